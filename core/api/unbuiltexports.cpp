@@ -1,0 +1,537 @@
+// Exports whose work is not built yet: each answers "not supported" until its family lands.
+#include "ovkclient.h"
+
+OVK_API int32_t OVK_CALL OVK_Client_SearchDevice(OVK_LanDeviceInfo*, int32_t*, bool, int32_t)
+{
+    return OVK_ERR_NOT_SUPPORTED;
+}
+
+OVK_API int32_t OVK_CALL OVK_Client_ExportDevicesDB(QString)
+{
+    return OVK_ERR_NOT_SUPPORTED;
+}
+
+OVK_API int32_t OVK_CALL OVK_Client_ImportDevicesDB(QString)
+{
+    return OVK_ERR_NOT_SUPPORTED;
+}
+
+OVK_API int32_t OVK_CALL OVK_Client_GetGroupList(OVK_DeviceGroupInfo*, int32_t*)
+{
+    return OVK_ERR_NOT_SUPPORTED;
+}
+
+OVK_API int32_t OVK_CALL OVK_Client_AddGroup(const char*)
+{
+    return OVK_ERR_NOT_SUPPORTED;
+}
+
+OVK_API int32_t OVK_CALL OVK_Client_RemoveGroup(int32_t)
+{
+    return OVK_ERR_NOT_SUPPORTED;
+}
+
+OVK_API int32_t OVK_CALL OVK_Client_GetGroupInfo(int32_t, OVK_DeviceGroupInfo*)
+{
+    return OVK_ERR_NOT_SUPPORTED;
+}
+
+OVK_API int32_t OVK_CALL OVK_Client_GetLocalDeviceList(int32_t, OVK_DeviceInfo*, int32_t*)
+{
+    return OVK_ERR_NOT_SUPPORTED;
+}
+
+OVK_API int32_t OVK_CALL OVK_Client_GetDeviceInfo(int32_t, OVK_DeviceInfo*)
+{
+    return OVK_ERR_NOT_SUPPORTED;
+}
+
+OVK_API int32_t OVK_CALL OVK_Client_GetDeviceByID(const char*, OVK_DeviceInfo*)
+{
+    return OVK_ERR_NOT_SUPPORTED;
+}
+
+OVK_API int32_t OVK_CALL OVK_Client_GetFirstDevice(OVK_DeviceInfo*, int32_t)
+{
+    return OVK_ERR_NOT_SUPPORTED;
+}
+
+OVK_API int32_t OVK_CALL OVK_Client_GetNextDevice(OVK_DeviceInfo*, int32_t)
+{
+    return OVK_ERR_NOT_SUPPORTED;
+}
+
+OVK_API int32_t OVK_CALL OVK_Client_AddDeviceByID(const char*, const char*, const char*, int32_t,
+                                                  const char*, int32_t)
+{
+    return OVK_ERR_NOT_SUPPORTED;
+}
+
+OVK_API int32_t OVK_CALL OVK_Client_AddDeviceByIP(const char*, int32_t, const char*, const char*,
+                                                  int32_t, const char*, int32_t)
+{
+    return OVK_ERR_NOT_SUPPORTED;
+}
+
+OVK_API int32_t OVK_CALL OVK_Client_EditDeviceByID(const char*, const char*, const char*,
+                                                   const char*, int32_t)
+{
+    return OVK_ERR_NOT_SUPPORTED;
+}
+
+OVK_API int32_t OVK_CALL OVK_Client_EditDevice(int32_t, const OVK_DeviceInfo*)
+{
+    return OVK_ERR_NOT_SUPPORTED;
+}
+
+OVK_API int32_t OVK_CALL OVK_Client_RemoveDevice(int32_t)
+{
+    return OVK_ERR_NOT_SUPPORTED;
+}
+
+OVK_API int32_t OVK_CALL OVK_Client_RemoveDeviceByID(const char*)
+{
+    return OVK_ERR_NOT_SUPPORTED;
+}
+
+OVK_API int32_t OVK_CALL OVK_Client_RemoveAllDevice()
+{
+    return OVK_ERR_NOT_SUPPORTED;
+}
+
+OVK_API int32_t OVK_CALL OVK_Client_DevGetConfig(int32_t, int32_t, void*, int32_t)
+{
+    return OVK_ERR_NOT_SUPPORTED;
+}
+
+OVK_API int32_t OVK_CALL OVK_Client_DevSetConfig(int32_t, int32_t, const void*, int32_t)
+{
+    return OVK_ERR_NOT_SUPPORTED;
+}
+
+OVK_API int32_t OVK_CALL OVK_Client_StartPreview(int32_t, int32_t, int32_t, int32_t)
+{
+    return OVK_ERR_NOT_SUPPORTED;
+}
+
+OVK_API int32_t OVK_CALL OVK_Client_StopPreviewByWnd(int32_t)
+{
+    return OVK_ERR_NOT_SUPPORTED;
+}
+
+OVK_API int32_t OVK_CALL OVK_Client_StopPreview(int32_t, int32_t)
+{
+    return OVK_ERR_NOT_SUPPORTED;
+}
+
+OVK_API int32_t OVK_CALL OVK_Client_StartPreviewAll(int32_t)
+{
+    return OVK_ERR_NOT_SUPPORTED;
+}
+
+OVK_API bool OVK_CALL OVK_Client_IsWindowPlaying(int32_t)
+{
+    return false;
+}
+
+OVK_API int32_t OVK_CALL OVK_Client_DisplayRegion(int32_t, int32_t, int32_t, int32_t, int32_t,
+                                                  int32_t, int32_t, uint8_t)
+{
+    return OVK_ERR_NOT_SUPPORTED;
+}
+
+OVK_API bool OVK_CALL OVK_Client_GetVideoSize(int32_t, int32_t*, int32_t*)
+{
+    return false;
+}
+
+OVK_API int32_t OVK_CALL OVK_Client_GetWndChannelInfo(int32_t, int32_t*, int32_t*)
+{
+    return OVK_ERR_NOT_SUPPORTED;
+}
+
+OVK_API int32_t OVK_CALL OVK_Client_StartTalk(int32_t)
+{
+    return OVK_ERR_NOT_SUPPORTED;
+}
+
+OVK_API int32_t OVK_CALL OVK_Client_StopTalk(int32_t)
+{
+    return OVK_ERR_NOT_SUPPORTED;
+}
+
+OVK_API int32_t OVK_CALL OVK_Client_StartTour(int32_t)
+{
+    return OVK_ERR_NOT_SUPPORTED;
+}
+
+OVK_API int32_t OVK_CALL OVK_Client_StopTour()
+{
+    return OVK_ERR_NOT_SUPPORTED;
+}
+
+OVK_API int32_t OVK_CALL OVK_Client_IsTouring()
+{
+    return OVK_ERR_NOT_SUPPORTED;
+}
+
+OVK_API int32_t OVK_CALL OVK_Client_GetTourProjectsCount()
+{
+    return OVK_ERR_NOT_SUPPORTED;
+}
+
+OVK_API int32_t OVK_CALL OVK_Client_GetFirstTourProject(OVK_ProjectInfo*)
+{
+    return OVK_ERR_NOT_SUPPORTED;
+}
+
+OVK_API int32_t OVK_CALL OVK_Client_GetNextTourProject(OVK_ProjectInfo*)
+{
+    return OVK_ERR_NOT_SUPPORTED;
+}
+
+OVK_API int32_t OVK_CALL OVK_Client_GetTourProject(int32_t, OVK_ProjectInfo*)
+{
+    return OVK_ERR_NOT_SUPPORTED;
+}
+
+OVK_API int32_t OVK_CALL OVK_Client_AppendTourProject(OVK_ProjectInfo*)
+{
+    return OVK_ERR_NOT_SUPPORTED;
+}
+
+OVK_API int32_t OVK_CALL OVK_Client_EditTourProject(int32_t, const OVK_ProjectInfo*)
+{
+    return OVK_ERR_NOT_SUPPORTED;
+}
+
+OVK_API int32_t OVK_CALL OVK_Client_RemoveTourProject(int32_t)
+{
+    return OVK_ERR_NOT_SUPPORTED;
+}
+
+OVK_API bool OVK_CALL OVK_Client_CaptureByWnd(int32_t, int32_t, const char*)
+{
+    return false;
+}
+
+OVK_API int32_t OVK_CALL OVK_Client_CaptureByChannel(int32_t, int32_t, int32_t, const char*)
+{
+    return OVK_ERR_NOT_SUPPORTED;
+}
+
+OVK_API int32_t OVK_CALL OVK_Client_SetCapturePath(const char*)
+{
+    return OVK_ERR_NOT_SUPPORTED;
+}
+
+OVK_API int32_t OVK_CALL OVK_Client_GetCapturePath(char*, int32_t)
+{
+    return OVK_ERR_NOT_SUPPORTED;
+}
+
+OVK_API int32_t OVK_CALL OVK_Client_StartManualRecord(int32_t, int32_t, const char*)
+{
+    return OVK_ERR_NOT_SUPPORTED;
+}
+
+OVK_API int32_t OVK_CALL OVK_Client_StopManualRecord(int32_t)
+{
+    return OVK_ERR_NOT_SUPPORTED;
+}
+
+OVK_API bool OVK_CALL OVK_Client_isRecording(int32_t)
+{
+    return false;
+}
+
+OVK_API int32_t OVK_CALL OVK_Client_RecordPath(char*, int32_t)
+{
+    return OVK_ERR_NOT_SUPPORTED;
+}
+
+OVK_API int32_t OVK_CALL OVK_Client_OpenSound(int32_t)
+{
+    return OVK_ERR_NOT_SUPPORTED;
+}
+
+OVK_API int32_t OVK_CALL OVK_Client_CloseSound(int32_t)
+{
+    return OVK_ERR_NOT_SUPPORTED;
+}
+
+OVK_API bool OVK_CALL OVK_Client_isSounding(int32_t)
+{
+    return false;
+}
+
+OVK_API int32_t OVK_CALL OVK_Client_SetRecordSettings(const OVK_RecordSettings*)
+{
+    return OVK_ERR_NOT_SUPPORTED;
+}
+
+OVK_API int32_t OVK_CALL OVK_Client_GetRecordSettings(OVK_RecordSettings*)
+{
+    return OVK_ERR_NOT_SUPPORTED;
+}
+
+OVK_API int32_t OVK_CALL OVK_Client_SetRecordPlan(const OVK_RecordPlan*)
+{
+    return OVK_ERR_NOT_SUPPORTED;
+}
+
+OVK_API int32_t OVK_CALL OVK_Client_GetRecordPlan(int32_t, OVK_RecordPlan*)
+{
+    return OVK_ERR_NOT_SUPPORTED;
+}
+
+OVK_API int32_t OVK_CALL OVK_Client_SetAlarmSettings(int32_t, OVK_AlarmSettings*)
+{
+    return OVK_ERR_NOT_SUPPORTED;
+}
+
+OVK_API int32_t OVK_CALL OVK_Client_GetAlarmSettings(int32_t, OVK_AlarmSettings*)
+{
+    return OVK_ERR_NOT_SUPPORTED;
+}
+
+OVK_API int32_t OVK_CALL OVK_Client_GetColorInfo(int32_t, int32_t*)
+{
+    return OVK_ERR_NOT_SUPPORTED;
+}
+
+OVK_API int32_t OVK_CALL OVK_Client_SetColorInfo(int32_t, const int32_t*)
+{
+    return OVK_ERR_NOT_SUPPORTED;
+}
+
+OVK_API int32_t OVK_CALL OVK_Client_QureyLocalRecordByChannel(int32_t, int32_t, int64_t, int64_t,
+                                                              int32_t, OVK_RecordInfo*, int32_t*)
+{
+    return OVK_ERR_NOT_SUPPORTED;
+}
+
+OVK_API int32_t OVK_CALL OVK_Client_QueryDeviceRecord(int32_t, int32_t, int64_t, int64_t, int32_t,
+                                                      int32_t)
+{
+    return OVK_ERR_NOT_SUPPORTED;
+}
+
+OVK_API int32_t OVK_CALL OVK_Client_PlaybackByFile(int32_t, const OVK_RecordInfo*, int32_t, int64_t,
+                                                   OVK_PlaybackPosCallback, void*)
+{
+    return OVK_ERR_NOT_SUPPORTED;
+}
+
+OVK_API int32_t OVK_CALL OVK_Client_StopPlayback(int32_t)
+{
+    return OVK_ERR_NOT_SUPPORTED;
+}
+
+OVK_API int32_t OVK_CALL OVK_Client_GetPlayStatus(int32_t, int32_t*)
+{
+    return OVK_ERR_NOT_SUPPORTED;
+}
+
+OVK_API int32_t OVK_CALL OVK_Client_GetPlaySpeed(int32_t)
+{
+    return OVK_ERR_NOT_SUPPORTED;
+}
+
+OVK_API int32_t OVK_CALL OVK_Client_PasuePlayback(int32_t)
+{
+    return OVK_ERR_NOT_SUPPORTED;
+}
+
+OVK_API int32_t OVK_CALL OVK_Client_FastPlayback(int32_t)
+{
+    return OVK_ERR_NOT_SUPPORTED;
+}
+
+OVK_API int32_t OVK_CALL OVK_Client_SlowPlayback(int32_t)
+{
+    return OVK_ERR_NOT_SUPPORTED;
+}
+
+OVK_API int32_t OVK_CALL OVK_Client_SeekPlayback(int32_t, int32_t)
+{
+    return OVK_ERR_NOT_SUPPORTED;
+}
+
+OVK_API int32_t OVK_CALL OVK_Client_GetPlaybackStatus(int32_t)
+{
+    return OVK_ERR_NOT_SUPPORTED;
+}
+
+OVK_API int32_t OVK_CALL OVK_Client_PlaybackNextFrame(int32_t)
+{
+    return OVK_ERR_NOT_SUPPORTED;
+}
+
+OVK_API int32_t OVK_CALL OVK_Client_PlaybackPreFrame(int32_t)
+{
+    return OVK_ERR_NOT_SUPPORTED;
+}
+
+OVK_API int32_t OVK_CALL OVK_Client_StartDownloadRecordFile(const OVK_RecordInfo*,
+                                                            OVK_PlaybackPosCallback, void*)
+{
+    return OVK_ERR_NOT_SUPPORTED;
+}
+
+OVK_API int32_t OVK_CALL OVK_Client_StopDownloadRecordFile(int32_t)
+{
+    return OVK_ERR_NOT_SUPPORTED;
+}
+
+OVK_API int32_t OVK_CALL OVK_Client_SetDownloadPath(const char*)
+{
+    return OVK_ERR_NOT_SUPPORTED;
+}
+
+OVK_API int32_t OVK_CALL OVK_Client_GetDownloadPath(char*, int32_t)
+{
+    return OVK_ERR_NOT_SUPPORTED;
+}
+
+OVK_API int32_t OVK_CALL OVK_Client_GetFirstUser(OVK_UserInfo*)
+{
+    return OVK_ERR_NOT_SUPPORTED;
+}
+
+OVK_API int32_t OVK_CALL OVK_Client_GetNextUser(OVK_UserInfo*)
+{
+    return OVK_ERR_NOT_SUPPORTED;
+}
+
+OVK_API int32_t OVK_CALL OVK_Client_AddUser(const char*, const char*, int32_t)
+{
+    return OVK_ERR_NOT_SUPPORTED;
+}
+
+OVK_API int32_t OVK_CALL OVK_Client_RemoveUser(const char*)
+{
+    return OVK_ERR_NOT_SUPPORTED;
+}
+
+OVK_API int32_t OVK_CALL OVK_Client_EditUser(const char*, const char*, const char*, int32_t)
+{
+    return OVK_ERR_NOT_SUPPORTED;
+}
+
+OVK_API int32_t OVK_CALL OVK_Client_GetUserPower(int32_t)
+{
+    return OVK_ERR_NOT_SUPPORTED;
+}
+
+OVK_API int32_t OVK_CALL OVK_Client_CheckUserExist(const char*)
+{
+    return OVK_ERR_NOT_SUPPORTED;
+}
+
+OVK_API int32_t OVK_CALL OVK_Client_UserLogin(const char*, const char*, int32_t, const char*)
+{
+    return OVK_ERR_NOT_SUPPORTED;
+}
+
+OVK_API int32_t OVK_CALL OVK_Client_GetLoginedUser(OVK_UserInfo*)
+{
+    return OVK_ERR_NOT_SUPPORTED;
+}
+
+OVK_API int32_t OVK_CALL OVK_Client_SendPTZCommand(int32_t, int32_t, int32_t, int32_t)
+{
+    return OVK_ERR_NOT_SUPPORTED;
+}
+
+OVK_API int32_t OVK_CALL OVK_Client_QueryDeviceLogInfo(QString, int32_t, int32_t, int64_t, int64_t,
+                                                       int32_t)
+{
+    return OVK_ERR_NOT_SUPPORTED;
+}
+
+OVK_API int32_t OVK_CALL OVK_Client_GetDeviceConfig(int32_t, int32_t, int32_t, void*, int32_t,
+                                                    int32_t)
+{
+    return OVK_ERR_NOT_SUPPORTED;
+}
+
+OVK_API int32_t OVK_CALL OVK_Client_SetDeviceConfig(int32_t, int32_t, int32_t, const void*, int32_t)
+{
+    return OVK_ERR_NOT_SUPPORTED;
+}
+
+OVK_API int32_t OVK_CALL OVK_Client_GetDeviceEncodeConfigBitRateValue(int32_t, int32_t,
+                                                                      ENCODE_CONFIG_INFO*, int32_t,
+                                                                      int32_t, int32_t*)
+{
+    return OVK_ERR_NOT_SUPPORTED;
+}
+
+OVK_API int32_t OVK_CALL OVK_Client_GetDeviceEncodeConfigBitRateValueByFrameChanged(
+    int32_t, int32_t, ENCODE_CONFIG_INFO*, int32_t, SDK_VIDEO_FORMAT*, int32_t, int32_t*)
+{
+    return OVK_ERR_NOT_SUPPORTED;
+}
+
+OVK_API int32_t OVK_CALL OVK_Client_SearchWifiDevices(int32_t, int32_t, SDK_NetWifiDeviceAll*)
+{
+    return OVK_ERR_NOT_SUPPORTED;
+}
+
+OVK_API int32_t OVK_CALL OVK_Client_ModifyIPWithoutLogin(const char*, const char*, int32_t,
+                                                         const char*, const char*, const char*,
+                                                         const char*)
+{
+    return OVK_ERR_NOT_SUPPORTED;
+}
+
+OVK_API int32_t OVK_CALL OVK_Client_GetChannelName(int32_t, SDK_ChannelNameConfigAll*)
+{
+    return OVK_ERR_NOT_SUPPORTED;
+}
+
+OVK_API int32_t OVK_CALL OVK_Client_CreateViewProject(const char*, int32_t, int32_t)
+{
+    return OVK_ERR_NOT_SUPPORTED;
+}
+
+OVK_API int32_t OVK_CALL OVK_Client_GetFirstViewProject(OVK_ViewProjectInfo*)
+{
+    return OVK_ERR_NOT_SUPPORTED;
+}
+
+OVK_API int32_t OVK_CALL OVK_Client_GetNextViewProject(OVK_ViewProjectInfo*)
+{
+    return OVK_ERR_NOT_SUPPORTED;
+}
+
+OVK_API int32_t OVK_CALL OVK_Client_GetViewProject(int32_t, OVK_ViewProjectInfo*)
+{
+    return OVK_ERR_NOT_SUPPORTED;
+}
+
+OVK_API int32_t OVK_CALL OVK_Client_RemoveViewProject(int32_t)
+{
+    return OVK_ERR_NOT_SUPPORTED;
+}
+
+OVK_API int32_t OVK_CALL OVK_Client_EnableAutoModDeviceIP(bool)
+{
+    return OVK_ERR_NOT_SUPPORTED;
+}
+
+OVK_API int32_t OVK_CALL OVK_Client_RebootDevice(int32_t)
+{
+    return OVK_ERR_NOT_SUPPORTED;
+}
+
+OVK_API int32_t OVK_CALL OVK_Client_SycDeviceTime(int32_t)
+{
+    return OVK_ERR_NOT_SUPPORTED;
+}
+
+OVK_API int32_t OVK_CALL OVK_Client_CheckAppUpdate(char*)
+{
+    return OVK_ERR_NOT_SUPPORTED;
+}

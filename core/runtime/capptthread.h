@@ -1,0 +1,33 @@
+// The event pump: delivers what the modules address to the application side, one message at a
+// time, to the program's callback or to the library's front objects.
+#pragma once
+
+#include "processmessage.h"
+
+#include <QThread>
+#include <atomic>
+
+class CAppThread : public QThread
+{
+public:
+    // Creates the native connector, the decode channels and the hub, then starts the pump.
+    CAppThread();
+    // Frees the preview and playback handles, the context, the data centre and the connector.
+    ~CAppThread() override;
+
+    void stop();
+
+    // The single entry by which the library's front objects send a message to the modules.
+    static int post(ProcessMessage message);
+
+    // Delivers one message as the pump does.
+    static void dispatch(const ProcessMessage& message);
+
+    static constexpr int DECODE_CHANNELS = 320;
+
+protected:
+    void run() override;
+
+private:
+    std::atomic<bool> m_stop{false};
+};

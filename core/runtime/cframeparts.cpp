@@ -1,0 +1,7 @@
+#include "cframeparts.h"
+
+CFrameParts& CFrameParts::instance()
+{
+    static CFrameParts parts;
+    return parts;
+}

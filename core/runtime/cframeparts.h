@@ -1,0 +1,77 @@
+// Where the library's device parts plug into the frame: the modules the hub creates, the objects
+// the event pump dispatches to, and what the pump creates at start and frees at stop. A part that
+// is not plugged in is absent: messages meant for it are dropped.
+#pragma once
+
+#include "processmessage.h"
+
+#include <cstdint>
+#include <functional>
+
+class CLogicMdl;
+class CProcessBase;
+
+// What the hub forwards to the device login module.
+class ILoginControl
+{
+public:
+    virtual ~ILoginControl() = default;
+    virtual void loginNow(int deviceId) = 0;
+    virtual void loginLater(int deviceId) = 0;
+    virtual void relogin(int deviceId) = 0;
+    virtual void setAutoModifyIp(int enable) = 0;
+};
+
+// What the hub asks of the live-view module.
+class IRecordingState
+{
+public:
+    virtual ~IRecordingState() = default;
+    // 1 while the plan recording of the device channel is open.
+    virtual int recordingState(int deviceId, int channel) = 0;
+};
+
+// The record module runs its own workers and is stopped, never deleted, by the hub.
+class IRecordModule
+{
+public:
+    virtual ~IRecordModule() = default;
+    virtual void stop() = 0;
+};
+
+struct CFrameParts
+{
+    using ModuleFactory = std::function<CProcessBase*(CLogicMdl* hub)>;
+    using MessageTarget = std::function<void(const ProcessMessage& message)>;
+
+    // Modules, created by the hub in this order and owned by it.
+    ModuleFactory monitor;
+    ModuleFactory login;
+    ModuleFactory configure;
+    ModuleFactory devControl;
+    ModuleFactory playback;
+    std::function<IRecordModule*(CLogicMdl* hub)> record;
+
+    // Targets of the event pump's dispatch.
+    std::function<void(const ProcessMessage& request, const ProcessMessage& reply)> previewReply;
+    MessageTarget previewNotify;
+    MessageTarget alarmNotify;
+    MessageTarget playbackNotify;
+    MessageTarget dataCenterNotify;
+    MessageTarget configureNotify;
+    MessageTarget devControlNotify;
+
+    // Done by the event pump at construction, before the hub is made.
+    std::function<void()> createNativeConnector;
+    std::function<void(int channels)> createDecodeChannels;
+    // Done by the event pump's destructor, around the context's destruction.
+    std::function<void()> releasePreviewHandle;
+    std::function<void()> releasePlaybackHandle;
+    std::function<void()> releaseDataCenter;
+    std::function<void()> releaseNativeConnector;
+
+    // Hands a window's display handle to the decode channel of the same number, if it exists.
+    std::function<void(int window, intptr_t handle)> bindDecodeWindow;
+
+    static CFrameParts& instance();
+};

@@ -1,0 +1,7 @@
+#include "ctiming.h"
+
+CTiming& CTiming::instance()
+{
+    static CTiming timing;
+    return timing;
+}

@@ -1,0 +1,13 @@
+// Every period and time-out the library waits for, as named defaults in milliseconds.
+// Tests shorten them; nothing else writes them.
+#pragma once
+
+#include <atomic>
+
+struct CTiming
+{
+    std::atomic<int> moduleIdleMs{10}; // idle wait of a module thread with an empty queue
+    std::atomic<int> pumpIdleMs{10};   // idle wait of the event pump with an empty queue
+
+    static CTiming& instance();
+};

@@ -1,0 +1,60 @@
+// The record every module of the library exchanges: requests, replies and notifications.
+#pragma once
+
+#include <cstdint>
+#include <cstring>
+
+enum MessageKind : int32_t
+{
+    MSG_REQUEST = 0,
+    MSG_REPLY = 1,
+    MSG_NOTIFY = 2,
+};
+
+enum ModuleId : int32_t
+{
+    MODULE_HUB = 0,
+    MODULE_MONITOR = 1,
+    MODULE_DEV_CONTROL = 2,
+    MODULE_PLAYBACK = 3,
+    MODULE_CONFIGURE = 4,
+    MODULE_APP = 6,
+    MODULE_LOGIN = 7,
+};
+
+constexpr int PROCESS_MESSAGE_ARGS = 10;
+constexpr int PROCESS_MESSAGE_TEXT = 256;
+constexpr int ARG_CHANNEL = 0;
+constexpr int ARG_DEVICE = 6;
+
+struct ProcessMessage
+{
+    int32_t code = 0;
+    int32_t kind = MSG_REQUEST;
+    int32_t sequence = 0;
+    int32_t result = 0;
+    // Pointer-sized, since requests carry addresses of the caller's buffers.
+    intptr_t args[PROCESS_MESSAGE_ARGS] = {};
+    char text1[PROCESS_MESSAGE_TEXT] = {};
+    char text2[PROCESS_MESSAGE_TEXT] = {};
+    int32_t extra = 0;
+    int32_t source = MODULE_HUB;
+    int32_t destination = MODULE_HUB;
+
+    // The part the application side keeps: everything but source and destination.
+    ProcessMessage applicationPart() const
+    {
+        ProcessMessage copy = *this;
+        copy.source = MODULE_HUB;
+        copy.destination = MODULE_HUB;
+        return copy;
+    }
+
+    // Copies a text or a small record into a text field, always terminated.
+    static void setText(char (&field)[PROCESS_MESSAGE_TEXT], const char* text)
+    {
+        std::memset(field, 0, sizeof field);
+        if (text)
+            std::strncpy(field, text, sizeof field - 1);
+    }
+};

@@ -1,0 +1,32 @@
+#!/bin/sh
+# Installs every package the build and the tests need (Debian 12, as root).
+set -eu
+
+PACKAGES="
+build-essential
+make
+cmake
+ninja-build
+pkg-config
+clang-format
+qt6-base-dev
+qt6-base-dev-tools
+libqt6sql6-sqlite
+nettle-dev
+libgtest-dev
+libgmock-dev
+libbenchmark-dev
+iproute2
+"
+
+missing=""
+for p in $PACKAGES; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"
+done
+
+if [ -n "$missing" ]; then
+    export DEBIAN_FRONTEND=noninteractive
+    apt-get update
+    # shellcheck disable=SC2086
+    apt-get install -y --no-install-recommends $missing
+fi

@@ -1,0 +1,277 @@
+#include "capptthread.h"
+#include "cclientcontext.h"
+#include "cframeparts.h"
+#include "clogicmdl.h"
+#include "ovkclient.h"
+#include "waitfor.h"
+
+#include <QDir>
+#include <cstring>
+#include <gtest/gtest.h>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Row
+{
+    OVK_ClientMessage message;
+    std::string text; // copy of the text a6 points to, for rows that carry one
+};
+
+// The program's side of the callback: keeps every row it is given.
+struct CallbackLog
+{
+    std::mutex mutex;
+    std::vector<Row> rows;
+
+    static void OVK_CALL record(int32_t type, int32_t subType, intptr_t a3, intptr_t a4,
+                                intptr_t a5, intptr_t a6, intptr_t a7, intptr_t a8, intptr_t user)
+    {
+        auto* log = reinterpret_cast<CallbackLog*>(user);
+        Row row{{type, subType, a3, a4, a5, a6, a7, a8, user}, {}};
+        const bool carriesText = type == 1 && (subType == 10 || subType == 11 || subType == 12);
+        if (carriesText && a6)
+            row.text = reinterpret_cast<const char*>(a6);
+        std::lock_guard lock(log->mutex);
+        log->rows.push_back(row);
+    }
+    size_t size()
+    {
+        std::lock_guard lock(mutex);
+        return rows.size();
+    }
+    Row at(size_t i)
+    {
+        std::lock_guard lock(mutex);
+        return rows.at(i);
+    }
+};
+
+int libraryThreads()
+{
+    return int(QDir(QStringLiteral("/proc/self/task"))
+                   .entryList(QDir::Dirs | QDir::NoDotAndDotDot)
+                   .size());
+}
+
+// A live-view module for the tests: accepts 152, refuses everything else.
+class AnsweringModule : public CProcessBase
+{
+public:
+    using CProcessBase::CProcessBase;
+
+protected:
+    int onRequest(const ProcessMessage& m) override { return m.code == 152 ? 1 : -1; }
+};
+
+ProcessMessage notification(int code)
+{
+    ProcessMessage m;
+    m.kind = MSG_NOTIFY;
+    m.code = code;
+    return m;
+}
+
+class EventPump : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        saved = CFrameParts::instance();
+        CFrameParts& parts = CFrameParts::instance();
+        parts.monitor = [](CLogicMdl* hub) { return new AnsweringModule(hub); };
+        parts.previewReply = [this](const ProcessMessage& request, const ProcessMessage& reply) {
+            std::lock_guard lock(mutex);
+            previewReplies.emplace_back(request, reply);
+        };
+        ASSERT_EQ(OVK_Client_Init(0, &CallbackLog::record, reinterpret_cast<intptr_t>(&log)), 0);
+    }
+    void TearDown() override
+    {
+        EXPECT_EQ(OVK_Client_UnInit(), 0);
+        CFrameParts::instance() = saved;
+    }
+
+    // Pushes a notification that always reaches the callback, and waits for it: everything
+    // pushed before it has been dispatched by then.
+    void drain()
+    {
+        const size_t before = log.size();
+        ProcessMessage marker = notification(26);
+        marker.args[ARG_DEVICE] = -999;
+        CClientContext::instance().pushUpcall(marker);
+        ASSERT_TRUE(waitFor([&] { return log.size() > before; }));
+    }
+
+    size_t replyCount()
+    {
+        std::lock_guard lock(mutex);
+        return previewReplies.size();
+    }
+
+    CFrameParts saved;
+    CallbackLog log;
+    std::mutex mutex;
+    std::vector<std::pair<ProcessMessage, ProcessMessage>> previewReplies;
+};
+
+} // namespace
+
+TEST_F(EventPump, ModuleReplyReachesThePreviewHandleOnce)
+{
+    ProcessMessage request;
+    request.code = 152;
+    request.args[ARG_DEVICE] = 3;
+    CAppThread::post(request);
+    ASSERT_TRUE(waitFor([&] { return replyCount() == 1; }));
+    ProcessMessage remembered, reply;
+    {
+        std::lock_guard lock(mutex);
+        std::tie(remembered, reply) = previewReplies[0];
+    }
+    EXPECT_EQ(remembered.code, 152);
+    EXPECT_EQ(remembered.args[ARG_DEVICE], 3);
+    EXPECT_EQ(reply.result, 1);
+    EXPECT_EQ(reply.sequence, remembered.sequence);
+
+    CClientContext::instance().pushUpcall(reply);
+    drain();
+    EXPECT_EQ(replyCount(), 1u);
+}
+
+TEST_F(EventPump, ReplyWithAnUnlistedCodeGoesNowhere)
+{
+    ProcessMessage request;
+    request.code = 155;
+    CAppThread::post(request);
+    ProcessMessage accepted;
+    accepted.code = 152;
+    CAppThread::post(accepted);
+    ASSERT_TRUE(waitFor([&] { return replyCount() == 1; }));
+    std::lock_guard lock(mutex);
+    EXPECT_EQ(previewReplies[0].first.code, 152);
+}
+
+TEST_F(EventPump, NotificationsBecomeCallbackRows)
+{
+    struct Case
+    {
+        int code;
+        int result;
+        intptr_t args[10];
+        const char* text;
+        OVK_ClientMessage expected;
+        const char* expectedText;
+    };
+    const Case cases[] = {
+        {5,
+         0,
+         {2, 1, 0, 0, 0, 0, 11, 1700000000, 1},
+         "",
+         {8, 1, 11, 2, 1700000000, 1, 0, 0},
+         nullptr},
+        {24, 0, {1, 5, 0, 0, 0, 0, 12, 0, 9}, "", {3, 16, 12, 1, 5, 9, 0, 0}, nullptr},
+        {25, 0, {3, 1, 0, 0, 0, 0, 13, 0, 4}, "", {3, 17, 13, 3, 1, 4, 0, 0}, nullptr},
+        {26, 0, {4, 1, 0, 0, 0, 0, 14, 0, 4}, "", {3, 18, 14, 4, 1, 0, 0, 0}, nullptr},
+        {268, 0, {128, 0, 0, 0, 0, 0, 15}, "entry", {1, 10, 15, 0, 128, 0, 0, 0}, "entry"},
+        {269, 0, {1, 0, 0, 0, 0, 0, 16}, "", {1, 11, 16, 1, 0, 0, 0, 0}, ""},
+        {402, -1, {2, 0, 0, 0, 0, 0, 17, 2}, "", {1, 12, 17, 2, -1, 0, 0, 0}, nullptr},
+        {402, 1, {3, 0, 0, 0, 0, 0, 18, 3}, "file", {1, 12, 18, 0, 3, 0, 0, 0}, "file"},
+    };
+    for (const Case& c : cases) {
+        ProcessMessage m = notification(c.code);
+        m.result = c.result;
+        std::memcpy(m.args, c.args, sizeof m.args);
+        ProcessMessage::setText(m.text1, c.text);
+        CClientContext::instance().pushUpcall(m);
+    }
+    ASSERT_TRUE(waitFor([&] { return log.size() == std::size(cases); }));
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        const Row row = log.at(i);
+        SCOPED_TRACE(testing::Message() << "code " << c.code << " result " << c.result);
+        EXPECT_EQ(row.message.type, c.expected.type);
+        EXPECT_EQ(row.message.subType, c.expected.subType);
+        EXPECT_EQ(row.message.a3, c.expected.a3);
+        EXPECT_EQ(row.message.a4, c.expected.a4);
+        EXPECT_EQ(row.message.a5, c.expected.a5);
+        if (c.expectedText)
+            EXPECT_EQ(row.text, c.expectedText);
+        else
+            EXPECT_EQ(row.message.a6, c.expected.a6);
+        EXPECT_EQ(row.message.a7, 0);
+        EXPECT_EQ(row.message.a8, 0);
+        EXPECT_EQ(row.message.userData, reinterpret_cast<intptr_t>(&log));
+    }
+}
+
+TEST_F(EventPump, NotificationsReachTheirFrontObjects)
+{
+    std::mutex seenMutex;
+    std::vector<std::pair<std::string, int>> seen;
+    auto target = [&](const char* name) {
+        return [&, name](const ProcessMessage& m) {
+            std::lock_guard lock(seenMutex);
+            seen.emplace_back(name, m.code);
+        };
+    };
+    CFrameParts& parts = CFrameParts::instance();
+    parts.previewNotify = target("preview");
+    parts.alarmNotify = target("alarm");
+    parts.playbackNotify = target("playback");
+    parts.dataCenterNotify = target("datacenter");
+    parts.configureNotify = target("configure");
+    parts.devControlNotify = target("devcontrol");
+
+    const std::vector<std::pair<std::string, int>> expected = {
+        {"preview", 1},    {"alarm", 2},       {"preview", 3},     {"playback", 7},
+        {"datacenter", 8}, {"preview", 10},    {"preview", 12},    {"configure", 16},
+        {"configure", 20}, {"devcontrol", 21}, {"devcontrol", 22},
+    };
+    for (int code : {1, 2, 3, 7, 8, 10, 12, 16, 20, 21, 22, 4, 999})
+        CClientContext::instance().pushUpcall(notification(code));
+    drain();
+    std::lock_guard lock(seenMutex);
+    EXPECT_EQ(seen, expected);
+}
+
+TEST_F(EventPump, SecondInitReplacesTheCallbackAndStartsNothing)
+{
+    const int threads = libraryThreads();
+    CallbackLog second;
+    EXPECT_EQ(OVK_Client_Init(0, &CallbackLog::record, reinterpret_cast<intptr_t>(&second)), 0);
+    EXPECT_EQ(libraryThreads(), threads);
+    CClientContext::instance().pushUpcall(notification(26));
+    ASSERT_TRUE(waitFor([&] { return second.size() == 1; }));
+    EXPECT_EQ(log.size(), 0u);
+}
+
+TEST(LibraryLifetime, UnInitWithoutInitAnswersZero)
+{
+    EXPECT_EQ(OVK_Client_UnInit(), 0);
+    EXPECT_EQ(OVK_Client_UnInit(), 0);
+}
+
+TEST(LibraryLifetime, StartStopCyclesLeaveNoThreadRunning)
+{
+    const int baseline = libraryThreads();
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_EQ(OVK_Client_Init(0, nullptr, 0), 0);
+        EXPECT_GT(libraryThreads(), baseline);
+        CAppThread::post(notification(26));
+        EXPECT_EQ(OVK_Client_UnInit(), 0);
+        // A joined thread may take a moment to leave the task list.
+        EXPECT_TRUE(waitFor([&] { return libraryThreads() == baseline; }, 2000));
+    }
+}
+
+TEST(LibraryLifetime, HubStartedBeforeInitStopsAtUnInit)
+{
+    const int baseline = libraryThreads();
+    CAppThread::post(notification(26));
+    EXPECT_GT(libraryThreads(), baseline);
+    EXPECT_EQ(OVK_Client_UnInit(), 0);
+    EXPECT_TRUE(waitFor([&] { return libraryThreads() == baseline; }, 2000));
+}
