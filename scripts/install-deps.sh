@@ -26,7 +26,7 @@ done
 
 if [ -n "$missing" ]; then
     export DEBIAN_FRONTEND=noninteractive
-    apt-get update
+    apt-get -o DPkg::Lock::Timeout=900 update
     # shellcheck disable=SC2086
-    apt-get install -y --no-install-recommends $missing
+    apt-get -o DPkg::Lock::Timeout=900 install -y --no-install-recommends $missing
 fi
