@@ -2,6 +2,10 @@
 
 CFrameParts& CFrameParts::instance()
 {
-    static CFrameParts parts;
+    static CFrameParts parts = [] {
+        CFrameParts installed;
+        installLibraryParts(installed);
+        return installed;
+    }();
     return parts;
 }

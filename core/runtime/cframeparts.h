@@ -73,5 +73,9 @@ struct CFrameParts
     // Hands a window's display handle to the decode channel of the same number, if it exists.
     std::function<void(int window, intptr_t handle)> bindDecodeWindow;
 
+    // The parts of this build, installed by installLibraryParts on first use.
     static CFrameParts& instance();
 };
+
+// The library's composition root: plugs every built part into the frame.
+void installLibraryParts(CFrameParts& parts);
