@@ -294,9 +294,15 @@ struct OVK_AlarmEntry
 // Alarm handling of one device channel, one entry per OVK_AlarmKind.
 struct OVK_AlarmSettings
 {
+    OVK_AlarmSettings()
+    {
+        for (int32_t kind = 0; kind < OVK_ALARM_KIND_COUNT; ++kind)
+            Entries[kind].Type = kind;
+    }
+
     int32_t DevID = 0;
     int32_t Channel = 0;
-    OVK_AlarmEntry Entries[OVK_ALARM_KIND_COUNT] = {{0}, {1}, {2}, {3}, {4}, {5}, {6}};
+    OVK_AlarmEntry Entries[OVK_ALARM_KIND_COUNT];
 };
 
 // One event delivered to the program's callback.

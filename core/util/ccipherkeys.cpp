@@ -1,0 +1,53 @@
+#include "ccipherkeys.h"
+
+#include "capphome.h"
+
+#include <QHash>
+#include <QMutex>
+#include <QSettings>
+
+namespace {
+
+const char* const DEFAULT_DEVICE_KEY = "68744614FB6EC152";
+const char* const DEFAULT_USER_KEY = "9C52C30E757CA9FD";
+
+struct Keys
+{
+    QByteArray device;
+    QByteArray user;
+};
+
+QByteArray keyFrom(const QSettings& settings, const char* name, const char* fallback)
+{
+    const QByteArray configured = QByteArray::fromHex(settings.value(name).toByteArray());
+    return configured.size() == CCipherKeys::KEY_SIZE ? configured : QByteArray::fromHex(fallback);
+}
+
+// Read once per settings file: the store reads every password at load.
+Keys keysOfHome()
+{
+    static QMutex mutex;
+    static QHash<QString, Keys> cache;
+    const QString file = CAppHome::globalSettingsFile();
+    QMutexLocker lock(&mutex);
+    auto it = cache.constFind(file);
+    if (it != cache.constEnd())
+        return *it;
+    const QSettings settings(file, QSettings::IniFormat);
+    Keys keys{keyFrom(settings, "Cipher/DeviceKey", DEFAULT_DEVICE_KEY),
+              keyFrom(settings, "Cipher/UserKey", DEFAULT_USER_KEY)};
+    cache.insert(file, keys);
+    return keys;
+}
+
+} // namespace
+
+QByteArray CCipherKeys::deviceKey()
+{
+    return keysOfHome().device;
+}
+
+QByteArray CCipherKeys::userKey()
+{
+    return keysOfHome().user;
+}
