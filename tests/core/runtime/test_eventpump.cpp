@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -256,6 +257,8 @@ TEST(LibraryLifetime, UnInitWithoutInitAnswersZero)
 
 TEST(LibraryLifetime, StartStopCyclesLeaveNoThreadRunning)
 {
+    // Sanitizer runtimes start a helper thread at the first thread creation.
+    std::thread([] {}).join();
     const int baseline = libraryThreads();
     for (int i = 0; i < 5; ++i) {
         EXPECT_EQ(OVK_Client_Init(0, nullptr, 0), 0);
@@ -269,6 +272,7 @@ TEST(LibraryLifetime, StartStopCyclesLeaveNoThreadRunning)
 
 TEST(LibraryLifetime, HubStartedBeforeInitStopsAtUnInit)
 {
+    std::thread([] {}).join();
     const int baseline = libraryThreads();
     CAppThread::post(notification(26));
     EXPECT_GT(libraryThreads(), baseline);
