@@ -52,12 +52,8 @@ CClientContext::CClientContext() : m_windows(windowTables())
 CClientContext::~CClientContext()
 {
     delete m_logic.exchange(nullptr);
-    {
-        std::lock_guard lock(m_upcallMutex);
-        m_upcalls.clear();
-    }
-    std::lock_guard lock(m_pendingMutex);
-    m_pending.clear();
+    std::lock_guard lock(m_upcallMutex);
+    m_upcalls.clear();
 }
 
 void CClientContext::setCallback(OVK_ClientCallback callback, intptr_t userData)
@@ -110,19 +106,12 @@ void CClientContext::wakeUpcallWaiters()
 void CClientContext::rememberRequest(ProcessMessage& message)
 {
     message.sequence = ++m_sequence;
-    std::lock_guard lock(m_pendingMutex);
-    m_pending[message.sequence] = message.applicationPart();
+    m_pending.insert(message.sequence, message.applicationPart());
 }
 
 int CClientContext::takeRequest(int sequence, ProcessMessage& out)
 {
-    std::lock_guard lock(m_pendingMutex);
-    auto it = m_pending.find(sequence);
-    if (it == m_pending.end())
-        return -1;
-    out = it->second;
-    m_pending.erase(it);
-    return 0;
+    return m_pending.take(sequence, out);
 }
 
 int CClientContext::nextRequestId()

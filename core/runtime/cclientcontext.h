@@ -2,6 +2,7 @@
 // the requests the application side is waiting on, the hub and the window states.
 #pragma once
 
+#include "cmessagemap.h"
 #include "ovkclient.h"
 #include "processmessage.h"
 
@@ -62,8 +63,7 @@ private:
     std::map<int, ProcessMessage> m_upcalls;
     std::atomic<int> m_upcallKey{0};
 
-    std::mutex m_pendingMutex;
-    std::map<int, ProcessMessage> m_pending;
+    CMessageMap m_pending;
     std::atomic<int> m_sequence{0};
 
     std::mutex m_logicMutex;

@@ -15,11 +15,7 @@ CProcessBase::~CProcessBase()
         std::lock_guard lock(m_queueMutex);
         m_queue.clear();
     }
-    {
-        std::lock_guard lock(m_rememberedMutex);
-        m_remembered.clear();
-    }
-    std::lock_guard lock(m_heldMutex);
+    m_remembered.clear();
     m_held.clear();
 }
 
@@ -50,8 +46,7 @@ int CProcessBase::postMessage(ProcessMessage message, CProcessBase* target)
         return -1;
     if (message.kind == MSG_REQUEST) {
         message.sequence = ++m_sequence;
-        std::lock_guard lock(m_rememberedMutex);
-        m_remembered[message.sequence] = message;
+        m_remembered.insert(message.sequence, message);
     }
     return target->enqueue(message);
 }
@@ -78,31 +73,18 @@ void CProcessBase::makeReply(const ProcessMessage& request, ProcessMessage& repl
 int CProcessBase::holdRequest(const ProcessMessage& request)
 {
     const int key = ++m_heldKey;
-    std::lock_guard lock(m_heldMutex);
-    m_held[key] = request.applicationPart();
+    m_held.insert(key, request.applicationPart());
     return key;
 }
 
 int CProcessBase::takeHeldRequest(int key, ProcessMessage& out)
 {
-    std::lock_guard lock(m_heldMutex);
-    auto it = m_held.find(key);
-    if (it == m_held.end())
-        return -1;
-    out = it->second;
-    m_held.erase(it);
-    return 0;
+    return m_held.take(key, out);
 }
 
 int CProcessBase::takeRememberedRequest(int sequence, ProcessMessage& out)
 {
-    std::lock_guard lock(m_rememberedMutex);
-    auto it = m_remembered.find(sequence);
-    if (it == m_remembered.end())
-        return -1;
-    out = it->second;
-    m_remembered.erase(it);
-    return 0;
+    return m_remembered.take(sequence, out);
 }
 
 bool CProcessBase::processOne()

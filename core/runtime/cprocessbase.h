@@ -2,13 +2,13 @@
 // parking place for requests that must wait for another module.
 #pragma once
 
+#include "cmessagemap.h"
 #include "processmessage.h"
 
 #include <QThread>
 #include <atomic>
 #include <condition_variable>
 #include <deque>
-#include <map>
 #include <mutex>
 
 class CLogicMdl;
@@ -60,11 +60,9 @@ private:
     std::condition_variable m_queueWake;
     std::deque<ProcessMessage> m_queue;
 
-    std::mutex m_rememberedMutex;
-    std::map<int, ProcessMessage> m_remembered;
+    CMessageMap m_remembered;
     std::atomic<int> m_sequence{0};
 
-    std::mutex m_heldMutex;
-    std::map<int, ProcessMessage> m_held;
+    CMessageMap m_held;
     std::atomic<int> m_heldKey{0};
 };
