@@ -140,6 +140,8 @@ CAppThread::~CAppThread()
     CClientContext::destroy();
     callIfSet(parts.releaseDataCenter);
     callIfSet(parts.releaseNativeConnector);
+    for (const auto& stopThreads : parts.stopPersistentThreads)
+        stopThreads();
 }
 
 void CAppThread::stop()

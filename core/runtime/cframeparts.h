@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 class CLogicMdl;
 class CProcessBase;
@@ -69,6 +70,9 @@ struct CFrameParts
     std::function<void()> releasePlaybackHandle;
     std::function<void()> releaseDataCenter;
     std::function<void()> releaseNativeConnector;
+
+    // Objects that live until the process ends but whose threads stop when the library stops.
+    std::vector<std::function<void()>> stopPersistentThreads;
 
     // Hands a window's display handle to the decode channel of the same number, if it exists.
     std::function<void(int window, intptr_t handle)> bindDecodeWindow;

@@ -1,3 +1,4 @@
+#include "callbacklog.h"
 #include "capptthread.h"
 #include "cclientcontext.h"
 #include "cframeparts.h"
@@ -5,7 +6,6 @@
 #include "ovkclient.h"
 #include "waitfor.h"
 
-#include <QDir>
 #include <cstring>
 #include <gtest/gtest.h>
 #include <mutex>
@@ -14,48 +14,6 @@
 #include <vector>
 
 namespace {
-
-struct Row
-{
-    OVK_ClientMessage message;
-    std::string text; // copy of the text a6 points to, for rows that carry one
-};
-
-// The program's side of the callback: keeps every row it is given.
-struct CallbackLog
-{
-    std::mutex mutex;
-    std::vector<Row> rows;
-
-    static void OVK_CALL record(int32_t type, int32_t subType, intptr_t a3, intptr_t a4,
-                                intptr_t a5, intptr_t a6, intptr_t a7, intptr_t a8, intptr_t user)
-    {
-        auto* log = reinterpret_cast<CallbackLog*>(user);
-        Row row{{type, subType, a3, a4, a5, a6, a7, a8, user}, {}};
-        const bool carriesText = type == 1 && (subType == 10 || subType == 11 || subType == 12);
-        if (carriesText && a6)
-            row.text = reinterpret_cast<const char*>(a6);
-        std::lock_guard lock(log->mutex);
-        log->rows.push_back(row);
-    }
-    size_t size()
-    {
-        std::lock_guard lock(mutex);
-        return rows.size();
-    }
-    Row at(size_t i)
-    {
-        std::lock_guard lock(mutex);
-        return rows.at(i);
-    }
-};
-
-int libraryThreads()
-{
-    return int(QDir(QStringLiteral("/proc/self/task"))
-                   .entryList(QDir::Dirs | QDir::NoDotAndDotDot)
-                   .size());
-}
 
 // A live-view module for the tests: accepts 152, refuses everything else.
 class AnsweringModule : public CProcessBase
@@ -191,7 +149,7 @@ TEST_F(EventPump, NotificationsBecomeCallbackRows)
     ASSERT_TRUE(waitFor([&] { return log.size() == std::size(cases); }));
     for (size_t i = 0; i < std::size(cases); ++i) {
         const Case& c = cases[i];
-        const Row row = log.at(i);
+        const CallbackRow row = log.at(i);
         SCOPED_TRACE(testing::Message() << "code " << c.code << " result " << c.result);
         EXPECT_EQ(row.message.type, c.expected.type);
         EXPECT_EQ(row.message.subType, c.expected.subType);
@@ -240,10 +198,10 @@ TEST_F(EventPump, NotificationsReachTheirFrontObjects)
 
 TEST_F(EventPump, SecondInitReplacesTheCallbackAndStartsNothing)
 {
-    const int threads = libraryThreads();
+    const int threads = processThreads();
     CallbackLog second;
     EXPECT_EQ(OVK_Client_Init(0, &CallbackLog::record, reinterpret_cast<intptr_t>(&second)), 0);
-    EXPECT_EQ(libraryThreads(), threads);
+    EXPECT_EQ(processThreads(), threads);
     CClientContext::instance().pushUpcall(notification(26));
     ASSERT_TRUE(waitFor([&] { return second.size() == 1; }));
     EXPECT_EQ(log.size(), 0u);
@@ -259,23 +217,23 @@ TEST(LibraryLifetime, StartStopCyclesLeaveNoThreadRunning)
 {
     // Sanitizer runtimes start a helper thread at the first thread creation.
     std::thread([] {}).join();
-    const int baseline = libraryThreads();
+    const int baseline = processThreads();
     for (int i = 0; i < 5; ++i) {
         EXPECT_EQ(OVK_Client_Init(0, nullptr, 0), 0);
-        EXPECT_GT(libraryThreads(), baseline);
+        EXPECT_GT(processThreads(), baseline);
         CAppThread::post(notification(26));
         EXPECT_EQ(OVK_Client_UnInit(), 0);
         // A joined thread may take a moment to leave the task list.
-        EXPECT_TRUE(waitFor([&] { return libraryThreads() == baseline; }, 2000));
+        EXPECT_TRUE(waitFor([&] { return processThreads() == baseline; }, 2000));
     }
 }
 
 TEST(LibraryLifetime, HubStartedBeforeInitStopsAtUnInit)
 {
     std::thread([] {}).join();
-    const int baseline = libraryThreads();
+    const int baseline = processThreads();
     CAppThread::post(notification(26));
-    EXPECT_GT(libraryThreads(), baseline);
+    EXPECT_GT(processThreads(), baseline);
     EXPECT_EQ(OVK_Client_UnInit(), 0);
-    EXPECT_TRUE(waitFor([&] { return libraryThreads() == baseline; }, 2000));
+    EXPECT_TRUE(waitFor([&] { return processThreads() == baseline; }, 2000));
 }

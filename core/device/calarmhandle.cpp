@@ -1,0 +1,96 @@
+#include "calarmhandle.h"
+
+#include "cclientcontext.h"
+#include "ctiming.h"
+
+#include <chrono>
+
+namespace {
+
+constexpr int CODE_DEVICE_ALARM = 2;
+constexpr int CODE_ALARM_EVENT = 5;
+
+std::mutex g_instanceMutex;
+CAlarmHandle* g_instance = nullptr;
+
+} // namespace
+
+CAlarmHandle* CAlarmHandle::instance()
+{
+    std::lock_guard lock(g_instanceMutex);
+    if (!g_instance)
+        g_instance = new CAlarmHandle;
+    if (!g_instance->isRunning())
+        g_instance->startThread();
+    return g_instance;
+}
+
+void CAlarmHandle::stopIfRunning()
+{
+    std::lock_guard lock(g_instanceMutex);
+    if (g_instance)
+        g_instance->stopThread();
+}
+
+void CAlarmHandle::startThread()
+{
+    m_stop = false;
+    start(QThread::InheritPriority);
+}
+
+void CAlarmHandle::stopThread()
+{
+    {
+        std::lock_guard lock(m_queueMutex);
+        m_stop = true;
+    }
+    m_queueWake.notify_all();
+    wait();
+}
+
+void CAlarmHandle::pushMessage(const ProcessMessage& message)
+{
+    {
+        std::lock_guard lock(m_queueMutex);
+        m_queue.push_back(message.applicationPart());
+    }
+    m_queueWake.notify_one();
+}
+
+bool CAlarmHandle::takeMessage(ProcessMessage& out)
+{
+    std::lock_guard lock(m_queueMutex);
+    if (m_queue.empty())
+        return false;
+    out = m_queue.front();
+    m_queue.pop_front();
+    return true;
+}
+
+void CAlarmHandle::forwardAlarm(const ProcessMessage& alarm)
+{
+    ProcessMessage event;
+    event.kind = MSG_NOTIFY;
+    event.code = CODE_ALARM_EVENT;
+    event.args[ARG_DEVICE] = alarm.args[ARG_DEVICE];
+    event.args[ARG_CHANNEL] = alarm.args[ARG_CHANNEL];
+    event.args[1] = alarm.args[1];
+    event.args[7] = alarm.args[7];
+    event.args[8] = alarm.args[2];
+    CClientContext::instance().pushUpcall(event);
+}
+
+void CAlarmHandle::run()
+{
+    while (!m_stop) {
+        ProcessMessage message;
+        if (takeMessage(message)) {
+            if (message.code == CODE_DEVICE_ALARM)
+                forwardAlarm(message);
+            continue;
+        }
+        std::unique_lock lock(m_queueMutex);
+        m_queueWake.wait_for(lock, std::chrono::milliseconds(CTiming::instance().moduleIdleMs),
+                             [this] { return m_stop || !m_queue.empty(); });
+    }
+}

@@ -1,0 +1,52 @@
+// The program's side of the library callback for tests: keeps every row it is given.
+#pragma once
+
+#include "ovkclient.h"
+
+#include <QDir>
+#include <mutex>
+#include <string>
+#include <vector>
+
+struct CallbackRow
+{
+    OVK_ClientMessage message;
+    std::string text; // copy of the text a6 points to, for rows that carry one
+};
+
+// The program's side of the callback: keeps every row it is given.
+struct CallbackLog
+{
+    std::mutex mutex;
+    std::vector<CallbackRow> rows;
+
+    static void OVK_CALL record(int32_t type, int32_t subType, intptr_t a3, intptr_t a4,
+                                intptr_t a5, intptr_t a6, intptr_t a7, intptr_t a8, intptr_t user)
+    {
+        auto* log = reinterpret_cast<CallbackLog*>(user);
+        CallbackRow row{{type, subType, a3, a4, a5, a6, a7, a8, user}, {}};
+        const bool carriesText = type == 1 && (subType == 10 || subType == 11 || subType == 12);
+        if (carriesText && a6)
+            row.text = reinterpret_cast<const char*>(a6);
+        std::lock_guard lock(log->mutex);
+        log->rows.push_back(row);
+    }
+    size_t size()
+    {
+        std::lock_guard lock(mutex);
+        return rows.size();
+    }
+    CallbackRow at(size_t i)
+    {
+        std::lock_guard lock(mutex);
+        return rows.at(i);
+    }
+};
+
+// Threads of this process, library threads among them.
+inline int processThreads()
+{
+    return int(QDir(QStringLiteral("/proc/self/task"))
+                   .entryList(QDir::Dirs | QDir::NoDotAndDotDot)
+                   .size());
+}
