@@ -1,9 +1,12 @@
 // The library's composition root: each device part registers itself with the frame here.
 #include "calarmhandle.h"
 #include "cframeparts.h"
+#include "cstorethread.h"
 
 void installLibraryParts(CFrameParts& parts)
 {
     parts.alarmNotify = [](const ProcessMessage& m) { CAlarmHandle::instance()->pushMessage(m); };
     parts.stopPersistentThreads.push_back(&CAlarmHandle::stopIfRunning);
+    // The stores' connections close with the library; a later start opens them again.
+    parts.stopPersistentThreads.push_back([] { CStoreThread::instance().stop(); });
 }
