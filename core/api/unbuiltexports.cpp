@@ -6,16 +6,6 @@ OVK_API int32_t OVK_CALL OVK_Client_SearchDevice(OVK_LanDeviceInfo*, int32_t*, b
     return OVK_ERR_NOT_SUPPORTED;
 }
 
-OVK_API int32_t OVK_CALL OVK_Client_ExportDevicesDB(QString)
-{
-    return OVK_ERR_NOT_SUPPORTED;
-}
-
-OVK_API int32_t OVK_CALL OVK_Client_ImportDevicesDB(QString)
-{
-    return OVK_ERR_NOT_SUPPORTED;
-}
-
 OVK_API int32_t OVK_CALL OVK_Client_GetGroupList(OVK_DeviceGroupInfo*, int32_t*)
 {
     return OVK_ERR_NOT_SUPPORTED;

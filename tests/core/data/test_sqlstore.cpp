@@ -75,7 +75,7 @@ TEST(StoreThread, StopClosesOwnersAndTheNextCallStartsAgain)
         EXPECT_TRUE(CStoreThread::instance().onStoreThread());
         ++closed;
     });
-    const auto first = CStoreThread::instance().call([] { return std::this_thread::get_id(); });
+    CStoreThread::instance().call([] {});
     CStoreThread::instance().stop();
     EXPECT_EQ(closed, 1);
     EXPECT_FALSE(CStoreThread::instance().onStoreThread());
@@ -86,7 +86,6 @@ TEST(StoreThread, StopClosesOwnersAndTheNextCallStartsAgain)
     CStoreThread::instance().removeCloser(&owner);
     CStoreThread::instance().stop();
     EXPECT_EQ(closed, 1);
-    (void)first;
 }
 
 TEST(StoreThread, ExceptionOfTheWorkReachesTheCaller)

@@ -1,0 +1,233 @@
+#include "cdevicedump.h"
+
+#include "csqlstore.h"
+
+#include <QDebug>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStringConverter>
+#include <QTextStream>
+
+namespace {
+
+const QStringList& deviceColumns()
+{
+    static const QStringList columns{"ID",         "GroupID",    "Name",        "Address",
+                                     "Port",       "CloudID",    "MAC",         "UserName",
+                                     "Password",   "AnalogChan", "DigitalChan", "AlarmChan",
+                                     "DeviceType", "LoginType",  "Vendor",      "AlarmInputChan"};
+    return columns;
+}
+
+bool isTextColumn(int index)
+{
+    switch (index) {
+    case 2: // Name
+    case 3: // Address
+    case 5: // CloudID
+    case 6: // MAC
+    case 7: // UserName
+    case 8: // Password
+        return true;
+    default:
+        return false;
+    }
+}
+
+const QString& linePrefix()
+{
+    static const QString prefix = QStringLiteral("insert into Devices(") +
+                                  deviceColumns().join(QLatin1Char(',')) +
+                                  QStringLiteral(") values(");
+    return prefix;
+}
+
+const QString& insertStatement()
+{
+    static const QString sql = QStringLiteral("insert into Devices(") +
+                               deviceColumns().join(QLatin1Char(',')) +
+                               QStringLiteral(") values(?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)");
+    return sql;
+}
+
+QString dumpFile(const QString& folder)
+{
+    return QDir(folder).filePath(QString::fromLatin1(CDeviceDump::FILE_NAME));
+}
+
+// A quoted text whose inner apostrophes are doubled; pos moves past the closing quote.
+bool parseText(const QString& line, qsizetype& pos, QVariant* value)
+{
+    if (pos >= line.size() || line[pos] != QLatin1Char('\''))
+        return false;
+    QString text;
+    for (++pos; pos < line.size(); ++pos) {
+        if (line[pos] != QLatin1Char('\'')) {
+            text.append(line[pos]);
+            continue;
+        }
+        if (pos + 1 < line.size() && line[pos + 1] == QLatin1Char('\'')) {
+            text.append(QLatin1Char('\''));
+            ++pos;
+            continue;
+        }
+        ++pos;
+        *value = text.isNull() ? QVariant(QString(QLatin1String(""))) : QVariant(text);
+        return true;
+    }
+    return false;
+}
+
+// A decimal number, or nothing for NULL; pos moves to the separator after it.
+bool parseNumber(const QString& line, qsizetype& pos, QVariant* value)
+{
+    const qsizetype start = pos;
+    if (pos < line.size() && line[pos] == QLatin1Char('-'))
+        ++pos;
+    const qsizetype digits = pos;
+    while (pos < line.size() && line[pos] >= QLatin1Char('0') && line[pos] <= QLatin1Char('9'))
+        ++pos;
+    if (pos == start) {
+        *value = QVariant(QMetaType::fromType<qlonglong>());
+        return true;
+    }
+    if (pos == digits)
+        return false;
+    bool ok = false;
+    const qlonglong number = line.mid(start, pos - start).toLongLong(&ok);
+    *value = number;
+    return ok;
+}
+
+} // namespace
+
+QString CDeviceDump::formatLine(const QString& table, const QStringList& columns,
+                                const QStringList& declaredTypes, const QVariantList& values)
+{
+    QStringList parts;
+    for (int i = 0; i < columns.size() && i < values.size(); ++i) {
+        const QString type = declaredTypes.value(i).toUpper();
+        const QVariant& value = values[i];
+        if (type.startsWith(QLatin1String("VARCHAR"))) {
+            QString text = value.toString();
+            parts.append(QLatin1Char('\'') + text.replace(QLatin1Char('\''), QLatin1String("''")) +
+                         QLatin1Char('\''));
+        } else if (type.startsWith(QLatin1String("BLOB"))) {
+            parts.append(value.isNull() ? QStringLiteral("null")
+                                        : QStringLiteral("E'") +
+                                              QString::fromLatin1(value.toByteArray().toHex()) +
+                                              QLatin1Char('\''));
+        } else {
+            parts.append(value.isNull() ? QString() : value.toString());
+        }
+    }
+    return QStringLiteral("insert into %1(%2) values(%3);")
+        .arg(table, columns.join(QLatin1Char(',')), parts.join(QLatin1Char(',')));
+}
+
+bool CDeviceDump::parseLine(const QString& line, QVariantList* values)
+{
+    if (!line.startsWith(linePrefix()))
+        return false;
+    qsizetype pos = linePrefix().size();
+    QVariantList parsed;
+    const int count = int(deviceColumns().size());
+    for (int i = 0; i < count; ++i) {
+        QVariant value;
+        const bool ok =
+            isTextColumn(i) ? parseText(line, pos, &value) : parseNumber(line, pos, &value);
+        if (!ok)
+            return false;
+        parsed.append(value);
+        const bool last = i == count - 1;
+        const QLatin1String separator = last ? QLatin1String(");") : QLatin1String(",");
+        if (QStringView(line).sliced(pos).startsWith(separator) == false)
+            return false;
+        pos += separator.size();
+    }
+    if (pos != line.size())
+        return false;
+    *values = parsed;
+    return true;
+}
+
+QStringList CDeviceDump::dumpLines(QSqlDatabase& db)
+{
+    QStringList out;
+    const CSqlResult info = CSqlStore::exec(db, QStringLiteral("PRAGMA table_info(Devices)"));
+    const CSqlResult rows = CSqlStore::exec(db, QStringLiteral("select * from Devices"));
+    if (!info.ok || !rows.ok)
+        return out;
+    QStringList columns;
+    QStringList types;
+    for (const QVariantList& column : info.rows) {
+        columns.append(column.value(1).toString());
+        types.append(column.value(2).toString());
+    }
+    for (const QVariantList& row : rows.rows)
+        out.append(formatLine(QStringLiteral("Devices"), columns, types, row));
+    return out;
+}
+
+int CDeviceDump::write(CSqlStore* store, const QString& folder)
+{
+    if (folder.isEmpty())
+        return -1;
+    const QStringList lines = store ? store->run(&CDeviceDump::dumpLines) : QStringList();
+    QFile file(dumpFile(folder));
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return -1;
+    QTextStream stream(&file);
+    stream.setEncoding(QStringConverter::System);
+    for (const QString& line : lines)
+        stream << line << '\n';
+    stream.flush();
+    return file.error() == QFileDevice::NoError ? 0 : -1;
+}
+
+int CDeviceDump::read(CSqlStore* store, const QString& folder, Counts* counts)
+{
+    if (folder.isEmpty())
+        return -1;
+    QFile file(dumpFile(folder));
+    if (!QFileInfo(file).isFile() || !file.open(QIODevice::ReadOnly))
+        return -1;
+    QTextStream stream(&file);
+    stream.setEncoding(QStringConverter::System);
+    QStringList lines;
+    while (!stream.atEnd()) {
+        QString line = stream.readLine();
+        if (line.endsWith(QLatin1Char('\r')))
+            line.chop(1);
+        lines.append(line);
+    }
+    QSqlDatabase none;
+    auto insertAll = [&lines](QSqlDatabase& db) {
+        Counts c;
+        const bool batched = db.isOpen() && db.transaction();
+        for (const QString& line : lines) {
+            if (line.isEmpty())
+                continue;
+            QVariantList values;
+            if (!parseLine(line, &values))
+                ++c.refused;
+            else if (CSqlStore::exec(db, insertStatement(), values).ok)
+                ++c.imported;
+            else
+                ++c.failed;
+        }
+        if (batched)
+            db.commit();
+        return c;
+    };
+    const Counts result = store ? store->run(insertAll) : insertAll(none);
+    qInfo().noquote() << QStringLiteral("%1: %2 rows imported, %3 lines refused, %4 rows failed")
+                             .arg(file.fileName())
+                             .arg(result.imported)
+                             .arg(result.refused)
+                             .arg(result.failed);
+    if (counts)
+        *counts = result;
+    return 0;
+}

@@ -1,0 +1,41 @@
+// The device dump "devices.backup": one line per row of the Devices table, shaped as an SQL
+// insert, that carries the device list from one installation to another. Reading accepts only
+// lines of that shape and binds their values; it never runs a line as a statement.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QVariantList>
+
+class CSqlStore;
+class QSqlDatabase;
+
+class CDeviceDump
+{
+public:
+    static constexpr const char* FILE_NAME = "devices.backup";
+
+    struct Counts
+    {
+        int imported = 0; // rows added
+        int refused = 0;  // lines not of the dump's shape
+        int failed = 0;   // lines of the right shape the table refused (an ID already there)
+    };
+
+    // 0 written, -1 when the dump cannot be opened for writing. Without a store the dump is empty.
+    static int write(CSqlStore* store, const QString& folder);
+    // 0 read to its end, -1 when there is no dump or it does not open. Without a store every line
+    // of the right shape fails.
+    static int read(CSqlStore* store, const QString& folder, Counts* counts = nullptr);
+
+    // One dump line of a row: the table, its columns with their declared types, the row's values.
+    static QString formatLine(const QString& table, const QStringList& columns,
+                              const QStringList& declaredTypes, const QVariantList& values);
+    // The sixteen values of a Devices line in column order (NULL for an empty number), or false
+    // when the line is not of the dump's shape.
+    static bool parseLine(const QString& line, QVariantList* values);
+
+private:
+    // The lines of the Devices table, read on the store thread.
+    static QStringList dumpLines(QSqlDatabase& db);
+};

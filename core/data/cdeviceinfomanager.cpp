@@ -1,0 +1,458 @@
+#include "cdeviceinfomanager.h"
+
+#include "cipher.h"
+#include "cshareddevice.h"
+#include "csqlstore.h"
+#include "cuserdatafolder.h"
+
+#include <atomic>
+#include <cstring>
+
+namespace {
+
+std::atomic<bool> g_cloudAccount{false};
+
+const QString INSERT_DEVICE = QStringLiteral(
+    "INSERT INTO Devices (GroupID, Name, Address, Port,CloudID,MAC,UserName,Password,AnalogChan, "
+    "DigitalChan,AlarmChan,DeviceType,LoginType,Vendor,AlarmInputChan) "
+    "VALUES(?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)");
+const QString UPDATE_DEVICE = QStringLiteral(
+    "UPDATE Devices SET GroupID=?,Name=?,Address=?,Port=?,CloudID=?,MAC=?,UserName=?,Password=?, "
+    "AnalogChan=?, DigitalChan=?,AlarmChan=?, DeviceType=?,LoginType=?,Vendor=?,AlarmInputChan=? "
+    "WHERE ID=?");
+
+void createTables(CSqlStore&, QSqlDatabase& db)
+{
+    if (CDeviceInfoManager::cloudAccount())
+        return;
+    CSqlStore::exec(
+        db, QStringLiteral(
+                "CREATE TABLE Devices (ID INTEGER PRIMARY KEY AUTOINCREMENT,GroupID INTEGER NOT "
+                "NULL,Name VARCHAR(64) NOT NULL,Address VARCHAR(32),Port INTEGER NOT NULL,CloudID "
+                "VARCHAR(64),MAC VARCHAR(32),UserName VARCHAR(64) NOT NULL,Password "
+                "VARCHAR(64),AnalogChan INTEGER,DigitalChan INTEGER,AlarmChan INTEGER,DeviceType "
+                "INTEGER,LoginType INTEGER NOT NULL,Vendor INTEGER,AlarmInputChan INTEGER)"));
+    CSqlStore::exec(db, QStringLiteral("CREATE TABLE Groups (ID INTEGER PRIMARY KEY "
+                                       "AUTOINCREMENT,Name VARCHAR(64) NOT NULL)"));
+}
+
+// Texts are bound as texts even when empty: a null string would store NULL where the table
+// has always held ''.
+QVariant textValue(QString text)
+{
+    return text.isNull() ? QVariant(QStringLiteral("")) : QVariant(text);
+}
+
+template <size_t N> QVariant localText(const char (&field)[N])
+{
+    return textValue(QString::fromLocal8Bit(field, qsizetype(strnlen(field, N))));
+}
+
+template <size_t N> QVariant latinText(const char (&field)[N])
+{
+    return textValue(QString::fromLatin1(field, qsizetype(strnlen(field, N))));
+}
+
+template <size_t N> void copyText(char (&field)[N], const QByteArray& text)
+{
+    std::memset(field, 0, N);
+    std::memcpy(field, text.constData(), std::min(size_t(text.size()), N - 1));
+}
+
+template <size_t N> bool sameText(const char (&field)[N], const QByteArray& text)
+{
+    return strnlen(field, N) == size_t(text.size()) &&
+           std::memcmp(field, text.constData(), size_t(text.size())) == 0;
+}
+
+QVariantList deviceValues(const OVK_DeviceInfo& d)
+{
+    char plain[sizeof d.Password + 1] = {};
+    std::memcpy(plain, d.Password, strnlen(d.Password, sizeof d.Password));
+    char cipher[256] = {};
+    encryptText(plain, cipher, sizeof cipher);
+    return {d.GroupID,
+            localText(d.Name),
+            latinText(d.Address),
+            d.Port,
+            latinText(d.CloudID),
+            latinText(d.MAC),
+            localText(d.UserName),
+            textValue(QString::fromLatin1(cipher)),
+            d.AnalogChan,
+            d.DigitalChan,
+            d.AlarmChan,
+            d.DeviceType,
+            d.LoginType,
+            d.Vendor,
+            d.AlarmInputChan};
+}
+
+// A row of "SELECT * FROM Devices" as a record; its password is read whole, so that passwords
+// longer than 32 characters come back intact.
+OVK_DeviceInfo* deviceFromRow(const QVariantList& row)
+{
+    auto* d = new OVK_DeviceInfo;
+    d->ID = row.value(0).toInt();
+    d->GroupID = row.value(1).toInt();
+    copyText(d->Name, row.value(2).toString().toLocal8Bit());
+    copyText(d->Address, row.value(3).toString().toLocal8Bit());
+    d->Port = row.value(4).toInt();
+    copyText(d->CloudID, row.value(5).toString().toLocal8Bit());
+    copyText(d->MAC, row.value(6).toString().toLocal8Bit());
+    copyText(d->UserName, row.value(7).toString().toLocal8Bit());
+    const QByteArray cipher = row.value(8).toString().toLatin1();
+    std::memset(d->Password, 0, sizeof d->Password);
+    decryptText(cipher.constData(), d->Password, sizeof d->Password);
+    d->AnalogChan = row.value(9).toInt();
+    d->DigitalChan = row.value(10).toInt();
+    d->AlarmChan = row.value(11).toInt();
+    d->DeviceType = row.value(12).toInt();
+    d->LoginType = row.value(13).toInt();
+    d->Vendor = row.value(14).toInt();
+    d->AlarmInputChan = row.value(15).toInt();
+    CSharedDevice::initShared(d);
+    return d;
+}
+
+OVK_DeviceGroupInfo* newGroup(int id, const QByteArray& name)
+{
+    auto* g = new OVK_DeviceGroupInfo;
+    g->ID = id;
+    copyText(g->Name, name);
+    return g;
+}
+
+// In memory only, a new entry takes the count of entries plus one, or, when a removal left that
+// number in use, the number after the highest.
+template <typename Map> int freeCloudId(const Map& map)
+{
+    const int byCount = int(map.size()) + 1;
+    if (map.find(byCount) == map.end())
+        return byCount;
+    return map.rbegin()->first + 1;
+}
+
+// The record of the entry at it, moving the cursor onto it; none at the end.
+template <typename Map>
+typename Map::mapped_type takeAt(const Map& map, typename Map::const_iterator it,
+                                 std::optional<int>& cursor)
+{
+    if (it == map.end()) {
+        cursor.reset();
+        return nullptr;
+    }
+    cursor = it->first;
+    return it->second;
+}
+
+} // namespace
+
+CDeviceInfoManager& CDeviceInfoManager::instance()
+{
+    static CDeviceInfoManager* store = new CDeviceInfoManager;
+    return *store;
+}
+
+CDeviceInfoManager::CDeviceInfoManager()
+{
+    if (cloudAccount()) {
+        m_groups[0] = newGroup(0, DEFAULT_GROUP);
+        return;
+    }
+    m_sql = std::make_unique<CSqlStore>(
+        QStringLiteral("devices"),
+        [] { return CUserDataFolder::fileIn(QString::fromLatin1(FILE_NAME)); }, createTables);
+}
+
+CDeviceInfoManager::~CDeviceInfoManager()
+{
+    for (auto& [id, device] : m_devices)
+        CSharedDevice::markRemoved(device);
+    for (auto& [id, group] : m_groups)
+        delete group;
+}
+
+void CDeviceInfoManager::setCloudAccount(bool cloud)
+{
+    g_cloudAccount = cloud;
+}
+
+bool CDeviceInfoManager::cloudAccount()
+{
+    return g_cloudAccount;
+}
+
+bool CDeviceInfoManager::addDevice(OVK_DeviceInfo* device)
+{
+    if (!device)
+        return false;
+    if (cloudAccount()) {
+        QMutexLocker lock(&m_deviceLock);
+        device->ID = freeCloudId(m_devices);
+        auto* copy = new OVK_DeviceInfo(*device);
+        CSharedDevice::initShared(copy);
+        m_devices[device->ID] = copy;
+        return true;
+    }
+    if (!m_sql)
+        return false;
+    const CSqlResult inserted = m_sql->exec(INSERT_DEVICE, deviceValues(*device));
+    if (!inserted.ok || !inserted.lastInsertId.isValid())
+        return false;
+    device->ID = inserted.lastInsertId.toInt();
+    auto* copy = new OVK_DeviceInfo(*device);
+    CSharedDevice::initShared(copy);
+    QMutexLocker lock(&m_deviceLock);
+    auto [it, added] = m_devices.emplace(device->ID, copy);
+    if (!added) {
+        CSharedDevice::markRemoved(it->second);
+        it->second = copy;
+    }
+    return true;
+}
+
+bool CDeviceInfoManager::addGroup(OVK_DeviceGroupInfo* group)
+{
+    if (!group)
+        return false;
+    if (cloudAccount()) {
+        QMutexLocker lock(&m_groupLock);
+        group->ID = freeCloudId(m_groups);
+        m_groups[group->ID] = new OVK_DeviceGroupInfo(*group);
+        return true;
+    }
+    if (!m_sql)
+        return false;
+    const QByteArray name(group->Name, qsizetype(strnlen(group->Name, sizeof group->Name)));
+    const CSqlResult inserted = m_sql->exec(QStringLiteral("INSERT INTO Groups (Name)VALUES(?)"),
+                                            {textValue(QString::fromLocal8Bit(name))});
+    if (!inserted.ok || !inserted.lastInsertId.isValid())
+        return false;
+    group->ID = inserted.lastInsertId.toInt();
+    QMutexLocker lock(&m_groupLock);
+    OVK_DeviceGroupInfo*& slot = m_groups[group->ID];
+    delete slot;
+    slot = newGroup(group->ID, name);
+    return true;
+}
+
+bool CDeviceInfoManager::updateDevice(const OVK_DeviceInfo* device)
+{
+    if (!device)
+        return false;
+    QVariantList values;
+    {
+        QMutexLocker lock(&m_deviceLock);
+        OVK_DeviceInfo* stored = findDevice(device->ID);
+        if (!stored)
+            return false;
+        const int32_t refCount = stored->refCount;
+        const uint8_t removed = stored->removed;
+        if (stored != device)
+            *stored = *device;
+        stored->refCount = refCount;
+        stored->removed = removed;
+        values = deviceValues(*stored);
+        values.append(stored->ID);
+    }
+    if (cloudAccount())
+        return true;
+    return m_sql && m_sql->exec(UPDATE_DEVICE, values).ok;
+}
+
+bool CDeviceInfoManager::removeDevice(int id)
+{
+    {
+        QMutexLocker lock(&m_deviceLock);
+        auto it = m_devices.find(id);
+        if (it != m_devices.end()) {
+            CSharedDevice::markRemoved(it->second);
+            m_devices.erase(it);
+        }
+    }
+    if (!cloudAccount() && m_sql)
+        m_sql->exec(QStringLiteral("DELETE From Devices WHERE ID=?"), {id});
+    return true;
+}
+
+bool CDeviceInfoManager::removeGroup(int id)
+{
+    {
+        QMutexLocker lock(&m_groupLock);
+        auto it = m_groups.find(id);
+        if (it == m_groups.end())
+            return false;
+        delete it->second;
+        m_groups.erase(it);
+    }
+    if (!cloudAccount() && m_sql)
+        m_sql->exec(QStringLiteral("DELETE From Groups WHERE ID=?"), {id});
+    return true;
+}
+
+bool CDeviceInfoManager::loadDevices()
+{
+    if (!m_sql)
+        return false;
+    const CSqlResult selected = m_sql->exec(QStringLiteral("SELECT * FROM Devices"));
+    if (!selected.ok)
+        return false;
+    std::map<int, OVK_DeviceInfo*> loaded;
+    for (const QVariantList& row : selected.rows) {
+        OVK_DeviceInfo* device = deviceFromRow(row);
+        if (!loaded.emplace(device->ID, device).second)
+            delete device;
+    }
+    {
+        QMutexLocker lock(&m_deviceLock);
+        loaded.swap(m_devices);
+    }
+    // The records of the previous list end like removed ones: at their last holder's release.
+    for (auto& [id, device] : loaded)
+        CSharedDevice::markRemoved(device);
+    return true;
+}
+
+bool CDeviceInfoManager::loadGroups()
+{
+    if (!m_sql)
+        return false;
+    const CSqlResult selected = m_sql->exec(QStringLiteral("SELECT * FROM Groups"));
+    if (!selected.ok)
+        return false;
+    std::map<int, OVK_DeviceGroupInfo*> loaded;
+    loaded[0] = newGroup(0, DEFAULT_GROUP);
+    for (const QVariantList& row : selected.rows) {
+        const int id = row.value(0).toInt();
+        if (loaded.find(id) == loaded.end())
+            loaded[id] = newGroup(id, row.value(1).toString().toLocal8Bit());
+    }
+    {
+        QMutexLocker lock(&m_groupLock);
+        loaded.swap(m_groups);
+    }
+    for (auto& [id, group] : loaded)
+        delete group;
+    return true;
+}
+
+OVK_DeviceInfo* CDeviceInfoManager::findDevice(int id)
+{
+    QMutexLocker lock(&m_deviceLock);
+    auto it = m_devices.find(id);
+    return it == m_devices.end() ? nullptr : it->second;
+}
+
+OVK_DeviceInfo* CDeviceInfoManager::findDeviceByName(const QString& name)
+{
+    QMutexLocker lock(&m_deviceLock);
+    for (auto& [id, device] : m_devices) {
+        if (QString::fromLocal8Bit(device->Name, qsizetype(strnlen(device->Name, 64))) == name)
+            return device;
+    }
+    return nullptr;
+}
+
+OVK_DeviceInfo* CDeviceInfoManager::findDeviceByKey(const QString& key)
+{
+    const QByteArray text = key.toLocal8Bit();
+    const qsizetype underscore = text.indexOf('_');
+    if (underscore <= 0)
+        return nullptr;
+    const QByteArray serial = text.left(underscore);
+    QByteArray mac = text.mid(underscore + 1).trimmed();
+    for (qsizetype i = 0; i < mac.size(); ++i) {
+        if (QChar::isSpace(uchar(mac[i]))) {
+            mac.truncate(i);
+            break;
+        }
+    }
+    if (mac.isEmpty())
+        return nullptr;
+    QMutexLocker lock(&m_deviceLock);
+    for (auto& [id, device] : m_devices) {
+        if (sameText(device->CloudID, serial) && sameText(device->MAC, mac))
+            return device;
+    }
+    return nullptr;
+}
+
+OVK_DeviceInfo* CDeviceInfoManager::findDeviceByHandle(int loginHandle)
+{
+    QMutexLocker lock(&m_deviceLock);
+    for (auto& [id, device] : m_devices) {
+        if (device->loginHandle == loginHandle)
+            return device;
+    }
+    return nullptr;
+}
+
+OVK_DeviceInfo* CDeviceInfoManager::deviceAt(int index)
+{
+    QMutexLocker lock(&m_deviceLock);
+    if (index < 0 || size_t(index) >= m_devices.size())
+        return nullptr;
+    return std::next(m_devices.begin(), index)->second;
+}
+
+int CDeviceInfoManager::deviceCount()
+{
+    QMutexLocker lock(&m_deviceLock);
+    return int(m_devices.size());
+}
+
+OVK_DeviceGroupInfo* CDeviceInfoManager::findGroup(int id)
+{
+    QMutexLocker lock(&m_groupLock);
+    auto it = m_groups.find(id);
+    return it == m_groups.end() ? nullptr : it->second;
+}
+
+OVK_DeviceGroupInfo* CDeviceInfoManager::findGroupByName(const QString& name)
+{
+    QMutexLocker lock(&m_groupLock);
+    for (auto& [id, group] : m_groups) {
+        if (QString::fromLocal8Bit(group->Name, qsizetype(strnlen(group->Name, 64))) == name)
+            return group;
+    }
+    return nullptr;
+}
+
+OVK_DeviceInfo* CDeviceInfoManager::firstDevice()
+{
+    QMutexLocker lock(&m_deviceLock);
+    return takeAt(m_devices, m_devices.cbegin(), m_deviceCursor);
+}
+
+OVK_DeviceInfo* CDeviceInfoManager::nextDevice()
+{
+    QMutexLocker lock(&m_deviceLock);
+    if (!m_deviceCursor)
+        return nullptr;
+    return takeAt(m_devices, m_devices.upper_bound(*m_deviceCursor), m_deviceCursor);
+}
+
+OVK_DeviceGroupInfo* CDeviceInfoManager::firstGroup()
+{
+    QMutexLocker lock(&m_groupLock);
+    return takeAt(m_groups, m_groups.cbegin(), m_groupCursor);
+}
+
+OVK_DeviceGroupInfo* CDeviceInfoManager::nextGroup()
+{
+    QMutexLocker lock(&m_groupLock);
+    if (!m_groupCursor)
+        return nullptr;
+    return takeAt(m_groups, m_groups.upper_bound(*m_groupCursor), m_groupCursor);
+}
+
+int CDeviceInfoManager::exportDevices(const QString& folder)
+{
+    return CDeviceDump::write(m_sql.get(), folder);
+}
+
+int CDeviceInfoManager::importDevices(const QString& folder, CDeviceDump::Counts* counts)
+{
+    return CDeviceDump::read(m_sql.get(), folder, counts);
+}

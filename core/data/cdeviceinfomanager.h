@@ -1,0 +1,76 @@
+// The logged-in user's device list and device groups: the file devices.db (tables Devices and
+// Groups) mirrored in two maps from which the library reads, and the device dump. While the user
+// is a cloud account the lists live in memory only.
+#pragma once
+
+#include "cdevicedump.h"
+#include "ovkclient.h"
+
+#include <QObject>
+#include <QRecursiveMutex>
+#include <map>
+#include <memory>
+#include <optional>
+
+class CSqlStore;
+
+class CDeviceInfoManager : public QObject
+{
+    Q_OBJECT
+
+public:
+    static constexpr const char* FILE_NAME = "devices.db";
+    static constexpr const char* DEFAULT_GROUP = "Default Group";
+
+    // The process's store, made at the first call.
+    static CDeviceInfoManager& instance();
+    // A store on devices.db of the user data folder; the cloud-account flag of this moment decides
+    // whether it ever uses the file.
+    CDeviceInfoManager();
+    ~CDeviceInfoManager() override;
+
+    // Set at each user login: whether the logged-in user is a cloud account.
+    static void setCloudAccount(bool cloud);
+    static bool cloudAccount();
+
+    // Records are the caller's; adding writes the new ID back into them.
+    bool addDevice(OVK_DeviceInfo* device);
+    bool addGroup(OVK_DeviceGroupInfo* group);
+    bool updateDevice(const OVK_DeviceInfo* device);
+    bool removeDevice(int id);
+    bool removeGroup(int id);
+    bool loadDevices();
+    bool loadGroups();
+
+    // Lookups return records of the map (shared, see CSharedDevice), or null.
+    OVK_DeviceInfo* findDevice(int id);
+    OVK_DeviceInfo* findDeviceByName(const QString& name);
+    // Key: cloud serial, underscore, MAC.
+    OVK_DeviceInfo* findDeviceByKey(const QString& key);
+    OVK_DeviceInfo* findDeviceByHandle(int loginHandle);
+    OVK_DeviceInfo* deviceAt(int index);
+    int deviceCount();
+    OVK_DeviceGroupInfo* findGroup(int id);
+    OVK_DeviceGroupInfo* findGroupByName(const QString& name);
+
+    // One cursor per list, shared by every caller; it survives the removal of any entry.
+    OVK_DeviceInfo* firstDevice();
+    OVK_DeviceInfo* nextDevice();
+    OVK_DeviceGroupInfo* firstGroup();
+    OVK_DeviceGroupInfo* nextGroup();
+
+    // The dump devices.backup in the folder: 0 done, -1 not opened (or no folder).
+    int exportDevices(const QString& folder);
+    int importDevices(const QString& folder, CDeviceDump::Counts* counts = nullptr);
+
+private:
+    std::map<int, OVK_DeviceInfo*> m_devices;
+    QRecursiveMutex m_deviceLock;
+    std::map<int, OVK_DeviceGroupInfo*> m_groups;
+    QRecursiveMutex m_groupLock;
+    // Key of the entry a cursor returned last; none before the first call and at the end.
+    std::optional<int> m_deviceCursor;
+    std::optional<int> m_groupCursor;
+    // Absent when the store was made while a cloud account was logged in: it never opens a file.
+    std::unique_ptr<CSqlStore> m_sql;
+};

@@ -1,0 +1,249 @@
+#include "cdevicedump.h"
+#include "cdeviceinfomanager.h"
+#include "cipher.h"
+#include "storefixture.h"
+
+#include <cstring>
+
+namespace {
+
+const QString PREFIX = QStringLiteral(
+    "insert into Devices(ID,GroupID,Name,Address,Port,CloudID,MAC,UserName,Password,AnalogChan,"
+    "DigitalChan,AlarmChan,DeviceType,LoginType,Vendor,AlarmInputChan) values(");
+
+OVK_DeviceInfo makeDevice(const char* name)
+{
+    OVK_DeviceInfo d;
+    std::strncpy(d.Name, name, sizeof d.Name - 1);
+    std::strcpy(d.Address, "10.1.1.5");
+    std::strcpy(d.CloudID, "SN7");
+    std::strcpy(d.MAC, "AABB");
+    std::strcpy(d.Password, "pw");
+    d.AnalogChan = 4;
+    d.Vendor = OVK_VENDOR_DAHUA;
+    return d;
+}
+
+QString cipherOf(const char* plain)
+{
+    char cipher[256] = {};
+    encryptText(plain, cipher, sizeof cipher);
+    return QString::fromLatin1(cipher);
+}
+
+class DeviceDumpTest : public StoreFixture
+{
+protected:
+    void SetUp() override
+    {
+        StoreFixture::SetUp();
+        CDeviceInfoManager::setCloudAccount(false);
+        m_store = std::make_unique<CDeviceInfoManager>();
+        ASSERT_TRUE(m_store->loadGroups());
+    }
+
+    void TearDown() override
+    {
+        m_store.reset();
+        StoreFixture::TearDown();
+    }
+
+    // A second user's folder with its own, empty store.
+    std::unique_ptr<CDeviceInfoManager> otherStore(const QString& name)
+    {
+        const QString folder = m_home.filePath("data/users/" + name);
+        EXPECT_TRUE(QDir().mkpath(folder));
+        CUserDataFolder::set(folder);
+        auto store = std::make_unique<CDeviceInfoManager>();
+        EXPECT_TRUE(store->loadDevices());
+        return store;
+    }
+
+    void writeDump(const QString& folder, const QByteArray& content)
+    {
+        QFile file(folder + "/devices.backup");
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(content);
+    }
+
+    QByteArray readDump(const QString& folder)
+    {
+        QFile file(folder + "/devices.backup");
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+    }
+
+    QList<QVariantList> allRows(const QString& folder)
+    {
+        return query(folder + "/devices.db", "SELECT * FROM Devices ORDER BY ID");
+    }
+
+    std::unique_ptr<CDeviceInfoManager> m_store;
+};
+
+} // namespace
+
+TEST_F(DeviceDumpTest, LinesKeepTheClassicLayout)
+{
+    OVK_DeviceInfo a = makeDevice("Door");
+    OVK_DeviceInfo b = makeDevice("Yard");
+    b.GroupID = 3;
+    b.Port = 80;
+    b.LoginType = 2;
+    ASSERT_TRUE(m_store->addDevice(&a));
+    ASSERT_TRUE(m_store->addDevice(&b));
+    const QString dumpFolder = m_home.filePath("dump");
+    ASSERT_TRUE(QDir().mkpath(dumpFolder));
+    ASSERT_EQ(m_store->exportDevices(dumpFolder), 0);
+    const QString pw = cipherOf("pw");
+    const QString expected =
+        PREFIX + "1,0,'Door','10.1.1.5',34567,'SN7','AABB','admin','" + pw + "',4,0,0,2,0,3,0);\n" +
+        PREFIX + "2,3,'Yard','10.1.1.5',80,'SN7','AABB','admin','" + pw + "',4,0,0,2,2,3,0);\n";
+    EXPECT_EQ(readDump(dumpFolder), expected.toLocal8Bit());
+}
+
+TEST_F(DeviceDumpTest, RestoreIntoAnEmptyStoreRoundTripsEveryRow)
+{
+    const char* names[] = {"Plain", "O'Brien'); DROP TABLE Devices;--", "''", "Grüße 東京"};
+    for (const char* name : names) {
+        OVK_DeviceInfo d = makeDevice(name);
+        std::strcpy(d.UserName, "o'neil");
+        ASSERT_TRUE(m_store->addDevice(&d));
+    }
+    ASSERT_TRUE(m_store->removeDevice(1)); // the restored IDs keep their gaps
+    const QString source = m_userFolder;
+    ASSERT_EQ(m_store->exportDevices(m_home.path()), 0);
+    EXPECT_TRUE(readDump(m_home.path()).contains("'O''Brien''); DROP TABLE Devices;--'"));
+
+    auto restored = otherStore("restored");
+    CDeviceDump::Counts counts;
+    ASSERT_EQ(restored->importDevices(m_home.path(), &counts), 0);
+    EXPECT_EQ(counts.imported, 3);
+    EXPECT_EQ(counts.refused, 0);
+    EXPECT_EQ(counts.failed, 0);
+    EXPECT_EQ(allRows(CUserDataFolder::path()), allRows(source));
+    ASSERT_TRUE(restored->loadDevices());
+    EXPECT_EQ(restored->deviceCount(), 3);
+    EXPECT_STREQ(restored->findDevice(2)->Name, "O'Brien'); DROP TABLE Devices;--");
+    EXPECT_STREQ(restored->findDevice(3)->Name, "''");
+    EXPECT_STREQ(restored->findDevice(4)->Name, "Grüße 東京");
+    EXPECT_STREQ(restored->findDevice(4)->Password, "pw");
+}
+
+TEST_F(DeviceDumpTest, RestoreIntoItsSourceChangesNothing)
+{
+    for (const char* name : {"A", "B"}) {
+        OVK_DeviceInfo d = makeDevice(name);
+        ASSERT_TRUE(m_store->addDevice(&d));
+    }
+    const auto before = allRows(m_userFolder);
+    ASSERT_EQ(m_store->exportDevices(m_home.path()), 0);
+    CDeviceDump::Counts counts;
+    ASSERT_EQ(m_store->importDevices(m_home.path(), &counts), 0);
+    EXPECT_EQ(counts.imported, 0);
+    EXPECT_EQ(counts.failed, 2);
+    EXPECT_EQ(allRows(m_userFolder), before);
+}
+
+TEST_F(DeviceDumpTest, HandMadeDumpImportsOnlyItsGoodLines)
+{
+    const QString pw = cipherOf("pw");
+    const QString good1 =
+        PREFIX + "7,0,'Good','1.1.1.1',34567,'','','admin','" + pw + "',1,0,0,2,0,0,0);";
+    const QString good2 = PREFIX + "8,0,'It''s fine','',34567,'','','admin','',,0,0,2,0,0,0);";
+    const QStringList lines{
+        good1,
+        "DROP TABLE Devices;",
+        PREFIX + "9,0,'x','',1,'','','a','',1,0,0,2,0,0,0); DROP TABLE Devices;--",
+        PREFIX + "10,0,'x','',1,'','','a','',1,0,0,2,0,0);",
+        "insert into Groups(ID,Name) values(5,'x');",
+        PREFIX + "11,0,'O'Brien','',1,'','','a','',1,0,0,2,0,0,0);",
+        PREFIX + "'12',0,'x','',1,'','','a','',1,0,0,2,0,0,0);",
+        PREFIX + "13,0,x,'',1,'','','a','',1,0,0,2,0,0,0);",
+        PREFIX + "14,0,'x','',1,'','','a','',1,0,0,2,0,0,0) ;",
+        PREFIX + "15,0,E'00ff','',1,'','','a','',1,0,0,2,0,0,0);",
+        PREFIX + "16,0,'x','',1,'','','a','',1,0,0,2,0,0,0,17);",
+        "INSERT INTO DEVICES" + PREFIX.mid(19) + "18,0,'x','',1,'','','a','',1,0,0,2,0,0,0);",
+        PREFIX + "19,0,'unterminated,'',1,'','','a','',1,0,0,2,0,0,0);",
+        PREFIX + "1e3,0,'x','',1,'','','a','',1,0,0,2,0,0,0);",
+        good2,
+    };
+    writeDump(m_home.path(), lines.join('\n').toLocal8Bit() + '\n');
+
+    CDeviceDump::Counts counts;
+    ASSERT_EQ(m_store->importDevices(m_home.path(), &counts), 0);
+    EXPECT_EQ(counts.imported, 2);
+    EXPECT_EQ(counts.refused, lines.size() - 2);
+    EXPECT_EQ(counts.failed, 0);
+    const auto rows = allRows(m_userFolder);
+    ASSERT_EQ(rows.size(), 2);
+    EXPECT_EQ(rows[0][0].toInt(), 7);
+    EXPECT_EQ(rows[1][2].toString(), "It's fine");
+    EXPECT_TRUE(rows[1][9].isNull());
+    EXPECT_TRUE(query(m_userFolder + "/devices.db", "SELECT * FROM Groups").isEmpty());
+    ASSERT_TRUE(m_store->loadDevices());
+    EXPECT_STREQ(m_store->findDevice(7)->Password, "pw");
+}
+
+TEST_F(DeviceDumpTest, OldDumpWithWindowsLineEndsLoads)
+{
+    // Written by an earlier version on another system: CR LF line ends, no apostrophes.
+    const QString pw = cipherOf("0123456789012345678901234567890123456789");
+    const QByteArray old =
+        (PREFIX + "3,0,'Hall','192.168.0.3',34567,'','','admin','" + pw + "',8,0,4,2,0,0,4);\r\n" +
+         PREFIX + "5,2,'Gate','',34567,'SN9','00FF','user','',0,0,0,2,2,0,0);\r\n")
+            .toLatin1();
+    writeDump(m_home.path(), old);
+    CDeviceDump::Counts counts;
+    ASSERT_EQ(m_store->importDevices(m_home.path(), &counts), 0);
+    EXPECT_EQ(counts.imported, 2);
+    ASSERT_TRUE(m_store->loadDevices());
+    ASSERT_EQ(m_store->deviceCount(), 2);
+    EXPECT_STREQ(m_store->findDevice(3)->Password, "0123456789012345678901234567890123456789");
+    EXPECT_EQ(m_store->findDevice(3)->AlarmChan, 4);
+    EXPECT_STREQ(m_store->findDevice(5)->CloudID, "SN9");
+    EXPECT_EQ(m_store->findDevice(5)->GroupID, 2);
+}
+
+TEST_F(DeviceDumpTest, MissingOrUnopenableDumpGivesMinusOne)
+{
+    EXPECT_EQ(m_store->importDevices(m_home.path()), -1);
+    EXPECT_EQ(m_store->importDevices(QString()), -1);
+    EXPECT_EQ(m_store->exportDevices(QString()), -1);
+    const QString impossible = impossibleFolder();
+    EXPECT_EQ(m_store->exportDevices(impossible), -1);
+    EXPECT_EQ(m_store->importDevices(impossible), -1);
+    EXPECT_FALSE(QFile::exists("/devices.backup"));
+}
+
+TEST_F(DeviceDumpTest, EmptyTableWritesAnEmptyDump)
+{
+    writeDump(m_home.path(), "left over\n");
+    ASSERT_EQ(m_store->exportDevices(m_home.path()), 0);
+    EXPECT_EQ(readDump(m_home.path()), QByteArray());
+}
+
+TEST_F(DeviceDumpTest, LibraryExportsWriteAndReadTheDump)
+{
+    CDeviceInfoManager& store = CDeviceInfoManager::instance();
+    ASSERT_TRUE(store.loadDevices());
+    OVK_DeviceInfo d = makeDevice("Exported");
+    ASSERT_TRUE(store.addDevice(&d));
+    ASSERT_EQ(OVK_Client_ExportDevicesDB(m_home.path()), 0);
+    EXPECT_TRUE(readDump(m_home.path()).contains("'Exported'"));
+    ASSERT_TRUE(store.removeDevice(d.ID));
+    ASSERT_EQ(OVK_Client_ImportDevicesDB(m_home.path()), 0);
+    ASSERT_TRUE(store.loadDevices());
+    ASSERT_NE(store.findDevice(d.ID), nullptr);
+    EXPECT_STREQ(store.findDevice(d.ID)->Name, "Exported");
+    EXPECT_EQ(OVK_Client_ImportDevicesDB(m_home.filePath("nowhere")), -1);
+    ASSERT_TRUE(store.removeDevice(d.ID));
+}
+
+TEST(DeviceDumpLine, FormatsEachDeclaredTypeAsTheDumpDoes)
+{
+    const QString line = CDeviceDump::formatLine(
+        "T", {"A", "B", "C", "D", "E"}, {"INTEGER", "VARCHAR(64)", "BLOB", "BLOB", "INTEGER"},
+        {7, "it's", QByteArray("\x01\xab", 2), QVariant(QMetaType::fromType<QByteArray>()),
+         QVariant(QMetaType::fromType<qlonglong>())});
+    EXPECT_EQ(line, "insert into T(A,B,C,D,E) values(7,'it''s',E'01ab',null,);");
+}
