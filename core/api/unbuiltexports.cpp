@@ -384,37 +384,7 @@ OVK_API int32_t OVK_CALL OVK_Client_GetDownloadPath(char*, int32_t)
     return OVK_ERR_NOT_SUPPORTED;
 }
 
-OVK_API int32_t OVK_CALL OVK_Client_GetFirstUser(OVK_UserInfo*)
-{
-    return OVK_ERR_NOT_SUPPORTED;
-}
-
-OVK_API int32_t OVK_CALL OVK_Client_GetNextUser(OVK_UserInfo*)
-{
-    return OVK_ERR_NOT_SUPPORTED;
-}
-
-OVK_API int32_t OVK_CALL OVK_Client_AddUser(const char*, const char*, int32_t)
-{
-    return OVK_ERR_NOT_SUPPORTED;
-}
-
-OVK_API int32_t OVK_CALL OVK_Client_RemoveUser(const char*)
-{
-    return OVK_ERR_NOT_SUPPORTED;
-}
-
-OVK_API int32_t OVK_CALL OVK_Client_EditUser(const char*, const char*, const char*, int32_t)
-{
-    return OVK_ERR_NOT_SUPPORTED;
-}
-
 OVK_API int32_t OVK_CALL OVK_Client_GetUserPower(int32_t)
-{
-    return OVK_ERR_NOT_SUPPORTED;
-}
-
-OVK_API int32_t OVK_CALL OVK_Client_CheckUserExist(const char*)
 {
     return OVK_ERR_NOT_SUPPORTED;
 }

@@ -1,0 +1,217 @@
+#include "cuserinfomanager.h"
+
+#include "capphome.h"
+#include "cipher.h"
+#include "csqlstore.h"
+
+#include <QDir>
+#include <QSettings>
+#include <cstring>
+
+namespace {
+
+const QString SELECT_BY_NAME = QStringLiteral("SELECT * FROM Users WHERE name=?");
+const QString INSERT_USER =
+    QStringLiteral("INSERT INTO Users (Name, Password, Type, Right)VALUES(?,?, ?, ?)");
+
+QVariant textValue(const QByteArray& local)
+{
+    const QString text = QString::fromLocal8Bit(local);
+    return text.isNull() ? QVariant(QStringLiteral("")) : QVariant(text);
+}
+
+template <size_t N> QByteArray fieldText(const char (&field)[N])
+{
+    return QByteArray(field, qsizetype(strnlen(field, N)));
+}
+
+template <size_t N> void copyText(char (&field)[N], const QByteArray& text)
+{
+    std::memset(field, 0, N);
+    std::memcpy(field, text.constData(), std::min(size_t(text.size()), N - 1));
+}
+
+QByteArray encipher(const QByteArray& plain)
+{
+    char cipher[256] = {};
+    encryptPassword(plain.constData(), cipher, sizeof cipher);
+    return QByteArray(cipher);
+}
+
+// The whole column is deciphered, so passwords longer than 32 characters survive.
+OVK_UserInfo userFromRow(const QVariantList& row)
+{
+    OVK_UserInfo user;
+    user.ID = row.value(0).toInt();
+    copyText(user.Name, row.value(1).toString().toLocal8Bit());
+    const QByteArray cipher = row.value(2).toString().toLatin1();
+    decryptPassword(cipher.constData(), user.Password, sizeof user.Password);
+    user.cloudAccount = 0;
+    user.Type = row.value(3).toInt();
+    user.Right = row.value(4).toInt();
+    return user;
+}
+
+QString usersFile()
+{
+    const QString home = CAppHome::path();
+    if (home.isEmpty())
+        return {};
+    const QString folder = QDir(home).absoluteFilePath(QStringLiteral("data/users"));
+    QDir().mkpath(folder);
+    return folder + QLatin1Char('/') + QString::fromLatin1(CUserInfoManager::FILE_NAME);
+}
+
+// The administrator row is made only together with a new table.
+void createTable(CSqlStore&, QSqlDatabase& db)
+{
+    const CSqlResult created = CSqlStore::exec(
+        db, QStringLiteral("CREATE TABLE Users (ID INTEGER PRIMARY KEY AUTOINCREMENT,Name "
+                           "VARCHAR(64) NOT NULL UNIQUE,Password VARCHAR(64),Type INTEGER NOT "
+                           "NULL,Right INTEGER NOT NULL)"));
+    if (!created.ok)
+        return;
+    const CSqlResult admins =
+        CSqlStore::exec(db, QStringLiteral("SELECT * FROM Users WHERE Type=0"));
+    if (!admins.ok || !admins.rows.isEmpty())
+        return;
+    CSqlStore::exec(db,
+                    QStringLiteral("INSERT INTO Users (Name, Password, Type, Right)VALUES(?,?, "
+                                   "0, 65535)"),
+                    {textValue(CUserInfoManager::ADMIN_NAME),
+                     textValue(encipher(CUserInfoManager::defaultAdminPassword()))});
+}
+
+} // namespace
+
+CUserInfoManager& CUserInfoManager::instance()
+{
+    static CUserInfoManager* store = [] {
+        auto* made = new CUserInfoManager;
+        made->load();
+        return made;
+    }();
+    return *store;
+}
+
+CUserInfoManager::CUserInfoManager()
+    : m_sql(std::make_unique<CSqlStore>(QStringLiteral("users"), usersFile, createTable))
+{}
+
+CUserInfoManager::~CUserInfoManager() = default;
+
+QByteArray CUserInfoManager::defaultAdminPassword()
+{
+    const QSettings settings(CAppHome::globalSettingsFile(), QSettings::IniFormat);
+    const QByteArray configured =
+        settings.value(QLatin1String(ADMIN_PASSWORD_KEY)).toString().toLocal8Bit();
+    return configured.isEmpty() ? QByteArray(ADMIN_PASSWORD_DEFAULT) : configured;
+}
+
+bool CUserInfoManager::load()
+{
+    const CSqlResult selected = m_sql->exec(QStringLiteral("SELECT * FROM Users"));
+    if (!selected.ok)
+        return false;
+    std::map<int, OVK_UserInfo> loaded;
+    for (const QVariantList& row : selected.rows) {
+        const OVK_UserInfo user = userFromRow(row);
+        loaded.emplace(user.ID, user);
+    }
+    QMutexLocker lock(&m_lock);
+    m_users.swap(loaded);
+    return true;
+}
+
+std::optional<OVK_UserInfo> CUserInfoManager::findUser(const char* name)
+{
+    if (!name)
+        return std::nullopt;
+    const QByteArray wanted(name);
+    QMutexLocker lock(&m_lock);
+    for (const auto& [id, user] : m_users) {
+        if (fieldText(user.Name) == wanted)
+            return user;
+    }
+    return std::nullopt;
+}
+
+std::optional<OVK_UserInfo> CUserInfoManager::firstUser()
+{
+    QMutexLocker lock(&m_lock);
+    if (m_users.empty()) {
+        m_cursor.reset();
+        return std::nullopt;
+    }
+    m_cursor = m_users.begin()->first;
+    return m_users.begin()->second;
+}
+
+std::optional<OVK_UserInfo> CUserInfoManager::nextUser()
+{
+    QMutexLocker lock(&m_lock);
+    if (!m_cursor)
+        return std::nullopt;
+    auto it = m_users.upper_bound(*m_cursor);
+    if (it == m_users.end()) {
+        m_cursor.reset();
+        return std::nullopt;
+    }
+    m_cursor = it->first;
+    return it->second;
+}
+
+int CUserInfoManager::addUser(const OVK_UserInfo& user)
+{
+    const QByteArray name = fieldText(user.Name);
+    const QVariantList values{textValue(name), textValue(encipher(fieldText(user.Password))),
+                              user.Type, user.Right};
+    const CSqlResult selected = m_sql->run([&](QSqlDatabase& db) {
+        if (!CSqlStore::exec(db, INSERT_USER, values).ok)
+            return CSqlResult();
+        return CSqlStore::exec(db, SELECT_BY_NAME, {textValue(name)});
+    });
+    if (!selected.ok || selected.rows.isEmpty())
+        return 0;
+    OVK_UserInfo stored = user;
+    stored.ID = selected.rows.first().value(0).toInt();
+    stored.cloudAccount = 0;
+    QMutexLocker lock(&m_lock);
+    m_users[stored.ID] = stored;
+    return stored.ID;
+}
+
+int CUserInfoManager::editUser(int id, const OVK_UserInfo& user)
+{
+    const QByteArray name = fieldText(user.Name);
+    const CSqlResult updated = m_sql->exec(
+        QStringLiteral("UPDATE Users SET Name=?,Password=?, Right=? WHERE ID=?"),
+        {textValue(name), textValue(encipher(fieldText(user.Password))), user.Right, id});
+    if (!updated.ok)
+        return updated.constraintFailed() ? -2 : -1;
+    QMutexLocker lock(&m_lock);
+    auto it = m_users.find(id);
+    if (it != m_users.end()) {
+        copyText(it->second.Name, name);
+        copyText(it->second.Password, fieldText(user.Password));
+        it->second.Right = user.Right;
+    }
+    return 1;
+}
+
+bool CUserInfoManager::removeUser(const char* name)
+{
+    if (!name)
+        return false;
+    const QByteArray wanted(name);
+    if (!m_sql->exec(QStringLiteral("DELETE From Users WHERE name=?"), {textValue(wanted)}).ok)
+        return false;
+    QMutexLocker lock(&m_lock);
+    for (auto it = m_users.begin(); it != m_users.end(); ++it) {
+        if (fieldText(it->second.Name) == wanted) {
+            m_users.erase(it);
+            break;
+        }
+    }
+    return true;
+}

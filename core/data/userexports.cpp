@@ -1,0 +1,79 @@
+// The user exports: the client users of users.db listed, added, edited and removed.
+#include "cuserinfomanager.h"
+#include "ovkclient.h"
+
+#include <cstring>
+
+namespace {
+
+template <size_t N> void copyText(char (&field)[N], const char* text)
+{
+    std::memset(field, 0, N);
+    std::memcpy(field, text, strnlen(text, N - 1));
+}
+
+bool copyOut(const std::optional<OVK_UserInfo>& user, OVK_UserInfo* out)
+{
+    if (!user)
+        return false;
+    *out = *user;
+    return true;
+}
+
+} // namespace
+
+OVK_API int32_t OVK_CALL OVK_Client_GetFirstUser(OVK_UserInfo* user)
+{
+    return user && copyOut(CUserInfoManager::instance().firstUser(), user) ? 1 : 0;
+}
+
+OVK_API int32_t OVK_CALL OVK_Client_GetNextUser(OVK_UserInfo* user)
+{
+    return user && copyOut(CUserInfoManager::instance().nextUser(), user) ? 1 : 0;
+}
+
+OVK_API int32_t OVK_CALL OVK_Client_AddUser(const char* name, const char* password, int32_t rights)
+{
+    if (!name || !password)
+        return OVK_ERR_INVALID_ARG;
+    CUserInfoManager& users = CUserInfoManager::instance();
+    if (users.findUser(name))
+        return OVK_ERR_USER_NAME_USED;
+    OVK_UserInfo user;
+    copyText(user.Name, name);
+    copyText(user.Password, password);
+    user.Type = 1;
+    user.Right = rights;
+    return users.addUser(user);
+}
+
+OVK_API int32_t OVK_CALL OVK_Client_RemoveUser(const char* name)
+{
+    if (!name)
+        return OVK_ERR_INVALID_ARG;
+    CUserInfoManager& users = CUserInfoManager::instance();
+    if (!users.findUser(name))
+        return OVK_ERR_USER_NOT_EXIST;
+    return users.removeUser(name) ? 1 : 0;
+}
+
+OVK_API int32_t OVK_CALL OVK_Client_EditUser(const char* name, const char* newName,
+                                             const char* newPassword, int32_t newRights)
+{
+    if (!name || !newName || !newPassword)
+        return OVK_ERR_INVALID_ARG;
+    CUserInfoManager& users = CUserInfoManager::instance();
+    const std::optional<OVK_UserInfo> current = users.findUser(name);
+    if (!current)
+        return OVK_ERR_USER_NOT_EXIST;
+    OVK_UserInfo edited = *current;
+    copyText(edited.Name, newName);
+    copyText(edited.Password, newPassword);
+    edited.Right = newRights;
+    return users.editUser(current->ID, edited);
+}
+
+OVK_API int32_t OVK_CALL OVK_Client_CheckUserExist(const char* name)
+{
+    return name && CUserInfoManager::instance().findUser(name) ? 1 : 0;
+}

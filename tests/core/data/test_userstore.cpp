@@ -1,0 +1,283 @@
+#include "capphome.h"
+#include "cipher.h"
+#include "cuserinfomanager.h"
+#include "storefixture.h"
+
+#include <QSettings>
+#include <atomic>
+#include <cstring>
+#include <thread>
+
+namespace {
+
+OVK_UserInfo makeUser(const char* name, const char* password, int rights = 3)
+{
+    OVK_UserInfo user;
+    std::strncpy(user.Name, name, sizeof user.Name - 1);
+    std::strncpy(user.Password, password, sizeof user.Password - 1);
+    user.Type = 1;
+    user.Right = rights;
+    return user;
+}
+
+std::vector<std::string> namesOf(CUserInfoManager& store)
+{
+    std::vector<std::string> names;
+    for (auto user = store.firstUser(); user; user = store.nextUser())
+        names.emplace_back(user->Name);
+    return names;
+}
+
+class UserStoreTest : public StoreFixture
+{
+protected:
+    void TearDown() override
+    {
+        m_store.reset();
+        StoreFixture::TearDown();
+    }
+
+    QString file() const { return m_home.filePath("data/users/users.db"); }
+
+    CUserInfoManager& fresh()
+    {
+        m_store.reset();
+        CStoreThread::instance().stop();
+        m_store = std::make_unique<CUserInfoManager>();
+        m_store->load();
+        return *m_store;
+    }
+
+    std::unique_ptr<CUserInfoManager> m_store;
+};
+
+// The exports reach the process's store; each test starts it on its own home.
+class UserExportsTest : public UserStoreTest
+{
+protected:
+    void SetUp() override
+    {
+        UserStoreTest::SetUp();
+        ASSERT_TRUE(CUserInfoManager::instance().load());
+    }
+};
+
+} // namespace
+
+TEST_F(UserStoreTest, NewFileHoldsOnlyTheAdministratorWithTheDefaultPassword)
+{
+    CUserInfoManager& store = fresh();
+    const auto admin = store.firstUser();
+    ASSERT_TRUE(admin.has_value());
+    EXPECT_STREQ(admin->Name, "admin");
+    EXPECT_STREQ(admin->Password, "watch");
+    EXPECT_EQ(admin->Type, 0);
+    EXPECT_EQ(admin->Right, 65535);
+    EXPECT_EQ(admin->cloudAccount, 0);
+    EXPECT_FALSE(store.nextUser().has_value());
+
+    const auto rows = query(file(), "SELECT Password FROM Users");
+    ASSERT_EQ(rows.size(), 1);
+    const QByteArray cipher = rows[0][0].toString().toLatin1();
+    EXPECT_FALSE(cipher.contains("watch"));
+    char plain[64] = {};
+    ASSERT_TRUE(decryptPassword(cipher.constData(), plain, sizeof plain));
+    EXPECT_STREQ(plain, "watch");
+}
+
+TEST_F(UserStoreTest, AdministratorPasswordComesFromTheGlobalSettings)
+{
+    {
+        QSettings settings(CAppHome::globalSettingsFile(), QSettings::IniFormat);
+        settings.setValue(CUserInfoManager::ADMIN_PASSWORD_KEY, "chosen");
+    }
+    EXPECT_STREQ(fresh().findUser("admin")->Password, "chosen");
+}
+
+TEST_F(UserStoreTest, AdministratorIsMadeOnlyWithANewTable)
+{
+    ASSERT_TRUE(fresh().removeUser("admin"));
+    EXPECT_TRUE(namesOf(fresh()).empty());
+}
+
+TEST_F(UserStoreTest, UsersSurviveARestartWithTheirChanges)
+{
+    CUserInfoManager& store = fresh();
+    const int id = store.addUser(makeUser("op", "pw1", 5));
+    EXPECT_EQ(id, 2);
+    EXPECT_GT(store.addUser(makeUser("viewer", "pw2")), id);
+    OVK_UserInfo edited = makeUser("operator", "pw3", 9);
+    EXPECT_EQ(store.editUser(id, edited), 1);
+    ASSERT_TRUE(store.removeUser("viewer"));
+
+    CUserInfoManager& again = fresh();
+    EXPECT_EQ(namesOf(again), (std::vector<std::string>{"admin", "operator"}));
+    const auto op = again.findUser("operator");
+    ASSERT_TRUE(op.has_value());
+    EXPECT_EQ(op->ID, id);
+    EXPECT_STREQ(op->Password, "pw3");
+    EXPECT_EQ(op->Right, 9);
+    EXPECT_EQ(op->Type, 1);
+}
+
+TEST_F(UserStoreTest, RenameClashIsToldByTheConstraintAndChangesNothing)
+{
+    CUserInfoManager& store = fresh();
+    const int id = store.addUser(makeUser("op", "pw"));
+    ASSERT_GT(id, 0);
+    EXPECT_EQ(store.editUser(id, makeUser("admin", "other", 1)), -2);
+    EXPECT_STREQ(store.findUser("op")->Password, "pw");
+    EXPECT_STREQ(fresh().findUser("op")->Password, "pw");
+    // The same name for the same user is no clash.
+    EXPECT_EQ(m_store->editUser(id, makeUser("op", "new", 1)), 1);
+}
+
+TEST_F(UserStoreTest, RowsAreIdenticalToTheClassicStatements)
+{
+    CUserInfoManager& store = fresh();
+    ASSERT_GT(store.addUser(makeUser("a", "pw", 12)), 0);
+    char cipher[256] = {};
+    ASSERT_TRUE(encryptPassword("pw", cipher, sizeof cipher));
+    query(file(), QStringLiteral("INSERT INTO Users (Name, Password, Type, Right)VALUES('%1','%2', "
+                                 "%3, %4)")
+                      .arg("b", cipher)
+                      .arg(1)
+                      .arg(12));
+    const auto rows = query(file(), "SELECT typeof(Name), quote(Password), typeof(Type)||Type, "
+                                    "typeof(Right)||Right FROM Users WHERE Type=1 ORDER BY ID");
+    ASSERT_EQ(rows.size(), 2);
+    EXPECT_EQ(rows[0], rows[1]);
+}
+
+TEST_F(UserStoreTest, HostileNamesStayData)
+{
+    const char* hostile = "x'); DROP TABLE Users;--";
+    CUserInfoManager& store = fresh();
+    const int id = store.addUser(makeUser(hostile, "it's"));
+    ASSERT_GT(id, 0);
+    EXPECT_STREQ(fresh().findUser(hostile)->Password, "it's");
+    ASSERT_TRUE(m_store->removeUser(hostile));
+    EXPECT_EQ(namesOf(fresh()), (std::vector<std::string>{"admin"}));
+}
+
+TEST_F(UserStoreTest, PasswordsOfEveryLengthSurviveAReload)
+{
+    const int lengths[] = {0, 1, 8, 31, 32, 33, 63};
+    CUserInfoManager& store = fresh();
+    for (int length : lengths) {
+        const std::string password(size_t(length), char('A' + length % 26));
+        ASSERT_GT(store.addUser(makeUser(("u" + std::to_string(length)).c_str(), password.c_str())),
+                  0);
+    }
+    CUserInfoManager& again = fresh();
+    for (int length : lengths) {
+        const std::string password(size_t(length), char('A' + length % 26));
+        const auto user = again.findUser(("u" + std::to_string(length)).c_str());
+        ASSERT_TRUE(user.has_value()) << length;
+        EXPECT_EQ(std::string(user->Password), password) << length;
+    }
+}
+
+TEST_F(UserStoreTest, ImpossibleHomeIsReportedOnceAndTheStoreGoesOn)
+{
+    setenv("ULP_HOME", qPrintable(impossibleFolder()), 1);
+    CUserInfoManager& store = fresh();
+    EXPECT_FALSE(store.firstUser().has_value());
+    EXPECT_FALSE(store.load());
+    EXPECT_EQ(store.addUser(makeUser("op", "pw")), 0);
+    EXPECT_EQ(store.editUser(1, makeUser("op", "pw")), -1);
+    EXPECT_FALSE(store.removeUser("admin"));
+    ASSERT_EQ(storeFailures(), 1);
+    EXPECT_FALSE(rows().front().text.empty());
+}
+
+TEST_F(UserStoreTest, ManyThreadsAtOnceLoseNothing)
+{
+    CUserInfoManager& store = fresh();
+    constexpr int threads = 8;
+    constexpr int perThread = 20;
+    std::atomic<int> failed{0};
+    std::vector<std::thread> workers;
+    for (int t = 0; t < threads; ++t) {
+        workers.emplace_back([&, t] {
+            for (int i = 0; i < perThread; ++i) {
+                const std::string name = "t" + std::to_string(t) + "-" + std::to_string(i);
+                const int id = store.addUser(makeUser(name.c_str(), "pw", i));
+                if (id <= 0 || !store.findUser(name.c_str()))
+                    ++failed;
+                if (store.editUser(id, makeUser(name.c_str(), "changed", i)) != 1)
+                    ++failed;
+                for (auto u = store.firstUser(); u; u = store.nextUser()) {
+                }
+            }
+        });
+    }
+    for (std::thread& t : workers)
+        t.join();
+    EXPECT_EQ(failed, 0);
+    const std::vector<std::string> names = namesOf(fresh());
+    EXPECT_EQ(names.size(), size_t(threads * perThread + 1));
+    EXPECT_STREQ(m_store->findUser("t7-19")->Password, "changed");
+}
+
+TEST_F(UserExportsTest, AddListEditRemoveWithTheirResults)
+{
+    EXPECT_EQ(OVK_Client_AddUser(nullptr, "pw", 1), -1);
+    EXPECT_EQ(OVK_Client_AddUser("op", nullptr, 1), -1);
+    const int id = OVK_Client_AddUser("op", "pw", 3);
+    EXPECT_EQ(id, 2);
+    EXPECT_EQ(OVK_Client_AddUser("op", "pw", 3), -38);
+    EXPECT_EQ(OVK_Client_CheckUserExist("op"), 1);
+    EXPECT_EQ(OVK_Client_CheckUserExist("Op"), 0);
+    EXPECT_EQ(OVK_Client_CheckUserExist(nullptr), 0);
+
+    OVK_UserInfo user;
+    EXPECT_EQ(OVK_Client_GetFirstUser(nullptr), 0);
+    ASSERT_EQ(OVK_Client_GetFirstUser(&user), 1);
+    EXPECT_STREQ(user.Name, "admin");
+    ASSERT_EQ(OVK_Client_GetNextUser(&user), 1);
+    EXPECT_STREQ(user.Name, "op");
+    EXPECT_STREQ(user.Password, "pw");
+    EXPECT_EQ(user.Type, 1);
+    EXPECT_EQ(user.Right, 3);
+    EXPECT_EQ(OVK_Client_GetNextUser(&user), 0);
+    EXPECT_EQ(OVK_Client_GetNextUser(nullptr), 0);
+
+    EXPECT_EQ(OVK_Client_EditUser(nullptr, "a", "b", 1), -1);
+    EXPECT_EQ(OVK_Client_EditUser("op", nullptr, "b", 1), -1);
+    EXPECT_EQ(OVK_Client_EditUser("op", "a", nullptr, 1), -1);
+    EXPECT_EQ(OVK_Client_EditUser("ghost", "a", "b", 1), -8);
+    EXPECT_EQ(OVK_Client_EditUser("op", "admin", "b", 1), -2);
+    EXPECT_EQ(OVK_Client_EditUser("op", "operator", "new", 7), 1);
+    EXPECT_EQ(OVK_Client_CheckUserExist("op"), 0);
+
+    EXPECT_EQ(OVK_Client_RemoveUser(nullptr), -1);
+    EXPECT_EQ(OVK_Client_RemoveUser("ghost"), -8);
+    EXPECT_EQ(OVK_Client_AddUser("viewer", "v", 1), 3);
+    EXPECT_EQ(OVK_Client_RemoveUser("viewer"), 1);
+    EXPECT_EQ(OVK_Client_CheckUserExist("viewer"), 0);
+
+    const auto op = fresh().findUser("operator");
+    ASSERT_TRUE(op.has_value());
+    EXPECT_STREQ(op->Password, "new");
+    EXPECT_EQ(op->Right, 7);
+    EXPECT_FALSE(m_store->findUser("viewer").has_value());
+}
+
+TEST_F(UserExportsTest, UsersSurviveALibraryRestart)
+{
+    ASSERT_EQ(OVK_Client_Init(0, nullptr, 0), 0);
+    ASSERT_GT(OVK_Client_AddUser("night", "shift-password-longer-than-32-chars", 2), 0);
+    ASSERT_EQ(OVK_Client_UnInit(), 0);
+
+    // The next start reads the file again.
+    ASSERT_EQ(OVK_Client_Init(0, nullptr, 0), 0);
+    ASSERT_TRUE(CUserInfoManager::instance().load());
+    OVK_UserInfo user;
+    ASSERT_EQ(OVK_Client_GetFirstUser(&user), 1);
+    ASSERT_EQ(OVK_Client_GetNextUser(&user), 1);
+    EXPECT_STREQ(user.Name, "night");
+    EXPECT_STREQ(user.Password, "shift-password-longer-than-32-chars");
+    EXPECT_EQ(OVK_Client_RemoveUser("night"), 1);
+    ASSERT_EQ(OVK_Client_UnInit(), 0);
+}
