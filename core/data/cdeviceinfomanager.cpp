@@ -188,7 +188,7 @@ bool CDeviceInfoManager::addDevice(OVK_DeviceInfo* device)
     if (!device)
         return false;
     if (cloudAccount()) {
-        QMutexLocker lock(&m_deviceLock);
+        std::lock_guard lock(m_deviceLock);
         device->ID = freeCloudId(m_devices);
         auto* copy = new OVK_DeviceInfo(*device);
         CSharedDevice::initShared(copy);
@@ -203,7 +203,7 @@ bool CDeviceInfoManager::addDevice(OVK_DeviceInfo* device)
     device->ID = inserted.lastInsertId.toInt();
     auto* copy = new OVK_DeviceInfo(*device);
     CSharedDevice::initShared(copy);
-    QMutexLocker lock(&m_deviceLock);
+    std::lock_guard lock(m_deviceLock);
     auto [it, added] = m_devices.emplace(device->ID, copy);
     if (!added) {
         CSharedDevice::markRemoved(it->second);
@@ -217,7 +217,7 @@ bool CDeviceInfoManager::addGroup(OVK_DeviceGroupInfo* group)
     if (!group)
         return false;
     if (cloudAccount()) {
-        QMutexLocker lock(&m_groupLock);
+        std::lock_guard lock(m_groupLock);
         group->ID = freeCloudId(m_groups);
         m_groups[group->ID] = new OVK_DeviceGroupInfo(*group);
         return true;
@@ -230,7 +230,7 @@ bool CDeviceInfoManager::addGroup(OVK_DeviceGroupInfo* group)
     if (!inserted.ok || !inserted.lastInsertId.isValid())
         return false;
     group->ID = inserted.lastInsertId.toInt();
-    QMutexLocker lock(&m_groupLock);
+    std::lock_guard lock(m_groupLock);
     OVK_DeviceGroupInfo*& slot = m_groups[group->ID];
     delete slot;
     slot = newGroup(group->ID, name);
@@ -243,7 +243,7 @@ bool CDeviceInfoManager::updateDevice(const OVK_DeviceInfo* device)
         return false;
     QVariantList values;
     {
-        QMutexLocker lock(&m_deviceLock);
+        std::lock_guard lock(m_deviceLock);
         OVK_DeviceInfo* stored = findDevice(device->ID);
         if (!stored)
             return false;
@@ -264,7 +264,7 @@ bool CDeviceInfoManager::updateDevice(const OVK_DeviceInfo* device)
 bool CDeviceInfoManager::removeDevice(int id)
 {
     {
-        QMutexLocker lock(&m_deviceLock);
+        std::lock_guard lock(m_deviceLock);
         auto it = m_devices.find(id);
         if (it != m_devices.end()) {
             CSharedDevice::markRemoved(it->second);
@@ -279,7 +279,7 @@ bool CDeviceInfoManager::removeDevice(int id)
 bool CDeviceInfoManager::removeGroup(int id)
 {
     {
-        QMutexLocker lock(&m_groupLock);
+        std::lock_guard lock(m_groupLock);
         auto it = m_groups.find(id);
         if (it == m_groups.end())
             return false;
@@ -305,7 +305,7 @@ bool CDeviceInfoManager::loadDevices()
             delete device;
     }
     {
-        QMutexLocker lock(&m_deviceLock);
+        std::lock_guard lock(m_deviceLock);
         loaded.swap(m_devices);
     }
     // The records of the previous list end like removed ones: at their last holder's release.
@@ -329,7 +329,7 @@ bool CDeviceInfoManager::loadGroups()
             loaded[id] = newGroup(id, row.value(1).toString().toLocal8Bit());
     }
     {
-        QMutexLocker lock(&m_groupLock);
+        std::lock_guard lock(m_groupLock);
         loaded.swap(m_groups);
     }
     for (auto& [id, group] : loaded)
@@ -339,14 +339,14 @@ bool CDeviceInfoManager::loadGroups()
 
 OVK_DeviceInfo* CDeviceInfoManager::findDevice(int id)
 {
-    QMutexLocker lock(&m_deviceLock);
+    std::lock_guard lock(m_deviceLock);
     auto it = m_devices.find(id);
     return it == m_devices.end() ? nullptr : it->second;
 }
 
 OVK_DeviceInfo* CDeviceInfoManager::findDeviceByName(const QString& name)
 {
-    QMutexLocker lock(&m_deviceLock);
+    std::lock_guard lock(m_deviceLock);
     for (auto& [id, device] : m_devices) {
         if (QString::fromLocal8Bit(device->Name, qsizetype(strnlen(device->Name, 64))) == name)
             return device;
@@ -370,7 +370,7 @@ OVK_DeviceInfo* CDeviceInfoManager::findDeviceByKey(const QString& key)
     }
     if (mac.isEmpty())
         return nullptr;
-    QMutexLocker lock(&m_deviceLock);
+    std::lock_guard lock(m_deviceLock);
     for (auto& [id, device] : m_devices) {
         if (sameText(device->CloudID, serial) && sameText(device->MAC, mac))
             return device;
@@ -380,7 +380,7 @@ OVK_DeviceInfo* CDeviceInfoManager::findDeviceByKey(const QString& key)
 
 OVK_DeviceInfo* CDeviceInfoManager::findDeviceByHandle(int loginHandle)
 {
-    QMutexLocker lock(&m_deviceLock);
+    std::lock_guard lock(m_deviceLock);
     for (auto& [id, device] : m_devices) {
         if (device->loginHandle == loginHandle)
             return device;
@@ -390,7 +390,7 @@ OVK_DeviceInfo* CDeviceInfoManager::findDeviceByHandle(int loginHandle)
 
 OVK_DeviceInfo* CDeviceInfoManager::deviceAt(int index)
 {
-    QMutexLocker lock(&m_deviceLock);
+    std::lock_guard lock(m_deviceLock);
     if (index < 0 || size_t(index) >= m_devices.size())
         return nullptr;
     return std::next(m_devices.begin(), index)->second;
@@ -398,20 +398,20 @@ OVK_DeviceInfo* CDeviceInfoManager::deviceAt(int index)
 
 int CDeviceInfoManager::deviceCount()
 {
-    QMutexLocker lock(&m_deviceLock);
+    std::lock_guard lock(m_deviceLock);
     return int(m_devices.size());
 }
 
 OVK_DeviceGroupInfo* CDeviceInfoManager::findGroup(int id)
 {
-    QMutexLocker lock(&m_groupLock);
+    std::lock_guard lock(m_groupLock);
     auto it = m_groups.find(id);
     return it == m_groups.end() ? nullptr : it->second;
 }
 
 OVK_DeviceGroupInfo* CDeviceInfoManager::findGroupByName(const QString& name)
 {
-    QMutexLocker lock(&m_groupLock);
+    std::lock_guard lock(m_groupLock);
     for (auto& [id, group] : m_groups) {
         if (QString::fromLocal8Bit(group->Name, qsizetype(strnlen(group->Name, 64))) == name)
             return group;
@@ -421,13 +421,13 @@ OVK_DeviceGroupInfo* CDeviceInfoManager::findGroupByName(const QString& name)
 
 OVK_DeviceInfo* CDeviceInfoManager::firstDevice()
 {
-    QMutexLocker lock(&m_deviceLock);
+    std::lock_guard lock(m_deviceLock);
     return takeAt(m_devices, m_devices.cbegin(), m_deviceCursor);
 }
 
 OVK_DeviceInfo* CDeviceInfoManager::nextDevice()
 {
-    QMutexLocker lock(&m_deviceLock);
+    std::lock_guard lock(m_deviceLock);
     if (!m_deviceCursor)
         return nullptr;
     return takeAt(m_devices, m_devices.upper_bound(*m_deviceCursor), m_deviceCursor);
@@ -435,13 +435,13 @@ OVK_DeviceInfo* CDeviceInfoManager::nextDevice()
 
 OVK_DeviceGroupInfo* CDeviceInfoManager::firstGroup()
 {
-    QMutexLocker lock(&m_groupLock);
+    std::lock_guard lock(m_groupLock);
     return takeAt(m_groups, m_groups.cbegin(), m_groupCursor);
 }
 
 OVK_DeviceGroupInfo* CDeviceInfoManager::nextGroup()
 {
-    QMutexLocker lock(&m_groupLock);
+    std::lock_guard lock(m_groupLock);
     if (!m_groupCursor)
         return nullptr;
     return takeAt(m_groups, m_groups.upper_bound(*m_groupCursor), m_groupCursor);

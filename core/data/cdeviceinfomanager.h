@@ -7,9 +7,9 @@
 #include "ovkclient.h"
 
 #include <QObject>
-#include <QRecursiveMutex>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <optional>
 
 class CSqlStore;
@@ -65,9 +65,9 @@ public:
 
 private:
     std::map<int, OVK_DeviceInfo*> m_devices;
-    QRecursiveMutex m_deviceLock;
+    std::recursive_mutex m_deviceLock;
     std::map<int, OVK_DeviceGroupInfo*> m_groups;
-    QRecursiveMutex m_groupLock;
+    std::recursive_mutex m_groupLock;
     // Key of the entry a cursor returned last; none before the first call and at the end.
     std::optional<int> m_deviceCursor;
     std::optional<int> m_groupCursor;

@@ -1,25 +1,25 @@
 #include "cuserdatafolder.h"
 
 #include <QDir>
-#include <QMutex>
+#include <mutex>
 
 namespace {
 
-QMutex g_mutex;
+std::mutex g_mutex;
 QString g_folder;
 
 } // namespace
 
 QString CUserDataFolder::path()
 {
-    QMutexLocker lock(&g_mutex);
+    std::lock_guard lock(g_mutex);
     return g_folder;
 }
 
 void CUserDataFolder::set(const QString& folder)
 {
     QString cleaned = folder.isEmpty() ? QString() : QDir::cleanPath(folder);
-    QMutexLocker lock(&g_mutex);
+    std::lock_guard lock(g_mutex);
     g_folder = cleaned;
 }
 

@@ -118,7 +118,7 @@ bool CUserInfoManager::load()
         const OVK_UserInfo user = userFromRow(row);
         loaded.emplace(user.ID, user);
     }
-    QMutexLocker lock(&m_lock);
+    std::lock_guard lock(m_lock);
     m_users.swap(loaded);
     return true;
 }
@@ -128,7 +128,7 @@ std::optional<OVK_UserInfo> CUserInfoManager::findUser(const char* name)
     if (!name)
         return std::nullopt;
     const QByteArray wanted(name);
-    QMutexLocker lock(&m_lock);
+    std::lock_guard lock(m_lock);
     for (const auto& [id, user] : m_users) {
         if (fieldText(user.Name) == wanted)
             return user;
@@ -138,7 +138,7 @@ std::optional<OVK_UserInfo> CUserInfoManager::findUser(const char* name)
 
 std::optional<OVK_UserInfo> CUserInfoManager::firstUser()
 {
-    QMutexLocker lock(&m_lock);
+    std::lock_guard lock(m_lock);
     if (m_users.empty()) {
         m_cursor.reset();
         return std::nullopt;
@@ -149,7 +149,7 @@ std::optional<OVK_UserInfo> CUserInfoManager::firstUser()
 
 std::optional<OVK_UserInfo> CUserInfoManager::nextUser()
 {
-    QMutexLocker lock(&m_lock);
+    std::lock_guard lock(m_lock);
     if (!m_cursor)
         return std::nullopt;
     auto it = m_users.upper_bound(*m_cursor);
@@ -176,7 +176,7 @@ int CUserInfoManager::addUser(const OVK_UserInfo& user)
     OVK_UserInfo stored = user;
     stored.ID = selected.rows.first().value(0).toInt();
     stored.cloudAccount = 0;
-    QMutexLocker lock(&m_lock);
+    std::lock_guard lock(m_lock);
     m_users[stored.ID] = stored;
     return stored.ID;
 }
@@ -189,7 +189,7 @@ int CUserInfoManager::editUser(int id, const OVK_UserInfo& user)
         {textValue(name), textValue(encipher(fieldText(user.Password))), user.Right, id});
     if (!updated.ok)
         return updated.constraintFailed() ? -2 : -1;
-    QMutexLocker lock(&m_lock);
+    std::lock_guard lock(m_lock);
     auto it = m_users.find(id);
     if (it != m_users.end()) {
         copyText(it->second.Name, name);
@@ -206,7 +206,7 @@ bool CUserInfoManager::removeUser(const char* name)
     const QByteArray wanted(name);
     if (!m_sql->exec(QStringLiteral("DELETE From Users WHERE name=?"), {textValue(wanted)}).ok)
         return false;
-    QMutexLocker lock(&m_lock);
+    std::lock_guard lock(m_lock);
     for (auto it = m_users.begin(); it != m_users.end(); ++it) {
         if (fieldText(it->second.Name) == wanted) {
             m_users.erase(it);

@@ -6,9 +6,9 @@
 #include "ovkclient.h"
 
 #include <QObject>
-#include <QRecursiveMutex>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <optional>
 
 class CSqlStore;
@@ -49,7 +49,7 @@ public:
 
 private:
     std::map<int, OVK_UserInfo> m_users;
-    QRecursiveMutex m_lock;
+    std::recursive_mutex m_lock;
     // Key of the user the cursor returned last; none before the first call and at the end.
     std::optional<int> m_cursor;
     std::unique_ptr<CSqlStore> m_sql;
