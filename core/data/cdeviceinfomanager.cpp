@@ -21,7 +21,7 @@ const QString UPDATE_DEVICE = QStringLiteral(
     "AnalogChan=?, DigitalChan=?,AlarmChan=?, DeviceType=?,LoginType=?,Vendor=?,AlarmInputChan=? "
     "WHERE ID=?");
 
-void createTables(CSqlStore&, QSqlDatabase& db)
+void createTables(QSqlDatabase& db)
 {
     if (CDeviceInfoManager::cloudAccount())
         return;
@@ -291,9 +291,11 @@ bool CDeviceInfoManager::removeGroup(int id)
     return true;
 }
 
+// A cloud account's list lives in memory only: a load must not replace it with the rows of the
+// file an earlier local user opened.
 bool CDeviceInfoManager::loadDevices()
 {
-    if (!m_sql)
+    if (!m_sql || cloudAccount())
         return false;
     const CSqlResult selected = m_sql->exec(QStringLiteral("SELECT * FROM Devices"));
     if (!selected.ok)
@@ -316,7 +318,7 @@ bool CDeviceInfoManager::loadDevices()
 
 bool CDeviceInfoManager::loadGroups()
 {
-    if (!m_sql)
+    if (!m_sql || cloudAccount())
         return false;
     const CSqlResult selected = m_sql->exec(QStringLiteral("SELECT * FROM Groups"));
     if (!selected.ok)

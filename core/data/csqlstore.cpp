@@ -36,7 +36,7 @@ QByteArray CSqlStore::openIfNeeded()
         m_db.setDatabaseName(m_file);
     }
     if (m_db.open()) {
-        m_schema(*this, m_db);
+        m_schema(m_db);
         return {};
     }
     if (m_failureReported)

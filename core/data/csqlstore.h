@@ -1,6 +1,13 @@
 // One SQLite file of the library, usable from any thread. Its connection lives on the store thread
 // and opens at the first use once the store's folder is known; a file that does not open is told
-// to the program once (callback 7/0) and every statement on it then fails quietly.
+// to the program once (callback 7/0) and every statement on it then fails quietly. The file is
+// kept until the store thread stops (the library shuts down); the next use binds it anew.
+//
+// A store holds one CSqlStore and never touches QSqlDatabase itself:
+//     CSqlStore m_sql{"tour", [] { return CUserDataFolder::fileIn("tour.db"); }, createTables};
+//     m_sql.exec("DELETE From Tour WHERE ID=?", {id});
+//     m_sql.run([&](QSqlDatabase& db) { /* statements that belong together */ });
+// Its own maps and locks stay outside run(): no statement runs under a store's lock.
 #pragma once
 
 #include "cstorethread.h"
@@ -30,7 +37,7 @@ public:
     // The store's file, or an empty text while its folder is not known (nothing opens then).
     using FileName = std::function<QString()>;
     // Creates the store's tables right after each opening; it ignores statements that fail.
-    using Schema = std::function<void(CSqlStore& store, QSqlDatabase& db)>;
+    using Schema = std::function<void(QSqlDatabase& db)>;
 
     CSqlStore(QString connectionName, FileName fileName, Schema schema);
     ~CSqlStore();

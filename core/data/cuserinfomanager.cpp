@@ -63,7 +63,7 @@ QString usersFile()
 }
 
 // The administrator row is made only together with a new table.
-void createTable(CSqlStore&, QSqlDatabase& db)
+void createTable(QSqlDatabase& db)
 {
     const CSqlResult created = CSqlStore::exec(
         db, QStringLiteral("CREATE TABLE Users (ID INTEGER PRIMARY KEY AUTOINCREMENT,Name "

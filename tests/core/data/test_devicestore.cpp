@@ -374,6 +374,12 @@ TEST_F(DeviceStoreTest, CloudAccountKeepsEverythingInMemory)
     ASSERT_EQ(rows.size(), 1);
     EXPECT_EQ(rows[0][1].toString(), "Local");
     EXPECT_TRUE(query(file(), "SELECT * FROM Groups").isEmpty());
+
+    // A reload keeps the cloud account's lists rather than the earlier user's file.
+    EXPECT_FALSE(m_store->loadGroups());
+    EXPECT_FALSE(m_store->loadDevices());
+    EXPECT_NE(m_store->findDevice(cloud.ID), nullptr);
+    EXPECT_NE(m_store->findGroup(group.ID), nullptr);
 }
 
 TEST_F(DeviceStoreTest, CloudIdsDoNotCollideAfterARemoval)

@@ -10,7 +10,7 @@
 
 namespace {
 
-void createNotes(CSqlStore&, QSqlDatabase& db)
+void createNotes(QSqlDatabase& db)
 {
     CSqlStore::exec(db, QStringLiteral("CREATE TABLE Notes (ID INTEGER PRIMARY KEY "
                                        "AUTOINCREMENT,Text VARCHAR(64) NOT NULL UNIQUE)"));
