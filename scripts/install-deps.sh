@@ -17,6 +17,10 @@ libgtest-dev
 libgmock-dev
 libbenchmark-dev
 iproute2
+libcurl4-openssl-dev
+nlohmann-json3-dev
+qt6-httpserver-dev
+qt6-websockets-dev
 "
 
 missing=""
