@@ -3,6 +3,7 @@
 #include "cloudhttp.h"
 #include "rqcloudwire.h"
 
+#include <algorithm>
 #include <cstring>
 #include <mutex>
 #include <nlohmann/json.hpp>
