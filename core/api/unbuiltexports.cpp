@@ -210,16 +210,6 @@ OVK_API int32_t OVK_CALL OVK_Client_CaptureByChannel(int32_t, int32_t, int32_t, 
     return OVK_ERR_NOT_SUPPORTED;
 }
 
-OVK_API int32_t OVK_CALL OVK_Client_SetCapturePath(const char*)
-{
-    return OVK_ERR_NOT_SUPPORTED;
-}
-
-OVK_API int32_t OVK_CALL OVK_Client_GetCapturePath(char*, int32_t)
-{
-    return OVK_ERR_NOT_SUPPORTED;
-}
-
 OVK_API int32_t OVK_CALL OVK_Client_StartManualRecord(int32_t, int32_t, const char*)
 {
     return OVK_ERR_NOT_SUPPORTED;
@@ -235,11 +225,6 @@ OVK_API bool OVK_CALL OVK_Client_isRecording(int32_t)
     return false;
 }
 
-OVK_API int32_t OVK_CALL OVK_Client_RecordPath(char*, int32_t)
-{
-    return OVK_ERR_NOT_SUPPORTED;
-}
-
 OVK_API int32_t OVK_CALL OVK_Client_OpenSound(int32_t)
 {
     return OVK_ERR_NOT_SUPPORTED;
@@ -253,16 +238,6 @@ OVK_API int32_t OVK_CALL OVK_Client_CloseSound(int32_t)
 OVK_API bool OVK_CALL OVK_Client_isSounding(int32_t)
 {
     return false;
-}
-
-OVK_API int32_t OVK_CALL OVK_Client_SetRecordSettings(const OVK_RecordSettings*)
-{
-    return OVK_ERR_NOT_SUPPORTED;
-}
-
-OVK_API int32_t OVK_CALL OVK_Client_GetRecordSettings(OVK_RecordSettings*)
-{
-    return OVK_ERR_NOT_SUPPORTED;
 }
 
 OVK_API int32_t OVK_CALL OVK_Client_SetRecordPlan(const OVK_RecordPlan*)
@@ -370,16 +345,6 @@ OVK_API int32_t OVK_CALL OVK_Client_StartDownloadRecordFile(const OVK_RecordInfo
 }
 
 OVK_API int32_t OVK_CALL OVK_Client_StopDownloadRecordFile(int32_t)
-{
-    return OVK_ERR_NOT_SUPPORTED;
-}
-
-OVK_API int32_t OVK_CALL OVK_Client_SetDownloadPath(const char*)
-{
-    return OVK_ERR_NOT_SUPPORTED;
-}
-
-OVK_API int32_t OVK_CALL OVK_Client_GetDownloadPath(char*, int32_t)
 {
     return OVK_ERR_NOT_SUPPORTED;
 }

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <vector>
 
 class CLogicMdl;
@@ -76,6 +77,10 @@ struct CFrameParts
 
     // Hands a window's display handle to the decode channel of the same number, if it exists.
     std::function<void(int window, intptr_t handle)> bindDecodeWindow;
+
+    // The plan check's request to the preview handle: start the plan recording of a live window
+    // into the folder (local 8-bit text), or stop it.
+    std::function<void(int window, bool start, const std::string& folder)> planRecord;
 
     // The parts of this build, installed by installLibraryParts on first use.
     static CFrameParts& instance();

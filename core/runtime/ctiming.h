@@ -8,6 +8,7 @@ struct CTiming
 {
     std::atomic<int> moduleIdleMs{10}; // idle wait of a module thread with an empty queue
     std::atomic<int> pumpIdleMs{10};   // idle wait of the event pump with an empty queue
+    std::atomic<int> planCheckMs{100}; // pause of the plan thread between two plan evaluations
 
     static CTiming& instance();
 };

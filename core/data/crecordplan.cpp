@@ -1,0 +1,46 @@
+#include "crecordplan.h"
+
+#include "cframeparts.h"
+
+CRecordPlan::CRecordPlan(int window)
+{
+    m_plan.Wnd = window;
+}
+
+CRecordPlan::CRecordPlan(const OVK_RecordPlan& plan) : m_plan(plan) {}
+
+OVK_RecordPlan CRecordPlan::record() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_plan;
+}
+
+void CRecordPlan::assign(const OVK_RecordPlan& plan)
+{
+    QMutexLocker lock(&m_mutex);
+    m_plan.Wnd = plan.Wnd;
+    m_plan.Enable = plan.Enable;
+    m_plan.DaysOfWeek = plan.DaysOfWeek;
+    m_plan.Begin = plan.Begin;
+    m_plan.End = plan.End;
+}
+
+bool CRecordPlan::wantsRecording(const OVK_RecordPlan& plan, const QDateTime& now)
+{
+    if (!plan.Enable)
+        return false;
+    const int days = plan.DaysOfWeek;
+    if (!(days & 1) && !(days & (1 << now.date().dayOfWeek())))
+        return false;
+    const QTime time = now.time();
+    const int second = time.hour() * 3600 + time.minute() * 60 + time.second();
+    return (plan.Begin <= second && second <= plan.End) || (plan.Begin == 0 && plan.End == 0);
+}
+
+void CRecordPlan::check(const QDateTime& now, const std::string& folder) const
+{
+    QMutexLocker lock(&m_mutex);
+    const bool start = wantsRecording(m_plan, now);
+    if (const auto& planRecord = CFrameParts::instance().planRecord)
+        planRecord(m_plan.Wnd, start, start ? folder : std::string());
+}
