@@ -240,16 +240,6 @@ OVK_API bool OVK_CALL OVK_Client_isSounding(int32_t)
     return false;
 }
 
-OVK_API int32_t OVK_CALL OVK_Client_SetRecordPlan(const OVK_RecordPlan*)
-{
-    return OVK_ERR_NOT_SUPPORTED;
-}
-
-OVK_API int32_t OVK_CALL OVK_Client_GetRecordPlan(int32_t, OVK_RecordPlan*)
-{
-    return OVK_ERR_NOT_SUPPORTED;
-}
-
 OVK_API int32_t OVK_CALL OVK_Client_SetAlarmSettings(int32_t, OVK_AlarmSettings*)
 {
     return OVK_ERR_NOT_SUPPORTED;
@@ -266,12 +256,6 @@ OVK_API int32_t OVK_CALL OVK_Client_GetColorInfo(int32_t, int32_t*)
 }
 
 OVK_API int32_t OVK_CALL OVK_Client_SetColorInfo(int32_t, const int32_t*)
-{
-    return OVK_ERR_NOT_SUPPORTED;
-}
-
-OVK_API int32_t OVK_CALL OVK_Client_QureyLocalRecordByChannel(int32_t, int32_t, int64_t, int64_t,
-                                                              int32_t, OVK_RecordInfo*, int32_t*)
 {
     return OVK_ERR_NOT_SUPPORTED;
 }

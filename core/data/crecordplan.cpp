@@ -15,7 +15,7 @@ OVK_RecordPlan CRecordPlan::record() const
     return m_plan;
 }
 
-void CRecordPlan::assign(const OVK_RecordPlan& plan)
+void CRecordPlan::update(const OVK_RecordPlan& plan)
 {
     QMutexLocker lock(&m_mutex);
     m_plan.Wnd = plan.Wnd;
@@ -23,6 +23,15 @@ void CRecordPlan::assign(const OVK_RecordPlan& plan)
     m_plan.DaysOfWeek = plan.DaysOfWeek;
     m_plan.Begin = plan.Begin;
     m_plan.End = plan.End;
+}
+
+void CRecordPlan::setStored(bool enable, int begin, int end)
+{
+    QMutexLocker lock(&m_mutex);
+    m_plan.Enable = enable ? 1 : 0;
+    m_plan.DaysOfWeek = 1;
+    m_plan.Begin = begin;
+    m_plan.End = end;
 }
 
 bool CRecordPlan::wantsRecording(const OVK_RecordPlan& plan, const QDateTime& now)

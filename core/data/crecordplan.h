@@ -15,8 +15,10 @@ public:
     explicit CRecordPlan(const OVK_RecordPlan& plan);
 
     OVK_RecordPlan record() const;
-    // Takes the caller's five fields, in memory only.
-    void assign(const OVK_RecordPlan& plan);
+    // Takes the caller's five fields.
+    void update(const OVK_RecordPlan& plan);
+    // Takes a stored row's values; a loaded plan records on every day of the week.
+    void setStored(bool enable, int begin, int end);
 
     // True when the plan wants its window recording at that local time: enabled, today is one of
     // its days and the second of the day lies in [begin, end] (begin = end = 0: the whole day).
