@@ -240,16 +240,6 @@ OVK_API bool OVK_CALL OVK_Client_isSounding(int32_t)
     return false;
 }
 
-OVK_API int32_t OVK_CALL OVK_Client_SetAlarmSettings(int32_t, OVK_AlarmSettings*)
-{
-    return OVK_ERR_NOT_SUPPORTED;
-}
-
-OVK_API int32_t OVK_CALL OVK_Client_GetAlarmSettings(int32_t, OVK_AlarmSettings*)
-{
-    return OVK_ERR_NOT_SUPPORTED;
-}
-
 OVK_API int32_t OVK_CALL OVK_Client_GetColorInfo(int32_t, int32_t*)
 {
     return OVK_ERR_NOT_SUPPORTED;
