@@ -165,41 +165,6 @@ OVK_API int32_t OVK_CALL OVK_Client_IsTouring()
     return OVK_ERR_NOT_SUPPORTED;
 }
 
-OVK_API int32_t OVK_CALL OVK_Client_GetTourProjectsCount()
-{
-    return OVK_ERR_NOT_SUPPORTED;
-}
-
-OVK_API int32_t OVK_CALL OVK_Client_GetFirstTourProject(OVK_ProjectInfo*)
-{
-    return OVK_ERR_NOT_SUPPORTED;
-}
-
-OVK_API int32_t OVK_CALL OVK_Client_GetNextTourProject(OVK_ProjectInfo*)
-{
-    return OVK_ERR_NOT_SUPPORTED;
-}
-
-OVK_API int32_t OVK_CALL OVK_Client_GetTourProject(int32_t, OVK_ProjectInfo*)
-{
-    return OVK_ERR_NOT_SUPPORTED;
-}
-
-OVK_API int32_t OVK_CALL OVK_Client_AppendTourProject(OVK_ProjectInfo*)
-{
-    return OVK_ERR_NOT_SUPPORTED;
-}
-
-OVK_API int32_t OVK_CALL OVK_Client_EditTourProject(int32_t, const OVK_ProjectInfo*)
-{
-    return OVK_ERR_NOT_SUPPORTED;
-}
-
-OVK_API int32_t OVK_CALL OVK_Client_RemoveTourProject(int32_t)
-{
-    return OVK_ERR_NOT_SUPPORTED;
-}
-
 OVK_API bool OVK_CALL OVK_Client_CaptureByWnd(int32_t, int32_t, const char*)
 {
     return false;
