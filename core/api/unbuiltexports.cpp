@@ -355,31 +355,6 @@ OVK_API int32_t OVK_CALL OVK_Client_GetChannelName(int32_t, SDK_ChannelNameConfi
     return OVK_ERR_NOT_SUPPORTED;
 }
 
-OVK_API int32_t OVK_CALL OVK_Client_CreateViewProject(const char*, int32_t, int32_t)
-{
-    return OVK_ERR_NOT_SUPPORTED;
-}
-
-OVK_API int32_t OVK_CALL OVK_Client_GetFirstViewProject(OVK_ViewProjectInfo*)
-{
-    return OVK_ERR_NOT_SUPPORTED;
-}
-
-OVK_API int32_t OVK_CALL OVK_Client_GetNextViewProject(OVK_ViewProjectInfo*)
-{
-    return OVK_ERR_NOT_SUPPORTED;
-}
-
-OVK_API int32_t OVK_CALL OVK_Client_GetViewProject(int32_t, OVK_ViewProjectInfo*)
-{
-    return OVK_ERR_NOT_SUPPORTED;
-}
-
-OVK_API int32_t OVK_CALL OVK_Client_RemoveViewProject(int32_t)
-{
-    return OVK_ERR_NOT_SUPPORTED;
-}
-
 OVK_API int32_t OVK_CALL OVK_Client_EnableAutoModDeviceIP(bool)
 {
     return OVK_ERR_NOT_SUPPORTED;

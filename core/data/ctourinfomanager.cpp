@@ -2,10 +2,9 @@
 
 #include "csqlstore.h"
 #include "cuserdatafolder.h"
+#include "projectrows.h"
 
-#include <algorithm>
 #include <cstring>
-#include <functional>
 #include <set>
 #include <vector>
 
@@ -37,48 +36,15 @@ void createTables(QSqlDatabase& db)
                                        "NULL,Stream INTEGER NOT NULL,isValid INTEGER)"));
 }
 
-QVariant nameValue(const char (&name)[64])
-{
-    const QString text = QString::fromLocal8Bit(name, qsizetype(strnlen(name, sizeof name)));
-    return text.isNull() ? QVariant(QStringLiteral("")) : QVariant(text);
-}
-
-// Runs the statements of work in one transaction: all of them are kept or none.
-bool inTransaction(QSqlDatabase& db, const std::function<bool()>& work)
-{
-    if (!db.transaction())
-        return false;
-    if (work() && db.commit())
-        return true;
-    db.rollback();
-    return false;
-}
-
 OVK_ProjectInfo projectFromRow(const QVariantList& row)
 {
     OVK_ProjectInfo project;
     std::memset(&project, 0, sizeof project);
     project.TourIndex = row.value(1).toInt();
-    const QByteArray name = row.value(2).toString().toLocal8Bit();
-    std::memcpy(project.Name, name.constData(),
-                std::min(size_t(name.size()), sizeof project.Name - 1));
+    setProjectName(project.Name, row.value(2).toString());
     project.StayTime = row.value(3).toInt();
     project.WindowMode = row.value(4).toInt();
     return project;
-}
-
-void fillSlots(OVK_ProjectWindow (&windows)[OVK_PROJECT_WINDOWS], const QList<QVariantList>& rows)
-{
-    for (const QVariantList& row : rows) {
-        const int slot = row.value(2).toInt();
-        if (slot < 0 || slot >= OVK_PROJECT_WINDOWS)
-            continue;
-        OVK_ProjectWindow& w = windows[slot];
-        w.isValid = row.value(6).toInt() != 0 ? 1 : 0;
-        w.DeviceID = row.value(3).toInt();
-        w.Channel = row.value(4).toInt();
-        w.Stream = row.value(5).toInt();
-    }
 }
 
 } // namespace
@@ -154,8 +120,8 @@ bool CTourInfoManager::append(OVK_ProjectInfo& project)
                     return false;
             }
             return CSqlStore::exec(db, INSERT_PROJECT,
-                                   {stored.TourIndex, nameValue(stored.Name), stored.StayTime,
-                                    stored.WindowMode, 1})
+                                   {stored.TourIndex, projectNameValue(stored.Name),
+                                    stored.StayTime, stored.WindowMode, 1})
                 .ok;
         });
     });
@@ -182,9 +148,9 @@ bool CTourInfoManager::edit(int index, const OVK_ProjectInfo& project)
                          .ok)
                     return false;
             }
-            return CSqlStore::exec(
-                       db, UPDATE_PROJECT,
-                       {nameValue(stored.Name), stored.StayTime, stored.WindowMode, 1, index})
+            return CSqlStore::exec(db, UPDATE_PROJECT,
+                                   {projectNameValue(stored.Name), stored.StayTime,
+                                    stored.WindowMode, 1, index})
                 .ok;
         });
     });
@@ -227,8 +193,8 @@ bool CTourInfoManager::load()
                 // The first row of an index wins.
                 if (!seen.insert(project.TourIndex).second)
                     continue;
-                fillSlots(project.Windows,
-                          CSqlStore::exec(db, SELECT_SLOTS, {project.TourIndex}).rows);
+                fillProjectSlots(project.Windows,
+                                 CSqlStore::exec(db, SELECT_SLOTS, {project.TourIndex}).rows);
                 out.push_back(project);
             }
             return out;
