@@ -46,7 +46,7 @@ CAlarmManager::~CAlarmManager() = default;
 void CAlarmManager::save(int deviceId, int channel, const OVK_AlarmSettings& settings,
                          CAlarmSettingsStore& store)
 {
-    QMutexLocker writes(&m_writes);
+    std::lock_guard writes(m_writes);
     if (store.apply(deviceId, channel, settings))
         insert(CChannelAlarmSetting(deviceId, channel));
     OVK_AlarmSettings stored = settings;
@@ -87,7 +87,7 @@ bool CAlarmManager::update(const OVK_AlarmSettings& settings)
 
 bool CAlarmManager::load(CAlarmSettingsStore& store)
 {
-    QMutexLocker writes(&m_writes);
+    std::lock_guard writes(m_writes);
     const CSqlResult result = m_sql->exec(QStringLiteral("SELECT * FROM Alarm"));
     if (!result.ok)
         return false;

@@ -6,8 +6,8 @@
 #include "ovkclient.h"
 
 #include <QObject>
-#include <QRecursiveMutex>
 #include <memory>
+#include <mutex>
 
 class CSqlStore;
 
@@ -38,5 +38,5 @@ private:
     std::unique_ptr<CSqlStore> m_sql;
     // Keeps writers and loads in one order, so that the rows end as the store does. It is held
     // over statements but never taken on the store thread nor under the store's lock.
-    QRecursiveMutex m_writes;
+    std::recursive_mutex m_writes;
 };

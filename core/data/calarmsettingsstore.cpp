@@ -13,7 +13,7 @@ CChannelAlarmSetting& CAlarmSettingsStore::entryFor(int deviceId, int channel)
 
 bool CAlarmSettingsStore::apply(int deviceId, int channel, const OVK_AlarmSettings& settings)
 {
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard lock(m_mutex);
     const bool added = m_entries.find(Key(deviceId, channel)) == m_entries.end();
     CChannelAlarmSetting& entry = entryFor(deviceId, channel);
     for (int kind = 0; kind < OVK_ALARM_KIND_COUNT; ++kind)
@@ -23,7 +23,7 @@ bool CAlarmSettingsStore::apply(int deviceId, int channel, const OVK_AlarmSettin
 
 std::optional<OVK_AlarmSettings> CAlarmSettingsStore::find(int deviceId, int channel)
 {
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard lock(m_mutex);
     const auto it = m_entries.find(Key(deviceId, channel));
     if (it == m_entries.end())
         return std::nullopt;
@@ -33,7 +33,7 @@ std::optional<OVK_AlarmSettings> CAlarmSettingsStore::find(int deviceId, int cha
 void CAlarmSettingsStore::loadRow(int deviceId, int channel, int kind, bool enable, bool sound,
                                   const std::string& soundFile, bool maxWnd)
 {
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard lock(m_mutex);
     CChannelAlarmSetting& entry = entryFor(deviceId, channel);
     if (kind < 0 || kind >= OVK_ALARM_KIND_COUNT)
         return;

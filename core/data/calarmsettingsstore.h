@@ -5,8 +5,8 @@
 
 #include "ovkclient.h"
 
-#include <QMutex>
 #include <map>
+#include <mutex>
 #include <optional>
 #include <utility>
 
@@ -43,6 +43,6 @@ private:
 
     CChannelAlarmSetting& entryFor(int deviceId, int channel);
 
-    QMutex m_mutex;
+    std::mutex m_mutex;
     std::map<Key, CChannelAlarmSetting> m_entries;
 };

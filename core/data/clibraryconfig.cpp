@@ -10,7 +10,7 @@
 namespace {
 
 // File access is serialised so that two writers never interleave their read-modify-write.
-QMutex g_fileMutex;
+std::mutex g_fileMutex;
 
 QString folderOfFile()
 {
@@ -45,7 +45,7 @@ bool CLibraryConfig::loadConfig()
     QString download;
     OVK_RecordSettings record;
     {
-        QMutexLocker fileLock(&g_fileMutex);
+        std::lock_guard fileLock(g_fileMutex);
         QSettings file(base + QLatin1Char('/') + QLatin1String(FILE_NAME), QSettings::IniFormat);
         capture = file.value(QStringLiteral("Path/CapturePath")).toString();
         download = file.value(QStringLiteral("Path/DownloadPath")).toString();
@@ -61,7 +61,7 @@ bool CLibraryConfig::loadConfig()
     if (download.isEmpty())
         download = defaultFolder(base, QStringLiteral("downloads"));
     {
-        QMutexLocker lock(&m_mutex);
+        std::lock_guard lock(m_mutex);
         m_capturePath = capture;
         m_downloadPath = download;
     }
@@ -75,12 +75,12 @@ bool CLibraryConfig::saveConfig()
     QString download;
     QString recordFolder;
     {
-        QMutexLocker lock(&m_mutex);
+        std::lock_guard lock(m_mutex);
         capture = m_capturePath;
         download = m_downloadPath;
         recordFolder = m_recordPath;
     }
-    QMutexLocker fileLock(&g_fileMutex);
+    std::lock_guard fileLock(g_fileMutex);
     QSettings file(filePath(), QSettings::IniFormat);
     file.setValue(QStringLiteral("Path/CapturePath"), capture);
     file.setValue(QStringLiteral("Path/RecordPath"), recordFolder);
@@ -94,7 +94,7 @@ void CLibraryConfig::saveRecordSettings(const OVK_RecordSettings& settings)
     QStringList disks;
     for (const std::string& disk : settings.Disks)
         disks.append(QString::fromLocal8Bit(disk.data(), qsizetype(disk.size())));
-    QMutexLocker fileLock(&g_fileMutex);
+    std::lock_guard fileLock(g_fileMutex);
     QSettings file(filePath(), QSettings::IniFormat);
     file.setValue(QStringLiteral("Record/IsCover"), settings.IsCover);
     file.setValue(QStringLiteral("Record/LeaveSpace"), settings.LeaveSpace);
@@ -105,36 +105,36 @@ void CLibraryConfig::saveRecordSettings(const OVK_RecordSettings& settings)
 
 QString CLibraryConfig::capturePath()
 {
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard lock(m_mutex);
     return m_capturePath;
 }
 
 void CLibraryConfig::setCapturePath(const QString& folder)
 {
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard lock(m_mutex);
     m_capturePath = folder;
 }
 
 QString CLibraryConfig::downloadPath()
 {
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard lock(m_mutex);
     return m_downloadPath;
 }
 
 void CLibraryConfig::setDownloadPath(const QString& folder)
 {
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard lock(m_mutex);
     m_downloadPath = folder;
 }
 
 QString CLibraryConfig::recordPath()
 {
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard lock(m_mutex);
     return m_recordPath;
 }
 
 void CLibraryConfig::setRecordPath(const QString& folder)
 {
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard lock(m_mutex);
     m_recordPath = folder;
 }

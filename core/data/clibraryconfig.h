@@ -6,8 +6,8 @@
 
 #include "ovkclient.h"
 
-#include <QMutex>
 #include <QString>
+#include <mutex>
 
 class CLibraryConfig
 {
@@ -36,7 +36,7 @@ public:
     void setRecordPath(const QString& folder);
 
 private:
-    QMutex m_mutex;
+    std::mutex m_mutex;
     QString m_capturePath;
     QString m_downloadPath;
     QString m_recordPath;

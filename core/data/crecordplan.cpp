@@ -11,13 +11,13 @@ CRecordPlan::CRecordPlan(const OVK_RecordPlan& plan) : m_plan(plan) {}
 
 OVK_RecordPlan CRecordPlan::record() const
 {
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard lock(m_mutex);
     return m_plan;
 }
 
 void CRecordPlan::update(const OVK_RecordPlan& plan)
 {
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard lock(m_mutex);
     m_plan.Wnd = plan.Wnd;
     m_plan.Enable = plan.Enable;
     m_plan.DaysOfWeek = plan.DaysOfWeek;
@@ -27,7 +27,7 @@ void CRecordPlan::update(const OVK_RecordPlan& plan)
 
 void CRecordPlan::setStored(bool enable, int begin, int end)
 {
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard lock(m_mutex);
     m_plan.Enable = enable ? 1 : 0;
     m_plan.DaysOfWeek = 1;
     m_plan.Begin = begin;
@@ -48,7 +48,7 @@ bool CRecordPlan::wantsRecording(const OVK_RecordPlan& plan, const QDateTime& no
 
 void CRecordPlan::check(const QDateTime& now, const std::string& folder) const
 {
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard lock(m_mutex);
     const bool start = wantsRecording(m_plan, now);
     if (const auto& planRecord = CFrameParts::instance().planRecord)
         planRecord(m_plan.Wnd, start, start ? folder : std::string());

@@ -5,7 +5,7 @@
 #include "ovkclient.h"
 
 #include <QDateTime>
-#include <QMutex>
+#include <mutex>
 #include <string>
 
 class CRecordPlan
@@ -28,6 +28,6 @@ public:
     void check(const QDateTime& now, const std::string& folder) const;
 
 private:
-    mutable QMutex m_mutex;
+    mutable std::mutex m_mutex;
     OVK_RecordPlan m_plan;
 };

@@ -11,13 +11,13 @@ CRecordSettingsStore::CRecordSettingsStore() : m_clock([] { return QDateTime::cu
 
 OVK_RecordSettings CRecordSettingsStore::settings()
 {
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard lock(m_mutex);
     return m_settings;
 }
 
 void CRecordSettingsStore::setSettings(const OVK_RecordSettings& settings)
 {
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard lock(m_mutex);
     m_settings.IsCover = settings.IsCover;
     m_settings.Disks = settings.Disks;
     m_settings.LeaveSpace = settings.LeaveSpace;
@@ -26,13 +26,13 @@ void CRecordSettingsStore::setSettings(const OVK_RecordSettings& settings)
 
 std::list<std::string> CRecordSettingsStore::disks()
 {
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard lock(m_mutex);
     return m_settings.Disks;
 }
 
 std::optional<OVK_RecordPlan> CRecordSettingsStore::plan(int window)
 {
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard lock(m_mutex);
     const auto it = m_plans.find(window);
     if (it == m_plans.end())
         return std::nullopt;
@@ -43,7 +43,7 @@ void CRecordSettingsStore::checkPlans()
 {
     Clock clock;
     {
-        QMutexLocker lock(&m_mutex);
+        std::lock_guard lock(m_mutex);
         clock = m_clock;
     }
     checkPlans(clock());
@@ -56,7 +56,7 @@ void CRecordSettingsStore::checkPlans(const QDateTime& now)
     // The lock is taken per plan, so the walk goes on by key when plans are added meanwhile.
     std::optional<int> last;
     for (;;) {
-        QMutexLocker lock(&m_mutex);
+        std::lock_guard lock(m_mutex);
         auto it = last ? m_plans.upper_bound(*last) : m_plans.begin();
         if (it == m_plans.end())
             return;
@@ -67,6 +67,6 @@ void CRecordSettingsStore::checkPlans(const QDateTime& now)
 
 void CRecordSettingsStore::setClock(Clock clock)
 {
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard lock(m_mutex);
     m_clock = std::move(clock);
 }

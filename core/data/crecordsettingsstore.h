@@ -7,12 +7,12 @@
 #include "ovkclient.h"
 
 #include <QDateTime>
-#include <QMutex>
 #include <atomic>
 #include <functional>
 #include <list>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 
@@ -27,7 +27,7 @@ public:
     CRecordSettingsStore();
 
     // The settings lock. Members named ...Locked expect it held; the others take it.
-    QMutex& mutex() { return m_mutex; }
+    std::mutex& mutex() { return m_mutex; }
     OVK_RecordSettings& settingsLocked() { return m_settings; }
     std::string& recordFolderLocked() { return m_recordFolder; }
     PlanMap& plansLocked() { return m_plans; }
@@ -50,7 +50,7 @@ public:
     void setClock(Clock clock);
 
 private:
-    QMutex m_mutex;
+    std::mutex m_mutex;
     OVK_RecordSettings m_settings;
     std::atomic<bool> m_diskReady{false};
     std::string m_recordFolder;

@@ -174,11 +174,11 @@ bool CStorageManager::updatePlan(const OVK_RecordPlan& plan)
 
 void CStorageManager::savePlan(const OVK_RecordPlan& plan, CRecordSettingsStore& store)
 {
-    QMutexLocker writes(&m_planWrites);
+    std::lock_guard writes(m_planWrites);
     CRecordPlan* target;
     bool added = false;
     {
-        QMutexLocker lock(&store.mutex());
+        std::lock_guard lock(store.mutex());
         std::unique_ptr<CRecordPlan>& entry = store.plansLocked()[plan.Wnd];
         if (!entry) {
             entry = std::make_unique<CRecordPlan>(plan);
@@ -195,11 +195,11 @@ void CStorageManager::savePlan(const OVK_RecordPlan& plan, CRecordSettingsStore&
 
 void CStorageManager::loadPlans(CRecordSettingsStore& store)
 {
-    QMutexLocker writes(&m_planWrites);
+    std::lock_guard writes(m_planWrites);
     const CSqlResult result = m_sql->exec(QStringLiteral("SELECT * FROM Plan"));
     if (!result.ok)
         return;
-    QMutexLocker lock(&store.mutex());
+    std::lock_guard lock(store.mutex());
     CRecordSettingsStore::PlanMap& plans = store.plansLocked();
     for (const QVariantList& columns : result.rows) {
         const int window = columns.value(0).toInt();

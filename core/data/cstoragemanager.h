@@ -8,11 +8,11 @@
 
 #include <QList>
 #include <QObject>
-#include <QRecursiveMutex>
 #include <QString>
 #include <cstdint>
 #include <list>
 #include <memory>
+#include <mutex>
 #include <string>
 
 class CSqlStore;
@@ -72,5 +72,5 @@ private:
     // Keeps plan writers in one order, so that the rows end as the map does. It is held over
     // statements but never taken on the store thread, and the settings and plan locks are never
     // held while it is taken.
-    QRecursiveMutex m_planWrites;
+    std::recursive_mutex m_planWrites;
 };

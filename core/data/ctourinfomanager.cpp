@@ -64,13 +64,13 @@ CTourInfoManager::~CTourInfoManager() = default;
 
 int CTourInfoManager::count()
 {
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard lock(m_mutex);
     return int(m_projects.size());
 }
 
 std::optional<OVK_ProjectInfo> CTourInfoManager::first()
 {
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard lock(m_mutex);
     m_cursor.reset();
     if (m_projects.empty())
         return std::nullopt;
@@ -80,7 +80,7 @@ std::optional<OVK_ProjectInfo> CTourInfoManager::first()
 
 std::optional<OVK_ProjectInfo> CTourInfoManager::next()
 {
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard lock(m_mutex);
     if (!m_cursor)
         return std::nullopt;
     const auto it = m_projects.upper_bound(*m_cursor);
@@ -94,7 +94,7 @@ std::optional<OVK_ProjectInfo> CTourInfoManager::next()
 
 std::optional<OVK_ProjectInfo> CTourInfoManager::project(int index)
 {
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard lock(m_mutex);
     const auto it = m_projects.find(index);
     if (it == m_projects.end())
         return std::nullopt;
@@ -103,9 +103,9 @@ std::optional<OVK_ProjectInfo> CTourInfoManager::project(int index)
 
 bool CTourInfoManager::append(OVK_ProjectInfo& project)
 {
-    QMutexLocker writes(&m_writes);
+    std::lock_guard writes(m_writes);
     {
-        QMutexLocker lock(&m_mutex);
+        std::lock_guard lock(m_mutex);
         project.TourIndex = m_projects.empty() ? 1 : m_projects.rbegin()->first + 1;
     }
     const OVK_ProjectInfo stored = project;
@@ -127,14 +127,14 @@ bool CTourInfoManager::append(OVK_ProjectInfo& project)
     });
     if (!written)
         return false;
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard lock(m_mutex);
     m_projects[stored.TourIndex] = stored;
     return true;
 }
 
 bool CTourInfoManager::edit(int index, const OVK_ProjectInfo& project)
 {
-    QMutexLocker writes(&m_writes);
+    std::lock_guard writes(m_writes);
     if (!this->project(index))
         return false;
     OVK_ProjectInfo stored = project;
@@ -156,14 +156,14 @@ bool CTourInfoManager::edit(int index, const OVK_ProjectInfo& project)
     });
     if (!written)
         return false;
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard lock(m_mutex);
     m_projects[index] = stored;
     return true;
 }
 
 bool CTourInfoManager::remove(int index)
 {
-    QMutexLocker writes(&m_writes);
+    std::lock_guard writes(m_writes);
     const bool written = m_sql->run([&](QSqlDatabase& db) {
         return inTransaction(db, [&] {
             return CSqlStore::exec(db, DELETE_PROJECT, {index}).ok &&
@@ -172,14 +172,14 @@ bool CTourInfoManager::remove(int index)
     });
     if (!written)
         return false;
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard lock(m_mutex);
     m_projects.erase(index);
     return true;
 }
 
 bool CTourInfoManager::load()
 {
-    QMutexLocker writes(&m_writes);
+    std::lock_guard writes(m_writes);
     const std::optional<std::vector<OVK_ProjectInfo>> loaded =
         m_sql->run([&](QSqlDatabase& db) -> std::optional<std::vector<OVK_ProjectInfo>> {
             const CSqlResult projects =
@@ -201,7 +201,7 @@ bool CTourInfoManager::load()
         });
     if (!loaded)
         return false;
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard lock(m_mutex);
     m_projects.clear();
     for (const OVK_ProjectInfo& project : *loaded)
         m_projects.emplace(project.TourIndex, project);

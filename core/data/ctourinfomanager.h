@@ -6,9 +6,9 @@
 #include "ovkclient.h"
 
 #include <QObject>
-#include <QRecursiveMutex>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <optional>
 
 class CSqlStore;
@@ -46,11 +46,11 @@ public:
 private:
     std::unique_ptr<CSqlStore> m_sql;
     // Guards the map and the cursor; no statement runs under it.
-    QRecursiveMutex m_mutex;
+    std::recursive_mutex m_mutex;
     std::map<int, OVK_ProjectInfo> m_projects;
     // Index handed out last by the walk; none before the first walk and after its end.
     std::optional<int> m_cursor;
     // Keeps writers and loads in one order, so that the map ends as the file does. It is held
     // over statements but never taken on the store thread nor under m_mutex.
-    QRecursiveMutex m_writes;
+    std::recursive_mutex m_writes;
 };

@@ -52,7 +52,7 @@ bool CViewProjectInfoManager::findByName(const char* name)
     if (!name)
         return false;
     const QByteArray wanted(name);
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard lock(m_mutex);
     for (const auto& [id, project] : m_projects) {
         if (QByteArray(project.Name, qsizetype(strnlen(project.Name, sizeof project.Name))) ==
             wanted)
@@ -63,7 +63,7 @@ bool CViewProjectInfoManager::findByName(const char* name)
 
 std::optional<OVK_ViewProjectInfo> CViewProjectInfoManager::project(int id)
 {
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard lock(m_mutex);
     const auto it = m_projects.find(id);
     if (it == m_projects.end())
         return std::nullopt;
@@ -72,7 +72,7 @@ std::optional<OVK_ViewProjectInfo> CViewProjectInfoManager::project(int id)
 
 std::optional<OVK_ViewProjectInfo> CViewProjectInfoManager::first()
 {
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard lock(m_mutex);
     m_cursor.reset();
     if (m_projects.empty())
         return std::nullopt;
@@ -82,7 +82,7 @@ std::optional<OVK_ViewProjectInfo> CViewProjectInfoManager::first()
 
 std::optional<OVK_ViewProjectInfo> CViewProjectInfoManager::next()
 {
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard lock(m_mutex);
     if (!m_cursor)
         return std::nullopt;
     const auto it = m_projects.upper_bound(*m_cursor);
@@ -96,9 +96,9 @@ std::optional<OVK_ViewProjectInfo> CViewProjectInfoManager::next()
 
 int CViewProjectInfoManager::append(OVK_ViewProjectInfo project)
 {
-    QMutexLocker writes(&m_writes);
+    std::lock_guard writes(m_writes);
     {
-        QMutexLocker lock(&m_mutex);
+        std::lock_guard lock(m_mutex);
         project.ProjectID = m_projects.empty() ? 1 : m_projects.rbegin()->first + 1;
     }
     const bool written = m_sql->run([&](QSqlDatabase& db) {
@@ -119,14 +119,14 @@ int CViewProjectInfoManager::append(OVK_ViewProjectInfo project)
     });
     if (!written)
         return OVK_ERR_INVALID_ARG;
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard lock(m_mutex);
     m_projects[project.ProjectID] = project;
     return project.ProjectID;
 }
 
 bool CViewProjectInfoManager::remove(int id)
 {
-    QMutexLocker writes(&m_writes);
+    std::lock_guard writes(m_writes);
     const bool written = m_sql->run([&](QSqlDatabase& db) {
         return inTransaction(db, [&] {
             return CSqlStore::exec(db, DELETE_PROJECT, {id}).ok &&
@@ -135,7 +135,7 @@ bool CViewProjectInfoManager::remove(int id)
     });
     if (!written)
         return false;
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard lock(m_mutex);
     const auto it = m_projects.find(id);
     if (it != m_projects.end()) {
         CClientContext::instance().notifyGui(OVK_MSG_VIDEO, 20, -1, -1, -1,
@@ -148,7 +148,7 @@ bool CViewProjectInfoManager::remove(int id)
 
 bool CViewProjectInfoManager::load()
 {
-    QMutexLocker writes(&m_writes);
+    std::lock_guard writes(m_writes);
     const std::optional<std::vector<OVK_ViewProjectInfo>> loaded =
         m_sql->run([&](QSqlDatabase& db) -> std::optional<std::vector<OVK_ViewProjectInfo>> {
             const CSqlResult projects =
@@ -174,7 +174,7 @@ bool CViewProjectInfoManager::load()
         });
     if (!loaded)
         return false;
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard lock(m_mutex);
     m_projects.clear();
     for (const OVK_ViewProjectInfo& project : *loaded)
         m_projects.emplace(project.ProjectID, project);

@@ -350,7 +350,7 @@ TEST_F(LocalRecordTest, RecordingsAndPlansSurviveARestart)
     CStorageManager store;
     CRecordSettingsStore settings;
     {
-        QMutexLocker lock(&settings.mutex());
+        std::lock_guard lock(settings.mutex());
         settings.plansLocked()[0] = std::make_unique<CRecordPlan>(makePlan(0, 1, 4, 5, 6));
         settings.plansLocked()[9] = std::make_unique<CRecordPlan>(makePlan(9, 1, 4, 5, 6));
     }

@@ -42,7 +42,7 @@ protected:
 
     static void addPlan(CRecordSettingsStore& store, const OVK_RecordPlan& plan)
     {
-        QMutexLocker lock(&store.mutex());
+        std::lock_guard lock(store.mutex());
         store.plansLocked()[plan.Wnd] = std::make_unique<CRecordPlan>(plan);
     }
 
@@ -263,7 +263,7 @@ TEST_F(PlanCheckTest, PlanIsInsideItsSpanAtTheDaysEdges)
         CRecordSettingsStore store;
         addPlan(store, c.plan);
         {
-            QMutexLocker lock(&store.mutex());
+            std::lock_guard lock(store.mutex());
             store.recordFolderLocked() = "/mnt/rec1/Records";
         }
         store.setDiskReady(true);
