@@ -16,6 +16,8 @@ nettle-dev
 libgtest-dev
 libgmock-dev
 libbenchmark-dev
+libavcodec-dev
+libavutil-dev
 iproute2
 libcurl4-openssl-dev
 nlohmann-json3-dev

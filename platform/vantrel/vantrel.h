@@ -1,0 +1,125 @@
+/* vantrel: the native device layer. Speaks the wire protocol of docs/wire-protocol.md to a
+ * device over TCP (login, live streams, alarms, time, reboot) and UDP (LAN search and network
+ * change without login). Every call returns within the time-outs it is given or that the
+ * settings below hold; callbacks run on the layer's own threads. */
+#pragma once
+
+#include <stdint.h>
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+#define VT_API __attribute__((visibility("default")))
+
+/* Error words (VT_GetLastError, the login's error word, results of the calls that return a
+ * code). 0 means no error. */
+enum VtError
+{
+    VT_OK = 0,
+    VT_ERR_NOT_SUPPORTED = -10000,
+    VT_ERR_NOT_INITIALISED = -10001,
+    VT_ERR_INVALID_ARG = -10002,
+    VT_ERR_TIMEOUT = -10005,
+    VT_ERR_NOT_FOUND = -10007, /* unknown login or stream handle, channel out of range */
+    VT_ERR_PROTOCOL = -11200,  /* the peer sent something that is not the protocol */
+    VT_ERR_CONNECTION_LOST = -11202,
+    VT_ERR_PASSWORD = -11301,
+    VT_ERR_USER = -11302,
+    VT_ERR_USER_LOCKED = -11303,
+    VT_ERR_BLACKLISTED = -11304,
+    VT_ERR_CONNECT = -11307,      /* no connection (refused, unreachable, no route) */
+    VT_ERR_NET_REJECTED = -11404, /* network change refused: user or password */
+};
+
+/* Size of the device information the login fills, and offsets of what it holds. */
+#define VT_DEVICE_INFO_SIZE 816
+#define VT_LAN_ANSWER_SIZE 240
+#define VT_NET_CONFIG_SIZE 308
+#define VT_ALARM_MESSAGE_SIZE 172
+/* Command of the network change without login. */
+#define VT_CMD_NET_WITHOUT_LOGIN 20
+
+/* Data type of the real-data callback: one whole frame in the stream framing (header and
+ * payload, platform/streamframe/streamframe.h). */
+#define VT_DATA_FRAME 1
+
+struct VT_Time
+{
+    int32_t year, month, day, weekday, hour, minute, second, daylight;
+};
+
+struct VT_ClientInfo
+{
+    int32_t channel; /* 0-based */
+    int32_t stream;  /* 0 main, 1 sub */
+    int32_t reserved[3];
+};
+
+/* The connection of a login is lost (not by VT_Logout). address is the device's dotted address
+ * (or the cloud server's for a login by serial). */
+typedef void (*VT_DisconnectCallback)(int32_t login, const char* address, int32_t port, void* user);
+/* A message pushed by a device: an alarm record of VT_ALARM_MESSAGE_SIZE bytes. */
+typedef int32_t (*VT_MessageCallback)(int32_t login, const char* message, int32_t length,
+                                      void* user);
+/* A sub-connection (a live stream) ended without VT_StopRealPlay: state 0. */
+typedef void (*VT_SubConnectCallback)(int32_t login, int32_t stream, int32_t state, void* user);
+/* One piece of live data; data is valid during the call only. */
+typedef void (*VT_RealDataCallback)(int32_t stream, int32_t dataType, const uint8_t* data,
+                                    int32_t length, void* user);
+/* One LAN answer of VT_LAN_ANSWER_SIZE bytes. */
+typedef void (*VT_LanAnswerCallback)(const uint8_t* answer, void* user);
+
+VT_API int32_t VT_Init(VT_DisconnectCallback callback, void* user);
+VT_API void VT_SetMessageCallback(VT_MessageCallback callback, void* user);
+VT_API void VT_SetSubConnectCallback(VT_SubConnectCallback callback, void* user);
+/* Ends every login and stream and joins the layer's threads. */
+VT_API void VT_Cleanup(void);
+
+/* Time-out of one connect attempt (connect and login answer) and the number of attempts. */
+VT_API void VT_SetConnectTime(int32_t timeoutMs, int32_t tries);
+/* Longest wait for a device's answer to any other request (default 5000 ms). */
+VT_API void VT_SetAnswerTime(int32_t timeoutMs);
+/* Where a login by serial (connection mode 2) goes (default: no server, the login fails). */
+VT_API void VT_SetCloudServer(const char* address, int32_t port);
+/* Where LAN searches and network changes are sent (default 255.255.255.255:34569). */
+VT_API void VT_SetSearchTarget(const char* address, int32_t port);
+
+/* Logs in; address is a dotted IPv4 address, or the device serial with connection mode 2.
+ * Returns a login handle > 0, or 0 with the reason in *error. info receives
+ * VT_DEVICE_INFO_SIZE bytes. */
+VT_API int32_t VT_Login(const char* address, uint16_t port, const char* user, const char* password,
+                        uint8_t* info, int32_t* error, int32_t connMode);
+/* Non-zero on success. */
+VT_API int32_t VT_Logout(int32_t login);
+/* 1 on success, else an error word. */
+VT_API int32_t VT_SetDeviceTime(int32_t login, const struct VT_Time* time);
+/* Stream handle > 0, or 0. */
+VT_API int32_t VT_StartRealPlay(int32_t login, const struct VT_ClientInfo* client);
+/* Sets (or with a null callback clears) the data callback of a stream. */
+VT_API void VT_SetRealDataCallback(int32_t stream, VT_RealDataCallback callback, void* user);
+/* Non-zero on success; no data callback of the stream runs after it returns (unless it is
+ * called from that callback). */
+VT_API int32_t VT_StopRealPlay(int32_t stream, void* reserved);
+/* Asks the device for a key frame on a live stream of the login; 1 on success. */
+VT_API int32_t VT_ChannelRequest(int32_t login, int32_t channel, int32_t stream);
+VT_API int32_t VT_SetAlarmListenOn(int32_t login);
+VT_API int32_t VT_SetAlarmListenOff(int32_t login);
+/* Collects LAN answers for timeoutMs into buffer; non-zero on success. */
+VT_API int32_t VT_SearchDevices(uint8_t* buffer, int32_t size, int32_t* bytesReturned,
+                                int32_t timeoutMs);
+/* Hands each LAN answer to the callback as it arrives, for timeoutMs; non-zero on success. */
+VT_API int32_t VT_SearchDevicesByCallback(VT_LanAnswerCallback callback, void* user,
+                                          int32_t timeoutMs);
+/* Changes a LAN device's network settings (command 20, channel -1, 308 bytes); 1 on success,
+ * else an error word. */
+VT_API int32_t VT_SetNetWithoutLogin(int32_t command, int32_t channel, const uint8_t* config,
+                                     int32_t size, int32_t timeoutMs);
+/* 1 on success, else an error word. */
+VT_API int32_t VT_Reboot(int32_t login, int32_t reserved, int32_t timeoutMs);
+/* The error word of the calling thread's last call. */
+VT_API int32_t VT_GetLastError(void);
+
+#ifdef __cplusplus
+}
+#endif

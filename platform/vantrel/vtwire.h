@@ -1,0 +1,218 @@
+/* The wire protocol between the native device layer (vantrel) and the devices it talks to
+ * (devsim plays them in tests). Declared once here; described in docs/wire-protocol.md.
+ * All integers are little-endian. */
+#pragma once
+
+#include <stddef.h>
+#include <stdint.h>
+#include <string.h>
+
+#define VTW_MAGIC 0x4C525456u /* "VTRL" read as a little-endian word */
+#define VTW_VERSION 1u
+#define VTW_HEADER_SIZE 16u
+/* Largest payload of any message; a bigger length means a corrupt or hostile peer. */
+#define VTW_MAX_PAYLOAD 4096u
+
+enum VtwType
+{
+    VTW_LOGIN_REQ = 1,
+    VTW_LOGIN_ANS = 2,
+    VTW_LOGOUT_REQ = 3,
+    VTW_LOGOUT_ANS = 4,
+    VTW_SET_TIME_REQ = 5,
+    VTW_SET_TIME_ANS = 6,
+    VTW_STREAM_OPEN_REQ = 7,
+    VTW_STREAM_OPEN_ANS = 8,
+    VTW_KEY_FRAME_REQ = 9,
+    VTW_KEY_FRAME_ANS = 10,
+    VTW_ALARM_LISTEN_REQ = 11,
+    VTW_ALARM_LISTEN_ANS = 12,
+    VTW_REBOOT_REQ = 13,
+    VTW_REBOOT_ANS = 14,
+    VTW_ALARM_EVENT = 15,
+    VTW_SEARCH_REQ = 20,
+    VTW_SEARCH_ANS = 21,
+    VTW_NET_SET_REQ = 22,
+    VTW_NET_SET_ANS = 23,
+};
+
+/* Payload sizes; every message of a type has exactly this size. */
+#define VTW_TEXT_SIZE 64u
+#define VTW_DEVICE_INFO_SIZE 816u
+#define VTW_TIME_SIZE 32u
+#define VTW_ALARM_SIZE 172u
+#define VTW_LAN_ANSWER_SIZE 240u
+#define VTW_NET_CONFIG_SIZE 308u
+
+#define VTW_LOGIN_REQ_SIZE (4u + 3u * VTW_TEXT_SIZE)    /* mode, target, user, password */
+#define VTW_LOGIN_ANS_SIZE (8u + VTW_DEVICE_INFO_SIZE)  /* result, session, device info */
+#define VTW_RESULT_SIZE 4u                              /* every other answer: result */
+#define VTW_STREAM_OPEN_REQ_SIZE 12u                    /* session, channel, stream */
+#define VTW_STREAM_OPEN_ANS_SIZE 8u                     /* result, stream id */
+#define VTW_KEY_FRAME_REQ_SIZE 8u                       /* channel, stream */
+#define VTW_ALARM_LISTEN_REQ_SIZE 4u                    /* on */
+#define VTW_NET_SET_REQ_SIZE (4u + VTW_NET_CONFIG_SIZE) /* command, configuration */
+
+/* Login modes. */
+#define VTW_MODE_DIRECT 0
+#define VTW_MODE_BY_SERIAL 2
+
+/* Offsets inside the 816-byte device information. */
+#define VTW_INFO_SERIAL 224u
+#define VTW_INFO_ANALOG 288u
+#define VTW_INFO_ALARM_IN 296u
+#define VTW_INFO_ALARM_OUT 300u
+#define VTW_INFO_DIGITAL 324u
+#define VTW_INFO_TYPE 332u
+
+/* Offsets inside the 172-byte alarm record. */
+#define VTW_ALARM_CHANNEL 0u
+#define VTW_ALARM_EVENT_NO 4u
+#define VTW_ALARM_STATE 8u
+#define VTW_ALARM_TIME 12u
+#define VTW_ALARM_SERIAL 44u
+
+/* Offsets inside the 240-byte LAN answer. */
+#define VTW_LAN_HOST 0u
+#define VTW_LAN_ADDRESS 64u
+#define VTW_LAN_NETMASK 68u
+#define VTW_LAN_GATEWAY 72u
+#define VTW_LAN_PORT 80u
+#define VTW_LAN_FLAG 108u
+#define VTW_LAN_MAC 109u
+#define VTW_LAN_SERIAL 141u
+#define VTW_LAN_SERIAL_SIZE 32u
+#define VTW_LAN_MAC_SIZE 32u
+
+/* Offsets inside the 308-byte network configuration. */
+#define VTW_NET_USER 141u
+#define VTW_NET_PASSWORD 205u
+#define VTW_NET_PC_MAC 269u
+#define VTW_NET_FLAG 304u
+
+struct VtwHeader
+{
+    uint8_t type;
+    uint32_t sequence;
+    uint32_t length;
+};
+
+enum VtwParse
+{
+    VTW_OK = 0,
+    VTW_NEED_MORE = 1,
+    VTW_BAD = -1, /* wrong magic or version, unknown type, or a length the type does not have */
+};
+
+static inline void vtwPut32(uint8_t* p, uint32_t v)
+{
+    p[0] = (uint8_t)v;
+    p[1] = (uint8_t)(v >> 8);
+    p[2] = (uint8_t)(v >> 16);
+    p[3] = (uint8_t)(v >> 24);
+}
+
+static inline uint32_t vtwGet32(const uint8_t* p)
+{
+    return (uint32_t)p[0] | ((uint32_t)p[1] << 8) | ((uint32_t)p[2] << 16) | ((uint32_t)p[3] << 24);
+}
+
+static inline int32_t vtwGetInt(const uint8_t* p)
+{
+    return (int32_t)vtwGet32(p);
+}
+static inline void vtwPutInt(uint8_t* p, int32_t v)
+{
+    vtwPut32(p, (uint32_t)v);
+}
+
+/* Copies a text field of size bytes, always terminated inside the field. */
+static inline void vtwPutText(uint8_t* p, size_t size, const char* text)
+{
+    memset(p, 0, size);
+    if (text) {
+        size_t n = strlen(text);
+        if (n > size - 1)
+            n = size - 1;
+        memcpy(p, text, n);
+    }
+}
+
+/* Reads a text field of size bytes into out (size + 1 bytes), terminated even when the field
+ * is not. */
+static inline void vtwGetText(const uint8_t* p, size_t size, char* out)
+{
+    size_t n = 0;
+    while (n < size && p[n])
+        ++n;
+    memcpy(out, p, n);
+    out[n] = 0;
+}
+
+/* The exact payload size of a message type, or -1 for a type that does not exist. */
+static inline int vtwPayloadSize(unsigned type)
+{
+    switch (type) {
+    case VTW_LOGIN_REQ:
+        return (int)VTW_LOGIN_REQ_SIZE;
+    case VTW_LOGIN_ANS:
+        return (int)VTW_LOGIN_ANS_SIZE;
+    case VTW_LOGOUT_REQ:
+    case VTW_REBOOT_REQ:
+    case VTW_SEARCH_REQ:
+        return 0;
+    case VTW_SET_TIME_REQ:
+        return (int)VTW_TIME_SIZE;
+    case VTW_STREAM_OPEN_REQ:
+        return (int)VTW_STREAM_OPEN_REQ_SIZE;
+    case VTW_STREAM_OPEN_ANS:
+        return (int)VTW_STREAM_OPEN_ANS_SIZE;
+    case VTW_KEY_FRAME_REQ:
+        return (int)VTW_KEY_FRAME_REQ_SIZE;
+    case VTW_ALARM_LISTEN_REQ:
+        return (int)VTW_ALARM_LISTEN_REQ_SIZE;
+    case VTW_ALARM_EVENT:
+        return (int)VTW_ALARM_SIZE;
+    case VTW_SEARCH_ANS:
+        return (int)VTW_LAN_ANSWER_SIZE;
+    case VTW_NET_SET_REQ:
+        return (int)VTW_NET_SET_REQ_SIZE;
+    case VTW_LOGOUT_ANS:
+    case VTW_SET_TIME_ANS:
+    case VTW_KEY_FRAME_ANS:
+    case VTW_ALARM_LISTEN_ANS:
+    case VTW_REBOOT_ANS:
+    case VTW_NET_SET_ANS:
+        return (int)VTW_RESULT_SIZE;
+    default:
+        return -1;
+    }
+}
+
+static inline void vtwWriteHeader(uint8_t* out, unsigned type, uint32_t sequence, uint32_t length)
+{
+    vtwPut32(out, VTW_MAGIC);
+    out[4] = (uint8_t)VTW_VERSION;
+    out[5] = (uint8_t)type;
+    out[6] = 0;
+    out[7] = 0;
+    vtwPut32(out + 8, sequence);
+    vtwPut32(out + 12, length);
+}
+
+/* Reads and validates a header: the length must be the exact size of its type. */
+static inline enum VtwParse vtwReadHeader(const uint8_t* data, size_t size, struct VtwHeader* h)
+{
+    if (size < VTW_HEADER_SIZE)
+        return VTW_NEED_MORE;
+    if (vtwGet32(data) != VTW_MAGIC || data[4] != VTW_VERSION)
+        return VTW_BAD;
+    const int expected = vtwPayloadSize(data[5]);
+    const uint32_t length = vtwGet32(data + 12);
+    if (expected < 0 || length != (uint32_t)expected || length > VTW_MAX_PAYLOAD)
+        return VTW_BAD;
+    h->type = data[5];
+    h->sequence = vtwGet32(data + 8);
+    h->length = length;
+    return VTW_OK;
+}

@@ -1,0 +1,188 @@
+// The emulator's own behaviour: its clips, peers that do not speak the protocol, its program.
+#include "devsim.h"
+#include "framedecoder.h"
+#include "testclip.h"
+#include "vtwire.h"
+
+#include <QProcess>
+#include <QTemporaryDir>
+#include <arpa/inet.h>
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace {
+
+int connectLoopback(int port)
+{
+    const int fd = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_port = htons(uint16_t(port));
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0) {
+        close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+// Reads until the peer closes or the limit passes; the bytes read.
+std::vector<uint8_t> readUntilClosed(int fd, int limitMs, bool* closed)
+{
+    std::vector<uint8_t> all;
+    *closed = false;
+    for (;;) {
+        pollfd p{fd, POLLIN, 0};
+        if (poll(&p, 1, limitMs) <= 0)
+            return all;
+        uint8_t buffer[4096];
+        const ssize_t n = recv(fd, buffer, sizeof buffer, 0);
+        if (n <= 0) {
+            *closed = true;
+            return all;
+        }
+        all.insert(all.end(), buffer, buffer + n);
+    }
+}
+
+TEST(TestClip, IsRealH264WithAKeyFrameEverySecond)
+{
+    std::string error;
+    const auto clip = TestClip::get(352, 288, 25, &error);
+    ASSERT_TRUE(clip) << error;
+    ASSERT_EQ(clip->frames().size(), 50u);
+    FrameDecoder decoder;
+    for (size_t i = 0; i < clip->frames().size(); ++i) {
+        const auto& f = clip->frames()[i];
+        EXPECT_EQ(f.key, i % 25 == 0) << i;
+        StreamFrameHeader h{STREAM_CODEC_H264,
+                            uint8_t(f.key ? STREAM_FRAME_KEY : STREAM_FRAME_DELTA), 0, 0,
+                            uint32_t(f.data.size())};
+        std::vector<uint8_t> framed(STREAM_FRAME_HEADER_SIZE);
+        streamFrameWriteHeader(&h, framed.data());
+        framed.insert(framed.end(), f.data.begin(), f.data.end());
+        ASSERT_TRUE(decoder.decode(framed.data(), framed.size())) << i;
+    }
+    EXPECT_EQ(decoder.pictures(), 50);
+    EXPECT_EQ(decoder.width(), 352);
+    EXPECT_NE(clip->frames()[1].data, clip->frames()[2].data);
+    EXPECT_EQ(TestClip::get(352, 288, 25).get(), clip.get()); // encoded once
+}
+
+TEST(DevSim, DropsAPeerThatSendsGarbage)
+{
+    DevSimConfig config;
+    config.devices.push_back(DevSimDevice{});
+    DevSim sim(config);
+    ASSERT_TRUE(sim.start());
+    struct Case
+    {
+        const char* name;
+        std::vector<uint8_t> bytes;
+    };
+    std::vector<uint8_t> oversized(VTW_HEADER_SIZE);
+    vtwWriteHeader(oversized.data(), VTW_LOGIN_REQ, 1, 100000);
+    std::vector<uint8_t> unknownType(VTW_HEADER_SIZE);
+    vtwWriteHeader(unknownType.data(), 99, 1, 0);
+    const Case cases[] = {{"garbage", std::vector<uint8_t>(64, 0x5A)},
+                          {"oversized length", oversized},
+                          {"unknown type", unknownType}};
+    for (const Case& c : cases) {
+        const int fd = connectLoopback(sim.devicePort(0));
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(send(fd, c.bytes.data(), c.bytes.size(), MSG_NOSIGNAL), ssize_t(c.bytes.size()));
+        bool closed = false;
+        EXPECT_TRUE(readUntilClosed(fd, 5000, &closed).empty()) << c.name;
+        EXPECT_TRUE(closed) << c.name;
+        close(fd);
+    }
+    EXPECT_EQ(sim.state(0).sessions, 0);
+}
+
+TEST(DevSim, StartFailsWhenItsPortIsTaken)
+{
+    DevSimConfig first;
+    first.devices.push_back(DevSimDevice{});
+    DevSim a(first);
+    ASSERT_TRUE(a.start());
+    DevSimConfig second = first;
+    second.devices[0].port = a.devicePort(0);
+    DevSim b(second);
+    std::string error;
+    EXPECT_FALSE(b.start(&error));
+    EXPECT_NE(error.find(std::to_string(a.devicePort(0))), std::string::npos);
+}
+
+class DevSimProgram : public testing::Test
+{
+protected:
+    QTemporaryDir dir;
+
+    QString writeConfig(const QByteArray& json)
+    {
+        const QString path = dir.filePath("devsim.json");
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(json);
+        return path;
+    }
+};
+
+TEST_F(DevSimProgram, ServesTheDevicesOfItsFile)
+{
+    QProcess program;
+    program.start(
+        DEVSIM_PROGRAM,
+        {writeConfig(
+            R"({"devices":[{"serial":"FILE01","users":[{"name":"op","password":"pw"}]}]})")});
+    ASSERT_TRUE(program.waitForStarted());
+    QByteArray out;
+    while (!out.contains("ready\n") && program.waitForReadyRead(10000))
+        out += program.readAllStandardOutput();
+    ASSERT_TRUE(out.contains("ready\n")) << out.constData();
+    const int at = out.indexOf("device 0 port ");
+    const int port = out.mid(at + 14, out.indexOf('\n', at) - at - 14).toInt();
+    ASSERT_GT(port, 0);
+
+    const int fd = connectLoopback(port);
+    ASSERT_GE(fd, 0);
+    uint8_t request[VTW_HEADER_SIZE + VTW_LOGIN_REQ_SIZE] = {};
+    vtwWriteHeader(request, VTW_LOGIN_REQ, 7, VTW_LOGIN_REQ_SIZE);
+    vtwPutText(request + VTW_HEADER_SIZE + 4 + VTW_TEXT_SIZE, VTW_TEXT_SIZE, "op");
+    vtwPutText(request + VTW_HEADER_SIZE + 4 + 2 * VTW_TEXT_SIZE, VTW_TEXT_SIZE, "pw");
+    ASSERT_EQ(send(fd, request, sizeof request, MSG_NOSIGNAL), ssize_t(sizeof request));
+    uint8_t answer[VTW_HEADER_SIZE + VTW_LOGIN_ANS_SIZE];
+    size_t got = 0;
+    while (got < sizeof answer) {
+        pollfd p{fd, POLLIN, 0};
+        ASSERT_GT(poll(&p, 1, 5000), 0);
+        const ssize_t n = recv(fd, answer + got, sizeof answer - got, 0);
+        ASSERT_GT(n, 0);
+        got += size_t(n);
+    }
+    VtwHeader h{};
+    ASSERT_EQ(vtwReadHeader(answer, sizeof answer, &h), VTW_OK);
+    EXPECT_EQ(h.type, VTW_LOGIN_ANS);
+    EXPECT_EQ(h.sequence, 7u);
+    EXPECT_EQ(vtwGetInt(answer + VTW_HEADER_SIZE), 0);
+    EXPECT_STREQ(reinterpret_cast<const char*>(answer + VTW_HEADER_SIZE + 8 + VTW_INFO_SERIAL),
+                 "FILE01");
+    close(fd);
+    program.terminate();
+    ASSERT_TRUE(program.waitForFinished(10000));
+    EXPECT_EQ(program.exitCode(), 0);
+}
+
+TEST_F(DevSimProgram, RefusesAConfigurationThatIsNotJson)
+{
+    QProcess program;
+    program.start(DEVSIM_PROGRAM, {writeConfig("devices = 1")});
+    ASSERT_TRUE(program.waitForFinished(10000));
+    EXPECT_EQ(program.exitCode(), 1);
+    EXPECT_TRUE(program.readAllStandardError().contains("not a JSON object"));
+}
+
+} // namespace
