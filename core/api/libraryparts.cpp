@@ -1,7 +1,9 @@
 // The library's composition root: each device part registers itself with the frame here.
 #include "calarmhandle.h"
 #include "cframeparts.h"
+#include "connectorfactory.h"
 #include "cstorethread.h"
+#include "ovkclient.h"
 
 void installLibraryParts(CFrameParts& parts)
 {
@@ -9,4 +11,9 @@ void installLibraryParts(CFrameParts& parts)
     parts.stopPersistentThreads.push_back(&CAlarmHandle::stopIfRunning);
     // The stores' connections close with the library; a later start opens them again.
     parts.stopPersistentThreads.push_back([] { CStoreThread::instance().stop(); });
+    parts.createNativeConnector = [] { getConnector(0, OVK_VENDOR_NATIVE); };
+    parts.releaseNativeConnector = [] {
+        releaseConnector(0, OVK_VENDOR_NATIVE);
+        releaseConnector(0, OVK_VENDOR_JC);
+    };
 }

@@ -201,7 +201,7 @@ struct Session
     std::string peerText;
     uint32_t sessionId = 0;
     std::atomic<uint32_t> nextSequence{1};
-    std::atomic<bool> closing{false};
+    bool closing = false; // guarded by mutex
     std::mutex sendMutex;
     std::mutex mutex;
     std::condition_variable answered;
@@ -330,12 +330,17 @@ void sessionReader(std::shared_ptr<Session> s)
         s->pending.erase(it);
         s->answered.notify_all();
     }
-    if (s->closing)
-        error = VT_ERR_CONNECTION_LOST;
-    failPending(*s, error);
+    bool lost;
+    {
+        // Decided under the lock a logout takes, so a loss seen first is reported even when a
+        // logout follows at once.
+        std::lock_guard lock(s->mutex);
+        lost = !s->closing;
+    }
+    failPending(*s, lost ? error : VT_ERR_CONNECTION_LOST);
     // A malformed peer is not talked to again.
     shutdown(s->fd, SHUT_RDWR);
-    if (s->closing)
+    if (!lost)
         return;
     VT_DisconnectCallback callback;
     void* user;
@@ -437,7 +442,10 @@ void streamReader(std::shared_ptr<Stream> st)
 
 void closeSession(const std::shared_ptr<Session>& s)
 {
-    s->closing = true;
+    {
+        std::lock_guard lock(s->mutex);
+        s->closing = true;
+    }
     shutdown(s->fd, SHUT_RDWR);
     finishThread(s->reader);
 }
@@ -715,7 +723,10 @@ int32_t VT_Logout(int32_t login)
     }
     std::vector<uint8_t> answer;
     // Set first, so the device closing after its answer is not reported as a lost connection.
-    s->closing = true;
+    {
+        std::lock_guard lock(s->mutex);
+        s->closing = true;
+    }
     // The device is told when it can still hear; a lost connection still ends the login here.
     request(*s, VTW_LOGOUT_REQ, nullptr, 0, &answer, settings().answerMs);
     for (auto& st : streams)

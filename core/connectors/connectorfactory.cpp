@@ -1,0 +1,20 @@
+#include "connectorfactory.h"
+
+#include "crqconnect.h"
+#include "ovkclient.h"
+
+ISocketInterFace* getConnector(int, int vendor)
+{
+    switch (vendor) {
+    case OVK_VENDOR_NATIVE:
+        return CRQConnect::instance();
+    default:
+        return nullptr;
+    }
+}
+
+void releaseConnector(int, int vendor)
+{
+    if (vendor == OVK_VENDOR_NATIVE)
+        CRQConnect::releaseInstance();
+}

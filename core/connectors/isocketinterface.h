@@ -1,0 +1,171 @@
+// The one interface through which every device conversation goes: 31 operations that each
+// vendor connector implements, the records that cross it, and the map through which live stream
+// data from a vendor thread finds the caller's callback.
+#pragma once
+
+#include "ovkclient.h"
+
+#include <QMutex>
+#include <cstdint>
+#include <map>
+#include <utility>
+
+// A piece of live, playback or download data, on a vendor thread.
+using StreamDataCallback = int (*)(int handle, int dataType, const uint8_t* data, int length,
+                                   void* user);
+// Playback or download progress; the two counters are the vendor's.
+using PositionCallback = void (*)(int handle, int total, int current, void* user);
+struct RecordFileEntry;
+// count > 0 entries; 0 nothing found; -1 search failed; -25 not supported.
+using RecordSearchCallback = void (*)(int loginHandle, RecordFileEntry* entries, int count,
+                                      void* user);
+// The connection of a login is lost; reserved is always 0.
+using DisconnectCallback = void (*)(int reserved, int loginHandle, void* user);
+// A device alarm; kind is an OVK_AlarmKind, message the vendor's own alarm record.
+using AlarmCallback = void (*)(int loginHandle, int kind, const uint8_t* message, int length,
+                               void* user);
+// Audio from a device during talk.
+using DeviceAudioCallback = void (*)(int talkHandle, const uint8_t* data, int length, void* user);
+// Any of the callbacks above, as setCallback takes them.
+using AnyCallback = void (*)();
+
+// Built by the playback module; the connectors read the login handle on.
+struct RecordSearchQuery
+{
+    int32_t reserved[2] = {};
+    int32_t loginHandle = 0;
+    int32_t deviceId = 0;
+    int32_t channel = 0; // 0-based
+    int32_t begin = 0;   // seconds since 1970
+    int32_t end = 0;
+    int32_t recordType = 0; // OVK_RecordType
+    int32_t batchSize = 64;
+};
+
+// One record file found on a device.
+struct RecordFileEntry
+{
+    int32_t channel = 0;
+    int32_t size = 0;
+    int32_t recordType = 0; // 1 alarm, 2 motion, 3 regular, 4 manual
+    char fileName[108] = {};
+    int32_t begin[8] = {}; // year, month, day, weekday, hour, minute, second, vendor word
+    int32_t end[8] = {};
+    int32_t vendorWord = 0;
+    int32_t reserved = 0;
+};
+
+// Built by the playback export from an OVK_RecordInfo.
+struct PlaybackFileInfo
+{
+    int32_t deviceId = 0;
+    uint8_t local = 0; // 1 local file, 0 device file
+    uint8_t zero = 0;
+    uint8_t recordType = 0;
+    uint8_t channel = 0; // 0-based
+    int32_t unused = 0;
+    int32_t begin = 0; // seconds since 1970
+    int32_t end = 0;
+    char fileName[108] = {};
+    int32_t size = 0;
+};
+
+// A LAN device's new network settings, for a change without login.
+struct NetChangeRequest
+{
+    OVK_LanDeviceInfo lan; // the found device with the new address, netmask, gateway and port
+    char userName[64] = {};
+    char password[64] = {};
+    char pcMac[32] = {}; // hardware address of the PC's first network interface that is up
+    int32_t flag = 1;
+};
+
+// Parameters of a PTZ command.
+struct PtzParams
+{
+    int32_t p0 = 0;
+    int32_t p1 = 0;
+    int32_t p2 = 0;
+    uint8_t flag = 0;
+};
+
+static_assert(offsetof(RecordSearchQuery, loginHandle) == 8);
+static_assert(offsetof(RecordSearchQuery, batchSize) == 32);
+static_assert(offsetof(RecordFileEntry, fileName) == 12);
+static_assert(offsetof(RecordFileEntry, begin) == 120);
+static_assert(offsetof(PlaybackFileInfo, channel) == 7);
+static_assert(offsetof(PlaybackFileInfo, fileName) == 20);
+static_assert(offsetof(PlaybackFileInfo, size) == 128);
+static_assert(sizeof(PtzParams) == 16);
+
+class ISocketInterFace
+{
+public:
+    using StreamPair = std::pair<StreamDataCallback, void*>;
+
+    ISocketInterFace() = default;
+    virtual ~ISocketInterFace() = default;
+    ISocketInterFace(const ISocketInterFace&) = delete;
+    ISocketInterFace& operator=(const ISocketInterFace&) = delete;
+
+    virtual int login(OVK_DeviceInfo device, OVK_DeviceInfo* out) = 0;
+    virtual bool logout(int loginHandle) = 0;
+    virtual int startRealPlay(int loginHandle, int channel, int stream, intptr_t window,
+                              StreamDataCallback callback, void* user) = 0;
+    virtual bool stopRealPlay(int streamHandle, int loginHandle, int channel) = 0;
+    virtual int getDevConfig(int loginHandle, int deviceId, int command, int channel, void* buffer,
+                             int size, int* returned) = 0;
+    virtual int setDevConfig(int loginHandle, int deviceId, int command, int channel,
+                             const void* buffer, int size) = 0;
+    virtual bool reserved7(int, int, int, int, int, int, int) = 0;
+    virtual int channelRequest(int a, int b, int c) = 0;
+    virtual bool ptzControl(int loginHandle, int command, int channel, PtzParams params, char* text,
+                            int textLength, int flag) = 0;
+    virtual int startTalk(int loginHandle, int ignored, DeviceAudioCallback callback,
+                          void* user) = 0;
+    virtual bool stopTalk(int talkHandle, int ignored) = 0;
+    virtual int sendTalkData(int talkHandle, const uint8_t* frame, int length) = 0;
+    virtual int findRecordFiles(RecordSearchQuery query, RecordSearchCallback callback,
+                                void* user) = 0;
+    virtual int playBackByFile(int loginHandle, int channel, PlaybackFileInfo* info,
+                               PositionCallback position, StreamDataCallback data, void* user) = 0;
+    virtual int downloadByFile(int loginHandle, int channel, PlaybackFileInfo* info,
+                               const char* savePath, PositionCallback position, void* user) = 0;
+    virtual int playBackByTime(int loginHandle, int channel, int begin, int end,
+                               PositionCallback position, StreamDataCallback data, void* user,
+                               int ignored) = 0;
+    virtual bool pausePlayBack(int handle, int, int, bool pause) = 0;
+    virtual bool stopPlayBack(int handle, int, int) = 0;
+    virtual bool stopDownload(int handle, int, int) = 0;
+    virtual bool seekPlayBack(int handle, int seconds, int byteOffset, int, int) = 0;
+    virtual bool fastPlayBack(int handle, int channel, int level) = 0;
+    virtual bool slowPlayBack(int handle, int channel, int level) = 0;
+    // On success *count entries are filled, never more than capacity.
+    virtual bool searchLanDevices(OVK_LanDeviceInfo* out, int capacity, int* count,
+                                  int timeoutMs) = 0;
+    virtual bool searchLanDevicesByCallback(OVK_LanDeviceInfo* out, int capacity, int* count,
+                                            int timeoutMs);
+    virtual int syncTime(int loginHandle) = 0;
+    virtual int modifyNetWithoutLogin(NetChangeRequest* request) = 0;
+    virtual bool setAlarmListen(int loginHandle, bool on) = 0;
+    virtual int findDeviceLog(int loginHandle, const void* query, void* result, int, int) = 0;
+    virtual int reboot(int loginHandle) = 0;
+    // Kind 0 stores an AlarmCallback, kind 1 a DisconnectCallback; the last one set wins.
+    virtual int setCallback(int kind, AnyCallback callback, void* user) = 0;
+
+    // Inserts or replaces the pair of a stream handle; 0.
+    int addStreamCallback(int handle, StreamDataCallback callback, void* user);
+    // 0 when the handle was present and is erased, -1 when absent.
+    int removeStreamCallback(int handle);
+    // 0 with the pair copied out when present, -1 when absent.
+    int findStreamCallback(int handle, StreamPair* out) const;
+
+protected:
+    // Hands a piece of live data to the caller's callback of the handle, outside the map's
+    // lock; data of unknown handles (or of a null pair) is dropped.
+    void dispatchStream(int handle, int dataType, const uint8_t* data, int length) const;
+
+private:
+    mutable QMutex m_streamMutex;
+    std::map<int, StreamPair> m_streams;
+};

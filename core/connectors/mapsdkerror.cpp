@@ -1,0 +1,120 @@
+#include "mapsdkerror.h"
+
+#include <cstdint>
+#include <cstdio>
+
+namespace {
+
+int mapNative(int result)
+{
+    if (result > 0)
+        result = 1;
+    switch (result) {
+    case 1:
+    case 0:
+        return 1;
+    case -10000:
+    case -11000:
+    case -11001:
+        return -25;
+    case -10001:
+        return -11;
+    case -10002:
+        return -1;
+    case -10005:
+    case -11613:
+        return -4;
+    case -10007:
+        return -2;
+    case -11200:
+    case -11202:
+        return -10;
+    case -11201:
+        return -21;
+    case -11300:
+        return -15;
+    case -11301:
+    case -11314:
+    case -11315:
+        return -7;
+    case -11302:
+        return -8;
+    case -11303:
+        return -27;
+    case -11304:
+        return -28;
+    case -11307:
+        return -3;
+    case -11400:
+    case -11401:
+        return -100;
+    case -11404:
+        return -40;
+    case -11405:
+        return -41;
+    case -11700:
+        return -42;
+    default:
+        printf("sdk untreased error = %d\n", result);
+        fflush(stdout);
+        return 0;
+    }
+}
+
+int mapDahua(int result)
+{
+    if (result == 0)
+        return 1;
+    const uint32_t word = static_cast<uint32_t>(result);
+    if ((word & 0x80000000u) == 0)
+        return 0;
+    switch (word - 0x80000000u) {
+    case 1:
+        return 1;
+    case 3:
+    case 79:
+        return -25;
+    case 4:
+    case 7:
+        return -1;
+    case 5:
+        return -10;
+    case 8:
+    case 29:
+        return -11;
+    case 25:
+    case 148:
+    case 379:
+        return -15;
+    case 100:
+    case 150:
+    case 151:
+        return -7;
+    case 101:
+    case 147:
+        return -8;
+    case 104:
+        return -27;
+    case 105:
+        return -28;
+    case 107:
+    case 108:
+        return -3;
+    default:
+        return 0;
+    }
+}
+
+} // namespace
+
+int mapSdkError(int result, int kind)
+{
+    switch (kind) {
+    case SDK_KIND_NATIVE:
+        return mapNative(result);
+    case SDK_KIND_DAHUA:
+        return mapDahua(result);
+    default:
+        return 0;
+    }
+}
