@@ -224,6 +224,8 @@ struct Stream
     int fd = -1;
     std::atomic<bool> stopping{false};
     std::mutex callbackMutex;
+    std::condition_variable callbackSet;
+    bool everSet = false; // until the first callback is set, frames wait in the socket
     VT_RealDataCallback callback = nullptr;
     void* user = nullptr;
     std::thread reader;
@@ -404,6 +406,11 @@ int32_t simpleRequest(int32_t login, unsigned type, const uint8_t* payload, size
 
 void streamReader(std::shared_ptr<Stream> st)
 {
+    {
+        // The first frames (with the key frame) are kept for the callback, not dropped.
+        std::unique_lock lock(st->callbackMutex);
+        st->callbackSet.wait(lock, [&] { return st->everSet || st->stopping; });
+    }
     std::vector<uint8_t> frame;
     for (;;) {
         uint8_t head[STREAM_FRAME_HEADER_SIZE];
@@ -452,7 +459,11 @@ void closeSession(const std::shared_ptr<Session>& s)
 
 void closeStream(const std::shared_ptr<Stream>& st)
 {
-    st->stopping = true;
+    {
+        std::lock_guard lock(st->callbackMutex);
+        st->stopping = true;
+    }
+    st->callbackSet.notify_all();
     shutdown(st->fd, SHUT_RDWR);
     finishThread(st->reader);
 }
@@ -813,9 +824,13 @@ void VT_SetRealDataCallback(int32_t stream, VT_RealDataCallback callback, void* 
         }
         st = it->second;
     }
-    std::lock_guard lock(st->callbackMutex);
-    st->callback = callback;
-    st->user = user;
+    {
+        std::lock_guard lock(st->callbackMutex);
+        st->callback = callback;
+        st->user = user;
+        st->everSet = st->everSet || callback;
+    }
+    st->callbackSet.notify_all();
     setError(VT_OK);
 }
 

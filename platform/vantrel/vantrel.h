@@ -94,7 +94,7 @@ VT_API int32_t VT_Login(const char* address, uint16_t port, const char* user, co
 VT_API int32_t VT_Logout(int32_t login);
 /* 1 on success, else an error word. */
 VT_API int32_t VT_SetDeviceTime(int32_t login, const struct VT_Time* time);
-/* Stream handle > 0, or 0. */
+/* Stream handle > 0, or 0. Frames are held (not dropped) until the first data callback is set. */
 VT_API int32_t VT_StartRealPlay(int32_t login, const struct VT_ClientInfo* client);
 /* Sets (or with a null callback clears) the data callback of a stream. */
 VT_API void VT_SetRealDataCallback(int32_t stream, VT_RealDataCallback callback, void* user);

@@ -600,8 +600,10 @@ DevSim::DeviceState DevSim::state(int device) const
         s.sessions += session->device == device;
         s.alarmListeners += session->device == device && session->alarmListen;
     }
-    if (m_streamer)
+    if (m_streamer) {
         s.liveStreams = m_streamer->count(device);
+        s.framesSent = m_streamer->framesSent(device);
+    }
     return s;
 }
 

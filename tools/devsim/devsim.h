@@ -79,6 +79,7 @@ public:
         int sessions = 0;
         int alarmListeners = 0;
         int liveStreams = 0;
+        int64_t framesSent = 0;
         int keyFrameRequests = 0;
         DevSimDevice current; // with network changes applied
     };

@@ -92,6 +92,13 @@ int LiveStreamer::count(int device) const
     return n;
 }
 
+int64_t LiveStreamer::framesSent(int device) const
+{
+    std::lock_guard lock(m_mutex);
+    const auto it = m_framesSent.find(device);
+    return it == m_framesSent.end() ? 0 : it->second;
+}
+
 bool LiveStreamer::flush(Subscriber& s)
 {
     while (!s.backlog.empty()) {
@@ -152,6 +159,7 @@ void LiveStreamer::sendFrame(Subscriber& s, int64_t now)
         }
         sent = n > 0 ? size_t(n) : 0;
     }
+    ++m_framesSent[s.target.device];
     for (size_t i = sent; i < total; ++i)
         s.backlog.push_back(i < sizeof head ? head[i] : frame.data[i - sizeof head]);
     if (s.corrupt) {

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <functional>
 #include <list>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -48,6 +49,8 @@ public:
     // The next frame of each stream of the device is replaced by a broken one.
     void corruptDevice(int device, Corruption kind);
     int count(int device) const;
+    // Frames sent so far to the streams of the device.
+    int64_t framesSent(int device) const;
 
 private:
     struct Subscriber
@@ -71,5 +74,6 @@ private:
     std::condition_variable m_wake;
     bool m_stopping = false;
     std::list<Subscriber> m_subscribers;
+    std::map<int, int64_t> m_framesSent;
     std::thread m_thread;
 };

@@ -58,6 +58,7 @@ struct Sink
     int frames = 0;
     bool allDecoded = true;
     bool allStamped = true;
+    bool firstIsKey = false;
     int channel = -1;
 
     int count()
@@ -76,6 +77,8 @@ void onData(int32_t, int32_t dataType, const uint8_t* data, int32_t length, void
                         streamFrameReadHeader(data, size_t(length), &h) == STREAM_FRAME_OK;
     s->allStamped = s->allStamped && framed && h.captureMs == kDevsimClockMs;
     s->channel = framed ? h.channel : -1;
+    if (s->frames == 0)
+        s->firstIsKey = framed && h.kind == STREAM_FRAME_KEY;
     s->allDecoded = s->allDecoded && s->decoder.decode(data, size_t(length));
     ++s->frames;
 }
@@ -296,6 +299,10 @@ TEST_F(Vantrel, LiveStreamsDeliverDecodableStampedFrames)
     for (int i = 0; i < 3; ++i) {
         streams[i] = VT_StartRealPlay(opens[i].login, &opens[i].client);
         ASSERT_GT(streams[i], 0);
+        // Frames on their way before the callback is set must still reach it.
+        const int dev = opens[i].login == first ? 0 : 1;
+        const int64_t before = sim->state(dev).framesSent;
+        ASSERT_TRUE(waitFor([&] { return sim->state(dev).framesSent >= before + 3; }));
         VT_SetRealDataCallback(streams[i], onData, &sinks[i]);
     }
     EXPECT_EQ(sim->state(0).liveStreams, 2);
@@ -304,6 +311,7 @@ TEST_F(Vantrel, LiveStreamsDeliverDecodableStampedFrames)
         std::lock_guard lock(sinks[i].mutex);
         EXPECT_TRUE(sinks[i].allDecoded);
         EXPECT_TRUE(sinks[i].allStamped);
+        EXPECT_TRUE(sinks[i].firstIsKey); // nothing is lost before the callback is set
         EXPECT_EQ(sinks[i].channel, opens[i].client.channel);
         EXPECT_GT(sinks[i].decoder.pictures(), 20);
         EXPECT_EQ(sinks[i].decoder.width(), opens[i].width);

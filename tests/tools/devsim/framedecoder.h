@@ -17,6 +17,9 @@ public:
     FrameDecoder()
     {
         m_context = avcodec_alloc_context3(avcodec_find_decoder(AV_CODEC_ID_H264));
+        // One thread: frame threads would hold pictures back, so counts would depend on cores.
+        if (m_context)
+            m_context->thread_count = 1;
         if (m_context && avcodec_open2(m_context, m_context->codec, nullptr) != 0)
             avcodec_free_context(&m_context);
         m_packet = av_packet_alloc();
