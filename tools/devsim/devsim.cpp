@@ -16,6 +16,7 @@
 #include <poll.h>
 #include <strings.h>
 #include <sys/socket.h>
+#include <sys/time.h>
 #include <unistd.h>
 
 namespace {
@@ -245,6 +246,9 @@ void DevSim::acceptLoop()
                 continue;
             const int one = 1;
             setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+            // A client that stops reading does not wedge the emulator.
+            const timeval sendLimit{5, 0};
+            setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &sendLimit, sizeof sendLimit);
             auto c = std::make_unique<Connection>();
             c->fd = fd;
             c->device = i == 2 ? -1 : int(i) - 3;
@@ -502,8 +506,12 @@ void DevSim::handleRequest(Connection* c, unsigned type, uint32_t sequence, cons
         c->session->alarmListen = vtwGetInt(payload) != 0;
         break;
     }
-    case VTW_REBOOT_REQ:
+    case VTW_REBOOT_REQ: {
+        // Counted before the answer, so a client that has the answer sees the count.
+        std::lock_guard lock(m_mutex);
+        ++m_states[size_t(device)].reboots;
         break;
+    }
     default:
         result = kErrInvalidArg; // a request that has no place on a logged-in connection
         break;
@@ -511,13 +519,8 @@ void DevSim::handleRequest(Connection* c, unsigned type, uint32_t sequence, cons
     uint8_t out[VTW_RESULT_SIZE];
     vtwPutInt(out, result);
     const bool sent = answer(c, type, sequence, out, sizeof out);
-    if (type == VTW_REBOOT_REQ && sent) {
-        {
-            std::lock_guard lock(m_mutex);
-            ++m_states[size_t(device)].reboots;
-        }
+    if (type == VTW_REBOOT_REQ && sent)
         dropConnections(device);
-    }
     if (!sent)
         shutdown(c->fd, SHUT_RDWR);
 }
