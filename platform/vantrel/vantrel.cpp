@@ -704,11 +704,17 @@ int32_t VT_Login(const char* address, uint16_t port, const char* user, const cha
     s->peerText = text;
     s->sessionId = vtwGet32(answer.data() + 4);
     {
+        // The reader starts before the handle is visible, so a logout or clean-up running at the
+        // same time always finds a thread to join.
         std::lock_guard lock(layer().mutex);
+        if (!layer().initialised) { // cleaned up while logging in
+            *err = setError(VT_ERR_NOT_INITIALISED);
+            return 0;
+        }
         s->handle = layer().newHandle();
+        s->reader = std::thread(sessionReader, s);
         layer().sessions[s->handle] = s;
     }
-    s->reader = std::thread(sessionReader, s);
     setError(VT_OK);
     return s->handle;
 }
@@ -808,10 +814,14 @@ int32_t VT_StartRealPlay(int32_t login, const VT_ClientInfo* client)
     st->login = login;
     {
         std::lock_guard lock(layer().mutex);
+        if (!layer().initialised) {
+            setError(VT_ERR_NOT_INITIALISED);
+            return 0;
+        }
         st->handle = layer().newHandle();
+        st->reader = std::thread(streamReader, st);
         layer().streams[st->handle] = st;
     }
-    st->reader = std::thread(streamReader, st);
     setError(VT_OK);
     return st->handle;
 }
