@@ -23,6 +23,7 @@ libcurl4-openssl-dev
 nlohmann-json3-dev
 qt6-httpserver-dev
 qt6-websockets-dev
+libavformat-dev
 "
 
 missing=""

@@ -1,0 +1,439 @@
+#include "onviflibrary.h"
+
+#include "onvifsettings.h"
+#include "wsdiscoveryclient.h"
+
+#include <QUrl>
+#include <arpa/inet.h>
+#include <cstring>
+#include <curl/curl.h>
+
+extern "C" {
+#include <libavformat/avformat.h>
+}
+
+namespace onvif {
+
+namespace {
+
+template <size_t N> void copyText(char (&field)[N], const QString& text)
+{
+    const QByteArray bytes = text.toUtf8();
+    const size_t n = std::min(static_cast<size_t>(bytes.size()), N - 1);
+    std::memcpy(field, bytes.constData(), n);
+    field[n] = 0;
+}
+
+QString scope(const QStringList& scopes, const QString& kind)
+{
+    const QString prefix = QStringLiteral("onvif://www.onvif.org/") + kind + u'/';
+    for (const QString& s : scopes)
+        if (s.startsWith(prefix, Qt::CaseInsensitive))
+            return QUrl::fromPercentEncoding(s.mid(prefix.size()).toUtf8());
+    return {};
+}
+
+void fillAnswer(const ProbeMatch& m, ONVIF_LanAnswer& a)
+{
+    a = ONVIF_LanAnswer{};
+    QString id = m.endpoint;
+    if (id.startsWith(QLatin1String("urn:uuid:"), Qt::CaseInsensitive)) {
+        id = id.mid(9).remove(u'-');
+        copyText(a.serial, id);
+    }
+    copyText(a.endpoint, m.endpoint);
+    a.deviceType =
+        m.types.contains(QStringLiteral("NetworkVideoTransmitter")) ? ONVIF_KIND_CAMERA : 0;
+    a.metadataVersion = m.metadataVersion;
+    copyText(a.hardware, scope(m.scopes, QStringLiteral("hardware")));
+    copyText(a.hostName, scope(m.scopes, QStringLiteral("name")));
+    copyText(a.location, scope(m.scopes, QStringLiteral("location")));
+    // The first address the device gives that is plain IPv4 is where it is reached.
+    for (const QString& x : m.xaddrs) {
+        const QUrl url(x);
+        in_addr host{};
+        if (!url.isValid() || inet_pton(AF_INET, url.host().toLatin1().constData(), &host) != 1)
+            continue;
+        copyText(a.deviceService, x);
+        copyText(a.address, url.host());
+        a.port = url.port(url.scheme() == QLatin1String("https") ? 443 : 80);
+        a.httpPort = a.port;
+        break;
+    }
+}
+
+} // namespace
+
+OnvifLibrary& OnvifLibrary::instance()
+{
+    static OnvifLibrary library;
+    return library;
+}
+
+int OnvifLibrary::init()
+{
+    std::lock_guard life(m_lifecycle);
+    if (m_running)
+        return 1;
+    static std::once_flag globals;
+    std::call_once(globals, [] {
+        curl_global_init(CURL_GLOBAL_DEFAULT);
+        avformat_network_init();
+    });
+    m_running = true;
+    m_keepAlive = std::thread([this] { keepAlive(); });
+    return 1;
+}
+
+void OnvifLibrary::cleanup()
+{
+    std::lock_guard life(m_lifecycle);
+    if (!m_running)
+        return;
+    std::map<int, Login> logins;
+    std::map<int, Stream> streams;
+    std::vector<std::unique_ptr<RtspReader>> stopped;
+    {
+        std::lock_guard lock(m_mutex);
+        m_running = false;
+        logins.swap(m_logins);
+        streams.swap(m_streams);
+        stopped.swap(m_stoppedFromInside);
+    }
+    m_wake.notify_all();
+    m_keepAlive.join();
+    for (auto& [id, s] : streams)
+        s.reader->stop();
+    for (auto& r : stopped)
+        r->stop();
+    for (auto& [id, l] : logins)
+        if (l.listener)
+            l.listener->stop();
+}
+
+void OnvifLibrary::settingsChanged()
+{
+    {
+        std::lock_guard lock(m_mutex);
+        ++m_settingsGeneration;
+    }
+    m_wake.notify_all();
+}
+
+int OnvifLibrary::setDisconnectCallback(ONVIF_DisconnectCallback callback, void* user)
+{
+    std::lock_guard lock(m_mutex);
+    m_disconnect = callback;
+    m_disconnectUser = user;
+    return 1;
+}
+
+std::shared_ptr<OnvifSession> OnvifLibrary::session(int login)
+{
+    std::lock_guard lock(m_mutex);
+    const auto it = m_logins.find(login);
+    return it == m_logins.end() ? nullptr : it->second.session;
+}
+
+int OnvifLibrary::login(const char* address, int port, const char* user, const char* password,
+                        int* error)
+{
+    auto fail = [error](int word) {
+        if (error)
+            *error = word;
+        return 0;
+    };
+    if (!m_running)
+        return fail(ONVIF_ERR_NOT_INITIALISED);
+    if (!address || !*address || port <= 0 || port > 65535)
+        return fail(ONVIF_ERR_PARAM);
+    auto s = std::make_shared<OnvifSession>(QString::fromUtf8(address), port,
+                                            QString::fromUtf8(user ? user : ""),
+                                            QString::fromUtf8(password ? password : ""));
+    if (const int rc = s->login(); rc != ONVIF_OK)
+        return fail(rc);
+    std::lock_guard lock(m_mutex);
+    if (!m_running)
+        return fail(ONVIF_ERR_NOT_INITIALISED);
+    const int handle = m_nextLogin++;
+    m_logins[handle].session = std::move(s);
+    if (error)
+        *error = ONVIF_OK;
+    return handle;
+}
+
+void OnvifLibrary::stopStreams(std::vector<std::unique_ptr<RtspReader>> readers)
+{
+    for (auto& r : readers) {
+        r->stop();
+        if (r->onReaderThread()) {
+            std::lock_guard lock(m_mutex);
+            m_stoppedFromInside.push_back(std::move(r));
+        }
+    }
+}
+
+int OnvifLibrary::logout(int login)
+{
+    std::unique_ptr<PullPointListener> listener;
+    std::vector<std::unique_ptr<RtspReader>> readers;
+    {
+        std::lock_guard lock(m_mutex);
+        const auto it = m_logins.find(login);
+        if (it == m_logins.end())
+            return 0;
+        listener = std::move(it->second.listener);
+        m_logins.erase(it);
+        for (auto s = m_streams.begin(); s != m_streams.end();) {
+            if (s->second.login == login) {
+                readers.push_back(std::move(s->second.reader));
+                s = m_streams.erase(s);
+            } else {
+                ++s;
+            }
+        }
+    }
+    stopStreams(std::move(readers));
+    if (listener)
+        listener->stop();
+    return 1;
+}
+
+int OnvifLibrary::getConfig(int login, int command, void* buffer, int size, int* returned,
+                            bool fresh)
+{
+    const auto s = session(login);
+    if (!s || !buffer)
+        return ONVIF_ERR_PARAM;
+    if (fresh)
+        if (const int rc = s->refresh(); rc != ONVIF_OK)
+            return rc;
+    int written = 0;
+    switch (command) {
+    case ONVIF_CFG_DEVICE_INFO:
+        if (size == ONVIF_IO_INFO_REQUEST) {
+            ONVIF_IoInfo io;
+            s->ioInfo(io);
+            std::memcpy(buffer, &io, sizeof io);
+            written = sizeof io;
+        } else if (size >= static_cast<int>(sizeof(ONVIF_DeviceInfo))) {
+            ONVIF_DeviceInfo info;
+            s->deviceInfo(info);
+            std::memcpy(buffer, &info, sizeof info);
+            written = sizeof info;
+        } else {
+            return ONVIF_ERR_PARAM;
+        }
+        break;
+    case ONVIF_CFG_CHANNEL_TABLE: {
+        if (size < static_cast<int>(sizeof(ONVIF_ChannelTable)))
+            return ONVIF_ERR_PARAM;
+        auto table = std::make_unique<ONVIF_ChannelTable>();
+        s->channelTable(*table);
+        std::memcpy(buffer, table.get(), sizeof *table);
+        written = sizeof *table;
+        break;
+    }
+    case ONVIF_CFG_CHANNEL_ROW: {
+        if (size < static_cast<int>(sizeof(int32_t)))
+            return ONVIF_ERR_PARAM;
+        const int32_t row = 0; // the table has one row: the device as it is
+        std::memcpy(buffer, &row, sizeof row);
+        written = sizeof row;
+        break;
+    }
+    default:
+        return ONVIF_ERR_NOT_SUPPORTED;
+    }
+    if (returned)
+        *returned = written;
+    return 1;
+}
+
+int OnvifLibrary::realPlay(int login, const ONVIF_ClientInfo& client, ONVIF_FrameCallback callback,
+                           void* user)
+{
+    const auto s = session(login);
+    if (!s || !callback || client.channel < 0 || client.channel > 0xffff)
+        return ONVIF_ERR_PARAM;
+    StreamTarget target;
+    if (const int rc = s->streamTarget(client.channel, client.stream, target); rc != ONVIF_OK)
+        return rc;
+    int handle = 0;
+    {
+        std::lock_guard lock(m_mutex);
+        handle = m_nextStream++;
+    }
+    auto reader = std::make_unique<RtspReader>(
+        target.uri, client.channel, target.profile,
+        [handle, callback, user](const ONVIF_FrameInfo& info, const uint8_t* data, int32_t n) {
+            callback(handle, &info, data, n, user);
+        });
+    if (const int rc = reader->start(); rc != ONVIF_OK)
+        return rc;
+    std::unique_lock lock(m_mutex);
+    if (!m_running || !m_logins.count(login)) {
+        lock.unlock();
+        reader->stop();
+        return ONVIF_ERR_PARAM;
+    }
+    m_streams[handle] = Stream{login, std::move(reader)};
+    return handle;
+}
+
+int OnvifLibrary::stopRealPlay(int stream)
+{
+    std::vector<std::unique_ptr<RtspReader>> readers;
+    {
+        std::lock_guard lock(m_mutex);
+        const auto it = m_streams.find(stream);
+        if (it == m_streams.end())
+            return 0;
+        readers.push_back(std::move(it->second.reader));
+        m_streams.erase(it);
+    }
+    stopStreams(std::move(readers));
+    return 1;
+}
+
+int OnvifLibrary::channelRequest(int login, int channel, int stream)
+{
+    const auto s = session(login);
+    return s && s->synchronise(channel, stream) == ONVIF_OK ? 1 : 0;
+}
+
+int OnvifLibrary::ptz(int login, int channel, const ONVIF_PtzParam& param, bool stop)
+{
+    const auto s = session(login);
+    if (!s)
+        return ONVIF_ERR_PARAM;
+    const int rc = s->ptz(channel, param, stop);
+    return rc == ONVIF_OK ? 1 : rc;
+}
+
+int OnvifLibrary::search(ONVIF_LanAnswer* answers, int capacity, int* found, int timeoutMs)
+{
+    if (found)
+        *found = 0;
+    if (!m_running || !answers || !found || capacity <= 0 || timeoutMs < 0)
+        return 0;
+    std::vector<ProbeMatch> matches;
+    if (WsDiscoveryClient::probe(timeoutMs, matches) != ONVIF_OK)
+        return 0;
+    const int n = std::min(capacity, static_cast<int>(matches.size()));
+    for (int i = 0; i < n; ++i)
+        fillAnswer(matches[static_cast<size_t>(i)], answers[i]);
+    *found = n;
+    return 1;
+}
+
+int OnvifLibrary::deviceControl(int login, int command, const void* record, int size)
+{
+    const auto s = session(login);
+    if (!s)
+        return ONVIF_ERR_PARAM;
+    switch (command) {
+    case ONVIF_CTRL_REBOOT:
+        return s->reboot();
+    case ONVIF_CTRL_SET_TIME: {
+        if (!record || size < static_cast<int>(sizeof(ONVIF_TimeInfo)))
+            return ONVIF_ERR_PARAM;
+        ONVIF_TimeInfo time;
+        std::memcpy(&time, record, sizeof time);
+        return s->setTime(time);
+    }
+    default:
+        return ONVIF_ERR_NOT_SUPPORTED;
+    }
+}
+
+int OnvifLibrary::startAlarmListen(int login)
+{
+    const auto s = session(login);
+    if (!s)
+        return 0;
+    const QString url = s->eventsUrl();
+    if (url.isEmpty())
+        return 0;
+    {
+        std::lock_guard lock(m_mutex);
+        const auto it = m_logins.find(login);
+        if (it == m_logins.end())
+            return 0;
+        if (it->second.listener)
+            return 1; // already listening
+    }
+    auto listener =
+        std::make_unique<PullPointListener>(url, s->user(), s->password(), s->clockOffsetMs());
+    if (listener->start() != ONVIF_OK)
+        return 0;
+    std::unique_lock lock(m_mutex);
+    const auto it = m_logins.find(login);
+    if (it == m_logins.end() || it->second.listener) {
+        lock.unlock();
+        listener->stop();
+        return it == m_logins.end() ? 0 : 1;
+    }
+    it->second.listener = std::move(listener);
+    return 1;
+}
+
+int OnvifLibrary::stopAlarmListen(int login)
+{
+    std::unique_ptr<PullPointListener> listener;
+    {
+        std::lock_guard lock(m_mutex);
+        const auto it = m_logins.find(login);
+        if (it == m_logins.end())
+            return 0;
+        listener = std::move(it->second.listener);
+    }
+    if (listener)
+        listener->stop();
+    return 1;
+}
+
+void OnvifLibrary::keepAlive()
+{
+    std::unique_lock lock(m_mutex);
+    while (m_running) {
+        const Settings s = Settings::current();
+        const int generation = m_settingsGeneration;
+        // A new period takes effect at once, not after the old one ran out.
+        if (m_wake.wait_for(lock, std::chrono::milliseconds(s.values.keepAlivePeriodMs), [&] {
+                return !m_running.load() || m_settingsGeneration != generation;
+            }))
+            continue;
+        std::vector<std::pair<int, std::shared_ptr<OnvifSession>>> sessions;
+        for (const auto& [id, l] : m_logins)
+            sessions.emplace_back(id, l.session);
+        lock.unlock();
+        std::vector<int> lost;
+        std::vector<std::pair<int, bool>> results;
+        for (const auto& [id, session] : sessions)
+            results.emplace_back(id, session->ping() == ONVIF_OK);
+        lock.lock();
+        for (const auto& [id, ok] : results) {
+            const auto it = m_logins.find(id);
+            if (it == m_logins.end())
+                continue;
+            Login& l = it->second;
+            l.misses = ok ? 0 : l.misses + 1;
+            if (ok)
+                l.reported = false;
+            else if (l.misses >= s.values.keepAliveMisses && !l.reported) {
+                l.reported = true;
+                lost.push_back(id);
+            }
+        }
+        const ONVIF_DisconnectCallback callback = m_disconnect;
+        void* user = m_disconnectUser;
+        lock.unlock();
+        if (callback)
+            for (int id : lost)
+                callback(id, 1, 0, user);
+        lock.lock();
+    }
+}
+
+} // namespace onvif

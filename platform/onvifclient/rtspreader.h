@@ -1,0 +1,62 @@
+// Pulls one live RTSP stream (RTP over TCP) with libavformat on its own thread and hands each
+// video access unit on in our stream framing. A broken stream is opened again until stopped.
+#pragma once
+
+#include "onvifclient.h"
+#include "onvifparser.h"
+
+#include <QUrl>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <functional>
+#include <mutex>
+#include <thread>
+
+struct AVFormatContext;
+
+namespace onvif {
+
+class RtspReader
+{
+public:
+    using Sink = std::function<void(const ONVIF_FrameInfo&, const uint8_t*, int32_t)>;
+
+    RtspReader(QUrl uri, int channel, MediaProfile profile, Sink sink);
+    ~RtspReader();
+    RtspReader(const RtspReader&) = delete;
+    RtspReader& operator=(const RtspReader&) = delete;
+
+    // Opens the stream on the caller's thread and starts reading; ONVIF_OK or ONVIF_ERR_STREAM.
+    int start();
+    // Stops and joins; when called from the reader's own thread (inside the sink) it only asks.
+    void stop();
+    bool onReaderThread() const { return std::this_thread::get_id() == m_thread.get_id(); }
+
+private:
+    int open();
+    void close();
+    void run();
+    void readUntilBroken();
+    void emitUnit(const std::vector<uint8_t>& data, bool key, int64_t pts);
+    static int interrupt(void* self);
+
+    const QUrl m_uri;
+    const int m_channel;
+    const MediaProfile m_profile;
+    const Sink m_sink;
+    std::atomic<bool> m_stop{false};
+    std::atomic<int64_t> m_deadlineMs{0}; // steady-clock ms after which I/O gives up
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    std::thread m_thread;
+    AVFormatContext* m_ctx = nullptr;
+    int m_videoIndex = -1;
+    bool m_hevc = false;
+    int64_t m_sequence = 0;
+    int64_t m_firstPts = INT64_MIN;
+    int64_t m_baseMs = 0;
+    std::vector<uint8_t> m_frame; // reused framing buffer
+};
+
+} // namespace onvif

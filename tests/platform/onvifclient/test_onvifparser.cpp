@@ -1,0 +1,314 @@
+// The layer reads answers written to the ONVIF schemas, not only our emulator's, and fails
+// cleanly on broken ones.
+#include "accessunitbuilder.h"
+#include "onvifclient.h"
+#include "onvifparser.h"
+#include "soapclient.h"
+#include "streamframe.h"
+#include "wsusernametoken.h"
+
+#include <QFile>
+#include <gtest/gtest.h>
+
+using namespace onvif;
+
+namespace {
+
+QByteArray fixture(const char* name)
+{
+    QFile f(QStringLiteral(ONVIF_FIXTURES "/") + QLatin1String(name));
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << name;
+    return f.readAll();
+}
+
+} // namespace
+
+TEST(OnvifParser, ReadsDeviceInformation)
+{
+    SoapEnvelope e;
+    ASSERT_EQ(OnvifParser::envelope(fixture("device_information.xml"), e), ONVIF_OK);
+    DeviceInformation info;
+    ASSERT_EQ(OnvifParser::deviceInformation(e, info), ONVIF_OK);
+    EXPECT_EQ(info.manufacturer, "Example & Sons");
+    EXPECT_EQ(info.model, "NVT-2000");
+    EXPECT_EQ(info.firmwareVersion, "V5.4.0 build 160503");
+    EXPECT_EQ(info.serialNumber, "DS-2CD2032-I20160503AACH");
+    EXPECT_EQ(info.hardwareId, "88");
+}
+
+TEST(OnvifParser, ReadsProfilesOfEveryEncodingWithOtherPrefixes)
+{
+    SoapEnvelope e;
+    ASSERT_EQ(OnvifParser::envelope(fixture("profiles.xml"), e), ONVIF_OK);
+    std::vector<MediaProfile> profiles;
+    ASSERT_EQ(OnvifParser::profiles(e, profiles), ONVIF_OK);
+    ASSERT_EQ(profiles.size(), 4u);
+    const struct
+    {
+        const char* token;
+        const char* encoding;
+        int width, height, rate;
+        const char* source;
+        const char* ptz;
+    } expected[] = {{"Profile_1", "H264", 1920, 1080, 25, "VideoSource_1", "PTZToken"},
+                    {"Profile_2", "H265", 640, 360, 15, "VideoSource_1", ""},
+                    {"Profile_3", "JPEG", 704, 576, 1, "VideoSource_1", ""},
+                    {"Profile_4", "MPEG4", 720, 576, 0, "VideoSource_2", ""}};
+    for (size_t i = 0; i < profiles.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(profiles[i].token, expected[i].token);
+        EXPECT_EQ(profiles[i].encoding, expected[i].encoding);
+        EXPECT_EQ(profiles[i].width, expected[i].width);
+        EXPECT_EQ(profiles[i].height, expected[i].height);
+        EXPECT_EQ(profiles[i].frameRateLimit, expected[i].rate);
+        EXPECT_EQ(profiles[i].videoSourceToken, expected[i].source);
+        EXPECT_EQ(profiles[i].ptzConfigurationToken, expected[i].ptz);
+    }
+}
+
+TEST(OnvifParser, ReadsCapabilitiesWithInputsAndOutputs)
+{
+    SoapEnvelope e;
+    ASSERT_EQ(OnvifParser::envelope(fixture("capabilities.xml"), e), ONVIF_OK);
+    ServiceAddresses s;
+    ASSERT_EQ(OnvifParser::capabilities(e, s), ONVIF_OK);
+    EXPECT_EQ(s.media, "http://192.168.0.64/onvif/Media");
+    EXPECT_EQ(s.ptz, "http://192.168.0.64/onvif/PTZ");
+    EXPECT_EQ(s.events, "http://192.168.0.64/onvif/Events");
+    EXPECT_EQ(s.inputConnectors, 1);
+    EXPECT_EQ(s.relayOutputs, 1);
+}
+
+TEST(OnvifParser, FaultsResolveTheirSubcodeThroughNamespaces)
+{
+    const struct
+    {
+        const char* file;
+        const char* code;
+        const char* subcode;
+        int error;
+    } cases[] = {
+        {"fault_not_authorized.xml", "Sender", "NotAuthorized", ONVIF_ERR_AUTH},
+        {"fault_action_not_supported.xml", "Receiver", "ActionNotSupported",
+         ONVIF_ERR_NOT_SUPPORTED},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        SoapEnvelope e;
+        ASSERT_EQ(OnvifParser::envelope(fixture(c.file), e), ONVIF_ERR_FAULT);
+        EXPECT_EQ(e.faultCode, c.code);
+        EXPECT_EQ(e.faultSubcode, c.subcode);
+        EXPECT_EQ(e.faultSubcodeNs, "http://www.onvif.org/ver10/error");
+        EXPECT_EQ(OnvifParser::faultError(e), c.error);
+    }
+}
+
+TEST(OnvifParser, HttpAnswersAreClassified)
+{
+    const QByteArray raw = fixture("http_401_digest.txt");
+    const QByteArray html = raw.mid(raw.indexOf("\n\n") + 2);
+    const struct
+    {
+        long status;
+        QByteArray body;
+        int error;
+    } cases[] = {
+        {401, html, ONVIF_ERR_AUTH},
+        {200, html, ONVIF_ERR_PROTOCOL},
+        {400, fixture("fault_not_authorized.xml"), ONVIF_ERR_AUTH},
+        {500, fixture("fault_action_not_supported.xml"), ONVIF_ERR_NOT_SUPPORTED},
+        {500, fixture("device_information.xml"), ONVIF_ERR_PROTOCOL},
+        {200, fixture("device_information.xml"), ONVIF_OK},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.status);
+        SoapEnvelope e;
+        EXPECT_EQ(SoapClient::classify(c.status, c.body, e), c.error);
+    }
+}
+
+TEST(OnvifParser, DigestChallengesAreRecognised)
+{
+    const QByteArray raw = fixture("http_401_digest.txt");
+    QByteArray challenge;
+    for (const QByteArray& line : raw.split('\n'))
+        if (line.startsWith("WWW-Authenticate:"))
+            challenge = line.mid(17);
+    ASSERT_FALSE(challenge.isEmpty());
+    EXPECT_TRUE(SoapClient::offersDigest(challenge));
+    EXPECT_TRUE(SoapClient::offersDigest(" digest realm=\"x\", nonce=\"y\""));
+    EXPECT_FALSE(SoapClient::offersDigest(" Basic realm=\"IP Camera\""));
+    EXPECT_FALSE(SoapClient::offersDigest(""));
+}
+
+TEST(OnvifParser, ProbeMatchNeedsOurMessageAndPicksAnIpv4Address)
+{
+    const QByteArray xml = fixture("probe_matches.xml");
+    std::vector<ProbeMatch> matches;
+    EXPECT_EQ(OnvifParser::probeMatches(xml, {QStringLiteral("urn:uuid:other")}, matches),
+              ONVIF_ERR_PROTOCOL);
+    EXPECT_TRUE(matches.empty());
+    ASSERT_EQ(OnvifParser::probeMatches(
+                  xml, {QStringLiteral("urn:uuid:0a6dc791-2be6-4991-9af1-454778a1917a")}, matches),
+              ONVIF_OK);
+    ASSERT_EQ(matches.size(), 1u);
+    EXPECT_EQ(matches[0].endpoint, "urn:uuid:4d454930-3031-1000-8000-bcbac2a1b2c3");
+    EXPECT_EQ(matches[0].types, QStringList{"NetworkVideoTransmitter"});
+    EXPECT_EQ(matches[0].xaddrs.size(), 2);
+    EXPECT_EQ(matches[0].metadataVersion, 10);
+}
+
+TEST(OnvifParser, BrokenDocumentsFailCleanly)
+{
+    const QByteArray good = fixture("profiles.xml");
+    const QByteArray deep = QByteArray("<a>").repeated(200) + QByteArray("</a>").repeated(200);
+    const struct
+    {
+        const char* what;
+        QByteArray xml;
+    } cases[] = {
+        {"empty", QByteArray()},
+        {"truncated", good.left(good.size() / 2)},
+        {"truncated at the end", good.left(good.size() - 12)},
+        {"not xml", QByteArray("HTTP/1.1 200 OK\r\n\r\nhello")},
+        {"mismatched tags",
+         QByteArray("<env:Envelope xmlns:env=\"http://www.w3.org/2003/05/soap-envelope\">"
+                    "<env:Body><x></y></env:Body></env:Envelope>")},
+        {"undeclared prefix", QByteArray("<env:Envelope><env:Body/></env:Envelope>")},
+        {"SOAP 1.1 envelope",
+         QByteArray("<s:Envelope xmlns:s=\"http://schemas.xmlsoap.org/soap/envelope/\">"
+                    "<s:Body><x/></s:Body></s:Envelope>")},
+        {"no body",
+         QByteArray("<env:Envelope xmlns:env=\"http://www.w3.org/2003/05/soap-envelope\"/>")},
+        {"entity declarations",
+         QByteArray("<?xml version=\"1.0\"?><!DOCTYPE e [<!ENTITY a \"aaaa\">]>"
+                    "<env:Envelope xmlns:env=\"http://www.w3.org/2003/05/soap-envelope\">"
+                    "<env:Body><x>&a;</x></env:Body></env:Envelope>")},
+        {"nested too deeply", deep},
+        {"too large", QByteArray(XmlNode::kMaxBytes + 1, ' ')},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        SoapEnvelope e;
+        EXPECT_EQ(OnvifParser::envelope(c.xml, e), ONVIF_ERR_PROTOCOL);
+        EXPECT_EQ(e.payload, nullptr);
+    }
+}
+
+TEST(XmlNode, LimitsAreEnforcedBeforeTheTreeGrows)
+{
+    QString error;
+    const QByteArray deep = QByteArray("<a>").repeated(XmlNode::kMaxDepth + 1) +
+                            QByteArray("</a>").repeated(XmlNode::kMaxDepth + 1);
+    EXPECT_EQ(XmlNode::parse(deep, &error), nullptr);
+    EXPECT_EQ(error, "nested too deeply");
+    const QByteArray wide = "<a>" + QByteArray("<b/>").repeated(XmlNode::kMaxElements) + "</a>";
+    EXPECT_EQ(XmlNode::parse(wide, &error), nullptr);
+    EXPECT_EQ(error, "too many elements");
+    const QByteArray shallow = QByteArray("<a>").repeated(XmlNode::kMaxDepth) +
+                               QByteArray("</a>").repeated(XmlNode::kMaxDepth);
+    EXPECT_NE(XmlNode::parse(shallow, &error), nullptr);
+}
+
+TEST(OnvifParser, AnswerOfTheWrongKindIsRefused)
+{
+    SoapEnvelope e;
+    ASSERT_EQ(OnvifParser::envelope(fixture("device_information.xml"), e), ONVIF_OK);
+    std::vector<MediaProfile> profiles;
+    EXPECT_EQ(OnvifParser::profiles(e, profiles), ONVIF_ERR_PROTOCOL);
+    QString uri;
+    EXPECT_EQ(OnvifParser::streamUri(e, uri), ONVIF_ERR_PROTOCOL);
+}
+
+TEST(WsUsernameToken, DigestMatchesTheStandardsExample)
+{
+    // The worked example of the ONVIF programmer's guide.
+    EXPECT_EQ(WsUsernameToken::digest(QByteArray::fromBase64("LKqI6G/AikKCQrN0zqZFlg=="),
+                                      QStringLiteral("2010-09-16T07:50:45Z"),
+                                      QStringLiteral("userpassword")),
+              "tuOSpGlFlIXsozq4HFNeeGeFLEI=");
+}
+
+TEST(WsUsernameToken, HeaderCarriesTheDeviceTimeAndEscapedUser)
+{
+    QByteArray nonce;
+    for (char i = 0; i < 16; ++i)
+        nonce.append(i);
+    const QString h =
+        WsUsernameToken::header(QStringLiteral("a<b"), QStringLiteral("secret"), nonce,
+                                QDateTime(QDate(2026, 1, 2), QTime(3, 4, 5), Qt::UTC));
+    EXPECT_TRUE(h.contains("<wsse:Username>a&lt;b</wsse:Username>"));
+    EXPECT_TRUE(h.contains("<wsu:Created>2026-01-02T03:04:05Z</wsu:Created>"));
+    EXPECT_TRUE(h.contains(">kFEsDyAWyMvuU4XN4w6Dym/sfO4=</wsse:Password>"));
+    EXPECT_FALSE(h.contains("secret"));
+}
+
+namespace {
+std::vector<uint8_t> nal(std::initializer_list<uint8_t> bytes)
+{
+    std::vector<uint8_t> v = {0, 0, 0, 1};
+    v.insert(v.end(), bytes);
+    return v;
+}
+} // namespace
+
+TEST(AccessUnitBuilder, GathersUnitsAndPutsParameterSetsBeforeKeyFrames)
+{
+    AccessUnitBuilder b(false);
+    const auto sps = nal({0x67, 1, 2}), pps = nal({0x68, 3}), idr = nal({0x65, 9, 9}),
+               slice = nal({0x41, 7});
+    std::vector<uint8_t> sets = sps;
+    sets.insert(sets.end(), pps.begin(), pps.end());
+    b.setParameterSets(sets.data(), sets.size());
+    AccessUnitBuilder::Unit u;
+    // A delta frame before any key frame cannot be decoded: dropped.
+    EXPECT_FALSE(b.push(slice.data(), slice.size(), 0, u));
+    EXPECT_FALSE(b.push(idr.data(), idr.size(), 40, u));
+    // Second slice of the same picture joins it.
+    EXPECT_FALSE(b.push(idr.data(), idr.size(), 40, u));
+    ASSERT_TRUE(b.push(slice.data(), slice.size(), 80, u));
+    EXPECT_TRUE(u.key);
+    EXPECT_EQ(u.pts, 40);
+    std::vector<uint8_t> expected = sets;
+    expected.insert(expected.end(), idr.begin(), idr.end());
+    expected.insert(expected.end(), idr.begin(), idr.end());
+    EXPECT_EQ(u.data, expected);
+    ASSERT_TRUE(b.flush(u));
+    EXPECT_FALSE(u.key);
+    EXPECT_EQ(u.data, slice);
+}
+
+TEST(AccessUnitBuilder, InBandParameterSetsAreKeptAndNotDoubled)
+{
+    AccessUnitBuilder b(false);
+    const auto sps = nal({0x67, 5}), pps = nal({0x68, 6}), idr = nal({0x65, 1});
+    AccessUnitBuilder::Unit u;
+    b.push(sps.data(), sps.size(), 0, u);
+    b.push(pps.data(), pps.size(), 0, u);
+    b.push(idr.data(), idr.size(), 0, u);
+    ASSERT_TRUE(b.push(idr.data(), idr.size(), 40, u));
+    std::vector<uint8_t> first = sps;
+    first.insert(first.end(), pps.begin(), pps.end());
+    first.insert(first.end(), idr.begin(), idr.end());
+    EXPECT_EQ(u.data, first);
+    // The next key frame lacks them: the ones seen in the stream are put in front.
+    ASSERT_TRUE(b.flush(u));
+    EXPECT_EQ(u.data, first);
+}
+
+TEST(AccessUnitBuilder, OversizedUnitIsDroppedWhole)
+{
+    AccessUnitBuilder b(true);
+    std::vector<uint8_t> irap = nal({0x26, 0x01}); // H.265 IDR
+    irap.resize(STREAM_FRAME_MAX_PAYLOAD / 2 + 10, 0x55);
+    AccessUnitBuilder::Unit u;
+    b.push(irap.data(), irap.size(), 0, u);
+    b.push(irap.data(), irap.size(), 0, u);
+    b.push(irap.data(), irap.size(), 0, u);
+    EXPECT_FALSE(b.flush(u));
+    const auto small = nal({0x26, 0x01, 7});
+    b.push(small.data(), small.size(), 40, u);
+    ASSERT_TRUE(b.flush(u));
+    EXPECT_TRUE(u.key);
+    EXPECT_EQ(u.data, small);
+}
