@@ -24,6 +24,13 @@ nlohmann-json3-dev
 qt6-httpserver-dev
 qt6-websockets-dev
 libavformat-dev
+libgstrtspserver-1.0-dev
+libgstreamer1.0-dev
+libgstreamer-plugins-base1.0-dev
+gstreamer1.0-plugins-base
+gstreamer1.0-plugins-good
+gstreamer1.0-plugins-bad
+gstreamer1.0-plugins-ugly
 "
 
 missing=""

@@ -1,0 +1,460 @@
+// The ONVIF layer against devsim's ONVIF face on loopback: discovery, login with either kind of
+// digest, configuration reads, live video in our framing, PTZ, clock, reboot and events.
+#include "onvifclient.h"
+#include "onvifdevicesim.h"
+#include "streamframe.h"
+#include "waitfor.h"
+
+#include <QTcpServer>
+#include <atomic>
+#include <cstring>
+#include <gtest/gtest.h>
+#include <mutex>
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+}
+
+using devsim::OnvifAuth;
+using devsim::OnvifDeviceSim;
+using devsim::OnvifSimConfig;
+
+namespace {
+
+struct Frames
+{
+    std::mutex mutex;
+    std::vector<std::vector<uint8_t>> frames;
+    std::vector<ONVIF_FrameInfo> infos;
+    std::atomic<bool> stopped{false};
+    std::atomic<int> afterStop{0};
+
+    size_t count()
+    {
+        std::lock_guard lock(mutex);
+        return frames.size();
+    }
+};
+
+int onFrame(int32_t, const ONVIF_FrameInfo* info, const uint8_t* data, int32_t length, void* user)
+{
+    auto* f = static_cast<Frames*>(user);
+    if (f->stopped)
+        ++f->afterStop;
+    std::lock_guard lock(f->mutex);
+    f->frames.emplace_back(data, data + length);
+    f->infos.push_back(*info);
+    return 1;
+}
+
+struct Lost
+{
+    std::atomic<int> login{0};
+    std::atomic<int> calls{0};
+};
+
+int onDisconnect(int32_t login, int32_t, int32_t, void* user)
+{
+    auto* l = static_cast<Lost*>(user);
+    l->login = login;
+    ++l->calls;
+    return 1;
+}
+
+// Decodes the framed H.264 frames; answers the picture size of the last decoded picture.
+std::pair<int, int> decode(const std::vector<std::vector<uint8_t>>& frames, int* pictures)
+{
+    const AVCodec* codec = avcodec_find_decoder(AV_CODEC_ID_H264);
+    AVCodecContext* ctx = avcodec_alloc_context3(codec);
+    avcodec_open2(ctx, codec, nullptr);
+    AVPacket* packet = av_packet_alloc();
+    AVFrame* picture = av_frame_alloc();
+    std::pair<int, int> size{0, 0};
+    *pictures = 0;
+    for (const auto& f : frames) {
+        StreamFrameHeader h;
+        if (streamFrameReadHeader(f.data(), f.size(), &h) != STREAM_FRAME_OK ||
+            h.payloadSize + STREAM_FRAME_HEADER_SIZE != f.size())
+            break;
+        av_new_packet(packet, static_cast<int>(h.payloadSize));
+        std::memcpy(packet->data, f.data() + STREAM_FRAME_HEADER_SIZE, h.payloadSize);
+        if (avcodec_send_packet(ctx, packet) == 0)
+            while (avcodec_receive_frame(ctx, picture) == 0) {
+                ++*pictures;
+                size = {picture->width, picture->height};
+            }
+        av_packet_unref(packet);
+    }
+    av_frame_free(&picture);
+    av_packet_free(&packet);
+    avcodec_free_context(&ctx);
+    return size;
+}
+
+class OnvifLayer : public ::testing::Test
+{
+protected:
+    void SetUp() override { ASSERT_EQ(ONVIF_Init(), 1); }
+
+    void TearDown() override
+    {
+        ONVIF_Cleanup();
+        ONVIF_SetDisconnectCallback(nullptr, nullptr);
+        if (m_sim)
+            m_sim->stop();
+    }
+
+    OnvifDeviceSim& start(OnvifSimConfig config = {})
+    {
+        m_sim = std::make_unique<OnvifDeviceSim>(std::move(config));
+        EXPECT_TRUE(m_sim->start());
+        ONVIF_Settings s;
+        ONVIF_GetSettings(&s);
+        std::strcpy(s.discoveryAddress, "127.0.0.1");
+        s.discoveryPort = m_sim->discoveryPort();
+        s.requestTimeoutMs = 5000;
+        s.streamTimeoutMs = 5000;
+        s.keepAlivePeriodMs = 3600 * 1000;
+        s.keepAliveMisses = 2;
+        s.eventPullTimeoutMs = 50;
+        s.eventSubscriptionMs = 300;
+        s.eventRetryMs = 50;
+        EXPECT_EQ(ONVIF_SetSettings(&s), 1);
+        return *m_sim;
+    }
+
+    int login(const char* password = "admin", int32_t* error = nullptr)
+    {
+        int32_t word = 1;
+        const int handle =
+            ONVIF_Login("127.0.0.1", m_sim->httpPort(), "admin", password, 0, 0, 0, &word);
+        if (error)
+            *error = word;
+        return handle;
+    }
+
+    std::unique_ptr<OnvifDeviceSim> m_sim;
+};
+
+} // namespace
+
+TEST_F(OnvifLayer, DiscoveryFindsTheDeviceOnLoopback)
+{
+    OnvifSimConfig c;
+    c.endpoint = QStringLiteral("urn:uuid:11223344-5566-7788-99aa-bbccddeeff00");
+    c.name = QStringLiteral("Front Door");
+    c.rtsp = false;
+    start(c);
+    std::vector<ONVIF_LanAnswer> answers(4);
+    int32_t found = -1;
+    ASSERT_EQ(ONVIF_SearchDevice(answers.data(), 4, &found, 300), 1);
+    ASSERT_EQ(found, 1);
+    const ONVIF_LanAnswer& a = answers[0];
+    EXPECT_STREQ(a.address, "127.0.0.1");
+    EXPECT_EQ(a.port, m_sim->httpPort());
+    EXPECT_STREQ(a.hostName, "Front Door");
+    EXPECT_STREQ(a.serial, "112233445566778899aabbccddeeff0"); // 31 digits and its terminator
+    EXPECT_EQ(a.deviceType, ONVIF_KIND_CAMERA);
+    EXPECT_STREQ(a.hardware, "Onvif-1");
+    // Both probes were answered; the device is listed once.
+    EXPECT_EQ(m_sim->probesAnswered(), 2);
+
+    EXPECT_EQ(ONVIF_SearchDevice(nullptr, 4, &found, 10), 0);
+    EXPECT_EQ(ONVIF_SearchDevice(answers.data(), 4, nullptr, 10), 0);
+}
+
+TEST_F(OnvifLayer, LoginChecksThePasswordWithEitherDigest)
+{
+    const struct
+    {
+        const char* what;
+        OnvifAuth auth;
+        qint64 clockAheadMs;
+        const char* password;
+        int error;
+    } cases[] = {
+        {"either, right", OnvifAuth::Either, 0, "admin", ONVIF_OK},
+        {"either, wrong", OnvifAuth::Either, 0, "nimda", ONVIF_ERR_AUTH},
+        {"token, right", OnvifAuth::WsSecurityOnly, 0, "admin", ONVIF_OK},
+        {"token, wrong", OnvifAuth::WsSecurityOnly, 0, "nimda", ONVIF_ERR_AUTH},
+        {"token on a clock three hours ahead", OnvifAuth::WsSecurityOnly, 3 * 3600 * 1000LL,
+         "admin", ONVIF_OK},
+        {"token on a clock a day behind", OnvifAuth::WsSecurityOnly, -24 * 3600 * 1000LL, "admin",
+         ONVIF_OK},
+        {"HTTP digest, right", OnvifAuth::HttpDigestOnly, 0, "admin", ONVIF_OK},
+        {"HTTP digest, wrong", OnvifAuth::HttpDigestOnly, 0, "nimda", ONVIF_ERR_AUTH},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        OnvifSimConfig config;
+        config.auth = c.auth;
+        config.clockOffsetMs = c.clockAheadMs;
+        config.rtsp = false;
+        start(config);
+        int32_t error = 1;
+        const int handle = login(c.password, &error);
+        EXPECT_EQ(error, c.error);
+        EXPECT_EQ(handle > 0, c.error == ONVIF_OK);
+        if (handle > 0) {
+            EXPECT_EQ(ONVIF_Logout(handle), 1);
+        }
+        m_sim->stop();
+    }
+}
+
+TEST_F(OnvifLayer, LoginToNothingSaysUnreachable)
+{
+    start(OnvifSimConfig{.rtsp = false});
+    QTcpServer probe;
+    ASSERT_TRUE(probe.listen(QHostAddress::LocalHost, 0));
+    const quint16 closed = probe.serverPort();
+    probe.close();
+    int32_t error = 0;
+    EXPECT_EQ(ONVIF_Login("127.0.0.1", closed, "admin", "admin", 0, 0, 0, &error), 0);
+    EXPECT_EQ(error, ONVIF_ERR_UNREACHABLE);
+    EXPECT_EQ(ONVIF_Login(nullptr, 80, "admin", "admin", 0, 0, 0, &error), 0);
+    EXPECT_EQ(error, ONVIF_ERR_PARAM);
+}
+
+TEST_F(OnvifLayer, ConfigurationReadsDescribeTheDevice)
+{
+    const struct
+    {
+        int sources;
+        bool capabilities;
+        int kind;
+    } cases[] = {
+        {1, true, ONVIF_KIND_CAMERA}, {3, true, ONVIF_KIND_MULTI}, {2, false, ONVIF_KIND_MULTI}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.sources);
+        OnvifSimConfig config;
+        config.videoSources = c.sources;
+        config.answersCapabilities = c.capabilities;
+        config.rtsp = false;
+        start(config);
+        const int handle = login();
+        ASSERT_GT(handle, 0);
+
+        ONVIF_DeviceInfo info;
+        int32_t returned = 0;
+        ASSERT_EQ(ONVIF_GetDevConfig(handle, 0, -1, &info, sizeof info, &returned), 1);
+        EXPECT_EQ(returned, 456);
+        EXPECT_STREQ(info.serialNumber, "SIM-0001");
+        EXPECT_STREQ(info.manufacturer, "Devsim");
+        EXPECT_EQ(info.deviceKind, c.kind);
+        EXPECT_EQ(info.videoSources, c.sources);
+        EXPECT_EQ(info.ptzSupported, 1);
+
+        ONVIF_IoInfo io;
+        ASSERT_EQ(ONVIF_GetDevConfig(handle, 0, -1, &io, ONVIF_IO_INFO_REQUEST, &returned), 1);
+        EXPECT_EQ(returned, 160);
+        if (c.capabilities) {
+            EXPECT_EQ(io.relayOutputs, 2); // only the capabilities answer tells it
+        }
+
+        int32_t row = -1;
+        ASSERT_EQ(ONVIF_GetDevConfigFresh(handle, 46, -1, &row, 4, &returned), 1);
+        auto table = std::make_unique<ONVIF_ChannelTable>();
+        ASSERT_EQ(ONVIF_GetDevConfig(handle, 11, -1, table.get(), sizeof *table, &returned), 1);
+        ASSERT_GE(row, 0);
+        ASSERT_LT(row, table->rowCount);
+        int analog = 0, digital = 0;
+        for (int i = 0; i < 6; ++i) {
+            analog += table->rows[row].analog.bySize[i];
+            digital += table->rows[row].digital.bySize[i];
+        }
+        EXPECT_EQ(analog, c.sources);
+        EXPECT_EQ(digital, 0);
+
+        EXPECT_EQ(ONVIF_GetDevConfig(handle, 0, -1, &info, 100, &returned), ONVIF_ERR_PARAM);
+        EXPECT_EQ(ONVIF_GetDevConfig(handle, 12, -1, &info, sizeof info, &returned),
+                  ONVIF_ERR_NOT_SUPPORTED);
+        EXPECT_EQ(ONVIF_Logout(handle), 1);
+        EXPECT_EQ(ONVIF_GetDevConfig(handle, 0, -1, &info, sizeof info, &returned),
+                  ONVIF_ERR_PARAM);
+        m_sim->stop();
+    }
+}
+
+TEST_F(OnvifLayer, LiveStreamArrivesInOurFramingAndDecodes)
+{
+    start(OnvifSimConfig{.videoSources = 2});
+    const int handle = login();
+    ASSERT_GT(handle, 0);
+    const struct
+    {
+        int channel, stream, width, height;
+    } cases[] = {{0, 0, 320, 240}, {1, 1, 160, 120}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.channel);
+        Frames frames;
+        ONVIF_ClientInfo client{};
+        client.channel = c.channel;
+        client.stream = c.stream;
+        const int stream = ONVIF_RealPlay(handle, client, &onFrame, &frames);
+        ASSERT_GT(stream, 0);
+        ASSERT_TRUE(waitFor([&] { return frames.count() >= 12; }, 20000));
+        EXPECT_EQ(ONVIF_StopRealPlay(stream), 1);
+        frames.stopped = true;
+        EXPECT_EQ(ONVIF_StopRealPlay(stream), 0);
+
+        std::lock_guard lock(frames.mutex);
+        StreamFrameHeader first;
+        ASSERT_EQ(streamFrameReadHeader(frames.frames[0].data(), frames.frames[0].size(), &first),
+                  STREAM_FRAME_OK);
+        EXPECT_EQ(first.kind, STREAM_FRAME_KEY);
+        EXPECT_EQ(first.codec, STREAM_CODEC_H264);
+        EXPECT_EQ(first.channel, c.channel);
+        EXPECT_EQ(frames.infos[0].kind, ONVIF_FRAME_VIDEO);
+        EXPECT_EQ(frames.infos[0].width, c.width);
+        EXPECT_EQ(frames.infos[0].rateNum, 10);
+        EXPECT_EQ(frames.infos[0].rateDen, 1);
+        int pictures = 0;
+        const auto size = decode(frames.frames, &pictures);
+        EXPECT_GE(pictures, 8);
+        EXPECT_EQ(size, std::make_pair(c.width, c.height));
+        EXPECT_EQ(frames.afterStop.load(), 0);
+    }
+    ONVIF_ClientInfo bad{};
+    bad.channel = 5;
+    Frames unused;
+    EXPECT_LE(ONVIF_RealPlay(handle, bad, &onFrame, &unused), 0);
+}
+
+TEST_F(OnvifLayer, PtzCommandsArriveAsSent)
+{
+    OnvifDeviceSim& sim = start(OnvifSimConfig{.rtsp = false});
+    const int handle = login();
+    ASSERT_GT(handle, 0);
+    const struct
+    {
+        ONVIF_PtzParam param;
+        uint8_t stop;
+        const char* action;
+        double pan, tilt, zoom;
+    } cases[] = {
+        {{ONVIF_PTZ_UP, 4, 4, 0, 0}, 0, "ContinuousMove", 0, 0.5, 0},
+        {{ONVIF_PTZ_LEFT, 8, 8, 0, 0}, 0, "ContinuousMove", -1, 0, 0},
+        {{ONVIF_PTZ_DOWN_RIGHT, 2, 6, 0, 0}, 0, "ContinuousMove", 0.25, -0.75, 0},
+        {{ONVIF_PTZ_ZOOM_IN, 0, 2, 0, 0}, 0, "ContinuousMove", 0, 0, 0.25},
+        {{ONVIF_PTZ_ZOOM_OUT, 0, 0, 0, 0}, 0, "ContinuousMove", 0, 0, -0.5},
+        {{ONVIF_PTZ_UP, 4, 4, 0, 0}, 1, "Stop", 0, 0, 0},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ONVIF_PTZControl(handle, 0, c.param, c.stop), 1);
+    const auto calls = sim.ptzCalls();
+    ASSERT_EQ(calls.size(), std::size(cases));
+    for (size_t i = 0; i < calls.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(calls[i].action, cases[i].action);
+        EXPECT_EQ(calls[i].profile, "prof0_main");
+        EXPECT_DOUBLE_EQ(calls[i].pan, cases[i].pan);
+        EXPECT_DOUBLE_EQ(calls[i].tilt, cases[i].tilt);
+        EXPECT_DOUBLE_EQ(calls[i].zoom, cases[i].zoom);
+    }
+    EXPECT_EQ(ONVIF_PTZControl(handle, 0, {11, 0, 0, 0, 0}, 0), ONVIF_ERR_NOT_SUPPORTED);
+    EXPECT_EQ(ONVIF_PTZControl(handle, 3, {ONVIF_PTZ_UP, 1, 1, 0, 0}, 0), ONVIF_ERR_PARAM);
+}
+
+TEST_F(OnvifLayer, PresetsAreKeptByNumber)
+{
+    OnvifDeviceSim& sim = start(OnvifSimConfig{.rtsp = false});
+    const int handle = login();
+    ASSERT_GT(handle, 0);
+    EXPECT_EQ(ONVIF_PTZControl(handle, 0, {ONVIF_PTZ_GOTO_PRESET, 3, 0, 0, 0}, 0), ONVIF_ERR_PARAM);
+    EXPECT_EQ(ONVIF_PTZControl(handle, 0, {ONVIF_PTZ_SET_PRESET, 3, 0, 0, 0}, 0), 1);
+    EXPECT_EQ(ONVIF_PTZControl(handle, 0, {ONVIF_PTZ_SET_PRESET, 3, 0, 0, 0}, 0), 1);
+    EXPECT_EQ(ONVIF_PTZControl(handle, 0, {ONVIF_PTZ_GOTO_PRESET, 3, 0, 0, 0}, 0), 1);
+    EXPECT_EQ(ONVIF_PTZControl(handle, 0, {ONVIF_PTZ_REMOVE_PRESET, 3, 0, 0, 0}, 0), 1);
+    const auto calls = sim.ptzCalls();
+    ASSERT_EQ(calls.size(), 4u);
+    const char* actions[] = {"SetPreset", "SetPreset", "GotoPreset", "RemovePreset"};
+    for (size_t i = 0; i < calls.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(calls[i].action, actions[i]);
+        EXPECT_EQ(calls[i].presetName, "3");
+        EXPECT_EQ(calls[i].presetToken, calls[0].presetToken); // the second set overwrote it
+    }
+}
+
+TEST_F(OnvifLayer, RebootAndSetTimeReachTheDevice)
+{
+    OnvifDeviceSim& sim = start(OnvifSimConfig{.rtsp = false});
+    const int handle = login();
+    ASSERT_GT(handle, 0);
+    EXPECT_EQ(ONVIF_DeviceControl(handle, ONVIF_CTRL_REBOOT, nullptr, 0), 0);
+    EXPECT_EQ(sim.reboots(), 1);
+
+    ONVIF_TimeInfo t{};
+    t.year = 2031;
+    t.month = 5;
+    t.day = 6;
+    t.hour = 23;
+    t.minute = 58;
+    t.second = 30;
+    t.zoneOffsetMinutes = -480;
+    EXPECT_EQ(ONVIF_DeviceControl(handle, ONVIF_CTRL_SET_TIME, &t, sizeof t), 0);
+    const QDateTime set(QDate(2031, 5, 6), QTime(23, 58, 30), Qt::UTC);
+    EXPECT_LE(std::abs(sim.deviceUtc().secsTo(set)), 5);
+    EXPECT_EQ(sim.timeZone(), "UTC-08:00");
+    // Later requests sign their tokens on the new clock, so a strict device still accepts them.
+    ONVIF_DeviceInfo info;
+    int32_t returned = 0;
+    EXPECT_EQ(ONVIF_GetDevConfigFresh(handle, 0, -1, &info, sizeof info, &returned), 1);
+
+    t.month = 13;
+    EXPECT_EQ(ONVIF_DeviceControl(handle, ONVIF_CTRL_SET_TIME, &t, sizeof t), ONVIF_ERR_PARAM);
+    EXPECT_EQ(ONVIF_DeviceControl(handle, ONVIF_CTRL_SET_TIME, &t, 20), ONVIF_ERR_PARAM);
+    EXPECT_EQ(ONVIF_DeviceControl(handle, 7, nullptr, 0), ONVIF_ERR_NOT_SUPPORTED);
+}
+
+TEST_F(OnvifLayer, AlarmListenKeepsAndEndsASubscription)
+{
+    OnvifDeviceSim& sim = start(OnvifSimConfig{.rtsp = false});
+    const int handle = login();
+    ASSERT_GT(handle, 0);
+    ASSERT_EQ(ONVIF_StartAlarmListen(handle), 1);
+    EXPECT_EQ(ONVIF_StartAlarmListen(handle), 1);
+    EXPECT_EQ(sim.subscriptionsMade(), 1);
+    // The subscription lives 300 ms: it is pulled and renewed for longer than that.
+    EXPECT_TRUE(waitFor([&] { return sim.pulls() >= 10; }, 10000));
+    EXPECT_EQ(sim.subscriptionsMade(), 1);
+    EXPECT_EQ(sim.activeSubscriptions(), 1);
+    EXPECT_EQ(ONVIF_StopAlarmListen(handle), 1);
+    EXPECT_EQ(sim.unsubscribes(), 1);
+    EXPECT_EQ(sim.activeSubscriptions(), 0);
+    EXPECT_EQ(ONVIF_StartAlarmListen(handle + 100), 0);
+}
+
+TEST_F(OnvifLayer, ChannelRequestAsksForAKeyFrame)
+{
+    OnvifDeviceSim& sim = start(OnvifSimConfig{.rtsp = false});
+    const int handle = login();
+    ASSERT_GT(handle, 0);
+    EXPECT_EQ(ONVIF_ChannelRequest(handle, 0, 1), 1);
+    EXPECT_EQ(sim.syncPoints(), 1);
+    EXPECT_EQ(ONVIF_ChannelRequest(handle, 4, 0), 0);
+}
+
+TEST_F(OnvifLayer, LostDeviceIsReportedOnce)
+{
+    OnvifDeviceSim& sim = start(OnvifSimConfig{.rtsp = false});
+    ONVIF_Settings s;
+    ONVIF_GetSettings(&s);
+    s.keepAlivePeriodMs = 20;
+    ASSERT_EQ(ONVIF_SetSettings(&s), 1);
+    Lost lost;
+    ONVIF_SetDisconnectCallback(&onDisconnect, &lost);
+    const int handle = login();
+    ASSERT_GT(handle, 0);
+    sim.setAnswering(false);
+    ASSERT_TRUE(waitFor([&] { return lost.calls.load() == 1; }));
+    EXPECT_EQ(lost.login.load(), handle);
+    sim.setAnswering(true);
+    ONVIF_DeviceInfo info;
+    int32_t returned = 0;
+    EXPECT_TRUE(waitFor([&] {
+        return ONVIF_GetDevConfigFresh(handle, 0, -1, &info, sizeof info, &returned) == 1;
+    }));
+    EXPECT_EQ(lost.calls.load(), 1);
+}

@@ -1,0 +1,128 @@
+#include "onvifdevicesim.h"
+
+#include "onvifdiscoveryresponder.h"
+#include "onvifrtspserver.h"
+#include "onvifsoapservice.h"
+
+#include <QThread>
+
+namespace devsim {
+
+OnvifDeviceSim::OnvifDeviceSim(OnvifSimConfig config) : m_state(std::make_shared<OnvifSimState>())
+{
+    m_state->config = std::move(config);
+    m_state->clockOffsetMs = m_state->config.clockOffsetMs;
+}
+
+OnvifDeviceSim::~OnvifDeviceSim()
+{
+    stop();
+}
+
+bool OnvifDeviceSim::start()
+{
+    if (m_thread)
+        return true;
+    const OnvifSimConfig& c = m_state->config;
+    int rtspPort = 0;
+    if (c.rtsp) {
+        m_rtsp = std::make_unique<OnvifRtspServer>();
+        if (!m_rtsp->start(c.videoSources, c.user, c.password))
+            return false;
+        rtspPort = m_rtsp->port();
+    }
+    m_thread = std::make_unique<QThread>();
+    m_thread->start();
+    m_soap = new OnvifSoapService(m_state, rtspPort);
+    m_discovery = new OnvifDiscoveryResponder(m_state);
+    m_soap->moveToThread(m_thread.get());
+    m_discovery->moveToThread(m_thread.get());
+    QMetaObject::invokeMethod(
+        m_soap, [this] { m_httpPort = m_soap->listen(); }, Qt::BlockingQueuedConnection);
+    QMetaObject::invokeMethod(
+        m_discovery, [this] { m_discoveryPort = m_discovery->listen(m_httpPort); },
+        Qt::BlockingQueuedConnection);
+    if (m_httpPort == 0 || m_discoveryPort == 0) {
+        stop();
+        return false;
+    }
+    return true;
+}
+
+void OnvifDeviceSim::stop()
+{
+    if (m_thread) {
+        // The service objects belong to the thread: they go when it finishes.
+        m_soap->deleteLater();
+        m_discovery->deleteLater();
+        m_soap = nullptr;
+        m_discovery = nullptr;
+        m_thread->quit();
+        m_thread->wait();
+        m_thread.reset();
+    }
+    if (m_rtsp)
+        m_rtsp->stop();
+    m_rtsp.reset();
+    m_httpPort = 0;
+    m_discoveryPort = 0;
+}
+
+int OnvifDeviceSim::rtspPort() const
+{
+    return m_rtsp ? m_rtsp->port() : 0;
+}
+
+void OnvifDeviceSim::setAnswering(bool answering)
+{
+    std::lock_guard lock(m_state->mutex);
+    m_state->answering = answering;
+}
+
+std::vector<OnvifPtzCall> OnvifDeviceSim::ptzCalls() const
+{
+    return read(&OnvifSimState::ptz);
+}
+int OnvifDeviceSim::reboots() const
+{
+    return read(&OnvifSimState::reboots);
+}
+int OnvifDeviceSim::syncPoints() const
+{
+    return read(&OnvifSimState::syncPoints);
+}
+int OnvifDeviceSim::authFailures() const
+{
+    return read(&OnvifSimState::authFailures);
+}
+int OnvifDeviceSim::subscriptionsMade() const
+{
+    return read(&OnvifSimState::subscriptionsMade);
+}
+int OnvifDeviceSim::activeSubscriptions() const
+{
+    return read(&OnvifSimState::activeSubscriptions);
+}
+int OnvifDeviceSim::pulls() const
+{
+    return read(&OnvifSimState::pulls);
+}
+int OnvifDeviceSim::unsubscribes() const
+{
+    return read(&OnvifSimState::unsubscribes);
+}
+int OnvifDeviceSim::probesAnswered() const
+{
+    return read(&OnvifSimState::probesAnswered);
+}
+QString OnvifDeviceSim::timeZone() const
+{
+    return read(&OnvifSimState::timeZone);
+}
+
+QDateTime OnvifDeviceSim::deviceUtc() const
+{
+    return QDateTime::currentDateTimeUtc().addMSecs(read(&OnvifSimState::clockOffsetMs));
+}
+
+} // namespace devsim

@@ -1,0 +1,110 @@
+#include "onvifrtspserver.h"
+
+#include <gst/gst.h>
+#include <gst/rtsp-server/rtsp-server.h>
+
+namespace devsim {
+
+namespace {
+const char* kRole = "viewer";
+}
+
+OnvifRtspServer::~OnvifRtspServer()
+{
+    stop();
+}
+
+QString OnvifRtspServer::path(int source, int stream)
+{
+    return QStringLiteral("/ch%1/%2").arg(source).arg(stream == 0 ? "main" : "sub");
+}
+
+bool OnvifRtspServer::start(int sources, const QString& user, const QString& password)
+{
+    gst_init(nullptr, nullptr);
+    m_context = g_main_context_new();
+    m_loop = g_main_loop_new(m_context, FALSE);
+    m_server = gst_rtsp_server_new();
+    gst_rtsp_server_set_address(m_server, "127.0.0.1");
+    gst_rtsp_server_set_service(m_server, "0");
+
+    GstRTSPAuth* auth = gst_rtsp_auth_new();
+    gst_rtsp_auth_set_supported_methods(auth, GST_RTSP_AUTH_DIGEST);
+    GstRTSPToken* token =
+        gst_rtsp_token_new(GST_RTSP_TOKEN_MEDIA_FACTORY_ROLE, G_TYPE_STRING, kRole, nullptr);
+    gst_rtsp_auth_add_digest(auth, user.toUtf8().constData(), password.toUtf8().constData(), token);
+    gst_rtsp_token_unref(token);
+    gst_rtsp_server_set_auth(m_server, auth);
+    g_object_unref(auth);
+
+    GstRTSPMountPoints* mounts = gst_rtsp_server_get_mount_points(m_server);
+    for (int source = 0; source < sources; ++source) {
+        for (int stream = 0; stream < 2; ++stream) {
+            // Small, slow pictures keep the emulator cheap; every second frame is a key frame.
+            const int width = stream == 0 ? 320 : 160;
+            const int height = stream == 0 ? 240 : 120;
+            const QByteArray launch =
+                QStringLiteral("( videotestsrc is-live=true pattern=%1 ! "
+                               "video/x-raw,width=%2,height=%3,framerate=10/1 ! "
+                               "x264enc tune=zerolatency speed-preset=ultrafast key-int-max=10 "
+                               "bitrate=200 ! rtph264pay name=pay0 pt=96 config-interval=-1 )")
+                    .arg(source % 20)
+                    .arg(width)
+                    .arg(height)
+                    .toUtf8();
+            GstRTSPMediaFactory* factory = gst_rtsp_media_factory_new();
+            gst_rtsp_media_factory_set_launch(factory, launch.constData());
+            gst_rtsp_media_factory_set_shared(factory, TRUE);
+            gst_rtsp_media_factory_add_role(
+                factory, kRole, GST_RTSP_PERM_MEDIA_FACTORY_ACCESS, G_TYPE_BOOLEAN, TRUE,
+                GST_RTSP_PERM_MEDIA_FACTORY_CONSTRUCT, G_TYPE_BOOLEAN, TRUE, nullptr);
+            gst_rtsp_mount_points_add_factory(mounts, path(source, stream).toUtf8().constData(),
+                                              factory);
+        }
+    }
+    g_object_unref(mounts);
+
+    m_sourceId = gst_rtsp_server_attach(m_server, m_context);
+    if (m_sourceId == 0) {
+        stop();
+        return false;
+    }
+    m_port = gst_rtsp_server_get_bound_port(m_server);
+    m_thread = std::thread([loop = m_loop, context = m_context] {
+        g_main_context_push_thread_default(context);
+        g_main_loop_run(loop);
+        g_main_context_pop_thread_default(context);
+    });
+    return m_port > 0;
+}
+
+void OnvifRtspServer::stop()
+{
+    if (m_thread.joinable()) {
+        g_main_loop_quit(m_loop);
+        m_thread.join();
+    }
+    if (m_server) {
+        // Sessions and media go with the server; the attached source goes with the context.
+        GstRTSPSessionPool* pool = gst_rtsp_server_get_session_pool(m_server);
+        gst_rtsp_session_pool_cleanup(pool);
+        g_object_unref(pool);
+        if (m_sourceId) {
+            GSource* source = g_main_context_find_source_by_id(m_context, m_sourceId);
+            if (source)
+                g_source_destroy(source);
+        }
+        g_object_unref(m_server);
+        m_server = nullptr;
+    }
+    if (m_loop)
+        g_main_loop_unref(m_loop);
+    if (m_context)
+        g_main_context_unref(m_context);
+    m_loop = nullptr;
+    m_context = nullptr;
+    m_sourceId = 0;
+    m_port = 0;
+}
+
+} // namespace devsim
