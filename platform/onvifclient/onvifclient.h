@@ -40,7 +40,7 @@ struct ONVIF_Settings
     int32_t keepAliveMisses;     /* failed checks in a row that report a disconnect, default 3 */
     int32_t eventPullTimeoutMs;  /* how long the device may hold one PullMessages, default 5000 */
     int32_t eventSubscriptionMs; /* termination time asked for the pull point, default 60000 */
-    int32_t eventRetryMs;        /* pause before a failed pull point is made again, default 5000 */
+    int32_t retryMs; /* pause before a broken stream or pull point is tried again, default 5000 */
 };
 
 /* Device information, command 0 (456 bytes). */
@@ -179,7 +179,7 @@ struct ONVIF_TimeInfo
 /* One device found by ONVIF_SearchDevice (720 bytes). Texts are NUL-terminated. */
 struct ONVIF_LanAnswer
 {
-    char serial[32];    /* endpoint identity (the uuid's hex digits), empty when it has none */
+    char serial[32];    /* endpoint uuid as its first 31 hex digits; empty for other endpoints */
     char endpoint[96];  /* endpoint reference address */
     int32_t deviceType; /* ONVIF_KIND_CAMERA for a video transmitter, 0 otherwise */
     int32_t metadataVersion;

@@ -164,6 +164,19 @@ int OnvifLibrary::login(const char* address, int port, const char* user, const c
 
 void OnvifLibrary::stopStreams(std::vector<std::unique_ptr<RtspReader>> readers)
 {
+    std::vector<std::unique_ptr<RtspReader>> done;
+    {
+        // Readers stopped from their own callback earlier are joined once they have ended.
+        std::lock_guard lock(m_mutex);
+        auto& pending = m_stoppedFromInside;
+        for (auto it = pending.begin(); it != pending.end();)
+            if ((*it)->finished()) {
+                done.push_back(std::move(*it));
+                it = pending.erase(it);
+            } else {
+                ++it;
+            }
+    }
     for (auto& r : readers) {
         r->stop();
         if (r->onReaderThread()) {

@@ -25,7 +25,7 @@ ONVIF_Settings Settings::defaults()
     s.keepAliveMisses = 3;
     s.eventPullTimeoutMs = 5000;
     s.eventSubscriptionMs = 60000;
-    s.eventRetryMs = 5000;
+    s.retryMs = 5000;
     return s;
 }
 
@@ -40,7 +40,7 @@ bool Settings::set(const ONVIF_Settings& values)
     if (values.discoveryPort <= 0 || values.discoveryPort > 65535 || values.requestTimeoutMs <= 0 ||
         values.streamTimeoutMs <= 0 || values.keepAlivePeriodMs <= 0 ||
         values.keepAliveMisses <= 0 || values.eventPullTimeoutMs <= 0 ||
-        values.eventSubscriptionMs <= 0 || values.eventRetryMs <= 0 ||
+        values.eventSubscriptionMs <= 0 || values.retryMs <= 0 ||
         memchr(values.discoveryAddress, 0, sizeof(values.discoveryAddress)) == nullptr)
         return false;
     std::lock_guard lock(g_mutex);

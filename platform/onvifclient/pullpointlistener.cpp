@@ -130,7 +130,7 @@ void PullPointListener::run()
 {
     while (!m_stop.load()) {
         if (m_subscription.isEmpty() && subscribe() != ONVIF_OK) {
-            if (!pause(Settings::current().values.eventRetryMs))
+            if (!pause(Settings::current().values.retryMs))
                 break;
             continue;
         }
@@ -139,7 +139,7 @@ void PullPointListener::run()
             rc = renew();
         if (rc != ONVIF_OK && !m_stop.load()) {
             m_subscription.clear();
-            if (!pause(Settings::current().values.eventRetryMs))
+            if (!pause(Settings::current().values.retryMs))
                 break;
         }
     }

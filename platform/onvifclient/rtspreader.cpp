@@ -109,12 +109,14 @@ void RtspReader::run()
             readUntilBroken();
         close();
         std::unique_lock lock(m_mutex);
-        m_wake.wait_for(lock, std::chrono::milliseconds(Settings::current().values.eventRetryMs),
+        m_wake.wait_for(lock, std::chrono::milliseconds(Settings::current().values.retryMs),
                         [this] { return m_stop.load(); });
         lock.unlock();
         if (!m_stop.load())
             open();
     }
+    close();
+    m_finished = true;
 }
 
 void RtspReader::readUntilBroken()

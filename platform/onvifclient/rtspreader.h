@@ -32,6 +32,8 @@ public:
     // Stops and joins; when called from the reader's own thread (inside the sink) it only asks.
     void stop();
     bool onReaderThread() const { return std::this_thread::get_id() == m_thread.get_id(); }
+    // The reader thread has left its loop (it may still need joining).
+    bool finished() const { return m_finished.load(); }
 
 private:
     int open();
@@ -46,6 +48,7 @@ private:
     const MediaProfile m_profile;
     const Sink m_sink;
     std::atomic<bool> m_stop{false};
+    std::atomic<bool> m_finished{false};
     std::atomic<int64_t> m_deadlineMs{0}; // steady-clock ms after which I/O gives up
     std::mutex m_mutex;
     std::condition_variable m_wake;

@@ -118,7 +118,7 @@ protected:
         s.keepAliveMisses = 2;
         s.eventPullTimeoutMs = 50;
         s.eventSubscriptionMs = 300;
-        s.eventRetryMs = 50;
+        s.retryMs = 50;
         EXPECT_EQ(ONVIF_SetSettings(&s), 1);
         return *m_sim;
     }
@@ -319,6 +319,42 @@ TEST_F(OnvifLayer, LiveStreamArrivesInOurFramingAndDecodes)
     bad.channel = 5;
     Frames unused;
     EXPECT_LE(ONVIF_RealPlay(handle, bad, &onFrame, &unused), 0);
+}
+
+namespace {
+struct SelfStop
+{
+    std::atomic<int> frames{0};
+    std::atomic<int> handle{0};
+    std::atomic<int> stopResult{-1};
+};
+
+int stopFromInside(int32_t stream, const ONVIF_FrameInfo*, const uint8_t*, int32_t, void* user)
+{
+    auto* s = static_cast<SelfStop*>(user);
+    if (++s->frames == 1)
+        s->stopResult = ONVIF_StopRealPlay(stream);
+    return 1;
+}
+} // namespace
+
+TEST_F(OnvifLayer, StreamCanBeStoppedFromItsOwnCallback)
+{
+    start();
+    const int handle = login();
+    ASSERT_GT(handle, 0);
+    SelfStop self;
+    ONVIF_ClientInfo client{};
+    ASSERT_GT(ONVIF_RealPlay(handle, client, &stopFromInside, &self), 0);
+    ASSERT_TRUE(waitFor([&] { return self.stopResult.load() != -1; }, 20000));
+    EXPECT_EQ(self.stopResult.load(), 1);
+    // A second stream still plays, and ending it joins the first reader as well.
+    Frames frames;
+    const int second = ONVIF_RealPlay(handle, client, &onFrame, &frames);
+    ASSERT_GT(second, 0);
+    ASSERT_TRUE(waitFor([&] { return frames.count() >= 1; }, 20000));
+    EXPECT_EQ(ONVIF_StopRealPlay(second), 1);
+    EXPECT_EQ(self.frames.load(), 1);
 }
 
 TEST_F(OnvifLayer, PtzCommandsArriveAsSent)
