@@ -62,6 +62,12 @@ void fillAnswer(const ProbeMatch& m, ONVIF_LanAnswer& a)
     }
 }
 
+// A device that answers at all, even with a refusal, is still there.
+bool answered(int rc)
+{
+    return rc != ONVIF_ERR_UNREACHABLE && rc != ONVIF_ERR_TIMEOUT && rc != ONVIF_ERR_PROTOCOL;
+}
+
 } // namespace
 
 OnvifLibrary& OnvifLibrary::instance()
@@ -424,7 +430,7 @@ void OnvifLibrary::keepAlive()
         std::vector<int> lost;
         std::vector<std::pair<int, bool>> results;
         for (const auto& [id, session] : sessions)
-            results.emplace_back(id, session->ping() == ONVIF_OK);
+            results.emplace_back(id, answered(session->ping()));
         lock.lock();
         for (const auto& [id, ok] : results) {
             const auto it = m_logins.find(id);

@@ -92,8 +92,14 @@ int OnvifSession::request(const QString& url, const QString& action, const QStri
 int OnvifSession::ping()
 {
     SoapEnvelope answer;
-    const int rc = request(m_deviceUrl, kDeviceAction + QStringLiteral("GetSystemDateAndTime"),
-                           QStringLiteral("<tds:GetSystemDateAndTime/>"), answer, false);
+    const QString action = kDeviceAction + QStringLiteral("GetSystemDateAndTime");
+    const QString body = QStringLiteral("<tds:GetSystemDateAndTime/>");
+    int rc = request(m_deviceUrl, action, body, answer, m_clockNeedsLogin);
+    // The standard leaves the clock open, but some devices want a login for it too.
+    if (rc == ONVIF_ERR_AUTH && !m_clockNeedsLogin) {
+        m_clockNeedsLogin = true;
+        rc = request(m_deviceUrl, action, body, answer, true);
+    }
     if (rc != ONVIF_OK)
         return rc;
     QDateTime deviceUtc;

@@ -7,6 +7,7 @@
 #include "soapclient.h"
 
 #include <QUrl>
+#include <atomic>
 #include <mutex>
 
 namespace onvif {
@@ -25,7 +26,7 @@ public:
 
     int login();   // reads clock, services, identity and media; ONVIF_OK or an error word
     int refresh(); // reads identity and media again
-    int ping();    // unauthenticated clock read, also refreshing the clock offset
+    int ping();    // clock read (without login where the device allows), refreshing the offset
 
     void deviceInfo(ONVIF_DeviceInfo& out) const;
     void ioInfo(ONVIF_IoInfo& out) const;
@@ -61,6 +62,7 @@ private:
     const QString m_user;
     const QString m_password;
     SoapClient m_client;
+    std::atomic<bool> m_clockNeedsLogin{false};
     mutable std::mutex m_mutex; // guards what follows
     QString m_deviceUrl;
     ServiceAddresses m_services;

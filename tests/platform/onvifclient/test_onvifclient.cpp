@@ -472,6 +472,23 @@ TEST_F(OnvifLayer, ChannelRequestAsksForAKeyFrame)
     EXPECT_EQ(ONVIF_ChannelRequest(handle, 4, 0), 0);
 }
 
+TEST_F(OnvifLayer, DeviceThatGuardsItsClockIsNotTakenForLost)
+{
+    OnvifDeviceSim& sim =
+        start(OnvifSimConfig{.auth = OnvifAuth::WsSecurityOnly, .rtsp = false, .openClock = false});
+    ONVIF_Settings s;
+    ONVIF_GetSettings(&s);
+    s.keepAlivePeriodMs = 10;
+    ASSERT_EQ(ONVIF_SetSettings(&s), 1);
+    Lost lost;
+    ONVIF_SetDisconnectCallback(&onDisconnect, &lost);
+    const int handle = login();
+    ASSERT_GT(handle, 0);
+    const int readsAtLogin = sim.clockReads();
+    ASSERT_TRUE(waitFor([&] { return sim.clockReads() >= readsAtLogin + 2 * s.keepAliveMisses; }));
+    EXPECT_EQ(lost.calls.load(), 0);
+}
+
 TEST_F(OnvifLayer, LostDeviceIsReportedOnce)
 {
     OnvifDeviceSim& sim = start(OnvifSimConfig{.rtsp = false});

@@ -87,6 +87,10 @@ int OnvifDeviceSim::reboots() const
 {
     return read(&OnvifSimState::reboots);
 }
+int OnvifDeviceSim::clockReads() const
+{
+    return read(&OnvifSimState::clockReads);
+}
 int OnvifDeviceSim::syncPoints() const
 {
     return read(&OnvifSimState::syncPoints);

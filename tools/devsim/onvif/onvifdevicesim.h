@@ -43,6 +43,7 @@ struct OnvifSimConfig
     int relayOutputs = 2;
     bool answersCapabilities = true; // false: only GetServices, like newer devices
     bool rtsp = true;                // start the RTSP server
+    bool openClock = true;           // false: the clock read needs a login too
 };
 
 struct OnvifPtzCall
@@ -62,6 +63,7 @@ struct OnvifSimState
     QString timeZone = QStringLiteral("UTC0");
     std::vector<OnvifPtzCall> ptz;
     int reboots = 0;
+    int clockReads = 0;
     int syncPoints = 0;
     int authFailures = 0;
     int subscriptionsMade = 0;
@@ -93,6 +95,7 @@ public:
 
     std::vector<OnvifPtzCall> ptzCalls() const;
     int reboots() const;
+    int clockReads() const;
     int syncPoints() const;
     int authFailures() const;
     int subscriptionsMade() const;

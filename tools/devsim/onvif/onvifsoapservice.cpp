@@ -203,7 +203,12 @@ OnvifSoapService::Answer OnvifSoapService::dispatch(const QString& path, const Q
                      QStringLiteral("empty body"));
     const QString op = call.localName();
     // The clock is readable without a login, so clients can set their tokens' time.
-    const bool open = op == QLatin1String("GetSystemDateAndTime");
+    bool open = false;
+    if (op == QLatin1String("GetSystemDateAndTime")) {
+        std::lock_guard lock(m_state->mutex);
+        open = m_state->config.openClock;
+        ++m_state->clockReads;
+    }
     if (!open && !authorised) {
         Answer a = fault(QStringLiteral("Sender"), QStringLiteral("NotAuthorized"),
                          QStringLiteral("Sender not authorized"));
