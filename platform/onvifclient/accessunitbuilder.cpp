@@ -39,6 +39,11 @@ bool isParameterSet(int type, bool hevc)
     return hevc ? (type >= 32 && type <= 34) : (type == 7 || type == 8);
 }
 
+bool isPicture(int type, bool hevc)
+{
+    return hevc ? type <= 31 : (type >= 1 && type <= 5);
+}
+
 bool isKey(int type, bool hevc)
 {
     return hevc ? (type >= 16 && type <= 21) : type == 5;
@@ -84,11 +89,12 @@ bool AccessUnitBuilder::complete(Unit& out)
     m_havePending = false;
     if (std::exchange(m_oversized, false))
         return false;
-    bool key = false, hasSets = false;
+    bool key = false, hasSets = false, hasPicture = false;
     std::vector<uint8_t> sets;
     const std::vector<uint8_t>& d = m_pending.data;
     forEachNal(d.data(), d.size(), m_hevc, [&](int type, size_t begin, size_t end) {
         key = key || isKey(type, m_hevc);
+        hasPicture = hasPicture || isPicture(type, m_hevc);
         if (isParameterSet(type, m_hevc)) {
             hasSets = true;
             sets.insert(sets.end(), d.begin() + static_cast<std::ptrdiff_t>(begin),
@@ -98,7 +104,8 @@ bool AccessUnitBuilder::complete(Unit& out)
     if (hasSets)
         m_parameterSets = std::move(sets);
     m_sawKey = m_sawKey || key;
-    if (!m_sawKey || d.empty())
+    // Parameter sets sent apart from a picture are kept for the next key frame, not passed on.
+    if (!m_sawKey || !hasPicture)
         return false;
     out.pts = m_pending.pts;
     out.key = key;

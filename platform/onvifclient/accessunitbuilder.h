@@ -24,8 +24,8 @@ public:
     // Parameter sets known before the first frame (the SDP's), in Annex B form.
     void setParameterSets(const uint8_t* data, size_t size);
     // Adds a piece of one access unit; a piece with another time stamp completes the unit
-    // before it, which is returned through out (true). Units before the first key frame and
-    // units above the framing's payload limit are dropped.
+    // before it, which is returned through out (true). Units before the first key frame, units
+    // without a picture and units above the framing's payload limit are not returned.
     bool push(const uint8_t* data, size_t size, int64_t pts, Unit& out);
     // Completes the pending unit, if any.
     bool flush(Unit& out);

@@ -145,6 +145,8 @@ enum ONVIF_PtzCommand
     ONVIF_PTZ_DOWN_RIGHT = 7,
     ONVIF_PTZ_ZOOM_IN = 8, /* zoom: param2 speed (param1 when param2 is 0) */
     ONVIF_PTZ_ZOOM_OUT = 9,
+    ONVIF_PTZ_FOCUS_NEAR = 10, /* focus (imaging service): param2 speed (param1 when 0) */
+    ONVIF_PTZ_FOCUS_FAR = 11,
     ONVIF_PTZ_SET_PRESET = 14, /* presets: param1 the preset number, kept as the preset's name */
     ONVIF_PTZ_GOTO_PRESET = 15,
     ONVIF_PTZ_REMOVE_PRESET = 16,

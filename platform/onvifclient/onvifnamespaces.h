@@ -9,6 +9,7 @@ inline const QString kSchema = QStringLiteral("http://www.onvif.org/ver10/schema
 inline const QString kDevice = QStringLiteral("http://www.onvif.org/ver10/device/wsdl");
 inline const QString kMedia = QStringLiteral("http://www.onvif.org/ver10/media/wsdl");
 inline const QString kPtz = QStringLiteral("http://www.onvif.org/ver20/ptz/wsdl");
+inline const QString kImaging = QStringLiteral("http://www.onvif.org/ver20/imaging/wsdl");
 inline const QString kEvents = QStringLiteral("http://www.onvif.org/ver10/events/wsdl");
 inline const QString kError = QStringLiteral("http://www.onvif.org/ver10/error");
 inline const QString kNetwork = QStringLiteral("http://www.onvif.org/ver10/network/wsdl");

@@ -127,11 +127,9 @@ int OnvifParser::services(const SoapEnvelope& e, ServiceAddresses& out)
     if (!p)
         return ONVIF_ERR_PROTOCOL;
     const std::map<QString, QString ServiceAddresses::*> known = {
-        {ns::kDevice, &ServiceAddresses::device},
-        {ns::kMedia, &ServiceAddresses::media},
-        {ns::kPtz, &ServiceAddresses::ptz},
-        {ns::kEvents, &ServiceAddresses::events},
-        {QStringLiteral("http://www.onvif.org/ver20/imaging/wsdl"), &ServiceAddresses::imaging},
+        {ns::kDevice, &ServiceAddresses::device},   {ns::kMedia, &ServiceAddresses::media},
+        {ns::kPtz, &ServiceAddresses::ptz},         {ns::kEvents, &ServiceAddresses::events},
+        {ns::kImaging, &ServiceAddresses::imaging},
     };
     for (const XmlNode* s : p->childrenNamed(QStringLiteral("Service"), ns::kDevice)) {
         const auto it = known.find(s->childText(QStringLiteral("Namespace")));

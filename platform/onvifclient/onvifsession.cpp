@@ -12,6 +12,7 @@ namespace {
 const QString kDeviceAction = QStringLiteral("http://www.onvif.org/ver10/device/wsdl/");
 const QString kMediaAction = QStringLiteral("http://www.onvif.org/ver10/media/wsdl/");
 const QString kPtzAction = QStringLiteral("http://www.onvif.org/ver20/ptz/wsdl/");
+const QString kImagingAction = QStringLiteral("http://www.onvif.org/ver20/imaging/wsdl/");
 
 template <size_t N> void copyText(char (&field)[N], const QString& text)
 {
@@ -383,6 +384,8 @@ int OnvifSession::ptz(int channel, const ONVIF_PtzParam& param, bool stop)
                            .arg(profile, velocity),
                        answer);
     }
+    if (command == ONVIF_PTZ_FOCUS_NEAR || command == ONVIF_PTZ_FOCUS_FAR)
+        return focus(channel, command == ONVIF_PTZ_FOCUS_FAR, param, stop);
     if (command < ONVIF_PTZ_SET_PRESET || command > ONVIF_PTZ_REMOVE_PRESET)
         return ONVIF_ERR_NOT_SUPPORTED;
     if (param.param1 < 0)
@@ -412,6 +415,35 @@ int OnvifSession::ptz(int channel, const ONVIF_PtzParam& param, bool stop)
                    QStringLiteral("<tptz:%1><tptz:ProfileToken>%2</tptz:ProfileToken>"
                                   "<tptz:PresetToken>%3</tptz:PresetToken></tptz:%1>")
                        .arg(action, profile, esc(token)),
+                   answer);
+}
+
+int OnvifSession::focus(int channel, bool far, const ONVIF_PtzParam& param, bool stop)
+{
+    QString url, source;
+    {
+        std::lock_guard lock(m_mutex);
+        if (m_services.imaging.isEmpty())
+            return ONVIF_ERR_NOT_SUPPORTED;
+        if (channel < 0 || channel >= static_cast<int>(m_sources.size()))
+            return ONVIF_ERR_PARAM;
+        url = rebase(m_services.imaging, QStringLiteral("/onvif/imaging_service")).toString();
+        source = esc(m_sources[static_cast<size_t>(channel)].token);
+    }
+    SoapEnvelope answer;
+    if (stop)
+        return request(url, kImagingAction + QStringLiteral("Stop"),
+                       QStringLiteral("<timg:Stop><timg:VideoSourceToken>%1"
+                                      "</timg:VideoSourceToken></timg:Stop>")
+                           .arg(source),
+                       answer);
+    const double speed = (far ? 1 : -1) * speedOf(param.param2 ? param.param2 : param.param1);
+    return request(url, kImagingAction + QStringLiteral("Move"),
+                   QStringLiteral("<timg:Move><timg:VideoSourceToken>%1</timg:VideoSourceToken>"
+                                  "<timg:Focus><tt:Continuous><tt:Speed>%2</tt:Speed>"
+                                  "</tt:Continuous></timg:Focus></timg:Move>")
+                       .arg(source)
+                       .arg(speed),
                    answer);
 }
 

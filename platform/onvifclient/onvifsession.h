@@ -55,6 +55,7 @@ private:
     int readServices();
     int readIdentity();
     int readMedia();
+    int focus(int channel, bool far, const ONVIF_PtzParam& param, bool stop);
     int presetToken(const QString& ptzUrl, const QString& profile, int number, QString& token);
 
     const QString m_address;

@@ -1,5 +1,6 @@
 // Pulls one live RTSP stream (RTP over TCP) with libavformat on its own thread and hands each
-// video access unit on in our stream framing. A broken stream is opened again until stopped.
+// video access unit, and G.711 sound, on in our stream framing. A broken stream is opened again
+// until stopped.
 #pragma once
 
 #include "onvifclient.h"
@@ -14,6 +15,7 @@
 #include <thread>
 
 struct AVFormatContext;
+struct StreamFrameHeader;
 
 namespace onvif {
 
@@ -40,7 +42,16 @@ private:
     void close();
     void run();
     void readUntilBroken();
+    struct Clock
+    {
+        int64_t firstPts = INT64_MIN;
+        int64_t baseMs = 0;
+        int64_t captureMs(int64_t ptsMs);
+    };
+
     void emitUnit(const std::vector<uint8_t>& data, bool key, int64_t pts);
+    void emitAudio(const uint8_t* data, size_t size, int64_t pts);
+    void deliver(const StreamFrameHeader& header, const uint8_t* payload, ONVIF_FrameInfo& info);
     static int interrupt(void* self);
 
     const QUrl m_uri;
@@ -57,8 +68,10 @@ private:
     int m_videoIndex = -1;
     bool m_hevc = false;
     int64_t m_sequence = 0;
-    int64_t m_firstPts = INT64_MIN;
-    int64_t m_baseMs = 0;
+    int m_audioIndex = -1;
+    int m_audioCodec = 0;
+    Clock m_videoClock;
+    Clock m_audioClock;
     std::vector<uint8_t> m_frame; // reused framing buffer
 };
 

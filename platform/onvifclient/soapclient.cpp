@@ -80,9 +80,10 @@ int SoapClient::perform(const SoapCall& call, bool httpDigest, SoapEnvelope& ans
         QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>"
                        "<s:Envelope xmlns:s=\"%1\" xmlns:tt=\"%2\" xmlns:tds=\"%3\" "
                        "xmlns:trt=\"%4\" xmlns:tptz=\"%5\" xmlns:tev=\"%6\" xmlns:wsnt=\"%7\" "
-                       "xmlns:wsa=\"%8\"><s:Header>%9</s:Header><s:Body>%10</s:Body></s:Envelope>")
+                       "xmlns:wsa=\"%8\" xmlns:timg=\"%9\"><s:Header>%10</s:Header><s:Body>%11"
+                       "</s:Body></s:Envelope>")
             .arg(ns::kSoapEnv, ns::kSchema, ns::kDevice, ns::kMedia, ns::kPtz, ns::kEvents,
-                 ns::kNotification, ns::kAddressing, header, call.body)
+                 ns::kNotification, ns::kAddressing, ns::kImaging, header, call.body)
             .toUtf8();
     const QByteArray url = call.url.toUtf8();
     const QByteArray contentType = "Content-Type: application/soap+xml; charset=utf-8; action=\"" +

@@ -6,6 +6,7 @@
 #include "waitfor.h"
 
 #include <QTcpServer>
+#include <algorithm>
 #include <atomic>
 #include <cstring>
 #include <gtest/gtest.h>
@@ -76,6 +77,8 @@ std::pair<int, int> decode(const std::vector<std::vector<uint8_t>>& frames, int*
         if (streamFrameReadHeader(f.data(), f.size(), &h) != STREAM_FRAME_OK ||
             h.payloadSize + STREAM_FRAME_HEADER_SIZE != f.size())
             break;
+        if (h.kind == STREAM_FRAME_AUDIO)
+            continue;
         av_new_packet(packet, static_cast<int>(h.payloadSize));
         std::memcpy(packet->data, f.data() + STREAM_FRAME_HEADER_SIZE, h.payloadSize);
         if (avcodec_send_packet(ctx, packet) == 0)
@@ -284,7 +287,8 @@ TEST_F(OnvifLayer, LiveStreamArrivesInOurFramingAndDecodes)
     const struct
     {
         int channel, stream, width, height;
-    } cases[] = {{0, 0, 320, 240}, {1, 1, 160, 120}};
+        bool sound;
+    } cases[] = {{0, 0, 320, 240, true}, {1, 1, 160, 120, false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.channel);
         Frames frames;
@@ -293,22 +297,48 @@ TEST_F(OnvifLayer, LiveStreamArrivesInOurFramingAndDecodes)
         client.stream = c.stream;
         const int stream = ONVIF_RealPlay(handle, client, &onFrame, &frames);
         ASSERT_GT(stream, 0);
-        ASSERT_TRUE(waitFor([&] { return frames.count() >= 12; }, 20000));
+        auto soundFrames = [&] {
+            std::lock_guard lock(frames.mutex);
+            return std::count_if(frames.infos.begin(), frames.infos.end(),
+                                 [](const auto& i) { return i.kind == ONVIF_FRAME_AUDIO; });
+        };
+        ASSERT_TRUE(waitFor(
+            [&] {
+                return frames.count() - soundFrames() >= 12 && (!c.sound || soundFrames() >= 2);
+            },
+            20000));
         EXPECT_EQ(ONVIF_StopRealPlay(stream), 1);
         frames.stopped = true;
         EXPECT_EQ(ONVIF_StopRealPlay(stream), 0);
 
         std::lock_guard lock(frames.mutex);
+        const auto firstVideo =
+            std::find_if(frames.infos.begin(), frames.infos.end(),
+                         [](const auto& i) { return i.kind == ONVIF_FRAME_VIDEO; });
+        ASSERT_NE(firstVideo, frames.infos.end());
+        const size_t v = static_cast<size_t>(firstVideo - frames.infos.begin());
         StreamFrameHeader first;
-        ASSERT_EQ(streamFrameReadHeader(frames.frames[0].data(), frames.frames[0].size(), &first),
+        ASSERT_EQ(streamFrameReadHeader(frames.frames[v].data(), frames.frames[v].size(), &first),
                   STREAM_FRAME_OK);
         EXPECT_EQ(first.kind, STREAM_FRAME_KEY);
         EXPECT_EQ(first.codec, STREAM_CODEC_H264);
         EXPECT_EQ(first.channel, c.channel);
-        EXPECT_EQ(frames.infos[0].kind, ONVIF_FRAME_VIDEO);
-        EXPECT_EQ(frames.infos[0].width, c.width);
-        EXPECT_EQ(frames.infos[0].rateNum, 10);
-        EXPECT_EQ(frames.infos[0].rateDen, 1);
+        EXPECT_EQ(firstVideo->width, c.width);
+        EXPECT_EQ(firstVideo->rateNum, 10);
+        EXPECT_EQ(firstVideo->rateDen, 1);
+        for (size_t i = 0; i < frames.infos.size(); ++i) {
+            if (frames.infos[i].kind != ONVIF_FRAME_AUDIO)
+                continue;
+            StreamFrameHeader h;
+            ASSERT_EQ(streamFrameReadHeader(frames.frames[i].data(), frames.frames[i].size(), &h),
+                      STREAM_FRAME_OK);
+            EXPECT_EQ(h.codec, STREAM_CODEC_G711U);
+            EXPECT_EQ(h.kind, STREAM_FRAME_AUDIO);
+            EXPECT_GT(h.payloadSize, 0u);
+        }
+        const bool sound = std::any_of(frames.infos.begin(), frames.infos.end(),
+                                       [](const auto& i) { return i.kind == ONVIF_FRAME_AUDIO; });
+        EXPECT_EQ(sound, c.sound);
         int pictures = 0;
         const auto size = decode(frames.frames, &pictures);
         EXPECT_GE(pictures, 8);
@@ -367,7 +397,7 @@ TEST_F(OnvifLayer, PtzCommandsArriveAsSent)
         ONVIF_PtzParam param;
         uint8_t stop;
         const char* action;
-        double pan, tilt, zoom;
+        double pan, tilt, zoomOrFocus;
     } cases[] = {
         {{ONVIF_PTZ_UP, 4, 4, 0, 0}, 0, "ContinuousMove", 0, 0.5, 0},
         {{ONVIF_PTZ_LEFT, 8, 8, 0, 0}, 0, "ContinuousMove", -1, 0, 0},
@@ -375,6 +405,9 @@ TEST_F(OnvifLayer, PtzCommandsArriveAsSent)
         {{ONVIF_PTZ_ZOOM_IN, 0, 2, 0, 0}, 0, "ContinuousMove", 0, 0, 0.25},
         {{ONVIF_PTZ_ZOOM_OUT, 0, 0, 0, 0}, 0, "ContinuousMove", 0, 0, -0.5},
         {{ONVIF_PTZ_UP, 4, 4, 0, 0}, 1, "Stop", 0, 0, 0},
+        {{ONVIF_PTZ_FOCUS_NEAR, 0, 8, 0, 0}, 0, "FocusMove", 0, 0, -1},
+        {{ONVIF_PTZ_FOCUS_FAR, 2, 0, 0, 0}, 0, "FocusMove", 0, 0, 0.25},
+        {{ONVIF_PTZ_FOCUS_FAR, 0, 0, 0, 0}, 1, "FocusStop", 0, 0, 0},
     };
     for (const auto& c : cases)
         EXPECT_EQ(ONVIF_PTZControl(handle, 0, c.param, c.stop), 1);
@@ -383,12 +416,13 @@ TEST_F(OnvifLayer, PtzCommandsArriveAsSent)
     for (size_t i = 0; i < calls.size(); ++i) {
         SCOPED_TRACE(i);
         EXPECT_EQ(calls[i].action, cases[i].action);
-        EXPECT_EQ(calls[i].profile, "prof0_main");
+        const bool focus = calls[i].action.startsWith("Focus");
+        EXPECT_EQ(calls[i].profile, focus ? "src0" : "prof0_main");
         EXPECT_DOUBLE_EQ(calls[i].pan, cases[i].pan);
         EXPECT_DOUBLE_EQ(calls[i].tilt, cases[i].tilt);
-        EXPECT_DOUBLE_EQ(calls[i].zoom, cases[i].zoom);
+        EXPECT_DOUBLE_EQ(focus ? calls[i].focus : calls[i].zoom, cases[i].zoomOrFocus);
     }
-    EXPECT_EQ(ONVIF_PTZControl(handle, 0, {11, 0, 0, 0, 0}, 0), ONVIF_ERR_NOT_SUPPORTED);
+    EXPECT_EQ(ONVIF_PTZControl(handle, 0, {12, 0, 0, 0, 0}, 0), ONVIF_ERR_NOT_SUPPORTED);
     EXPECT_EQ(ONVIF_PTZControl(handle, 3, {ONVIF_PTZ_UP, 1, 1, 0, 0}, 0), ONVIF_ERR_PARAM);
 }
 

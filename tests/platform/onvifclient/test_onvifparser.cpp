@@ -296,6 +296,24 @@ TEST(AccessUnitBuilder, InBandParameterSetsAreKeptAndNotDoubled)
     EXPECT_EQ(u.data, first);
 }
 
+TEST(AccessUnitBuilder, ParameterSetsSentApartWaitForTheNextKeyFrame)
+{
+    AccessUnitBuilder b(false);
+    const auto sps = nal({0x67, 5}), pps = nal({0x68, 6}), idr = nal({0x65, 1}),
+               slice = nal({0x41, 2});
+    AccessUnitBuilder::Unit u;
+    b.push(idr.data(), idr.size(), 0, u);
+    ASSERT_TRUE(b.push(sps.data(), sps.size(), 40, u)); // completes the first key frame
+    b.push(pps.data(), pps.size(), 40, u);
+    EXPECT_FALSE(b.push(idr.data(), idr.size(), 80, u)); // sets alone are not a frame
+    ASSERT_TRUE(b.push(slice.data(), slice.size(), 120, u));
+    std::vector<uint8_t> expected = sps;
+    expected.insert(expected.end(), pps.begin(), pps.end());
+    expected.insert(expected.end(), idr.begin(), idr.end());
+    EXPECT_TRUE(u.key);
+    EXPECT_EQ(u.data, expected);
+}
+
 TEST(AccessUnitBuilder, OversizedUnitIsDroppedWhole)
 {
     AccessUnitBuilder b(true);

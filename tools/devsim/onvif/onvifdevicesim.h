@@ -48,9 +48,10 @@ struct OnvifSimConfig
 
 struct OnvifPtzCall
 {
-    QString action; // ContinuousMove, Stop, GotoPreset, SetPreset, RemovePreset
-    QString profile;
-    double pan = 0, tilt = 0, zoom = 0;
+    QString action;  // ContinuousMove, Stop, GotoPreset, SetPreset, RemovePreset; FocusMove,
+                     // FocusStop of the imaging service
+    QString profile; // the video source for focus
+    double pan = 0, tilt = 0, zoom = 0, focus = 0;
     QString presetToken, presetName;
 };
 

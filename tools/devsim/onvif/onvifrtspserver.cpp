@@ -40,17 +40,22 @@ bool OnvifRtspServer::start(int sources, const QString& user, const QString& pas
     GstRTSPMountPoints* mounts = gst_rtsp_server_get_mount_points(m_server);
     for (int source = 0; source < sources; ++source) {
         for (int stream = 0; stream < 2; ++stream) {
-            // Small, slow pictures keep the emulator cheap; every second frame is a key frame.
+            // Small, slow pictures keep the emulator cheap; a key frame every second. Main streams
+            // carry G.711 sound as cameras often do.
             const int width = stream == 0 ? 320 : 160;
             const int height = stream == 0 ? 240 : 120;
             const QByteArray launch =
                 QStringLiteral("( videotestsrc is-live=true pattern=%1 ! "
                                "video/x-raw,width=%2,height=%3,framerate=10/1 ! "
                                "x264enc tune=zerolatency speed-preset=ultrafast key-int-max=10 "
-                               "bitrate=200 ! rtph264pay name=pay0 pt=96 config-interval=-1 )")
+                               "bitrate=200 ! rtph264pay name=pay0 pt=96 config-interval=-1 %4)")
                     .arg(source % 20)
                     .arg(width)
                     .arg(height)
+                    .arg(stream == 0 ? QStringLiteral("audiotestsrc is-live=true freq=440 ! "
+                                                      "audio/x-raw,rate=8000,channels=1 ! "
+                                                      "mulawenc ! rtppcmupay name=pay1 pt=0 ")
+                                     : QString())
                     .toUtf8();
             GstRTSPMediaFactory* factory = gst_rtsp_media_factory_new();
             gst_rtsp_media_factory_set_launch(factory, launch.constData());

@@ -87,6 +87,7 @@ QString OnvifSoapService::envelope(const QString& body)
                           "xmlns:tev=\"http://www.onvif.org/ver10/events/wsdl\" "
                           "xmlns:wsnt=\"http://docs.oasis-open.org/wsn/b-2\" "
                           "xmlns:wsa5=\"http://www.w3.org/2005/08/addressing\" "
+                          "xmlns:timg=\"http://www.onvif.org/ver20/imaging/wsdl\" "
                           "xmlns:ter=\"http://www.onvif.org/ver10/error\">"
                           "<env:Body>%1</env:Body></env:Envelope>")
         .arg(body);
@@ -223,6 +224,8 @@ OnvifSoapService::Answer OnvifSoapService::dispatch(const QString& path, const Q
         return ptz(op, call);
     if (path == QLatin1String("/onvif/event_service"))
         return events(op, call);
+    if (path == QLatin1String("/onvif/imaging_service"))
+        return imaging(op, call);
     static const QRegularExpression sub(QStringLiteral("^/onvif/subscription/(\\d+)$"));
     if (const auto m = sub.match(path); m.hasMatch())
         return subscription(m.captured(1).toInt(), op, call);
@@ -292,18 +295,21 @@ OnvifSoapService::Answer OnvifSoapService::device(const QString& op, const QDomE
                            "<tt:RTPMulticast>false</tt:RTPMulticast><tt:RTP_TCP>true</tt:RTP_TCP>"
                            "<tt:RTP_RTSP_TCP>true</tt:RTP_RTSP_TCP></tt:StreamingCapabilities>"
                            "</tt:Media><tt:PTZ><tt:XAddr>%4</tt:XAddr></tt:PTZ>"
+                           "<tt:Imaging><tt:XAddr>%7</tt:XAddr></tt:Imaging>"
                            "</tds:Capabilities></tds:GetCapabilitiesResponse>")
                 .arg(xaddr(base(), "device_service"), xaddr(base(), "event_service"),
                      xaddr(base(), "media_service"), xaddr(base(), "ptz_service"))
                 .arg(c.inputConnectors)
-                .arg(c.relayOutputs);
+                .arg(c.relayOutputs)
+                .arg(xaddr(base(), "imaging_service"));
     } else if (op == QLatin1String("GetServices")) {
         QString services;
         const std::pair<const char*, const char*> list[] = {
             {"http://www.onvif.org/ver10/device/wsdl", "device_service"},
             {"http://www.onvif.org/ver10/media/wsdl", "media_service"},
             {"http://www.onvif.org/ver20/ptz/wsdl", "ptz_service"},
-            {"http://www.onvif.org/ver10/events/wsdl", "event_service"}};
+            {"http://www.onvif.org/ver10/events/wsdl", "event_service"},
+            {"http://www.onvif.org/ver20/imaging/wsdl", "imaging_service"}};
         for (const auto& [ns, service] : list)
             services += QStringLiteral("<tds:Service><tds:Namespace>%1</tds:Namespace>"
                                        "<tds:XAddr>%2</tds:XAddr><tds:Version><tt:Major>2"
@@ -442,6 +448,31 @@ OnvifSoapService::Answer OnvifSoapService::ptz(const QString& op, const QDomElem
         if (op == QLatin1String("RemovePreset"))
             m_presets.erase(record.presetToken);
         a.body = QStringLiteral("<tptz:%1Response/>").arg(op);
+    } else {
+        return fault(QStringLiteral("Receiver"), QStringLiteral("ActionNotSupported"), op);
+    }
+    m_state->ptz.push_back(record);
+    return a;
+}
+
+OnvifSoapService::Answer OnvifSoapService::imaging(const QString& op, const QDomElement& call)
+{
+    std::lock_guard lock(m_state->mutex);
+    OnvifPtzCall record;
+    record.profile = text(call, QStringLiteral("VideoSourceToken"));
+    Answer a;
+    if (op == QLatin1String("Move")) {
+        record.action = QStringLiteral("FocusMove");
+        const QDomElement continuous =
+            child(child(call, QStringLiteral("Focus")), QStringLiteral("Continuous"));
+        if (continuous.isNull())
+            return fault(QStringLiteral("Sender"), QStringLiteral("InvalidArgVal"),
+                         QStringLiteral("only continuous focus moves"));
+        record.focus = text(continuous, QStringLiteral("Speed")).toDouble();
+        a.body = QStringLiteral("<timg:MoveResponse/>");
+    } else if (op == QLatin1String("Stop")) {
+        record.action = QStringLiteral("FocusStop");
+        a.body = QStringLiteral("<timg:StopResponse/>");
     } else {
         return fault(QStringLiteral("Receiver"), QStringLiteral("ActionNotSupported"), op);
     }

@@ -39,6 +39,7 @@ private:
     Answer device(const QString& op, const QDomElement& call);
     Answer media(const QString& op, const QDomElement& call);
     Answer ptz(const QString& op, const QDomElement& call);
+    Answer imaging(const QString& op, const QDomElement& call);
     Answer events(const QString& op, const QDomElement& call);
     Answer subscription(int id, const QString& op, const QDomElement& call);
     QString base() const;
