@@ -48,6 +48,8 @@ int RtspReader::open()
         return ONVIF_ERR_STREAM;
     m_ctx->interrupt_callback.callback = &RtspReader::interrupt;
     m_ctx->interrupt_callback.opaque = this;
+    // Units are gathered here from the RTP time stamps; libavformat's parser would regroup them.
+    m_ctx->flags |= AVFMT_FLAG_NOPARSE;
     AVDictionary* options = nullptr;
     av_dict_set(&options, "rtsp_transport", "tcp", 0);
     av_dict_set(&options, "allowed_media_types", "video+audio", 0);

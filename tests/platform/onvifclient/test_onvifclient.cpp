@@ -387,6 +387,30 @@ TEST_F(OnvifLayer, StreamCanBeStoppedFromItsOwnCallback)
     EXPECT_EQ(self.frames.load(), 1);
 }
 
+TEST_F(OnvifLayer, DeviceBehindAddressTranslationIsReachedAtItsLoginAddress)
+{
+    // The device names an address of a documentation network, never routed: every service,
+    // the pull point and the stream must still be reached at the address we logged in to.
+    OnvifSimConfig config;
+    config.advertisedHost = QStringLiteral("192.0.2.1");
+    OnvifDeviceSim& sim = start(config);
+    ONVIF_SetConnectTime(300, 1);
+    const int handle = login();
+    ASSERT_GT(handle, 0);
+    EXPECT_EQ(ONVIF_PTZControl(handle, 0, {ONVIF_PTZ_UP, 4, 4, 0, 0}, 0), 1);
+    EXPECT_EQ(ONVIF_StartAlarmListen(handle), 1);
+    EXPECT_TRUE(waitFor([&] { return sim.pulls() >= 1; }));
+    Frames frames;
+    ONVIF_ClientInfo client{};
+    const int stream = ONVIF_RealPlay(handle, client, &onFrame, &frames);
+    ASSERT_GT(stream, 0);
+    EXPECT_TRUE(waitFor([&] { return frames.count() >= 1; }, 20000));
+    EXPECT_EQ(ONVIF_StopRealPlay(stream), 1);
+    EXPECT_EQ(ONVIF_StopAlarmListen(handle), 1);
+    EXPECT_EQ(sim.unsubscribes(), 1);
+    ONVIF_SetConnectTime(5000, 1);
+}
+
 TEST_F(OnvifLayer, PtzCommandsArriveAsSent)
 {
     OnvifDeviceSim& sim = start(OnvifSimConfig{.rtsp = false});

@@ -44,6 +44,9 @@ struct OnvifSimConfig
     bool answersCapabilities = true; // false: only GetServices, like newer devices
     bool rtsp = true;                // start the RTSP server
     bool openClock = true;           // false: the clock read needs a login too
+    // Host named in service and stream addresses; another one plays a device behind address
+    // translation, which knows only its inside address.
+    QString advertisedHost = QStringLiteral("127.0.0.1");
 };
 
 struct OnvifPtzCall

@@ -73,7 +73,7 @@ quint16 OnvifSoapService::listen()
 
 QString OnvifSoapService::base() const
 {
-    return QStringLiteral("http://127.0.0.1:%1").arg(m_port);
+    return QStringLiteral("http://%1:%2").arg(m_host).arg(m_port);
 }
 
 QString OnvifSoapService::envelope(const QString& body)
@@ -387,13 +387,14 @@ OnvifSoapService::Answer OnvifSoapService::media(const QString& op, const QDomEl
             return fault(QStringLiteral("Sender"), QStringLiteral("NoProfile"),
                          QStringLiteral("no such streaming profile"));
         a.body = QStringLiteral("<trt:GetStreamUriResponse><trt:MediaUri><tt:Uri>"
-                                "rtsp://127.0.0.1:%1%2</tt:Uri><tt:InvalidAfterConnect>false"
+                                "rtsp://%3:%1%2</tt:Uri><tt:InvalidAfterConnect>false"
                                 "</tt:InvalidAfterConnect><tt:InvalidAfterReboot>false"
                                 "</tt:InvalidAfterReboot><tt:Timeout>PT0S</tt:Timeout>"
                                 "</trt:MediaUri></trt:GetStreamUriResponse>")
                      .arg(m_rtspPort)
                      .arg(OnvifRtspServer::path(m.captured(1).toInt(),
-                                                m.captured(2) == QLatin1String("main") ? 0 : 1));
+                                                m.captured(2) == QLatin1String("main") ? 0 : 1))
+                     .arg(m_host);
     } else if (op == QLatin1String("SetSynchronizationPoint")) {
         ++m_state->syncPoints;
         a.body = QStringLiteral("<trt:SetSynchronizationPointResponse/>");

@@ -48,6 +48,7 @@ private:
 
     std::shared_ptr<OnvifSimState> m_state;
     const int m_rtspPort;
+    QString m_host; // named in the addresses the device gives
     QHttpServer* m_server = nullptr;
     quint16 m_port = 0;
     HttpDigestVerifier m_digest{QStringLiteral("devsim")};
