@@ -1,5 +1,6 @@
 // The ONVIF layer against devsim's ONVIF face on loopback: discovery, login with either kind of
 // digest, configuration reads, live video in our framing, PTZ, clock, reboot and events.
+#include "framedecoder.h"
 #include "onvifclient.h"
 #include "onvifdevicesim.h"
 #include "streamframe.h"
@@ -11,10 +12,6 @@
 #include <cstring>
 #include <gtest/gtest.h>
 #include <mutex>
-
-extern "C" {
-#include <libavcodec/avcodec.h>
-}
 
 using devsim::OnvifAuth;
 using devsim::OnvifDeviceSim;
@@ -60,38 +57,6 @@ int onDisconnect(int32_t login, int32_t, int32_t, void* user)
     l->login = login;
     ++l->calls;
     return 1;
-}
-
-// Decodes the framed H.264 frames; answers the picture size of the last decoded picture.
-std::pair<int, int> decode(const std::vector<std::vector<uint8_t>>& frames, int* pictures)
-{
-    const AVCodec* codec = avcodec_find_decoder(AV_CODEC_ID_H264);
-    AVCodecContext* ctx = avcodec_alloc_context3(codec);
-    avcodec_open2(ctx, codec, nullptr);
-    AVPacket* packet = av_packet_alloc();
-    AVFrame* picture = av_frame_alloc();
-    std::pair<int, int> size{0, 0};
-    *pictures = 0;
-    for (const auto& f : frames) {
-        StreamFrameHeader h;
-        if (streamFrameReadHeader(f.data(), f.size(), &h) != STREAM_FRAME_OK ||
-            h.payloadSize + STREAM_FRAME_HEADER_SIZE != f.size())
-            break;
-        if (h.kind == STREAM_FRAME_AUDIO)
-            continue;
-        av_new_packet(packet, static_cast<int>(h.payloadSize));
-        std::memcpy(packet->data, f.data() + STREAM_FRAME_HEADER_SIZE, h.payloadSize);
-        if (avcodec_send_packet(ctx, packet) == 0)
-            while (avcodec_receive_frame(ctx, picture) == 0) {
-                ++*pictures;
-                size = {picture->width, picture->height};
-            }
-        av_packet_unref(packet);
-    }
-    av_frame_free(&picture);
-    av_packet_free(&packet);
-    avcodec_free_context(&ctx);
-    return size;
 }
 
 class OnvifLayer : public ::testing::Test
@@ -339,10 +304,14 @@ TEST_F(OnvifLayer, LiveStreamArrivesInOurFramingAndDecodes)
         const bool sound = std::any_of(frames.infos.begin(), frames.infos.end(),
                                        [](const auto& i) { return i.kind == ONVIF_FRAME_AUDIO; });
         EXPECT_EQ(sound, c.sound);
-        int pictures = 0;
-        const auto size = decode(frames.frames, &pictures);
-        EXPECT_GE(pictures, 8);
-        EXPECT_EQ(size, std::make_pair(c.width, c.height));
+        FrameDecoder decoder;
+        for (size_t i = 0; i < frames.frames.size(); ++i)
+            if (frames.infos[i].kind == ONVIF_FRAME_VIDEO) {
+                EXPECT_TRUE(decoder.decode(frames.frames[i].data(), frames.frames[i].size())) << i;
+            }
+        EXPECT_GE(decoder.pictures(), 8);
+        EXPECT_EQ(decoder.width(), c.width);
+        EXPECT_EQ(decoder.height(), c.height);
         EXPECT_EQ(frames.afterStop.load(), 0);
     }
     ONVIF_ClientInfo bad{};
