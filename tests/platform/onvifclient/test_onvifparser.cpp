@@ -31,8 +31,8 @@ TEST(OnvifParser, ReadsDeviceInformation)
     ASSERT_EQ(OnvifParser::deviceInformation(e, info), ONVIF_OK);
     EXPECT_EQ(info.manufacturer, "Example & Sons");
     EXPECT_EQ(info.model, "NVT-2000");
-    EXPECT_EQ(info.firmwareVersion, "V5.4.0 build 160503");
-    EXPECT_EQ(info.serialNumber, "DS-2CD2032-I20160503AACH");
+    EXPECT_EQ(info.firmwareVersion, "2.1.7 build 20240115");
+    EXPECT_EQ(info.serialNumber, "EX-NVT2000-20240115-0042");
     EXPECT_EQ(info.hardwareId, "88");
 }
 
@@ -152,7 +152,7 @@ TEST(OnvifParser, ProbeMatchNeedsOurMessageAndPicksAnIpv4Address)
                   xml, {QStringLiteral("urn:uuid:0a6dc791-2be6-4991-9af1-454778a1917a")}, matches),
               ONVIF_OK);
     ASSERT_EQ(matches.size(), 1u);
-    EXPECT_EQ(matches[0].endpoint, "urn:uuid:4d454930-3031-1000-8000-bcbac2a1b2c3");
+    EXPECT_EQ(matches[0].endpoint, "urn:uuid:6f0c1a52-3b7e-4c1d-8a9e-020000a1b2c3");
     EXPECT_EQ(matches[0].types, QStringList{"NetworkVideoTransmitter"});
     EXPECT_EQ(matches[0].xaddrs.size(), 2);
     EXPECT_EQ(matches[0].metadataVersion, 10);
