@@ -1,14 +1,40 @@
 // The library's composition root: each device part registers itself with the frame here.
 #include "calarmhandle.h"
+#include "capptthread.h"
+#include "cdatacenter.h"
 #include "cframeparts.h"
 #include "connectorfactory.h"
 #include "cstorethread.h"
 #include "ovkclient.h"
 
+namespace {
+
+constexpr int CODE_LOGOUT_HANDLED = 204;
+constexpr int CODE_DEVICE_CHANGED = 8;
+
+// Until live video is plugged in there is no video to close: the login module is asked
+// directly to log the device out, as the live-view side would after closing it.
+void logoutForRemoval(int deviceId)
+{
+    ProcessMessage m;
+    m.kind = MSG_NOTIFY;
+    m.code = CODE_LOGOUT_HANDLED;
+    m.args[ARG_DEVICE] = deviceId;
+    CAppThread::post(m);
+}
+
+} // namespace
+
 void installLibraryParts(CFrameParts& parts)
 {
     parts.alarmNotify = [](const ProcessMessage& m) { CAlarmHandle::instance()->pushMessage(m); };
     parts.stopPersistentThreads.push_back(&CAlarmHandle::stopIfRunning);
+    parts.dataCenterNotify = [](const ProcessMessage& m) {
+        if (m.code == CODE_DEVICE_CHANGED)
+            CDataCenter::instance()->saveDevice(int(m.args[ARG_DEVICE]));
+    };
+    parts.closeDevice = &logoutForRemoval;
+    parts.releaseDataCenter = &CDataCenter::destroyInstance;
     // The stores' connections close with the library; a later start opens them again.
     parts.stopPersistentThreads.push_back([] { CStoreThread::instance().stop(); });
     parts.createNativeConnector = [] { getConnector(0, OVK_VENDOR_NATIVE); };

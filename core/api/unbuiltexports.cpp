@@ -6,89 +6,6 @@ OVK_API int32_t OVK_CALL OVK_Client_SearchDevice(OVK_LanDeviceInfo*, int32_t*, b
     return OVK_ERR_NOT_SUPPORTED;
 }
 
-OVK_API int32_t OVK_CALL OVK_Client_GetGroupList(OVK_DeviceGroupInfo*, int32_t*)
-{
-    return OVK_ERR_NOT_SUPPORTED;
-}
-
-OVK_API int32_t OVK_CALL OVK_Client_AddGroup(const char*)
-{
-    return OVK_ERR_NOT_SUPPORTED;
-}
-
-OVK_API int32_t OVK_CALL OVK_Client_RemoveGroup(int32_t)
-{
-    return OVK_ERR_NOT_SUPPORTED;
-}
-
-OVK_API int32_t OVK_CALL OVK_Client_GetGroupInfo(int32_t, OVK_DeviceGroupInfo*)
-{
-    return OVK_ERR_NOT_SUPPORTED;
-}
-
-OVK_API int32_t OVK_CALL OVK_Client_GetLocalDeviceList(int32_t, OVK_DeviceInfo*, int32_t*)
-{
-    return OVK_ERR_NOT_SUPPORTED;
-}
-
-OVK_API int32_t OVK_CALL OVK_Client_GetDeviceInfo(int32_t, OVK_DeviceInfo*)
-{
-    return OVK_ERR_NOT_SUPPORTED;
-}
-
-OVK_API int32_t OVK_CALL OVK_Client_GetDeviceByID(const char*, OVK_DeviceInfo*)
-{
-    return OVK_ERR_NOT_SUPPORTED;
-}
-
-OVK_API int32_t OVK_CALL OVK_Client_GetFirstDevice(OVK_DeviceInfo*, int32_t)
-{
-    return OVK_ERR_NOT_SUPPORTED;
-}
-
-OVK_API int32_t OVK_CALL OVK_Client_GetNextDevice(OVK_DeviceInfo*, int32_t)
-{
-    return OVK_ERR_NOT_SUPPORTED;
-}
-
-OVK_API int32_t OVK_CALL OVK_Client_AddDeviceByID(const char*, const char*, const char*, int32_t,
-                                                  const char*, int32_t)
-{
-    return OVK_ERR_NOT_SUPPORTED;
-}
-
-OVK_API int32_t OVK_CALL OVK_Client_AddDeviceByIP(const char*, int32_t, const char*, const char*,
-                                                  int32_t, const char*, int32_t)
-{
-    return OVK_ERR_NOT_SUPPORTED;
-}
-
-OVK_API int32_t OVK_CALL OVK_Client_EditDeviceByID(const char*, const char*, const char*,
-                                                   const char*, int32_t)
-{
-    return OVK_ERR_NOT_SUPPORTED;
-}
-
-OVK_API int32_t OVK_CALL OVK_Client_EditDevice(int32_t, const OVK_DeviceInfo*)
-{
-    return OVK_ERR_NOT_SUPPORTED;
-}
-
-OVK_API int32_t OVK_CALL OVK_Client_RemoveDevice(int32_t)
-{
-    return OVK_ERR_NOT_SUPPORTED;
-}
-
-OVK_API int32_t OVK_CALL OVK_Client_RemoveDeviceByID(const char*)
-{
-    return OVK_ERR_NOT_SUPPORTED;
-}
-
-OVK_API int32_t OVK_CALL OVK_Client_RemoveAllDevice()
-{
-    return OVK_ERR_NOT_SUPPORTED;
-}
-
 OVK_API int32_t OVK_CALL OVK_Client_DevGetConfig(int32_t, int32_t, void*, int32_t)
 {
     return OVK_ERR_NOT_SUPPORTED;
@@ -284,21 +201,6 @@ OVK_API int32_t OVK_CALL OVK_Client_StartDownloadRecordFile(const OVK_RecordInfo
 }
 
 OVK_API int32_t OVK_CALL OVK_Client_StopDownloadRecordFile(int32_t)
-{
-    return OVK_ERR_NOT_SUPPORTED;
-}
-
-OVK_API int32_t OVK_CALL OVK_Client_GetUserPower(int32_t)
-{
-    return OVK_ERR_NOT_SUPPORTED;
-}
-
-OVK_API int32_t OVK_CALL OVK_Client_UserLogin(const char*, const char*, int32_t, const char*)
-{
-    return OVK_ERR_NOT_SUPPORTED;
-}
-
-OVK_API int32_t OVK_CALL OVK_Client_GetLoginedUser(OVK_UserInfo*)
 {
     return OVK_ERR_NOT_SUPPORTED;
 }

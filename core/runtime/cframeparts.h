@@ -75,6 +75,17 @@ struct CFrameParts
     // Objects that live until the process ends but whose threads stop when the library stops.
     std::vector<std::function<void()>> stopPersistentThreads;
 
+    // Asked by a device removal: closes the device's video and has the login module log it out,
+    // which then tells the data centre (CDataCenter::logoutDone).
+    std::function<void(int deviceId)> closeDevice;
+
+    // The stores a user's reload reads after the devices, in this order, on the reload thread.
+    std::function<void()> loadViewProjects;
+    std::function<void()> loadTourProjects;
+    std::function<void()> loadLibrarySettings;
+    std::function<void()> loadRecordPlans;
+    std::function<void()> loadAlarmSettings;
+
     // Hands a window's display handle to the decode channel of the same number, if it exists.
     std::function<void(int window, intptr_t handle)> bindDecodeWindow;
 

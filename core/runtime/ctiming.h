@@ -12,6 +12,13 @@ struct CTiming
     std::atomic<int> nativeConnectMs{5000}; // one connect attempt of a native login
     std::atomic<int> nativeNetChangeMs{7000}; // native network change without login
     std::atomic<int> nativeRebootMs{4000};    // native reboot answer
+    std::atomic<int> addPingMs{100};          // reachability test of a device just added or moved
+    std::atomic<int> reloadPingMs{200};       // reachability test of each device at a user's reload
+    std::atomic<int> removeLogoutMs{3000};    // a removal's wait for the logout of its device
+    std::atomic<int> loginPassMs{100};        // pause of the login worker after each pass
+    std::atomic<int> alarmIdleMs{100};        // idle wait of the alarm worker with an empty queue
+    std::atomic<int> loginPingMs{1000};  // reachability test that picks an automatic login's road
+    std::atomic<int> autoIpPingMs{1000}; // each reachability test of the automatic address change
 
     static CTiming& instance();
 };

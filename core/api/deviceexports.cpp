@@ -1,0 +1,215 @@
+// The device and group exports: the local device list and its groups, read, added, edited and
+// removed through the data centre.
+#include "cdatacenter.h"
+#include "ovkclient.h"
+
+#include <cstring>
+#include <mutex>
+
+namespace {
+
+// Copies text into a field, cut to the field's width less its terminator.
+template <size_t N> void copyText(char (&field)[N], const char* text)
+{
+    std::memset(field, 0, N);
+    if (text)
+        std::memcpy(field, text, strnlen(text, N - 1));
+}
+
+template <size_t N> void copyField(char (&field)[N], const char (&from)[N])
+{
+    copyText(field, std::string(from, strnlen(from, N)).c_str());
+}
+
+bool copyOut(const OVK_DeviceInfo* device, OVK_DeviceInfo* out)
+{
+    if (!device || !out)
+        return false;
+    *out = *device;
+    return true;
+}
+
+} // namespace
+
+OVK_API int32_t OVK_CALL OVK_Client_GetGroupList(OVK_DeviceGroupInfo* groups, int32_t* count)
+{
+    if (!groups || !count || *count <= 0)
+        return OVK_ERR_INVALID_ARG;
+    CDataCenter* center = CDataCenter::instance();
+    std::lock_guard lock(center->dataLock());
+    int copied = 0;
+    for (OVK_DeviceGroupInfo* g = center->firstGroup(); g && copied < *count;
+         g = center->nextGroup())
+        groups[copied++] = *g;
+    *count = copied;
+    return copied;
+}
+
+OVK_API int32_t OVK_CALL OVK_Client_AddGroup(const char* name)
+{
+    if (!name)
+        return OVK_ERR_INVALID_ARG;
+    OVK_DeviceGroupInfo group;
+    copyText(group.Name, name);
+    return CDataCenter::instance()->addGroup(&group);
+}
+
+OVK_API int32_t OVK_CALL OVK_Client_RemoveGroup(int32_t id)
+{
+    return CDataCenter::instance()->removeGroup(id) ? 1 : 0;
+}
+
+OVK_API int32_t OVK_CALL OVK_Client_GetGroupInfo(int32_t id, OVK_DeviceGroupInfo* out)
+{
+    const OVK_DeviceGroupInfo* group = CDataCenter::instance()->findGroup(id);
+    if (!group || !out)
+        return OVK_NOTHING;
+    *out = *group;
+    return OVK_SUCCESS;
+}
+
+OVK_API int32_t OVK_CALL OVK_Client_GetLocalDeviceList(int32_t groupId, OVK_DeviceInfo* devices,
+                                                       int32_t* count)
+{
+    if (!devices || !count || *count <= 0)
+        return OVK_ERR_INVALID_ARG;
+    CDataCenter* center = CDataCenter::instance();
+    std::lock_guard lock(center->dataLock());
+    int copied = 0;
+    for (int id : center->deviceIds()) {
+        if (copied >= *count)
+            break;
+        const OVK_DeviceInfo* device = center->findDevice(id);
+        if (device && device->GroupID == groupId)
+            devices[copied++] = *device;
+    }
+    *count = copied;
+    return copied;
+}
+
+OVK_API int32_t OVK_CALL OVK_Client_GetDeviceInfo(int32_t id, OVK_DeviceInfo* out)
+{
+    if (!out)
+        return OVK_ERR_INVALID_ARG;
+    return copyOut(CDataCenter::instance()->findDevice(id), out) ? OVK_SUCCESS : OVK_ERR_NOT_EXIST;
+}
+
+OVK_API int32_t OVK_CALL OVK_Client_GetDeviceByID(const char* key, OVK_DeviceInfo* out)
+{
+    return copyOut(CDataCenter::instance()->findDeviceByID(key), out) ? OVK_SUCCESS : OVK_NOTHING;
+}
+
+OVK_API int32_t OVK_CALL OVK_Client_GetFirstDevice(OVK_DeviceInfo* out, int32_t)
+{
+    return copyOut(CDataCenter::instance()->firstDevice(), out) ? OVK_SUCCESS : OVK_NOTHING;
+}
+
+OVK_API int32_t OVK_CALL OVK_Client_GetNextDevice(OVK_DeviceInfo* out, int32_t)
+{
+    return copyOut(CDataCenter::instance()->nextDevice(), out) ? OVK_SUCCESS : OVK_NOTHING;
+}
+
+OVK_API int32_t OVK_CALL OVK_Client_AddDeviceByIP(const char* address, int32_t port,
+                                                  const char* user, const char* password,
+                                                  int32_t vendor, const char* name, int32_t groupId)
+{
+    CDataCenter* center = CDataCenter::instance();
+    if (center->deviceCount() >= CDataCenter::MAX_DEVICES)
+        return OVK_SUCCESS_AFTER_RESTART;
+    OVK_DeviceInfo device;
+    copyText(device.Name, name ? name : address);
+    if (user)
+        copyText(device.UserName, user);
+    copyText(device.Password, password);
+    device.LoginType = OVK_LOGIN_BY_ADDRESS;
+    device.Port = port;
+    device.Vendor = vendor;
+    device.GroupID = groupId;
+    copyText(device.Address, address);
+    return center->addDevice(&device);
+}
+
+OVK_API int32_t OVK_CALL OVK_Client_AddDeviceByID(const char* key, const char* user,
+                                                  const char* password, int32_t vendor,
+                                                  const char* name, int32_t groupId)
+{
+    CDataCenter* center = CDataCenter::instance();
+    if (center->deviceCount() >= CDataCenter::MAX_DEVICES)
+        return OVK_SUCCESS_AFTER_RESTART;
+    const std::optional<CDataCenter::DeviceKey> parts = CDataCenter::splitDeviceKey(key);
+    if (!parts)
+        return OVK_ERR_INVALID_ARG;
+    OVK_DeviceInfo device;
+    copyText(device.Name, name ? name : parts->serial.constData());
+    copyText(device.CloudID, parts->serial.constData());
+    if (user)
+        copyText(device.UserName, user);
+    copyText(device.Password, password);
+    device.LoginType = OVK_LOGIN_BY_CLOUD_ID;
+    device.Vendor = vendor;
+    device.GroupID = groupId;
+    OVK_LanDeviceInfo lan;
+    if (center->findLanDevice(QByteArray(key), &lan) == 1) {
+        copyText(device.Address, std::string(lan.IP, strnlen(lan.IP, sizeof lan.IP)).c_str());
+        device.Port = lan.Port;
+        copyText(device.MAC, parts->mac.constData());
+        device.LoginType = OVK_LOGIN_AUTO;
+    }
+    return center->addDevice(&device);
+}
+
+OVK_API int32_t OVK_CALL OVK_Client_EditDevice(int32_t id, const OVK_DeviceInfo* edited)
+{
+    if (!edited)
+        return OVK_ERR_INVALID_ARG;
+    CDataCenter* center = CDataCenter::instance();
+    const OVK_DeviceInfo* current = center->findDevice(id);
+    if (!current)
+        return OVK_NOTHING;
+    OVK_DeviceInfo device = *current;
+    copyField(device.UserName, edited->UserName);
+    copyField(device.Password, edited->Password);
+    copyField(device.Name, edited->Name);
+    copyField(device.Address, edited->Address);
+    copyField(device.CloudID, edited->CloudID);
+    device.LoginType = edited->LoginType;
+    device.Port = edited->Port;
+    device.GroupID = edited->GroupID;
+    center->editDevice(id, device);
+    return OVK_SUCCESS;
+}
+
+OVK_API int32_t OVK_CALL OVK_Client_EditDeviceByID(const char* key, const char* user,
+                                                   const char* password, const char* name, int32_t)
+{
+    CDataCenter* center = CDataCenter::instance();
+    const OVK_DeviceInfo* current = center->findDeviceByID(key);
+    if (!current)
+        return OVK_NOTHING;
+    OVK_DeviceInfo device = *current;
+    // A null text leaves its field as it is.
+    if (user)
+        copyText(device.UserName, user);
+    if (password)
+        copyText(device.Password, password);
+    if (name)
+        copyText(device.Name, name);
+    center->editDevice(device.ID, device);
+    return OVK_SUCCESS;
+}
+
+OVK_API int32_t OVK_CALL OVK_Client_RemoveDevice(int32_t id)
+{
+    return CDataCenter::instance()->removeDevice(id) ? OVK_SUCCESS : OVK_NOTHING;
+}
+
+OVK_API int32_t OVK_CALL OVK_Client_RemoveDeviceByID(const char* key)
+{
+    return CDataCenter::instance()->removeDeviceByID(key) ? OVK_SUCCESS : OVK_NOTHING;
+}
+
+OVK_API int32_t OVK_CALL OVK_Client_RemoveAllDevice()
+{
+    CDataCenter::instance()->removeAllDevices();
+    return OVK_SUCCESS;
+}

@@ -1,0 +1,466 @@
+#include "cdatacenter.h"
+
+#include "cclientcontext.h"
+#include "cdeviceinfomanager.h"
+#include "cdeviceprobe.h"
+#include "cframeparts.h"
+#include "cmythread.h"
+#include "ctiming.h"
+#include "cwndstate.h"
+
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+std::mutex g_instanceMutex;
+std::atomic<CDataCenter*> g_instance{nullptr};
+
+std::mutex g_loginQueueMutex;
+ILoginControl* g_loginQueue = nullptr;
+
+constexpr int PREVIEW_WINDOWS = 256;
+const QByteArray ALL_ZERO_SERIAL = QByteArrayLiteral("000000000000");
+
+template <size_t N> QByteArray fieldText(const char (&field)[N])
+{
+    return QByteArray(field, qsizetype(strnlen(field, N)));
+}
+
+template <size_t N> bool sameField(const char (&a)[N], const char (&b)[N])
+{
+    return strncmp(a, b, N) == 0;
+}
+
+CDeviceInfoManager& store()
+{
+    return CDeviceInfoManager::instance();
+}
+
+} // namespace
+
+CDataCenter* CDataCenter::instance()
+{
+    CDataCenter* existing = g_instance.load();
+    if (existing)
+        return existing;
+    std::lock_guard lock(g_instanceMutex);
+    if (!g_instance.load())
+        g_instance = new CDataCenter;
+    return g_instance.load();
+}
+
+void CDataCenter::destroyInstance()
+{
+    std::lock_guard lock(g_instanceMutex);
+    delete g_instance.exchange(nullptr);
+}
+
+CDataCenter::CDataCenter() : m_reloadThread(std::make_unique<CMyThread>())
+{
+    m_reloadThread->setTask(&CDataCenter::reloadEntry, this);
+}
+
+// A reload in progress ends at its next device, so the wait is short.
+CDataCenter::~CDataCenter()
+{
+    m_stopping = true;
+    m_reloadThread->wait();
+}
+
+std::optional<CDataCenter::DeviceKey> CDataCenter::splitDeviceKey(const char* key)
+{
+    if (!key)
+        return std::nullopt;
+    char serial[32] = {};
+    char mac[32] = {};
+    if (std::sscanf(key, "%31[^_]_%31s", serial, mac) != 2)
+        return std::nullopt;
+    return DeviceKey{QByteArray(serial), QByteArray(mac)};
+}
+
+QByteArray CDataCenter::lanKeyOf(const OVK_LanDeviceInfo& answer)
+{
+    const QByteArray serial = fieldText(answer.SerialNO);
+    const QByteArray mac = fieldText(answer.MAC);
+    switch (answer.Vendor) {
+    case OVK_VENDOR_NATIVE:
+        return serial + '_' + mac;
+    case OVK_VENDOR_ONVIF:
+    case OVK_VENDOR_JC:
+        return serial + '_' + serial;
+    case OVK_VENDOR_DAHUA:
+        return mac + '_' + mac;
+    default:
+        return {};
+    }
+}
+
+QString CDataCenter::channelKey(int deviceId, int channel)
+{
+    return QStringLiteral("%1:%2").arg(deviceId).arg(channel);
+}
+
+OVK_DeviceInfo* CDataCenter::findDevice(int id)
+{
+    return store().findDevice(id);
+}
+
+OVK_DeviceInfo* CDataCenter::findDeviceByName(const QByteArray& name)
+{
+    return store().findDeviceByName(QString::fromLocal8Bit(name));
+}
+
+OVK_DeviceInfo* CDataCenter::findDeviceByID(const char* key)
+{
+    const std::optional<DeviceKey> parts = splitDeviceKey(key);
+    if (!parts)
+        return nullptr;
+    return store().findDeviceByKey(QString::fromLocal8Bit(parts->serial + '_' + parts->mac));
+}
+
+OVK_DeviceInfo* CDataCenter::findDeviceByLoginHandle(int loginHandle)
+{
+    return store().findDeviceByHandle(loginHandle);
+}
+
+OVK_DeviceInfo* CDataCenter::deviceAt(int position)
+{
+    return store().deviceAt(position);
+}
+
+OVK_DeviceInfo* CDataCenter::firstDevice()
+{
+    return store().firstDevice();
+}
+
+OVK_DeviceInfo* CDataCenter::nextDevice()
+{
+    return store().nextDevice();
+}
+
+int CDataCenter::deviceCount()
+{
+    return store().deviceCount();
+}
+
+std::vector<int> CDataCenter::deviceIds()
+{
+    std::vector<int> ids;
+    for (int i = 0;; ++i) {
+        OVK_DeviceInfo* device = store().deviceAt(i);
+        if (!device)
+            break;
+        ids.push_back(device->ID);
+    }
+    return ids;
+}
+
+OVK_DeviceGroupInfo* CDataCenter::firstGroup()
+{
+    return store().firstGroup();
+}
+
+OVK_DeviceGroupInfo* CDataCenter::nextGroup()
+{
+    return store().nextGroup();
+}
+
+OVK_DeviceGroupInfo* CDataCenter::findGroup(int id)
+{
+    return store().findGroup(id);
+}
+
+int CDataCenter::addGroup(OVK_DeviceGroupInfo* group)
+{
+    if (store().findGroupByName(QString::fromLocal8Bit(fieldText(group->Name)))) {
+        group->ID = -1;
+        return -1;
+    }
+    group->ID = 0;
+    store().addGroup(group);
+    return group->ID;
+}
+
+bool CDataCenter::removeGroup(int id)
+{
+    return store().removeGroup(id);
+}
+
+void CDataCenter::setLoginQueue(ILoginControl* queue)
+{
+    std::lock_guard lock(g_loginQueueMutex);
+    g_loginQueue = queue;
+}
+
+void CDataCenter::queueLoginNow(int deviceId)
+{
+    std::lock_guard lock(g_loginQueueMutex);
+    if (g_loginQueue)
+        g_loginQueue->loginNow(deviceId);
+}
+
+void CDataCenter::queueLoginLater(int deviceId)
+{
+    std::lock_guard lock(g_loginQueueMutex);
+    if (g_loginQueue)
+        g_loginQueue->loginLater(deviceId);
+}
+
+void CDataCenter::queueRelogin(int deviceId)
+{
+    std::lock_guard lock(g_loginQueueMutex);
+    if (g_loginQueue)
+        g_loginQueue->relogin(deviceId);
+}
+
+void CDataCenter::queueByReachability(int deviceId, const char* address, int timeoutMs)
+{
+    char copy[sizeof(OVK_DeviceInfo::Address)] = {};
+    if (address)
+        std::strncpy(copy, address, sizeof copy - 1);
+    if (CDeviceProbe::answers(copy, timeoutMs))
+        queueLoginNow(deviceId);
+    else
+        queueLoginLater(deviceId);
+}
+
+void CDataCenter::reservePreviewWindow(int deviceId)
+{
+    CClientContext& context = CClientContext::instance();
+    for (int i = 0; i < PREVIEW_WINDOWS; ++i) {
+        CWndState* window = context.previewWindow(i);
+        if (!window || window->playState() != 0 || window->opening() != 0 ||
+            window->deviceId() != 0 || window->reserved())
+            continue;
+        window->setOpening(1);
+        window->setReserved(true);
+        window->setDeviceId(deviceId);
+        window->setChannel(0);
+        window->setStream(1);
+        return;
+    }
+}
+
+int CDataCenter::addDevice(OVK_DeviceInfo* device)
+{
+    if (findDeviceByName(fieldText(device->Name))) {
+        device->ID = -1;
+        return OVK_ERR_NAME_USED;
+    }
+    if (!findGroup(device->GroupID))
+        return OVK_ERR_GROUP_NOT_EXIST;
+    if (!store().addDevice(device))
+        return 0;
+    queueByReachability(device->ID, device->Address, CTiming::instance().addPingMs);
+    reservePreviewWindow(device->ID);
+    return device->ID;
+}
+
+int CDataCenter::editDevice(int id, const OVK_DeviceInfo& device, bool relogin)
+{
+    OVK_DeviceInfo* other = findDeviceByName(fieldText(device.Name));
+    if (other && other->ID != id)
+        return -1;
+    OVK_DeviceInfo* current = findDevice(id);
+    if (!current)
+        return -2;
+    const OVK_DeviceInfo before = *current;
+    OVK_DeviceInfo updated = device;
+    updated.ID = id;
+    if (!store().updateDevice(&updated))
+        return -3;
+    const bool loginChanged = !sameField(before.UserName, device.UserName) ||
+                              !sameField(before.Password, device.Password) ||
+                              !sameField(before.Address, device.Address) ||
+                              !sameField(before.CloudID, device.CloudID) ||
+                              before.LoginType != device.LoginType || before.Port != device.Port;
+    if (relogin && loginChanged)
+        queueRelogin(id);
+    CClientContext::instance().notifyGui(OVK_MSG_DEVICE, 1, id, 0, 1);
+    return 0;
+}
+
+void CDataCenter::saveDevice(int id)
+{
+    if (OVK_DeviceInfo* device = findDevice(id))
+        store().updateDevice(device);
+}
+
+bool CDataCenter::waitForLogout(int deviceId, int timeoutMs)
+{
+    std::unique_lock lock(m_logoutMutex);
+    const bool done = m_logoutWake.wait_for(lock, std::chrono::milliseconds(timeoutMs),
+                                            [&] { return m_logoutAwaited[deviceId]; });
+    m_logoutAwaited.erase(deviceId);
+    return done;
+}
+
+void CDataCenter::logoutDone(int deviceId)
+{
+    {
+        std::lock_guard lock(m_logoutMutex);
+        auto it = m_logoutAwaited.find(deviceId);
+        if (it == m_logoutAwaited.end())
+            return;
+        it->second = true;
+    }
+    m_logoutWake.notify_all();
+}
+
+bool CDataCenter::removeDevice(int id)
+{
+    OVK_DeviceInfo* device = findDevice(id);
+    if (!device)
+        return false;
+    if (device->loginHandle != 0) {
+        // Only a logout that comes after this request counts for this removal.
+        {
+            std::lock_guard lock(m_logoutMutex);
+            m_logoutAwaited[id] = false;
+        }
+        if (const auto& closeDevice = CFrameParts::instance().closeDevice)
+            closeDevice(id);
+        if (!waitForLogout(id, CTiming::instance().removeLogoutMs))
+            return false;
+    }
+    store().removeDevice(id);
+    {
+        std::lock_guard lock(m_stateMutex);
+        m_loginStates.erase(id);
+    }
+    const QString prefix = QStringLiteral("%1:").arg(id);
+    {
+        std::lock_guard lock(m_streamMutex);
+        std::erase_if(m_streams, [&](const auto& entry) { return entry.first.startsWith(prefix); });
+    }
+    {
+        std::lock_guard lock(m_recordingMutex);
+        std::erase_if(m_recording,
+                      [&](const auto& entry) { return entry.first.startsWith(prefix); });
+    }
+    return true;
+}
+
+bool CDataCenter::removeDeviceByID(const char* key)
+{
+    OVK_DeviceInfo* device = findDeviceByID(key);
+    return device && removeDevice(device->ID);
+}
+
+bool CDataCenter::removeAllDevices()
+{
+    for (int id : deviceIds())
+        removeDevice(id);
+    return true;
+}
+
+int CDataCenter::findLanDevice(const QByteArray& key, OVK_LanDeviceInfo* out)
+{
+    if (!out)
+        return -1;
+    std::lock_guard lock(m_lanMutex);
+    if (key.contains(ALL_ZERO_SERIAL)) {
+        QByteArray rest = key;
+        rest.replace(ALL_ZERO_SERIAL, QByteArray());
+        for (const auto& [lanKey, answer] : m_lan) {
+            if (lanKey.contains(rest)) {
+                *out = answer;
+                return 1;
+            }
+        }
+        return 0;
+    }
+    auto it = m_lan.find(key);
+    if (it == m_lan.end())
+        return 0;
+    *out = it->second;
+    return 1;
+}
+
+void CDataCenter::updateLanDevice(const QByteArray& key, const OVK_LanDeviceInfo& answer)
+{
+    std::lock_guard lock(m_lanMutex);
+    m_lan[key] = answer;
+    OVK_DeviceInfo* device = findDeviceByID(key.constData());
+    if (!device)
+        return;
+    OVK_DeviceInfo moved = *device;
+    const QByteArray ip = fieldText(answer.IP);
+    if (sameField(moved.Name, moved.Address)) {
+        std::memset(moved.Name, 0, sizeof moved.Name);
+        std::memcpy(moved.Name, ip.constData(), size_t(ip.size()));
+    }
+    std::memset(moved.Address, 0, sizeof moved.Address);
+    std::memcpy(moved.Address, ip.constData(), size_t(ip.size()));
+    moved.Port = answer.Port;
+    // The device is queued below by its new address, not through a relogin.
+    editDevice(moved.ID, moved, false);
+    if (deviceLoginState(moved.ID) != 2)
+        queueByReachability(moved.ID, moved.Address, CTiming::instance().addPingMs);
+}
+
+int CDataCenter::countLanDevicesWithIp(const OVK_LanDeviceInfo& probe)
+{
+    std::lock_guard lock(m_lanMutex);
+    int count = 0;
+    for (const auto& [key, answer] : m_lan)
+        count += sameField(answer.IP, probe.IP);
+    return count;
+}
+
+int CDataCenter::deviceLoginState(int id)
+{
+    std::lock_guard lock(m_stateMutex);
+    auto it = m_loginStates.find(id);
+    return it == m_loginStates.end() ? 0 : it->second;
+}
+
+void CDataCenter::setDeviceLoginState(int id, int state)
+{
+    std::lock_guard lock(m_stateMutex);
+    m_loginStates[id] = state;
+}
+
+bool CDataCenter::getChannelStream(const QString& key, int* open, int* stream)
+{
+    std::lock_guard lock(m_streamMutex);
+    auto it = m_streams.find(key);
+    if (it == m_streams.end())
+        return false;
+    if (open)
+        *open = it->second.first;
+    if (stream)
+        *stream = it->second.second;
+    return true;
+}
+
+void CDataCenter::setChannelStream(const QString& key, int open, int stream)
+{
+    std::lock_guard lock(m_streamMutex);
+    m_streams[key] = {open, stream};
+}
+
+void CDataCenter::setDeviceStreams(int deviceId, int open, int stream)
+{
+    const QString prefix = QStringLiteral("%1:").arg(deviceId);
+    std::lock_guard lock(m_streamMutex);
+    for (auto& [key, pair] : m_streams) {
+        if (key.startsWith(prefix))
+            pair = {open, stream};
+    }
+}
+
+bool CDataCenter::isChannelRecording(const QString& key)
+{
+    std::lock_guard lock(m_recordingMutex);
+    auto it = m_recording.find(key);
+    return it != m_recording.end() && it->second;
+}
+
+void CDataCenter::setChannelRecording(const QString& key, bool recording)
+{
+    std::lock_guard lock(m_recordingMutex);
+    m_recording[key] = recording;
+}

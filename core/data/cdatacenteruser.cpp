@@ -1,0 +1,182 @@
+// The user side of the data centre: login, the user data folder and the reload of a user's data.
+#include "capphome.h"
+#include "cclientcontext.h"
+#include "cdatacenter.h"
+#include "cdeviceinfomanager.h"
+#include "cdeviceprobe.h"
+#include "cframeparts.h"
+#include "cmythread.h"
+#include "ctiming.h"
+#include "cuserdatafolder.h"
+#include "cuserinfomanager.h"
+
+#include <QDir>
+#include <cstring>
+
+namespace {
+
+template <size_t N> QByteArray fieldText(const char (&field)[N])
+{
+    return QByteArray(field, qsizetype(strnlen(field, N)));
+}
+
+void callIfSet(const std::function<void()>& load)
+{
+    if (load)
+        load();
+}
+
+} // namespace
+
+bool CDataCenter::isSafeUserName(const char* name)
+{
+    if (!name || !*name)
+        return false;
+    if (std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0)
+        return false;
+    for (const unsigned char* c = reinterpret_cast<const unsigned char*>(name); *c; ++c) {
+        if (*c == '/' || *c == '\\' || *c < 0x20 || *c == 0x7f)
+            return false;
+    }
+    return true;
+}
+
+std::optional<OVK_UserInfo> CDataCenter::findUser(const char* name)
+{
+    return CUserInfoManager::instance().findUser(name);
+}
+
+OVK_UserInfo CDataCenter::loggedInUser()
+{
+    std::lock_guard lock(m_userMutex);
+    return m_user;
+}
+
+int CDataCenter::userRight(int bit)
+{
+    std::lock_guard lock(m_userMutex);
+    return (uint32_t(m_user.Right) >> (unsigned(bit) % 32u)) & 1u;
+}
+
+void CDataCenter::userDataDir(const OVK_UserInfo& user)
+{
+    {
+        std::lock_guard lock(m_userMutex);
+        m_user = user;
+    }
+    CDeviceInfoManager::setCloudAccount(user.cloudAccount == 1);
+    const char* kind = user.cloudAccount == 0   ? "users"
+                       : user.cloudAccount == 1 ? "cloudusers"
+                                                : nullptr;
+    if (!kind) {
+        CUserDataFolder::set(QString());
+        return;
+    }
+    CUserDataFolder::set(CAppHome::path() + QStringLiteral("/data/") + QLatin1String(kind) +
+                         QLatin1Char('/') + QString::fromLocal8Bit(fieldText(user.Name)));
+}
+
+bool CDataCenter::makeUserFolder(const char* kind, const QByteArray& name)
+{
+    const QString home = CAppHome::path();
+    if (home.isEmpty() || !isSafeUserName(name.constData()))
+        return false;
+    return QDir(home).mkpath(QStringLiteral("data/") + QLatin1String(kind) + QLatin1Char('/') +
+                             QString::fromLocal8Bit(name));
+}
+
+int CDataCenter::loginLocal(const char* name, const char* password)
+{
+    if (!isSafeUserName(name) || !password)
+        return OVK_ERR_INVALID_ARG;
+    const std::optional<OVK_UserInfo> user = findUser(name);
+    if (!user)
+        return OVK_ERR_USER_NOT_EXIST;
+    if (std::strcmp(fieldText(user->Password).constData(), password) != 0)
+        return OVK_ERR_INVALID_PASSWORD;
+    if (fieldText(loggedInUser().Name) == fieldText(user->Name))
+        return OVK_SUCCESS;
+    OVK_UserInfo loggedIn = *user;
+    loggedIn.cloudAccount = 0;
+    userDataDir(loggedIn);
+    makeUserFolder("users", fieldText(loggedIn.Name));
+    restartReload();
+    return OVK_SUCCESS;
+}
+
+void CDataCenter::restartReload()
+{
+    std::lock_guard lock(m_reloadMutex);
+    m_reloadAgain = true;
+    if (m_reloadActive || m_stopping)
+        return;
+    m_reloadActive = true;
+    // A run that has just left its loop may still be ending its thread.
+    m_reloadThread->wait();
+    m_reloadThread->start();
+}
+
+bool CDataCenter::reloadPending()
+{
+    std::lock_guard lock(m_reloadMutex);
+    return m_reloadActive;
+}
+
+void CDataCenter::reloadEntry(void* user)
+{
+    auto* center = static_cast<CDataCenter*>(user);
+    if (!center)
+        return;
+    for (;;) {
+        {
+            std::lock_guard lock(center->m_reloadMutex);
+            if (!center->m_reloadAgain || center->m_stopping) {
+                center->m_reloadActive = false;
+                return;
+            }
+            center->m_reloadAgain = false;
+        }
+        center->reload();
+    }
+}
+
+void CDataCenter::reload()
+{
+    {
+        std::lock_guard lock(m_dataLock);
+        CDeviceInfoManager::instance().loadGroups();
+        scheduleLogins();
+        const CFrameParts& parts = CFrameParts::instance();
+        for (const auto* load :
+             {&parts.loadViewProjects, &parts.loadTourProjects, &parts.loadLibrarySettings,
+              &parts.loadRecordPlans, &parts.loadAlarmSettings}) {
+            if (m_stopping)
+                return;
+            callIfSet(*load);
+        }
+    }
+    if (!m_stopping && CClientContext::exists())
+        CClientContext::instance().notifyGui(OVK_MSG_VIDEO, 19, -1, -1, -1);
+}
+
+void CDataCenter::scheduleLogins()
+{
+    CDeviceInfoManager::instance().loadDevices();
+    std::vector<int> now;
+    std::vector<int> later;
+    const int pingMs = CTiming::instance().reloadPingMs;
+    for (int id : deviceIds()) {
+        if (m_stopping)
+            return;
+        char address[sizeof(OVK_DeviceInfo::Address)] = {};
+        if (OVK_DeviceInfo* device = findDevice(id))
+            std::memcpy(address, device->Address, sizeof address - 1);
+        else
+            continue;
+        (CDeviceProbe::answers(address, pingMs) ? now : later).push_back(id);
+    }
+    for (int id : now)
+        queueLoginNow(id);
+    for (int id : later)
+        queueLoginLater(id);
+}
