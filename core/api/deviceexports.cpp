@@ -1,10 +1,12 @@
 // The device and group exports: the local device list and its groups, read, added, edited and
 // removed through the data centre.
+#include "ccloudclient.h"
 #include "cdatacenter.h"
 #include "ovkclient.h"
 
 #include <cstring>
 #include <mutex>
+#include <optional>
 
 namespace {
 
@@ -19,6 +21,15 @@ template <size_t N> void copyText(char (&field)[N], const char* text)
 template <size_t N> void copyField(char (&field)[N], const char (&from)[N])
 {
     copyText(field, std::string(from, strnlen(from, N)).c_str());
+}
+
+// The logged-in cloud account, or none for a local user.
+std::optional<OVK_UserInfo> cloudAccount()
+{
+    const OVK_UserInfo user = CDataCenter::instance()->loggedInUser();
+    if (user.cloudAccount != 1)
+        return std::nullopt;
+    return user;
 }
 
 bool copyOut(const OVK_DeviceInfo* device, OVK_DeviceInfo* out)
@@ -148,6 +159,11 @@ OVK_API int32_t OVK_CALL OVK_Client_AddDeviceByID(const char* key, const char* u
     device.LoginType = OVK_LOGIN_BY_CLOUD_ID;
     device.Vendor = vendor;
     device.GroupID = groupId;
+    if (const std::optional<OVK_UserInfo> account = cloudAccount()) {
+        const int registered = CCloudClient::addDevice(device, *account);
+        if (registered <= 0)
+            return registered;
+    }
     OVK_LanDeviceInfo lan;
     if (center->findLanDevice(QByteArray(key), &lan) == 1) {
         copyText(device.Address, std::string(lan.IP, strnlen(lan.IP, sizeof lan.IP)).c_str());
@@ -175,6 +191,12 @@ OVK_API int32_t OVK_CALL OVK_Client_EditDevice(int32_t id, const OVK_DeviceInfo*
     device.LoginType = edited->LoginType;
     device.Port = edited->Port;
     device.GroupID = edited->GroupID;
+    if (const std::optional<OVK_UserInfo> account = cloudAccount()) {
+        device.GroupID = 0;
+        const int changed = CCloudClient::changeDevice(current->CloudID, device, *account);
+        if (changed <= 0)
+            return changed;
+    }
     center->editDevice(id, device);
     return OVK_SUCCESS;
 }
@@ -200,7 +222,18 @@ OVK_API int32_t OVK_CALL OVK_Client_EditDeviceByID(const char* key, const char* 
 
 OVK_API int32_t OVK_CALL OVK_Client_RemoveDevice(int32_t id)
 {
-    return CDataCenter::instance()->removeDevice(id) ? OVK_SUCCESS : OVK_NOTHING;
+    CDataCenter* center = CDataCenter::instance();
+    if (const std::optional<OVK_UserInfo> account = cloudAccount()) {
+        const OVK_DeviceInfo* device = center->findDevice(id);
+        if (!device)
+            return OVK_ERR_NOT_EXIST;
+        char serial[sizeof device->CloudID] = {};
+        std::memcpy(serial, device->CloudID, sizeof serial - 1);
+        const int deleted = CCloudClient::deleteDevice(serial, *account);
+        if (deleted <= 0)
+            return deleted;
+    }
+    return center->removeDevice(id) ? OVK_SUCCESS : OVK_NOTHING;
 }
 
 OVK_API int32_t OVK_CALL OVK_Client_RemoveDeviceByID(const char* key)

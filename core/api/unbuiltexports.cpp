@@ -271,8 +271,3 @@ OVK_API int32_t OVK_CALL OVK_Client_SycDeviceTime(int32_t)
 {
     return OVK_ERR_NOT_SUPPORTED;
 }
-
-OVK_API int32_t OVK_CALL OVK_Client_CheckAppUpdate(char*)
-{
-    return OVK_ERR_NOT_SUPPORTED;
-}

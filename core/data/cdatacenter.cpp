@@ -249,7 +249,8 @@ int CDataCenter::addDevice(OVK_DeviceInfo* device)
         device->ID = -1;
         return OVK_ERR_NAME_USED;
     }
-    if (!findGroup(device->GroupID))
+    // Group 0, the default group, takes devices even before a list of groups was read.
+    if (device->GroupID != 0 && !findGroup(device->GroupID))
         return OVK_ERR_GROUP_NOT_EXIST;
     if (!store().addDevice(device))
         return 0;

@@ -105,6 +105,9 @@ public:
     static bool isSafeUserName(const char* name);
     // 1, -8 no such user, -7 wrong password, -1 unusable name.
     int loginLocal(const char* name, const char* password);
+    // 1, -1 unusable name or no server, or a mapped cloud result; a refused login leaves the
+    // previous user logged in.
+    int loginCloud(const char* name, const char* password, const char* server);
     OVK_UserInfo loggedInUser();
     // Makes the user the logged-in one and points the stores at the user's folder.
     void userDataDir(const OVK_UserInfo& user);
@@ -127,6 +130,7 @@ private:
     void reservePreviewWindow(int deviceId);
     bool waitForLogout(int deviceId, int timeoutMs);
     bool makeUserFolder(const char* kind, const QByteArray& name);
+    void importCloudDevices(const std::vector<struct CloudDeviceEntry>& entries);
 
     std::mutex m_dataLock;
 

@@ -1,6 +1,7 @@
 // The user side of the data centre: login, the user data folder and the reload of a user's data.
 #include "capphome.h"
 #include "cclientcontext.h"
+#include "ccloudclient.h"
 #include "cdatacenter.h"
 #include "cdeviceinfomanager.h"
 #include "cdeviceprobe.h"
@@ -9,6 +10,7 @@
 #include "ctiming.h"
 #include "cuserdatafolder.h"
 #include "cuserinfomanager.h"
+#include "rqcloud.h"
 
 #include <QDir>
 #include <cstring>
@@ -102,6 +104,55 @@ int CDataCenter::loginLocal(const char* name, const char* password)
     makeUserFolder("users", fieldText(loggedIn.Name));
     restartReload();
     return OVK_SUCCESS;
+}
+
+int CDataCenter::loginCloud(const char* name, const char* password, const char* server)
+{
+    if (!server || !isSafeUserName(name) || !password)
+        return OVK_ERR_INVALID_ARG;
+    const int connected = CCloudClient::connect(server);
+    if (connected <= 0)
+        return connected;
+
+    OVK_UserInfo account;
+    account.ID = 2;
+    std::strncpy(account.Name, name, sizeof account.Name - 1);
+    std::strncpy(account.Password, password, sizeof account.Password - 1);
+    account.cloudAccount = 1;
+    account.Type = 1;
+    account.Right = 65535;
+
+    std::vector<CloudDeviceEntry> entries;
+    const int listed = CCloudClient::listDevices(account, entries);
+    if (listed <= 0)
+        return listed;
+
+    userDataDir(account);
+    importCloudDevices(entries);
+    makeUserFolder("cloudusers", fieldText(account.Name));
+    restartReload();
+    return OVK_SUCCESS;
+}
+
+// The list in memory becomes the account's: what an earlier user left there goes first.
+void CDataCenter::importCloudDevices(const std::vector<CloudDeviceEntry>& entries)
+{
+    removeAllDevices();
+    for (const CloudDeviceEntry& entry : entries) {
+        OVK_DeviceInfo device;
+        std::memset(device.UserName, 0, sizeof device.UserName);
+        std::memcpy(device.CloudID, entry.CloudID, strnlen(entry.CloudID, sizeof entry.CloudID));
+        std::memcpy(device.Name, entry.Name, strnlen(entry.Name, sizeof entry.Name));
+        std::memcpy(device.UserName, entry.UserName,
+                    strnlen(entry.UserName, sizeof entry.UserName));
+        std::memcpy(device.Password, entry.Password,
+                    strnlen(entry.Password, sizeof entry.Password));
+        device.DeviceType = 2;
+        device.LoginType = OVK_LOGIN_BY_CLOUD_ID;
+        device.GroupID = 0;
+        device.fromCloudAccount = 1;
+        addDevice(&device);
+    }
 }
 
 void CDataCenter::restartReload()

@@ -17,8 +17,9 @@ struct CTiming
     std::atomic<int> removeLogoutMs{3000};    // a removal's wait for the logout of its device
     std::atomic<int> loginPassMs{100};        // pause of the login worker after each pass
     std::atomic<int> alarmIdleMs{100};        // idle wait of the alarm worker with an empty queue
-    std::atomic<int> loginPingMs{1000};  // reachability test that picks an automatic login's road
-    std::atomic<int> autoIpPingMs{1000}; // each reachability test of the automatic address change
+    std::atomic<int> loginPingMs{1000};    // reachability test that picks an automatic login's road
+    std::atomic<int> autoIpPingMs{1000};   // each reachability test of the automatic address change
+    std::atomic<int> cloudTimeoutMs{5000}; // connection and exchange of each cloud call
 
     static CTiming& instance();
 };

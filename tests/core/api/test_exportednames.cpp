@@ -144,7 +144,9 @@ TEST(ExportedNames, LibraryExportsExactlyThePublishedFunctions)
     const QStringList lines = QString::fromLocal8Bit(nm.readAllStandardOutput()).split('\n');
     for (const QString& line : lines) {
         const QStringList fields = line.split(' ', Qt::SkipEmptyParts);
-        if (fields.size() >= 2 && fields[1] != "A")
+        // Lower-case types are local: the linker may list such symbols (one a linked layer
+        // exports too) in the dynamic table, but nothing can bind to them.
+        if (fields.size() >= 2 && fields[1] != "A" && fields[1] == fields[1].toUpper())
             exported.insert(fields[0]);
     }
     const QSet<QString> published(publishedNames.begin(), publishedNames.end());
