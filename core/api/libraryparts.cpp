@@ -1,10 +1,15 @@
 // The library's composition root: each device part registers itself with the frame here.
 #include "calarmhandle.h"
+#include "calarmmanager.h"
 #include "capptthread.h"
 #include "cdatacenter.h"
 #include "cframeparts.h"
+#include "clibraryconfig.h"
 #include "connectorfactory.h"
+#include "cstoragemanager.h"
 #include "cstorethread.h"
+#include "ctourinfomanager.h"
+#include "cviewprojectinfomanager.h"
 #include "ovkclient.h"
 
 namespace {
@@ -35,6 +40,11 @@ void installLibraryParts(CFrameParts& parts)
     };
     parts.closeDevice = &logoutForRemoval;
     parts.releaseDataCenter = &CDataCenter::destroyInstance;
+    parts.loadViewProjects = [] { CViewProjectInfoManager::instance().load(); };
+    parts.loadTourProjects = [] { CTourInfoManager::instance().load(); };
+    parts.loadLibrarySettings = [] { CLibraryConfig::instance().loadConfig(); };
+    parts.loadRecordPlans = [] { CStorageManager::instance().loadPlans(); };
+    parts.loadAlarmSettings = [] { CAlarmManager::instance().load(); };
     // The stores' connections close with the library; a later start opens them again.
     parts.stopPersistentThreads.push_back([] { CStoreThread::instance().stop(); });
     parts.createNativeConnector = [] { getConnector(0, OVK_VENDOR_NATIVE); };
