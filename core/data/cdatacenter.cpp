@@ -4,7 +4,6 @@
 #include "cdeviceinfomanager.h"
 #include "cdeviceprobe.h"
 #include "cframeparts.h"
-#include "cmythread.h"
 #include "ctiming.h"
 #include "cwndstate.h"
 
@@ -57,16 +56,17 @@ void CDataCenter::destroyInstance()
     delete g_instance.exchange(nullptr);
 }
 
-CDataCenter::CDataCenter() : m_reloadThread(std::make_unique<CMyThread>())
-{
-    m_reloadThread->setTask(&CDataCenter::reloadEntry, this);
-}
+CDataCenter::CDataCenter() = default;
 
 // A reload in progress ends at its next device, so the wait is short.
 CDataCenter::~CDataCenter()
 {
-    m_stopping = true;
-    m_reloadThread->wait();
+    {
+        std::lock_guard lock(m_reloadMutex);
+        m_stopping = true;
+    }
+    if (m_reloadThread.joinable())
+        m_reloadThread.join();
 }
 
 std::optional<CDataCenter::DeviceKey> CDataCenter::splitDeviceKey(const char* key)

@@ -13,9 +13,9 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <thread>
 #include <vector>
 
-class CMyThread;
 class ILoginControl;
 
 class CDataCenter
@@ -123,7 +123,7 @@ private:
     CDataCenter();
     ~CDataCenter();
 
-    static void reloadEntry(void* user);
+    void reloadLoop();
     void reload();
     void scheduleLogins();
     void queueByReachability(int deviceId, const char* address, int timeoutMs);
@@ -154,7 +154,7 @@ private:
     std::mutex m_userMutex;
     OVK_UserInfo m_user;
 
-    std::unique_ptr<CMyThread> m_reloadThread;
+    std::thread m_reloadThread;
     std::mutex m_reloadMutex;
     bool m_reloadActive = false;
     bool m_reloadAgain = false;

@@ -6,7 +6,6 @@
 #include "cdeviceinfomanager.h"
 #include "cdeviceprobe.h"
 #include "cframeparts.h"
-#include "cmythread.h"
 #include "ctiming.h"
 #include "cuserdatafolder.h"
 #include "cuserinfomanager.h"
@@ -163,8 +162,9 @@ void CDataCenter::restartReload()
         return;
     m_reloadActive = true;
     // A run that has just left its loop may still be ending its thread.
-    m_reloadThread->wait();
-    m_reloadThread->start();
+    if (m_reloadThread.joinable())
+        m_reloadThread.join();
+    m_reloadThread = std::thread([this] { reloadLoop(); });
 }
 
 bool CDataCenter::reloadPending()
@@ -173,21 +173,18 @@ bool CDataCenter::reloadPending()
     return m_reloadActive;
 }
 
-void CDataCenter::reloadEntry(void* user)
+void CDataCenter::reloadLoop()
 {
-    auto* center = static_cast<CDataCenter*>(user);
-    if (!center)
-        return;
     for (;;) {
         {
-            std::lock_guard lock(center->m_reloadMutex);
-            if (!center->m_reloadAgain || center->m_stopping) {
-                center->m_reloadActive = false;
+            std::lock_guard lock(m_reloadMutex);
+            if (!m_reloadAgain || m_stopping) {
+                m_reloadActive = false;
                 return;
             }
-            center->m_reloadAgain = false;
+            m_reloadAgain = false;
         }
-        center->reload();
+        reload();
     }
 }
 
