@@ -5,6 +5,7 @@
 #include "cdatacenter.h"
 #include "cframeparts.h"
 #include "clibraryconfig.h"
+#include "clogindevicemdl.h"
 #include "connectorfactory.h"
 #include "cstoragemanager.h"
 #include "cstorethread.h"
@@ -38,6 +39,7 @@ void installLibraryParts(CFrameParts& parts)
         if (m.code == CODE_DEVICE_CHANGED)
             CDataCenter::instance()->saveDevice(int(m.args[ARG_DEVICE]));
     };
+    parts.login = [](CLogicMdl* hub) { return new CLoginDeviceMdl(hub); };
     parts.closeDevice = &logoutForRemoval;
     parts.releaseDataCenter = &CDataCenter::destroyInstance;
     parts.loadViewProjects = [] { CViewProjectInfoManager::instance().load(); };

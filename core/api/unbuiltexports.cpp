@@ -257,11 +257,6 @@ OVK_API int32_t OVK_CALL OVK_Client_GetChannelName(int32_t, SDK_ChannelNameConfi
     return OVK_ERR_NOT_SUPPORTED;
 }
 
-OVK_API int32_t OVK_CALL OVK_Client_EnableAutoModDeviceIP(bool)
-{
-    return OVK_ERR_NOT_SUPPORTED;
-}
-
 OVK_API int32_t OVK_CALL OVK_Client_RebootDevice(int32_t)
 {
     return OVK_ERR_NOT_SUPPORTED;

@@ -1,0 +1,546 @@
+#include "clogindevicemdl.h"
+
+#include "cclientcontext.h"
+#include "cdatacenter.h"
+#include "cdeviceprobe.h"
+#include "connectorfactory.h"
+#include "cshareddevice.h"
+#include "ctiming.h"
+#include "isocketinterface.h"
+
+#include <QHostAddress>
+#include <QNetworkInterface>
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <set>
+
+namespace {
+
+constexpr int CODE_LOGIN = 202;
+constexpr int CODE_LOGOUT_HANDLED = 204;
+constexpr int CODE_DEVICE_STATE = 1;
+constexpr int CODE_ALARM = 2;
+constexpr int CODE_DEVICE_CHANGED = 8;
+
+constexpr int STATE_LOGGED_OUT = 0;
+constexpr int STATE_LOGGING_IN = 1;
+constexpr int STATE_LOGGED_IN = 2;
+constexpr int STATE_CONNECTION_LOST = 3;
+
+constexpr int LOGGED_IN_NOW = 100;
+constexpr int CALLBACK_KIND_ALARM = 0;
+constexpr int CALLBACK_KIND_DISCONNECT = 1;
+// The vendors whose connectors report to this module, in the order they are told.
+constexpr int CALLBACK_VENDORS[] = {OVK_VENDOR_NATIVE, OVK_VENDOR_DAHUA, OVK_VENDOR_ONVIF};
+
+// Modules that take vendor callbacks. A vendor thread may still be on its way into a callback
+// when the module withdraws it; it finds the module gone here, and a module waits for a
+// callback in progress before it goes.
+std::mutex g_liveMutex;
+std::set<const CLoginDeviceMdl*> g_live;
+
+std::mutex g_sourceMutex;
+CLoginDeviceMdl::AddressSource g_addressSource;
+CLoginDeviceMdl::ConnectorSource g_connectorSource;
+
+template <size_t N> QByteArray fieldText(const char (&field)[N])
+{
+    return QByteArray(field, qsizetype(strnlen(field, N)));
+}
+
+template <size_t N> void putText(char (&field)[N], const QByteArray& text)
+{
+    std::memset(field, 0, N);
+    std::memcpy(field, text.constData(), std::min(size_t(text.size()), N - 1));
+}
+
+int32_t readInt(const uint8_t* message, size_t offset)
+{
+    int32_t value;
+    std::memcpy(&value, message + offset, sizeof value);
+    return value;
+}
+
+std::optional<CLoginDeviceMdl::PcAddress> firstInterfaceAddress()
+{
+    for (const QNetworkInterface& face : QNetworkInterface::allInterfaces()) {
+        const auto flags = face.flags();
+        if (!flags.testFlag(QNetworkInterface::IsUp) ||
+            flags.testFlag(QNetworkInterface::IsLoopBack))
+            continue;
+        for (const QNetworkAddressEntry& entry : face.addressEntries()) {
+            const QHostAddress ip = entry.ip();
+            if (ip.protocol() != QAbstractSocket::IPv4Protocol || ip.toIPv4Address() == 0)
+                continue;
+            return CLoginDeviceMdl::PcAddress{face.hardwareAddress().toLatin1(),
+                                              ip.toString().toLatin1(),
+                                              entry.netmask().toString().toLatin1()};
+        }
+        return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+// Keeps a device record alive for the duration of one login or logout.
+class HeldDevice
+{
+public:
+    explicit HeldDevice(OVK_DeviceInfo* device) : m_device(device)
+    {
+        if (m_device)
+            CSharedDevice::addRef(m_device);
+    }
+    ~HeldDevice()
+    {
+        if (m_device)
+            CSharedDevice::release(m_device);
+    }
+    HeldDevice(const HeldDevice&) = delete;
+    HeldDevice& operator=(const HeldDevice&) = delete;
+
+private:
+    OVK_DeviceInfo* m_device;
+};
+
+} // namespace
+
+void CLoginDeviceMdl::setAddressSource(AddressSource source)
+{
+    std::lock_guard lock(g_sourceMutex);
+    g_addressSource = std::move(source);
+}
+
+void CLoginDeviceMdl::setConnectorSource(ConnectorSource source)
+{
+    std::lock_guard lock(g_sourceMutex);
+    g_connectorSource = std::move(source);
+}
+
+ISocketInterFace* CLoginDeviceMdl::connectorFor(int deviceType, int vendor)
+{
+    ConnectorSource source;
+    {
+        std::lock_guard lock(g_sourceMutex);
+        source = g_connectorSource;
+    }
+    return source ? source(deviceType, vendor) : getConnector(deviceType, vendor);
+}
+
+CLoginDeviceMdl::CLoginDeviceMdl(CLogicMdl* hub)
+    : CProcessBase(hub), m_context(&CClientContext::instance())
+{
+    for (int vendor : CALLBACK_VENDORS) {
+        if (ISocketInterFace* connector = connectorFor(0, vendor)) {
+            connector->setCallback(CALLBACK_KIND_DISCONNECT,
+                                   reinterpret_cast<AnyCallback>(&disconnectCallback), this);
+            connector->setCallback(CALLBACK_KIND_ALARM,
+                                   reinterpret_cast<AnyCallback>(&alarmCallback), this);
+        }
+    }
+    m_loginWorker = std::thread([this] { loginLoop(); });
+    m_alarmWorker = std::thread([this] { alarmLoop(); });
+    {
+        std::lock_guard lock(g_liveMutex);
+        g_live.insert(this);
+    }
+    CDataCenter::setLoginQueue(this);
+}
+
+CLoginDeviceMdl::~CLoginDeviceMdl()
+{
+    CDataCenter::setLoginQueue(nullptr);
+    {
+        std::lock_guard lock(g_liveMutex);
+        g_live.erase(this);
+    }
+    for (int vendor : CALLBACK_VENDORS) {
+        if (ISocketInterFace* connector = connectorFor(0, vendor)) {
+            connector->setCallback(CALLBACK_KIND_DISCONNECT, nullptr, nullptr);
+            connector->setCallback(CALLBACK_KIND_ALARM, nullptr, nullptr);
+        }
+    }
+    {
+        std::lock_guard lock(m_stopMutex);
+        m_stopping = true;
+    }
+    m_stopWake.notify_all();
+    {
+        std::lock_guard lock(m_alarmMutex);
+    }
+    m_alarmWake.notify_all();
+    m_loginWorker.join();
+    m_alarmWorker.join();
+}
+
+bool CLoginDeviceMdl::pause(int ms)
+{
+    std::unique_lock lock(m_stopMutex);
+    m_stopWake.wait_for(lock, std::chrono::milliseconds(ms), [this] { return m_stopping.load(); });
+    return !m_stopping;
+}
+
+void CLoginDeviceMdl::queueLoginNow(int deviceId)
+{
+    std::lock_guard lock(m_listMutex);
+    m_loginNow.remove(deviceId);
+    m_loginLater.remove(deviceId);
+    m_loginNow.push_back(deviceId);
+}
+
+void CLoginDeviceMdl::queueLoginLater(int deviceId)
+{
+    std::lock_guard lock(m_listMutex);
+    m_loginNow.remove(deviceId);
+    m_loginLater.remove(deviceId);
+    m_loginLater.push_back(deviceId);
+}
+
+void CLoginDeviceMdl::removeFromLists(int deviceId)
+{
+    std::lock_guard lock(m_listMutex);
+    m_loginNow.remove(deviceId);
+    m_loginLater.remove(deviceId);
+}
+
+std::list<int> CLoginDeviceMdl::loginNowList()
+{
+    std::lock_guard lock(m_listMutex);
+    return m_loginNow;
+}
+
+std::list<int> CLoginDeviceMdl::loginLaterList()
+{
+    std::lock_guard lock(m_listMutex);
+    return m_loginLater;
+}
+
+void CLoginDeviceMdl::relogin(int deviceId)
+{
+    logoutDevice(deviceId, 0);
+    queueLoginNow(deviceId);
+}
+
+void CLoginDeviceMdl::notifyApplication(int code, intptr_t deviceId, intptr_t second)
+{
+    ProcessMessage m;
+    m.kind = MSG_NOTIFY;
+    m.code = code;
+    m.source = MODULE_LOGIN;
+    m.destination = MODULE_APP;
+    m.args[ARG_DEVICE] = deviceId;
+    m.args[7] = second;
+    postMessage(m);
+}
+
+int CLoginDeviceMdl::loginDevice(int deviceId, bool* changed)
+{
+    if (changed)
+        *changed = false;
+    CDataCenter* center = CDataCenter::instance();
+    OVK_DeviceInfo* device = center->findDevice(deviceId);
+    if (!device)
+        return OVK_ERR_NOT_EXIST;
+    HeldDevice held(device);
+    ISocketInterFace* connector = connectorFor(device->DeviceType, device->Vendor);
+    if (!connector)
+        return 0;
+    if (center->deviceLoginState(deviceId) == STATE_LOGGED_IN)
+        return 1;
+
+    OVK_DeviceInfo attempt = *device;
+    if (attempt.LoginType == OVK_LOGIN_AUTO)
+        attempt.LoginType = CDeviceProbe::answers(attempt.Address, CTiming::instance().loginPingMs)
+                                ? OVK_LOGIN_BY_ADDRESS
+                                : OVK_LOGIN_BY_CLOUD_ID;
+    center->setDeviceLoginState(deviceId, STATE_LOGGING_IN);
+    OVK_DeviceInfo result = attempt;
+    const int handle = connector->login(attempt, &result);
+
+    int outcome;
+    if (handle > 0) {
+        connector->setAlarmListen(handle, true);
+        if (changed)
+            *changed = result.AnalogChan != device->AnalogChan ||
+                       result.DigitalChan != device->DigitalChan ||
+                       result.AlarmChan != device->AlarmChan;
+        // Everything but the reference count and the removed flag, which belong to the holders.
+        std::memcpy(static_cast<void*>(device), &result, offsetof(OVK_DeviceInfo, refCount));
+        device->loginHandle = handle;
+        center->setDeviceLoginState(deviceId, STATE_LOGGED_IN);
+        outcome = LOGGED_IN_NOW;
+    } else {
+        // A failure never reads as success: a connector that gives no reason (an address that
+        // does not resolve) leaves 0, and the device is tried again later.
+        outcome = result.loginStatus < 0 ? result.loginStatus : 0;
+        device->loginStatus = outcome;
+    }
+    m_context->notifyGui(OVK_MSG_DEVICE, 3, deviceId, 0, device->loginStatus);
+    return outcome;
+}
+
+int CLoginDeviceMdl::logoutDevice(int deviceId, int loginHandle)
+{
+    CDataCenter* center = CDataCenter::instance();
+    OVK_DeviceInfo* device = center->findDevice(deviceId);
+    if (!device)
+        return -1;
+    HeldDevice held(device);
+    ISocketInterFace* connector = connectorFor(device->DeviceType, device->Vendor);
+    if (!connector)
+        return -1;
+    if (center->deviceLoginState(deviceId) == STATE_LOGGED_OUT)
+        return 0;
+    if (loginHandle != 0) {
+        connector->logout(loginHandle);
+        device->loginHandle = 0;
+        center->setDeviceLoginState(deviceId, STATE_CONNECTION_LOST);
+        center->setDeviceStreams(deviceId, 0, 0);
+        queueLoginNow(deviceId);
+    } else {
+        connector->logout(device->loginHandle);
+        device->loginHandle = 0;
+        center->setDeviceLoginState(deviceId, STATE_LOGGED_OUT);
+        notifyApplication(CODE_DEVICE_STATE, deviceId, 0);
+    }
+    return -1;
+}
+
+int CLoginDeviceMdl::onRequest(const ProcessMessage& message)
+{
+    if (message.code != CODE_LOGIN)
+        return 0;
+    const int deviceId = int(message.args[ARG_DEVICE]);
+    bool changed = false;
+    const int result = loginDevice(deviceId, &changed);
+    int handlerResult = result;
+    if (result == 0 || result == 1) {
+        ProcessMessage reply;
+        makeReply(message, reply, result);
+        postMessage(reply);
+        notifyApplication(CODE_DEVICE_STATE, deviceId, 0);
+        handlerResult = 0;
+    }
+    if (changed)
+        notifyApplication(CODE_DEVICE_CHANGED, deviceId);
+    return handlerResult;
+}
+
+void CLoginDeviceMdl::onNotify(const ProcessMessage& message)
+{
+    if (message.code != CODE_LOGOUT_HANDLED)
+        return;
+    const int deviceId = int(message.args[ARG_DEVICE]);
+    logoutDevice(deviceId, int(message.args[7]));
+    CDataCenter::instance()->logoutDone(deviceId);
+}
+
+void CLoginDeviceMdl::disconnectCallback(int, int loginHandle, void* user)
+{
+    std::lock_guard lock(g_liveMutex);
+    auto* module = static_cast<CLoginDeviceMdl*>(user);
+    if (g_live.count(module))
+        module->onDisconnected(loginHandle);
+}
+
+void CLoginDeviceMdl::alarmCallback(int loginHandle, int kind, const uint8_t* message, int length,
+                                    void* user)
+{
+    std::lock_guard lock(g_liveMutex);
+    auto* module = static_cast<CLoginDeviceMdl*>(user);
+    if (g_live.count(module))
+        module->onAlarm(loginHandle, kind, message, length);
+}
+
+void CLoginDeviceMdl::onDisconnected(int loginHandle)
+{
+    if (loginHandle == 0)
+        return;
+    CDataCenter* center = CDataCenter::instance();
+    const OVK_DeviceInfo* device = center->findDeviceByLoginHandle(loginHandle);
+    if (!device)
+        return;
+    const int deviceId = device->ID;
+    center->setDeviceLoginState(deviceId, STATE_CONNECTION_LOST);
+    notifyApplication(CODE_DEVICE_STATE, deviceId, loginHandle);
+}
+
+void CLoginDeviceMdl::onAlarm(int loginHandle, int kind, const uint8_t* message, int length)
+{
+    if (loginHandle == 0)
+        return;
+    const OVK_DeviceInfo* device = CDataCenter::instance()->findDeviceByLoginHandle(loginHandle);
+    if (!device)
+        return;
+    AlarmRecord alarm;
+    alarm.deviceId = device->ID;
+    alarm.loginHandle = loginHandle;
+    alarm.kind = kind;
+    alarm.length = length;
+    if (message && length > 0)
+        std::memcpy(alarm.message, message, std::min<size_t>(size_t(length), sizeof alarm.message));
+    {
+        std::lock_guard lock(m_alarmMutex);
+        m_alarms.push_back(alarm);
+    }
+    m_alarmWake.notify_one();
+}
+
+void CLoginDeviceMdl::processAlarm(const AlarmRecord& alarm)
+{
+    std::tm when{};
+    when.tm_year = readInt(alarm.message, 12) - 1900;
+    when.tm_mon = readInt(alarm.message, 16) - 1;
+    when.tm_mday = readInt(alarm.message, 20);
+    when.tm_hour = readInt(alarm.message, 28);
+    when.tm_min = readInt(alarm.message, 32);
+    when.tm_sec = readInt(alarm.message, 36);
+    when.tm_isdst = -1;
+    ProcessMessage m;
+    m.kind = MSG_NOTIFY;
+    m.code = CODE_ALARM;
+    m.source = MODULE_LOGIN;
+    m.destination = MODULE_APP;
+    m.args[ARG_DEVICE] = alarm.deviceId;
+    m.args[7] = intptr_t(std::mktime(&when));
+    m.args[ARG_CHANNEL] = readInt(alarm.message, 0);
+    m.args[1] = alarm.kind;
+    m.args[2] = readInt(alarm.message, 8);
+    postMessage(m);
+}
+
+void CLoginDeviceMdl::alarmLoop()
+{
+    while (!m_stopping) {
+        AlarmRecord alarm;
+        {
+            std::unique_lock lock(m_alarmMutex);
+            if (m_alarms.empty()) {
+                m_alarmWake.wait_for(lock,
+                                     std::chrono::milliseconds(CTiming::instance().alarmIdleMs),
+                                     [this] { return m_stopping || !m_alarms.empty(); });
+                continue;
+            }
+            alarm = m_alarms.front();
+            m_alarms.pop_front();
+        }
+        processAlarm(alarm);
+    }
+}
+
+void CLoginDeviceMdl::loginLoop()
+{
+    CDataCenter* center = nullptr;
+    while (!m_stopping) {
+        const int passMs = CTiming::instance().loginPassMs;
+        std::optional<int> next;
+        {
+            std::lock_guard lock(m_listMutex);
+            std::list<int>& from = m_loginNow.empty() ? m_loginLater : m_loginNow;
+            if (!from.empty()) {
+                next = from.front();
+                from.pop_front();
+            }
+        }
+        if (!next) {
+            pause(passMs);
+            continue;
+        }
+        const int deviceId = *next;
+        center = CDataCenter::instance();
+        const OVK_DeviceInfo* device = center->findDevice(deviceId);
+        if (!device)
+            continue;
+        const OVK_DeviceInfo snapshot = *device;
+        const QByteArray lanKey = fieldText(snapshot.CloudID) + '_' + fieldText(snapshot.MAC);
+        OVK_LanDeviceInfo lan;
+        const bool found = center->findLanDevice(lanKey, &lan) == 1;
+        if (m_autoModifyIp && snapshot.Vendor == OVK_VENDOR_NATIVE &&
+            !changeAddressIfNeeded(snapshot, lanKey, found, lan)) {
+            queueLoginLater(deviceId);
+            pause(passMs);
+            continue;
+        }
+        bool changed = false;
+        const int result = loginDevice(deviceId, &changed);
+        if (result > 0 || result == OVK_ERR_NOT_EXIST) {
+            if (result == LOGGED_IN_NOW)
+                notifyApplication(CODE_DEVICE_STATE, deviceId, 0);
+            removeFromLists(deviceId);
+        } else if (result == OVK_ERR_INVALID_PASSWORD || result == OVK_ERR_USER_NOT_EXIST) {
+            removeFromLists(deviceId);
+        } else {
+            queueLoginLater(deviceId);
+        }
+        // The channel counts learnt at login reach the device store, as after a login request.
+        if (changed)
+            notifyApplication(CODE_DEVICE_CHANGED, deviceId);
+        pause(passMs);
+    }
+}
+
+bool CLoginDeviceMdl::changeAddressIfNeeded(const OVK_DeviceInfo& device, const QByteArray& lanKey,
+                                            bool found, const OVK_LanDeviceInfo& lan)
+{
+    const QByteArray address = fieldText(device.Address);
+    if (address.isEmpty())
+        return true;
+    CDataCenter* center = CDataCenter::instance();
+    OVK_LanDeviceInfo probe;
+    putText(probe.IP, address);
+    probe.Port = device.Port;
+    const int pingMs = CTiming::instance().autoIpPingMs;
+    const bool doubled = center->countLanDevicesWithIp(probe) > 1;
+    if (!doubled && !(found && !CDeviceProbe::answers(address.constData(), pingMs)))
+        return true;
+    if (!found || fieldText(lan.MAC).isEmpty())
+        return false;
+
+    AddressSource source;
+    {
+        std::lock_guard lock(g_sourceMutex);
+        source = g_addressSource;
+    }
+    const std::optional<PcAddress> pc = source ? source() : firstInterfaceAddress();
+    if (!pc)
+        return true;
+    const QHostAddress pcIp(QString::fromLatin1(pc->ip));
+    const quint32 own = pcIp.toIPv4Address();
+    if (own == 0)
+        return true;
+    const quint32 net = own & 0xffffff00u;
+    std::optional<QByteArray> chosen;
+    for (quint32 n = 11; n <= 254 && !m_stopping; ++n) {
+        if (n == (own & 0xffu))
+            continue;
+        const QByteArray candidate = QHostAddress(net | n).toString().toLatin1();
+        if (CDeviceProbe::answers(candidate.constData(), pingMs))
+            continue;
+        OVK_LanDeviceInfo taken;
+        putText(taken.IP, candidate);
+        if (center->countLanDevicesWithIp(taken) > 0)
+            continue;
+        chosen = candidate;
+        break;
+    }
+    if (!chosen)
+        return true;
+
+    NetChangeRequest request;
+    request.lan = lan;
+    putText(request.lan.IP, *chosen);
+    putText(request.lan.Netmask, pc->netmask);
+    char gateway[16];
+    std::snprintf(gateway, sizeof gateway, "%u.%u.%u.1", unsigned(own >> 24),
+                  unsigned((own >> 16) & 0xffu), unsigned((own >> 8) & 0xffu));
+    putText(request.lan.Gateway, gateway);
+    putText(request.userName, fieldText(OVK_DeviceInfo().UserName));
+    putText(request.pcMac, pc->mac);
+    request.flag = 1;
+    ISocketInterFace* connector = connectorFor(device.DeviceType, OVK_VENDOR_NATIVE);
+    if (connector && connector->modifyNetWithoutLogin(&request) > 0)
+        center->updateLanDevice(lanKey, request.lan);
+    return true;
+}

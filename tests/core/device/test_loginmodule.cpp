@@ -1,0 +1,330 @@
+// The device login module end to end: the library started, a user logged in, devices played by
+// the emulator on loopback.
+#include "callbacklog.h"
+#include "capptthread.h"
+#include "cclientcontext.h"
+#include "cdatacenter.h"
+#include "cdeviceinfomanager.h"
+#include "cdeviceprobe.h"
+#include "clogicmdl.h"
+#include "clogindevicemdl.h"
+#include "cstorethread.h"
+#include "ctiming.h"
+#include "cuserdatafolder.h"
+#include "cuserinfomanager.h"
+#include "devsim.h"
+#include "waitfor.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <gtest/gtest.h>
+#include <memory>
+#include <thread>
+
+namespace {
+
+constexpr int64_t kClockMs = 1893456000000; // 2030-01-01, the emulator's clock
+
+DevSimDevice simDevice(const std::string& serial, const std::string& password, int port = 0)
+{
+    DevSimDevice d;
+    d.serial = serial;
+    d.users = {{"admin", password, false}};
+    d.port = port;
+    return d;
+}
+
+class LoginModuleTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_home.isValid());
+        setenv("ULP_HOME", qPrintable(m_home.path()), 1);
+        CTiming& t = CTiming::instance();
+        t.loginPassMs = 5;
+        t.nativeConnectMs = 300;
+        t.reloadPingMs = 50;
+        t.addPingMs = 50;
+        t.removeLogoutMs = 3000;
+        // Only loopback answers; nothing leaves the machine.
+        CDeviceProbe::setProbe(
+            [](const char* host, int) { return std::strncmp(host, "127.", 4) == 0; });
+        std::thread([] {}).join();
+        m_baselineThreads = processThreads();
+        OVK_Client_Init(0, &CallbackLog::record, reinterpret_cast<intptr_t>(&m_log));
+    }
+
+    void TearDown() override
+    {
+        OVK_Client_UnInit();
+        for (auto& sim : m_sims)
+            sim->stop();
+        EXPECT_TRUE(waitFor([&] { return processThreads() <= m_baselineThreads; }, 3000));
+        CDeviceProbe::setProbe({});
+        CStoreThread::instance().stop();
+        CUserDataFolder::set(QString());
+        CTiming& t = CTiming::instance();
+        t.loginPassMs = 100;
+        t.nativeConnectMs = 5000;
+        t.reloadPingMs = 200;
+        t.addPingMs = 100;
+        unsetenv("ULP_HOME");
+    }
+
+    DevSim* startSim(std::vector<DevSimDevice> devices)
+    {
+        DevSimConfig config;
+        config.devices = std::move(devices);
+        config.clockMs = [] { return kClockMs; };
+        auto sim = std::make_unique<DevSim>(config);
+        std::string error;
+        EXPECT_TRUE(sim->start(&error)) << error;
+        m_sims.push_back(std::move(sim));
+        return m_sims.back().get();
+    }
+
+    // A device of the admin's list, stored before the admin logs in.
+    int storeDevice(const char* name, int port, const char* password)
+    {
+        const QString folder = m_home.filePath("data/users/admin");
+        QDir().mkpath(folder);
+        CUserDataFolder::set(folder);
+        OVK_DeviceInfo d;
+        std::strncpy(d.Name, name, sizeof d.Name - 1);
+        std::strcpy(d.Address, "127.0.0.1");
+        std::strncpy(d.Password, password, sizeof d.Password - 1);
+        d.Port = port;
+        EXPECT_TRUE(CDeviceInfoManager::instance().addDevice(&d));
+        return d.ID;
+    }
+
+    void loginAdmin()
+    {
+        CUserDataFolder::set(QString());
+        CStoreThread::instance().stop();
+        ASSERT_EQ(OVK_Client_UserLogin("admin", CUserInfoManager::ADMIN_PASSWORD_DEFAULT,
+                                       OVK_PLATFORM_LOCAL, nullptr),
+                  OVK_SUCCESS);
+    }
+
+    std::vector<OVK_ClientMessage> rows(int type, int subType, int device = -1)
+    {
+        std::vector<OVK_ClientMessage> out;
+        for (size_t i = 0; i < m_log.size(); ++i) {
+            const OVK_ClientMessage m = m_log.at(i).message;
+            if (m.type == type && m.subType == subType && (device < 0 || m.a3 == device))
+                out.push_back(m);
+        }
+        return out;
+    }
+
+    size_t loginReports(int device, int status)
+    {
+        size_t n = 0;
+        for (const OVK_ClientMessage& m : rows(OVK_MSG_DEVICE, 3, device))
+            n += m.a5 == status;
+        return n;
+    }
+
+    bool waitLoggedIn(int device, size_t times = 1)
+    {
+        return waitFor([&] { return loginReports(device, 1) >= times; });
+    }
+
+    static CLoginDeviceMdl* module()
+    {
+        return dynamic_cast<CLoginDeviceMdl*>(
+            CClientContext::instance().logic()->module(MODULE_LOGIN));
+    }
+
+    static void post204(int device, int handle)
+    {
+        ProcessMessage m;
+        m.kind = MSG_NOTIFY;
+        m.code = 204;
+        m.args[ARG_DEVICE] = device;
+        m.args[7] = handle;
+        CAppThread::post(m);
+    }
+
+    QTemporaryDir m_home;
+    CallbackLog m_log;
+    std::vector<std::unique_ptr<DevSim>> m_sims;
+    int m_baselineThreads = 0;
+};
+
+} // namespace
+
+TEST_F(LoginModuleTest, EveryDeviceLogsInAfterTheUserLogin)
+{
+    DevSim* sim = startSim({simDevice("SN1", "a"), simDevice("SN2", "b"), simDevice("SN3", "c"),
+                            simDevice("SN4", "d")});
+    std::vector<int> ids;
+    for (int i = 0; i < 4; ++i)
+        ids.push_back(storeDevice(("cam" + std::to_string(i)).c_str(), sim->devicePort(i),
+                                  std::string(1, char('a' + i)).c_str()));
+    loginAdmin();
+    for (int id : ids) {
+        ASSERT_TRUE(waitLoggedIn(id)) << id;
+        EXPECT_EQ(CDataCenter::instance()->deviceLoginState(id), 2);
+        OVK_DeviceInfo d;
+        ASSERT_EQ(OVK_Client_GetDeviceInfo(id, &d), OVK_SUCCESS);
+        EXPECT_GT(d.loginHandle, 0);
+        EXPECT_EQ(d.loginStatus, 1);
+        EXPECT_EQ(d.AnalogChan, 4);
+    }
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(sim->state(i).sessions, 1);
+    EXPECT_TRUE(module()->loginNowList().empty());
+    EXPECT_TRUE(module()->loginLaterList().empty());
+}
+
+TEST_F(LoginModuleTest, WrongPasswordIsReportedOnceAndNotRetried)
+{
+    DevSim* sim = startSim({simDevice("SN1", "right"), simDevice("SN2", "x")});
+    const int wrong = storeDevice("wrong", sim->devicePort(0), "guess");
+    loginAdmin();
+    ASSERT_TRUE(waitFor([&] { return loginReports(wrong, OVK_ERR_INVALID_PASSWORD) == 1; }));
+    // Devices queued after it log in while it stays out of the lists.
+    const int later = OVK_Client_AddDeviceByIP("127.0.0.1", sim->devicePort(1), "admin", "x",
+                                               OVK_VENDOR_NATIVE, "later", 0);
+    ASSERT_TRUE(waitLoggedIn(later));
+    const int second = OVK_Client_AddDeviceByIP("127.0.0.1", sim->devicePort(1), "admin", "x",
+                                                OVK_VENDOR_NATIVE, "second", 0);
+    ASSERT_TRUE(waitFor([&] { return !rows(OVK_MSG_DEVICE, 3, second).empty(); }));
+    EXPECT_EQ(rows(OVK_MSG_DEVICE, 3, wrong).size(), 1u);
+    EXPECT_EQ(CDataCenter::instance()->deviceLoginState(wrong), 1);
+    const std::list<int> now = module()->loginNowList();
+    const std::list<int> later2 = module()->loginLaterList();
+    EXPECT_EQ(std::count(now.begin(), now.end(), wrong), 0);
+    EXPECT_EQ(std::count(later2.begin(), later2.end(), wrong), 0);
+    OVK_DeviceInfo d;
+    OVK_Client_GetDeviceInfo(wrong, &d);
+    EXPECT_EQ(d.loginStatus, OVK_ERR_INVALID_PASSWORD);
+}
+
+TEST_F(LoginModuleTest, SilentDeviceIsTriedLaterAndLogsInOnceItAnswers)
+{
+    int port = 0;
+    {
+        DevSimConfig probe;
+        probe.devices = {simDevice("SN1", "p")};
+        DevSim gone(probe);
+        ASSERT_TRUE(gone.start());
+        port = gone.devicePort(0);
+        gone.stop();
+    }
+    const int id = storeDevice("silent", port, "p");
+    loginAdmin();
+    ASSERT_TRUE(waitFor([&] {
+        const auto reports = rows(OVK_MSG_DEVICE, 3, id);
+        return !reports.empty() && reports.back().a5 < 0;
+    }));
+    ASSERT_TRUE(waitFor([&] {
+        const std::list<int> later = module()->loginLaterList();
+        return std::find(later.begin(), later.end(), id) != later.end();
+    }));
+    EXPECT_EQ(loginReports(id, 1), 0u);
+    startSim({simDevice("SN1", "p", port)});
+    ASSERT_TRUE(waitLoggedIn(id));
+    EXPECT_EQ(CDataCenter::instance()->deviceLoginState(id), 2);
+}
+
+TEST_F(LoginModuleTest, LostConnectionNoticeLogsTheDeviceOutAndInAgain)
+{
+    DevSim* sim = startSim({simDevice("SN1", "p")});
+    const int id = storeDevice("door", sim->devicePort(0), "p");
+    loginAdmin();
+    ASSERT_TRUE(waitLoggedIn(id));
+    OVK_DeviceInfo before;
+    OVK_Client_GetDeviceInfo(id, &before);
+    CDataCenter::instance()->setChannelStream(CDataCenter::channelKey(id, 0), 1, 1);
+
+    post204(id, before.loginHandle);
+    ASSERT_TRUE(waitLoggedIn(id, 2));
+    EXPECT_EQ(CDataCenter::instance()->deviceLoginState(id), 2);
+    EXPECT_TRUE(waitFor([&] { return sim->state(0).sessions == 1; }));
+    int open = -1, stream = -1;
+    ASSERT_TRUE(
+        CDataCenter::instance()->getChannelStream(CDataCenter::channelKey(id, 0), &open, &stream));
+    EXPECT_EQ(open, 0);
+    OVK_DeviceInfo after;
+    OVK_Client_GetDeviceInfo(id, &after);
+    EXPECT_GT(after.loginHandle, 0);
+}
+
+TEST_F(LoginModuleTest, TwentyAlarmsArriveInOrder)
+{
+    DevSim* sim = startSim({simDevice("SN1", "p"), simDevice("SN2", "q")});
+    const int first = storeDevice("first", sim->devicePort(0), "p");
+    const int second = storeDevice("second", sim->devicePort(1), "q");
+    loginAdmin();
+    ASSERT_TRUE(waitLoggedIn(first));
+    ASSERT_TRUE(waitLoggedIn(second));
+    ASSERT_TRUE(waitFor(
+        [&] { return sim->state(0).alarmListeners == 1 && sim->state(1).alarmListeners == 1; }));
+    struct Raised
+    {
+        int device;
+        int channel;
+        int event;
+        int kind;
+        int state;
+    };
+    const Raised events[] = {{0, 0, 1, OVK_ALARM_EXTERNAL_INPUT, 1},
+                             {1, 2, 4, OVK_ALARM_MOTION, 1},
+                             {0, 3, 6, OVK_ALARM_VIDEO_BLIND, 0},
+                             {1, 1, 25, OVK_ALARM_VIDEO_ANALYSIS, 1}};
+    std::vector<Raised> raised;
+    for (int i = 0; i < 20; ++i) {
+        Raised r = events[i % 4];
+        r.channel = (r.channel + i) % 4;
+        r.state = i % 2;
+        sim->raiseAlarm(r.device, r.channel, r.event, r.state);
+        raised.push_back(r);
+    }
+    std::vector<OVK_ClientMessage> alarms;
+    ASSERT_TRUE(waitFor([&] {
+        alarms.clear();
+        for (size_t i = 0; i < m_log.size(); ++i)
+            if (m_log.at(i).message.type == OVK_MSG_ALARM)
+                alarms.push_back(m_log.at(i).message);
+        return alarms.size() >= 20;
+    }));
+    ASSERT_EQ(alarms.size(), 20u);
+    // Each device's alarms come over its own connection: their order is kept per device.
+    for (int device : {0, 1}) {
+        const int id = device == 0 ? first : second;
+        std::vector<Raised> sent;
+        std::vector<OVK_ClientMessage> got;
+        for (const Raised& r : raised)
+            if (r.device == device)
+                sent.push_back(r);
+        for (const OVK_ClientMessage& m : alarms)
+            if (m.a3 == id)
+                got.push_back(m);
+        ASSERT_EQ(got.size(), sent.size()) << device;
+        for (size_t i = 0; i < sent.size(); ++i) {
+            EXPECT_EQ(got[i].subType, sent[i].kind) << device << " " << i;
+            EXPECT_EQ(got[i].a4, sent[i].channel) << device << " " << i;
+            EXPECT_EQ(got[i].a5, kClockMs / 1000) << device << " " << i;
+            EXPECT_EQ(got[i].a6, sent[i].state) << device << " " << i;
+        }
+    }
+}
+
+TEST_F(LoginModuleTest, RemovalLogsTheDeviceOutFirst)
+{
+    DevSim* sim = startSim({simDevice("SN1", "p")});
+    const int id = storeDevice("door", sim->devicePort(0), "p");
+    loginAdmin();
+    ASSERT_TRUE(waitLoggedIn(id));
+    EXPECT_EQ(OVK_Client_RemoveDevice(id), OVK_SUCCESS);
+    EXPECT_TRUE(waitFor([&] { return sim->state(0).sessions == 0; }));
+    OVK_DeviceInfo gone;
+    EXPECT_EQ(OVK_Client_GetDeviceInfo(id, &gone), OVK_ERR_NOT_EXIST);
+}
