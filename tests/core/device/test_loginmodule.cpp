@@ -16,6 +16,8 @@
 #include "waitfor.h"
 
 #include <QDir>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <cstdlib>
 #include <cstring>
@@ -25,6 +27,43 @@
 #include <thread>
 
 namespace {
+
+// Stands in the live-view module's place: asks the login module to log a device in, as a module
+// does before it opens video, and keeps the replies.
+class AskingModule : public CProcessBase
+{
+public:
+    using CProcessBase::CProcessBase;
+
+    void ask(int deviceId)
+    {
+        ProcessMessage m;
+        m.kind = MSG_REQUEST;
+        m.code = 202;
+        m.source = MODULE_MONITOR;
+        m.destination = MODULE_LOGIN;
+        m.args[ARG_DEVICE] = deviceId;
+        postMessage(m);
+    }
+    std::vector<int> results()
+    {
+        std::lock_guard lock(m_mutex);
+        return m_results;
+    }
+
+protected:
+    void onReply(const ProcessMessage& reply, const ProcessMessage& request) override
+    {
+        if (reply.code != 202 || request.args[ARG_DEVICE] != reply.args[ARG_DEVICE])
+            return;
+        std::lock_guard lock(m_mutex);
+        m_results.push_back(reply.result);
+    }
+
+private:
+    std::mutex m_mutex;
+    std::vector<int> m_results;
+};
 
 constexpr int64_t kClockMs = 1893456000000; // 2030-01-01, the emulator's clock
 
@@ -55,12 +94,18 @@ protected:
             [](const char* host, int) { return std::strncmp(host, "127.", 4) == 0; });
         std::thread([] {}).join();
         m_baselineThreads = processThreads();
+        m_savedParts = CFrameParts::instance();
+        CFrameParts::instance().monitor = [this](CLogicMdl* hub) {
+            m_asking = new AskingModule(hub);
+            return m_asking;
+        };
         OVK_Client_Init(0, &CallbackLog::record, reinterpret_cast<intptr_t>(&m_log));
     }
 
     void TearDown() override
     {
         OVK_Client_UnInit();
+        CFrameParts::instance() = m_savedParts;
         for (auto& sim : m_sims)
             sim->stop();
         EXPECT_TRUE(waitFor([&] { return processThreads() <= m_baselineThreads; }, 3000));
@@ -141,6 +186,23 @@ protected:
             CClientContext::instance().logic()->module(MODULE_LOGIN));
     }
 
+    // AnalogChan of a device as the file holds it, read on the test's own connection.
+    static QList<QVariantList> readDevices(const QString& file, int id)
+    {
+        QList<QVariantList> out;
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "test-reader");
+            db.setDatabaseName(file);
+            QSqlQuery q(db);
+            if (db.open() &&
+                q.exec(QStringLiteral("SELECT AnalogChan FROM Devices WHERE ID=%1").arg(id)))
+                while (q.next())
+                    out.append({q.value(0)});
+        }
+        QSqlDatabase::removeDatabase("test-reader");
+        return out;
+    }
+
     static void post204(int device, int handle)
     {
         ProcessMessage m;
@@ -153,6 +215,8 @@ protected:
 
     QTemporaryDir m_home;
     CallbackLog m_log;
+    CFrameParts m_savedParts;
+    AskingModule* m_asking = nullptr;
     std::vector<std::unique_ptr<DevSim>> m_sims;
     int m_baselineThreads = 0;
 };
@@ -327,4 +391,36 @@ TEST_F(LoginModuleTest, RemovalLogsTheDeviceOutFirst)
     EXPECT_TRUE(waitFor([&] { return sim->state(0).sessions == 0; }));
     OVK_DeviceInfo gone;
     EXPECT_EQ(OVK_Client_GetDeviceInfo(id, &gone), OVK_ERR_NOT_EXIST);
+}
+
+TEST_F(LoginModuleTest, LoginRequestsOfOtherModulesAreAnswered)
+{
+    DevSim* sim = startSim({simDevice("SN1", "p")});
+    loginAdmin();
+    ASSERT_TRUE(waitFor([] { return !CDataCenter::instance()->reloadPending(); }));
+    // Stored without being queued, so only the request logs it in.
+    OVK_DeviceInfo door;
+    std::strcpy(door.Name, "door");
+    std::strcpy(door.Address, "127.0.0.1");
+    std::strcpy(door.Password, "p");
+    door.Port = sim->devicePort(0);
+    ASSERT_TRUE(CDeviceInfoManager::instance().addDevice(&door));
+    const int id = door.ID;
+    ASSERT_NE(m_asking, nullptr);
+    m_asking->ask(id);
+    ASSERT_TRUE(waitFor([&] { return m_asking->results().size() == 1; }));
+    EXPECT_EQ(m_asking->results()[0], 100);
+    EXPECT_EQ(loginReports(id, 1), 1u);
+    m_asking->ask(id);
+    ASSERT_TRUE(waitFor([&] { return m_asking->results().size() == 2; }));
+    EXPECT_EQ(m_asking->results()[1], 1);
+    m_asking->ask(99999);
+    ASSERT_TRUE(waitFor([&] { return m_asking->results().size() == 3; }));
+    EXPECT_EQ(m_asking->results()[2], OVK_ERR_NOT_EXIST);
+    // The channel counts the login learnt are written back to the store.
+    ASSERT_TRUE(waitFor([&] {
+        const QList<QVariantList> stored =
+            readDevices(m_home.filePath("data/users/admin/devices.db"), id);
+        return !stored.isEmpty() && stored[0].value(0).toInt() == 4;
+    }));
 }
