@@ -17,6 +17,7 @@ namespace {
 
 constexpr int CODE_LOGOUT_HANDLED = 204;
 constexpr int CODE_DEVICE_CHANGED = 8;
+constexpr int CODE_DEVICE_STATE = 1;
 
 // Until live video is plugged in there is no video to close: the login module is asked
 // directly to log the device out, as the live-view side would after closing it.
@@ -26,6 +27,20 @@ void logoutForRemoval(int deviceId)
     m.kind = MSG_NOTIFY;
     m.code = CODE_LOGOUT_HANDLED;
     m.args[ARG_DEVICE] = deviceId;
+    CAppThread::post(m);
+}
+
+// For the same reason a lost connection (device state with the old login handle) is handed
+// straight back, so the login module logs the handle out and queues the device again.
+void answerLostConnection(const ProcessMessage& state)
+{
+    if (state.code != CODE_DEVICE_STATE || state.args[7] == 0)
+        return;
+    ProcessMessage m;
+    m.kind = MSG_NOTIFY;
+    m.code = CODE_LOGOUT_HANDLED;
+    m.args[ARG_DEVICE] = state.args[ARG_DEVICE];
+    m.args[7] = state.args[7];
     CAppThread::post(m);
 }
 
@@ -41,6 +56,7 @@ void installLibraryParts(CFrameParts& parts)
     };
     parts.login = [](CLogicMdl* hub) { return new CLoginDeviceMdl(hub); };
     parts.closeDevice = &logoutForRemoval;
+    parts.previewNotify = &answerLostConnection;
     parts.releaseDataCenter = &CDataCenter::destroyInstance;
     parts.loadViewProjects = [] { CViewProjectInfoManager::instance().load(); };
     parts.loadTourProjects = [] { CTourInfoManager::instance().load(); };

@@ -321,6 +321,19 @@ TEST_F(LoginModuleTest, LostConnectionNoticeLogsTheDeviceOutAndInAgain)
     EXPECT_GT(after.loginHandle, 0);
 }
 
+TEST_F(LoginModuleTest, RelogsAfterTheConnectionDrops)
+{
+    DevSim* sim = startSim({simDevice("SN1", "p")});
+    const int id = storeDevice("door", sim->devicePort(0), "p");
+    loginAdmin();
+    ASSERT_TRUE(waitLoggedIn(id));
+    ASSERT_TRUE(waitFor([&] { return sim->state(0).alarmListeners == 1; }));
+    sim->dropConnections(0);
+    ASSERT_TRUE(waitLoggedIn(id, 2));
+    EXPECT_EQ(CDataCenter::instance()->deviceLoginState(id), 2);
+    EXPECT_TRUE(waitFor([&] { return sim->state(0).sessions == 1; }));
+}
+
 TEST_F(LoginModuleTest, TwentyAlarmsArriveInOrder)
 {
     DevSim* sim = startSim({simDevice("SN1", "p"), simDevice("SN2", "q")});
