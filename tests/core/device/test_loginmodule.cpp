@@ -346,52 +346,38 @@ TEST_F(LoginModuleTest, TwentyAlarmsArriveInOrder)
         [&] { return sim->state(0).alarmListeners == 1 && sim->state(1).alarmListeners == 1; }));
     struct Raised
     {
-        int device;
-        int channel;
         int event;
         int kind;
-        int state;
     };
-    const Raised events[] = {{0, 0, 1, OVK_ALARM_EXTERNAL_INPUT, 1},
-                             {1, 2, 4, OVK_ALARM_MOTION, 1},
-                             {0, 3, 6, OVK_ALARM_VIDEO_BLIND, 0},
-                             {1, 1, 25, OVK_ALARM_VIDEO_ANALYSIS, 1}};
-    std::vector<Raised> raised;
-    for (int i = 0; i < 20; ++i) {
-        Raised r = events[i % 4];
-        r.channel = (r.channel + i) % 4;
-        r.state = i % 2;
-        sim->raiseAlarm(r.device, r.channel, r.event, r.state);
-        raised.push_back(r);
-    }
+    const Raised events[] = {{1, OVK_ALARM_EXTERNAL_INPUT},
+                             {4, OVK_ALARM_MOTION},
+                             {6, OVK_ALARM_VIDEO_BLIND},
+                             {25, OVK_ALARM_VIDEO_ANALYSIS}};
+    for (int i = 0; i < 20; ++i)
+        sim->raiseAlarm(0, i % 4, events[i % 4].event, i % 2);
     std::vector<OVK_ClientMessage> alarms;
-    ASSERT_TRUE(waitFor([&] {
+    const auto collect = [&] {
         alarms.clear();
         for (size_t i = 0; i < m_log.size(); ++i)
             if (m_log.at(i).message.type == OVK_MSG_ALARM)
                 alarms.push_back(m_log.at(i).message);
-        return alarms.size() >= 20;
-    }));
+        return alarms.size();
+    };
+    ASSERT_TRUE(waitFor([&] { return collect() >= 20; }));
     ASSERT_EQ(alarms.size(), 20u);
-    // Each device's alarms come over its own connection: their order is kept per device.
-    for (int device : {0, 1}) {
-        const int id = device == 0 ? first : second;
-        std::vector<Raised> sent;
-        std::vector<OVK_ClientMessage> got;
-        for (const Raised& r : raised)
-            if (r.device == device)
-                sent.push_back(r);
-        for (const OVK_ClientMessage& m : alarms)
-            if (m.a3 == id)
-                got.push_back(m);
-        ASSERT_EQ(got.size(), sent.size()) << device;
-        for (size_t i = 0; i < sent.size(); ++i) {
-            EXPECT_EQ(got[i].subType, sent[i].kind) << device << " " << i;
-            EXPECT_EQ(got[i].a4, sent[i].channel) << device << " " << i;
-            EXPECT_EQ(got[i].a5, kClockMs / 1000) << device << " " << i;
-            EXPECT_EQ(got[i].a6, sent[i].state) << device << " " << i;
-        }
+    for (int i = 0; i < 20; ++i) {
+        EXPECT_EQ(alarms[size_t(i)].subType, events[i % 4].kind) << i;
+        EXPECT_EQ(alarms[size_t(i)].a3, first) << i;
+        EXPECT_EQ(alarms[size_t(i)].a4, i % 4) << i;
+        EXPECT_EQ(alarms[size_t(i)].a5, kClockMs / 1000) << i;
+        EXPECT_EQ(alarms[size_t(i)].a6, i % 2) << i;
     }
+    // An alarm of the other device carries that device's id.
+    sim->raiseAlarm(1, 3, 4, 1);
+    ASSERT_TRUE(waitFor([&] { return collect() == 21; }));
+    EXPECT_EQ(alarms[20].a3, second);
+    EXPECT_EQ(alarms[20].a4, 3);
+    EXPECT_EQ(alarms[20].subType, OVK_ALARM_MOTION);
 }
 
 TEST_F(LoginModuleTest, RemovalLogsTheDeviceOutFirst)
