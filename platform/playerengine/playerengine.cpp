@@ -293,6 +293,11 @@ bool PlayerEngine::stopMicCapture()
     return true;
 }
 
+bool PlayerEngine::reject(int port, Error error)
+{
+    return fail(port, error);
+}
+
 int PlayerEngine::lastError(int port)
 {
     PlayerPort* p = portOf(port);

@@ -148,6 +148,8 @@ public:
     bool stopMicCapture();
 
     int lastError(int port);
+    // Records an error found by a layer above (a bad argument of its own call); false.
+    bool reject(int port, Error error);
     PortStats stats(int port);
 
 private:

@@ -33,6 +33,18 @@ std::set<int64_t> capturesOf(const std::vector<ClipFrame>& clip, int from, int t
     return out;
 }
 
+// Closes a port whose callbacks use the test's local state before that state goes.
+struct PortCloser
+{
+    PlayerEngine& engine;
+    int port;
+    ~PortCloser()
+    {
+        engine.closeFile(port);
+        engine.closeStream(port);
+    }
+};
+
 class PlayerEngineTest : public ::testing::Test
 {
 protected:
@@ -117,6 +129,7 @@ TEST_F(PlayerEngineTest, RecordedStreamPlaysBackFrameForFrame)
         std::lock_guard lock(endMutex);
         ends.push_back(engine.playedTimeMs(port));
     });
+    PortCloser closer{engine, 2};
     auto endCount = [&] {
         std::lock_guard lock(endMutex);
         return ends.size();
@@ -173,6 +186,7 @@ TEST_F(PlayerEngineTest, FastAndSlowChangeTheRate)
         std::lock_guard lock(m);
         at.push_back(std::chrono::steady_clock::now());
     });
+    PortCloser closer{engine, 4};
     auto count = [&] {
         std::lock_guard lock(m);
         return at.size();
@@ -199,6 +213,7 @@ TEST_F(PlayerEngineTest, FastAndSlowChangeTheRate)
     for (int i = 0; i < 5; ++i)
         engine.slow(4);
     EXPECT_EQ(engine.speedLevel(4), -4); // the slowest step holds
+    EXPECT_TRUE(engine.closeFile(4));    // before the callback's state goes
 }
 
 TEST_F(PlayerEngineTest, SeekLandsWithinOneGroupOfPictures)
@@ -325,6 +340,7 @@ TEST_F(PlayerEngineTest, DamagedFilePlaysFromNextKeyFrameAndEndsAtLastWholeFrame
     ASSERT_TRUE(engine.openFile(9, path("damaged.h264").c_str()));
     std::atomic<int> ends{0};
     engine.setEndCallback(9, [&](int) { ++ends; });
+    PortCloser closer{engine, 9};
     engine.setFrameCallback(9, shown.callback());
     engine.fast(9);
     engine.fast(9);
