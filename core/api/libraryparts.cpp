@@ -1,5 +1,6 @@
 // The library's composition root: each device part registers itself with the frame here.
 #include "calarmhandle.h"
+#include "cdecodechannelmanager.h"
 #include "cframeparts.h"
 #include "connectorfactory.h"
 #include "cstorethread.h"
@@ -15,5 +16,15 @@ void installLibraryParts(CFrameParts& parts)
     parts.releaseNativeConnector = [] {
         releaseConnector(0, OVK_VENDOR_NATIVE);
         releaseConnector(0, OVK_VENDOR_JC);
+    };
+    parts.createDecodeChannels = [](int channels) {
+        CDecodeChannelManager::instance()->createChannels(channels);
+    };
+    parts.bindDecodeWindow = [](int window, intptr_t handle) {
+        // Window numbers only: the hidden channel is never bound to a window.
+        if (window < 0 || window >= CDecodeChannelManager::MAX_CHANNELS)
+            return;
+        if (CDecodeChannel* channel = CDecodeChannelManager::instance()->channel(window))
+            channel->setWindow(handle);
     };
 }
