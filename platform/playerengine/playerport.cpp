@@ -57,6 +57,7 @@ void PlayerPort::close()
     m_source = Source::None;
     m_seekIndex = -1;
     m_endFired = false;
+    m_endUndelivered = false;
     m_playedMs = -1;
     m_shownIndex = -1;
     m_sound = false;
@@ -233,6 +234,7 @@ Error PlayerPort::stop()
     std::lock_guard lock(m_mutex);
     m_window = 0;
     m_endFired = false;
+    m_endUndelivered = false;
     if (m_source == Source::File && m_seekIndex < 0)
         m_shownIndex = -1; // a later play starts the file from its beginning
     return ERR_NONE;
@@ -282,6 +284,7 @@ Error PlayerPort::setPosition(float position)
         return ERR_NOT_SUPPORTED;
     m_seekIndex = static_cast<long>(index);
     m_endFired = false;
+    m_endUndelivered = false;
     wake();
     return ERR_NONE;
 }
@@ -455,6 +458,10 @@ Error PlayerPort::setEndCallback(PlayerEngine::EndCallback callback)
 {
     std::lock_guard lock(m_mutex);
     m_endCallback = std::move(callback);
+    if (m_endCallback && m_endUndelivered) {
+        m_endUndelivered = false;
+        m_callbacks.post([callback = m_endCallback, port = m_number] { callback(port); });
+    }
     return ERR_NONE;
 }
 
@@ -603,6 +610,8 @@ void PlayerPort::run()
                 std::lock_guard lock(m_mutex);
                 if (!m_endFired && m_file && w_fileNext >= m_file->count()) {
                     m_endFired = true;
+                    // A callback set after the end (short files) still hears of it.
+                    m_endUndelivered = !m_endCallback;
                     if (auto callback = m_endCallback)
                         m_callbacks.post([callback, port = m_number] { callback(port); });
                 }

@@ -127,6 +127,7 @@ private:
     int64_t m_playedMs = -1;
     long m_shownIndex = -1;
     bool m_endFired = false;
+    bool m_endUndelivered = false; // the end came while no callback was set
     PortStats m_stats;
 
     std::mutex m_inputMutex; // the stream input and the data record

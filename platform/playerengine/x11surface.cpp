@@ -67,15 +67,17 @@ void unregisterDisplay(Display* display)
     std::erase_if(r.displays, [&](const auto& entry) { return entry.first == display; });
 }
 
+// Formats with an alpha byte rather than a padding byte: libswscale has fast paths for them.
 AVPixelFormat formatOf(const XImage* image, const Visual* visual)
 {
     const bool little = image->byte_order == LSBFirst;
     if (image->bits_per_pixel == 32 && visual->red_mask == 0xff0000 &&
         visual->green_mask == 0xff00 && visual->blue_mask == 0xff)
-        return little ? AV_PIX_FMT_BGR0 : AV_PIX_FMT_0RGB;
+        return little ? AV_PIX_FMT_BGRA : AV_PIX_FMT_ARGB; // the X server ignores the 4th byte
+
     if (image->bits_per_pixel == 32 && visual->red_mask == 0xff && visual->green_mask == 0xff00 &&
         visual->blue_mask == 0xff0000)
-        return little ? AV_PIX_FMT_RGB0 : AV_PIX_FMT_0BGR;
+        return little ? AV_PIX_FMT_RGBA : AV_PIX_FMT_ABGR;
     if (image->bits_per_pixel == 16 && visual->red_mask == 0xf800 && visual->green_mask == 0x7e0 &&
         visual->blue_mask == 0x1f)
         return little ? AV_PIX_FMT_RGB565LE : AV_PIX_FMT_RGB565BE;

@@ -5,6 +5,7 @@ extern "C" {
 #include <libavutil/opt.h>
 }
 
+#include <algorithm>
 #include <cstdio>
 #include <stdexcept>
 #if defined(__SANITIZE_ADDRESS__)
@@ -35,6 +36,12 @@ void paint(AVFrame* f, const ClipSpec& spec, int index)
                 c = 0x808080 ^ (static_cast<uint32_t>(index) * 0x10101);
             uint8_t yy, uu, vv;
             rgbToYuv(c, &yy, &uu, &vv);
+            if (spec.moving) {
+                // Fine texture scrolling sideways: detail and motion like a camera's picture.
+                const uint32_t tx = static_cast<uint32_t>(x + 3 * index);
+                const uint32_t h = (tx * 73856093u) ^ (static_cast<uint32_t>(y) * 19349663u);
+                yy = static_cast<uint8_t>(std::clamp(int(yy) + int((h >> 7) & 0x1f) - 16, 0, 255));
+            }
             f->data[0][y * f->linesize[0] + x] = yy;
             if (x % 2 == 0 && y % 2 == 0) {
                 f->data[1][y / 2 * f->linesize[1] + x / 2] = uu;
@@ -69,7 +76,7 @@ std::vector<ClipFrame> makeClip(const ClipSpec& spec)
     ctx->keyint_min = spec.gop;
     ctx->max_b_frames = 0;
     ctx->thread_count = 1;
-    av_opt_set(ctx->priv_data, "preset", "ultrafast", 0);
+    av_opt_set(ctx->priv_data, "preset", spec.moving ? "veryfast" : "ultrafast", 0);
     av_opt_set(ctx->priv_data, "tune", "zerolatency", 0);
     if (hevc)
         av_opt_set(ctx->priv_data, "x265-params", "log-level=error:scenecut=0:sao=0", 0);

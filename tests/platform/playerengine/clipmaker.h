@@ -17,7 +17,9 @@ struct ClipSpec
     int gop = 10;
     int fps = 25;
     int64_t startMs = 1700000000000;
-    bool moving = false; // a block that moves every frame, so no frame is trivially small
+    // A block moving every frame and a fine scrolling texture, so frames cost a decoder about
+    // what a camera's do.
+    bool moving = false;
 };
 
 struct ClipFrame

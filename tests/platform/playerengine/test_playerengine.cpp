@@ -356,6 +356,20 @@ TEST_F(PlayerEngineTest, DamagedFilePlaysFromNextKeyFrameAndEndsAtLastWholeFrame
     }());
 }
 
+TEST_F(PlayerEngineTest, EndCallbackSetAfterTheEndStillFires)
+{
+    openClipFile(14, {h264Clip().begin(), h264Clip().begin() + 2});
+    engine.setFrameCallback(14, shown.callback());
+    ASSERT_TRUE(engine.play(14, 0));
+    ASSERT_TRUE(waitFor([&] { return engine.position(14) == 1.0f; }));
+    std::atomic<int> ends{0};
+    PortCloser closer{engine, 14};
+    ASSERT_TRUE(engine.setEndCallback(14, [&](int) { ++ends; }));
+    ASSERT_TRUE(waitFor([&] { return ends == 1; }));
+    ASSERT_TRUE(engine.setEndCallback(14, [&](int) { ++ends; }));
+    EXPECT_FALSE(waitFor([&] { return ends > 1; }, 200));
+}
+
 TEST_F(PlayerEngineTest, FullBufferRefusesInputUntilReset)
 {
     const auto bytes = joinFrames(h264Clip());

@@ -15,6 +15,7 @@ public:
 
     bool running() const { return !m_display.empty(); }
     const std::string& display() const { return m_display; }
+    pid_t pid() const { return m_pid; }
 
 private:
     pid_t m_pid = -1;
