@@ -6,6 +6,7 @@
 #include "waitfor.h"
 #include "xvfbserver.h"
 
+#include <atomic>
 #include <gtest/gtest.h>
 #include <memory>
 // Xlib's macros (None, Bool ...) must come after the test framework's headers.
@@ -23,6 +24,13 @@ class PlayerDrawingTest : public ::testing::Test
 protected:
     static void SetUpTestSuite()
     {
+        // The program's own handler, there before the player's: errors of the program's
+        // connections must still reach it.
+        XSetErrorHandler([](Display* d, XErrorEvent*) {
+            if (d == display)
+                ++programErrors;
+            return 0;
+        });
         server = new XvfbServer;
         if (server->running())
             display = XOpenDisplay(server->display().c_str());
@@ -95,6 +103,7 @@ protected:
 
     static XvfbServer* server;
     static Display* display;
+    static inline std::atomic<int> programErrors{0};
     std::unique_ptr<PlayerEngine> engine = std::make_unique<PlayerEngine>();
     std::vector<Window> windows;
     FrameLog shown;
@@ -177,6 +186,17 @@ TEST_F(PlayerDrawingTest, WindowDestroyedWhilePlayingCausesNoCrash)
     ASSERT_TRUE(engine->play(3, next));
     ASSERT_TRUE(engine->refresh(3));
     EXPECT_TRUE(waitColour(next, 50, 50, CLIP_TOP_LEFT));
+}
+
+TEST_F(PlayerDrawingTest, ErrorsOfOtherConnectionsReachTheProgramsHandler)
+{
+    const Window w = makeWindow(100, 100);
+    playClip(7, w, clip()); // the player's handler is in place from its first window
+    const int before = programErrors;
+    XWindowAttributes attributes;
+    XGetWindowAttributes(display, w + 0x100000, &attributes); // no such window
+    XSync(display, False);
+    EXPECT_EQ(programErrors, before + 1);
 }
 
 TEST_F(PlayerDrawingTest, NullWindowDecodesWithoutDrawing)
