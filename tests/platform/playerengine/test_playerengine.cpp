@@ -64,9 +64,9 @@ protected:
         ASSERT_TRUE(engine.openFile(port, path(name).c_str()));
     }
 
-    PlayerEngine engine;
+    FrameLog shown; // outlives the engine, whose threads report into it
     QTemporaryDir dir;
-    FrameLog shown;
+    PlayerEngine engine;
 };
 
 struct CodecCase
