@@ -8,6 +8,7 @@
 #include <QDebug>
 #include <QDir>
 #include <QMutexLocker>
+#include <climits>
 #include <cstring>
 #include <ctime>
 
@@ -375,7 +376,10 @@ bool CDecodeSoftChannel::startDataRecord(int, const char* path, int recordType)
     if (isKinzo(type))
         return KINZO_PLAY_StartDataRecord(m_port, path, recordType) == 1;
     if (isDhplay(type)) {
-        char local[256] = {};
+        // A path cut short would record into another file: too long is refused.
+        char local[PATH_MAX] = {};
+        if (strlen(path) >= sizeof local)
+            return false;
         utf8ToLocal(path, local, sizeof local);
         return DHPLAY_StartDataRecord(m_port, local, recordType) == 1;
     }

@@ -123,9 +123,7 @@ size_t FileSource::videoAtOffset(int64_t offset) const
             continue;
         if (m_index[k].offset > offset && found != m_index.size())
             break;
-        found = k;
-        if (m_index[k].offset > offset)
-            break;
+        found = k; // at or before the offset, or the first video frame when none is
     }
     return found;
 }

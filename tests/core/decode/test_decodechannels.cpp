@@ -9,6 +9,7 @@
 #include "playertestutil.h"
 #include "waitfor.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <atomic>
@@ -217,6 +218,22 @@ TEST(DecodeChannel, LiveStreamGivesPictureTimeCaptureAndDump)
     EXPECT_TRUE(channel->closeStream(0));
     EXPECT_FALSE(channel->isOpen());
     EXPECT_FALSE(channel->startDataRecord(0, record.c_str(), 0)); // the port must be open
+}
+
+TEST(DecodeChannel, ThirdVendorRecordKeepsLongNamesWhole)
+{
+    QTemporaryDir dir;
+    CDecodeChannel* channel = channelOf(64);
+    ChannelCloser closer{channel};
+    ASSERT_TRUE(channel->openStream(0, 3, true));
+    // Longer than the 256 bytes a short conversion buffer would keep.
+    const QString folder = dir.filePath(QString(200, 'a'));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const std::string path = (folder + "/" + QString(120, 'b') + ".h264").toStdString();
+    ASSERT_TRUE(channel->startDataRecord(0, path.c_str(), 0));
+    EXPECT_TRUE(channel->stopDataRecord(0));
+    EXPECT_TRUE(QFile::exists(QString::fromStdString(path)));
+    EXPECT_FALSE(channel->startDataRecord(0, std::string(5000, 'c').c_str(), 0));
 }
 
 TEST(DecodeChannel, OnvifStreamHasNoPictureSizeNorRegion)
