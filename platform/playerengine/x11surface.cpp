@@ -5,9 +5,11 @@
 #include <X11/extensions/XShm.h>
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
+#include <poll.h>
 #include <sys/ipc.h>
 #include <sys/shm.h>
 #include <vector>
@@ -96,6 +98,8 @@ struct X11Surface::Impl
     XImage* image = nullptr;
     XShmSegmentInfo shm{};
     bool shmAttached = false;
+    int completionEvent = -1;       // event type telling that the server has read the image
+    bool completionPending = false; // the image may not be written until it arrives
     AVPixelFormat format = AV_PIX_FMT_NONE;
     std::atomic<int> errors{0};
 };
@@ -122,6 +126,8 @@ X11Surface::X11Surface(unsigned long window) : d(std::make_unique<Impl>()), m_wi
     int major = 0, minor = 0;
     Bool pixmaps = False;
     d->shmAvailable = XShmQueryVersion(d->display, &major, &minor, &pixmaps) == True;
+    if (d->shmAvailable)
+        d->completionEvent = XShmGetEventBase(d->display) + ShmCompletion;
     XSync(d->display, False);
     checkErrors();
 }
@@ -165,12 +171,23 @@ void X11Surface::checkErrors()
 
 bool X11Surface::processEvents()
 {
+    readEvents();
+    const bool redraw = m_redraw && !m_gone;
+    m_redraw = false;
+    return redraw;
+}
+
+void X11Surface::readEvents()
+{
     if (!d->display)
-        return false;
-    bool redraw = false;
+        return;
     while (XPending(d->display) > 0) {
         XEvent event;
         XNextEvent(d->display, &event);
+        if (event.type == d->completionEvent) {
+            d->completionPending = false;
+            continue;
+        }
         if (event.xany.window != m_window)
             continue;
         switch (event.type) {
@@ -178,15 +195,15 @@ bool X11Surface::processEvents()
             if (event.xconfigure.width != m_width || event.xconfigure.height != m_height) {
                 m_width = event.xconfigure.width;
                 m_height = event.xconfigure.height;
-                redraw = true;
+                m_redraw = true;
             }
             break;
         case Expose:
             if (event.xexpose.count == 0)
-                redraw = true;
+                m_redraw = true;
             break;
         case MapNotify:
-            redraw = true;
+            m_redraw = true;
             break;
         case DestroyNotify:
             m_gone = true;
@@ -196,7 +213,6 @@ bool X11Surface::processEvents()
         }
     }
     checkErrors();
-    return redraw && !m_gone;
 }
 
 void X11Surface::freeImage()
@@ -204,6 +220,7 @@ void X11Surface::freeImage()
     if (!d->image)
         return;
     if (d->shmAttached) {
+        awaitCompletion();
         XShmDetach(d->display, &d->shm);
         XSync(d->display, False);
         d->shmAttached = false;
@@ -220,6 +237,9 @@ void X11Surface::freeImage()
 uint8_t* X11Surface::image(int* stride, AVPixelFormat* format)
 {
     if (!usable() || m_width <= 0 || m_height <= 0)
+        return nullptr;
+    awaitCompletion();
+    if (!usable())
         return nullptr;
     if (d->image && (d->image->width != m_width || d->image->height != m_height))
         freeImage();
@@ -268,18 +288,39 @@ uint8_t* X11Surface::image(int* stride, AVPixelFormat* format)
     return reinterpret_cast<uint8_t*>(d->image->data);
 }
 
+// Waits until the server has read the shared image, so that it can be written again.
+void X11Surface::awaitCompletion()
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(500);
+    while (d->completionPending && !m_gone) {
+        readEvents();
+        if (!d->completionPending || m_gone)
+            break;
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0)
+            break; // never let a lost event stop the drawing for good
+        pollfd p{ConnectionNumber(d->display), POLLIN, 0};
+        poll(&p, 1, static_cast<int>(left.count()));
+    }
+    d->completionPending = false;
+}
+
 bool X11Surface::present()
 {
     if (!usable() || !d->image)
         return false;
-    if (d->shmAttached)
+    if (d->shmAttached) {
+        // Asynchronous: the server tells when it has read the image (awaited before the next
+        // picture is written into it), which spares a round trip per picture.
         XShmPutImage(d->display, m_window, d->gc, d->image, 0, 0, 0, 0, d->image->width,
-                     d->image->height, False);
-    else
+                     d->image->height, True);
+        d->completionPending = true;
+    } else {
         XPutImage(d->display, m_window, d->gc, d->image, 0, 0, 0, 0, d->image->width,
                   d->image->height);
-    // The server reads shared memory asynchronously: the next picture waits for this one.
-    XSync(d->display, False);
+    }
+    XFlush(d->display);
     checkErrors();
     return !m_gone;
 }

@@ -41,6 +41,8 @@ public:
 private:
     struct Impl;
     void checkErrors();
+    void readEvents();
+    void awaitCompletion();
     void freeImage();
 
     std::unique_ptr<Impl> d;
@@ -48,6 +50,7 @@ private:
     int m_width = 0;
     int m_height = 0;
     bool m_gone = false;
+    bool m_redraw = false; // an event asked for the picture again
 };
 
 } // namespace playerengine

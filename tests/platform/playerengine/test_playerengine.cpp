@@ -178,42 +178,31 @@ TEST_F(PlayerEngineTest, FilePlaysAtCaptureTimeAndPauseStopsPlayedTime)
 
 TEST_F(PlayerEngineTest, FastAndSlowChangeTheRate)
 {
-    const auto clip = makeClip({STREAM_CODEC_H264, 176, 144, 120, 25});
-    openClipFile(4, clip);
-    std::mutex m;
-    std::vector<std::chrono::steady_clock::time_point> at;
-    engine.setFrameCallback(4, [&](int, const FrameInfo&) {
-        std::lock_guard lock(m);
-        at.push_back(std::chrono::steady_clock::now());
-    });
-    PortCloser closer{engine, 4};
-    auto count = [&] {
-        std::lock_guard lock(m);
-        return at.size();
-    };
-    // Mean time between the frames shown after the speed change.
-    auto interval = [&](size_t frames) {
-        const size_t from = count() + 1;
-        EXPECT_TRUE(waitFor([&] { return count() >= from + frames; }, 10000));
-        std::lock_guard lock(m);
-        return (at[from + frames - 1] - at[from]) / static_cast<double>(frames - 1);
-    };
-    ASSERT_TRUE(engine.play(4, 0));
-    const auto normal = interval(6);
-    ASSERT_TRUE(engine.fast(4));
-    ASSERT_TRUE(engine.fast(4));
-    EXPECT_EQ(engine.speedLevel(4), 2);
-    const auto fast = interval(12);
-    ASSERT_TRUE(engine.slow(4));
-    ASSERT_TRUE(engine.slow(4));
-    ASSERT_TRUE(engine.slow(4));
-    const auto slow = interval(4);
-    EXPECT_LT(fast, normal * 0.6);
-    EXPECT_GT(slow, normal * 1.5);
+    // Three ports play the same file side by side: normal, two steps faster, two slower.
+    const auto clip = makeClip({STREAM_CODEC_H264, 176, 144, 150, 25});
+    writeFile(path("rate.h264"), joinFrames(clip));
+    FrameLog normal, fast, slow;
+    PortCloser closers[] = {{engine, 15}, {engine, 16}, {engine, 17}};
+    for (auto [port, log] : {std::pair{15, &normal}, std::pair{16, &fast}, std::pair{17, &slow}}) {
+        ASSERT_TRUE(engine.openFile(port, path("rate.h264").c_str()));
+        engine.setFrameCallback(port, log->callback());
+    }
+    ASSERT_TRUE(engine.fast(16));
+    ASSERT_TRUE(engine.fast(16));
+    EXPECT_EQ(engine.speedLevel(16), 2);
+    ASSERT_TRUE(engine.slow(17));
+    ASSERT_TRUE(engine.slow(17));
+    for (int port : {15, 16, 17})
+        ASSERT_TRUE(engine.play(port, 0));
+    ASSERT_TRUE(waitFor([&] { return normal.count() >= 20; }, 10000));
+    // Expected four times and a quarter as many; a port never runs ahead of its pace.
+    EXPECT_GE(fast.count(), 2 * normal.count());
+    EXPECT_LE(slow.count() * 2, normal.count() + 2);
+
     for (int i = 0; i < 5; ++i)
-        engine.slow(4);
-    EXPECT_EQ(engine.speedLevel(4), -4); // the slowest step holds
-    EXPECT_TRUE(engine.closeFile(4));    // before the callback's state goes
+        engine.slow(17);
+    EXPECT_EQ(engine.speedLevel(17), -4); // the slowest step holds
+    EXPECT_FALSE(engine.slow(17));
 }
 
 TEST_F(PlayerEngineTest, SeekLandsWithinOneGroupOfPictures)
