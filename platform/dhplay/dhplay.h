@@ -59,7 +59,8 @@ DHPLAY_API int DHPLAY_Slow(int port);
 /* Files only: 0.0-1.0 of the file's bytes; playing goes on from the key frame before. */
 DHPLAY_API int DHPLAY_SetPlayPos(int port, float position);
 DHPLAY_API float DHPLAY_GetPlayPos(int port);
-/* One frame forward or back (back: files only); the port stays paused until Play. */
+/* One frame forward or back (back: in files, and in file-like streams as far as their last key
+ * frame); the port stays paused until Play. */
 DHPLAY_API int DHPLAY_OneByOne(int port);
 DHPLAY_API int DHPLAY_OneByOneBack(int port);
 /* Shows the last picture again and restarts the pacing from the next frame. */

@@ -73,7 +73,8 @@ KINZO_API int KINZO_PLAY_SetPlayPos(int port, float position);
 KINZO_API float KINZO_PLAY_GetPlayPos(int port);
 /* Seconds since 1970 of the picture shown (its capture time), 0 before the first. */
 KINZO_API long long KINZO_PLAY_GetPlayedAbsTime(int port);
-/* One frame forward or back (back: files only); the port stays paused until Play. */
+/* One frame forward or back (back: in files, and in file-like streams as far as their last key
+ * frame); the port stays paused until Play. */
 KINZO_API int KINZO_PLAY_OneByOne(int port);
 KINZO_API int KINZO_PLAY_OneByOneBack(int port);
 /* Shows the last picture again and restarts the pacing from the next frame. */

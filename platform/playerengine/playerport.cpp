@@ -27,6 +27,8 @@ constexpr int MAX_SPEED_LEVEL = 4;
 constexpr int64_t MAX_FRAME_GAP_MS = 1000;
 // Falling this far behind the pace starts it anew instead of rushing to catch up.
 constexpr auto MAX_LAG = std::chrono::milliseconds(500);
+// Stream pictures kept for stepping back; a longer group of pictures cannot be stepped through.
+constexpr size_t MAX_HISTORY_FRAMES = 300;
 
 } // namespace
 
@@ -323,10 +325,15 @@ Error PlayerPort::nextFrame()
 Error PlayerPort::prevFrame()
 {
     std::lock_guard lock(m_mutex);
-    if (m_source != Source::File)
-        return m_source == Source::None ? ERR_ORDER : ERR_NOT_SUPPORTED;
-    if (!m_worker.joinable() || m_shownIndex < 0 ||
-        m_file->previousVideo(static_cast<size_t>(m_shownIndex)) >= m_file->count())
+    if (m_source == Source::None || !m_worker.joinable())
+        return ERR_ORDER;
+    // Streams step back within the pictures kept since their last key frame.
+    const bool possible =
+        m_source == Source::Stream
+            ? m_canStepBack.load()
+            : m_shownIndex >= 0 &&
+                  m_file->previousVideo(static_cast<size_t>(m_shownIndex)) < m_file->count();
+    if (!possible)
         return ERR_ORDER;
     m_paused = true;
     m_step = -1;
@@ -495,6 +502,7 @@ void PlayerPort::run()
     w_decoder = std::make_unique<VideoDecoder>();
     w_scaler = std::make_unique<PictureScaler>();
     w_pending.reset();
+    forgetHistory();
     w_needKey = true;
     w_primed = false;
     w_anchored = false;
@@ -531,6 +539,7 @@ void PlayerPort::run()
             speed = m_speed;
             source = m_source;
             realtime = source == Source::Stream && m_streamMode == STREAM_REALTIME;
+            w_keepHistory = source == Source::Stream && !realtime;
             startFrames = m_startFrames;
             w_region = m_region;
             w_regionOn = m_regionOn;
@@ -548,6 +557,7 @@ void PlayerPort::run()
 
         if (dropPending) {
             w_pending.reset();
+            forgetHistory();
             w_needKey = true;
             w_primed = false;
         }
@@ -602,6 +612,7 @@ void PlayerPort::run()
                     w_prevCapture = w_pending->header.captureMs;
                     PacketPtr packet = std::move(w_pending);
                     decode(*packet, true);
+                    remember(std::move(packet));
                     continue;
                 }
                 timeout = static_cast<int>(
@@ -627,6 +638,7 @@ void PlayerPort::run()
     }
 
     w_pending.reset();
+    forgetHistory();
     w_surface.reset();
     w_scaler.reset();
     w_decoder.reset();
@@ -635,6 +647,11 @@ void PlayerPort::run()
 PacketPtr PlayerPort::nextPacket()
 {
     if (m_source == Source::Stream) {
+        if (!w_redo.empty()) {
+            PacketPtr packet = std::move(w_redo.back());
+            w_redo.pop_back();
+            return packet;
+        }
         std::lock_guard input(m_inputMutex);
         return m_input ? m_input->pop() : nullptr;
     }
@@ -738,6 +755,10 @@ void PlayerPort::seekTo(size_t index)
 
 void PlayerPort::step(int direction)
 {
+    if (direction < 0 && m_source == Source::Stream) {
+        stepBackInStream();
+        return;
+    }
     if (direction < 0) {
         long shown;
         {
@@ -761,9 +782,43 @@ void PlayerPort::step(int direction)
         }
         w_prevCapture = packet->header.captureMs;
         w_anchored = false;
-        if (decode(*packet, true))
+        const bool shown = decode(*packet, true);
+        remember(std::move(packet));
+        if (shown)
             return;
     }
+}
+
+void PlayerPort::remember(PacketPtr packet)
+{
+    // Only paced streams (device playback) step; live ones keep nothing.
+    if (!w_keepHistory || !packet->isVideo())
+        return;
+    if (packet->isKey() || w_history.size() >= MAX_HISTORY_FRAMES)
+        w_history.clear();
+    w_history.push_back(std::move(packet));
+    m_canStepBack = w_history.size() >= 2;
+}
+
+void PlayerPort::forgetHistory()
+{
+    w_history.clear();
+    w_redo.clear();
+    m_canStepBack = false;
+}
+
+// One picture back in a stream: decoded again from the key frame it depends on.
+void PlayerPort::stepBackInStream()
+{
+    if (w_history.size() < 2)
+        return;
+    w_redo.push_back(std::move(w_history.back())); // shown again by the next step forward
+    w_history.pop_back();
+    w_decoder->flush();
+    w_needKey = true;
+    for (size_t i = 0; i < w_history.size(); ++i)
+        decode(*w_history[i], i + 1 == w_history.size());
+    m_canStepBack = w_history.size() >= 2;
 }
 
 } // namespace playerengine

@@ -10,9 +10,11 @@
 
 #include <atomic>
 #include <chrono>
+#include <deque>
 #include <memory>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 struct AVFrame;
 
@@ -94,6 +96,9 @@ private:
     void draw(AVFrame* frame);
     void seekTo(size_t index);
     void step(int direction);
+    void remember(PacketPtr packet);
+    void forgetHistory();
+    void stepBackInStream();
     void handleAudio(const Packet& packet);
     int waitMs(Clock::time_point now);
 
@@ -136,12 +141,16 @@ private:
 
     std::atomic<bool> m_sound{false};
     std::atomic<int> m_volume{0xffff};
+    std::atomic<bool> m_canStepBack{false};
 
     // Worker's own state.
     std::unique_ptr<VideoDecoder> w_decoder;
     std::unique_ptr<PictureScaler> w_scaler;
     std::unique_ptr<X11Surface> w_surface;
     PacketPtr w_pending;
+    std::deque<PacketPtr> w_history; // stream frames since the last key frame, shown one last
+    std::vector<PacketPtr> w_redo;   // stream frames stepped back over, next one last
+    bool w_keepHistory = false;
     size_t w_fileNext = 0;
     bool w_needKey = true;
     bool w_primed = false;

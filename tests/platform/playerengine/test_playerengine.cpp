@@ -254,6 +254,35 @@ TEST_F(PlayerEngineTest, FrameStepsMoveOneFrame)
     EXPECT_FALSE(waitFor([&] { return engine.playedTimeMs(6) != here; }, 300));
 }
 
+TEST_F(PlayerEngineTest, PacedStreamStepsBackWithinItsGroupOfPictures)
+{
+    const auto& clip = h264Clip();
+    ASSERT_TRUE(engine.setStreamMode(18, STREAM_FILE));
+    ASSERT_TRUE(engine.openStream(18, BUFFER));
+    engine.setFrameCallback(18, shown.callback());
+    ASSERT_TRUE(engine.play(18, 0));
+    ASSERT_TRUE(engine.pause(18, true));
+    feed(18, joinFrames(clip));
+    // Frames 0..3 stepped through: 0 is a key frame, so 1..3 can be stepped back over.
+    for (int i = 0; i < 4; ++i) {
+        ASSERT_TRUE(engine.nextFrame(18));
+        ASSERT_TRUE(waitFor([&] { return shown.lastCapture() == clip[i].header.captureMs; }));
+    }
+    ASSERT_TRUE(engine.prevFrame(18));
+    ASSERT_TRUE(waitFor([&] { return engine.playedTimeMs(18) == clip[2].header.captureMs; }));
+    ASSERT_TRUE(engine.prevFrame(18));
+    ASSERT_TRUE(waitFor([&] { return engine.playedTimeMs(18) == clip[1].header.captureMs; }));
+    ASSERT_TRUE(engine.prevFrame(18));
+    ASSERT_TRUE(waitFor([&] { return engine.playedTimeMs(18) == clip[0].header.captureMs; }));
+    EXPECT_FALSE(engine.prevFrame(18)); // the key frame starts what is kept
+    EXPECT_EQ(engine.lastError(18), ERR_ORDER);
+    // Forward again through the frames stepped back over, then on into the buffer.
+    for (int i = 1; i < 6; ++i) {
+        ASSERT_TRUE(engine.nextFrame(18));
+        ASSERT_TRUE(waitFor([&] { return engine.playedTimeMs(18) == clip[i].header.captureMs; }));
+    }
+}
+
 TEST_F(PlayerEngineTest, SnapshotWritesBmpOfPictureSize)
 {
     const auto clip = makeClip({STREAM_CODEC_H264, 320, 240, 3, 10});
@@ -390,7 +419,9 @@ TEST_F(PlayerEngineTest, WrongPortsAndOrderAreRefused)
     EXPECT_FALSE(engine.openStream(11, BUFFER));
     EXPECT_FALSE(engine.openFile(11, path("x").c_str()));
     EXPECT_EQ(engine.lastError(11), ERR_ORDER);
-    EXPECT_FALSE(engine.prevFrame(11));
+    EXPECT_FALSE(engine.prevFrame(11)); // not playing
+    EXPECT_EQ(engine.lastError(11), ERR_ORDER);
+    EXPECT_FALSE(engine.setPosition(11, 0.5f)); // streams have no position
     EXPECT_EQ(engine.lastError(11), ERR_NOT_SUPPORTED);
 
     EXPECT_FALSE(engine.openFile(12, path("missing.h264").c_str()));
