@@ -31,6 +31,11 @@ gstreamer1.0-plugins-base
 gstreamer1.0-plugins-good
 gstreamer1.0-plugins-bad
 gstreamer1.0-plugins-ugly
+libswscale-dev
+libx11-dev
+libxext-dev
+xvfb
+xauth
 "
 
 missing=""

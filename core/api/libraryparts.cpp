@@ -3,6 +3,7 @@
 #include "calarmmanager.h"
 #include "capptthread.h"
 #include "cdatacenter.h"
+#include "cdecodechannelmanager.h"
 #include "cframeparts.h"
 #include "clibraryconfig.h"
 #include "clogindevicemdl.h"
@@ -69,5 +70,15 @@ void installLibraryParts(CFrameParts& parts)
     parts.releaseNativeConnector = [] {
         releaseConnector(0, OVK_VENDOR_NATIVE);
         releaseConnector(0, OVK_VENDOR_JC);
+    };
+    parts.createDecodeChannels = [](int channels) {
+        CDecodeChannelManager::instance()->createChannels(channels);
+    };
+    parts.bindDecodeWindow = [](int window, intptr_t handle) {
+        // Window numbers only: the hidden channel is never bound to a window.
+        if (window < 0 || window >= CDecodeChannelManager::MAX_CHANNELS)
+            return;
+        if (CDecodeChannel* channel = CDecodeChannelManager::instance()->channel(window))
+            channel->setWindow(handle);
     };
 }

@@ -1,0 +1,824 @@
+#include "playerport.h"
+
+#include "audiobackend.h"
+#include "picturescaler.h"
+#include "videodecoder.h"
+#include "x11surface.h"
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavutil/frame.h>
+}
+
+#include <algorithm>
+#include <cmath>
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <unistd.h>
+
+namespace playerengine {
+
+namespace {
+
+constexpr size_t MIN_BUFFER = 64 * 1024;
+constexpr size_t MAX_BUFFER = 64 * 1024 * 1024;
+constexpr int MAX_SPEED_LEVEL = 4;
+// Longest wait between two frames of a file: a gap in a recording is not waited out.
+constexpr int64_t MAX_FRAME_GAP_MS = 1000;
+// Falling this far behind the pace starts it anew instead of rushing to catch up.
+constexpr auto MAX_LAG = std::chrono::milliseconds(500);
+// Stream pictures kept for stepping back; a longer group of pictures cannot be stepped through.
+constexpr size_t MAX_HISTORY_FRAMES = 300;
+
+} // namespace
+
+PlayerPort::PlayerPort(int number, AudioBackend& audio, CallbackQueue& callbacks)
+    : m_number(number), m_audio(audio), m_callbacks(callbacks)
+{
+    m_lastFrame = av_frame_alloc();
+}
+
+PlayerPort::~PlayerPort()
+{
+    close();
+    av_frame_free(&m_lastFrame);
+    if (m_wakeFd >= 0)
+        ::close(m_wakeFd);
+}
+
+void PlayerPort::close()
+{
+    stopWorker();
+    std::lock_guard lock(m_mutex);
+    {
+        std::lock_guard input(m_inputMutex);
+        m_input.reset();
+        m_recorder.stop();
+    }
+    m_file.reset();
+    m_source = Source::None;
+    m_seekIndex = -1;
+    m_endFired = false;
+    m_endUndelivered = false;
+    m_playedMs = -1;
+    m_shownIndex = -1;
+    m_sound = false;
+    if (m_lastFrame)
+        av_frame_unref(m_lastFrame);
+}
+
+bool PlayerPort::isOpen()
+{
+    std::lock_guard lock(m_mutex);
+    return m_source != Source::None;
+}
+
+Error PlayerPort::setStreamMode(int mode)
+{
+    if (mode != STREAM_REALTIME && mode != STREAM_FILE)
+        return ERR_PARAMETER;
+    std::lock_guard lock(m_mutex);
+    m_streamMode = mode;
+    m_reanchor = true;
+    wake();
+    return ERR_NONE;
+}
+
+Error PlayerPort::openStream(size_t bufferSize)
+{
+    if (bufferSize < MIN_BUFFER || bufferSize > MAX_BUFFER)
+        return ERR_PARAMETER;
+    std::lock_guard lock(m_mutex);
+    if (m_source != Source::None)
+        return ERR_ORDER;
+    std::lock_guard input(m_inputMutex);
+    m_input = std::make_unique<StreamInput>(bufferSize);
+    m_source = Source::Stream;
+    m_stats = PortStats{};
+    return ERR_NONE;
+}
+
+Error PlayerPort::closeStream()
+{
+    if (!isOpen())
+        return ERR_ORDER;
+    close();
+    return ERR_NONE;
+}
+
+Error PlayerPort::inputData(const uint8_t* data, size_t size)
+{
+    if (!data && size > 0)
+        return ERR_PARAMETER;
+    {
+        std::lock_guard input(m_inputMutex);
+        if (!m_input)
+            return ERR_ORDER;
+        if (!m_input->push(data, size, m_recorder.active() ? &m_recorder : nullptr))
+            return ERR_BUFFER_FULL;
+    }
+    wake();
+    return ERR_NONE;
+}
+
+Error PlayerPort::setStartFrames(int frames)
+{
+    if (frames < 0 || frames > 1000)
+        return ERR_PARAMETER;
+    std::lock_guard lock(m_mutex);
+    m_startFrames = frames;
+    return ERR_NONE;
+}
+
+Error PlayerPort::setIndexCallback(PlayerEngine::IndexCallback callback)
+{
+    std::lock_guard lock(m_mutex);
+    m_indexCallback = std::move(callback);
+    return ERR_NONE;
+}
+
+Error PlayerPort::openFile(const char* path)
+{
+    if (!path)
+        return ERR_PARAMETER;
+    PlayerEngine::IndexCallback indexed;
+    {
+        std::lock_guard lock(m_mutex);
+        if (m_source != Source::None)
+            return ERR_ORDER;
+        auto file = std::make_unique<FileSource>();
+        if (!file->open(path))
+            return ERR_OPEN_FILE;
+        m_file = std::move(file);
+        m_source = Source::File;
+        m_stats = PortStats{};
+        indexed = m_indexCallback;
+    }
+    if (indexed)
+        indexed(m_number, true);
+    return ERR_NONE;
+}
+
+Error PlayerPort::closeFile()
+{
+    {
+        std::lock_guard lock(m_mutex);
+        if (m_source != Source::File)
+            return ERR_ORDER;
+    }
+    close();
+    return ERR_NONE;
+}
+
+void PlayerPort::wake()
+{
+    const int fd = m_wakeFd.load();
+    if (fd < 0)
+        return;
+    const uint64_t one = 1;
+    [[maybe_unused]] ssize_t n = write(fd, &one, sizeof one);
+}
+
+void PlayerPort::startWorker()
+{
+    // Made on first play and kept: ports that never play hold no descriptor.
+    if (m_wakeFd.load() < 0)
+        m_wakeFd = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+    m_stopWorker = false;
+    m_paused = false;
+    m_step = 0;
+    m_refresh = false;
+    m_dropPending = false;
+    m_reanchor = true;
+    m_worker = std::thread([this] { run(); });
+}
+
+void PlayerPort::stopWorker()
+{
+    std::thread worker;
+    {
+        std::lock_guard lock(m_mutex);
+        if (!m_worker.joinable())
+            return;
+        m_stopWorker = true;
+        worker = std::move(m_worker);
+    }
+    wake();
+    worker.join();
+}
+
+Error PlayerPort::play(unsigned long window)
+{
+    std::lock_guard lock(m_mutex);
+    if (m_source == Source::None)
+        return ERR_ORDER;
+    if (m_worker.joinable()) {
+        if (window)
+            m_window = window;
+        m_paused = false;
+        m_reanchor = true;
+        wake();
+        return ERR_NONE;
+    }
+    m_window = window;
+    startWorker();
+    return ERR_NONE;
+}
+
+Error PlayerPort::stop()
+{
+    {
+        std::lock_guard lock(m_mutex);
+        if (m_source == Source::None)
+            return ERR_ORDER;
+    }
+    stopWorker();
+    std::lock_guard lock(m_mutex);
+    m_window = 0;
+    m_endFired = false;
+    m_endUndelivered = false;
+    if (m_source == Source::File && m_seekIndex < 0)
+        m_shownIndex = -1; // a later play starts the file from its beginning
+    return ERR_NONE;
+}
+
+Error PlayerPort::pause(bool paused)
+{
+    std::lock_guard lock(m_mutex);
+    if (!m_worker.joinable())
+        return ERR_ORDER;
+    m_paused = paused;
+    m_reanchor = true;
+    wake();
+    return ERR_NONE;
+}
+
+Error PlayerPort::changeSpeed(int step)
+{
+    std::lock_guard lock(m_mutex);
+    if (m_source == Source::None)
+        return ERR_ORDER;
+    const int level = m_speed + step;
+    if (level > MAX_SPEED_LEVEL || level < -MAX_SPEED_LEVEL)
+        return ERR_ORDER;
+    m_speed = level;
+    m_reanchor = true;
+    wake();
+    return ERR_NONE;
+}
+
+int PlayerPort::speedLevel()
+{
+    std::lock_guard lock(m_mutex);
+    return m_speed;
+}
+
+Error PlayerPort::setPosition(float position)
+{
+    if (!(position >= 0.0f && position <= 1.0f))
+        return ERR_PARAMETER;
+    std::lock_guard lock(m_mutex);
+    if (m_source != Source::File)
+        return m_source == Source::None ? ERR_ORDER : ERR_NOT_SUPPORTED;
+    const auto offset = static_cast<int64_t>(position * static_cast<double>(m_file->fileSize()));
+    const size_t index = m_file->videoAtOffset(offset);
+    if (index >= m_file->count())
+        return ERR_NOT_SUPPORTED;
+    m_seekIndex = static_cast<long>(index);
+    m_endFired = false;
+    m_endUndelivered = false;
+    wake();
+    return ERR_NONE;
+}
+
+float PlayerPort::position()
+{
+    std::lock_guard lock(m_mutex);
+    if (m_source != Source::File || m_file->fileSize() <= 0)
+        return 0.0f;
+    if (m_endFired)
+        return 1.0f;
+    const long index = m_seekIndex >= 0 ? m_seekIndex : m_shownIndex;
+    if (index < 0)
+        return 0.0f;
+    return static_cast<float>(static_cast<double>(m_file->entry(index).offset) /
+                              static_cast<double>(m_file->fileSize()));
+}
+
+int64_t PlayerPort::playedTimeMs()
+{
+    std::lock_guard lock(m_mutex);
+    return m_playedMs;
+}
+
+Error PlayerPort::nextFrame()
+{
+    std::lock_guard lock(m_mutex);
+    if (!m_worker.joinable())
+        return ERR_ORDER;
+    m_paused = true;
+    m_step = 1;
+    wake();
+    return ERR_NONE;
+}
+
+Error PlayerPort::prevFrame()
+{
+    std::lock_guard lock(m_mutex);
+    if (m_source == Source::None || !m_worker.joinable())
+        return ERR_ORDER;
+    // Streams step back within the pictures kept since their last key frame.
+    const bool possible =
+        m_source == Source::Stream
+            ? m_canStepBack.load()
+            : m_shownIndex >= 0 &&
+                  m_file->previousVideo(static_cast<size_t>(m_shownIndex)) < m_file->count();
+    if (!possible)
+        return ERR_ORDER;
+    m_paused = true;
+    m_step = -1;
+    wake();
+    return ERR_NONE;
+}
+
+Error PlayerPort::refresh()
+{
+    std::lock_guard lock(m_mutex);
+    if (m_source == Source::None)
+        return ERR_ORDER;
+    m_refresh = true;
+    m_reanchor = true;
+    wake();
+    return ERR_NONE;
+}
+
+Error PlayerPort::resetBuffer(int kind)
+{
+    if (kind < BUFFER_SOURCE_VIDEO || kind > BUFFER_DECODED_AUDIO)
+        return ERR_PARAMETER;
+    std::lock_guard lock(m_mutex);
+    if (m_source == Source::None)
+        return ERR_ORDER;
+    if (kind == BUFFER_SOURCE_VIDEO && m_source == Source::Stream) {
+        std::lock_guard input(m_inputMutex);
+        m_input->clear();
+    }
+    if (kind == BUFFER_DECODED_VIDEO)
+        m_dropPending = true;
+    m_reanchor = true;
+    wake();
+    return ERR_NONE;
+}
+
+size_t PlayerPort::bufferedBytes()
+{
+    std::lock_guard input(m_inputMutex);
+    return m_input ? m_input->bytes() : 0;
+}
+
+Error PlayerPort::setDisplayRegion(const Region* region, bool enable)
+{
+    if (enable && (!region || region->right <= region->left || region->bottom <= region->top ||
+                   region->left < 0 || region->top < 0))
+        return ERR_PARAMETER;
+    std::lock_guard lock(m_mutex);
+    if (m_source == Source::None)
+        return ERR_ORDER;
+    m_regionOn = enable;
+    if (enable)
+        m_region = *region;
+    m_refresh = true;
+    wake();
+    return ERR_NONE;
+}
+
+Error PlayerPort::setColor(const Color& color)
+{
+    for (int v : {color.brightness, color.contrast, color.saturation, color.hue})
+        if (v < 0 || v > 128)
+            return ERR_PARAMETER;
+    std::lock_guard lock(m_mutex);
+    if (m_source == Source::None)
+        return ERR_ORDER;
+    m_color = color;
+    m_refresh = true;
+    wake();
+    return ERR_NONE;
+}
+
+Color PlayerPort::color()
+{
+    std::lock_guard lock(m_mutex);
+    return m_color;
+}
+
+Error PlayerPort::pictureSize(int* width, int* height)
+{
+    std::lock_guard lock(m_mutex);
+    if (m_source == Source::None)
+        return ERR_ORDER;
+    if (!m_lastFrame->data[0])
+        return ERR_NO_PICTURE;
+    *width = m_lastFrame->width;
+    *height = m_lastFrame->height;
+    return ERR_NONE;
+}
+
+Error PlayerPort::snapshot(const char* path)
+{
+    if (!path || !*path)
+        return ERR_PARAMETER;
+    AVFrame* picture = av_frame_alloc();
+    if (!picture)
+        return ERR_NO_PICTURE;
+    {
+        std::lock_guard lock(m_mutex);
+        if (m_lastFrame->data[0])
+            av_frame_ref(picture, m_lastFrame);
+    }
+    Error result = ERR_NO_PICTURE;
+    if (picture->data[0])
+        result = writeBmp(picture, path) ? ERR_NONE : ERR_WRITE_FILE;
+    av_frame_free(&picture);
+    return result;
+}
+
+Error PlayerPort::startDataRecord(const char* path)
+{
+    if (!path || !*path)
+        return ERR_PARAMETER;
+    std::lock_guard input(m_inputMutex);
+    if (!m_input)
+        return isOpen() ? ERR_NOT_SUPPORTED : ERR_ORDER;
+    return m_recorder.start(path) ? ERR_NONE : ERR_WRITE_FILE;
+}
+
+Error PlayerPort::stopDataRecord()
+{
+    std::lock_guard input(m_inputMutex);
+    if (!m_recorder.active())
+        return ERR_ORDER;
+    return m_recorder.stop() ? ERR_NONE : ERR_WRITE_FILE;
+}
+
+Error PlayerPort::setEndCallback(PlayerEngine::EndCallback callback)
+{
+    std::lock_guard lock(m_mutex);
+    m_endCallback = std::move(callback);
+    if (m_endCallback && m_endUndelivered) {
+        m_endUndelivered = false;
+        m_callbacks.post([callback = m_endCallback, port = m_number] { callback(port); });
+    }
+    return ERR_NONE;
+}
+
+Error PlayerPort::setFrameCallback(PlayerEngine::FrameCallback callback)
+{
+    std::lock_guard lock(m_mutex);
+    m_frameCallback = std::move(callback);
+    return ERR_NONE;
+}
+
+PortStats PlayerPort::stats()
+{
+    PortStats s;
+    {
+        std::lock_guard lock(m_mutex);
+        s = m_stats;
+    }
+    std::lock_guard input(m_inputMutex);
+    if (m_input) {
+        s.framesQueued = m_input->framesQueued();
+        s.bytesDiscarded = m_input->bytesDiscarded();
+        s.resyncs = m_input->resyncs();
+    }
+    return s;
+}
+
+// ---- worker thread ----
+
+void PlayerPort::run()
+{
+    w_decoder = std::make_unique<VideoDecoder>();
+    w_scaler = std::make_unique<PictureScaler>();
+    w_pending.reset();
+    forgetHistory();
+    w_needKey = true;
+    w_primed = false;
+    w_anchored = false;
+    {
+        std::lock_guard lock(m_mutex);
+        // A stopped file starts again where a seek asked, else from its beginning.
+        w_fileNext = 0;
+    }
+
+    for (;;) {
+        unsigned long window;
+        long seek;
+        int stepRequest;
+        bool redraw, paused, realtime, dropPending;
+        int speed, startFrames;
+        Source source;
+        {
+            std::lock_guard lock(m_mutex);
+            if (m_stopWorker)
+                break;
+            window = m_window;
+            seek = m_seekIndex;
+            m_seekIndex = -1;
+            stepRequest = m_step;
+            m_step = 0;
+            redraw = m_refresh;
+            m_refresh = false;
+            dropPending = m_dropPending;
+            m_dropPending = false;
+            if (m_reanchor)
+                w_anchored = false;
+            m_reanchor = false;
+            paused = m_paused;
+            speed = m_speed;
+            source = m_source;
+            realtime = source == Source::Stream && m_streamMode == STREAM_REALTIME;
+            w_keepHistory = source == Source::Stream && !realtime;
+            startFrames = m_startFrames;
+            w_region = m_region;
+            w_regionOn = m_regionOn;
+            w_color = m_color;
+        }
+
+        if (!w_surface ? window != 0 : w_surface->window() != window) {
+            w_surface.reset();
+            if (window)
+                w_surface = std::make_unique<X11Surface>(window);
+            redraw = true;
+        }
+        if (w_surface && w_surface->processEvents())
+            redraw = true;
+
+        if (dropPending) {
+            w_pending.reset();
+            forgetHistory();
+            w_needKey = true;
+            w_primed = false;
+        }
+        if (seek >= 0) {
+            seekTo(static_cast<size_t>(seek));
+            redraw = false;
+        }
+        if (stepRequest != 0) {
+            step(stepRequest);
+            redraw = false;
+        }
+        if (redraw) {
+            std::unique_lock lock(m_mutex);
+            if (m_lastFrame->data[0]) {
+                AVFrame* copy = av_frame_clone(m_lastFrame);
+                lock.unlock();
+                if (copy)
+                    draw(copy);
+                av_frame_free(&copy);
+            }
+        }
+
+        const auto now = Clock::now();
+        int timeout = -1;
+        if (!paused) {
+            if (!w_pending) {
+                if (source == Source::Stream && !w_primed) {
+                    std::lock_guard input(m_inputMutex);
+                    w_primed = m_input && m_input->frames() >= static_cast<size_t>(startFrames);
+                }
+                if (source == Source::File || w_primed)
+                    w_pending = nextPacket();
+            }
+            if (w_pending && !w_pending->isVideo()) {
+                handleAudio(*w_pending);
+                w_pending.reset();
+                continue;
+            }
+            if (w_pending) {
+                Clock::time_point due = now;
+                if (!realtime && w_anchored) {
+                    const int64_t gap = std::clamp<int64_t>(
+                        w_pending->header.captureMs - w_prevCapture, 0, MAX_FRAME_GAP_MS);
+                    due = w_lastDue + std::chrono::microseconds(static_cast<int64_t>(
+                                          std::ldexp(static_cast<double>(gap) * 1000.0, -speed)));
+                    if (now - due > MAX_LAG)
+                        due = now;
+                }
+                if (due <= now) {
+                    w_anchored = true;
+                    w_lastDue = due;
+                    w_prevCapture = w_pending->header.captureMs;
+                    PacketPtr packet = std::move(w_pending);
+                    decode(*packet, true);
+                    remember(std::move(packet));
+                    continue;
+                }
+                timeout = static_cast<int>(
+                    std::chrono::ceil<std::chrono::milliseconds>(due - now).count());
+            } else if (source == Source::File) {
+                std::lock_guard lock(m_mutex);
+                if (!m_endFired && m_file && w_fileNext >= m_file->count()) {
+                    m_endFired = true;
+                    // A callback set after the end (short files) still hears of it.
+                    m_endUndelivered = !m_endCallback;
+                    if (auto callback = m_endCallback)
+                        m_callbacks.post([callback, port = m_number] { callback(port); });
+                }
+            }
+        }
+
+        if (w_surface && w_surface->hasQueuedEvents())
+            continue;
+        pollfd fds[2] = {{m_wakeFd, POLLIN, 0}, {w_surface ? w_surface->fd() : -1, POLLIN, 0}};
+        poll(fds, fds[1].fd >= 0 ? 2 : 1, timeout);
+        uint64_t drained;
+        [[maybe_unused]] ssize_t n = read(m_wakeFd, &drained, sizeof drained);
+    }
+
+    w_pending.reset();
+    forgetHistory();
+    w_surface.reset();
+    w_scaler.reset();
+    w_decoder.reset();
+}
+
+PacketPtr PlayerPort::nextPacket()
+{
+    if (m_source == Source::Stream) {
+        if (!w_redo.empty()) {
+            PacketPtr packet = std::move(w_redo.back());
+            w_redo.pop_back();
+            return packet;
+        }
+        std::lock_guard input(m_inputMutex);
+        return m_input ? m_input->pop() : nullptr;
+    }
+    while (m_file && w_fileNext < m_file->count()) {
+        PacketPtr packet = m_file->read(w_fileNext++);
+        if (packet)
+            return packet;
+    }
+    return nullptr;
+}
+
+void PlayerPort::handleAudio(const Packet& packet)
+{
+    if (m_sound)
+        m_audio.writeOutput(packet.header.codec, packet.av->data, packet.header.payloadSize);
+}
+
+// Decodes one video frame; frames after lost data wait for the next key frame.
+bool PlayerPort::decode(const Packet& packet, bool showIt)
+{
+    if (packet.afterGap)
+        w_needKey = true;
+    if (w_needKey && !packet.isKey()) {
+        std::lock_guard lock(m_mutex);
+        ++m_stats.framesSkipped;
+        return false;
+    }
+    if (packet.isKey() && w_needKey)
+        w_decoder->flush();
+    bool produced = false;
+    const bool whole = w_decoder->decode(packet, [&](AVFrame* frame) {
+        produced = true;
+        {
+            std::lock_guard lock(m_mutex);
+            ++m_stats.framesDecoded;
+        }
+        if (showIt)
+            show(frame, packet.index);
+    });
+    w_needKey = !whole;
+    if (!whole) {
+        std::lock_guard lock(m_mutex);
+        ++m_stats.framesSkipped;
+    }
+    return produced;
+}
+
+void PlayerPort::show(AVFrame* frame, long index)
+{
+    PlayerEngine::FrameCallback callback;
+    FrameInfo info;
+    {
+        std::lock_guard lock(m_mutex);
+        av_frame_unref(m_lastFrame);
+        av_frame_ref(m_lastFrame, frame);
+        m_playedMs = frame->pts;
+        m_shownIndex = index;
+        callback = m_frameCallback;
+        info = {frame->pts, frame->width, frame->height, frame->key_frame != 0};
+    }
+    draw(frame);
+    if (callback)
+        callback(m_number, info);
+}
+
+void PlayerPort::draw(AVFrame* frame)
+{
+    if (!w_surface || !w_surface->usable())
+        return;
+    int stride = 0;
+    AVPixelFormat format = AV_PIX_FMT_NONE;
+    uint8_t* pixels = w_surface->image(&stride, &format);
+    if (!pixels)
+        return;
+    if (!w_scaler->convert(frame, w_regionOn ? &w_region : nullptr, w_color, pixels, stride,
+                           w_surface->width(), w_surface->height(), format))
+        return;
+    if (w_surface->present()) {
+        std::lock_guard lock(m_mutex);
+        ++m_stats.framesDrawn;
+    }
+}
+
+// Decodes from the key frame before index up to index and shows that frame.
+void PlayerPort::seekTo(size_t index)
+{
+    if (!m_file || index >= m_file->count())
+        return;
+    w_pending.reset();
+    w_needKey = true;
+    w_anchored = false;
+    const size_t key = m_file->keyAtOrBefore(index);
+    for (size_t i = key; i <= index; ++i) {
+        if (m_file->entry(i).kind == STREAM_FRAME_AUDIO)
+            continue;
+        if (PacketPtr packet = m_file->read(i))
+            decode(*packet, i == index);
+    }
+    w_fileNext = index + 1;
+}
+
+void PlayerPort::step(int direction)
+{
+    if (direction < 0 && m_source == Source::Stream) {
+        stepBackInStream();
+        return;
+    }
+    if (direction < 0) {
+        long shown;
+        {
+            std::lock_guard lock(m_mutex);
+            shown = m_shownIndex;
+        }
+        if (m_file && shown >= 0) {
+            const size_t previous = m_file->previousVideo(static_cast<size_t>(shown));
+            if (previous < m_file->count())
+                seekTo(previous);
+        }
+        return;
+    }
+    for (;;) {
+        PacketPtr packet = w_pending ? std::move(w_pending) : nextPacket();
+        if (!packet)
+            return;
+        if (!packet->isVideo()) {
+            handleAudio(*packet);
+            continue;
+        }
+        w_prevCapture = packet->header.captureMs;
+        w_anchored = false;
+        const bool shown = decode(*packet, true);
+        remember(std::move(packet));
+        if (shown)
+            return;
+    }
+}
+
+void PlayerPort::remember(PacketPtr packet)
+{
+    // Only paced streams (device playback) step; live ones keep nothing.
+    if (!w_keepHistory || !packet->isVideo())
+        return;
+    if (packet->isKey() || w_history.size() >= MAX_HISTORY_FRAMES)
+        w_history.clear();
+    w_history.push_back(std::move(packet));
+    m_canStepBack = w_history.size() >= 2;
+}
+
+void PlayerPort::forgetHistory()
+{
+    w_history.clear();
+    w_redo.clear();
+    m_canStepBack = false;
+}
+
+// One picture back in a stream: decoded again from the key frame it depends on.
+void PlayerPort::stepBackInStream()
+{
+    if (w_history.size() < 2)
+        return;
+    w_redo.push_back(std::move(w_history.back())); // shown again by the next step forward
+    w_history.pop_back();
+    w_decoder->flush();
+    w_needKey = true;
+    for (size_t i = 0; i < w_history.size(); ++i)
+        decode(*w_history[i], i + 1 == w_history.size());
+    m_canStepBack = w_history.size() >= 2;
+}
+
+} // namespace playerengine

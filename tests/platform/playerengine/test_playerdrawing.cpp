@@ -1,0 +1,260 @@
+// Drawing into real X11 windows on a private Xvfb: colours read back from the server, resize,
+// expose, zoom, colour adjustment and windows that vanish while a port draws into them.
+#include "clipmaker.h"
+#include "playerengine.h"
+#include "playertestutil.h"
+#include "waitfor.h"
+#include "xvfbserver.h"
+
+#include <atomic>
+#include <gtest/gtest.h>
+#include <memory>
+// Xlib's macros (None, Bool ...) must come after the test framework's headers.
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+using namespace playerengine;
+
+namespace {
+
+constexpr size_t BUFFER = 4 * 1024 * 1024;
+
+class PlayerDrawingTest : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        // The program's own handler, there before the player's: errors of the program's
+        // connections must still reach it.
+        XSetErrorHandler([](Display* d, XErrorEvent*) {
+            if (d == display)
+                ++programErrors;
+            return 0;
+        });
+        server = new XvfbServer;
+        if (server->running())
+            display = XOpenDisplay(server->display().c_str());
+    }
+
+    static void TearDownTestSuite()
+    {
+        if (display)
+            XCloseDisplay(display);
+        display = nullptr;
+        delete server;
+        server = nullptr;
+    }
+
+    void SetUp() override { ASSERT_NE(display, nullptr) << "Xvfb did not start"; }
+
+    void TearDown() override
+    {
+        engine.reset();
+        for (Window w : windows)
+            XDestroyWindow(display, w);
+        XSync(display, False);
+    }
+
+    Window makeWindow(int width, int height)
+    {
+        const Window w = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, width,
+                                             height, 0, 0, BlackPixel(display, 0));
+        XSelectInput(display, w, StructureNotifyMask);
+        XMapWindow(display, w);
+        XEvent event;
+        do
+            XWindowEvent(display, w, StructureNotifyMask, &event);
+        while (event.type != MapNotify);
+        windows.push_back(w);
+        return w;
+    }
+
+    uint32_t pixel(Window w, int x, int y)
+    {
+        XImage* image = XGetImage(display, w, x, y, 1, 1, AllPlanes, ZPixmap);
+        if (!image)
+            return 0xdeadbeef;
+        const uint32_t value = static_cast<uint32_t>(XGetPixel(image, 0, 0)) & 0xffffff;
+        XDestroyImage(image);
+        return value;
+    }
+
+    bool waitColour(Window w, int x, int y, uint32_t rgb, int tolerance = 48)
+    {
+        return waitFor([&] { return colourNear(pixel(w, x, y), rgb, tolerance); });
+    }
+
+    // Plays the clip as a live stream into the window.
+    void playClip(int port, Window w, const std::vector<ClipFrame>& clip)
+    {
+        ASSERT_TRUE(engine->openStream(port, BUFFER));
+        engine->setFrameCallback(port, shown.callback());
+        ASSERT_TRUE(engine->play(port, w));
+        const auto bytes = joinFrames(clip);
+        ASSERT_TRUE(engine->inputData(port, bytes.data(), bytes.size()));
+        ASSERT_TRUE(waitFor([&] { return shown.count() == clip.size(); }));
+    }
+
+    static const std::vector<ClipFrame>& clip()
+    {
+        static const auto c = makeClip({STREAM_CODEC_H264, 352, 288, 12, 6});
+        return c;
+    }
+
+    static XvfbServer* server;
+    static Display* display;
+    static inline std::atomic<int> programErrors{0};
+    std::unique_ptr<PlayerEngine> engine = std::make_unique<PlayerEngine>();
+    std::vector<Window> windows;
+    FrameLog shown;
+};
+
+XvfbServer* PlayerDrawingTest::server = nullptr;
+Display* PlayerDrawingTest::display = nullptr;
+
+struct Point
+{
+    int x, y;
+    uint32_t rgb;
+};
+
+// Quadrant centres of a window of the given size.
+std::vector<Point> quadrants(int w, int h)
+{
+    return {{w / 4, h / 4, CLIP_TOP_LEFT},
+            {w * 3 / 4, h / 4, CLIP_TOP_RIGHT},
+            {w / 4, h * 3 / 4, CLIP_BOTTOM_LEFT},
+            {w * 3 / 4, h * 3 / 4, CLIP_BOTTOM_RIGHT}};
+}
+
+TEST_F(PlayerDrawingTest, DrawsClipColoursIntoWindow)
+{
+    const Window w = makeWindow(400, 300);
+    playClip(0, w, clip());
+    for (const Point& p : quadrants(400, 300))
+        EXPECT_TRUE(waitColour(w, p.x, p.y, p.rgb))
+            << p.x << "," << p.y << " is " << std::hex << pixel(w, p.x, p.y);
+    EXPECT_GT(engine->stats(0).framesDrawn, 0);
+}
+
+TEST_F(PlayerDrawingTest, ResizedWindowIsFilledAtNewSize)
+{
+    const Window w = makeWindow(200, 150);
+    playClip(1, w, clip());
+    ASSERT_TRUE(waitColour(w, 150, 110, CLIP_BOTTOM_RIGHT));
+    XResizeWindow(display, w, 640, 480);
+    XSync(display, False);
+    // Drawn again from the last picture, without new frames.
+    for (const Point& p : quadrants(640, 480))
+        EXPECT_TRUE(waitColour(w, p.x, p.y, p.rgb)) << p.x << "," << p.y;
+}
+
+TEST_F(PlayerDrawingTest, ExposedWindowIsDrawnAgain)
+{
+    const Window w = makeWindow(320, 240);
+    playClip(2, w, clip());
+    ASSERT_TRUE(waitColour(w, 80, 60, CLIP_TOP_LEFT));
+    XUnmapWindow(display, w);
+    XMapWindow(display, w);
+    XSync(display, False);
+    EXPECT_TRUE(waitColour(w, 80, 60, CLIP_TOP_LEFT));
+    EXPECT_TRUE(waitColour(w, 240, 180, CLIP_BOTTOM_RIGHT));
+}
+
+TEST_F(PlayerDrawingTest, WindowDestroyedWhilePlayingCausesNoCrash)
+{
+    const auto long_clip = makeClip({STREAM_CODEC_H264, 352, 288, 40, 10});
+    const Window w = makeWindow(352, 288);
+    ASSERT_TRUE(engine->setStreamMode(3, STREAM_FILE)); // paced: still drawing when it goes
+    ASSERT_TRUE(engine->openStream(3, BUFFER));
+    engine->setFrameCallback(3, shown.callback());
+    ASSERT_TRUE(engine->play(3, w));
+    const auto bytes = joinFrames(long_clip);
+    ASSERT_TRUE(engine->inputData(3, bytes.data(), bytes.size()));
+    ASSERT_TRUE(waitFor([&] { return engine->stats(3).framesDrawn >= 3; }));
+
+    XDestroyWindow(display, w);
+    XSync(display, False);
+    windows.clear();
+    ASSERT_TRUE(engine->fast(3));
+    ASSERT_TRUE(engine->fast(3));
+    ASSERT_TRUE(waitFor([&] { return shown.count() == long_clip.size(); }, 10000));
+    EXPECT_LT(engine->stats(3).framesDrawn, static_cast<int64_t>(long_clip.size()));
+
+    // The port goes on drawing into the next window it is given.
+    const Window next = makeWindow(200, 200);
+    ASSERT_TRUE(engine->play(3, next));
+    ASSERT_TRUE(engine->refresh(3));
+    EXPECT_TRUE(waitColour(next, 50, 50, CLIP_TOP_LEFT));
+}
+
+TEST_F(PlayerDrawingTest, ErrorsOfOtherConnectionsReachTheProgramsHandler)
+{
+    const Window w = makeWindow(100, 100);
+    playClip(7, w, clip()); // the player's handler is in place from its first window
+    const int before = programErrors;
+    XWindowAttributes attributes;
+    XGetWindowAttributes(display, w + 0x100000, &attributes); // no such window
+    XSync(display, False);
+    EXPECT_EQ(programErrors, before + 1);
+}
+
+TEST_F(PlayerDrawingTest, NullWindowDecodesWithoutDrawing)
+{
+    const Window w = makeWindow(200, 200);
+    playClip(4, 0, clip());
+    EXPECT_EQ(engine->stats(4).framesDrawn, 0);
+    EXPECT_EQ(engine->stats(4).framesDecoded, static_cast<int64_t>(clip().size()));
+    EXPECT_EQ(pixel(w, 50, 50), 0u);
+}
+
+TEST_F(PlayerDrawingTest, DisplayRegionZoomsIntoPicture)
+{
+    const Window w = makeWindow(320, 240);
+    playClip(5, w, clip());
+    const playerengine::Region topLeft{0, 0, 176, 144};
+    ASSERT_TRUE(engine->setDisplayRegion(5, &topLeft, true));
+    for (const Point& p : quadrants(320, 240))
+        EXPECT_TRUE(waitColour(w, p.x, p.y, CLIP_TOP_LEFT)) << p.x << "," << p.y;
+    ASSERT_TRUE(engine->setDisplayRegion(5, nullptr, false));
+    EXPECT_TRUE(waitColour(w, 240, 180, CLIP_BOTTOM_RIGHT));
+    const playerengine::Region empty{10, 10, 10, 50};
+    EXPECT_FALSE(engine->setDisplayRegion(5, &empty, true));
+}
+
+TEST_F(PlayerDrawingTest, ColourSettingsChangeDrawnPixels)
+{
+    const Window w = makeWindow(320, 240);
+    playClip(6, w, clip());
+    ASSERT_TRUE(waitColour(w, 240, 180, CLIP_BOTTOM_RIGHT));
+
+    Color dark;
+    dark.brightness = 16;
+    ASSERT_TRUE(engine->setColor(6, dark));
+    EXPECT_TRUE(waitFor([&] { return (pixel(w, 240, 180) & 0xff) < 0xc0; }));
+
+    Color grey;
+    grey.saturation = 0;
+    ASSERT_TRUE(engine->setColor(6, grey));
+    // Red without saturation: the three channels come close together.
+    EXPECT_TRUE(waitFor([&] {
+        const uint32_t p = pixel(w, 80, 60);
+        const int r = p >> 16, g = (p >> 8) & 0xff, b = p & 0xff;
+        return std::abs(r - g) < 24 && std::abs(r - b) < 24;
+    }));
+
+    Color turned;
+    turned.hue = 0; // half a turn: red becomes a blue-green
+    ASSERT_TRUE(engine->setColor(6, turned));
+    EXPECT_TRUE(waitFor([&] {
+        const uint32_t p = pixel(w, 80, 60);
+        return (p >> 16) < 0x80 && (p & 0xff) > 0x80;
+    }));
+    Color back;
+    ASSERT_TRUE(engine->color(6, &back));
+    EXPECT_EQ(back.hue, 0);
+    back.contrast = 200;
+    EXPECT_FALSE(engine->setColor(6, back));
+}
+
+} // namespace

@@ -1,0 +1,453 @@
+// The engine without a display: stream and file decoding, data record, pacing, seeking,
+// stepping, pictures, damaged input and the sound calls of a machine without sound devices.
+#include "clipmaker.h"
+#include "playerengine.h"
+#include "playertestutil.h"
+#include "waitfor.h"
+
+#include <QTemporaryDir>
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <gtest/gtest.h>
+#include <random>
+#include <set>
+
+using namespace playerengine;
+
+namespace {
+
+constexpr size_t BUFFER = 4 * 1024 * 1024;
+
+const std::vector<ClipFrame>& h264Clip()
+{
+    static const auto clip = makeClip({STREAM_CODEC_H264, 352, 288, 50, 10});
+    return clip;
+}
+
+std::set<int64_t> capturesOf(const std::vector<ClipFrame>& clip, int from, int to)
+{
+    std::set<int64_t> out;
+    for (int i = from; i < to; ++i)
+        out.insert(clip[i].header.captureMs);
+    return out;
+}
+
+// Closes a port whose callbacks use the test's local state before that state goes.
+struct PortCloser
+{
+    PlayerEngine& engine;
+    int port;
+    ~PortCloser()
+    {
+        engine.closeFile(port);
+        engine.closeStream(port);
+    }
+};
+
+class PlayerEngineTest : public ::testing::Test
+{
+protected:
+    std::string path(const char* name) { return dir.filePath(name).toStdString(); }
+
+    void feed(int port, const std::vector<uint8_t>& bytes, size_t piece = 1500)
+    {
+        for (size_t at = 0; at < bytes.size(); at += piece)
+            ASSERT_TRUE(
+                engine.inputData(port, bytes.data() + at, std::min(piece, bytes.size() - at)));
+    }
+
+    // Writes the clip to a file and opens it on the port.
+    void openClipFile(int port, const std::vector<ClipFrame>& clip, const char* name = "clip.h264")
+    {
+        writeFile(path(name), joinFrames(clip));
+        ASSERT_TRUE(engine.openFile(port, path(name).c_str()));
+    }
+
+    FrameLog shown; // outlives the engine, whose threads report into it
+    QTemporaryDir dir;
+    PlayerEngine engine;
+};
+
+struct CodecCase
+{
+    const char* name;
+    int codec;
+};
+
+class PlayerEngineCodecTest : public PlayerEngineTest,
+                              public ::testing::WithParamInterface<CodecCase>
+{};
+
+TEST_P(PlayerEngineCodecTest, DecodesStreamWithoutWindow)
+{
+    const auto clip = GetParam().codec == STREAM_CODEC_H264
+                          ? h264Clip()
+                          : makeClip({STREAM_CODEC_H265, 352, 288, 20, 10});
+    ASSERT_TRUE(engine.openStream(0, BUFFER));
+    engine.setFrameCallback(0, shown.callback());
+    ASSERT_TRUE(engine.play(0, 0));
+    feed(0, joinFrames(clip));
+
+    ASSERT_TRUE(waitFor([&] { return shown.count() == clip.size(); }));
+    std::vector<int64_t> expected;
+    for (const auto& f : clip)
+        expected.push_back(f.header.captureMs);
+    EXPECT_EQ(shown.captures(), expected);
+    int w = 0, h = 0;
+    ASSERT_TRUE(engine.pictureSize(0, &w, &h));
+    EXPECT_EQ(w, 352);
+    EXPECT_EQ(h, 288);
+    EXPECT_EQ(engine.playedTimeMs(0), clip.back().header.captureMs);
+    EXPECT_EQ(engine.stats(0).framesDrawn, 0);
+    EXPECT_TRUE(engine.closeStream(0));
+}
+
+INSTANTIATE_TEST_SUITE_P(Codecs, PlayerEngineCodecTest,
+                         ::testing::Values(CodecCase{"H264", STREAM_CODEC_H264},
+                                           CodecCase{"H265", STREAM_CODEC_H265}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PlayerEngineTest, RecordedStreamPlaysBackFrameForFrame)
+{
+    const auto& clip = h264Clip();
+    const std::string record = path("record.h264");
+    ASSERT_TRUE(engine.openStream(1, BUFFER));
+    ASSERT_TRUE(engine.play(1, 0));
+    ASSERT_TRUE(engine.startDataRecord(1, record.c_str()));
+    // The record starts at a key frame: the delta frames in front of it stay out.
+    feed(1, joinFrames({clip.begin() + 5, clip.end()}));
+    ASSERT_TRUE(waitFor([&] { return engine.stats(1).framesQueued == 45; }));
+    ASSERT_TRUE(engine.stopDataRecord(1));
+    ASSERT_TRUE(engine.closeStream(1));
+
+    std::mutex endMutex;
+    std::vector<int64_t> ends; // played time when each end arrived
+    ASSERT_TRUE(engine.openFile(2, record.c_str()));
+    engine.setFrameCallback(2, shown.callback());
+    engine.setEndCallback(2, [&](int port) {
+        std::lock_guard lock(endMutex);
+        ends.push_back(engine.playedTimeMs(port));
+    });
+    PortCloser closer{engine, 2};
+    auto endCount = [&] {
+        std::lock_guard lock(endMutex);
+        return ends.size();
+    };
+    ASSERT_TRUE(engine.fast(2));
+    ASSERT_TRUE(engine.fast(2));
+    ASSERT_TRUE(engine.play(2, 0));
+    ASSERT_TRUE(waitFor([&] { return endCount() == 1; }));
+    EXPECT_EQ(shown.captures().size(), 40u);
+    const auto recorded = capturesOf(clip, 10, 50);
+    EXPECT_EQ(shown.captures(), std::vector<int64_t>(recorded.begin(), recorded.end()));
+    EXPECT_FLOAT_EQ(engine.position(2), 1.0f);
+
+    // Nudged at its end the port stays there; played again it reports one more end.
+    ASSERT_TRUE(engine.refresh(2));
+    ASSERT_TRUE(engine.play(2, 0));
+    ASSERT_TRUE(engine.stop(2));
+    shown.clear();
+    ASSERT_TRUE(engine.play(2, 0));
+    ASSERT_TRUE(waitFor([&] { return endCount() >= 2; }));
+    EXPECT_EQ(shown.count(), 40u);
+    std::lock_guard lock(endMutex);
+    EXPECT_EQ(ends,
+              (std::vector<int64_t>{clip.back().header.captureMs, clip.back().header.captureMs}));
+}
+
+TEST_F(PlayerEngineTest, FilePlaysAtCaptureTimeAndPauseStopsPlayedTime)
+{
+    const auto& clip = h264Clip();
+    openClipFile(3, clip);
+    engine.setFrameCallback(3, shown.callback());
+    const auto started = std::chrono::steady_clock::now();
+    ASSERT_TRUE(engine.play(3, 0));
+    ASSERT_TRUE(waitFor([&] { return shown.count() >= 6; }));
+    // Six frames 40 ms apart take at least 200 ms to show.
+    EXPECT_GE(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(190));
+    EXPECT_EQ(shown.captures()[5], clip[5].header.captureMs);
+
+    ASSERT_TRUE(engine.pause(3, true));
+    ASSERT_TRUE(waitFor([&] { return engine.playedTimeMs(3) == shown.lastCapture(); }));
+    const int64_t frozen = engine.playedTimeMs(3);
+    EXPECT_FALSE(waitFor([&] { return engine.playedTimeMs(3) != frozen; }, 300));
+    ASSERT_TRUE(engine.pause(3, false));
+    EXPECT_TRUE(waitFor([&] { return engine.playedTimeMs(3) > frozen; }));
+}
+
+TEST_F(PlayerEngineTest, FastAndSlowChangeTheRate)
+{
+    // Three ports play the same file side by side: normal, two steps faster, two slower.
+    const auto clip = makeClip({STREAM_CODEC_H264, 176, 144, 150, 25});
+    writeFile(path("rate.h264"), joinFrames(clip));
+    FrameLog normal, fast, slow;
+    PortCloser closers[] = {{engine, 15}, {engine, 16}, {engine, 17}};
+    for (auto [port, log] : {std::pair{15, &normal}, std::pair{16, &fast}, std::pair{17, &slow}}) {
+        ASSERT_TRUE(engine.openFile(port, path("rate.h264").c_str()));
+        engine.setFrameCallback(port, log->callback());
+    }
+    ASSERT_TRUE(engine.fast(16));
+    ASSERT_TRUE(engine.fast(16));
+    EXPECT_EQ(engine.speedLevel(16), 2);
+    ASSERT_TRUE(engine.slow(17));
+    ASSERT_TRUE(engine.slow(17));
+    for (int port : {15, 16, 17})
+        ASSERT_TRUE(engine.play(port, 0));
+    ASSERT_TRUE(waitFor([&] { return normal.count() >= 20; }, 10000));
+    // Expected four times and a quarter as many; a port never runs ahead of its pace.
+    EXPECT_GE(fast.count(), 2 * normal.count());
+    EXPECT_LE(slow.count() * 2, normal.count() + 2);
+
+    for (int i = 0; i < 5; ++i)
+        engine.slow(17);
+    EXPECT_EQ(engine.speedLevel(17), -4); // the slowest step holds
+    EXPECT_FALSE(engine.slow(17));
+}
+
+TEST_F(PlayerEngineTest, SeekLandsWithinOneGroupOfPictures)
+{
+    const auto& clip = h264Clip();
+    openClipFile(5, clip);
+    const auto bytes = joinFrames(clip);
+    engine.setFrameCallback(5, shown.callback());
+    ASSERT_TRUE(engine.play(5, 0));
+    ASSERT_TRUE(engine.pause(5, true));
+    for (float position : {0.0f, 0.3f, 0.55f, 0.95f, 0.1f}) {
+        // The frame holding the asked byte offset.
+        size_t offset = 0, target = 0, targetOffset = 0;
+        for (size_t i = 0; i < clip.size(); ++i) {
+            if (offset > position * bytes.size())
+                break;
+            target = i;
+            targetOffset = offset;
+            offset += STREAM_FRAME_HEADER_SIZE + clip[i].payload.size();
+        }
+        ASSERT_TRUE(engine.setPosition(5, position));
+        const int64_t want = clip[target].header.captureMs;
+        ASSERT_TRUE(waitFor([&] {
+            return shown.lastCapture() == engine.playedTimeMs(5) &&
+                   std::llabs(engine.playedTimeMs(5) - want) < 10 * 40;
+        })) << "position "
+            << position;
+        EXPECT_NEAR(engine.position(5), double(targetOffset) / bytes.size(), 0.001);
+    }
+    EXPECT_FALSE(engine.setPosition(5, 1.5f));
+    EXPECT_EQ(engine.lastError(5), ERR_PARAMETER);
+}
+
+TEST_F(PlayerEngineTest, FrameStepsMoveOneFrame)
+{
+    const auto& clip = h264Clip();
+    openClipFile(6, clip);
+    engine.setFrameCallback(6, shown.callback());
+    ASSERT_TRUE(engine.play(6, 0));
+    ASSERT_TRUE(engine.pause(6, true));
+    ASSERT_TRUE(engine.setPosition(6, 0.5f));
+    ASSERT_TRUE(waitFor([&] { return engine.playedTimeMs(6) > clip[10].header.captureMs; }));
+    const int64_t here = engine.playedTimeMs(6);
+    ASSERT_TRUE(engine.nextFrame(6));
+    ASSERT_TRUE(waitFor([&] { return engine.playedTimeMs(6) == here + 40; }));
+    ASSERT_TRUE(engine.prevFrame(6));
+    ASSERT_TRUE(waitFor([&] { return engine.playedTimeMs(6) == here; }));
+    // Stepping keeps the port paused: the played time stays.
+    EXPECT_FALSE(waitFor([&] { return engine.playedTimeMs(6) != here; }, 300));
+}
+
+TEST_F(PlayerEngineTest, PacedStreamStepsBackWithinItsGroupOfPictures)
+{
+    const auto& clip = h264Clip();
+    ASSERT_TRUE(engine.setStreamMode(18, STREAM_FILE));
+    ASSERT_TRUE(engine.openStream(18, BUFFER));
+    engine.setFrameCallback(18, shown.callback());
+    ASSERT_TRUE(engine.play(18, 0));
+    ASSERT_TRUE(engine.pause(18, true));
+    feed(18, joinFrames(clip));
+    // Frames 0..3 stepped through: 0 is a key frame, so 1..3 can be stepped back over.
+    for (int i = 0; i < 4; ++i) {
+        ASSERT_TRUE(engine.nextFrame(18));
+        ASSERT_TRUE(waitFor([&] { return shown.lastCapture() == clip[i].header.captureMs; }));
+    }
+    ASSERT_TRUE(engine.prevFrame(18));
+    ASSERT_TRUE(waitFor([&] { return engine.playedTimeMs(18) == clip[2].header.captureMs; }));
+    ASSERT_TRUE(engine.prevFrame(18));
+    ASSERT_TRUE(waitFor([&] { return engine.playedTimeMs(18) == clip[1].header.captureMs; }));
+    ASSERT_TRUE(engine.prevFrame(18));
+    ASSERT_TRUE(waitFor([&] { return engine.playedTimeMs(18) == clip[0].header.captureMs; }));
+    EXPECT_FALSE(engine.prevFrame(18)); // the key frame starts what is kept
+    EXPECT_EQ(engine.lastError(18), ERR_ORDER);
+    // Forward again through the frames stepped back over, then on into the buffer.
+    for (int i = 1; i < 6; ++i) {
+        ASSERT_TRUE(engine.nextFrame(18));
+        ASSERT_TRUE(waitFor([&] { return engine.playedTimeMs(18) == clip[i].header.captureMs; }));
+    }
+}
+
+TEST_F(PlayerEngineTest, SnapshotWritesBmpOfPictureSize)
+{
+    const auto clip = makeClip({STREAM_CODEC_H264, 320, 240, 3, 10});
+    ASSERT_TRUE(engine.openStream(7, BUFFER));
+    EXPECT_FALSE(engine.snapshot(7, path("none.bmp").c_str()));
+    EXPECT_EQ(engine.lastError(7), ERR_NO_PICTURE);
+    engine.setFrameCallback(7, shown.callback());
+    ASSERT_TRUE(engine.play(7, 0));
+    feed(7, joinFrames(clip));
+    ASSERT_TRUE(waitFor([&] { return shown.count() == clip.size(); }));
+
+    ASSERT_TRUE(engine.snapshot(7, path("shot.bmp").c_str()));
+    const Bmp bmp = readBmp(path("shot.bmp"));
+    ASSERT_TRUE(bmp.valid);
+    EXPECT_EQ(bmp.width, 320);
+    EXPECT_EQ(bmp.height, 240);
+    EXPECT_TRUE(colourNear(bmp.rgbAt(80, 60), CLIP_TOP_LEFT));
+    EXPECT_TRUE(colourNear(bmp.rgbAt(240, 60), CLIP_TOP_RIGHT));
+    EXPECT_TRUE(colourNear(bmp.rgbAt(80, 180), CLIP_BOTTOM_LEFT));
+    EXPECT_TRUE(colourNear(bmp.rgbAt(240, 180), CLIP_BOTTOM_RIGHT));
+
+    // A regular file where the folder must be: the picture cannot be written.
+    writeFile(path("plain"), {1});
+    EXPECT_FALSE(engine.snapshot(7, path("plain/shot.bmp").c_str()));
+    EXPECT_EQ(engine.lastError(7), ERR_WRITE_FILE);
+}
+
+// Damage placed in a clip of 50 frames with a key frame every 10: random bytes after frame 14
+// and frame 25 cut short.
+std::vector<uint8_t> damagedClip(const std::vector<ClipFrame>& clip)
+{
+    std::vector<uint8_t> out;
+    std::mt19937 random(7);
+    for (size_t i = 0; i < clip.size(); ++i) {
+        auto bytes = clip[i].bytes();
+        if (i == 25)
+            bytes.resize(bytes.size() / 2);
+        out.insert(out.end(), bytes.begin(), bytes.end());
+        if (i == 14)
+            for (int k = 0; k < 3000; ++k)
+                out.push_back(static_cast<uint8_t>(random()));
+    }
+    return out;
+}
+
+TEST_F(PlayerEngineTest, DamagedStreamResumesAtNextKeyFrame)
+{
+    const auto& clip = h264Clip();
+    ASSERT_TRUE(engine.openStream(8, BUFFER));
+    engine.setFrameCallback(8, shown.callback());
+    ASSERT_TRUE(engine.play(8, 0));
+    feed(8, damagedClip(clip), 777);
+    ASSERT_TRUE(waitFor([&] { return shown.lastCapture() == clip.back().header.captureMs; }));
+
+    const auto seen = shown.captures();
+    const std::set<int64_t> seenSet(seen.begin(), seen.end());
+    for (auto range : {std::pair{0, 15}, std::pair{20, 25}, std::pair{30, 50}})
+        for (int64_t t : capturesOf(clip, range.first, range.second))
+            EXPECT_TRUE(seenSet.count(t)) << "frame at " << t << " missing";
+    for (auto range : {std::pair{15, 20}, std::pair{26, 30}})
+        for (int64_t t : capturesOf(clip, range.first, range.second))
+            EXPECT_FALSE(seenSet.count(t)) << "frame at " << t << " shown without its key frame";
+    EXPECT_GE(engine.stats(8).resyncs, 2);
+    EXPECT_GT(engine.stats(8).bytesDiscarded, 0);
+}
+
+TEST_F(PlayerEngineTest, DamagedFilePlaysFromNextKeyFrameAndEndsAtLastWholeFrame)
+{
+    const auto& clip = h264Clip();
+    auto bytes = damagedClip(clip);
+    bytes.resize(bytes.size() - clip.back().payload.size() / 2); // the last frame cut short
+    writeFile(path("damaged.h264"), bytes);
+    ASSERT_TRUE(engine.openFile(9, path("damaged.h264").c_str()));
+    std::atomic<int> ends{0};
+    engine.setEndCallback(9, [&](int) { ++ends; });
+    PortCloser closer{engine, 9};
+    engine.setFrameCallback(9, shown.callback());
+    engine.fast(9);
+    engine.fast(9);
+    engine.fast(9);
+    ASSERT_TRUE(engine.play(9, 0));
+    ASSERT_TRUE(waitFor([&] { return ends == 1; }, 10000));
+    const auto seen = shown.captures();
+    EXPECT_EQ(std::set<int64_t>(seen.begin(), seen.end()), [&] {
+        auto s = capturesOf(clip, 0, 15);
+        s.merge(capturesOf(clip, 20, 25));
+        s.merge(capturesOf(clip, 30, 49));
+        return s;
+    }());
+}
+
+TEST_F(PlayerEngineTest, EndCallbackSetAfterTheEndStillFires)
+{
+    openClipFile(14, {h264Clip().begin(), h264Clip().begin() + 2});
+    engine.setFrameCallback(14, shown.callback());
+    ASSERT_TRUE(engine.play(14, 0));
+    ASSERT_TRUE(waitFor([&] { return engine.position(14) == 1.0f; }));
+    std::atomic<int> ends{0};
+    PortCloser closer{engine, 14};
+    ASSERT_TRUE(engine.setEndCallback(14, [&](int) { ++ends; }));
+    ASSERT_TRUE(waitFor([&] { return ends == 1; }));
+    ASSERT_TRUE(engine.setEndCallback(14, [&](int) { ++ends; }));
+    EXPECT_FALSE(waitFor([&] { return ends > 1; }, 200));
+}
+
+TEST_F(PlayerEngineTest, FullBufferRefusesInputUntilReset)
+{
+    const auto bytes = joinFrames(h264Clip());
+    ASSERT_TRUE(engine.setStreamMode(10, STREAM_FILE));
+    ASSERT_TRUE(engine.openStream(10, 64 * 1024));
+    int accepted = 0;
+    while (accepted < 100 && engine.inputData(10, bytes.data(), bytes.size()))
+        ++accepted;
+    ASSERT_EQ(accepted, int(64 * 1024 / bytes.size()));
+    EXPECT_EQ(engine.lastError(10), ERR_BUFFER_FULL);
+    EXPECT_LE(engine.bufferedBytes(10), 64u * 1024u);
+    ASSERT_TRUE(engine.resetBuffer(10, BUFFER_DECODED_VIDEO));
+    ASSERT_TRUE(engine.resetBuffer(10, BUFFER_SOURCE_VIDEO));
+    EXPECT_EQ(engine.bufferedBytes(10), 0u);
+    EXPECT_TRUE(engine.inputData(10, bytes.data(), bytes.size()));
+    EXPECT_FALSE(engine.resetBuffer(10, 9));
+}
+
+TEST_F(PlayerEngineTest, WrongPortsAndOrderAreRefused)
+{
+    EXPECT_FALSE(engine.openStream(-1, BUFFER));
+    EXPECT_FALSE(engine.openStream(PlayerEngine::MAX_PORTS, BUFFER));
+    EXPECT_EQ(engine.lastError(PlayerEngine::MAX_PORTS), ERR_PORT);
+    EXPECT_FALSE(engine.play(11, 0));
+    EXPECT_EQ(engine.lastError(11), ERR_ORDER);
+    EXPECT_FALSE(engine.openStream(11, 10));
+    EXPECT_EQ(engine.lastError(11), ERR_PARAMETER);
+    ASSERT_TRUE(engine.openStream(11, BUFFER));
+    EXPECT_FALSE(engine.openStream(11, BUFFER));
+    EXPECT_FALSE(engine.openFile(11, path("x").c_str()));
+    EXPECT_EQ(engine.lastError(11), ERR_ORDER);
+    EXPECT_FALSE(engine.prevFrame(11)); // not playing
+    EXPECT_EQ(engine.lastError(11), ERR_ORDER);
+    EXPECT_FALSE(engine.setPosition(11, 0.5f)); // streams have no position
+    EXPECT_EQ(engine.lastError(11), ERR_NOT_SUPPORTED);
+
+    EXPECT_FALSE(engine.openFile(12, path("missing.h264").c_str()));
+    EXPECT_EQ(engine.lastError(12), ERR_OPEN_FILE);
+    writeFile(path("noise.h264"), std::vector<uint8_t>(5000, 0x5a));
+    EXPECT_FALSE(engine.openFile(12, path("noise.h264").c_str()));
+    EXPECT_EQ(engine.lastError(12), ERR_OPEN_FILE);
+    EXPECT_FALSE(engine.closeFile(12));
+}
+
+TEST_F(PlayerEngineTest, SoundCallsFailCleanlyWithoutDevice)
+{
+    ASSERT_TRUE(engine.openStream(13, BUFFER));
+    EXPECT_FALSE(engine.playSound(13));
+    EXPECT_EQ(engine.lastError(13), ERR_NO_AUDIO);
+    EXPECT_TRUE(engine.stopSound());
+    EXPECT_TRUE(engine.setVolume(13, 1234));
+    EXPECT_EQ(engine.volume(13), 1234);
+    EXPECT_FALSE(engine.setVolume(13, 70000));
+    EXPECT_FALSE(engine.startMicCapture([](const uint8_t*, size_t) {}, 16, 8000, 640));
+    EXPECT_TRUE(engine.stopMicCapture());
+    // Video goes on without sound.
+    engine.setFrameCallback(13, shown.callback());
+    ASSERT_TRUE(engine.play(13, 0));
+    feed(13, joinFrames({h264Clip().begin(), h264Clip().begin() + 3}));
+    EXPECT_TRUE(waitFor([&] { return shown.count() == 3; }));
+}
+
+} // namespace
