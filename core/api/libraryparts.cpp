@@ -8,6 +8,7 @@
 #include "clibraryconfig.h"
 #include "clogindevicemdl.h"
 #include "connectorfactory.h"
+#include "convifconnect.h"
 #include "cstoragemanager.h"
 #include "cstorethread.h"
 #include "ctourinfomanager.h"
@@ -66,6 +67,8 @@ void installLibraryParts(CFrameParts& parts)
     parts.loadAlarmSettings = [] { CAlarmManager::instance().load(); };
     // The stores' connections close with the library; a later start opens them again.
     parts.stopPersistentThreads.push_back([] { CStoreThread::instance().stop(); });
+    // The ONVIF connector lives on, but the layer's keep-alive and stream threads stop.
+    parts.stopPersistentThreads.push_back(&COnvifConnect::stopLayerThreads);
     parts.createNativeConnector = [] { getConnector(0, OVK_VENDOR_NATIVE); };
     parts.releaseNativeConnector = [] {
         releaseConnector(0, OVK_VENDOR_NATIVE);

@@ -1,5 +1,6 @@
 #include "connectorfactory.h"
 
+#include "convifconnect.h"
 #include "crqconnect.h"
 #include "ovkclient.h"
 
@@ -8,6 +9,8 @@ ISocketInterFace* getConnector(int, int vendor)
     switch (vendor) {
     case OVK_VENDOR_NATIVE:
         return CRQConnect::instance();
+    case OVK_VENDOR_ONVIF:
+        return COnvifConnect::instance();
     default:
         return nullptr;
     }
@@ -17,4 +20,6 @@ void releaseConnector(int, int vendor)
 {
     if (vendor == OVK_VENDOR_NATIVE)
         CRQConnect::releaseInstance();
+    else if (vendor == OVK_VENDOR_ONVIF)
+        COnvifConnect::releaseInstance();
 }

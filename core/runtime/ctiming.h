@@ -20,6 +20,13 @@ struct CTiming
     std::atomic<int> loginPingMs{1000};    // reachability test that picks an automatic login's road
     std::atomic<int> autoIpPingMs{1000};   // each reachability test of the automatic address change
     std::atomic<int> cloudTimeoutMs{5000}; // connection and exchange of each cloud call
+    std::atomic<int> onvifConnectMs{5000}; // one connect attempt of an ONVIF login
+    std::atomic<int> onvifRequestMs{10000};      // one whole ONVIF request and its answer
+    std::atomic<int> onvifStreamMs{10000};       // ONVIF stream open, and the longest gap in it
+    std::atomic<int> onvifKeepAliveMs{10000};    // how often an ONVIF login is checked
+    std::atomic<int> onvifEventPullMs{5000};     // how long an ONVIF device may hold one event pull
+    std::atomic<int> onvifSubscriptionMs{60000}; // ONVIF event subscription length
+    std::atomic<int> onvifRetryMs{5000}; // pause before a broken ONVIF stream is opened again
 
     static CTiming& instance();
 };

@@ -503,9 +503,9 @@ TEST_F(NativeConnector, OperationsOfLaterFeaturesAreNotSupported)
     EXPECT_EQ(seen.count, -25);
 }
 
-TEST(ConnectorFactory, OnlyTheNativeVendorHasAConnectorYet)
+TEST(ConnectorFactory, VendorsWithoutAConnectorGetNone)
 {
-    for (int vendor : {1, 2, 3, 5, 6, -1})
+    for (int vendor : {2, 3, 5, 6, -1})
         EXPECT_EQ(getConnector(0, vendor), nullptr) << vendor;
     ISocketInterFace* native = getConnector(0, 0);
     ASSERT_NE(native, nullptr);
