@@ -20,6 +20,8 @@ struct CTiming
     std::atomic<int> loginPingMs{1000};    // reachability test that picks an automatic login's road
     std::atomic<int> autoIpPingMs{1000};   // each reachability test of the automatic address change
     std::atomic<int> cloudTimeoutMs{5000}; // connection and exchange of each cloud call
+    std::atomic<int> nativeConfigMs{3000}; // one native raw configuration read or write
+    std::atomic<int> configDirectSetMs{300000}; // the configuration bridge's direct command 29
 
     static CTiming& instance();
 };
