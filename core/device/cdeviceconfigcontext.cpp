@@ -1,6 +1,6 @@
 #include "cdeviceconfigcontext.h"
 
-#include "cdeviceinfomanager.h"
+#include "cdatacenter.h"
 #include "connectorfactory.h"
 #include "ctiming.h"
 #include "isocketinterface.h"
@@ -18,7 +18,7 @@ constexpr int32_t kDirectCommand = 29;
 // A copy of the device's record, taken at once: the record may go away with its last holder.
 std::optional<OVK_DeviceInfo> deviceCopy(int deviceId)
 {
-    const OVK_DeviceInfo* device = CDeviceInfoManager::instance().findDevice(deviceId);
+    const OVK_DeviceInfo* device = CDataCenter::instance()->findDevice(deviceId);
     if (!device)
         return std::nullopt;
     return *device;
