@@ -182,17 +182,28 @@ bool CRQConnect::stopRealPlay(int streamHandle, int, int)
     return stopped;
 }
 
-// Raw configuration, PTZ, talk, record search, playback, download and device logs come with the
-// issues that bring their device side; until then they are not supported.
-int CRQConnect::getDevConfig(int, int, int, int, void*, int, int*)
+int CRQConnect::getDevConfig(int loginHandle, int, int command, int channel, void* buffer, int size,
+                             int* returned)
 {
-    return OVK_ERR_NOT_SUPPORTED;
+    int32_t length = 0;
+    const int result = VT_GetDevConfig(loginHandle, command, channel, static_cast<uint8_t*>(buffer),
+                                       size, &length, CTiming::instance().nativeConfigMs);
+    if (returned)
+        *returned = length;
+    return mapSdkError(result, SDK_KIND_NATIVE);
 }
 
-int CRQConnect::setDevConfig(int, int, int, int, const void*, int)
+int CRQConnect::setDevConfig(int loginHandle, int, int command, int channel, const void* buffer,
+                             int size)
 {
-    return OVK_ERR_NOT_SUPPORTED;
+    const int result =
+        VT_SetDevConfig(loginHandle, command, channel, static_cast<const uint8_t*>(buffer), size,
+                        CTiming::instance().nativeConfigMs);
+    return mapSdkError(result, SDK_KIND_NATIVE);
 }
+
+// PTZ, talk, record search, playback, download and device logs come with the issues that bring
+// their device side; until then they are not supported.
 
 bool CRQConnect::reserved7(int, int, int, int, int, int, int)
 {

@@ -26,7 +26,9 @@ struct CTiming
     std::atomic<int> onvifKeepAliveMs{10000};    // how often an ONVIF login is checked
     std::atomic<int> onvifEventPullMs{5000};     // how long an ONVIF device may hold one event pull
     std::atomic<int> onvifSubscriptionMs{60000}; // ONVIF event subscription length
-    std::atomic<int> onvifRetryMs{5000}; // pause before a broken ONVIF stream is opened again
+    std::atomic<int> onvifRetryMs{5000};   // pause before a broken ONVIF stream is opened again
+    std::atomic<int> nativeConfigMs{3000}; // one native raw configuration read or write
+    std::atomic<int> configDirectSetMs{300000}; // the configuration bridge's direct command 29
 
     static CTiming& instance();
 };

@@ -1604,3 +1604,276 @@ constexpr bool allRecordsMatchTable(std::integer_sequence<int32_t, Codes...>)
 } // namespace morrow_detail
 
 static_assert(morrow_detail::allRecordsMatchTable(std::make_integer_sequence<int32_t, 100>{}));
+
+// ---------------------------------------------------------------------------------------------
+// Raw configuration commands (docs/config-protocol.md)
+// ---------------------------------------------------------------------------------------------
+
+// What the library asks of the device through its callbacks. The device keeps one record per
+// command (per channel for the commands marked so) whose bytes are the record named beside it.
+enum MorrowCommand : int32_t
+{
+    MORROW_CMD_SYSTEM_FUNCTION = 1,    // SDK_SystemFunction, read
+    MORROW_CMD_SYSTEM_VERSION = 2,     // SYSTEM_VIRSION_INFO, read
+    MORROW_CMD_NET_COMMON = 3,         // NET_CONFIG_INFO
+    MORROW_CMD_NET_SERVICE = 4,        // the channel word is the service's sub-code
+    MORROW_CMD_GENERAL = 5,            // GENERAL_CONFIG_INFO
+    MORROW_CMD_DISK_INFO = 6,          // SDK_StorageDeviceInformationAll, read
+    MORROW_CMD_RECORD = 7,             // RECORDSETTING_CONFIG, per channel
+    MORROW_CMD_SNAPSHOT = 8,           // SDK_SnapshotConfig, per channel
+    MORROW_CMD_DEFAULT_INFO = 9,       // RESUME_DEFAULT_INFO, read
+    MORROW_CMD_ENCODE = 10,            // ENCODE_CONFIG_INFO
+    MORROW_CMD_DISPLAY = 11,           // OUTPUT_MODE_CONFIG_INFO
+    MORROW_CMD_PTZ = 12,               // PTZ_CONFIG_INFO
+    MORROW_CMD_CAMERA = 13,            // CAMERA_PARAM_INFO, per channel
+    MORROW_CMD_ABNORMAL_ALARM = 14,    // ABNORMAL_ALARM_CONFIG_INFO
+    MORROW_CMD_MOTION_ALARM = 15,      // MOTION_ALARM_CONFIG_INFO, per channel
+    MORROW_CMD_SHELTER_ALARM = 16,     // SHELTER_ALARM_CONFIG_INFO, per channel
+    MORROW_CMD_VIDEO_LOSS_ALARM = 17,  // VIDEO_LOSS_ALARM_CONFIG_INFO, per channel
+    MORROW_CMD_ALARM_IN = 18,          // ALARM_IN_CONFIG_INFO of a local alarm input
+    MORROW_CMD_ALARM_IN_DIGITAL = 19,  // ALARM_IN_CONFIG_INFO of a digital channel
+    MORROW_CMD_ALARM_OUT = 20,         // ALARM_OUT_CONFIG_INFO
+    MORROW_CMD_USER_MANAGE = 21,       // _USER_MANAGE_INFO, read
+    MORROW_CMD_USER_ADD = 22,          // _USER_INFO, write
+    MORROW_CMD_GROUP_ADD = 23,         // _USER_GROUP_INFO, write
+    MORROW_CMD_USER_MODIFY = 24,       // _CONF_MODIFYUSER, write
+    MORROW_CMD_GROUP_MODIFY = 25,      // _CONF_MODIFYGROUP, write
+    MORROW_CMD_PASSWORD_MODIFY = 26,   // _CONF_MODIFY_PSW, write
+    MORROW_CMD_USER_DELETE = 27,       // a user's name, 32 bytes, write
+    MORROW_CMD_GROUP_DELETE = 28,      // a group's name, 32 bytes, write
+    MORROW_CMD_RESUME_DEFAULT = 29,    // RESUME_DEFAULT_INFO, write; slow on a device
+    MORROW_CMD_DIGITAL_CHANNEL = 30,   // DIGIT_CHANNEL_CONFIG_INFO
+    MORROW_CMD_DIGITAL_REMOTE = 31,    // DIGITAL_CHANNAEL_REMOTE_CHANNEL_INFO, read
+    MORROW_CMD_CHANNEL_NAME = 32,      // SDK_ChannelNameConfigAll, read
+    MORROW_CMD_WIFI_SEARCH = 33,       // SDK_NetWifiDeviceAll, read
+    MORROW_CMD_LOCAL_DEVICE_LIST = 34, // SDK_CONFIG_NET_COMMON[500], read; channel: protocol
+    MORROW_CMD_DEVICE_LIST = 35,       // SDK_NetDevList, read; channel: protocol
+    MORROW_CMD_RAW_DEVICE = 93,        // code 93's raw record, written by the client library
+};
+
+enum : int32_t
+{
+    MORROW_NAME_BYTES = 32, // a user's or group's name as the delete commands carry it
+};
+
+// Bytes the device keeps for a command (and, for network services, the sub-code given as its
+// channel word); 0 when the command or sub-code does not exist. Command 93 has no fixed size.
+constexpr int32_t morrowCommandBytes(int32_t command, int32_t channel)
+{
+    switch (command) {
+    case MORROW_CMD_SYSTEM_FUNCTION:
+        return sizeof(SDK_SystemFunction);
+    case MORROW_CMD_SYSTEM_VERSION:
+        return sizeof(SYSTEM_VIRSION_INFO);
+    case MORROW_CMD_NET_COMMON:
+        return sizeof(NET_CONFIG_INFO);
+    case MORROW_CMD_NET_SERVICE:
+        return morrowNetServiceBytes(channel);
+    case MORROW_CMD_GENERAL:
+        return sizeof(GENERAL_CONFIG_INFO);
+    case MORROW_CMD_DISK_INFO:
+        return sizeof(SDK_StorageDeviceInformationAll);
+    case MORROW_CMD_RECORD:
+        return sizeof(RECORDSETTING_CONFIG);
+    case MORROW_CMD_SNAPSHOT:
+        return sizeof(SDK_SnapshotConfig);
+    case MORROW_CMD_DEFAULT_INFO:
+    case MORROW_CMD_RESUME_DEFAULT:
+        return sizeof(RESUME_DEFAULT_INFO);
+    case MORROW_CMD_ENCODE:
+        return sizeof(ENCODE_CONFIG_INFO);
+    case MORROW_CMD_DISPLAY:
+        return sizeof(OUTPUT_MODE_CONFIG_INFO);
+    case MORROW_CMD_PTZ:
+        return sizeof(PTZ_CONFIG_INFO);
+    case MORROW_CMD_CAMERA:
+        return sizeof(CAMERA_PARAM_INFO);
+    case MORROW_CMD_ABNORMAL_ALARM:
+        return sizeof(ABNORMAL_ALARM_CONFIG_INFO);
+    case MORROW_CMD_MOTION_ALARM:
+        return sizeof(MOTION_ALARM_CONFIG_INFO);
+    case MORROW_CMD_SHELTER_ALARM:
+        return sizeof(SHELTER_ALARM_CONFIG_INFO);
+    case MORROW_CMD_VIDEO_LOSS_ALARM:
+        return sizeof(VIDEO_LOSS_ALARM_CONFIG_INFO);
+    case MORROW_CMD_ALARM_IN:
+    case MORROW_CMD_ALARM_IN_DIGITAL:
+        return sizeof(ALARM_IN_CONFIG_INFO);
+    case MORROW_CMD_ALARM_OUT:
+        return sizeof(ALARM_OUT_CONFIG_INFO);
+    case MORROW_CMD_USER_MANAGE:
+        return sizeof(_USER_MANAGE_INFO);
+    case MORROW_CMD_USER_ADD:
+        return sizeof(_USER_INFO);
+    case MORROW_CMD_GROUP_ADD:
+        return sizeof(_USER_GROUP_INFO);
+    case MORROW_CMD_USER_MODIFY:
+        return sizeof(_CONF_MODIFYUSER);
+    case MORROW_CMD_GROUP_MODIFY:
+        return sizeof(_CONF_MODIFYGROUP);
+    case MORROW_CMD_PASSWORD_MODIFY:
+        return sizeof(_CONF_MODIFY_PSW);
+    case MORROW_CMD_USER_DELETE:
+    case MORROW_CMD_GROUP_DELETE:
+        return MORROW_NAME_BYTES;
+    case MORROW_CMD_DIGITAL_CHANNEL:
+        return sizeof(DIGIT_CHANNEL_CONFIG_INFO);
+    case MORROW_CMD_DIGITAL_REMOTE:
+        return sizeof(DIGITAL_CHANNAEL_REMOTE_CHANNEL_INFO);
+    case MORROW_CMD_CHANNEL_NAME:
+        return sizeof(SDK_ChannelNameConfigAll);
+    case MORROW_CMD_WIFI_SEARCH:
+        return sizeof(SDK_NetWifiDeviceAll);
+    case MORROW_CMD_LOCAL_DEVICE_LIST:
+        return sizeof(SDK_CONFIG_NET_COMMON) * MORROW_LOCAL_DEVICE_LIST_SIZE;
+    case MORROW_CMD_DEVICE_LIST:
+        return sizeof(SDK_NetDevList);
+    default:
+        return 0;
+    }
+}
+
+// Whether a network-service sub-code is read (1001 and the two-way services) or written
+// (1005, 1006 and the two-way services).
+constexpr bool morrowNetServiceReadable(int32_t subCode)
+{
+    for (const MorrowCodeInfo& info : kMorrowCodeTable)
+        if (subCode != MORROW_NO_SERVICE &&
+            (info.readService == subCode || info.secondReadService == subCode))
+            return true;
+    return false;
+}
+
+constexpr bool morrowNetServiceWritable(int32_t subCode)
+{
+    for (const MorrowCodeInfo& info : kMorrowCodeTable)
+        if (subCode != MORROW_NO_SERVICE && info.writeService == subCode)
+            return true;
+    return false;
+}
+
+// ---------------------------------------------------------------------------------------------
+// The library's calls
+// ---------------------------------------------------------------------------------------------
+
+#define MORROW_API extern "C" __attribute__((visibility("default")))
+
+// Results of the library's own making (the callbacks' results pass through as they are).
+enum MorrowResult : int32_t
+{
+    MORROW_OK = 0,              // a read (or a PTZ save) done
+    MORROW_ERR_ARG = -1,        // null record, unknown sub-code or kind, or a direction it lacks
+    MORROW_ERR_DEVICE = -2,     // the device id was not initialised
+    MORROW_ERR_NO_ANSWER = -10, // a read callback answered 0: nothing came from the device
+};
+
+// Reads (get) or writes (set) one raw command of the device: command, channel word, buffer,
+// size, the user value given to Morrow_init, and a word that is always 0. A read answers a
+// value above 0 when the buffer holds the device's record of exactly size bytes; a write
+// answers the device's result.
+typedef int32_t (*MorrowGetConfigCallback)(int32_t command, int32_t channel, void* buffer,
+                                           int32_t size, void* user, int32_t reserved);
+typedef int32_t (*MorrowSetConfigCallback)(int32_t command, int32_t channel, const void* buffer,
+                                           int32_t size, void* user, int32_t reserved);
+
+// One state per device id: false for a null callback or an id already initialised.
+MORROW_API bool Morrow_init(MorrowGetConfigCallback get, MorrowSetConfigCallback set, void* user,
+                            uint32_t device);
+// False when the id was not initialised.
+MORROW_API bool Morrow_UnInit(uint32_t device);
+
+// Reads: MORROW_OK, or the failing callback's result (a callback's 0 as MORROW_ERR_NO_ANSWER).
+MORROW_API int32_t Morrow_GetSystemFunction(SDK_SystemFunction* record, uint32_t device);
+MORROW_API int32_t Morrow_GetSystemVirsionInfo(SYSTEM_VIRSION_INFO* record, uint32_t device);
+MORROW_API int32_t Morrow_GetNetCommonConfigInfo(NET_CONFIG_INFO* record, uint32_t device);
+// Also remembers the video standard for the device's next encode read.
+MORROW_API int32_t Morrow_GetGeneralConfigInfo(GENERAL_CONFIG_INFO* record, uint32_t device);
+MORROW_API int32_t Morrow_GetDiskInfo(SDK_StorageDeviceInformationAll* record, uint32_t device);
+MORROW_API int32_t Morrow_GetDisplayConfigInfo(OUTPUT_MODE_CONFIG_INFO* record, uint32_t device);
+MORROW_API int32_t Morrow_GetPTZConfigInfo(PTZ_CONFIG_INFO* record, uint32_t device);
+MORROW_API int32_t Morrow_GetAbnormalAlarmConfigInfo(ABNORMAL_ALARM_CONFIG_INFO* record,
+                                                     uint32_t device);
+MORROW_API int32_t Morrow_GetAlarmOutConfigInfo(ALARM_OUT_CONFIG_INFO* record, uint32_t device);
+MORROW_API int32_t Morrow_GetDefaultSetInfo(RESUME_DEFAULT_INFO* record, uint32_t device);
+MORROW_API int32_t Morrow_GetUserManagerConfigInfo(_USER_MANAGE_INFO* record, uint32_t device);
+MORROW_API int32_t Morrow_GetDigChannelInfo(DIGIT_CHANNEL_CONFIG_INFO* record, uint32_t device);
+MORROW_API int32_t Morrow_GetDigRemoteChannelInfo(DIGITAL_CHANNAEL_REMOTE_CHANNEL_INFO* record,
+                                                  uint32_t device);
+// 1 when read, else as the reads above.
+MORROW_API int32_t Morrow_GetChannelName(SDK_ChannelNameConfigAll* record, uint32_t device);
+MORROW_API int32_t Morrow_SearchWifiDevices(SDK_NetWifiDeviceAll* record, uint32_t device);
+
+// Encode: the device's whole record; the video standard last read with the general settings
+// replaces the record's own.
+MORROW_API int32_t Morrow_GetEncodeConfigInfo(ENCODE_CONFIG_INFO* record, int32_t channel,
+                                              uint32_t device);
+MORROW_API int32_t Morrow_GetCameraParamInfo(CAMERA_PARAM_INFO* record, int32_t channel,
+                                             uint32_t device);
+MORROW_API int32_t Morrow_GetMotionAlarmConfigInfo(MOTION_ALARM_CONFIG_INFO* record,
+                                                   int32_t channel, uint32_t device);
+MORROW_API int32_t Morrow_GetShelterAlarmConfigInfo(SHELTER_ALARM_CONFIG_INFO* record,
+                                                    int32_t channel, uint32_t device);
+MORROW_API int32_t Morrow_GetVideoLossAlarmConfigInfo(VIDEO_LOSS_ALARM_CONFIG_INFO* record,
+                                                      int32_t channel, uint32_t device);
+MORROW_API int32_t Morrow_GetRecordConfigInfo(RECORDSETTING_CONFIG* record, int32_t channel,
+                                              uint32_t device);
+MORROW_API int32_t Morrow_GetSnapshotConfigInfo(SDK_SnapshotConfig* record, int32_t channel,
+                                                uint32_t device);
+// Kind 0: a local alarm input; kind 1: the alarm input of a digital channel.
+MORROW_API int32_t Morrow_GetAlarmInConfigInfo(ALARM_IN_CONFIG_INFO* record, int16_t kind,
+                                               int32_t channel, uint32_t device);
+// record must hold morrowNetServiceBytes(subCode) bytes.
+MORROW_API int32_t Morrow_GetNetServiceConfigInfo(void* record, int32_t subCode, uint32_t device);
+
+// Bit rates (Kb/s) the stream of the channel may use, computed from the record without asking
+// the device (docs/config-protocol.md): fills all 32 entries of list and answers the target
+// rate, or MORROW_ERR_ARG / MORROW_ERR_DEVICE.
+MORROW_API int32_t Morrow_GetCodeStreamValue(const ENCODE_CONFIG_INFO* record, int32_t channel,
+                                             int32_t stream, int32_t* list, uint32_t device);
+// The same after a frame-rate change from the stream's previous format to the record's.
+MORROW_API int32_t Morrow_FrameChange(const ENCODE_CONFIG_INFO* record, int32_t channel,
+                                      SDK_VIDEO_FORMAT previous, int32_t stream, int32_t* list,
+                                      uint32_t device);
+MORROW_API int32_t Morrow_SearchLocalDeviceList(SDK_CONFIG_NET_COMMON* list, int32_t protocol,
+                                                uint32_t device);
+MORROW_API int32_t Morrow_SearchDeviceList(SDK_NetDevList* list, int32_t protocol, uint32_t device);
+
+// Writes: the write callback's result as it is (1 done), or MORROW_ERR_ARG / MORROW_ERR_DEVICE.
+MORROW_API int32_t Morrow_SaveNetCommonConfigInfo(const NET_CONFIG_INFO* record, uint32_t device);
+MORROW_API int32_t Morrow_SaveEncodeConfigInfo(const ENCODE_CONFIG_INFO* record, uint32_t device);
+MORROW_API int32_t Morrow_SaveDisplayConfigInfo(const OUTPUT_MODE_CONFIG_INFO* record,
+                                                uint32_t device);
+MORROW_API int32_t Morrow_SaveAbnormalAlarmConfigInfo(const ABNORMAL_ALARM_CONFIG_INFO* record,
+                                                      uint32_t device);
+MORROW_API int32_t Morrow_SaveAlarmOutConfigInfo(const ALARM_OUT_CONFIG_INFO* record,
+                                                 uint32_t device);
+MORROW_API int32_t Morrow_SaveGeneralConfigInfo(const GENERAL_CONFIG_INFO* record, uint32_t device);
+MORROW_API int32_t Morrow_ResumeDefault(const RESUME_DEFAULT_INFO* record, uint32_t device);
+MORROW_API int32_t Morrow_SaveDigChannelInfo(const DIGIT_CHANNEL_CONFIG_INFO* record,
+                                             uint32_t device);
+// Reports like a read: MORROW_OK when the device took it.
+MORROW_API int32_t Morrow_SavePTZConfigInfo(const PTZ_CONFIG_INFO* record, uint32_t device);
+MORROW_API int32_t Morrow_SaveCameraParamInfo(const CAMERA_PARAM_INFO* record, int32_t channel,
+                                              uint32_t device);
+MORROW_API int32_t Morrow_SaveMotionAlarmConfigInfo(const MOTION_ALARM_CONFIG_INFO* record,
+                                                    int32_t channel, uint32_t device);
+MORROW_API int32_t Morrow_SaveShelterAlarmConfigInfo(const SHELTER_ALARM_CONFIG_INFO* record,
+                                                     int32_t channel, uint32_t device);
+MORROW_API int32_t Morrow_SaveVideoLossAlarmConfigInfo(const VIDEO_LOSS_ALARM_CONFIG_INFO* record,
+                                                       int32_t channel, uint32_t device);
+MORROW_API int32_t Morrow_SaveRecordConfigInfo(const RECORDSETTING_CONFIG* record, int32_t channel,
+                                               uint32_t device);
+MORROW_API int32_t Morrow_SaveSnapshotConfigInfo(const SDK_SnapshotConfig* record, int32_t channel,
+                                                 uint32_t device);
+MORROW_API int32_t Morrow_SaveAlarmInConfigInfo(const ALARM_IN_CONFIG_INFO* record, int16_t kind,
+                                                int32_t channel, uint32_t device);
+MORROW_API int32_t Morrow_SaveNetServiceConfigInfo(const void* record, int32_t subCode,
+                                                   uint32_t device);
+MORROW_API int32_t Morrow_AddUserInfo(_USER_INFO user, uint32_t device);
+MORROW_API int32_t Morrow_AddGroupInfo(_USER_GROUP_INFO group, uint32_t device);
+MORROW_API int32_t Morrow_ModifyUserInfo(_CONF_MODIFYUSER change, uint32_t device);
+MORROW_API int32_t Morrow_ModifyGroupInfo(_CONF_MODIFYGROUP change, uint32_t device);
+MORROW_API int32_t Morrow_ModifyPassword(_CONF_MODIFY_PSW change, uint32_t device);
+// name: text of at most 31 characters (a longer one is cut at 31).
+MORROW_API int32_t Morrow_DeleteUserInfo(const char* name, uint32_t device);
+MORROW_API int32_t Morrow_DeleteGroupInfo(const char* name, uint32_t device);

@@ -4,6 +4,7 @@
 #include "vantrel.h"
 
 #include "streamframe.h"
+#include "vtinternal.h"
 #include "vtwire.h"
 
 #include <arpa/inet.h>
@@ -570,6 +571,20 @@ int32_t udpExchange(unsigned type, const uint8_t* payload, size_t size, unsigned
 }
 
 } // namespace
+
+int32_t vt::sessionRequest(int32_t login, unsigned type, const uint8_t* payload, size_t size,
+                           std::vector<uint8_t>* answer, int timeoutMs)
+{
+    const auto s = findSession(login);
+    if (!s)
+        return VT_ERR_NOT_FOUND;
+    return request(*s, type, payload, size, answer, timeoutMs);
+}
+
+int32_t vt::setLastError(int32_t error)
+{
+    return setError(error);
+}
 
 extern "C" {
 

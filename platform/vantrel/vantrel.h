@@ -115,6 +115,16 @@ VT_API int32_t VT_SearchDevicesByCallback(VT_LanAnswerCallback callback, void* u
  * else an error word. */
 VT_API int32_t VT_SetNetWithoutLogin(int32_t command, int32_t channel, const uint8_t* config,
                                      int32_t size, int32_t timeoutMs);
+/* Reads a raw configuration record (command and channel as the device numbers them) into
+ * buffer: 1 when the device answered with its record, else an error word. *returned receives
+ * the record's length as the device gave it (0 without an answer), also when it differs from
+ * size; at most size bytes are copied. The whole exchange takes at most timeoutMs. */
+VT_API int32_t VT_GetDevConfig(int32_t login, int32_t command, int32_t channel, uint8_t* buffer,
+                               int32_t size, int32_t* returned, int32_t timeoutMs);
+/* Writes size bytes as a raw configuration record: 1 when the device took it, else its (or the
+ * layer's) error word. */
+VT_API int32_t VT_SetDevConfig(int32_t login, int32_t command, int32_t channel,
+                               const uint8_t* buffer, int32_t size, int32_t timeoutMs);
 /* 1 on success, else an error word. */
 VT_API int32_t VT_Reboot(int32_t login, int32_t reserved, int32_t timeoutMs);
 /* The error word of the calling thread's last call. */

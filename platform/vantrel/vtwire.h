@@ -34,6 +34,10 @@ enum VtwType
     VTW_SEARCH_ANS = 21,
     VTW_NET_SET_REQ = 22,
     VTW_NET_SET_ANS = 23,
+    VTW_CONFIG_GET_REQ = 40,
+    VTW_CONFIG_GET_ANS = 41,
+    VTW_CONFIG_SET_REQ = 42,
+    VTW_CONFIG_SET_ANS = 43,
 };
 
 /* Payload sizes; every message of a type has exactly this size. */
@@ -52,6 +56,17 @@ enum VtwType
 #define VTW_KEY_FRAME_REQ_SIZE 8u                       /* channel, stream */
 #define VTW_ALARM_LISTEN_REQ_SIZE 4u                    /* on */
 #define VTW_NET_SET_REQ_SIZE (4u + VTW_NET_CONFIG_SIZE) /* command, configuration */
+
+/* Configuration records travel in pieces of VTW_CONFIG_PIECE bytes (the last one padded with
+ * zeros); a record is never larger than VTW_CONFIG_MAX. */
+#define VTW_CONFIG_PIECE 4064u
+#define VTW_CONFIG_MAX (4u * 1024u * 1024u)
+#define VTW_CONFIG_GET_REQ_SIZE 12u                      /* command, channel, offset */
+#define VTW_CONFIG_GET_ANS_SIZE (16u + VTW_CONFIG_PIECE) /* result, total, offset, length, piece   \
+                                                          */
+#define VTW_CONFIG_SET_REQ_SIZE                                                                    \
+    (20u + VTW_CONFIG_PIECE) /* command, channel, total, offset,                                   \
+                                length, piece */
 
 /* Login modes. */
 #define VTW_MODE_DIRECT 0
@@ -177,12 +192,19 @@ static inline int vtwPayloadSize(unsigned type)
         return (int)VTW_LAN_ANSWER_SIZE;
     case VTW_NET_SET_REQ:
         return (int)VTW_NET_SET_REQ_SIZE;
+    case VTW_CONFIG_GET_REQ:
+        return (int)VTW_CONFIG_GET_REQ_SIZE;
+    case VTW_CONFIG_GET_ANS:
+        return (int)VTW_CONFIG_GET_ANS_SIZE;
+    case VTW_CONFIG_SET_REQ:
+        return (int)VTW_CONFIG_SET_REQ_SIZE;
     case VTW_LOGOUT_ANS:
     case VTW_SET_TIME_ANS:
     case VTW_KEY_FRAME_ANS:
     case VTW_ALARM_LISTEN_ANS:
     case VTW_REBOOT_ANS:
     case VTW_NET_SET_ANS:
+    case VTW_CONFIG_SET_ANS:
         return (int)VTW_RESULT_SIZE;
     default:
         return -1;

@@ -1,5 +1,6 @@
 #include "devsim.h"
 
+#include "configstore.h"
 #include "livestreamer.h"
 #include "testclip.h"
 #include "vtwire.h"
@@ -127,6 +128,7 @@ DevSim::DevSim(DevSimConfig config) : m_config(std::move(config))
 {
     m_current = m_config.devices;
     m_states.resize(m_config.devices.size());
+    m_configStore = std::make_unique<DevSimConfigStore>(m_config.devices);
 }
 
 DevSim::~DevSim()
@@ -298,6 +300,8 @@ void DevSim::serve(Connection* c)
         }
         handleRequest(c, h.type, h.sequence, payload.data());
     }
+    if (c->session)
+        m_configStore->forgetSession(c->session->id);
     std::lock_guard lock(m_mutex);
     if (c->session)
         m_sessions.erase(c->session->id);
@@ -511,6 +515,13 @@ void DevSim::handleRequest(Connection* c, unsigned type, uint32_t sequence, cons
         std::lock_guard lock(m_mutex);
         ++m_states[size_t(device)].reboots;
         break;
+    }
+    case VTW_CONFIG_GET_REQ:
+    case VTW_CONFIG_SET_REQ: {
+        std::vector<uint8_t> out = m_configStore->handle(device, c->session->id, type, payload);
+        if (!answer(c, type, sequence, out.data(), out.size()))
+            shutdown(c->fd, SHUT_RDWR);
+        return;
     }
     default:
         result = kErrInvalidArg; // a request that has no place on a logged-in connection

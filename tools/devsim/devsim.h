@@ -16,6 +16,7 @@
 #include <thread>
 #include <vector>
 
+class DevSimConfigStore;
 class LiveStreamer;
 class TestClip;
 
@@ -111,6 +112,8 @@ public:
     void corruptStreams(int device, Garbage kind);
 
     DeviceState state(int device) const;
+    // The configuration records of every device, and their faults.
+    DevSimConfigStore& configStore() { return *m_configStore; }
 
 private:
     struct Session;
@@ -144,6 +147,7 @@ private:
     std::shared_ptr<const TestClip> m_mainClip;
     std::shared_ptr<const TestClip> m_subClip;
     std::unique_ptr<LiveStreamer> m_streamer;
+    std::unique_ptr<DevSimConfigStore> m_configStore;
 
     mutable std::mutex m_mutex;
     std::condition_variable m_stopWake;

@@ -465,10 +465,6 @@ TEST_F(NativeConnector, TimeRebootAndChannelRequest)
 
 TEST_F(NativeConnector, OperationsOfLaterFeaturesAreNotSupported)
 {
-    int returned = 0;
-    char buffer[16] = {};
-    EXPECT_EQ(connector->getDevConfig(1, 0, 1, 0, buffer, 16, &returned), -25);
-    EXPECT_EQ(connector->setDevConfig(1, 0, 1, 0, buffer, 16), -25);
     EXPECT_FALSE(connector->ptzControl(1, 0, 0, PtzParams{}, nullptr, 0, 0));
     EXPECT_EQ(connector->startTalk(1, 0, nullptr, nullptr), -25);
     EXPECT_FALSE(connector->stopTalk(1, 0));
