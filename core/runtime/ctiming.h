@@ -26,7 +26,11 @@ struct CTiming
     std::atomic<int> onvifKeepAliveMs{10000};    // how often an ONVIF login is checked
     std::atomic<int> onvifEventPullMs{5000};     // how long an ONVIF device may hold one event pull
     std::atomic<int> onvifSubscriptionMs{60000}; // ONVIF event subscription length
-    std::atomic<int> onvifRetryMs{5000}; // pause before a broken ONVIF stream is opened again
+    std::atomic<int> onvifRetryMs{5000};      // pause before a broken ONVIF stream is opened again
+    std::atomic<int> nativeFindFileMs{5000};  // one batch of a native record search
+    std::atomic<int> playbackProgressMs{500}; // pass of a playback or download task's progress loop
+    std::atomic<int> playbackStallMs{30000};  // silence after which a download counts as stalled
+    std::atomic<int> playbackPositionMs{1000}; // pass of the playback handle's position thread
 
     static CTiming& instance();
 };
