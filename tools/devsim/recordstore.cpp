@@ -523,8 +523,8 @@ void RecordStore::run(Playback& p, int fd)
         if (!sendParts(fd, head, sizeof head, r.frame->data.data(), r.frame->data.size()))
             return;
         ++index;
-        // Progress once per group of pictures and at the end.
-        if (index == p.frames.size() || p.frames[index].frame->key) {
+        // Progress once per group of pictures; the end is told by its own message.
+        if (index < p.frames.size() && p.frames[index].frame->key) {
             uint8_t position[VTW_PB_POSITION_SIZE];
             vtwPutInt(position, int32_t(std::min<int64_t>(offsets[index], INT32_MAX)));
             vtwPutInt(position + 4, int32_t(std::min<int64_t>(p.total, INT32_MAX)));

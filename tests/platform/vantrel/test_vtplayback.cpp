@@ -235,7 +235,7 @@ TEST_F(VantrelRecords, PlaysAFileWithItsCaptureTimesToTheEnd)
     ASSERT_GE(got.positions.size(), 2u);
     for (size_t i = 1; i + 1 < got.positions.size(); ++i)
         EXPECT_GT(got.positions[i].second, got.positions[i - 1].second);
-    EXPECT_EQ(got.positions[got.positions.size() - 2].second, int32_t(file.bytes));
+    EXPECT_LT(got.positions[got.positions.size() - 2].second, int32_t(file.bytes));
     EXPECT_EQ(got.positions.back().first, int32_t(file.bytes));
     EXPECT_EQ(VT_StopPlayBack(handle), 1);
     EXPECT_EQ(VT_StopPlayBack(handle), 0);
