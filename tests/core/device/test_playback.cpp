@@ -1,5 +1,6 @@
 // Record search, playback and download end to end: the library started, a user logged in, a
 // device with recordings played by the emulator on loopback.
+#include "callbacklog.h"
 #include "cclientcontext.h"
 #include "cdatacenter.h"
 #include "cdeviceinfomanager.h"
@@ -15,6 +16,7 @@
 #include "cuserinfomanager.h"
 #include "devsim.h"
 #include "framedecoder.h"
+#include "kinzo.h"
 #include "recordstore.h"
 #include "vtwire.h"
 #include "waitfor.h"
@@ -155,6 +157,10 @@ protected:
             m_savedParts.playbackNotify(m);
         };
 
+        // The player keeps its callback thread for the life of the process: made before the
+        // count is taken.
+        KINZO_PLAY_GetLastError(0);
+        m_baselineThreads = processThreads();
         DevSimDevice d;
         d.serial = "SN1";
         d.users = {{"admin", "pw", false}};
@@ -195,6 +201,10 @@ protected:
         OVK_Client_UnInit();
         CFrameParts::instance() = m_savedParts;
         m_sim->stop();
+        // Every thread of the playback side (search workers, tasks, position thread, the
+        // layer's readers) ended with the library.
+        EXPECT_TRUE(waitFor([&] { return processThreads() <= m_baselineThreads; }, 3000))
+            << processThreads() << " > " << m_baselineThreads;
         CDeviceProbe::setProbe({});
         CStoreThread::instance().stop();
         CUserDataFolder::set(QString());
@@ -277,6 +287,7 @@ protected:
     CFrameParts m_savedParts;
     std::unique_ptr<DevSim> m_sim;
     int m_device = 0;
+    int m_baselineThreads = 0;
     std::mutex m_progressMutex;
     std::vector<ProcessMessage> m_progress;
 };
