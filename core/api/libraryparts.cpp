@@ -9,6 +9,8 @@
 #include "clogindevicemdl.h"
 #include "connectorfactory.h"
 #include "convifconnect.h"
+#include "cplaybackhandle.h"
+#include "cplaybackmdl.h"
 #include "cstoragemanager.h"
 #include "cstorethread.h"
 #include "ctourinfomanager.h"
@@ -57,6 +59,11 @@ void installLibraryParts(CFrameParts& parts)
             CDataCenter::instance()->saveDevice(int(m.args[ARG_DEVICE]));
     };
     parts.login = [](CLogicMdl* hub) { return new CLoginDeviceMdl(hub); };
+    parts.playback = [](CLogicMdl* hub) { return new CPlayBackMdl(hub); };
+    parts.playbackNotify = [](const ProcessMessage& m) {
+        CPlaybackHandle::instance()->onNotify(m);
+    };
+    parts.releasePlaybackHandle = &CPlaybackHandle::destroyInstance;
     parts.closeDevice = &logoutForRemoval;
     parts.previewNotify = &answerLostConnection;
     parts.releaseDataCenter = &CDataCenter::destroyInstance;

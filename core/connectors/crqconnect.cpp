@@ -97,12 +97,16 @@ void CRQConnect::releaseInstance()
 
 CRQConnect::CRQConnect()
 {
+    makeSearchRing();
     initSdk();
 }
 
 CRQConnect::~CRQConnect()
 {
+    stopSearches();
+    // Searches still waiting for a device answer end at once when the logins are gone.
     VT_Cleanup();
+    m_searchRing.clear();
 }
 
 void CRQConnect::initSdk()
@@ -233,60 +237,6 @@ bool CRQConnect::stopTalk(int, int)
 int CRQConnect::sendTalkData(int, const uint8_t*, int)
 {
     return OVK_ERR_NOT_SUPPORTED;
-}
-
-int CRQConnect::findRecordFiles(RecordSearchQuery query, RecordSearchCallback callback, void* user)
-{
-    // Searches report through the callback, so the caller hears the answer there too.
-    if (callback)
-        callback(query.loginHandle, nullptr, OVK_ERR_NOT_SUPPORTED, user);
-    return OVK_ERR_NOT_SUPPORTED;
-}
-
-int CRQConnect::playBackByFile(int, int, PlaybackFileInfo*, PositionCallback, StreamDataCallback,
-                               void*)
-{
-    return OVK_ERR_NOT_SUPPORTED;
-}
-
-int CRQConnect::downloadByFile(int, int, PlaybackFileInfo*, const char*, PositionCallback, void*)
-{
-    return OVK_ERR_NOT_SUPPORTED;
-}
-
-int CRQConnect::playBackByTime(int, int, int, int, PositionCallback, StreamDataCallback, void*, int)
-{
-    return OVK_ERR_NOT_SUPPORTED;
-}
-
-bool CRQConnect::pausePlayBack(int, int, int, bool)
-{
-    return false;
-}
-
-bool CRQConnect::stopPlayBack(int, int, int)
-{
-    return false;
-}
-
-bool CRQConnect::stopDownload(int, int, int)
-{
-    return false;
-}
-
-bool CRQConnect::seekPlayBack(int, int, int, int, int)
-{
-    return false;
-}
-
-bool CRQConnect::fastPlayBack(int, int, int)
-{
-    return false;
-}
-
-bool CRQConnect::slowPlayBack(int, int, int)
-{
-    return false;
 }
 
 int CRQConnect::findDeviceLog(int, const void*, void*, int, int)

@@ -2,9 +2,15 @@
 // layer. The only connector whose alarms reach the application.
 #pragma once
 
+#include "cmythread.h"
 #include "isocketinterface.h"
 
 #include <QMutex>
+#include <atomic>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <vector>
 
 class CRQConnect : public ISocketInterFace
 {
@@ -60,13 +66,36 @@ public:
     static void deriveSerial(const char* mac, char* out);
     // The alarm kind of a device event number.
     static int alarmKind(int event);
+    // The record type a device file name tells: "[R]" 3, "[M]" 2, "[H]" 4, "[A]" 1, else 3.
+    static int recordTypeOfName(const char* name);
+
+    static constexpr int SEARCH_WORKERS = 64;
 
 private:
     CRQConnect();
     ~CRQConnect() override;
 
+    struct SearchJob
+    {
+        RecordSearchQuery query;
+        RecordSearchCallback callback = nullptr;
+        void* user = nullptr;
+    };
+    struct SearchWorker
+    {
+        CRQConnect* owner = nullptr;
+        CMyThread thread;
+        bool busy = false; // guarded by the search mutex
+    };
+
     void initSdk();
     void onAlarmMessage(int loginHandle, const uint8_t* message, int length);
+    void makeSearchRing();
+    // No search starts or goes on after this.
+    void stopSearches();
+    // A worker's task: runs queued searches until the queue is empty.
+    static void recordSearchTask(void* worker);
+    void runSearch(const SearchJob& job);
 
     static void onDisconnect(int32_t loginHandle, const char* address, int32_t port, void* user);
     static int32_t onMessage(int32_t loginHandle, const char* message, int32_t length, void* user);
@@ -81,6 +110,12 @@ private:
     void* m_alarmUser = nullptr;
     DisconnectCallback m_disconnectCallback = nullptr;
     void* m_disconnectUser = nullptr;
+    // The record-search ring: a search waits in the queue until a worker of the ring is free.
+    std::mutex m_searchMutex;
+    std::deque<SearchJob> m_searchQueue;
+    std::vector<std::unique_ptr<SearchWorker>> m_searchRing;
+    int m_ringIndex = 0;
+    std::atomic<bool> m_searchStopping{false};
     QMutex m_lanMutex;
     OVK_LanDeviceInfo* m_lanOut = nullptr;
     int m_lanCapacity = 0;

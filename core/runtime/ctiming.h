@@ -29,6 +29,10 @@ struct CTiming
     std::atomic<int> onvifRetryMs{5000};   // pause before a broken ONVIF stream is opened again
     std::atomic<int> nativeConfigMs{3000}; // one native raw configuration read or write
     std::atomic<int> configDirectSetMs{300000}; // the configuration bridge's direct command 29
+    std::atomic<int> nativeFindFileMs{5000};    // one batch of a native record search
+    std::atomic<int> playbackProgressMs{500}; // pass of a playback or download task's progress loop
+    std::atomic<int> playbackStallMs{30000};  // silence after which a download counts as stalled
+    std::atomic<int> playbackPositionMs{1000}; // pass of the playback handle's position thread
 
     static CTiming& instance();
 };

@@ -572,20 +572,6 @@ int32_t udpExchange(unsigned type, const uint8_t* payload, size_t size, unsigned
 
 } // namespace
 
-int32_t vt::sessionRequest(int32_t login, unsigned type, const uint8_t* payload, size_t size,
-                           std::vector<uint8_t>* answer, int timeoutMs)
-{
-    const auto s = findSession(login);
-    if (!s)
-        return VT_ERR_NOT_FOUND;
-    return request(*s, type, payload, size, answer, timeoutMs);
-}
-
-int32_t vt::setLastError(int32_t error)
-{
-    return setError(error);
-}
-
 extern "C" {
 
 int32_t VT_Init(VT_DisconnectCallback callback, void* user)
@@ -615,6 +601,7 @@ void VT_SetSubConnectCallback(VT_SubConnectCallback callback, void* user)
 
 void VT_Cleanup(void)
 {
+    vtinternal::stopAllPlaybacks();
     Layer& l = layer();
     std::map<int32_t, std::shared_ptr<Session>> sessions;
     std::map<int32_t, std::shared_ptr<Stream>> streams;
@@ -979,3 +966,73 @@ int32_t VT_GetLastError(void)
 }
 
 } // extern "C"
+
+namespace vtinternal {
+
+int32_t setError(int32_t error)
+{
+    return ::setError(error);
+}
+
+bool initialised()
+{
+    return ::initialised();
+}
+
+int answerMs()
+{
+    return settings().answerMs;
+}
+
+int connectMs()
+{
+    return settings().connectMs;
+}
+
+int32_t loginRequest(int32_t login, unsigned type, const uint8_t* payload, size_t size,
+                     std::vector<uint8_t>* answer, int timeoutMs)
+{
+    const auto s = findSession(login);
+    if (!s)
+        return VT_ERR_NOT_FOUND;
+    return request(*s, type, payload, size, answer, timeoutMs);
+}
+
+int connectToLogin(int32_t login, uint32_t* sessionId, int32_t* error)
+{
+    const auto s = findSession(login);
+    if (!s) {
+        *error = VT_ERR_NOT_FOUND;
+        return -1;
+    }
+    *sessionId = s->sessionId;
+    return connectTo(s->peer, settings().connectMs, error);
+}
+
+bool sendMessage(int fd, unsigned type, uint32_t sequence, const uint8_t* payload, size_t size)
+{
+    return ::sendMessage(fd, type, sequence, payload, size);
+}
+
+int32_t readMessage(int fd, VtwHeader* header, std::vector<uint8_t>* payload,
+                    const Clock::time_point* deadline)
+{
+    return ::readMessage(fd, header, payload, deadline);
+}
+
+int32_t recvExact(int fd, uint8_t* data, size_t size, const Clock::time_point* deadline)
+{
+    return ::recvExact(fd, data, size, deadline);
+}
+
+int32_t answerResult(const std::vector<uint8_t>& payload)
+{
+    return ::answerResult(payload);
+}
+
+void finishThread(std::thread& thread)
+{
+    ::finishThread(thread);
+}
+
+} // namespace vtinternal

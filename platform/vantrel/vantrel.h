@@ -125,6 +125,78 @@ VT_API int32_t VT_GetDevConfig(int32_t login, int32_t command, int32_t channel, 
  * layer's) error word. */
 VT_API int32_t VT_SetDevConfig(int32_t login, int32_t command, int32_t channel,
                                const uint8_t* buffer, int32_t size, int32_t timeoutMs);
+/* Record files. A file record is VT_FILE_RECORD_SIZE bytes. */
+#define VT_FILE_RECORD_SIZE 188
+/* Most files one VT_FindFile returns. */
+#define VT_FIND_BATCH 64
+
+struct VT_FileRecord
+{
+    int32_t channel; /* 0-based */
+    int32_t sizeKB;
+    char name[108];
+    struct VT_Time begin; /* device local time */
+    struct VT_Time end;
+    int32_t attribute; /* the disk the file lies on */
+    int32_t reserved;
+};
+
+/* What to search or play by time: begin and end are year, month, day, hour, minute, second of
+ * device local time. recordType: 0 any, 1 alarm, 2 motion, 3 regular, 4 manual. */
+struct VT_SearchCondition
+{
+    int32_t channel;
+    int32_t recordType;
+    int32_t begin[6];
+    int32_t end[6];
+    int32_t reserved[10];
+};
+
+/* Playback control actions. */
+enum VtPlayAction
+{
+    VT_PLAY_PAUSE = 0,
+    VT_PLAY_RESUME = 1,
+    VT_PLAY_SEEK = 2, /* value: seconds from the start */
+    VT_PLAY_FAST = 3, /* value: level 0 (normal speed) to 3 */
+    VT_PLAY_SLOW = 4, /* value: level 1 to 3 */
+};
+
+/* Progress of a playback or download: bytes done of total; done -1 when the file (or span)
+ * ended. On the layer's thread of that playback. */
+typedef void (*VT_PositionCallback)(int32_t handle, int32_t total, int32_t done, void* user);
+/* One frame of a playback (stream framing, dataType VT_DATA_FRAME); data is valid during the
+ * call only. */
+typedef int32_t (*VT_PlayDataCallback)(int32_t handle, int32_t dataType, const uint8_t* data,
+                                       int32_t length, void* user);
+
+/* Finds up to min(bufferBytes / VT_FILE_RECORD_SIZE, VT_FIND_BATCH) files of the condition in
+ * time order: those that end after its begin and start at or before its end. 1 with *count
+ * files in buffer, 0 on failure (VT_GetLastError says why). */
+VT_API int32_t VT_FindFile(int32_t login, const struct VT_SearchCondition* condition,
+                           struct VT_FileRecord* buffer, int32_t bufferBytes, int32_t* count,
+                           int32_t timeoutMs);
+/* Plays a file (channel and name of the record): frames reach the data callback as fast as the
+ * device paces them. Playback handle > 0, or 0. */
+VT_API int32_t VT_PlayBackByFile(int32_t login, const struct VT_FileRecord* file,
+                                 VT_PositionCallback position, VT_PlayDataCallback data,
+                                 void* user);
+/* Downloads a file into savePath (created or emptied), frame after frame as the device sends
+ * them. Download handle > 0, or 0. */
+VT_API int32_t VT_DownloadByFile(int32_t login, const struct VT_FileRecord* file,
+                                 const char* savePath, VT_PositionCallback position, void* user,
+                                 int32_t reserved);
+/* Plays the channel's recordings from the condition's begin to its end. Handle > 0, or 0. */
+VT_API int32_t VT_PlayBackByTime(int32_t login, const struct VT_SearchCondition* condition,
+                                 VT_PlayDataCallback data, void* dataUser,
+                                 VT_PositionCallback position, void* positionUser);
+/* Pause, resume, seek or speed of a playback; 1 on success, 0 on failure. */
+VT_API int32_t VT_PlayBackControl(int32_t handle, int32_t action, int32_t value);
+/* End a playback or download; 1 on success. No callback of it runs after they return (unless
+ * they are called from one of its callbacks). */
+VT_API int32_t VT_StopPlayBack(int32_t handle);
+VT_API int32_t VT_StopDownload(int32_t handle);
+
 /* 1 on success, else an error word. */
 VT_API int32_t VT_Reboot(int32_t login, int32_t reserved, int32_t timeoutMs);
 /* The error word of the calling thread's last call. */

@@ -26,7 +26,7 @@ int32_t exchange(int32_t login, unsigned type, const uint8_t* payload, size_t si
     const int left = remainingMs(deadline);
     if (left <= 0)
         return VT_ERR_TIMEOUT;
-    return vt::sessionRequest(login, type, payload, size, answer, left);
+    return vtinternal::loginRequest(login, type, payload, size, answer, left);
 }
 
 int32_t resultWord(const std::vector<uint8_t>& answer)
@@ -45,7 +45,7 @@ int32_t VT_GetDevConfig(int32_t login, int32_t command, int32_t channel, uint8_t
     if (returned)
         *returned = 0;
     if (!buffer || size <= 0 || !returned || timeoutMs < 0)
-        return vt::setLastError(VT_ERR_INVALID_ARG);
+        return vtinternal::setError(VT_ERR_INVALID_ARG);
     const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
     uint32_t offset = 0;
     uint32_t total = 0;
@@ -60,7 +60,7 @@ int32_t VT_GetDevConfig(int32_t login, int32_t command, int32_t channel, uint8_t
         if (rc == VT_OK)
             rc = resultWord(answer);
         if (rc != VT_OK)
-            return vt::setLastError(rc);
+            return vtinternal::setError(rc);
         const uint32_t pieceTotal = vtwGet32(answer.data() + 4);
         const uint32_t pieceOffset = vtwGet32(answer.data() + 8);
         const uint32_t length = vtwGet32(answer.data() + 12);
@@ -69,14 +69,14 @@ int32_t VT_GetDevConfig(int32_t login, int32_t command, int32_t channel, uint8_t
         if (pieceTotal > VTW_CONFIG_MAX || (offset > 0 && pieceTotal != total) ||
             pieceOffset != offset || length > VTW_CONFIG_PIECE || length > pieceTotal - offset ||
             (length == 0 && offset < pieceTotal))
-            return vt::setLastError(VT_ERR_PROTOCOL);
+            return vtinternal::setError(VT_ERR_PROTOCOL);
         total = pieceTotal;
         *returned = int32_t(total);
         if (offset < uint32_t(size))
             memcpy(buffer + offset, answer.data() + 16, std::min(length, uint32_t(size) - offset));
         offset += length;
     } while (offset < std::min(total, uint32_t(size)));
-    vt::setLastError(VT_OK);
+    vtinternal::setError(VT_OK);
     return 1;
 }
 
@@ -84,7 +84,7 @@ int32_t VT_SetDevConfig(int32_t login, int32_t command, int32_t channel, const u
                         int32_t size, int32_t timeoutMs)
 {
     if (!buffer || size <= 0 || uint32_t(size) > VTW_CONFIG_MAX || timeoutMs < 0)
-        return vt::setLastError(VT_ERR_INVALID_ARG);
+        return vtinternal::setError(VT_ERR_INVALID_ARG);
     const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
     std::vector<uint8_t> request(VTW_CONFIG_SET_REQ_SIZE);
     for (uint32_t offset = 0; offset < uint32_t(size);) {
@@ -103,10 +103,10 @@ int32_t VT_SetDevConfig(int32_t login, int32_t command, int32_t channel, const u
             rc = resultWord(answer);
         // A refused piece ends the write; the device keeps nothing of it.
         if (rc != VT_OK)
-            return vt::setLastError(rc);
+            return vtinternal::setError(rc);
         offset += length;
     }
-    vt::setLastError(VT_OK);
+    vtinternal::setError(VT_OK);
     return 1;
 }
 

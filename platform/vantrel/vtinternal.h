@@ -1,17 +1,39 @@
-// What the layer's other files share with the login and session code of vantrel.cpp.
+// What the parts of the native layer share inside the library (nothing here is exported): the
+// login connections' request path and the socket helpers of vantrel.cpp, and the clean-up hook
+// of the playback part.
 #pragma once
 
-#include <cstddef>
+#include "vtwire.h"
+
+#include <chrono>
 #include <cstdint>
+#include <thread>
 #include <vector>
 
-namespace vt {
+namespace vtinternal {
 
-// Sends a request on a login's control connection and waits up to timeoutMs for its answer:
-// VT_OK with the answer's payload, or an error word (VT_ERR_NOT_FOUND for an unknown login).
-int32_t sessionRequest(int32_t login, unsigned type, const uint8_t* payload, size_t size,
-                       std::vector<uint8_t>* answer, int timeoutMs);
-// Sets the calling thread's last error and returns it.
-int32_t setLastError(int32_t error);
+using Clock = std::chrono::steady_clock;
 
-} // namespace vt
+int32_t setError(int32_t error);
+bool initialised();
+int answerMs();
+int connectMs();
+
+// Sends a request on a login's control connection and waits for its answer: VT_OK with the
+// answer's payload, else the error word.
+int32_t loginRequest(int32_t login, unsigned type, const uint8_t* payload, size_t size,
+                     std::vector<uint8_t>* answer, int timeoutMs);
+// A new connection to the device of a login, and the login's session id; -1 with *error set.
+int connectToLogin(int32_t login, uint32_t* sessionId, int32_t* error);
+
+bool sendMessage(int fd, unsigned type, uint32_t sequence, const uint8_t* payload, size_t size);
+int32_t readMessage(int fd, VtwHeader* header, std::vector<uint8_t>* payload,
+                    const Clock::time_point* deadline);
+int32_t recvExact(int fd, uint8_t* data, size_t size, const Clock::time_point* deadline);
+int32_t answerResult(const std::vector<uint8_t>& payload);
+void finishThread(std::thread& thread);
+
+// Ends every playback and download; called by the layer's clean-up.
+void stopAllPlaybacks();
+
+} // namespace vtinternal

@@ -11,7 +11,7 @@
 #define VTW_VERSION 1u
 #define VTW_HEADER_SIZE 16u
 /* Largest payload of any message; a bigger length means a corrupt or hostile peer. */
-#define VTW_MAX_PAYLOAD 4096u
+#define VTW_MAX_PAYLOAD 16384u
 
 enum VtwType
 {
@@ -38,6 +38,16 @@ enum VtwType
     VTW_CONFIG_GET_ANS = 41,
     VTW_CONFIG_SET_REQ = 42,
     VTW_CONFIG_SET_ANS = 43,
+    /* Record files: search and playback control on the control connection, playback and
+     * download each on a connection of its own (100-139). */
+    VTW_FIND_REQ = 100,
+    VTW_FIND_ANS = 101,
+    VTW_PB_CONTROL_REQ = 102,
+    VTW_PB_CONTROL_ANS = 103,
+    VTW_PB_OPEN_REQ = 104,
+    VTW_PB_OPEN_ANS = 105,
+    VTW_PB_POSITION = 106,
+    VTW_PB_END = 107,
 };
 
 /* Payload sizes; every message of a type has exactly this size. */
@@ -61,12 +71,46 @@ enum VtwType
  * zeros); a record is never larger than VTW_CONFIG_MAX. */
 #define VTW_CONFIG_PIECE 4064u
 #define VTW_CONFIG_MAX (4u * 1024u * 1024u)
-#define VTW_CONFIG_GET_REQ_SIZE 12u                      /* command, channel, offset */
-#define VTW_CONFIG_GET_ANS_SIZE (16u + VTW_CONFIG_PIECE) /* result, total, offset, length, piece   \
-                                                          */
+#define VTW_CONFIG_GET_REQ_SIZE 12u /* command, channel, offset */
+#define VTW_CONFIG_GET_ANS_SIZE                                                                    \
+    (16u + VTW_CONFIG_PIECE) /* result, total, offset, length, piece                               \
+                              */
 #define VTW_CONFIG_SET_REQ_SIZE                                                                    \
     (20u + VTW_CONFIG_PIECE) /* command, channel, total, offset,                                   \
                                 length, piece */
+/* Record files. */
+#define VTW_FILE_RECORD_SIZE 188u
+#define VTW_FILE_NAME_SIZE 108u
+#define VTW_FIND_BATCH 64u
+#define VTW_FIND_REQ_SIZE 60u /* channel, type, begin[6], end[6], capacity */
+#define VTW_FIND_ANS_SIZE (8u + VTW_FIND_BATCH * VTW_FILE_RECORD_SIZE) /* result, count, files */
+#define VTW_PB_CONTROL_REQ_SIZE 12u                                    /* playback, action, value */
+#define VTW_PB_OPEN_REQ_SIZE                                                                       \
+    (12u + VTW_FILE_NAME_SIZE + 48u) /* session, mode, channel, name,                              \
+                                        begin[6], end[6] */
+#define VTW_PB_OPEN_ANS_SIZE 16u     /* result, playback, total bytes, frames */
+#define VTW_PB_POSITION_SIZE 8u      /* done bytes, total bytes */
+#define VTW_PB_END_SIZE 4u           /* result */
+
+/* Offsets inside the 188-byte file record. */
+#define VTW_FILE_CHANNEL 0u
+#define VTW_FILE_SIZE_KB 4u
+#define VTW_FILE_NAME 8u
+#define VTW_FILE_BEGIN 116u /* time record */
+#define VTW_FILE_END 148u   /* time record */
+#define VTW_FILE_ATTRIBUTE 180u
+
+/* Modes of a playback connection. */
+#define VTW_PB_PLAY_FILE 0
+#define VTW_PB_DOWNLOAD_FILE 1
+#define VTW_PB_PLAY_TIME 2
+
+/* Playback control actions. */
+#define VTW_PB_PAUSE 0
+#define VTW_PB_RESUME 1
+#define VTW_PB_SEEK 2
+#define VTW_PB_FAST 3
+#define VTW_PB_SLOW 4
 
 /* Login modes. */
 #define VTW_MODE_DIRECT 0
@@ -198,6 +242,20 @@ static inline int vtwPayloadSize(unsigned type)
         return (int)VTW_CONFIG_GET_ANS_SIZE;
     case VTW_CONFIG_SET_REQ:
         return (int)VTW_CONFIG_SET_REQ_SIZE;
+    case VTW_FIND_REQ:
+        return (int)VTW_FIND_REQ_SIZE;
+    case VTW_FIND_ANS:
+        return (int)VTW_FIND_ANS_SIZE;
+    case VTW_PB_CONTROL_REQ:
+        return (int)VTW_PB_CONTROL_REQ_SIZE;
+    case VTW_PB_OPEN_REQ:
+        return (int)VTW_PB_OPEN_REQ_SIZE;
+    case VTW_PB_OPEN_ANS:
+        return (int)VTW_PB_OPEN_ANS_SIZE;
+    case VTW_PB_POSITION:
+        return (int)VTW_PB_POSITION_SIZE;
+    case VTW_PB_END:
+        return (int)VTW_PB_END_SIZE;
     case VTW_LOGOUT_ANS:
     case VTW_SET_TIME_ANS:
     case VTW_KEY_FRAME_ANS:
@@ -205,6 +263,7 @@ static inline int vtwPayloadSize(unsigned type)
     case VTW_REBOOT_ANS:
     case VTW_NET_SET_ANS:
     case VTW_CONFIG_SET_ANS:
+    case VTW_PB_CONTROL_ANS:
         return (int)VTW_RESULT_SIZE;
     default:
         return -1;

@@ -2,6 +2,7 @@
 
 #include "configstore.h"
 #include "livestreamer.h"
+#include "recordstore.h"
 #include "testclip.h"
 #include "vtwire.h"
 
@@ -173,6 +174,7 @@ bool DevSim::start(std::string* error)
         return fail("cannot open the relay or search port");
     if (pipe2(m_wakePipe, O_CLOEXEC) != 0)
         return fail("cannot make the wake pipe");
+    m_records = std::make_unique<RecordStore>(m_mainClip, m_config.fps);
     m_streamer = std::make_unique<LiveStreamer>(m_config.fps, [this] { return nowMs(); });
     m_streamer->start();
     m_stopping = false;
@@ -193,6 +195,8 @@ void DevSim::stop()
     }
     if (m_acceptThread.joinable())
         m_acceptThread.join();
+    if (m_records)
+        m_records->stop();
     {
         std::lock_guard lock(m_mutex);
         for (auto& c : m_connections)
@@ -292,6 +296,8 @@ void DevSim::serve(Connection* c)
             }
             if (h.type == VTW_STREAM_OPEN_REQ)
                 handleStreamOpen(c, h.sequence, payload.data());
+            if (h.type == VTW_PB_OPEN_REQ)
+                handlePlaybackOpen(c, h.sequence, payload.data());
             break;
         }
         if (h.type == VTW_LOGOUT_REQ) {
@@ -472,12 +478,41 @@ void DevSim::handleStreamOpen(Connection* c, uint32_t sequence, const uint8_t* p
     m_streamer->add(t);
 }
 
+void DevSim::handlePlaybackOpen(Connection* c, uint32_t sequence, const uint8_t* payload)
+{
+    const uint32_t sessionId = vtwGet32(payload);
+    int device = -1;
+    {
+        std::lock_guard lock(m_mutex);
+        const auto it = m_sessions.find(sessionId);
+        if (it != m_sessions.end())
+            device = it->second->device;
+    }
+    const int channels = device < 0 ? 0
+                                    : m_config.devices[size_t(device)].analogChannels +
+                                          m_config.devices[size_t(device)].digitalChannels;
+    c->device = device;
+    m_records->serve(c->fd, device, channels, sessionId, payload, [&](uint8_t* out, size_t size) {
+        return answer(c, VTW_PB_OPEN_REQ, sequence, out, size);
+    });
+}
+
 void DevSim::handleRequest(Connection* c, unsigned type, uint32_t sequence, const uint8_t* payload)
 {
     const int device = c->device;
     const DevSimDevice& d = m_config.devices[size_t(device)];
     int32_t result = 0;
+    if (type == VTW_FIND_REQ) {
+        std::vector<uint8_t> out(VTW_FIND_ANS_SIZE);
+        m_records->find(device, d.analogChannels + d.digitalChannels, payload, out.data());
+        if (!answer(c, type, sequence, out.data(), out.size()))
+            shutdown(c->fd, SHUT_RDWR);
+        return;
+    }
     switch (type) {
+    case VTW_PB_CONTROL_REQ:
+        result = m_records->control(c->session->id, payload);
+        break;
     case VTW_SET_TIME_REQ: {
         std::vector<int32_t> t(8);
         for (int i = 0; i < 8; ++i)

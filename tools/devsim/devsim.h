@@ -18,6 +18,7 @@
 
 class DevSimConfigStore;
 class LiveStreamer;
+class RecordStore;
 class TestClip;
 
 struct DevSimUser
@@ -115,6 +116,9 @@ public:
     // The configuration records of every device, and their faults.
     DevSimConfigStore& configStore() { return *m_configStore; }
 
+    // The devices' recordings (files, stalls), there from start() on.
+    RecordStore& records() { return *m_records; }
+
 private:
     struct Session;
     struct Connection;
@@ -123,6 +127,7 @@ private:
     void serve(Connection* c);
     bool handleLogin(Connection* c, uint32_t sequence, const uint8_t* payload);
     void handleStreamOpen(Connection* c, uint32_t sequence, const uint8_t* payload);
+    void handlePlaybackOpen(Connection* c, uint32_t sequence, const uint8_t* payload);
     void handleRequest(Connection* c, unsigned type, uint32_t sequence, const uint8_t* payload);
     void handleDatagram();
     // Sends an answer, applying the faults asked for; an error word put in place of the result
@@ -148,6 +153,7 @@ private:
     std::shared_ptr<const TestClip> m_subClip;
     std::unique_ptr<LiveStreamer> m_streamer;
     std::unique_ptr<DevSimConfigStore> m_configStore;
+    std::unique_ptr<RecordStore> m_records;
 
     mutable std::mutex m_mutex;
     std::condition_variable m_stopWake;

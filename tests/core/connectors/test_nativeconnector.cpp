@@ -469,34 +469,7 @@ TEST_F(NativeConnector, OperationsOfLaterFeaturesAreNotSupported)
     EXPECT_EQ(connector->startTalk(1, 0, nullptr, nullptr), -25);
     EXPECT_FALSE(connector->stopTalk(1, 0));
     EXPECT_EQ(connector->sendTalkData(1, nullptr, 0), -25);
-    PlaybackFileInfo file;
-    EXPECT_EQ(connector->playBackByFile(1, 0, &file, nullptr, nullptr, nullptr), -25);
-    EXPECT_EQ(connector->downloadByFile(1, 0, &file, "/tmp/x", nullptr, nullptr), -25);
-    EXPECT_EQ(connector->playBackByTime(1, 0, 0, 10, nullptr, nullptr, nullptr, 0), -25);
-    EXPECT_FALSE(connector->pausePlayBack(1, 0, 0, true));
-    EXPECT_FALSE(connector->stopPlayBack(1, 0, 0));
-    EXPECT_FALSE(connector->stopDownload(1, 0, 0));
-    EXPECT_FALSE(connector->seekPlayBack(1, 5, 0, 0, 0));
-    EXPECT_FALSE(connector->fastPlayBack(1, 0, 1));
-    EXPECT_FALSE(connector->slowPlayBack(1, 0, 1));
     EXPECT_EQ(connector->findDeviceLog(1, nullptr, nullptr, 0, 0), -25);
-    // A record search still answers through its callback.
-    struct Seen
-    {
-        int login = 0;
-        int count = 0;
-    } seen;
-    RecordSearchQuery query;
-    query.loginHandle = 9;
-    EXPECT_EQ(connector->findRecordFiles(
-                  query,
-                  [](int login, RecordFileEntry*, int count, void* user) {
-                      *static_cast<Seen*>(user) = {login, count};
-                  },
-                  &seen),
-              -25);
-    EXPECT_EQ(seen.login, 9);
-    EXPECT_EQ(seen.count, -25);
 }
 
 TEST(ConnectorFactory, VendorsWithoutAConnectorGetNone)

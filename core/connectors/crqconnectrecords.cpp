@@ -1,0 +1,250 @@
+// The native connector's record files: searches on the ring of workers, playback and download
+// by file or time, and their control.
+#include "crqconnect.h"
+#include "ctiming.h"
+#include "vantrel.h"
+
+#include <cstring>
+#include <ctime>
+
+namespace {
+
+void toSix(int32_t* six, int seconds)
+{
+    const time_t t = time_t(seconds);
+    tm local{};
+    localtime_r(&t, &local);
+    const int32_t f[6] = {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday,
+                          local.tm_hour,        local.tm_min,     local.tm_sec};
+    memcpy(six, f, sizeof f);
+}
+
+VT_Time toTimeRecord(int seconds)
+{
+    const time_t t = time_t(seconds);
+    tm local{};
+    localtime_r(&t, &local);
+    return VT_Time{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, 0,
+                   local.tm_hour,        local.tm_min,     local.tm_sec,  0};
+}
+
+void toEntryTime(int32_t* out, const VT_Time& t)
+{
+    const int32_t f[8] = {t.year, t.month,  t.day,    t.weekday,
+                          t.hour, t.minute, t.second, t.daylight};
+    memcpy(out, f, sizeof f);
+}
+
+bool fileRecordOf(const PlaybackFileInfo* info, VT_FileRecord* out)
+{
+    if (!info)
+        return false;
+    *out = VT_FileRecord{};
+    out->channel = info->channel;
+    out->sizeKB = info->size;
+    size_t n = 0;
+    while (n < sizeof info->fileName && n + 1 < sizeof out->name && info->fileName[n])
+        ++n;
+    memcpy(out->name, info->fileName, n);
+    out->begin = toTimeRecord(info->begin);
+    out->end = toTimeRecord(info->end);
+    return true;
+}
+
+// Whether a is later than b, six fields each.
+bool laterThan(const int32_t* a, const int32_t* b)
+{
+    for (int i = 0; i < 6; ++i)
+        if (a[i] != b[i])
+            return a[i] > b[i];
+    return false;
+}
+
+} // namespace
+
+int CRQConnect::recordTypeOfName(const char* name)
+{
+    if (strstr(name, "[R]"))
+        return OVK_RECORD_REGULAR;
+    if (strstr(name, "[M]"))
+        return OVK_RECORD_MOTION_ALARM;
+    if (strstr(name, "[H]"))
+        return OVK_RECORD_MANUAL;
+    if (strstr(name, "[A]"))
+        return OVK_RECORD_IO_ALARM;
+    return OVK_RECORD_REGULAR;
+}
+
+void CRQConnect::makeSearchRing()
+{
+    for (int i = 0; i < SEARCH_WORKERS; ++i) {
+        auto worker = std::make_unique<SearchWorker>();
+        worker->owner = this;
+        worker->thread.setTask(&CRQConnect::recordSearchTask, worker.get());
+        m_searchRing.push_back(std::move(worker));
+    }
+}
+
+void CRQConnect::stopSearches()
+{
+    std::lock_guard lock(m_searchMutex);
+    m_searchStopping = true;
+    m_searchQueue.clear();
+}
+
+int CRQConnect::findRecordFiles(RecordSearchQuery query, RecordSearchCallback callback, void* user)
+{
+    std::lock_guard lock(m_searchMutex);
+    if (m_searchStopping)
+        return OVK_ERR_INVALID_ARG;
+    m_searchQueue.push_back({query, callback, user});
+    // The next free worker from the ring index on; when all are busy, the first to finish its
+    // search takes this one from the queue.
+    for (int i = 0; i < SEARCH_WORKERS; ++i) {
+        const int index = (m_ringIndex + i) % SEARCH_WORKERS;
+        SearchWorker& w = *m_searchRing[size_t(index)];
+        if (w.busy)
+            continue;
+        w.busy = true;
+        w.thread.wait(); // it gave up its last task; let its thread end before the next start
+        w.thread.start();
+        m_ringIndex = (index + 1) % SEARCH_WORKERS;
+        break;
+    }
+    return 0;
+}
+
+void CRQConnect::recordSearchTask(void* user)
+{
+    auto* w = static_cast<SearchWorker*>(user);
+    CRQConnect* self = w->owner;
+    for (;;) {
+        SearchJob job;
+        {
+            std::lock_guard lock(self->m_searchMutex);
+            if (self->m_searchQueue.empty() || self->m_searchStopping) {
+                w->busy = false;
+                return;
+            }
+            job = self->m_searchQueue.front();
+            self->m_searchQueue.pop_front();
+        }
+        self->runSearch(job);
+    }
+}
+
+void CRQConnect::runSearch(const SearchJob& job)
+{
+    if (!job.callback)
+        return;
+    const RecordSearchQuery& q = job.query;
+    VT_SearchCondition condition{};
+    condition.channel = q.channel;
+    condition.recordType = q.recordType;
+    toSix(condition.begin, q.begin);
+    toSix(condition.end, q.end);
+    const int capacity =
+        q.batchSize > 0 && q.batchSize <= VT_FIND_BATCH ? q.batchSize : VT_FIND_BATCH;
+    std::vector<VT_FileRecord> records(static_cast<size_t>(capacity));
+    std::vector<RecordFileEntry> entries(static_cast<size_t>(capacity));
+    for (;;) {
+        if (m_searchStopping)
+            return;
+        std::fill(records.begin(), records.end(), VT_FileRecord{});
+        int32_t count = 0;
+        const int32_t ok = VT_FindFile(q.loginHandle, &condition, records.data(),
+                                       int32_t(records.size() * sizeof(VT_FileRecord)), &count,
+                                       CTiming::instance().nativeFindFileMs);
+        if (m_searchStopping)
+            return;
+        if (ok <= 0 || count <= 0) {
+            RecordFileEntry none;
+            none.channel = q.channel;
+            job.callback(q.loginHandle, &none, ok <= 0 ? -1 : 0, job.user);
+            return;
+        }
+        count = std::min(count, capacity);
+        for (int i = 0; i < count; ++i) {
+            const VT_FileRecord& r = records[size_t(i)];
+            RecordFileEntry& e = entries[size_t(i)];
+            e = RecordFileEntry{};
+            e.channel = r.channel;
+            e.size = r.sizeKB;
+            memcpy(e.fileName, r.name, sizeof e.fileName);
+            e.fileName[sizeof e.fileName - 1] = 0;
+            e.recordType = recordTypeOfName(e.fileName);
+            toEntryTime(e.begin, r.begin);
+            toEntryTime(e.end, r.end);
+            e.vendorWord = r.attribute;
+        }
+        job.callback(q.loginHandle, entries.data(), count, job.user);
+        if (count < capacity)
+            return;
+        // The next batch begins where the last file ended; a device that does not move on
+        // ends the search instead of repeating it.
+        const VT_Time& last = records[size_t(count - 1)].end;
+        const int32_t next[6] = {last.year, last.month,  last.day,
+                                 last.hour, last.minute, last.second};
+        if (!laterThan(next, condition.begin))
+            return;
+        memcpy(condition.begin, next, sizeof next);
+    }
+}
+
+int CRQConnect::playBackByFile(int loginHandle, int, PlaybackFileInfo* info,
+                               PositionCallback position, StreamDataCallback data, void* user)
+{
+    VT_FileRecord record;
+    if (!fileRecordOf(info, &record))
+        return 0;
+    return VT_PlayBackByFile(loginHandle, &record, position, data, user);
+}
+
+int CRQConnect::downloadByFile(int loginHandle, int, PlaybackFileInfo* info, const char* savePath,
+                               PositionCallback position, void* user)
+{
+    VT_FileRecord record;
+    if (!fileRecordOf(info, &record))
+        return 0;
+    return VT_DownloadByFile(loginHandle, &record, savePath, position, user, 0);
+}
+
+int CRQConnect::playBackByTime(int loginHandle, int channel, int begin, int end,
+                               PositionCallback position, StreamDataCallback data, void* user, int)
+{
+    VT_SearchCondition condition{};
+    condition.channel = channel;
+    toSix(condition.begin, begin);
+    toSix(condition.end, end);
+    return VT_PlayBackByTime(loginHandle, &condition, data, user, position, user);
+}
+
+bool CRQConnect::pausePlayBack(int handle, int, int, bool pause)
+{
+    return VT_PlayBackControl(handle, pause ? VT_PLAY_PAUSE : VT_PLAY_RESUME, 0) != 0;
+}
+
+bool CRQConnect::stopPlayBack(int handle, int, int)
+{
+    return handle != 0 && VT_StopPlayBack(handle) != 0;
+}
+
+bool CRQConnect::stopDownload(int handle, int, int)
+{
+    return handle != 0 && VT_StopDownload(handle) != 0;
+}
+
+bool CRQConnect::seekPlayBack(int handle, int seconds, int, int, int)
+{
+    return VT_PlayBackControl(handle, VT_PLAY_SEEK, seconds) != 0;
+}
+
+bool CRQConnect::fastPlayBack(int handle, int, int level)
+{
+    return VT_PlayBackControl(handle, VT_PLAY_FAST, level) != 0;
+}
+
+bool CRQConnect::slowPlayBack(int handle, int, int level)
+{
+    return VT_PlayBackControl(handle, VT_PLAY_SLOW, level) != 0;
+}

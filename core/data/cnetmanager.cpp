@@ -1,0 +1,27 @@
+#include "cnetmanager.h"
+
+#include "capptthread.h"
+#include "processmessage.h"
+
+CNetManager* CNetManager::instance()
+{
+    static CNetManager* manager = new CNetManager();
+    return manager;
+}
+
+int CNetManager::queryDeviceRecord(int deviceId, int channel, int64_t begin, int64_t end,
+                                   int recordType, int serial)
+{
+    ProcessMessage m;
+    m.code = 402;
+    m.kind = MSG_REQUEST;
+    m.args[ARG_CHANNEL] = channel;
+    m.args[2] = recordType;
+    m.args[3] = serial;
+    m.args[ARG_DEVICE] = deviceId;
+    // The whole 64-bit times travel; the module narrows them for the connector.
+    m.args[8] = intptr_t(begin);
+    m.args[9] = intptr_t(end);
+    CAppThread::post(m);
+    return 0;
+}

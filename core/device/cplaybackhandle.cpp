@@ -1,0 +1,573 @@
+#include "cplaybackhandle.h"
+
+#include "capptthread.h"
+#include "cclientcontext.h"
+#include "cdecodechannelmanager.h"
+#include "cplaybackmdl.h"
+#include "cplaybackregistry.h"
+#include "ctiming.h"
+#include "cwndstate.h"
+
+#include <algorithm>
+
+namespace {
+
+CPlaybackHandle* gHandle = nullptr;
+std::mutex gHandleMutex;
+
+void post(int code, int kind, std::initializer_list<std::pair<int, intptr_t>> args,
+          const char* text1 = nullptr)
+{
+    ProcessMessage m;
+    m.code = code;
+    m.kind = kind;
+    for (const auto& [index, value] : args)
+        m.args[index] = value;
+    if (text1)
+        ProcessMessage::setText(m.text1, text1);
+    CAppThread::post(m);
+}
+
+void notifyGui(int subType, intptr_t a3, intptr_t a4, intptr_t a5, intptr_t a6 = 0, intptr_t a7 = 0,
+               intptr_t a8 = 0)
+{
+    CClientContext::instance().notifyGui(OVK_MSG_VIDEO, subType, a3, a4, a5, a6, a7, a8);
+}
+
+} // namespace
+
+CPlaybackHandle* CPlaybackHandle::instance()
+{
+    std::lock_guard lock(gHandleMutex);
+    if (!gHandle)
+        gHandle = new CPlaybackHandle();
+    return gHandle;
+}
+
+void CPlaybackHandle::destroyInstance()
+{
+    CPlaybackHandle* handle;
+    {
+        std::lock_guard lock(gHandleMutex);
+        handle = gHandle;
+        gHandle = nullptr;
+    }
+    delete handle;
+}
+
+CPlaybackHandle::CPlaybackHandle()
+{
+    m_thread.setTask(&CPlaybackHandle::positionTask, this);
+    m_thread.start(QThread::InheritPriority);
+}
+
+CPlaybackHandle::~CPlaybackHandle()
+{
+    {
+        std::lock_guard lock(m_stopMutex);
+        m_stop = true;
+    }
+    m_stopWake.notify_all();
+    m_thread.wait();
+    std::vector<int> windows;
+    {
+        std::lock_guard lock(m_mutex);
+        windows = m_localWindows;
+    }
+    for (int window : windows)
+        stopPlayback(window);
+}
+
+CWndState* CPlaybackHandle::windowState(int window)
+{
+    return CClientContext::instance().playbackWindow(window);
+}
+
+CDecodeChannel* CPlaybackHandle::channelOf(int window)
+{
+    return window >= 0 ? CDecodeChannelManager::instance()->channel(window) : nullptr;
+}
+
+void CPlaybackHandle::setPosition(int port, int window)
+{
+    std::lock_guard lock(m_positionMutex);
+    m_positions[port] = window;
+}
+
+void CPlaybackHandle::removePosition(int port)
+{
+    std::lock_guard lock(m_positionMutex);
+    m_positions.erase(port);
+}
+
+void CPlaybackHandle::addLocalWindow(int window)
+{
+    std::lock_guard lock(m_mutex);
+    if (std::find(m_localWindows.begin(), m_localWindows.end(), window) == m_localWindows.end())
+        m_localWindows.push_back(window);
+}
+
+void CPlaybackHandle::removeLocalWindow(int window)
+{
+    std::lock_guard lock(m_mutex);
+    m_localWindows.erase(std::remove(m_localWindows.begin(), m_localWindows.end(), window),
+                         m_localWindows.end());
+}
+
+int CPlaybackHandle::playbackByFile(int window, const OVK_RecordInfo* records, int count,
+                                    int64_t startTime, OVK_PlaybackPosCallback callback, void* user)
+{
+    if (!records || count <= 0)
+        return OVK_ERR_INVALID_ARG;
+    CWndState* state = windowState(window);
+    if (!state)
+        return -37;
+    CPlaybackRequest request = CPlaybackRequest::fromRecords(records, count);
+    request.playbackId = window;
+    request.window = window;
+    request.displayHandle = state->displayHandle();
+    request.startTime = startTime;
+    request.callback = callback;
+    request.user = user;
+    if (records[0].isDeviceFile)
+        playRemoteFiles(request);
+    else
+        playLocalFiles(request, true);
+    return 1;
+}
+
+bool CPlaybackHandle::playRemoteFiles(const CPlaybackRequest& request)
+{
+    stopPlayback(request.window);
+    if (!request.currentFile())
+        return false;
+    CPlaybackRegistry::instance().putRequest(request.playbackId, request);
+    CWndState* state = windowState(request.window);
+    if (!state)
+        return false;
+    state->setDeviceId(request.deviceId);
+    state->setChannel(request.channel);
+    state->setSessionId(request.playbackId);
+    state->setSpeed(CWndState::NORMAL_SPEED);
+    state->setPlayState(PLAY_DEVICE);
+    state->setOpenWord(OPEN_PLAYING);
+    setPosition(request.window, request.window);
+    post(CPlayBackMdl::CODE_OPEN, MSG_REQUEST, {{0, request.playbackId}, {1, 0}});
+    notifyGui(13, request.deviceId, request.channel, 0, 0, 0, 1);
+    return true;
+}
+
+bool CPlaybackHandle::playLocalFiles(CPlaybackRequest request, bool first)
+{
+    CWndState* state = windowState(request.window);
+    if (request.records.empty() || !state)
+        return false;
+    CDecodeChannel* channel = channelOf(request.window);
+    if (first) {
+        CPlaybackRegistry::instance().putRequest(request.playbackId, request);
+        stopPlayback(request.window);
+        if (channel)
+            channel->closeStream(0);
+    } else {
+        stopPlayback(request.window);
+    }
+    const OVK_RecordInfo* record = request.currentRecord();
+    if (!channel || !record)
+        return false;
+    const std::string path = CPlaybackRequest::pathOf(*record);
+    if (!channel->openFile(0, request.vendorType, path.c_str()))
+        return false;
+    if (first && request.currentIndex == 0 && request.startTime > 0 &&
+        request.startTime > record->startTime && request.startTime < record->endTime)
+        channel->setPlayPos(0, float(double(request.startTime - record->startTime) /
+                                     double(record->endTime - record->startTime)));
+    channel->setWindow(request.displayHandle);
+    if (!channel->play(0)) {
+        channel->closeFile(0);
+        return false;
+    }
+    channel->setFileEndCallback(0, &CPlaybackHandle::onLocalFileEnd, this);
+    state->setDeviceId(request.deviceId);
+    state->setChannel(request.channel);
+    state->setSound(true);
+    if (first)
+        state->setSpeed(CWndState::NORMAL_SPEED);
+    state->setPlayState(PLAY_LOCAL);
+    state->setSessionId(request.playbackId);
+    state->setOpenWord(OPEN_PLAYING);
+    addLocalWindow(request.window);
+    setPosition(request.window, request.window);
+    notifyGui(13, request.deviceId, request.channel, 0, 0, 0, 0);
+    return true;
+}
+
+void CPlaybackHandle::onLocalFileEnd(int port, void* user)
+{
+    if (auto* self = static_cast<CPlaybackHandle*>(user))
+        self->localFileEnded(port);
+}
+
+void CPlaybackHandle::localFileEnded(int window)
+{
+    CWndState* state = windowState(window);
+    std::shared_ptr<CPlaybackRequest> request;
+    if (state && state->playState() != 0)
+        request = CPlaybackRegistry::instance().request(state->sessionId());
+    if (request) {
+        if (request->callback)
+            request->callback(window, -1, 0, request->user);
+        const int next = ++request->currentIndex;
+        if (size_t(next) < request->records.size()) {
+            const int speed = state->speed();
+            stopPlayback(window);
+            if (playLocalFiles(*request, false)) {
+                // The next file plays at the speed the window had, and stays in the list of
+                // windows stopped when the library stops.
+                for (int s = speed; s > CWndState::NORMAL_SPEED; s /= 2)
+                    fast(window);
+                for (int s = speed; s > 0 && s < CWndState::NORMAL_SPEED; s *= 2)
+                    slow(window);
+                return;
+            }
+        } else {
+            stopPlayback(window);
+        }
+    }
+    removeLocalWindow(window);
+}
+
+void CPlaybackHandle::stopPlayback(int window)
+{
+    CWndState* state = windowState(window);
+    if (!state)
+        return;
+    const int playState = state->playState();
+    const int device = state->deviceId();
+    const int channelNumber = state->channel();
+    if (playState == PLAY_DEVICE) {
+        removePosition(window);
+        stopRemoteSession(state->sessionId(), true, -1);
+        notifyGui(13, device, channelNumber, 1, 0, 0, 1);
+    } else if (playState == PLAY_LOCAL) {
+        if (CDecodeChannel* channel = channelOf(window)) {
+            channel->closeSound(0);
+            channel->stop(0, 0);
+            channel->closeFile(0);
+        }
+        removePosition(window);
+        state->reset();
+        notifyGui(13, device, channelNumber, 1, 0, 0, 0);
+    }
+}
+
+bool CPlaybackHandle::stopRemoteSession(int playbackId, bool last, int index)
+{
+    const auto request = CPlaybackRegistry::instance().request(playbackId);
+    if (!request)
+        return false;
+    CWndState* state = windowState(request->window);
+    if (!state || state->sessionId() != playbackId)
+        return false;
+    post(CPlayBackMdl::CODE_CLOSE, MSG_REQUEST,
+         {{0, playbackId},
+          {1, 0},
+          {3, request->channel},
+          {6, last ? 1 : 0},
+          {8, request->window},
+          {9, request->deviceId}});
+    if (last) {
+        state->reset();
+        return true;
+    }
+    if (index == -1)
+        ++request->currentIndex;
+    else
+        request->currentIndex = index;
+    state->setSpeed(CWndState::NORMAL_SPEED);
+    post(CPlayBackMdl::CODE_OPEN, MSG_REQUEST, {{0, playbackId}, {1, 0}});
+    return true;
+}
+
+void CPlaybackHandle::onNotify(const ProcessMessage& message)
+{
+    if (message.code != CPlayBackMdl::CODE_PROGRESS)
+        return;
+    const int kind = int(message.args[0]);
+    if (kind == IPlaybackListener::EVENT_POSITION || kind == IPlaybackListener::EVENT_DOWNLOAD)
+        onProgress(message);
+}
+
+void CPlaybackHandle::onProgress(const ProcessMessage& message)
+{
+    const int playbackId = int(message.args[ARG_DEVICE]);
+    const int perMille = int(message.args[7]);
+    const auto request = CPlaybackRegistry::instance().request(playbackId);
+    if (!request)
+        return;
+    if (message.args[1] == 0) {
+        CWndState* state = windowState(request->window);
+        if (state && state->sessionId() == playbackId && perMille == 1000) {
+            const bool last = size_t(request->currentIndex + 1) >= request->files.size();
+            stopRemoteSession(playbackId, last, -1);
+        }
+        return;
+    }
+    notifyGui(10, message.args[8], message.args[2], playbackId,
+              reinterpret_cast<intptr_t>(message.text1), reinterpret_cast<intptr_t>(message.text2),
+              perMille);
+    // A finished download's request is not needed again.
+    if (perMille == 1000)
+        CPlaybackRegistry::instance().removeRequest(playbackId);
+}
+
+void CPlaybackHandle::pause(int window)
+{
+    CWndState* state = windowState(window);
+    if (!state)
+        return;
+    const int playState = state->playState();
+    if (playState != PLAY_DEVICE && playState != PLAY_LOCAL)
+        return;
+    state->setSpeed(CWndState::NORMAL_SPEED);
+    const int open = state->openWord();
+    if (playState == PLAY_DEVICE) {
+        const bool pausing = open == OPEN_PLAYING;
+        const bool leavingSteps = open == OPEN_STEPPING;
+        post(CPlayBackMdl::CODE_PAUSE, MSG_REQUEST,
+             {{0, state->sessionId()},
+              {1, 0},
+              {3, -1},
+              {6, pausing ? 1 : 0},
+              {7, leavingSteps ? 1 : 0},
+              {8, window}});
+        state->setOpenWord(pausing ? OPEN_PAUSED : OPEN_PLAYING);
+        return;
+    }
+    CDecodeChannel* channel = channelOf(window);
+    bool paused = false;
+    if (open == OPEN_STEPPING) {
+        if (channel)
+            channel->play(0);
+        state->setOpenWord(OPEN_PLAYING);
+    } else {
+        paused = open == OPEN_PLAYING;
+        if (channel)
+            channel->pause(0, paused);
+        state->setOpenWord(paused ? OPEN_PAUSED : OPEN_PLAYING);
+    }
+    notifyGui(12, state->deviceId(), state->channel(), paused ? 1 : 0);
+}
+
+int CPlaybackHandle::fast(int window)
+{
+    return changeSpeed(window, true);
+}
+
+int CPlaybackHandle::slow(int window)
+{
+    return changeSpeed(window, false);
+}
+
+int CPlaybackHandle::changeSpeed(int window, bool faster)
+{
+    CWndState* state = windowState(window);
+    if (!state)
+        return 0;
+    const int playState = state->playState();
+    if (playState != PLAY_DEVICE && playState != PLAY_LOCAL)
+        return 0;
+    const int speed = state->speed() > 0 ? state->speed() : CWndState::NORMAL_SPEED;
+    if ((faster && speed >= 8192) || (!faster && speed <= 128) || state->openWord() == OPEN_PAUSED)
+        return 0;
+    CDecodeChannel* channel = channelOf(window);
+    if (!channel)
+        return 0;
+    const int newSpeed = faster ? speed * 2 : speed / 2;
+    state->setSpeed(newSpeed);
+    const bool device = playState == PLAY_DEVICE;
+    if (device)
+        post(faster ? CPlayBackMdl::CODE_FASTER : CPlayBackMdl::CODE_SLOWER, MSG_REQUEST,
+             {{0, newSpeed}, {1, 0}, {6, state->sessionId()}, {8, window}});
+    if (faster)
+        channel->fast(0);
+    else
+        channel->slow(0);
+    notifyGui(14, state->deviceId(), state->channel(), newSpeed, 0, 0, device ? 1 : 0);
+    return 1;
+}
+
+void CPlaybackHandle::seek(int window, int position)
+{
+    CWndState* state = windowState(window);
+    if (!state)
+        return;
+    if (state->playState() == PLAY_DEVICE) {
+        post(CPlayBackMdl::CODE_SEEK, MSG_REQUEST,
+             {{0, state->sessionId()}, {1, 0}, {3, -1}, {7, position}, {8, window}});
+    } else if (state->playState() == PLAY_LOCAL) {
+        if (CDecodeChannel* channel = channelOf(window))
+            channel->setPlayPos(0, float(position) / 1000.0f);
+    }
+}
+
+void CPlaybackHandle::nextFrame(int window)
+{
+    CWndState* state = windowState(window);
+    if (!state)
+        return;
+    if (state->playState() == PLAY_DEVICE) {
+        state->setOpenWord(OPEN_STEPPING);
+        post(CPlayBackMdl::CODE_NEXT_FRAME, MSG_REQUEST,
+             {{1, 0}, {6, state->sessionId()}, {8, window}});
+    } else if (state->playState() == PLAY_LOCAL) {
+        CDecodeChannel* channel = channelOf(window);
+        if (channel && channel->nextFrame(0))
+            state->setOpenWord(OPEN_STEPPING);
+    }
+}
+
+void CPlaybackHandle::prevFrame(int window)
+{
+    CWndState* state = windowState(window);
+    if (!state)
+        return;
+    if (state->playState() == PLAY_DEVICE) {
+        state->setOpenWord(OPEN_STEPPING);
+        post(CPlayBackMdl::CODE_PREV_FRAME, MSG_REQUEST,
+             {{1, 0}, {6, state->sessionId()}, {8, window}});
+    } else if (state->playState() == PLAY_LOCAL) {
+        CDecodeChannel* channel = channelOf(window);
+        if (channel && channel->prevFrame(0))
+            state->setOpenWord(OPEN_STEPPING);
+    }
+}
+
+int CPlaybackHandle::startDownload(CPlaybackRequest request, const char* folder)
+{
+    request.playbackId = CClientContext::instance().nextRequestId();
+    request.window = -1;
+    CPlaybackRegistry::instance().putRequest(request.playbackId, request);
+    post(CPlayBackMdl::CODE_OPEN, MSG_REQUEST, {{0, request.playbackId}, {1, 2}}, folder);
+    return request.playbackId;
+}
+
+void CPlaybackHandle::stopDownload(int playbackId)
+{
+    post(CPlayBackMdl::CODE_CLOSE, MSG_REQUEST, {{0, playbackId}, {1, 2}});
+}
+
+bool CPlaybackHandle::displayRegion(int window, int x1, int y1, int x2, int y2, int width,
+                                    int height, bool enable)
+{
+    CWndState* state = windowState(window);
+    if (!state)
+        return false;
+    if (state->playState() == PLAY_LOCAL) {
+        CDecodeChannel* channel = channelOf(window);
+        return channel && channel->setDisplayRegion(state->displayHandle(), x1, y1, x2, y2, width,
+                                                    height, enable);
+    }
+    ProcessMessage m;
+    m.code = CPlayBackMdl::CODE_REGION;
+    m.kind = MSG_NOTIFY;
+    m.args[ARG_CHANNEL] = state->channel();
+    m.args[1] = width;
+    m.args[2] = height;
+    m.args[3] = enable ? 1 : 0;
+    m.args[4] = state->displayHandle();
+    m.args[ARG_DEVICE] = state->deviceId();
+    const int32_t from[2] = {x1, y1};
+    const int32_t to[2] = {x2, y2};
+    memcpy(m.text1, from, sizeof from);
+    memcpy(m.text2, to, sizeof to);
+    CAppThread::post(m);
+    return true;
+}
+
+bool CPlaybackHandle::openSound(int window)
+{
+    CWndState* state = windowState(window);
+    if (!state || state->openWord() != OPEN_PLAYING)
+        return false;
+    if (state->playState() == PLAY_LOCAL) {
+        CDecodeChannel* channel = channelOf(window);
+        return channel && channel->openSound(0);
+    }
+    post(CPlayBackMdl::CODE_SOUND_ON, MSG_NOTIFY,
+         {{ARG_CHANNEL, state->channel()},
+          {1, state->playState()},
+          {ARG_DEVICE, state->deviceId()}});
+    return true;
+}
+
+bool CPlaybackHandle::closeSound(int window)
+{
+    CWndState* state = windowState(window);
+    if (!state || state->openWord() != OPEN_PLAYING)
+        return false;
+    if (state->playState() == PLAY_LOCAL) {
+        CDecodeChannel* channel = channelOf(window);
+        return channel && channel->closeSound(0);
+    }
+    post(CPlayBackMdl::CODE_SOUND_OFF, MSG_NOTIFY,
+         {{ARG_CHANNEL, state->channel()}, {ARG_DEVICE, state->deviceId()}});
+    return true;
+}
+
+bool CPlaybackHandle::getVideoSize(int window, int* width, int* height)
+{
+    CWndState* state = windowState(window);
+    if (!state || state->openWord() == OPEN_CLOSED || state->openWord() == 3)
+        return false;
+    if (CDecodeChannel* channel = channelOf(window))
+        channel->getPictureSize(0, width, height);
+    return true;
+}
+
+int CPlaybackHandle::devicePerMille(int64_t playedTime, int64_t begin, int64_t end)
+{
+    // Nothing played yet, or a file without length, is at its start.
+    if (end <= begin || playedTime <= begin)
+        return 0;
+    return int(std::min<int64_t>((playedTime - begin) * 1000 / (end - begin), 1000));
+}
+
+void CPlaybackHandle::positionTask(void* user)
+{
+    static_cast<CPlaybackHandle*>(user)->progressThread();
+}
+
+void CPlaybackHandle::progressThread()
+{
+    for (;;) {
+        std::map<int, int> positions;
+        {
+            std::lock_guard lock(m_positionMutex);
+            positions = m_positions;
+        }
+        for (const auto& [port, window] : positions) {
+            CDecodeChannel* channel = channelOf(window);
+            const auto request = CPlaybackRegistry::instance().request(window);
+            CWndState* state = windowState(window);
+            if (!channel || !request || !request->callback || !state)
+                continue;
+            if (state->openWord() == OPEN_CLOSED) {
+                request->callback(window, -1, 0, request->user);
+            } else if (state->playState() == PLAY_LOCAL) {
+                const int64_t played = channel->getPlayedTime(0);
+                const int perMille = std::clamp(int(channel->getPlayPos(0) * 1000), 0, 1000);
+                request->callback(window, perMille, played, request->user);
+            } else if (state->playState() == PLAY_DEVICE && !request->records.empty()) {
+                const int64_t played = channel->getPlayedTime(0);
+                const OVK_RecordInfo& first = request->records.front();
+                request->callback(window, devicePerMille(played, first.startTime, first.endTime),
+                                  played, request->user);
+            }
+        }
+        std::unique_lock lock(m_stopMutex);
+        if (m_stopWake.wait_for(lock,
+                                std::chrono::milliseconds(CTiming::instance().playbackPositionMs),
+                                [this] { return m_stop; }))
+            return;
+    }
+}

@@ -1,0 +1,370 @@
+#include "cplaybackmdl.h"
+
+#include "cclientcontext.h"
+#include "cdatacenter.h"
+#include "clogicmdl.h"
+#include "connectorfactory.h"
+#include "cplaybackregistry.h"
+#include "cshareddevice.h"
+#include "isocketinterface.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstring>
+#include <ctime>
+#include <optional>
+
+namespace {
+
+// Where the connector's search threads hand their results: the module while it exists. The
+// sink outlives every module, so a search that ends after the module went finds nobody.
+struct SearchSink
+{
+    std::mutex mutex;
+    CPlayBackMdl* module = nullptr;
+};
+
+SearchSink& searchSink()
+{
+    static SearchSink sink;
+    return sink;
+}
+
+std::optional<OVK_DeviceInfo> copyOf(OVK_DeviceInfo* shared)
+{
+    if (!shared)
+        return std::nullopt;
+    CSharedDevice::addRef(shared);
+    const OVK_DeviceInfo copy = *shared;
+    CSharedDevice::release(shared);
+    return copy;
+}
+
+std::optional<OVK_DeviceInfo> deviceById(int id)
+{
+    return copyOf(CDataCenter::instance()->findDevice(id));
+}
+
+int64_t localSeconds(const int32_t* t)
+{
+    tm local{};
+    local.tm_year = t[0] - 1900;
+    local.tm_mon = t[1] - 1;
+    local.tm_mday = t[2];
+    local.tm_hour = t[4];
+    local.tm_min = t[5];
+    local.tm_sec = t[6];
+    local.tm_isdst = -1;
+    return int64_t(mktime(&local));
+}
+
+} // namespace
+
+CPlayBackMdl::CPlayBackMdl(CLogicMdl* router) : CProcessBase(router)
+{
+    std::lock_guard lock(searchSink().mutex);
+    searchSink().module = this;
+}
+
+CPlayBackMdl::~CPlayBackMdl()
+{
+    {
+        std::lock_guard lock(searchSink().mutex);
+        if (searchSink().module == this)
+            searchSink().module = nullptr;
+    }
+    std::lock_guard lock(m_taskMutex);
+    for (auto& [key, task] : m_tasks)
+        delete task;
+    m_tasks.clear();
+}
+
+QByteArray CPlayBackMdl::taskKey(int deviceId, int channel, int mode)
+{
+    return QByteArray::number(deviceId) + ':' + QByteArray::number(channel) + ':' +
+           QByteArray::number(mode);
+}
+
+CPlaybackTask* CPlayBackMdl::findTask(const QByteArray& key)
+{
+    std::lock_guard lock(m_taskMutex);
+    const auto it = m_tasks.find(key);
+    return it == m_tasks.end() ? nullptr : it->second;
+}
+
+void CPlayBackMdl::removeTask(const QByteArray& key)
+{
+    CPlaybackTask* task = nullptr;
+    {
+        std::lock_guard lock(m_taskMutex);
+        const auto it = m_tasks.find(key);
+        if (it == m_tasks.end())
+            return;
+        task = it->second;
+        m_tasks.erase(it);
+    }
+    delete task;
+}
+
+void CPlayBackMdl::answer(const ProcessMessage& request, int result)
+{
+    // Every request is answered, so the application side forgets it.
+    if (!router())
+        return;
+    ProcessMessage reply;
+    makeReply(request, reply, result);
+    router()->enqueue(reply);
+}
+
+void CPlayBackMdl::toApplication(ProcessMessage message)
+{
+    message.kind = MSG_NOTIFY;
+    message.source = MODULE_PLAYBACK;
+    message.destination = MODULE_APP;
+    postMessage(message);
+}
+
+int CPlayBackMdl::onRequest(const ProcessMessage& message)
+{
+    switch (message.code) {
+    case CODE_SEARCH: {
+        const int result = searchRecords(message);
+        answer(message, result);
+        return 0;
+    }
+    case CODE_OPEN:
+        answer(message, openByFile(message));
+        return 0;
+    case CODE_CLOSE:
+        answer(message, closeByFile(message));
+        return 0;
+    default:
+        break;
+    }
+    const int mode = int(message.args[1]);
+    const bool byFirstWord = message.code == CODE_PAUSE || message.code == CODE_SEEK;
+    const int playbackId = int(byFirstWord ? message.args[0] : message.args[ARG_DEVICE]);
+    CPlaybackTask* task = nullptr;
+    switch (message.code) {
+    case CODE_PAUSE:
+    case CODE_SEEK:
+    case CODE_FASTER:
+    case CODE_SLOWER:
+    case CODE_NEXT_FRAME:
+    case CODE_PREV_FRAME:
+        task = taskOfRequest(playbackId, mode);
+        break;
+    default:
+        return -1;
+    }
+    if (!task) {
+        answer(message, -1);
+        return 0;
+    }
+    bool ok = false;
+    switch (message.code) {
+    case CODE_PAUSE:
+        ok = task->togglePause();
+        break;
+    case CODE_SEEK:
+        if (const auto request = CPlaybackRegistry::instance().request(playbackId))
+            ok = task->seek(int(message.args[7]), *request);
+        break;
+    case CODE_FASTER:
+        ok = task->setSpeed(CPlaybackTask::STEP_FASTER);
+        break;
+    case CODE_SLOWER:
+        ok = task->setSpeed(CPlaybackTask::STEP_SLOWER);
+        break;
+    case CODE_NEXT_FRAME:
+        ok = task->nextFrame();
+        break;
+    default:
+        ok = task->prevFrame();
+        break;
+    }
+    answer(message, ok ? 0 : -1);
+    return 0;
+}
+
+void CPlayBackMdl::onNotify(const ProcessMessage& message)
+{
+    if (message.code != CODE_REGION && message.code != CODE_SOUND_ON &&
+        message.code != CODE_SOUND_OFF)
+        return;
+    CPlaybackTask* task = findTask(taskKey(int(message.args[ARG_DEVICE]),
+                                           int(message.args[ARG_CHANNEL]), int(message.args[7])));
+    if (!task)
+        return;
+    if (message.code == CODE_SOUND_ON) {
+        task->openSound();
+    } else if (message.code == CODE_SOUND_OFF) {
+        task->closeSound();
+    } else {
+        int32_t from[2] = {};
+        int32_t to[2] = {};
+        memcpy(from, message.text1, sizeof from);
+        memcpy(to, message.text2, sizeof to);
+        task->setDisplayRegion(message.args[4], from[0], from[1], to[0], to[1],
+                               int(message.args[1]), int(message.args[2]), message.args[3] != 0);
+    }
+}
+
+void CPlayBackMdl::onReply(const ProcessMessage&, const ProcessMessage&) {}
+
+CPlaybackTask* CPlayBackMdl::taskOfRequest(int playbackId, int mode)
+{
+    const auto request = CPlaybackRegistry::instance().request(playbackId);
+    if (!request)
+        return nullptr;
+    return findTask(taskKey(request->deviceId, request->channel, mode));
+}
+
+int CPlayBackMdl::searchRecords(const ProcessMessage& message)
+{
+    RecordSearchQuery query;
+    query.deviceId = int32_t(message.args[ARG_DEVICE]);
+    query.channel = int32_t(message.args[ARG_CHANNEL]);
+    // The connectors take 32-bit times: a time outside their range is held at its edge, not
+    // wrapped round.
+    query.begin = int32_t(std::clamp<int64_t>(message.args[8], INT32_MIN, INT32_MAX));
+    query.end = int32_t(std::clamp<int64_t>(message.args[9], INT32_MIN, INT32_MAX));
+    query.recordType = int32_t(message.args[2]);
+    query.batchSize = 64;
+    const auto device = deviceById(query.deviceId);
+    if (!device || device->loginHandle <= 0)
+        return -1;
+    query.loginHandle = device->loginHandle;
+    ISocketInterFace* connector = getConnector(device->DeviceType, device->Vendor);
+    if (!connector)
+        return -1;
+    return connector->findRecordFiles(query, &CPlayBackMdl::onSearchResult, &searchSink());
+}
+
+void CPlayBackMdl::onSearchResult(int loginHandle, RecordFileEntry* entries, int count, void* user)
+{
+    auto* sink = static_cast<SearchSink*>(user);
+    std::lock_guard lock(sink->mutex);
+    if (sink->module)
+        sink->module->postSearchRows(loginHandle, entries, count);
+}
+
+void CPlayBackMdl::postSearchRows(int loginHandle, const RecordFileEntry* entries, int count)
+{
+    const auto device = copyOf(CDataCenter::instance()->findDeviceByLoginHandle(loginHandle));
+    if (!device || device->ID < 1)
+        return;
+    ProcessMessage m;
+    m.code = CODE_SEARCH;
+    m.args[ARG_DEVICE] = device->ID;
+    if (count <= 0) {
+        m.args[7] = entries ? entries->channel : 0;
+        m.result = count < 0 ? count : -1;
+        toApplication(m);
+        return;
+    }
+    for (int i = 0; i < count; ++i) {
+        const RecordFileEntry& e = entries[i];
+        OVK_RecordInfo record;
+        record.deviceId = device->ID;
+        record.channel = e.channel;
+        record.isDeviceFile = 1;
+        record.recordType = e.recordType;
+        record.fileAttribute = e.vendorWord;
+        record.sizeKB = e.size;
+        strncpy(record.path, e.fileName, sizeof record.path - 1);
+        record.startTime = localSeconds(e.begin);
+        record.endTime = localSeconds(e.end);
+        static_assert(sizeof record <= sizeof m.text1);
+        memset(m.text1, 0, sizeof m.text1);
+        memcpy(m.text1, &record, sizeof record);
+        m.result = 0;
+        toApplication(m);
+    }
+}
+
+int CPlayBackMdl::openByFile(const ProcessMessage& message)
+{
+    const int playbackId = int(message.args[0]);
+    const int mode = int(message.args[1]);
+    const auto request = CPlaybackRegistry::instance().request(playbackId);
+    if (!request)
+        return 0;
+    if (!deviceById(request->deviceId))
+        return 5;
+    const QByteArray key = taskKey(request->deviceId, request->channel, mode);
+    CPlaybackTask* task;
+    {
+        std::lock_guard lock(m_taskMutex);
+        CPlaybackTask*& slot = m_tasks[key];
+        if (!slot)
+            slot = new CPlaybackTask(this);
+        task = slot;
+    }
+    if (task->connectorHandle() != 0) {
+        if (mode == CPlaybackTask::MODE_PLAYBACK)
+            return 2;
+        if (task->downloadState() == CPlaybackTask::DOWNLOADING) {
+            if (const OVK_RecordInfo* record = request->currentRecord()) {
+                const std::string name = CPlaybackRequest::pathOf(*record);
+                CClientContext::instance().notifyGui(OVK_MSG_VIDEO, 11, request->deviceId,
+                                                     request->channel, -1,
+                                                     reinterpret_cast<intptr_t>(name.c_str()));
+            }
+            return 2;
+        }
+    }
+    char folder[PROCESS_MESSAGE_TEXT + 1] = {};
+    memcpy(folder, message.text1, PROCESS_MESSAGE_TEXT);
+    const int handle = task->openFiles(mode != CPlaybackTask::MODE_PLAYBACK, *request, folder);
+    return handle > 0 ? 0 : -1;
+}
+
+int CPlayBackMdl::closeByFile(const ProcessMessage& message)
+{
+    const int playbackId = int(message.args[0]);
+    const int mode = int(message.args[1]);
+    const auto request = CPlaybackRegistry::instance().request(playbackId);
+    if (!request)
+        return -1;
+    const bool download = mode == CPlaybackTask::MODE_DOWNLOAD;
+    const int deviceId = download ? request->deviceId : int(message.args[9]);
+    const int channel = download ? request->channel : int(message.args[3]);
+    // A device removed meanwhile still has its session closed.
+    const QByteArray key = taskKey(deviceId, channel, mode);
+    CPlaybackTask* task = findTask(key);
+    if (!task)
+        return -1;
+    if (task->close() && download) {
+        const OVK_RecordInfo* record = request->currentRecord();
+        const std::string name = record ? CPlaybackRequest::pathOf(*record) : std::string();
+        CClientContext::instance().notifyGui(OVK_MSG_VIDEO, 11, deviceId, channel, -2,
+                                             reinterpret_cast<intptr_t>(name.c_str()));
+    }
+    if (download)
+        CPlaybackRegistry::instance().removeRequest(playbackId);
+    removeTask(key);
+    return 0;
+}
+
+void CPlayBackMdl::onPlaybackEvent(int kind, CPlaybackTask* task, int value)
+{
+    ProcessMessage m;
+    m.code = CODE_PROGRESS;
+    m.args[0] = kind;
+    m.args[1] = task->mode();
+    m.args[ARG_DEVICE] = task->playbackId();
+    if (kind == EVENT_POSITION) {
+        m.args[7] = value;
+    } else if (kind == EVENT_DOWNLOAD) {
+        m.args[7] = value;
+        m.args[2] = task->channel();
+        m.args[8] = task->deviceId();
+        ProcessMessage::setText(m.text1, task->fileName().c_str());
+        ProcessMessage::setText(m.text2, task->savePath().c_str());
+        if (value >= 0 && value <= 1000)
+            task->setDownloadState(value == 1000 ? CPlaybackTask::DOWNLOADED
+                                                 : CPlaybackTask::DOWNLOADING);
+    }
+    toApplication(m);
+}

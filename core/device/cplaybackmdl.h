@@ -1,0 +1,61 @@
+// The playback module (module 3): searches device recordings, opens, steers and closes the
+// playback and download sessions of device files (one task per device channel and mode), and
+// turns their progress into notifications for the application side.
+#pragma once
+
+#include "cplaybacktask.h"
+#include "cprocessbase.h"
+
+#include <QByteArray>
+#include <map>
+#include <mutex>
+
+struct RecordFileEntry;
+
+class CPlayBackMdl : public CProcessBase, public IPlaybackListener
+{
+public:
+    static constexpr int CODE_SEARCH = 402;
+    static constexpr int CODE_OPEN = 403;
+    static constexpr int CODE_CLOSE = 404;
+    static constexpr int CODE_PAUSE = 405;
+    static constexpr int CODE_SEEK = 406;
+    static constexpr int CODE_FASTER = 407;
+    static constexpr int CODE_SLOWER = 408;
+    static constexpr int CODE_NEXT_FRAME = 409;
+    static constexpr int CODE_PREV_FRAME = 410;
+    static constexpr int CODE_REGION = 411;
+    static constexpr int CODE_SOUND_ON = 412;
+    static constexpr int CODE_SOUND_OFF = 413;
+    static constexpr int CODE_PROGRESS = 7;
+
+    explicit CPlayBackMdl(CLogicMdl* router);
+    ~CPlayBackMdl() override;
+
+    // "device:channel:mode"
+    static QByteArray taskKey(int deviceId, int channel, int mode);
+    CPlaybackTask* findTask(const QByteArray& key);
+
+    void onPlaybackEvent(int kind, CPlaybackTask* task, int value) override;
+
+protected:
+    int onRequest(const ProcessMessage& message) override;
+    void onNotify(const ProcessMessage& message) override;
+    void onReply(const ProcessMessage& reply, const ProcessMessage& request) override;
+
+private:
+    int searchRecords(const ProcessMessage& message);
+    int openByFile(const ProcessMessage& message);
+    int closeByFile(const ProcessMessage& message);
+    // The task of a stored request's device channel and the message's mode.
+    CPlaybackTask* taskOfRequest(int playbackId, int mode);
+    void removeTask(const QByteArray& key);
+    void answer(const ProcessMessage& request, int result);
+    void toApplication(ProcessMessage message);
+
+    static void onSearchResult(int loginHandle, RecordFileEntry* entries, int count, void* user);
+    void postSearchRows(int loginHandle, const RecordFileEntry* entries, int count);
+
+    std::mutex m_taskMutex;
+    std::map<QByteArray, CPlaybackTask*> m_tasks;
+};

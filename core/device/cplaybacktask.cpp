@@ -1,0 +1,435 @@
+#include "cplaybacktask.h"
+
+#include "cclientcontext.h"
+#include "cdatacenter.h"
+#include "cdecodechannelmanager.h"
+#include "connectorfactory.h"
+#include "cshareddevice.h"
+#include "ctiming.h"
+#include "pathutils.h"
+
+#include <QString>
+#include <chrono>
+
+namespace {
+
+int64_t steadyMs()
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+} // namespace
+
+CPlaybackTask::CPlaybackTask(IPlaybackListener* listener) : m_listener(listener)
+{
+    m_thread.setTask(&CPlaybackTask::progressTask, this);
+}
+
+CPlaybackTask::~CPlaybackTask()
+{
+    stopProgress();
+    if (m_handle != 0)
+        close();
+}
+
+void CPlaybackTask::reset()
+{
+    m_mode = MODE_PLAYBACK;
+    m_handle = 0;
+    m_download = false;
+    m_paused = false;
+    m_deviceId = 0;
+    m_channel = 0;
+    m_playbackId = 0;
+    m_total = 0;
+    m_done = 0;
+    m_lastPositionMs = 0;
+    m_window = -1;
+}
+
+std::string CPlaybackTask::fileName() const
+{
+    std::lock_guard lock(m_textMutex);
+    return m_fileName;
+}
+
+std::string CPlaybackTask::savePath() const
+{
+    std::lock_guard lock(m_textMutex);
+    return m_savePath;
+}
+
+std::optional<OVK_DeviceInfo> CPlaybackTask::device() const
+{
+    OVK_DeviceInfo* shared = CDataCenter::instance()->findDevice(m_deviceId);
+    if (!shared)
+        return std::nullopt;
+    CSharedDevice::addRef(shared);
+    const OVK_DeviceInfo copy = *shared;
+    CSharedDevice::release(shared);
+    return copy;
+}
+
+ISocketInterFace* CPlaybackTask::connectorOf(const OVK_DeviceInfo& device)
+{
+    return getConnector(device.DeviceType, device.Vendor);
+}
+
+CDecodeChannel* CPlaybackTask::decodeChannel() const
+{
+    const int window = m_window;
+    return window >= 0 ? CDecodeChannelManager::instance()->channel(window) : nullptr;
+}
+
+std::string CPlaybackTask::downloadFileName(const char* deviceName, int channel, const tm& now)
+{
+    std::string name = deviceName ? deviceName : "";
+    for (char& c : name)
+        if (c == '/' || c == '\\' || static_cast<unsigned char>(c) < 0x20 || c == 0x7f)
+            c = '_';
+    for (size_t at = name.find(".."); at != std::string::npos; at = name.find("..", at))
+        name.replace(at, 2, "__");
+    return QStringLiteral("%1_%2_%3%4%5%6%7%8.h264")
+        .arg(QString::fromLocal8Bit(name.c_str()))
+        .arg(channel + 1)
+        .arg(now.tm_year + 1900)
+        .arg(now.tm_mon + 1)
+        .arg(now.tm_mday)
+        .arg(now.tm_hour)
+        .arg(now.tm_min)
+        .arg(now.tm_sec)
+        .toLocal8Bit()
+        .toStdString();
+}
+
+int CPlaybackTask::openFiles(bool download, const CPlaybackRequest& request, const char* saveFolder)
+{
+    m_download = download;
+    m_mode = MODE_PLAYBACK;
+    m_deviceId = request.deviceId;
+    const auto dev = device();
+    if (!dev)
+        return -1;
+    m_channel = request.channel;
+    m_playbackId = request.playbackId;
+    const OVK_RecordInfo* record = request.currentRecord();
+    {
+        std::lock_guard lock(m_textMutex);
+        m_fileName = record ? CPlaybackRequest::pathOf(*record) : std::string();
+        m_savePath = saveFolder ? saveFolder : "";
+    }
+    ISocketInterFace* connector = connectorOf(*dev);
+    if (!connector)
+        return 0;
+    PlaybackFileInfo item;
+    if (!download) {
+        CDecodeChannel* channel = CDecodeChannelManager::instance()->channel(request.window);
+        if (!channel)
+            return 0;
+        // A null display handle decodes without drawing.
+        channel->setWindow(request.displayHandle);
+        if (!channel->openStream(0, dev->Vendor, false) || !channel->play(0))
+            return 0;
+        if (!request.currentFile())
+            return 0;
+        item = *request.currentFile();
+        if (m_handle != 0)
+            connector->stopPlayBack(m_handle, 0, 0);
+        m_window = request.window;
+        const int handle = connector->playBackByFile(dev->loginHandle, request.channel, &item,
+                                                     &CPlaybackTask::onPosition,
+                                                     &CPlaybackTask::onStreamData, this);
+        if (handle <= 0) {
+            m_handle = 0;
+            channel->stop(0, 0);
+            channel->closeStream(0);
+            reset();
+            return 0;
+        }
+        const int64_t begin = record->startTime;
+        if (request.currentIndex == 0 && request.startTime > 0 && request.startTime > begin &&
+            request.startTime < record->endTime &&
+            !connector->seekPlayBack(handle, int(request.startTime - begin), 0, 0, 0)) {
+            connector->stopPlayBack(handle, 0, 0);
+            channel->stop(0, 0);
+            channel->closeStream(0);
+            reset();
+            return 0;
+        }
+        m_handle = handle;
+        CClientContext::instance().notifyGui(OVK_MSG_VIDEO, 8, m_deviceId, m_channel, m_window);
+        startProgress();
+        return handle;
+    }
+    m_mode = MODE_DOWNLOAD;
+    if (!request.currentFile())
+        return 0;
+    item = *request.currentFile();
+    // A finished download of this channel still holds its session.
+    if (m_handle != 0)
+        connector->stopDownload(m_handle, 0, 0);
+    m_handle = 0;
+    // The download folder is made when it is missing; a file in its place fails the open.
+    makePath(saveFolder ? saveFolder : "");
+    const time_t nowSeconds = time(nullptr);
+    tm now{};
+    localtime_r(&nowSeconds, &now);
+    const std::string path = std::string(saveFolder ? saveFolder : "") + "/" +
+                             downloadFileName(dev->Name, request.channel, now);
+    {
+        std::lock_guard lock(m_textMutex);
+        m_savePath = path;
+    }
+    m_total = 0;
+    m_done = 0;
+    m_lastPositionMs = 0;
+    const int handle = connector->downloadByFile(dev->loginHandle, request.channel, &item,
+                                                 path.c_str(), &CPlaybackTask::onPosition, this);
+    if (handle > 0) {
+        // Downloading from the start, so a second download of the channel is refused at once.
+        m_downloadState = DOWNLOADING;
+        startProgress();
+        m_handle = handle;
+    }
+    return handle > 0 ? handle : 0;
+}
+
+bool CPlaybackTask::close()
+{
+    bool result = true;
+    const int handle = m_handle;
+    const auto dev = device();
+    // A session outlives its device's removal: it is stopped all the same, so no connector
+    // callback reaches a task that is about to go.
+    ISocketInterFace* connector = dev ? connectorOf(*dev) : getConnector(0, OVK_VENDOR_NATIVE);
+    if (handle != 0 && connector) {
+        if (m_mode == MODE_PLAYBACK) {
+            const bool ok = connector->stopPlayBack(handle, 0, 0);
+            if (CDecodeChannel* channel = decodeChannel()) {
+                stopProgress();
+                channel->stop(0, 0);
+                channel->closeStream(0);
+            }
+            if (ok)
+                CClientContext::instance().notifyGui(OVK_MSG_VIDEO, 9, m_deviceId, m_channel,
+                                                     m_window);
+            result = ok;
+        } else {
+            result = connector->stopDownload(handle, 0, 0);
+        }
+    }
+    reset();
+    return result;
+}
+
+bool CPlaybackTask::togglePause()
+{
+    const auto dev = device();
+    ISocketInterFace* connector = dev ? connectorOf(*dev) : nullptr;
+    if (!connector || m_handle == 0)
+        return false;
+    const bool paused = !m_paused;
+    bool ok = connector->pausePlayBack(m_handle, 0, 0, paused);
+    if (ok)
+        m_paused = paused;
+    if (ok && m_mode == MODE_PLAYBACK) {
+        CDecodeChannel* channel = decodeChannel();
+        ok = channel && channel->pause(0, paused);
+        if (ok) {
+            m_direction = 0;
+            m_level = 0;
+        }
+    }
+    return ok;
+}
+
+bool CPlaybackTask::setSpeed(int step)
+{
+    const auto dev = device();
+    ISocketInterFace* connector = dev ? connectorOf(*dev) : nullptr;
+    if (!connector || m_handle == 0)
+        return false;
+    const int handle = m_handle;
+    const int channel = m_channel;
+    if (step == STEP_NORMAL) {
+        m_direction = 0;
+        m_level = 0;
+        return connector->fastPlayBack(handle, channel, 0);
+    }
+    const bool faster = step == STEP_FASTER;
+    const int towards = faster ? 2 : 1;
+    const int against = faster ? 1 : 2;
+    if (m_direction == against) {
+        // Undo one step the other way.
+        const int level = m_level - 1;
+        m_level = level;
+        if (level <= 0) {
+            m_level = 0;
+            m_direction = 0;
+        }
+        return faster ? connector->slowPlayBack(handle, channel, m_level)
+                      : connector->fastPlayBack(handle, channel, m_level);
+    }
+    if (m_level >= 3)
+        return false;
+    m_direction = towards;
+    m_level = m_level + 1;
+    return faster ? connector->fastPlayBack(handle, channel, m_level)
+                  : connector->slowPlayBack(handle, channel, m_level);
+}
+
+bool CPlaybackTask::seek(int position, const CPlaybackRequest& request)
+{
+    if (m_handle == 0)
+        return false;
+    m_mode = MODE_PLAYBACK;
+    m_deviceId = request.deviceId;
+    m_channel = request.channel;
+    m_playbackId = request.playbackId;
+    const auto dev = device();
+    ISocketInterFace* connector = dev ? connectorOf(*dev) : nullptr;
+    if (!connector || request.records.empty())
+        return false;
+    if (CDecodeChannel* channel = decodeChannel()) {
+        channel->resetBuffers(0);
+        channel->refreshPlay(0);
+    }
+    const OVK_RecordInfo& first = request.records.front();
+    const int64_t span = first.endTime - first.startTime;
+    const int seconds = int(span * position / 1000);
+    const int offset = int(double(position) / 1000.0 * first.sizeKB);
+    connector->seekPlayBack(m_handle, seconds, offset, 0, 0);
+    return false;
+}
+
+bool CPlaybackTask::nextFrame()
+{
+    CDecodeChannel* channel = decodeChannel();
+    if (!channel || !channel->isOpen())
+        return false;
+    m_paused = true;
+    m_direction = 0;
+    m_level = 0;
+    return channel->nextFrame(0);
+}
+
+bool CPlaybackTask::prevFrame()
+{
+    CDecodeChannel* channel = decodeChannel();
+    if (!channel || !channel->isOpen())
+        return false;
+    m_paused = true;
+    m_direction = 0;
+    m_level = 0;
+    return channel->prevFrame(0);
+}
+
+void CPlaybackTask::setDisplayRegion(intptr_t display, int x1, int y1, int x2, int y2, int width,
+                                     int height, bool enable)
+{
+    CDecodeChannel* channel = decodeChannel();
+    if (channel && channel->isOpen())
+        channel->setDisplayRegion(display, x1, y1, x2, y2, width, height, enable);
+}
+
+void CPlaybackTask::openSound()
+{
+    CDecodeChannel* channel = decodeChannel();
+    if (channel && channel->isOpen())
+        channel->openSound(0);
+}
+
+void CPlaybackTask::closeSound()
+{
+    CDecodeChannel* channel = decodeChannel();
+    if (channel && channel->isOpen())
+        channel->closeSound(0);
+}
+
+void CPlaybackTask::onPosition(int, int total, int done, void* user)
+{
+    auto* self = static_cast<CPlaybackTask*>(user);
+    if (!self || !self->m_listener || total == 0)
+        return;
+    self->m_lastPositionMs = steadyMs();
+    unsigned perMille;
+    if (done == -1) {
+        // The connector's end of the file.
+        perMille = 1000;
+        self->m_total = unsigned(total);
+        self->m_done = unsigned(total);
+        self->m_lastPositionMs = 0;
+    } else {
+        self->m_total = unsigned(total);
+        self->m_done = unsigned(done);
+        perMille = unsigned(uint64_t(unsigned(done)) * 1000 / unsigned(total));
+    }
+    self->m_listener->onPlaybackEvent(self->m_download ? IPlaybackListener::EVENT_DOWNLOAD
+                                                       : IPlaybackListener::EVENT_POSITION,
+                                      self, int(perMille));
+}
+
+int CPlaybackTask::onStreamData(int, int dataType, const uint8_t* data, int length, void* user)
+{
+    auto* self = static_cast<CPlaybackTask*>(user);
+    if (!self || self->m_download)
+        return 0;
+    CDecodeChannel* channel = self->decodeChannel();
+    if (!channel || !channel->isOpen())
+        return 0;
+    return channel->inputData(0, data, length, dataType) ? 1 : 0;
+}
+
+void CPlaybackTask::startProgress()
+{
+    if (m_thread.isRunning())
+        return;
+    {
+        std::lock_guard lock(m_stopMutex);
+        m_stop = false;
+    }
+    m_thread.start(QThread::InheritPriority);
+}
+
+void CPlaybackTask::stopProgress()
+{
+    {
+        std::lock_guard lock(m_stopMutex);
+        m_stop = true;
+    }
+    m_stopWake.notify_all();
+    m_thread.wait();
+}
+
+void CPlaybackTask::progressTask(void* user)
+{
+    static_cast<CPlaybackTask*>(user)->progressLoop();
+}
+
+void CPlaybackTask::progressLoop()
+{
+    for (;;) {
+        if (m_handle != 0 && m_listener && m_download) {
+            const int64_t last = m_lastPositionMs;
+            const unsigned total = m_total; // read once: a close may clear it meanwhile
+            if (last != 0 && total != 0 &&
+                steadyMs() - last >= CTiming::instance().playbackStallMs) {
+                const unsigned perMille = unsigned(uint64_t(m_done.load()) * 1000 / total);
+                if (perMille > 950) {
+                    // Close enough to the end to count as done; reported once.
+                    m_lastPositionMs = 0;
+                    m_listener->onPlaybackEvent(IPlaybackListener::EVENT_DOWNLOAD, this, 1000);
+                } else {
+                    m_listener->onPlaybackEvent(IPlaybackListener::EVENT_STALLED, this, 0);
+                }
+            }
+        }
+        std::unique_lock lock(m_stopMutex);
+        if (m_stopWake.wait_for(lock,
+                                std::chrono::milliseconds(CTiming::instance().playbackProgressMs),
+                                [this] { return m_stop; }))
+            return;
+    }
+}

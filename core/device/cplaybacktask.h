@@ -1,0 +1,118 @@
+// One connector session on a device record file: its playback into a playback window or its
+// download into a local file, with a progress thread that notices a download gone silent.
+#pragma once
+
+#include "cmythread.h"
+#include "cplaybackrequest.h"
+#include "ovkclient.h"
+
+#include <atomic>
+#include <condition_variable>
+#include <ctime>
+#include <mutex>
+#include <optional>
+#include <string>
+
+class CDecodeChannel;
+class CPlaybackTask;
+class ISocketInterFace;
+
+// Where a task reports: kind 3 playback position, 4 download progress (per mille, 1000 when
+// done), 9 download stalled.
+class IPlaybackListener
+{
+public:
+    static constexpr int EVENT_POSITION = 3;
+    static constexpr int EVENT_DOWNLOAD = 4;
+    static constexpr int EVENT_STALLED = 9;
+
+    virtual ~IPlaybackListener() = default;
+    virtual void onPlaybackEvent(int kind, CPlaybackTask* task, int value) = 0;
+};
+
+class CPlaybackTask
+{
+public:
+    static constexpr int MODE_PLAYBACK = 0;
+    static constexpr int MODE_DOWNLOAD = 2;
+    static constexpr int DOWNLOADING = 4;
+    static constexpr int DOWNLOADED = 5;
+    static constexpr int STEP_NORMAL = 0;
+    static constexpr int STEP_SLOWER = 1;
+    static constexpr int STEP_FASTER = 2;
+
+    explicit CPlaybackTask(IPlaybackListener* listener);
+    ~CPlaybackTask();
+    CPlaybackTask(const CPlaybackTask&) = delete;
+    CPlaybackTask& operator=(const CPlaybackTask&) = delete;
+
+    // The connector handle of the new session; 0 on failure, -1 when the device is unknown.
+    int openFiles(bool download, const CPlaybackRequest& request, const char* saveFolder);
+    bool close();
+    bool togglePause();
+    bool setSpeed(int step);
+    // Always false: the device's answer is not waited for.
+    bool seek(int position, const CPlaybackRequest& request);
+    bool nextFrame();
+    bool prevFrame();
+    void setDisplayRegion(intptr_t display, int x1, int y1, int x2, int y2, int width, int height,
+                          bool enable);
+    void openSound();
+    void closeSound();
+
+    int mode() const { return m_mode; }
+    int playbackId() const { return m_playbackId; }
+    int connectorHandle() const { return m_handle; }
+    int deviceId() const { return m_deviceId; }
+    int channel() const { return m_channel; }
+    int downloadState() const { return m_downloadState; }
+    void setDownloadState(int state) { m_downloadState = state; }
+    int speedDirection() const { return m_direction; }
+    int speedLevel() const { return m_level; }
+    std::string fileName() const;
+    std::string savePath() const;
+
+    // The download file's name: device name, channel from 1 and the local time as six numbers
+    // without padding, ".h264". Characters that could leave the folder are replaced.
+    static std::string downloadFileName(const char* deviceName, int channel, const tm& now);
+
+    // The connector callbacks; user is the task.
+    static void onPosition(int handle, int total, int done, void* user);
+    static int onStreamData(int handle, int dataType, const uint8_t* data, int length, void* user);
+
+private:
+    void reset();
+    void startProgress();
+    void stopProgress();
+    static void progressTask(void* user);
+    void progressLoop();
+    CDecodeChannel* decodeChannel() const;
+    // The device record and its connector, while the device exists.
+    std::optional<OVK_DeviceInfo> device() const;
+    static ISocketInterFace* connectorOf(const OVK_DeviceInfo& device);
+
+    std::atomic<int> m_mode{MODE_PLAYBACK};
+    IPlaybackListener* const m_listener;
+    std::atomic<int> m_playbackId{0};
+    std::atomic<int> m_handle{0};
+    std::atomic<bool> m_download{false};
+    std::atomic<int> m_deviceId{0};
+    std::atomic<int> m_channel{0};
+    std::atomic<int> m_window{-1};
+    std::atomic<bool> m_paused{false};
+    std::atomic<unsigned> m_total{0};
+    std::atomic<unsigned> m_done{0};
+    mutable std::mutex m_textMutex;
+    std::string m_fileName;
+    std::string m_savePath;
+    std::atomic<int> m_downloadState{0};
+    std::atomic<int> m_direction{0}; // 0 normal, 1 slowed, 2 sped up
+    std::atomic<int> m_level{0};
+    // When the connector last reported a position (ms of a steady clock), 0 after the end.
+    std::atomic<int64_t> m_lastPositionMs{0};
+
+    std::mutex m_stopMutex;
+    std::condition_variable m_stopWake;
+    bool m_stop = false;
+    CMyThread m_thread;
+};

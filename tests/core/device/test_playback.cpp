@@ -1,0 +1,738 @@
+// Record search, playback and download end to end: the library started, a user logged in, a
+// device with recordings played by the emulator on loopback.
+#include "callbacklog.h"
+#include "cclientcontext.h"
+#include "cdatacenter.h"
+#include "cdeviceinfomanager.h"
+#include "cdeviceprobe.h"
+#include "cframeparts.h"
+#include "cplaybackhandle.h"
+#include "cplaybackmdl.h"
+#include "cplaybacktask.h"
+#include "cstoragemanager.h"
+#include "cstorethread.h"
+#include "ctiming.h"
+#include "cuserdatafolder.h"
+#include "cuserinfomanager.h"
+#include "devsim.h"
+#include "framedecoder.h"
+#include "kinzo.h"
+#include "recordstore.h"
+#include "vtwire.h"
+#include "waitfor.h"
+#include "xvfbserver.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <cstring>
+#include <ctime>
+#include <gtest/gtest.h>
+#include <set>
+// Xlib's macros must come after the test framework's headers.
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+namespace {
+
+constexpr int kWindow = 256;
+
+int64_t localTime(int year, int month, int day, int hour = 0, int minute = 0, int second = 0)
+{
+    tm t{};
+    t.tm_year = year - 1900;
+    t.tm_mon = month - 1;
+    t.tm_mday = day;
+    t.tm_hour = hour;
+    t.tm_min = minute;
+    t.tm_sec = second;
+    t.tm_isdst = -1;
+    return int64_t(mktime(&t));
+}
+
+// What the position callback was told.
+struct Positions
+{
+    struct Row
+    {
+        int window;
+        int perMille;
+        int64_t played;
+    };
+    std::mutex mutex;
+    std::vector<Row> rows;
+
+    static void OVK_CALL record(int32_t window, int32_t perMille, int64_t played, void* user)
+    {
+        auto* p = static_cast<Positions*>(user);
+        std::lock_guard lock(p->mutex);
+        p->rows.push_back({window, perMille, played});
+    }
+    std::vector<Row> all()
+    {
+        std::lock_guard lock(mutex);
+        return rows;
+    }
+    Row last()
+    {
+        std::lock_guard lock(mutex);
+        return rows.empty() ? Row{0, -2, 0} : rows.back();
+    }
+    size_t ends()
+    {
+        std::lock_guard lock(mutex);
+        return size_t(
+            std::count_if(rows.begin(), rows.end(), [](const Row& r) { return r.perMille == -1; }));
+    }
+};
+
+// The program's callback: every row, with copies of what its pointers show during the call.
+struct EventLog
+{
+    struct Row
+    {
+        OVK_ClientMessage message;
+        bool hasRecord = false;
+        OVK_RecordInfo record;
+        std::string text;     // a6 of 3/10 and 3/11
+        std::string savePath; // a7 of 3/10
+    };
+    std::mutex mutex;
+    std::vector<Row> rows;
+
+    static void OVK_CALL record(int32_t type, int32_t subType, intptr_t a3, intptr_t a4,
+                                intptr_t a5, intptr_t a6, intptr_t a7, intptr_t a8, intptr_t user)
+    {
+        auto* log = reinterpret_cast<EventLog*>(user);
+        Row row;
+        row.message = {type, subType, a3, a4, a5, a6, a7, a8, user};
+        if (type == OVK_MSG_DEVICE && subType == 12 && a6) {
+            row.hasRecord = true;
+            std::memcpy(&row.record, reinterpret_cast<const void*>(a6), sizeof row.record);
+        }
+        if (type == OVK_MSG_VIDEO && (subType == 10 || subType == 11) && a6)
+            row.text = reinterpret_cast<const char*>(a6);
+        if (type == OVK_MSG_VIDEO && subType == 10 && a7)
+            row.savePath = reinterpret_cast<const char*>(a7);
+        std::lock_guard lock(log->mutex);
+        log->rows.push_back(row);
+    }
+    size_t size()
+    {
+        std::lock_guard lock(mutex);
+        return rows.size();
+    }
+    Row at(size_t i)
+    {
+        std::lock_guard lock(mutex);
+        return rows.at(i);
+    }
+};
+
+class PlaybackTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_home.isValid());
+        setenv("ULP_HOME", qPrintable(m_home.path()), 1);
+        CTiming& t = CTiming::instance();
+        t.loginPassMs = 5;
+        t.nativeConnectMs = 1000;
+        t.reloadPingMs = 50;
+        t.addPingMs = 50;
+        t.nativeFindFileMs = 3000;
+        t.playbackProgressMs = 50;
+        t.playbackStallMs = 400;
+        t.playbackPositionMs = 100;
+        CDeviceProbe::setProbe(
+            [](const char* host, int) { return std::strncmp(host, "127.", 4) == 0; });
+        m_savedParts = CFrameParts::instance();
+        // The code-7 notifications pass through here on their way to the playback handle.
+        CFrameParts::instance().playbackNotify = [this](const ProcessMessage& m) {
+            {
+                std::lock_guard lock(m_progressMutex);
+                m_progress.push_back(m);
+            }
+            m_savedParts.playbackNotify(m);
+        };
+
+        // The player keeps its callback thread for the life of the process: made before the
+        // count is taken.
+        KINZO_PLAY_GetLastError(0);
+        m_baselineThreads = processThreads();
+        DevSimDevice d;
+        d.serial = "SN1";
+        d.users = {{"admin", "pw", false}};
+        d.analogChannels = 4;
+        DevSimConfig config;
+        config.devices = {d};
+        m_sim = std::make_unique<DevSim>(config);
+        std::string error;
+        ASSERT_TRUE(m_sim->start(&error)) << error;
+
+        const QString folder = m_home.filePath("data/users/admin");
+        QDir().mkpath(folder);
+        CUserDataFolder::set(folder);
+        OVK_DeviceInfo device;
+        std::strcpy(device.Name, "Door/../x");
+        std::strcpy(device.Address, "127.0.0.1");
+        std::strcpy(device.Password, "pw");
+        device.Port = m_sim->devicePort(0);
+        ASSERT_TRUE(CDeviceInfoManager::instance().addDevice(&device));
+        m_device = device.ID;
+
+        OVK_Client_Init(0, &EventLog::record, reinterpret_cast<intptr_t>(&m_log));
+        CUserDataFolder::set(QString());
+        CStoreThread::instance().stop();
+        ASSERT_EQ(OVK_Client_UserLogin("admin", CUserInfoManager::ADMIN_PASSWORD_DEFAULT,
+                                       OVK_PLATFORM_LOCAL, nullptr),
+                  OVK_SUCCESS);
+        ASSERT_TRUE(waitFor([&] { return !rows(OVK_MSG_DEVICE, 3).empty(); }));
+        ASSERT_EQ(rows(OVK_MSG_DEVICE, 3).front().a5, 1);
+        m_downloads = m_home.filePath("downloads");
+        ASSERT_EQ(OVK_Client_SetDownloadPath(m_downloads.toLocal8Bit().constData()), OVK_SUCCESS);
+        OVK_Client_CreatePlayWindow(kWindow, 0, 1);
+        OVK_Client_CreatePlayWindow(kWindow + 1, 0, 1);
+    }
+
+    void TearDown() override
+    {
+        OVK_Client_UnInit();
+        CFrameParts::instance() = m_savedParts;
+        m_sim->stop();
+        // Every thread of the playback side (search workers, tasks, position thread, the
+        // layer's readers) ended with the library.
+        EXPECT_TRUE(waitFor([&] { return processThreads() <= m_baselineThreads; }, 3000))
+            << processThreads() << " > " << m_baselineThreads;
+        CDeviceProbe::setProbe({});
+        CStoreThread::instance().stop();
+        CUserDataFolder::set(QString());
+        CTiming& t = CTiming::instance();
+        t.loginPassMs = 100;
+        t.nativeConnectMs = 5000;
+        t.reloadPingMs = 200;
+        t.addPingMs = 100;
+        t.nativeFindFileMs = 5000;
+        t.playbackProgressMs = 500;
+        t.playbackStallMs = 30000;
+        t.playbackPositionMs = 1000;
+        unsetenv("ULP_HOME");
+    }
+
+    std::vector<OVK_ClientMessage> rows(int type, int subType)
+    {
+        std::vector<OVK_ClientMessage> out;
+        for (size_t i = 0; i < m_log.size(); ++i) {
+            const OVK_ClientMessage m = m_log.at(i).message;
+            if (m.type == type && m.subType == subType)
+                out.push_back(m);
+        }
+        return out;
+    }
+
+    // Searches a channel's day and waits until count rows (or failures) came.
+    std::vector<OVK_RecordInfo> search(int channel, int64_t begin, int64_t end, size_t rowsWanted)
+    {
+        const size_t before = rows(OVK_MSG_DEVICE, 12).size();
+        OVK_Client_QueryDeviceRecord(m_device, channel, begin, end, 0, 7);
+        EXPECT_TRUE(
+            waitFor([&] { return rows(OVK_MSG_DEVICE, 12).size() >= before + rowsWanted; }));
+        std::vector<OVK_RecordInfo> out;
+        for (size_t i = 0; i < m_log.size(); ++i)
+            if (const auto row = m_log.at(i); row.hasRecord)
+                out.push_back(row.record);
+        return out;
+    }
+
+    // The 3/x rows with the texts they pointed to.
+    std::vector<EventLog::Row> rowsOf(int subType)
+    {
+        std::vector<EventLog::Row> out;
+        for (size_t i = 0; i < m_log.size(); ++i)
+            if (const auto row = m_log.at(i);
+                row.message.type == OVK_MSG_VIDEO && row.message.subType == subType)
+                out.push_back(row);
+        return out;
+    }
+
+    std::vector<ProcessMessage> progress(int kind)
+    {
+        std::lock_guard lock(m_progressMutex);
+        std::vector<ProcessMessage> out;
+        for (const auto& m : m_progress)
+            if (m.args[0] == kind)
+                out.push_back(m);
+        return out;
+    }
+
+    OVK_RecordInfo deviceRecord(const DevSimRecordFile& f)
+    {
+        OVK_RecordInfo r;
+        r.deviceId = m_device;
+        r.channel = f.channel;
+        r.isDeviceFile = 1;
+        r.recordType = f.type;
+        r.sizeKB = int32_t((f.bytes + 1023) / 1024);
+        std::strncpy(r.path, f.name.c_str(), sizeof r.path - 1);
+        r.startTime = f.begin;
+        r.endTime = f.end;
+        return r;
+    }
+
+    const int64_t day = localTime(2016, 3, 5);
+    QTemporaryDir m_home;
+    QString m_downloads;
+    EventLog m_log;
+    CFrameParts m_savedParts;
+    std::unique_ptr<DevSim> m_sim;
+    int m_device = 0;
+    int m_baselineThreads = 0;
+    std::mutex m_progressMutex;
+    std::vector<ProcessMessage> m_progress;
+};
+
+TEST_F(PlaybackTest, SearchReportsEveryFileOnceWithItsNameTypeSizeAndTimes)
+{
+    m_sim->records().addFiles(0, 1, day + 3600, 30, 60, 3);
+    m_sim->records().addFiles(0, 1, day + 3600 + 30 * 60, 20, 60, 2);
+    m_sim->records().addFiles(0, 1, day + 3600 + 50 * 60, 15, 60, 4);
+    m_sim->records().addFiles(0, 1, day + 3600 + 65 * 60, 5, 60, 1);
+    m_sim->records().addFiles(0, 1, day + 86400 + 60, 3, 60, 3); // the next day
+    const auto held = m_sim->records().files(0, 1);
+    const auto got = search(1, day, day + 86399, 70);
+    ASSERT_EQ(got.size(), 70u);
+    std::set<std::string> names;
+    for (size_t i = 0; i < got.size(); ++i) {
+        const OVK_RecordInfo& r = got[i];
+        names.insert(r.path);
+        EXPECT_EQ(r.deviceId, m_device);
+        EXPECT_EQ(r.channel, 1);
+        EXPECT_EQ(r.isDeviceFile, 1);
+        EXPECT_STREQ(r.path, held[i].name.c_str());
+        EXPECT_EQ(r.recordType, held[i].type) << r.path;
+        EXPECT_EQ(r.sizeKB, (held[i].bytes + 1023) / 1024);
+        EXPECT_EQ(r.startTime, held[i].begin);
+        EXPECT_EQ(r.endTime, held[i].end);
+        EXPECT_EQ(r.fileAttribute, 1);
+    }
+    EXPECT_EQ(names.size(), 70u);
+    // 64 and 6: the last batch is not full, so no end row follows.
+    for (const auto& m : rows(OVK_MSG_DEVICE, 12))
+        EXPECT_NE(m.a6, 0);
+}
+
+TEST_F(PlaybackTest, EmptyDayAndFailedSearchReportANegativeResultWithTheChannel)
+{
+    search(2, day, day + 86399, 1);
+    m_sim->failNext(VTW_FIND_REQ, -10002);
+    search(3, day, day + 86399, 1);
+    // A device that is not known gives no row: the next search's row comes first.
+    OVK_Client_QueryDeviceRecord(m_device + 100, 0, day, day + 86399, 0, 1);
+    search(0, day, day + 86399, 1);
+    const auto results = rows(OVK_MSG_DEVICE, 12);
+    ASSERT_EQ(results.size(), 3u);
+    const int channels[] = {2, 3, 0};
+    for (size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(results[i].a3, m_device);
+        EXPECT_EQ(results[i].a4, channels[i]);
+        EXPECT_EQ(results[i].a5, -1);
+        EXPECT_EQ(results[i].a6, 0);
+    }
+}
+
+TEST_F(PlaybackTest, DownloadWritesTheDevicesFileAndReportsProgressTo1000)
+{
+    m_sim->records().addFiles(0, 2, day + 600, 1, 30);
+    const DevSimRecordFile file = m_sim->records().files(0, 2).front();
+    const auto got = search(2, day, day + 86399, 1);
+    ASSERT_EQ(got.size(), 1u);
+    ASSERT_EQ(OVK_Client_StartDownloadRecordFile(&got[0], nullptr, nullptr), 1);
+    ASSERT_TRUE(waitFor([&] {
+        const auto p = rows(OVK_MSG_VIDEO, 10);
+        return !p.empty() && p.back().a8 == 1000;
+    }));
+    const auto reports = rows(OVK_MSG_VIDEO, 10);
+    ASSERT_GE(reports.size(), 3u);
+    for (size_t i = 1; i < reports.size(); ++i)
+        EXPECT_GE(reports[i].a8, reports[i - 1].a8);
+    EXPECT_EQ(reports.back().a3, m_device);
+    EXPECT_EQ(reports.back().a4, 2);
+    EXPECT_GT(reports.back().a5, 0); // the download's playback id
+    const EventLog::Row done = rowsOf(10).back();
+    EXPECT_EQ(done.text, file.name);
+    // Written as "<device>_<channel>_<time>.h264" in the download folder; the device name's
+    // "/" and ".." cannot take it elsewhere.
+    const QStringList written = QDir(m_downloads).entryList(QDir::Files);
+    ASSERT_EQ(written.size(), 1);
+    EXPECT_TRUE(written[0].startsWith(QStringLiteral("Door____x_3_"))) << qPrintable(written[0]);
+    EXPECT_TRUE(written[0].endsWith(QStringLiteral(".h264")));
+    EXPECT_EQ(QString::fromStdString(done.savePath), QDir(m_downloads).filePath(written[0]));
+    QFile f(QDir(m_downloads).filePath(written[0]));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray bytes = f.readAll();
+    const auto expected = m_sim->records().fileBytes(0, 2, file.name);
+    ASSERT_EQ(size_t(bytes.size()), expected.size());
+    EXPECT_EQ(std::memcmp(bytes.constData(), expected.data(), expected.size()), 0);
+    // Every frame of the file decodes.
+    FrameDecoder decoder;
+    int frames = 0;
+    for (qsizetype at = 0; at < bytes.size();) {
+        StreamFrameHeader h{};
+        const auto* p = reinterpret_cast<const uint8_t*>(bytes.constData() + at);
+        ASSERT_EQ(streamFrameReadHeader(p, size_t(bytes.size() - at), &h), STREAM_FRAME_OK);
+        const size_t size = STREAM_FRAME_HEADER_SIZE + h.payloadSize;
+        ASSERT_TRUE(decoder.decode(p, size));
+        at += qsizetype(size);
+        ++frames;
+    }
+    EXPECT_EQ(frames, m_sim->records().frameCount(0, 2, file.name));
+    EXPECT_EQ(decoder.pictures(), frames);
+}
+
+TEST_F(PlaybackTest, SecondDownloadOfAChannelIsRefusedAndAStoppedOneReportsMinusTwo)
+{
+    m_sim->records().addFiles(0, 1, day + 600, 2, 30);
+    m_sim->records().stallAt(0, 300);
+    const auto got = search(1, day, day + 86399, 2);
+    ASSERT_EQ(got.size(), 2u);
+    OVK_Client_StartDownloadRecordFile(&got[0], nullptr, nullptr);
+    ASSERT_TRUE(waitFor([&] { return !rows(OVK_MSG_VIDEO, 10).empty(); }));
+    const int id = int(rows(OVK_MSG_VIDEO, 10).front().a5);
+    OVK_Client_StartDownloadRecordFile(&got[1], nullptr, nullptr);
+    ASSERT_TRUE(waitFor([&] { return rows(OVK_MSG_VIDEO, 11).size() == 1; }));
+    const OVK_ClientMessage refused = rows(OVK_MSG_VIDEO, 11).front();
+    EXPECT_EQ(refused.a3, m_device);
+    EXPECT_EQ(refused.a4, 1);
+    EXPECT_EQ(refused.a5, -1);
+    EXPECT_EQ(rowsOf(11).front().text, got[1].path);
+
+    // Stuck at 30 %: the stall rule reports it as stalled, again and again.
+    ASSERT_TRUE(waitFor([&] { return progress(IPlaybackListener::EVENT_STALLED).size() >= 2; }));
+    EXPECT_EQ(progress(IPlaybackListener::EVENT_STALLED).front().args[ARG_DEVICE], id);
+
+    OVK_Client_StopDownloadRecordFile(id);
+    ASSERT_TRUE(waitFor([&] { return rows(OVK_MSG_VIDEO, 11).size() == 2; }));
+    EXPECT_EQ(rows(OVK_MSG_VIDEO, 11).back().a5, -2);
+    EXPECT_TRUE(waitFor([&] { return m_sim->records().activePlaybacks(0) == 0; }));
+    // Stopping it again changes nothing.
+    OVK_Client_StopDownloadRecordFile(id);
+    const size_t before = m_log.size();
+    search(1, day + 86400, day + 2 * 86400, 1);
+    EXPECT_EQ(rows(OVK_MSG_VIDEO, 11).size(), 2u);
+    EXPECT_GT(m_log.size(), before);
+}
+
+TEST_F(PlaybackTest, DownloadStuckNearItsEndCountsAsFinished)
+{
+    m_sim->records().addFiles(0, 0, day + 600, 1, 30);
+    m_sim->records().stallAt(0, 970);
+    const auto got = search(0, day, day + 86399, 1);
+    OVK_Client_StartDownloadRecordFile(&got.at(0), nullptr, nullptr);
+    ASSERT_TRUE(waitFor([&] {
+        const auto p = rows(OVK_MSG_VIDEO, 10);
+        return !p.empty() && p.back().a8 == 1000;
+    }));
+    EXPECT_TRUE(progress(IPlaybackListener::EVENT_STALLED).empty());
+    EXPECT_EQ(m_sim->records().activePlaybacks(0), 1); // nothing is stopped
+}
+
+TEST_F(PlaybackTest, DevicePlaybackReportsPositionsAndObeysItsControls)
+{
+    m_sim->records().addFiles(0, 0, day + 600, 1, 60);
+    const DevSimRecordFile file = m_sim->records().files(0, 0).front();
+    const OVK_RecordInfo record = deviceRecord(file);
+    Positions positions;
+    ASSERT_EQ(OVK_Client_PlaybackByFile(kWindow, &record, 1, 0, &Positions::record, &positions), 1);
+    ASSERT_TRUE(waitFor([&] { return rows(OVK_MSG_VIDEO, 8).size() == 1; }));
+    const OVK_ClientMessage opened = rows(OVK_MSG_VIDEO, 8).front();
+    EXPECT_EQ(opened.a3, m_device);
+    EXPECT_EQ(opened.a5, kWindow);
+    EXPECT_EQ(rows(OVK_MSG_VIDEO, 13).front().a8, 1);
+    int32_t state = 0;
+    EXPECT_EQ(OVK_Client_GetPlayStatus(kWindow, &state), 1);
+    EXPECT_EQ(state, CPlaybackHandle::PLAY_DEVICE);
+    EXPECT_EQ(OVK_Client_GetPlaySpeed(kWindow), OVK_ERR_NOTHING_OPEN);
+
+    // Played times follow the capture times of the file.
+    ASSERT_TRUE(waitFor([&] { return positions.last().played >= file.begin + 2; }));
+    const auto first = positions.last();
+    EXPECT_LT(first.played, file.end);
+    EXPECT_EQ(first.perMille, CPlaybackHandle::devicePerMille(first.played, file.begin, file.end));
+
+    OVK_Client_PasuePlayback(kWindow);
+    ASSERT_TRUE(waitFor([&] { return m_sim->records().lastControl(0).first == VTW_PB_PAUSE; }));
+    EXPECT_EQ(OVK_Client_GetPlaybackStatus(kWindow), CPlaybackHandle::OPEN_PAUSED);
+    EXPECT_EQ(OVK_Client_FastPlayback(kWindow), 0); // not while paused
+    // Paused, the played time stands still: three reports in a row agree.
+    ASSERT_TRUE(waitFor([&] {
+        const auto all = positions.all();
+        const size_t n = all.size();
+        return n >= 3 && all[n - 1].played == all[n - 2].played &&
+               all[n - 2].played == all[n - 3].played;
+    }));
+    const int64_t pausedAt = positions.last().played;
+    OVK_Client_PasuePlayback(kWindow);
+    ASSERT_TRUE(waitFor([&] { return m_sim->records().lastControl(0).first == VTW_PB_RESUME; }));
+    ASSERT_TRUE(waitFor([&] { return positions.last().played > pausedAt; }));
+
+    ASSERT_EQ(OVK_Client_FastPlayback(kWindow), 1);
+    ASSERT_TRUE(waitFor([&] { return m_sim->records().lastControl(0) == std::pair{3, 1}; }));
+    EXPECT_EQ(rows(OVK_MSG_VIDEO, 14).back().a5, 2048);
+    ASSERT_EQ(OVK_Client_SlowPlayback(kWindow), 1);
+    // Slower after faster undoes the step: normal speed again.
+    ASSERT_TRUE(waitFor([&] { return m_sim->records().lastControl(0) == std::pair{3, 0}; }));
+    EXPECT_EQ(rows(OVK_MSG_VIDEO, 14).back().a5, 1024);
+
+    OVK_Client_SeekPlayback(kWindow, 500);
+    ASSERT_TRUE(waitFor([&] { return m_sim->records().lastControl(0) == std::pair{2, 30}; }));
+    ASSERT_TRUE(waitFor([&] { return positions.last().played >= file.begin + 30; }));
+    EXPECT_LT(positions.last().played, file.begin + 40);
+    EXPECT_GE(positions.last().perMille, 500);
+
+    OVK_Client_StopPlayback(kWindow);
+    ASSERT_TRUE(waitFor([&] { return rows(OVK_MSG_VIDEO, 9).size() == 1; }));
+    EXPECT_EQ(rows(OVK_MSG_VIDEO, 9).front().a5, kWindow);
+    EXPECT_EQ(rows(OVK_MSG_VIDEO, 13).back().a5, 1);
+    EXPECT_EQ(OVK_Client_GetPlaybackStatus(kWindow), 0);
+    EXPECT_TRUE(waitFor([&] { return m_sim->records().activePlaybacks(0) == 0; }));
+}
+
+TEST_F(PlaybackTest, DevicePlaybackStartsAtTheStartTime)
+{
+    m_sim->records().addFiles(0, 3, day + 600, 1, 20);
+    const DevSimRecordFile file = m_sim->records().files(0, 3).front();
+    const OVK_RecordInfo record = deviceRecord(file);
+    Positions positions;
+    const auto start = std::chrono::steady_clock::now();
+    ASSERT_EQ(OVK_Client_PlaybackByFile(kWindow, &record, 1, file.begin + 12, &Positions::record,
+                                        &positions),
+              1);
+    ASSERT_TRUE(waitFor([&] { return m_sim->records().lastControl(0) == std::pair{2, 12}; }));
+    ASSERT_TRUE(waitFor([&] { return positions.last().played >= file.begin + 12; }));
+    // Far sooner than twelve seconds of playing.
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+}
+
+TEST_F(PlaybackTest, DevicePlaybackGoesOnWithTheNextFileAndThenCloses)
+{
+    m_sim->records().addFiles(0, 3, day + 600, 2, 2);
+    const auto held = m_sim->records().files(0, 3);
+    const OVK_RecordInfo records[2] = {deviceRecord(held[0]), deviceRecord(held[1])};
+    Positions positions;
+    ASSERT_EQ(OVK_Client_PlaybackByFile(kWindow, records, 2, 0, &Positions::record, &positions), 1);
+    ASSERT_TRUE(waitFor([&] { return rows(OVK_MSG_VIDEO, 8).size() == 2; }, 10000));
+    ASSERT_TRUE(waitFor([&] { return rows(OVK_MSG_VIDEO, 9).size() == 2; }, 10000));
+    EXPECT_EQ(OVK_Client_GetPlaybackStatus(kWindow), 0);
+    // The window stays in the position map: closed, it reports -1 once a pass.
+    ASSERT_TRUE(waitFor([&] { return positions.ends() >= 2; }));
+    const auto all = positions.all();
+    EXPECT_TRUE(std::any_of(all.begin(), all.end(),
+                            [&](const auto& r) { return r.played >= held[1].begin; }));
+    // Positions stay against the first file's span.
+    for (const auto& r : all)
+        if (r.perMille >= 0)
+            EXPECT_EQ(r.perMille,
+                      CPlaybackHandle::devicePerMille(r.played, held[0].begin, held[0].end));
+}
+
+TEST_F(PlaybackTest, LocalFilesPlayOneAfterTheOtherAndEndWithMinusOne)
+{
+    // Two consecutive recordings in our framing, indexed as the local recorder indexes them.
+    m_sim->records().addFiles(0, 0, day + 600, 2, 2);
+    const auto held = m_sim->records().files(0, 0);
+    for (const auto& f : held) {
+        const QString path = m_home.filePath(QString::number(f.begin) + ".h264");
+        QFile out(path);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        const auto bytes = m_sim->records().fileBytes(0, 0, f.name);
+        out.write(reinterpret_cast<const char*>(bytes.data()), qint64(bytes.size()));
+        CLocalRecordRow row;
+        row.deviceId = m_device;
+        row.type = 4;
+        row.start = int32_t(f.begin);
+        row.end = int32_t(f.end);
+        std::strncpy(row.path, path.toUtf8().constData(), sizeof row.path - 1);
+        row.sizeKB = int32_t(bytes.size() / 1024);
+        ASSERT_TRUE(CStorageManager::instance().addRecordFile(row));
+    }
+    OVK_RecordInfo local[4];
+    int32_t count = 4;
+    ASSERT_EQ(OVK_Client_QureyLocalRecordByChannel(m_device, 0, day, day + 86399, 0, local, &count),
+              2);
+    ASSERT_EQ(count, 2);
+    Positions positions;
+    ASSERT_EQ(OVK_Client_PlaybackByFile(kWindow + 1, local, 2, 0, &Positions::record, &positions),
+              1);
+    EXPECT_EQ(rows(OVK_MSG_VIDEO, 13).back().a8, 0);
+    EXPECT_EQ(OVK_Client_GetPlaySpeed(kWindow + 1), 1024);
+    ASSERT_TRUE(waitFor([&] { return positions.ends() == 2; }, 10000));
+    const auto all = positions.all();
+    // Positions of the first file, its end, positions of the second, its end.
+    const auto firstEnd =
+        std::find_if(all.begin(), all.end(), [](const auto& r) { return r.perMille == -1; });
+    ASSERT_NE(firstEnd, all.end());
+    EXPECT_TRUE(std::any_of(all.begin(), firstEnd, [&](const auto& r) {
+        return r.played >= held[0].begin && r.played < held[0].end;
+    }));
+    EXPECT_TRUE(std::any_of(firstEnd + 1, all.end(), [&](const auto& r) {
+        return r.played >= held[1].begin && r.perMille >= 0;
+    }));
+    EXPECT_EQ(all.back().perMille, -1);
+    EXPECT_EQ(all.back().played, 0);
+    ASSERT_TRUE(waitFor([&] { return OVK_Client_GetPlaybackStatus(kWindow + 1) == 0; }));
+    // Started twice (one per file) and stopped at the end.
+    size_t started = 0;
+    for (const auto& m : rows(OVK_MSG_VIDEO, 13))
+        started += m.a5 == 0;
+    EXPECT_EQ(started, 2u);
+}
+
+struct SpeedCase
+{
+    const char* name;
+    bool faster;
+    std::vector<int> results;
+    std::vector<int> speeds;
+};
+
+class PlaybackSpeed : public PlaybackTest, public testing::WithParamInterface<SpeedCase>
+{};
+
+TEST_P(PlaybackSpeed, StepsStopAtTheirLimit)
+{
+    const SpeedCase& c = GetParam();
+    m_sim->records().addFiles(0, 0, day + 600, 1, 60);
+    const OVK_RecordInfo record = deviceRecord(m_sim->records().files(0, 0).front());
+    OVK_Client_PlaybackByFile(kWindow, &record, 1, 0, nullptr, nullptr);
+    ASSERT_TRUE(waitFor([&] { return rows(OVK_MSG_VIDEO, 8).size() == 1; }));
+    for (size_t i = 0; i < c.results.size(); ++i) {
+        EXPECT_EQ(c.faster ? OVK_Client_FastPlayback(kWindow) : OVK_Client_SlowPlayback(kWindow),
+                  c.results[i]);
+    }
+    std::vector<int> speeds;
+    for (const auto& m : rows(OVK_MSG_VIDEO, 14))
+        speeds.push_back(int(m.a5));
+    EXPECT_EQ(speeds, c.speeds);
+    const int level = int(c.speeds.size());
+    ASSERT_TRUE(waitFor([&] {
+        return m_sim->records().lastControl(0) == std::pair{c.faster ? 3 : 4, level};
+    }));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PlaybackSpeed,
+    testing::Values(SpeedCase{"Faster", true, {1, 1, 1, 0}, {2048, 4096, 8192}},
+                    SpeedCase{"Slower", false, {1, 1, 1, 0}, {512, 256, 128}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PlaybackTest, WindowWithoutStateOrRecordsIsRefused)
+{
+    OVK_RecordInfo record;
+    EXPECT_EQ(OVK_Client_PlaybackByFile(kWindow, nullptr, 1, 0, nullptr, nullptr), -1);
+    EXPECT_EQ(OVK_Client_PlaybackByFile(300, &record, 1, 0, nullptr, nullptr), -37);
+    EXPECT_EQ(OVK_Client_GetPlayStatus(kWindow, nullptr), OVK_ERR_NOTHING_OPEN);
+    EXPECT_EQ(OVK_Client_PasuePlayback(300), 1);
+    EXPECT_EQ(OVK_Client_FastPlayback(kWindow), 0);
+    EXPECT_EQ(OVK_Client_StartDownloadRecordFile(nullptr, nullptr, nullptr), 1);
+}
+
+TEST(PlaybackPosition, DevicePerMilleStaysInRangeAndNeverDividesByZero)
+{
+    struct Case
+    {
+        int64_t played, begin, end;
+        int perMille;
+    };
+    const Case cases[] = {
+        {150, 100, 200, 500},
+        {100, 100, 200, 0},
+        {0, 100, 200, 0},
+        {300, 100, 200, 1000},
+        {150, 100, 100, 0},
+        {int64_t(1) << 33, (int64_t(1) << 33) - 10, (int64_t(1) << 33) + 10, 500},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(CPlaybackHandle::devicePerMille(c.played, c.begin, c.end), c.perMille)
+            << c.played << " " << c.begin << " " << c.end;
+}
+
+TEST(PlaybackTask, DownloadFileNameCannotLeaveTheFolder)
+{
+    tm t{};
+    t.tm_year = 2016 - 1900;
+    t.tm_mon = 2;
+    t.tm_mday = 5;
+    t.tm_hour = 9;
+    t.tm_min = 7;
+    t.tm_sec = 3;
+    const std::pair<const char*, const char*> cases[] = {
+        {"Door", "Door_1_201635973.h264"},
+        {"../../etc", "______etc_1_201635973.h264"},
+        {"a\\b\nc", "a_b_c_1_201635973.h264"},
+        {"", "_1_201635973.h264"},
+    };
+    for (const auto& [device, name] : cases)
+        EXPECT_EQ(CPlaybackTask::downloadFileName(device, 0, t), name) << device;
+}
+
+// Drawing into a real window on a private X server.
+class PlaybackDrawing : public PlaybackTest
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        server = new XvfbServer;
+        if (server->running())
+            display = XOpenDisplay(server->display().c_str());
+    }
+    static void TearDownTestSuite()
+    {
+        if (display)
+            XCloseDisplay(display);
+        display = nullptr;
+        delete server;
+        server = nullptr;
+    }
+
+    static inline XvfbServer* server = nullptr;
+    static inline Display* display = nullptr;
+};
+
+TEST_F(PlaybackDrawing, DeviceFileIsDrawnIntoThePlaybackWindow)
+{
+    ASSERT_NE(display, nullptr) << "Xvfb did not start";
+    const Window w = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 352, 288, 0, 0,
+                                         BlackPixel(display, 0));
+    XMapWindow(display, w);
+    XSync(display, False);
+    OVK_Client_CreatePlayWindow(kWindow, intptr_t(w), 1);
+    m_sim->records().addFiles(0, 0, day + 600, 1, 20);
+    const OVK_RecordInfo record = deviceRecord(m_sim->records().files(0, 0).front());
+    ASSERT_EQ(OVK_Client_PlaybackByFile(kWindow, &record, 1, 0, nullptr, nullptr), 1);
+    int width = 0, height = 0;
+    ASSERT_TRUE(waitFor([&] {
+        return CPlaybackHandle::instance()->getVideoSize(kWindow, &width, &height) && width > 0;
+    }));
+    EXPECT_EQ(width, 352);
+    EXPECT_EQ(height, 288);
+    // Something other than the black background shows.
+    ASSERT_TRUE(waitFor([&] {
+        XImage* image = XGetImage(display, w, 0, 0, 352, 288, AllPlanes, ZPixmap);
+        if (!image)
+            return false;
+        bool lit = false;
+        for (int y = 0; y < 288 && !lit; y += 16)
+            for (int x = 0; x < 352 && !lit; x += 16)
+                lit = (XGetPixel(image, x, y) & 0xffffff) != 0;
+        XDestroyImage(image);
+        return lit;
+    }));
+    OVK_Client_StopPlayback(kWindow);
+    ASSERT_TRUE(waitFor([&] { return rows(OVK_MSG_VIDEO, 9).size() == 1; }));
+    OVK_Client_CreatePlayWindow(kWindow, 0, 1);
+    XDestroyWindow(display, w);
+    XSync(display, False);
+}
+
+} // namespace

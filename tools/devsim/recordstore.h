@@ -1,0 +1,92 @@
+// The emulator's recordings: files per device channel, named as the device names them, made of
+// the stored test clip re-stamped with each frame's capture time. Answers record searches and
+// serves playback (paced, with pause, seek and speed) and download connections.
+#pragma once
+
+#include "testclip.h"
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+struct DevSimRecordFile
+{
+    int channel = 0;   // 0-based
+    int64_t begin = 0; // seconds since 1970
+    int64_t end = 0;
+    int type = 3; // 1 alarm "[A]", 2 motion "[M]", 3 regular "[R]", 4 manual "[H]"
+    std::string name;
+    int64_t bytes = 0; // what a download writes
+};
+
+class RecordStore
+{
+public:
+    RecordStore(std::shared_ptr<const TestClip> clip, int fps);
+    ~RecordStore();
+    RecordStore(const RecordStore&) = delete;
+    RecordStore& operator=(const RecordStore&) = delete;
+
+    // Adds count files of the given length to a channel of a device, back to back from begin
+    // (seconds since 1970); type as in DevSimRecordFile.
+    void addFiles(int device, int channel, int64_t begin, int count, int seconds, int type = 3);
+    // The files of a channel in time order.
+    std::vector<DevSimRecordFile> files(int device, int channel) const;
+    // The bytes of a file exactly as a download writes them (stream framing); empty when unknown.
+    std::vector<uint8_t> fileBytes(int device, int channel, const std::string& name) const;
+    // Frames of a file (what a playback of it sends).
+    int frameCount(int device, int channel, const std::string& name) const;
+
+    // Playbacks and downloads of the device stop sending once they reached perMille of their
+    // bytes and keep their connections open; a negative value lets them go on.
+    void stallAt(int device, int perMille);
+    // Playback and download connections of the device being served now.
+    int activePlaybacks(int device) const;
+    // The last control action a playback of the device was given (-1 none) and its value.
+    std::pair<int, int> lastControl(int device) const;
+
+    // Answers a search (request payload of the protocol) into answer (the whole answer
+    // payload, result word first); channels is the device's channel count.
+    void find(int device, int channels, const uint8_t* request, uint8_t* answer) const;
+    // A control request of a login; the result word.
+    int32_t control(uint32_t session, const uint8_t* request);
+    // Serves one playback connection on the calling thread until it ends: checks the open
+    // request, answers it through sendAnswer, then sends frames. device < 0: unknown login.
+    void serve(int fd, int device, int channels, uint32_t session, const uint8_t* request,
+               const std::function<bool(uint8_t* payload, size_t size)>& sendAnswer);
+    // Ends every playback; serve() returns soon after.
+    void stop();
+
+private:
+    struct FrameRef
+    {
+        const TestClip::Frame* frame = nullptr;
+        int64_t captureMs = 0;
+    };
+    struct Playback;
+
+    std::vector<FrameRef> framesOf(const DevSimRecordFile& file) const;
+    const DevSimRecordFile* findFile(int device, int channel, const std::string& name) const;
+    std::string fileName(int channel, int64_t begin, int64_t end, int type) const;
+    int64_t bytesOf(int64_t seconds) const;
+    void run(Playback& p, int fd);
+    bool waitEvent(Playback& p, int fd, int timeoutMs);
+
+    std::shared_ptr<const TestClip> m_clip;
+    const int m_fps;
+
+    mutable std::mutex m_mutex;
+    bool m_stopping = false;
+    // device -> channel -> files in time order
+    std::map<int, std::map<int, std::vector<DevSimRecordFile>>> m_files;
+    std::map<int, int> m_stall;
+    std::map<int, std::pair<int, int>> m_lastControl;
+    std::map<int32_t, std::shared_ptr<Playback>> m_playbacks;
+    int32_t m_nextPlayback = 1;
+};
