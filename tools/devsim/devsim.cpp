@@ -1,5 +1,6 @@
 #include "devsim.h"
 
+#include "dahuadialect.h"
 #include "configstore.h"
 #include "livestreamer.h"
 #include "recordstore.h"
@@ -177,6 +178,8 @@ bool DevSim::start(std::string* error)
     m_records = std::make_unique<RecordStore>(m_mainClip, m_config.fps);
     m_streamer = std::make_unique<LiveStreamer>(m_config.fps, [this] { return nowMs(); });
     m_streamer->start();
+    m_dahua = std::make_unique<DahuaDialect>(m_config.devices, *m_streamer, m_mainClip, m_subClip,
+                                             [this] { return nowMs(); });
     m_stopping = false;
     m_acceptThread = std::thread(&DevSim::acceptLoop, this);
     return true;
@@ -197,6 +200,8 @@ void DevSim::stop()
         m_acceptThread.join();
     if (m_records)
         m_records->stop();
+    if (m_dahua)
+        m_dahua->stop();
     {
         std::lock_guard lock(m_mutex);
         for (auto& c : m_connections)
@@ -211,6 +216,7 @@ void DevSim::stop()
             close(c->fd);
     m_connections.clear();
     m_sessions.clear();
+    m_dahua.reset();
     if (m_streamer)
         m_streamer->stop();
     m_streamer.reset();
@@ -255,6 +261,10 @@ void DevSim::acceptLoop()
             // A client that stops reading does not wedge the emulator.
             const timeval sendLimit{5, 0};
             setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &sendLimit, sizeof sendLimit);
+            if (i > 2 && m_config.devices[i - 3].vendor == DevSimDevice::kDahua) {
+                m_dahua->adopt(fd, int(i) - 3);
+                continue;
+            }
             auto c = std::make_unique<Connection>();
             c->fd = fd;
             c->device = i == 2 ? -1 : int(i) - 3;
@@ -366,7 +376,8 @@ bool DevSim::waitDelay()
 int DevSim::findDevice(const std::string& serial) const
 {
     for (size_t i = 0; i < m_config.devices.size(); ++i)
-        if (!serial.empty() && m_config.devices[i].serial == serial)
+        if (!serial.empty() && m_config.devices[i].serial == serial &&
+            m_config.devices[i].vendor == DevSimDevice::kNative)
             return int(i);
     return -1;
 }
@@ -573,6 +584,12 @@ void DevSim::handleRequest(Connection* c, unsigned type, uint32_t sequence, cons
 
 void DevSim::raiseAlarm(int device, int channel, int event, int state)
 {
+    if (device >= 0 && device < int(m_config.devices.size()) &&
+        m_config.devices[size_t(device)].vendor == DevSimDevice::kDahua) {
+        if (m_dahua)
+            m_dahua->raiseAlarm(device, channel, event, state);
+        return;
+    }
     uint8_t out[VTW_HEADER_SIZE + VTW_ALARM_SIZE] = {};
     vtwWriteHeader(out, VTW_ALARM_EVENT, 0, VTW_ALARM_SIZE);
     uint8_t* a = out + VTW_HEADER_SIZE;
@@ -601,6 +618,11 @@ void DevSim::raiseAlarm(int device, int channel, int event, int state)
 
 void DevSim::dropConnections(int device)
 {
+    if (m_dahua && device >= 0 && device < int(m_config.devices.size()) &&
+        m_config.devices[size_t(device)].vendor == DevSimDevice::kDahua) {
+        m_dahua->dropConnections(device);
+        return;
+    }
     {
         std::lock_guard lock(m_mutex);
         for (auto& c : m_connections)
@@ -682,7 +704,8 @@ int32_t DevSim::applyNetChange(const uint8_t* config, int* device)
     const std::string mac = getText(config + VTW_LAN_MAC, VTW_LAN_MAC_SIZE);
     *device = -1;
     for (size_t i = 0; i < m_current.size(); ++i)
-        if (strcasecmp(m_current[i].mac.c_str(), mac.c_str()) == 0)
+        if (m_current[i].vendor == DevSimDevice::kNative &&
+            strcasecmp(m_current[i].mac.c_str(), mac.c_str()) == 0)
             *device = int(i);
     if (*device < 0)
         return 0;
@@ -717,6 +740,8 @@ void DevSim::handleDatagram()
     socklen_t fromLen = sizeof from;
     const ssize_t n =
         recvfrom(m_searchFd, in, sizeof in, 0, reinterpret_cast<sockaddr*>(&from), &fromLen);
+    if (n > 0 && m_dahua && m_dahua->handleDatagram(m_searchFd, in, size_t(n), from))
+        return;
     VtwHeader h{};
     if (n <= 0 || vtwReadHeader(in, size_t(n), &h) != VTW_OK ||
         size_t(n) != VTW_HEADER_SIZE + h.length)
@@ -730,6 +755,8 @@ void DevSim::handleDatagram()
     if (h.type == VTW_SEARCH_REQ) {
         std::lock_guard lock(m_mutex);
         for (size_t i = 0; i < m_current.size(); ++i) {
+            if (m_current[i].vendor != DevSimDevice::kNative)
+                continue;
             uint8_t answerBytes[VTW_LAN_ANSWER_SIZE];
             fillLanAnswer(int(i), answerBytes);
             reply(VTW_SEARCH_ANS, answerBytes, sizeof answerBytes);

@@ -16,6 +16,7 @@
 #include <thread>
 #include <vector>
 
+class DahuaDialect;
 class DevSimConfigStore;
 class LiveStreamer;
 class RecordStore;
@@ -30,6 +31,12 @@ struct DevSimUser
 
 struct DevSimDevice
 {
+    static constexpr int kNative = 0;
+    static constexpr int kDahua = 3;
+
+    // The dialect the device speaks: kNative (docs/wire-protocol.md) or kDahua
+    // (docs/wire-protocol-dahua.md, served by DahuaDialect).
+    int vendor = kNative;
     std::string serial;
     int deviceType = 2;
     int analogChannels = 4;
@@ -98,8 +105,11 @@ public:
     int devicePort(int device) const;
     int relayPort() const { return m_relayPort; }
     int searchPort() const { return m_searchPort; }
+    // The side that plays the Dahua devices; null until start().
+    DahuaDialect* dahua() const { return m_dahua.get(); }
 
-    // Sends an alarm record to every login of the device that listens for alarms.
+    // Sends an alarm record to every login of the device that listens for alarms (in the
+    // device's dialect).
     void raiseAlarm(int device, int channel, int event, int state = 1);
     // Closes every connection of the device, as a cable pulled out.
     void dropConnections(int device);
@@ -154,6 +164,7 @@ private:
     std::unique_ptr<LiveStreamer> m_streamer;
     std::unique_ptr<DevSimConfigStore> m_configStore;
     std::unique_ptr<RecordStore> m_records;
+    std::unique_ptr<DahuaDialect> m_dahua;
 
     mutable std::mutex m_mutex;
     std::condition_variable m_stopWake;

@@ -24,6 +24,7 @@ int number(const QJsonObject& o, const char* key, int fallback)
 DevSimDevice readDevice(const QJsonObject& o)
 {
     DevSimDevice d;
+    d.vendor = number(o, "vendor", d.vendor);
     d.serial = text(o, "serial", d.serial);
     d.deviceType = number(o, "deviceType", d.deviceType);
     d.analogChannels = number(o, "analogChannels", d.analogChannels);
