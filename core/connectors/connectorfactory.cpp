@@ -1,5 +1,6 @@
 #include "connectorfactory.h"
 
+#include "cdhconnect.h"
 #include "convifconnect.h"
 #include "crqconnect.h"
 #include "ovkclient.h"
@@ -11,6 +12,8 @@ ISocketInterFace* getConnector(int, int vendor)
         return CRQConnect::instance();
     case OVK_VENDOR_ONVIF:
         return COnvifConnect::instance();
+    case OVK_VENDOR_DAHUA:
+        return CDHConnect::instance();
     default:
         return nullptr;
     }
@@ -22,4 +25,6 @@ void releaseConnector(int, int vendor)
         CRQConnect::releaseInstance();
     else if (vendor == OVK_VENDOR_ONVIF)
         COnvifConnect::releaseInstance();
+    else if (vendor == OVK_VENDOR_DAHUA)
+        CDHConnect::releaseInstance();
 }

@@ -33,6 +33,10 @@ struct CTiming
     std::atomic<int> playbackProgressMs{500}; // pass of a playback or download task's progress loop
     std::atomic<int> playbackStallMs{30000};  // silence after which a download counts as stalled
     std::atomic<int> playbackPositionMs{1000}; // pass of the playback handle's position thread
+    std::atomic<int> dahuaConnectMs{5000};     // one connect attempt of a Dahua login
+    std::atomic<int> dahuaAnswerMs{8000};      // a Dahua device's answer to a request
+    std::atomic<int> dahuaSubConnectMs{3000};  // opening a Dahua stream, playback or download
+    std::atomic<int> dahuaFindMs{5000};        // a Dahua record search
 
     static CTiming& instance();
 };

@@ -612,10 +612,12 @@ void closeSession(const std::shared_ptr<Session>& s)
     finishThread(s->reader);
 }
 
-// One login attempt on a fresh connection; the connection is kept in *fd on success.
+// One login attempt on a fresh connection; the connection is kept in *fd on success. *answered
+// tells whether the error word, if any, is the device's own.
 int32_t loginOnce(const sockaddr_in& target, int timeoutMs, const uint8_t* request,
-                  std::vector<uint8_t>* answer, int* fd)
+                  std::vector<uint8_t>* answer, int* fd, bool* answered)
 {
+    *answered = false;
     const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
     int32_t error = 0;
     *fd = connectTo(target, timeoutMs, &error);
@@ -628,8 +630,10 @@ int32_t loginOnce(const sockaddr_in& target, int timeoutMs, const uint8_t* reque
         error = readMessage(*fd, &h, answer, &deadline);
     if (error == 0 && h.type != DHW_LOGIN_ANS)
         error = DHW_ERR_PROTOCOL;
-    if (error == 0)
+    if (error == 0) {
         error = answerResult(*answer);
+        *answered = true;
+    }
     if (error == 0 && dhwGet32(answer->data() + 4) == 0)
         error = DHW_ERR_PROTOCOL;
     if (error != 0) {
@@ -887,9 +891,11 @@ int32_t DHN_Login(const char* address, uint16_t port, const char* user, const ch
     int fd = -1;
     int32_t rc = DHW_ERR_CONNECT;
     for (int i = 0; i < tries; ++i) {
-        rc = loginOnce(target, timeoutMs, request, &answer, &fd);
+        bool answered = false;
+        rc = loginOnce(target, timeoutMs, request, &answer, &fd, &answered);
         // Only a missing connection or answer is worth another try; a refusal stays a refusal.
-        if (rc != DHW_ERR_CONNECT && rc != DHW_ERR_CONNECT_TIMEOUT && rc != DHW_ERR_TIMEOUT)
+        if (answered ||
+            (rc != DHW_ERR_CONNECT && rc != DHW_ERR_CONNECT_TIMEOUT && rc != DHW_ERR_TIMEOUT))
             break;
     }
     if (rc != 0) {

@@ -474,7 +474,7 @@ TEST_F(NativeConnector, OperationsOfLaterFeaturesAreNotSupported)
 
 TEST(ConnectorFactory, VendorsWithoutAConnectorGetNone)
 {
-    for (int vendor : {2, 3, 5, 6, -1})
+    for (int vendor : {2, 5, 6, -1})
         EXPECT_EQ(getConnector(0, vendor), nullptr) << vendor;
     ISocketInterFace* native = getConnector(0, 0);
     ASSERT_NE(native, nullptr);
