@@ -4,6 +4,7 @@
 #include "capptthread.h"
 #include "cdatacenter.h"
 #include "cdecodechannelmanager.h"
+#include "cdhconnect.h"
 #include "cframeparts.h"
 #include "clibraryconfig.h"
 #include "clogindevicemdl.h"
@@ -77,6 +78,8 @@ void installLibraryParts(CFrameParts& parts)
     // The ONVIF connector lives on, but the layer's keep-alive and stream threads stop.
     parts.stopPersistentThreads.push_back(&COnvifConnect::stopLayerThreads);
     parts.createNativeConnector = [] { getConnector(0, OVK_VENDOR_NATIVE); };
+    // The Dahua connector lives on, but its layer's threads end with the library.
+    parts.stopPersistentThreads.push_back(&CDHConnect::stopThreadsIfCreated);
     parts.releaseNativeConnector = [] {
         releaseConnector(0, OVK_VENDOR_NATIVE);
         releaseConnector(0, OVK_VENDOR_JC);

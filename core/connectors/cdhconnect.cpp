@@ -81,7 +81,20 @@ void CDHConnect::releaseInstance()
     gInstance = nullptr;
 }
 
+void CDHConnect::stopThreadsIfCreated()
+{
+    if (!gInstance)
+        return;
+    DHN_Cleanup();
+    gInstance->initSdk();
+}
+
 CDHConnect::CDHConnect()
+{
+    initSdk();
+}
+
+void CDHConnect::initSdk()
 {
     DHN_Init(&CDHConnect::onDisconnect, this);
     // Alarms are only switched on for these devices; none is taken from the layer.

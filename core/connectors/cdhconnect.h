@@ -15,6 +15,9 @@ public:
     // Created on first use and kept until the process ends (tests may release it).
     static CDHConnect* instance();
     static void releaseInstance();
+    // Ends every login and stream of the layer and joins its threads, keeping the connector and
+    // the layer ready for the library's next start.
+    static void stopThreadsIfCreated();
 
     int login(OVK_DeviceInfo device, OVK_DeviceInfo* out) override;
     bool logout(int loginHandle) override;
@@ -68,6 +71,8 @@ public:
 private:
     CDHConnect();
     ~CDHConnect() override;
+
+    void initSdk();
 
     static void onDisconnect(int32_t loginHandle, const char* address, int32_t port, void* user);
 

@@ -188,6 +188,23 @@ TEST_F(DahuaConnector, FactoryKeepsOneConnectorUntilReleased)
     EXPECT_GT(login(), 1);
 }
 
+TEST_F(DahuaConnector, LibraryStopEndsTheLayersLoginsAndStreamsButKeepsTheConnector)
+{
+    const int handle = login();
+    ASSERT_GT(handle, 1);
+    Sink sink;
+    ASSERT_GT(connector->startRealPlay(handle, 0, 1, 0, &onData, &sink), 0);
+    ASSERT_TRUE(waitFor([&] { return sink.count() > 0; }));
+    CDHConnect::stopThreadsIfCreated();
+    EXPECT_TRUE(waitFor([&] { return state().sessions == 0 && state().liveStreams == 0; }));
+    EXPECT_EQ(events.disconnectCount(), 0u); // the library ended them: no loss to report
+    EXPECT_EQ(getConnector(0, OVK_VENDOR_DAHUA), connector);
+    const int again = login();
+    EXPECT_GT(again, 1);
+    sim->dropConnections(0);
+    ASSERT_TRUE(waitFor([&] { return events.disconnectCount() == 1; }));
+}
+
 TEST_F(DahuaConnector, LoginFillsTheRecordAndSetsTheDeviceClock)
 {
     OVK_DeviceInfo in = device();
