@@ -2,12 +2,16 @@
 
 #include "dhwire.h"
 #include "livestreamer.h"
+#include "recordstore.h"
+#include "streamframe.h"
 #include "testclip.h"
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <ctime>
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -74,10 +78,10 @@ struct DahuaDialect::Session
 };
 
 DahuaDialect::DahuaDialect(const std::vector<DevSimDevice>& devices, LiveStreamer& streamer,
-                           std::shared_ptr<const TestClip> mainClip,
+                           RecordStore& records, std::shared_ptr<const TestClip> mainClip,
                            std::shared_ptr<const TestClip> subClip,
                            std::function<int64_t()> clockMs)
-    : m_devices(devices), m_streamer(streamer), m_mainClip(std::move(mainClip)),
+    : m_devices(devices), m_streamer(streamer), m_records(records), m_mainClip(std::move(mainClip)),
       m_subClip(std::move(subClip)), m_clockMs(std::move(clockMs)), m_states(devices.size())
 {}
 
@@ -159,10 +163,7 @@ void DahuaDialect::serve(Connection* c)
             if (h.type == DHW_STREAM_OPEN_REQ) {
                 handleStreamOpen(c, h.sequence, payload.data());
             } else if (h.type == DHW_PLAYBACK_OPEN_REQ || h.type == DHW_DOWNLOAD_OPEN_REQ) {
-                // These devices keep no recordings yet.
-                uint8_t out[DHW_TRANSFER_ANS_SIZE] = {};
-                dhwPutInt(out, DHW_ERR_NOT_SUPPORTED);
-                answer(c, h.type, h.sequence, out, sizeof out);
+                serveTransfer(c, h.type, h.sequence, payload.data());
             }
             break;
         }
@@ -368,9 +369,9 @@ void DahuaDialect::handleRequest(Connection* c, unsigned type, uint32_t sequence
         break;
     }
     case DHW_FIND_REQ:
-        // These devices keep no recordings yet.
-        result = DHW_ERR_NOT_SUPPORTED;
-        out.resize(DHW_FIND_ANS_MIN, 0);
+        out.resize(DHW_FIND_ANS_MIN + DHW_FIND_MAX * DHW_FILE_RECORD_SIZE, 0);
+        out.resize(find(device, payload, out.data()));
+        result = dhwGetInt(out.data());
         break;
     default:
         result = DHW_ERR_INVALID_ARG; // a request that has no place on a logged-in connection
@@ -473,4 +474,325 @@ bool DahuaDialect::handleDatagram(int socket, const uint8_t* data, size_t size,
         sendto(socket, out, sizeof out, 0, reinterpret_cast<const sockaddr*>(&from), sizeof from);
     }
     return true;
+}
+
+// ---- recordings ------------------------------------------------------------------------------
+
+namespace {
+
+// Six ints of device local time as seconds since 1970; -1 when they name no time.
+int64_t readTime(const uint8_t* p)
+{
+    int32_t f[6];
+    dhwGetTime(p, f);
+    if (!dhwTimeValid(f))
+        return -1;
+    tm t{};
+    t.tm_year = f[0] - 1900;
+    t.tm_mon = f[1] - 1;
+    t.tm_mday = f[2];
+    t.tm_hour = f[3];
+    t.tm_min = f[4];
+    t.tm_sec = f[5];
+    t.tm_isdst = -1;
+    return int64_t(mktime(&t));
+}
+
+void putTime(uint8_t* p, int64_t seconds)
+{
+    const time_t s = time_t(seconds);
+    tm t{};
+    localtime_r(&s, &t);
+    const int32_t f[6] = {t.tm_year + 1900, t.tm_mon + 1, t.tm_mday, t.tm_hour, t.tm_min, t.tm_sec};
+    dhwPutTime(p, f);
+}
+
+// The store's record types (1 alarm, 2 motion, 3 regular, 4 manual) as this dialect's.
+uint8_t wireType(int type)
+{
+    switch (type) {
+    case 1:
+        return 1;
+    case 2:
+        return 2;
+    case 4:
+        return 3;
+    default:
+        return 0;
+    }
+}
+
+int32_t kilobytes(int64_t bytes)
+{
+    return int32_t((bytes + 1023) / 1024);
+}
+
+struct FrameSpan
+{
+    size_t offset = 0;
+    size_t size = 0;
+    int64_t captureMs = 0;
+    bool key = false;
+};
+
+// The frames of stored bytes in the stream framing.
+std::vector<FrameSpan> framesOf(const std::vector<uint8_t>& bytes)
+{
+    std::vector<FrameSpan> out;
+    size_t at = 0;
+    StreamFrameHeader h{};
+    while (streamFrameReadHeader(bytes.data() + at, bytes.size() - at, &h) == STREAM_FRAME_OK &&
+           bytes.size() - at >= STREAM_FRAME_HEADER_SIZE + h.payloadSize) {
+        out.push_back({at, STREAM_FRAME_HEADER_SIZE + h.payloadSize, h.captureMs,
+                       h.kind == STREAM_FRAME_KEY});
+        at += STREAM_FRAME_HEADER_SIZE + h.payloadSize;
+    }
+    return out;
+}
+
+bool sendMessage(int fd, std::mutex& sendMutex, unsigned type, uint32_t sequence,
+                 const uint8_t* payload, size_t size)
+{
+    std::vector<uint8_t> out(DHW_HEADER_SIZE + size);
+    dhwWriteHeader(out.data(), type, sequence, uint32_t(size));
+    if (size)
+        memcpy(out.data() + DHW_HEADER_SIZE, payload, size);
+    std::lock_guard lock(sendMutex);
+    return sendAll(fd, out.data(), out.size());
+}
+
+bool sendPosition(int fd, std::mutex& sendMutex, int32_t total, int32_t done)
+{
+    uint8_t p[DHW_POSITION_SIZE];
+    dhwPutInt(p, total);
+    dhwPutInt(p + 4, done);
+    return sendMessage(fd, sendMutex, DHW_POSITION, 0, p, sizeof p);
+}
+
+} // namespace
+
+void DahuaDialect::fillFileRecord(const DevSimRecordFile& f, int fileId, uint8_t* out) const
+{
+    memset(out, 0, DHW_FILE_RECORD_SIZE);
+    dhwPutInt(out + DHW_FILE_CHANNEL, f.channel);
+    dhwPutText(out + DHW_FILE_NAME, DHW_FILE_NAME_SIZE, f.name.c_str());
+    dhwPutInt(out + DHW_FILE_SIZE, kilobytes(f.bytes));
+    putTime(out + DHW_FILE_BEGIN, f.begin);
+    putTime(out + DHW_FILE_END, f.end);
+    dhwPutInt(out + DHW_FILE_DISK, 1);
+    dhwPutInt(out + DHW_FILE_ID, fileId);
+    out[DHW_FILE_TYPE] = wireType(f.type);
+}
+
+size_t DahuaDialect::find(int device, const uint8_t* request, uint8_t* answer) const
+{
+    const int32_t channel = dhwGetInt(request);
+    const int32_t type = dhwGetInt(request + 4);
+    const int64_t begin = readTime(request + 8);
+    const int64_t end = readTime(request + 8 + DHW_TIME_SIZE);
+    const int32_t most = dhwGetInt(request + 8 + 2 * DHW_TIME_SIZE);
+    memset(answer, 0, DHW_FIND_ANS_MIN);
+    if (channel < 0 || channel >= channelCount(device)) {
+        dhwPutInt(answer, DHW_ERR_NO_RECORD);
+        return DHW_FIND_ANS_MIN;
+    }
+    if (begin < 0 || end < 0 || type < 0 || type > 4 || most < 1 || most > int32_t(DHW_FIND_MAX)) {
+        dhwPutInt(answer, DHW_ERR_INVALID_ARG);
+        return DHW_FIND_ANS_MIN;
+    }
+    const auto files = m_records.files(device, channel);
+    int32_t count = 0;
+    for (size_t i = 0; i < files.size() && count < most; ++i) {
+        const DevSimRecordFile& f = files[i];
+        if ((type != 0 && f.type != type) || f.end <= begin || f.begin >= end)
+            continue;
+        fillFileRecord(f, int(i) + 1,
+                       answer + DHW_FIND_ANS_MIN + size_t(count) * DHW_FILE_RECORD_SIZE);
+        ++count;
+    }
+    dhwPutInt(answer + 4, count);
+    return DHW_FIND_ANS_MIN + size_t(count) * DHW_FILE_RECORD_SIZE;
+}
+
+int DahuaDialect::sessionDevice(Connection* c, uint32_t session) const
+{
+    std::lock_guard lock(m_mutex);
+    const auto it = m_sessions.find(session);
+    return it != m_sessions.end() && it->second->device == c->device ? c->device : -1;
+}
+
+void DahuaDialect::serveTransfer(Connection* c, unsigned type, uint32_t sequence,
+                                 const uint8_t* payload)
+{
+    const bool download = type == DHW_DOWNLOAD_OPEN_REQ;
+    uint8_t out[DHW_TRANSFER_ANS_SIZE] = {};
+    int32_t result = 0;
+    std::vector<uint8_t> bytes;
+    int64_t total = 0;
+    const int device = sessionDevice(c, dhwGet32(payload));
+    const int32_t channel = dhwGetInt(payload + 4);
+    if (device < 0) {
+        result = DHW_ERR_NO_HANDLE;
+    } else if (channel < 0 || channel >= channelCount(device)) {
+        result = DHW_ERR_NO_RECORD;
+    } else if (download) {
+        // The file is named by disk and id; its channel and times must be its own.
+        const uint8_t* record = payload + 4;
+        const int32_t fileId = dhwGetInt(record + DHW_FILE_ID);
+        const auto files = m_records.files(device, channel);
+        uint8_t own[DHW_FILE_RECORD_SIZE];
+        const bool known =
+            dhwGetInt(record + DHW_FILE_DISK) == 1 && fileId >= 1 && size_t(fileId) <= files.size();
+        if (known)
+            fillFileRecord(files[size_t(fileId) - 1], fileId, own);
+        if (!known ||
+            memcmp(own + DHW_FILE_BEGIN, record + DHW_FILE_BEGIN, 2 * DHW_TIME_SIZE) != 0) {
+            result = DHW_ERR_NO_RECORD;
+        } else {
+            const DevSimRecordFile& f = files[size_t(fileId) - 1];
+            bytes = m_records.fileBytes(device, channel, f.name);
+            total = int64_t(bytes.size());
+        }
+    } else {
+        const int64_t begin = readTime(payload + 8);
+        const int64_t end = readTime(payload + 8 + DHW_TIME_SIZE);
+        if (begin < 0 || end <= begin) {
+            result = DHW_ERR_INVALID_ARG;
+        } else {
+            for (const DevSimRecordFile& f : m_records.files(device, channel)) {
+                if (f.end <= begin || f.begin >= end)
+                    continue;
+                // Only the frames inside the span are played.
+                const auto fileBytes = m_records.fileBytes(device, channel, f.name);
+                for (const FrameSpan& frame : framesOf(fileBytes))
+                    if (frame.captureMs >= begin * 1000 && frame.captureMs < end * 1000)
+                        bytes.insert(bytes.end(), fileBytes.begin() + long(frame.offset),
+                                     fileBytes.begin() + long(frame.offset + frame.size));
+            }
+            if (bytes.empty())
+                result = DHW_ERR_NO_RECORD;
+            total = int64_t(bytes.size());
+        }
+    }
+    {
+        std::lock_guard lock(m_mutex);
+        if (result == 0 && device >= 0)
+            ++m_states[size_t(device)].transfers;
+    }
+    dhwPutInt(out, result);
+    dhwPutInt(out + 4, result == 0 ? 1 : 0);
+    dhwPutInt(out + 8, kilobytes(total));
+    if (!answer(c, type, sequence, out, sizeof out) || dhwGetInt(out) != 0)
+        return;
+    if (download)
+        sendDownload(c, bytes);
+    else
+        sendPlayback(c, bytes);
+}
+
+void DahuaDialect::sendDownload(Connection* c, const std::vector<uint8_t>& bytes)
+{
+    constexpr size_t kChunk = 64 * 1024;
+    const int32_t total = kilobytes(int64_t(bytes.size()));
+    for (size_t at = 0; at < bytes.size(); at += kChunk) {
+        const size_t size = std::min(kChunk, bytes.size() - at);
+        if (!sendMessage(c->fd, c->sendMutex, DHW_DATA, 0, bytes.data() + at, size) ||
+            !sendPosition(c->fd, c->sendMutex, total, int32_t((at + size) / 1024)))
+            return;
+    }
+    uint8_t end[DHW_RESULT_SIZE] = {};
+    sendMessage(c->fd, c->sendMutex, DHW_END, 0, end, sizeof end);
+}
+
+void DahuaDialect::sendPlayback(Connection* c, const std::vector<uint8_t>& bytes)
+{
+    using Clock = std::chrono::steady_clock;
+    const std::vector<FrameSpan> frames = framesOf(bytes);
+    const int32_t total = kilobytes(int64_t(bytes.size()));
+    const int device = c->device;
+    size_t next = 0;
+    bool paused = false;
+    // Frames leave at their capture times, measured from where the playback (re)started.
+    auto base = Clock::now();
+    int64_t baseCapture = frames.empty() ? 0 : frames[0].captureMs;
+    auto seekTo = [&](size_t index) {
+        while (index > 0 && !frames[index].key)
+            --index;
+        next = index;
+        base = Clock::now();
+        baseCapture = frames[index].captureMs;
+    };
+    while (next < frames.size()) {
+        const auto due = base + std::chrono::milliseconds(frames[next].captureMs - baseCapture);
+        const int waitMs =
+            paused ? 1000
+                   : int(std::max<int64_t>(0, std::chrono::duration_cast<std::chrono::milliseconds>(
+                                                  due - Clock::now())
+                                                  .count()));
+        pollfd p{c->fd, POLLIN, 0};
+        const int rc = poll(&p, 1, waitMs);
+        if (rc < 0 && errno != EINTR)
+            return;
+        if (rc > 0) {
+            // A control request, or the client's end of the playback.
+            uint8_t raw[DHW_HEADER_SIZE];
+            DhwHeader h{};
+            uint8_t request[8] = {};
+            if (!recvExact(c->fd, raw, sizeof raw) ||
+                dhwReadHeader(raw, sizeof raw, &h) != DHW_OK ||
+                (h.type != DHW_PAUSE_REQ && h.type != DHW_SEEK_REQ) ||
+                !recvExact(c->fd, request, h.length))
+                return;
+            int32_t result = 0;
+            std::string control;
+            if (h.type == DHW_PAUSE_REQ) {
+                const bool pause = dhwGetInt(request) != 0;
+                if (paused && !pause)
+                    seekTo(next); // goes on from the next frame, without a burst
+                paused = pause;
+                control = "pause " + std::to_string(pause ? 1 : 0);
+            } else {
+                const int32_t seconds = dhwGetInt(request);
+                const int32_t offsetKb = dhwGetInt(request + 4);
+                size_t target = frames.size();
+                for (size_t i = 0; i < frames.size(); ++i) {
+                    const bool reached =
+                        seconds >= 0
+                            ? frames[i].captureMs - frames[0].captureMs >= int64_t(seconds) * 1000
+                            : int64_t(frames[i].offset) >= int64_t(offsetKb) * 1024;
+                    if (reached) {
+                        target = i;
+                        break;
+                    }
+                }
+                if (target >= frames.size())
+                    result = DHW_ERR_INVALID_ARG;
+                else
+                    seekTo(target);
+                control = "seek " + std::to_string(seconds) + " " + std::to_string(offsetKb);
+            }
+            {
+                std::lock_guard lock(m_mutex);
+                m_states[size_t(device)].controls.push_back(control);
+            }
+            uint8_t out[DHW_RESULT_SIZE];
+            dhwPutInt(out, result);
+            if (!sendMessage(c->fd, c->sendMutex, h.type + 1, h.sequence, out, sizeof out))
+                return;
+            continue;
+        }
+        if (paused || Clock::now() < due)
+            continue;
+        const FrameSpan& f = frames[next];
+        if (!sendMessage(c->fd, c->sendMutex, DHW_DATA, 0, bytes.data() + f.offset, f.size))
+            return;
+        ++next;
+        // Progress about once a second of recording.
+        if (next % 25 == 0 &&
+            !sendPosition(c->fd, c->sendMutex, total, int32_t((f.offset + f.size) / 1024)))
+            return;
+    }
+    uint8_t end[DHW_RESULT_SIZE] = {};
+    if (sendPosition(c->fd, c->sendMutex, total, total))
+        sendMessage(c->fd, c->sendMutex, DHW_END, 0, end, sizeof end);
 }

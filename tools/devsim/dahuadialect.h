@@ -1,11 +1,15 @@
 // devsim's Dahua devices: serves the connections of the devices whose vendor is 3 over the Dahua
 // dialect of the wire protocol (docs/wire-protocol-dahua.md) and answers that dialect's LAN
-// searches. Live streams go out through devsim's shared streamer.
+// searches. Live streams go out through devsim's shared streamer; record search, playback and
+// download serve the recordings of devsim's record store.
 #pragma once
 
 #include "devsim.h"
 
 #include <netinet/in.h>
+
+class RecordStore;
+struct DevSimRecordFile;
 
 class DahuaDialect
 {
@@ -28,15 +32,17 @@ public:
         int liveStreams = 0;
         int64_t framesSent = 0;
         int keyFrameRequests = 0;
-        std::vector<PtzCommand> ptz;    // every command the device took, in order
-        std::vector<int> playTypes;     // the real-play type of every live stream opened
-        std::vector<std::string> users; // the user of every login, successful or not
+        std::vector<PtzCommand> ptz;       // every command the device took, in order
+        std::vector<int> playTypes;        // the real-play type of every live stream opened
+        std::vector<std::string> users;    // the user of every login, successful or not
+        std::vector<std::string> controls; // "pause 1", "seek 5 -1" ... of every playback
+        int transfers = 0;                 // playbacks and downloads opened
     };
 
-    // devices and streamer belong to the devsim and outlive the dialect.
+    // devices, streamer and records belong to the devsim and outlive the dialect.
     DahuaDialect(const std::vector<DevSimDevice>& devices, LiveStreamer& streamer,
-                 std::shared_ptr<const TestClip> mainClip, std::shared_ptr<const TestClip> subClip,
-                 std::function<int64_t()> clockMs);
+                 RecordStore& records, std::shared_ptr<const TestClip> mainClip,
+                 std::shared_ptr<const TestClip> subClip, std::function<int64_t()> clockMs);
     ~DahuaDialect();
     DahuaDialect(const DahuaDialect&) = delete;
     DahuaDialect& operator=(const DahuaDialect&) = delete;
@@ -62,6 +68,15 @@ private:
     bool handleLogin(Connection* c, uint32_t sequence, const uint8_t* payload);
     void handleStreamOpen(Connection* c, uint32_t sequence, const uint8_t* payload);
     void handleRequest(Connection* c, unsigned type, uint32_t sequence, const uint8_t* payload);
+    // Fills a find answer (result word first); its payload size.
+    size_t find(int device, const uint8_t* request, uint8_t* answer) const;
+    // Serves a playback or download connection until it ends.
+    void serveTransfer(Connection* c, unsigned type, uint32_t sequence, const uint8_t* payload);
+    void sendDownload(Connection* c, const std::vector<uint8_t>& bytes);
+    void sendPlayback(Connection* c, const std::vector<uint8_t>& bytes);
+    // The device of an open request's session, when it is this connection's device; else -1.
+    int sessionDevice(Connection* c, uint32_t session) const;
+    void fillFileRecord(const DevSimRecordFile& f, int fileId, uint8_t* out) const;
     // Sends an answer whose payload begins with its result word, applying failNext.
     bool answer(Connection* c, unsigned requestType, uint32_t sequence, uint8_t* payload,
                 size_t size);
@@ -70,6 +85,7 @@ private:
 
     const std::vector<DevSimDevice>& m_devices;
     LiveStreamer& m_streamer;
+    RecordStore& m_records;
     std::shared_ptr<const TestClip> m_mainClip;
     std::shared_ptr<const TestClip> m_subClip;
     std::function<int64_t()> m_clockMs;

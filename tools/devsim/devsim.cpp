@@ -1,7 +1,7 @@
 #include "devsim.h"
 
-#include "dahuadialect.h"
 #include "configstore.h"
+#include "dahuadialect.h"
 #include "livestreamer.h"
 #include "recordstore.h"
 #include "testclip.h"
@@ -178,8 +178,8 @@ bool DevSim::start(std::string* error)
     m_records = std::make_unique<RecordStore>(m_mainClip, m_config.fps);
     m_streamer = std::make_unique<LiveStreamer>(m_config.fps, [this] { return nowMs(); });
     m_streamer->start();
-    m_dahua = std::make_unique<DahuaDialect>(m_config.devices, *m_streamer, m_mainClip, m_subClip,
-                                             [this] { return nowMs(); });
+    m_dahua = std::make_unique<DahuaDialect>(m_config.devices, *m_streamer, *m_records, m_mainClip,
+                                             m_subClip, [this] { return nowMs(); });
     m_stopping = false;
     m_acceptThread = std::thread(&DevSim::acceptLoop, this);
     return true;

@@ -8,8 +8,11 @@
 #include "dhnetsdk.h"
 #include "dhwire.h"
 #include "framedecoder.h"
+#include "recordstore.h"
 #include "waitfor.h"
 
+#include <QFile>
+#include <QTemporaryDir>
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <mutex>
@@ -477,7 +480,7 @@ TEST_F(DahuaConnector, UnsupportedOperationsAnswerFixedResults)
     EXPECT_EQ(connector->downloadByFile(handle, 0, &info, "/tmp/x", nullptr, nullptr), 0);
 }
 
-TEST_F(DahuaConnector, SearchReportsAFailureThroughTheCallback)
+TEST_F(DahuaConnector, SearchOfAChannelTheDeviceDoesNotHaveFailsThroughTheCallback)
 {
     const int handle = login();
     ASSERT_GT(handle, 1);
@@ -493,6 +496,186 @@ TEST_F(DahuaConnector, SearchReportsAFailureThroughTheCallback)
     EXPECT_EQ(result.login, handle);
     EXPECT_EQ(result.count, -1);
     EXPECT_TRUE(result.nullEntries);
+}
+
+struct Progress
+{
+    std::mutex mutex;
+    std::vector<std::pair<int, int>> reports; // total, done
+    bool ended()
+    {
+        std::lock_guard lock(mutex);
+        return !reports.empty() && reports.back().second == -1;
+    }
+};
+
+void onPosition(int, int total, int done, void* user)
+{
+    auto* p = static_cast<Progress*>(user);
+    std::lock_guard lock(p->mutex);
+    p->reports.emplace_back(total, done);
+}
+
+// Local midnight of the devsim clock's day, plus offset seconds.
+int64_t localMidnight(int64_t offset)
+{
+    const time_t now = time_t(kClockMs / 1000);
+    tm t{};
+    localtime_r(&now, &t);
+    t.tm_hour = t.tm_min = t.tm_sec = 0;
+    t.tm_isdst = -1;
+    return int64_t(mktime(&t)) + offset;
+}
+
+class DahuaConnectorRecords : public DahuaConnector
+{
+protected:
+    std::vector<RecordFileEntry> search(int handle, int channel, int64_t begin, int64_t end)
+    {
+        SearchResult result;
+        RecordSearchQuery query;
+        query.loginHandle = handle;
+        query.channel = channel;
+        query.begin = int32_t(begin);
+        query.end = int32_t(end);
+        EXPECT_EQ(connector->findRecordFiles(query, &onSearch, &result), 1);
+        std::lock_guard lock(result.mutex);
+        EXPECT_EQ(result.calls, 1);
+        return result.entries;
+    }
+
+    // The playback export's record of a found file.
+    static PlaybackFileInfo infoOf(const RecordFileEntry& e, int64_t begin, int64_t end)
+    {
+        PlaybackFileInfo info;
+        info.channel = uint8_t(e.channel);
+        info.begin = int32_t(begin);
+        info.end = int32_t(end);
+        memcpy(info.fileName, e.fileName, sizeof info.fileName);
+        info.size = e.size;
+        return info;
+    }
+
+    QTemporaryDir dir;
+};
+
+TEST_F(DahuaConnectorRecords, SearchNamesTheFilesItFinds)
+{
+    const int64_t t = localMidnight(9 * 3600 + 7 * 60 + 3);
+    sim->records().addFiles(0, 1, t, 3, 2, 1);
+    const int handle = login();
+    ASSERT_GT(handle, 1);
+    const auto entries = search(handle, 1, t - 60, t + 60);
+    ASSERT_EQ(entries.size(), 3u);
+    const auto files = sim->records().files(0, 1);
+    for (size_t i = 0; i < 3; ++i) {
+        const RecordFileEntry& e = entries[i];
+        EXPECT_EQ(e.channel, 1);
+        EXPECT_EQ(e.recordType, 0);
+        EXPECT_EQ(e.size, int((files[i].bytes + 1023) / 1024));
+        tm b{};
+        const time_t begin = time_t(files[i].begin);
+        localtime_r(&begin, &b);
+        EXPECT_EQ(e.begin[0], b.tm_year + 1900);
+        EXPECT_EQ(e.begin[3], 0); // weekday
+        EXPECT_EQ(e.begin[4], 9);
+        EXPECT_EQ(e.begin[6], 3 + 2 * int(i));
+        char expected[108];
+        snprintf(expected, sizeof expected,
+                 "/idea0/%04d-%02d-%02d/001/09.07.%02d-09.07.%02d[1 %x][1 0][0].h264",
+                 b.tm_year + 1900, b.tm_mon + 1, b.tm_mday, 3 + 2 * int(i), 5 + 2 * int(i),
+                 unsigned(i + 1));
+        EXPECT_STREQ(e.fileName, expected);
+    }
+    EXPECT_TRUE(search(handle, 2, t - 60, t + 60).empty()); // nothing on that channel
+}
+
+struct DownloadCase
+{
+    const char* name;
+    int64_t beginOffset; // from local midnight
+};
+
+void PrintTo(const DownloadCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class DahuaConnectorDownload : public DahuaConnectorRecords,
+                               public testing::WithParamInterface<DownloadCase>
+{};
+
+TEST_P(DahuaConnectorDownload, DownloadsASearchedFileWhole)
+{
+    const int64_t begin = localMidnight(GetParam().beginOffset);
+    sim->records().addFiles(0, 0, begin, 1, 3);
+    const int handle = login();
+    ASSERT_GT(handle, 1);
+    const auto entries = search(handle, 0, begin - 10, begin + 10);
+    ASSERT_EQ(entries.size(), 1u);
+    PlaybackFileInfo info = infoOf(entries[0], begin, begin + 3);
+    const QByteArray path = dir.filePath("download.h264").toLocal8Bit();
+    Progress progress;
+    const int download =
+        connector->downloadByFile(handle, 0, &info, path.constData(), &onPosition, &progress);
+    ASSERT_GT(download, 0);
+    ASSERT_TRUE(waitFor([&] { return progress.ended(); }));
+    EXPECT_TRUE(connector->stopDownload(download, 0, 0));
+    QFile file(QString::fromLocal8Bit(path));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray got = file.readAll();
+    const auto files = sim->records().files(0, 0);
+    const auto expected = sim->records().fileBytes(0, 0, files[0].name);
+    ASSERT_EQ(size_t(got.size()), expected.size());
+    EXPECT_EQ(memcmp(got.constData(), expected.data(), expected.size()), 0);
+    std::lock_guard lock(progress.mutex);
+    EXPECT_EQ(progress.reports.front().first, entries[0].size);
+}
+
+INSTANTIATE_TEST_SUITE_P(Days, DahuaConnectorDownload,
+                         testing::Values(DownloadCase{"WithinADay", 12 * 3600},
+                                         DownloadCase{"AcrossMidnight", -1}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(DahuaConnectorRecords, PlaybackOfAFileTakesPauseSeekAndStop)
+{
+    const int64_t begin = localMidnight(8 * 3600);
+    sim->records().addFiles(0, 2, begin, 1, 4);
+    const int handle = login();
+    ASSERT_GT(handle, 1);
+    const auto entries = search(handle, 2, begin, begin + 4);
+    ASSERT_EQ(entries.size(), 1u);
+    PlaybackFileInfo info = infoOf(entries[0], begin, begin + 4);
+    Sink sink;
+    const int playback = connector->playBackByFile(handle, 2, &info, nullptr, &onData, &sink);
+    ASSERT_GT(playback, 0);
+    ASSERT_TRUE(waitFor([&] { return sink.pictures() >= 5; }));
+    EXPECT_TRUE(connector->pausePlayBack(playback, 0, 0, true));
+    EXPECT_TRUE(connector->seekPlayBack(playback, 1, 0, 0, 0));
+    EXPECT_FALSE(connector->seekPlayBack(playback, 60, 0, 0, 0)); // past the end
+    EXPECT_TRUE(connector->pausePlayBack(playback, 0, 0, false));
+    EXPECT_EQ(state().controls,
+              (std::vector<std::string>{"pause 1", "seek 1 0", "seek 60 0", "pause 0"}));
+    EXPECT_TRUE(connector->stopPlayBack(playback, 0, 0));
+    EXPECT_FALSE(connector->stopPlayBack(playback, 0, 0));
+    std::lock_guard lock(sink.mutex);
+    EXPECT_TRUE(sink.allGood);
+}
+
+TEST_F(DahuaConnectorRecords, DownloadOfAFileTheDeviceDoesNotHaveFails)
+{
+    const int64_t begin = localMidnight(10 * 3600);
+    sim->records().addFiles(0, 0, begin, 1, 2);
+    const int handle = login();
+    ASSERT_GT(handle, 1);
+    const auto entries = search(handle, 0, begin, begin + 2);
+    ASSERT_EQ(entries.size(), 1u);
+    PlaybackFileInfo info = infoOf(entries[0], begin, begin + 2);
+    // The same file a second later is not the device's.
+    info.fileName[29] = char(info.fileName[29] + 1);
+    const QByteArray path = dir.filePath("missing.h264").toLocal8Bit();
+    EXPECT_EQ(connector->downloadByFile(handle, 0, &info, path.constData(), nullptr, nullptr), 0);
+    EXPECT_FALSE(QFile::exists(QString::fromLocal8Bit(path)));
 }
 
 DHN_FileRecord record(DHN_Time begin, DHN_Time end)

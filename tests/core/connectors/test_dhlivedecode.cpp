@@ -1,13 +1,17 @@
-// A Dahua device's live video end to end: the connector's stream into a decode channel of player
-// type 3, decoded by the dhplay layer and drawn into a real window on a private Xvfb.
+// A Dahua device's video end to end: the connector's live stream, a played-back record file and a
+// downloaded one, each through a decode channel of player type 3, decoded by the dhplay layer
+// and drawn into a real window on a private Xvfb.
 #include "cdecodechannelmanager.h"
 #include "cdhconnect.h"
 #include "connectorfactory.h"
 #include "devsim.h"
+#include "recordstore.h"
 #include "waitfor.h"
 #include "xvfbserver.h"
 
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <mutex>
 // Xlib's macros (None, Bool ...) must come after the test framework's headers.
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -15,10 +19,35 @@
 namespace {
 
 constexpr int kWindow = 5;
+constexpr int64_t kClockMsSeconds = 1893456000;
 
 int feedChannel(int, int dataType, const uint8_t* data, int length, void* user)
 {
     return static_cast<CDecodeChannel*>(user)->inputData(0, data, length, dataType) ? 1 : 0;
+}
+
+struct Found
+{
+    std::vector<RecordFileEntry> entries;
+};
+
+void onSearch(int, RecordFileEntry* entries, int count, void* user)
+{
+    if (entries && count > 0)
+        static_cast<Found*>(user)->entries.assign(entries, entries + count);
+}
+
+struct Progress
+{
+    std::mutex mutex;
+    bool ended = false;
+};
+
+void onPosition(int, int, int done, void* user)
+{
+    auto* p = static_cast<Progress*>(user);
+    std::lock_guard lock(p->mutex);
+    p->ended = p->ended || done == -1;
 }
 
 class DahuaLiveDecode : public testing::Test
@@ -83,6 +112,44 @@ protected:
         while (event.type != MapNotify);
     }
 
+    int login()
+    {
+        OVK_DeviceInfo device;
+        device.Vendor = OVK_VENDOR_DAHUA;
+        strcpy(device.Address, "127.0.0.1");
+        device.Port = sim->devicePort(0);
+        strcpy(device.Password, "secret");
+        return connector->login(device, &device);
+    }
+
+    // The one file of channel 0 recorded from begin, as the device's search names it.
+    PlaybackFileInfo findFile(int handle, int64_t begin, int seconds)
+    {
+        Found found;
+        RecordSearchQuery query;
+        query.loginHandle = handle;
+        query.begin = int32_t(begin);
+        query.end = int32_t(begin + seconds);
+        connector->findRecordFiles(query, &onSearch, &found);
+        PlaybackFileInfo info;
+        EXPECT_EQ(found.entries.size(), 1u);
+        if (found.entries.size() != 1)
+            return info;
+        info.begin = int32_t(begin);
+        info.end = int32_t(begin + seconds);
+        memcpy(info.fileName, found.entries[0].fileName, sizeof info.fileName);
+        info.size = found.entries[0].size;
+        return info;
+    }
+
+    bool pictureIs(int width, int height)
+    {
+        int w = 0;
+        int h = 0;
+        return waitFor([&] { return channel->getPictureSize(0, &w, &h) && w == width; }) &&
+               h == height;
+    }
+
     // Pixels of the window that are not black, on a coarse grid.
     int litPixels()
     {
@@ -134,6 +201,50 @@ TEST_F(DahuaLiveDecode, MainStreamDecodesAndDrawsIntoTheWindow)
     EXPECT_TRUE(waitFor([&] { return litPixels() > 300; }));
     EXPECT_TRUE(connector->stopRealPlay(stream, login, 0));
     EXPECT_TRUE(connector->logout(login));
+}
+
+TEST_F(DahuaLiveDecode, RecordFilePlaysBackAndItsDownloadPlaysToo)
+{
+    const int64_t begin = kClockMsSeconds - 3600;
+    sim->records().addFiles(0, 0, begin, 1, 2);
+    makeWindow(352, 288);
+    const int handle = login();
+    ASSERT_GT(handle, 1);
+    PlaybackFileInfo info = findFile(handle, begin, 2);
+
+    // Played back from the device, in file mode.
+    ASSERT_TRUE(channel->setWindow(intptr_t(window)));
+    ASSERT_TRUE(channel->openStream(0, OVK_VENDOR_DAHUA, false));
+    ASSERT_TRUE(channel->play(0));
+    const int playback =
+        connector->playBackByFile(handle, 0, &info, nullptr, &feedChannel, channel);
+    ASSERT_GT(playback, 0);
+    EXPECT_TRUE(pictureIs(352, 288));
+    EXPECT_TRUE(waitFor([&] { return litPixels() > 300; }));
+    EXPECT_TRUE(connector->stopPlayBack(playback, 0, 0));
+    channel->stop(0, 0);
+    channel->closeStream(0);
+
+    // Downloaded, then played from the local file.
+    QTemporaryDir dir;
+    const QByteArray path = dir.filePath("door_1.h264").toLocal8Bit();
+    Progress progress;
+    const int download =
+        connector->downloadByFile(handle, 0, &info, path.constData(), &onPosition, &progress);
+    ASSERT_GT(download, 0);
+    ASSERT_TRUE(waitFor([&] {
+        std::lock_guard lock(progress.mutex);
+        return progress.ended;
+    }));
+    XClearWindow(display, window);
+    XSync(display, False);
+    ASSERT_EQ(litPixels(), 0);
+    ASSERT_TRUE(channel->openFile(0, OVK_VENDOR_DAHUA, path.constData()));
+    ASSERT_TRUE(channel->play(0));
+    EXPECT_TRUE(pictureIs(352, 288));
+    EXPECT_TRUE(waitFor([&] { return litPixels() > 300; }));
+    channel->stop(0, 0);
+    channel->closeFile(0);
 }
 
 } // namespace
