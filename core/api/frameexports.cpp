@@ -33,8 +33,9 @@ OVK_API int32_t OVK_CALL OVK_Client_UnInit()
         delete g_pump;
         g_pump = nullptr;
     } else if (CClientContext::exists() && CClientContext::instance().existingLogic()) {
-        // Exports used before Init started the hub; its threads must not outlive the library.
+        // Exports used before Init started the hub; no library thread may outlive UnInit.
         CClientContext::destroy();
+        CAppThread::stopPersistentThreads();
     }
     return 0;
 }

@@ -140,7 +140,12 @@ CAppThread::~CAppThread()
     CClientContext::destroy();
     callIfSet(parts.releaseDataCenter);
     callIfSet(parts.releaseNativeConnector);
-    for (const auto& stopThreads : parts.stopPersistentThreads)
+    stopPersistentThreads();
+}
+
+void CAppThread::stopPersistentThreads()
+{
+    for (const auto& stopThreads : CFrameParts::instance().stopPersistentThreads)
         stopThreads();
 }
 

@@ -20,6 +20,9 @@ public:
     // The single entry by which the library's front objects send a message to the modules.
     static int post(ProcessMessage message);
 
+    // Stops the threads of the objects kept until the process ends.
+    static void stopPersistentThreads();
+
     // Delivers one message as the pump does.
     static void dispatch(const ProcessMessage& message);
 
