@@ -4,6 +4,8 @@
 #include "capptthread.h"
 #include "cdatacenter.h"
 #include "cdecodechannelmanager.h"
+#include "cdevcontrolmdl.h"
+#include "cdevctrlhandle.h"
 #include "cdhconnect.h"
 #include "cframeparts.h"
 #include "clibraryconfig.h"
@@ -65,6 +67,10 @@ void installLibraryParts(CFrameParts& parts)
         CPlaybackHandle::instance()->onNotify(m);
     };
     parts.releasePlaybackHandle = &CPlaybackHandle::destroyInstance;
+    parts.devControl = [](CLogicMdl* hub) { return new CDevControlMdl(hub); };
+    parts.devControlNotify = [](const ProcessMessage& m) {
+        CDevCtrlHandle::instance()->onNotify(m);
+    };
     parts.closeDevice = &logoutForRemoval;
     parts.previewNotify = &answerLostConnection;
     parts.releaseDataCenter = &CDataCenter::destroyInstance;
