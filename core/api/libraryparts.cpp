@@ -1,6 +1,7 @@
 // The library's composition root: each device part registers itself with the frame here.
 #include "calarmhandle.h"
 #include "calarmmanager.h"
+#include "capphome.h"
 #include "capptthread.h"
 #include "cdatacenter.h"
 #include "cdecodechannelmanager.h"
@@ -18,7 +19,10 @@
 #include "cstorethread.h"
 #include "ctourinfomanager.h"
 #include "cviewprojectinfomanager.h"
+#include "kinzo.h"
 #include "ovkclient.h"
+
+#include <QSettings>
 
 namespace {
 
@@ -49,6 +53,16 @@ void answerLostConnection(const ProcessMessage& state)
     m.args[ARG_DEVICE] = state.args[ARG_DEVICE];
     m.args[7] = state.args[7];
     CAppThread::post(m);
+}
+
+// The ALSA devices of speaker and microphone: settings of the global settings file ("default"
+// when absent), taken when the library starts.
+void applySoundSettings()
+{
+    const QSettings settings(CAppHome::globalSettingsFile(), QSettings::IniFormat);
+    const QByteArray playback = settings.value("Sound/PlaybackDevice").toString().toLocal8Bit();
+    const QByteArray capture = settings.value("Sound/CaptureDevice").toString().toLocal8Bit();
+    KINZO_PLAY_SetAudioDevice(playback.constData(), capture.constData());
 }
 
 } // namespace
@@ -91,6 +105,7 @@ void installLibraryParts(CFrameParts& parts)
         releaseConnector(0, OVK_VENDOR_JC);
     };
     parts.createDecodeChannels = [](int channels) {
+        applySoundSettings();
         CDecodeChannelManager::instance()->createChannels(channels);
     };
     parts.bindDecodeWindow = [](int window, intptr_t handle) {

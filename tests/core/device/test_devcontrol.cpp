@@ -20,6 +20,7 @@
 #include "waitfor.h"
 
 #include <QDir>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cmath>
@@ -40,6 +41,12 @@ protected:
     {
         ASSERT_TRUE(m_home.isValid());
         setenv("ULP_HOME", qPrintable(m_home.path()), 1);
+        {
+            // The sound devices are settings of the global settings file.
+            QSettings settings(m_home.filePath("config.ini"), QSettings::IniFormat);
+            settings.setValue("Sound/PlaybackDevice", m_playbackDevice);
+            settings.setValue("Sound/CaptureDevice", m_captureDevice);
+        }
         CTiming& t = CTiming::instance();
         t.loginPassMs = 5;
         t.nativeConnectMs = 300;
@@ -156,6 +163,9 @@ protected:
         int result;
     };
 
+    // No such card on any machine: sound fails unless a test names its own devices.
+    QString m_playbackDevice = "hw:99";
+    QString m_captureDevice = "hw:99";
     QTemporaryDir m_home;
     CallbackLog m_log;
     CFrameParts m_savedParts;
@@ -226,7 +236,6 @@ TEST_F(DevControlTest, TimeSyncSetsTheDeviceClockToThePcTime)
 
 TEST_F(DevControlTest, TalkWithoutSoundDeviceFailsAndLeavesNothingOpen)
 {
-    KINZO_PLAY_SetAudioDevice("hw:99", "hw:99"); // no such card on any machine
     EXPECT_EQ(OVK_Client_StartTalk(m_id), 1);
     EXPECT_EQ(replyTo(352, m_id), -3);
     EXPECT_EQ(m_sim->talk().state(0).talks, 0);
@@ -247,7 +256,8 @@ protected:
     {
         std::string error;
         ASSERT_TRUE(m_pulse.start(&error)) << error;
-        KINZO_PLAY_SetAudioDevice(PrivatePulse::SPEAKER, PrivatePulse::MICROPHONE);
+        m_playbackDevice = PrivatePulse::SPEAKER;
+        m_captureDevice = PrivatePulse::MICROPHONE;
         DevControlTest::SetUp();
     }
     void TearDown() override
