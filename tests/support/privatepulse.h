@@ -11,9 +11,11 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <cmath>
+#include <csignal>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
+#include <sys/prctl.h>
 #include <vector>
 
 class PrivatePulse
@@ -59,6 +61,8 @@ public:
         env.remove("DBUS_SESSION_BUS_ADDRESS");
         m_daemon.setProcessEnvironment(env);
         m_daemon.setProcessChannelMode(QProcess::MergedChannels);
+        // A test that dies (crash, time limit) takes its sound server with it.
+        m_daemon.setChildProcessModifier([] { prctl(PR_SET_PDEATHSIG, SIGTERM); });
         m_daemon.start("pulseaudio",
                        {"-n", "--daemonize=no", "--exit-idle-time=-1", "--use-pid-file=false",
                         "--realtime=false", "--high-priority=false", "--log-target=stderr", "-F",
