@@ -36,6 +36,10 @@ libx11-dev
 libxext-dev
 xvfb
 xauth
+libasound2-dev
+pulseaudio
+pulseaudio-utils
+libasound2-plugins
 "
 
 missing=""

@@ -1,9 +1,12 @@
 // The library's composition root: each device part registers itself with the frame here.
 #include "calarmhandle.h"
 #include "calarmmanager.h"
+#include "capphome.h"
 #include "capptthread.h"
 #include "cdatacenter.h"
 #include "cdecodechannelmanager.h"
+#include "cdevcontrolmdl.h"
+#include "cdevctrlhandle.h"
 #include "cdhconnect.h"
 #include "cframeparts.h"
 #include "clibraryconfig.h"
@@ -16,7 +19,10 @@
 #include "cstorethread.h"
 #include "ctourinfomanager.h"
 #include "cviewprojectinfomanager.h"
+#include "kinzo.h"
 #include "ovkclient.h"
+
+#include <QSettings>
 
 namespace {
 
@@ -49,6 +55,16 @@ void answerLostConnection(const ProcessMessage& state)
     CAppThread::post(m);
 }
 
+// The ALSA devices of speaker and microphone: settings of the global settings file ("default"
+// when absent), taken when the library starts.
+void applySoundSettings()
+{
+    const QSettings settings(CAppHome::globalSettingsFile(), QSettings::IniFormat);
+    const QByteArray playback = settings.value("Sound/PlaybackDevice").toString().toLocal8Bit();
+    const QByteArray capture = settings.value("Sound/CaptureDevice").toString().toLocal8Bit();
+    KINZO_PLAY_SetAudioDevice(playback.constData(), capture.constData());
+}
+
 } // namespace
 
 void installLibraryParts(CFrameParts& parts)
@@ -65,6 +81,10 @@ void installLibraryParts(CFrameParts& parts)
         CPlaybackHandle::instance()->onNotify(m);
     };
     parts.releasePlaybackHandle = &CPlaybackHandle::destroyInstance;
+    parts.devControl = [](CLogicMdl* hub) { return new CDevControlMdl(hub); };
+    parts.devControlNotify = [](const ProcessMessage& m) {
+        CDevCtrlHandle::instance()->onNotify(m);
+    };
     parts.closeDevice = &logoutForRemoval;
     parts.previewNotify = &answerLostConnection;
     parts.releaseDataCenter = &CDataCenter::destroyInstance;
@@ -85,6 +105,7 @@ void installLibraryParts(CFrameParts& parts)
         releaseConnector(0, OVK_VENDOR_JC);
     };
     parts.createDecodeChannels = [](int channels) {
+        applySoundSettings();
         CDecodeChannelManager::instance()->createChannels(channels);
     };
     parts.bindDecodeWindow = [](int window, intptr_t handle) {

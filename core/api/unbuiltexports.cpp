@@ -57,16 +57,6 @@ OVK_API int32_t OVK_CALL OVK_Client_GetWndChannelInfo(int32_t, int32_t*, int32_t
     return OVK_ERR_NOT_SUPPORTED;
 }
 
-OVK_API int32_t OVK_CALL OVK_Client_StartTalk(int32_t)
-{
-    return OVK_ERR_NOT_SUPPORTED;
-}
-
-OVK_API int32_t OVK_CALL OVK_Client_StopTalk(int32_t)
-{
-    return OVK_ERR_NOT_SUPPORTED;
-}
-
 OVK_API int32_t OVK_CALL OVK_Client_StartTour(int32_t)
 {
     return OVK_ERR_NOT_SUPPORTED;
@@ -180,16 +170,6 @@ OVK_API int32_t OVK_CALL OVK_Client_ModifyIPWithoutLogin(const char*, const char
 }
 
 OVK_API int32_t OVK_CALL OVK_Client_GetChannelName(int32_t, SDK_ChannelNameConfigAll*)
-{
-    return OVK_ERR_NOT_SUPPORTED;
-}
-
-OVK_API int32_t OVK_CALL OVK_Client_RebootDevice(int32_t)
-{
-    return OVK_ERR_NOT_SUPPORTED;
-}
-
-OVK_API int32_t OVK_CALL OVK_Client_SycDeviceTime(int32_t)
 {
     return OVK_ERR_NOT_SUPPORTED;
 }

@@ -107,6 +107,8 @@ CRQConnect::~CRQConnect()
     // Searches still waiting for a device answer end at once when the logins are gone.
     VT_Cleanup();
     m_searchRing.clear();
+    for (auto& [talk, target] : m_talks)
+        delete target;
 }
 
 void CRQConnect::initSdk()
@@ -224,19 +226,44 @@ bool CRQConnect::ptzControl(int, int, int, PtzParams, char*, int, int)
     return false;
 }
 
-int CRQConnect::startTalk(int, int, DeviceAudioCallback, void*)
+int CRQConnect::startTalk(int loginHandle, int, DeviceAudioCallback callback, void* user)
 {
-    return OVK_ERR_NOT_SUPPORTED;
+    if (!callback)
+        return 0;
+    // Lives until the talk stops, so the layer's audio finds its caller from the first frame.
+    auto* target = new TalkTarget{callback, user};
+    const int talk = VT_StartTalk(loginHandle, &CRQConnect::onTalkData, target);
+    if (talk <= 0) {
+        delete target;
+        return 0;
+    }
+    QMutexLocker lock(&m_talkMutex);
+    m_talks[talk] = target;
+    return talk;
 }
 
-bool CRQConnect::stopTalk(int, int)
+bool CRQConnect::stopTalk(int talkHandle, int)
 {
-    return false;
+    const bool stopped = VT_StopTalk(talkHandle) != 0;
+    // No audio callback of the talk runs once the layer has stopped it.
+    QMutexLocker lock(&m_talkMutex);
+    const auto it = m_talks.find(talkHandle);
+    if (it != m_talks.end()) {
+        delete it->second;
+        m_talks.erase(it);
+    }
+    return stopped;
 }
 
-int CRQConnect::sendTalkData(int, const uint8_t*, int)
+int CRQConnect::sendTalkData(int talkHandle, const uint8_t* frame, int length)
 {
-    return OVK_ERR_NOT_SUPPORTED;
+    return VT_SendTalkData(talkHandle, frame, length);
+}
+
+void CRQConnect::onTalkData(int32_t talk, const uint8_t* data, int32_t length, int32_t, void* user)
+{
+    const auto* target = static_cast<const TalkTarget*>(user);
+    target->callback(talk, data, length, target->user);
 }
 
 int CRQConnect::findDeviceLog(int, const void*, void*, int, int)

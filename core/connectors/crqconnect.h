@@ -8,6 +8,7 @@
 #include <QMutex>
 #include <atomic>
 #include <deque>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -103,6 +104,15 @@ private:
     static void onRealData(int32_t handle, int32_t dataType, const uint8_t* data, int32_t length,
                            void* user);
     static void onLanAnswer(const uint8_t* answer, void* user);
+    static void onTalkData(int32_t talk, const uint8_t* data, int32_t length, int32_t dataType,
+                           void* user);
+
+    // The caller's audio callback of one talk.
+    struct TalkTarget
+    {
+        DeviceAudioCallback callback;
+        void* user;
+    };
 
     QMutex m_logoutMutex;
     mutable QMutex m_callbackMutex; // guards the stored callbacks against the vendor threads
@@ -120,4 +130,6 @@ private:
     OVK_LanDeviceInfo* m_lanOut = nullptr;
     int m_lanCapacity = 0;
     int m_lanFilled = 0;
+    QMutex m_talkMutex;
+    std::map<int, TalkTarget*> m_talks; // talk handle to its target, owned
 };

@@ -229,6 +229,12 @@ int KINZO_PLAY_StopMicCapture(void)
     return result(engine().stopMicCapture());
 }
 
+int KINZO_PLAY_SetAudioDevice(const char* playback, const char* capture)
+{
+    PlayerEngine::setAudioDevices(playback, capture);
+    return 1;
+}
+
 int KINZO_PLAY_GetLastError(int port)
 {
     return engine().lastError(port);

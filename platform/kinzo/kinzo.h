@@ -107,6 +107,9 @@ KINZO_API unsigned short KINZO_PLAY_GetVolume(int port);
 KINZO_API int KINZO_PLAY_StartMicCapture(KINZO_MicDataCallback callback, int bitsPerSample,
                                          int sampleRate, int frameBytes, void* user);
 KINZO_API int KINZO_PLAY_StopMicCapture(void);
+/* ALSA devices of speaker and microphone ("default" when null or empty), for every player of the
+ * process; taken at the next PlaySound or StartMicCapture. */
+KINZO_API int KINZO_PLAY_SetAudioDevice(const char* playback, const char* capture);
 
 KINZO_API int KINZO_PLAY_GetLastError(int port);
 

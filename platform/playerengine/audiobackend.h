@@ -1,4 +1,5 @@
 // Where the engine's sound goes: speaker output for one port at a time and microphone capture.
+// Opening output or capture fails cleanly on a machine without a sound device.
 #pragma once
 
 #include <cstddef>
@@ -21,18 +22,6 @@ public:
     virtual bool startCapture(MicCallback callback, int bitsPerSample, int sampleRate,
                               int frameBytes) = 0;
     virtual void stopCapture() = 0;
-};
-
-// The backend of a machine without sound devices: opening output or capture fails.
-class NullAudioBackend : public AudioBackend
-{
-public:
-    bool openOutput() override { return false; }
-    void closeOutput() override {}
-    void writeOutput(int, const uint8_t*, size_t) override {}
-    void setOutputVolume(int) override {}
-    bool startCapture(MicCallback, int, int, int) override { return false; }
-    void stopCapture() override {}
 };
 
 } // namespace playerengine

@@ -1,6 +1,6 @@
 #include "playerengine.h"
 
-#include "audiobackend.h"
+#include "alsaaudiobackend.h"
 #include "callbackqueue.h"
 #include "playerport.h"
 
@@ -24,7 +24,7 @@ int soundPort = -1;
 } // namespace
 
 PlayerEngine::PlayerEngine()
-    : m_audio(std::make_unique<NullAudioBackend>()),
+    : m_audio(std::make_unique<AlsaAudioBackend>()),
       m_ports(std::make_unique<std::unique_ptr<PlayerPort>[]>(MAX_PORTS))
 {
     for (int i = 0; i < MAX_PORTS; ++i)
@@ -291,6 +291,11 @@ bool PlayerEngine::stopMicCapture()
 {
     m_audio->stopCapture();
     return true;
+}
+
+void PlayerEngine::setAudioDevices(const char* playback, const char* capture)
+{
+    setAlsaDevices(playback, capture);
 }
 
 bool PlayerEngine::reject(int port, Error error)

@@ -146,6 +146,9 @@ public:
     int volume(int port);
     bool startMicCapture(MicCallback callback, int bitsPerSample, int sampleRate, int frameBytes);
     bool stopMicCapture();
+    // The ALSA devices of speaker and microphone for every engine of the process; null or empty
+    // names "default". Taken at the next open.
+    static void setAudioDevices(const char* playback, const char* capture);
 
     int lastError(int port);
     // Records an error found by a layer above (a bad argument of its own call); false.

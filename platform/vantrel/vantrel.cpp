@@ -602,6 +602,7 @@ void VT_SetSubConnectCallback(VT_SubConnectCallback callback, void* user)
 void VT_Cleanup(void)
 {
     vtinternal::stopAllPlaybacks();
+    vtinternal::closeAllTalks();
     Layer& l = layer();
     std::map<int32_t, std::shared_ptr<Session>> sessions;
     std::map<int32_t, std::shared_ptr<Stream>> streams;
@@ -1023,6 +1024,11 @@ int32_t readMessage(int fd, VtwHeader* header, std::vector<uint8_t>* payload,
 int32_t recvExact(int fd, uint8_t* data, size_t size, const Clock::time_point* deadline)
 {
     return ::recvExact(fd, data, size, deadline);
+}
+
+bool sendAll(int fd, const uint8_t* data, size_t size)
+{
+    return ::sendAll(fd, data, size);
 }
 
 int32_t answerResult(const std::vector<uint8_t>& payload)

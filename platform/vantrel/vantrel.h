@@ -1,5 +1,5 @@
 /* vantrel: the native device layer. Speaks the wire protocol of docs/wire-protocol.md to a
- * device over TCP (login, live streams, alarms, time, reboot) and UDP (LAN search and network
+ * device over TCP (login, live streams, talk, alarms, time, reboot) and UDP (LAN search and network
  * change without login). Every call returns within the time-outs it is given or that the
  * settings below hold; callbacks run on the layer's own threads. */
 #pragma once
@@ -67,6 +67,10 @@ typedef void (*VT_SubConnectCallback)(int32_t login, int32_t stream, int32_t sta
 /* One piece of live data; data is valid during the call only. */
 typedef void (*VT_RealDataCallback)(int32_t stream, int32_t dataType, const uint8_t* data,
                                     int32_t length, void* user);
+/* Audio of the device during talk: one G.711 frame in the stream framing (dataType
+ * VT_DATA_FRAME); data is valid during the call only. */
+typedef void (*VT_TalkDataCallback)(int32_t talk, const uint8_t* data, int32_t length,
+                                    int32_t dataType, void* user);
 /* One LAN answer of VT_LAN_ANSWER_SIZE bytes. */
 typedef void (*VT_LanAnswerCallback)(const uint8_t* answer, void* user);
 
@@ -197,6 +201,15 @@ VT_API int32_t VT_PlayBackControl(int32_t handle, int32_t action, int32_t value)
 VT_API int32_t VT_StopPlayBack(int32_t handle);
 VT_API int32_t VT_StopDownload(int32_t handle);
 
+/* Opens talk with the device of the login: talk handle > 0, or 0. The device's audio goes to the
+ * callback until VT_StopTalk. */
+VT_API int32_t VT_StartTalk(int32_t login, VT_TalkDataCallback callback, void* user);
+/* Non-zero on success; no callback of the talk runs after it returns (unless it is called from
+ * that callback). */
+VT_API int32_t VT_StopTalk(int32_t talk);
+/* Sends one talk audio frame (docs/wire-protocol.md, talk); 1 when sent, 0 when not (a frame
+ * that is not one, an unknown talk, a lost connection). */
+VT_API uint8_t VT_SendTalkData(int32_t talk, const uint8_t* frame, int32_t length);
 /* 1 on success, else an error word. */
 VT_API int32_t VT_Reboot(int32_t login, int32_t reserved, int32_t timeoutMs);
 /* The error word of the calling thread's last call. */

@@ -1,6 +1,6 @@
 // What the parts of the native layer share inside the library (nothing here is exported): the
-// login connections' request path and the socket helpers of vantrel.cpp, and the clean-up hook
-// of the playback part.
+// login connections' request path and the socket helpers of vantrel.cpp, and the clean-up hooks
+// of the playback and talk parts.
 #pragma once
 
 #include "vtwire.h"
@@ -30,10 +30,13 @@ bool sendMessage(int fd, unsigned type, uint32_t sequence, const uint8_t* payloa
 int32_t readMessage(int fd, VtwHeader* header, std::vector<uint8_t>* payload,
                     const Clock::time_point* deadline);
 int32_t recvExact(int fd, uint8_t* data, size_t size, const Clock::time_point* deadline);
+bool sendAll(int fd, const uint8_t* data, size_t size);
 int32_t answerResult(const std::vector<uint8_t>& payload);
 void finishThread(std::thread& thread);
 
 // Ends every playback and download; called by the layer's clean-up.
 void stopAllPlaybacks();
+// Ends every talk and joins its reader; called by the layer's clean-up.
+void closeAllTalks();
 
 } // namespace vtinternal

@@ -38,6 +38,8 @@ enum VtwType
     VTW_CONFIG_GET_ANS = 41,
     VTW_CONFIG_SET_REQ = 42,
     VTW_CONFIG_SET_ANS = 43,
+    VTW_TALK_OPEN_REQ = 80,
+    VTW_TALK_OPEN_ANS = 81,
     /* Record files: search and playback control on the control connection, playback and
      * download each on a connection of its own (100-139). */
     VTW_FIND_REQ = 100,
@@ -66,6 +68,8 @@ enum VtwType
 #define VTW_KEY_FRAME_REQ_SIZE 8u                       /* channel, stream */
 #define VTW_ALARM_LISTEN_REQ_SIZE 4u                    /* on */
 #define VTW_NET_SET_REQ_SIZE (4u + VTW_NET_CONFIG_SIZE) /* command, configuration */
+#define VTW_TALK_OPEN_REQ_SIZE 4u                       /* session */
+#define VTW_TALK_OPEN_ANS_SIZE 8u                       /* result, talk id */
 
 /* Configuration records travel in pieces of VTW_CONFIG_PIECE bytes (the last one padded with
  * zeros); a record is never larger than VTW_CONFIG_MAX. */
@@ -148,6 +152,22 @@ enum VtwType
 #define VTW_NET_PASSWORD 205u
 #define VTW_NET_PC_MAC 269u
 #define VTW_NET_FLAG 304u
+
+/* Talk audio frames, sent by the client on a talk connection: an 8-byte header
+ * 00 00 01 FA, codec 0x0E (G.711 A-law), 0x02, the audio byte count n (16 bits), then n bytes. */
+#define VTW_TALK_FRAME_HEADER_SIZE 8u
+#define VTW_TALK_FRAME_MAX_SIZE 4096u
+#define VTW_TALK_CODEC_G711A 0x0Eu
+
+/* The audio byte count of a talk frame header, or -1 when the header is not one. */
+static inline int vtwTalkFrameAudioSize(const uint8_t* h)
+{
+    if (h[0] != 0x00 || h[1] != 0x00 || h[2] != 0x01 || h[3] != 0xFA ||
+        h[4] != VTW_TALK_CODEC_G711A || h[5] != 0x02)
+        return -1;
+    const unsigned n = (unsigned)h[6] | ((unsigned)h[7] << 8);
+    return n + VTW_TALK_FRAME_HEADER_SIZE <= VTW_TALK_FRAME_MAX_SIZE ? (int)n : -1;
+}
 
 struct VtwHeader
 {
@@ -256,6 +276,10 @@ static inline int vtwPayloadSize(unsigned type)
         return (int)VTW_PB_POSITION_SIZE;
     case VTW_PB_END:
         return (int)VTW_PB_END_SIZE;
+    case VTW_TALK_OPEN_REQ:
+        return (int)VTW_TALK_OPEN_REQ_SIZE;
+    case VTW_TALK_OPEN_ANS:
+        return (int)VTW_TALK_OPEN_ANS_SIZE;
     case VTW_LOGOUT_ANS:
     case VTW_SET_TIME_ANS:
     case VTW_KEY_FRAME_ANS:

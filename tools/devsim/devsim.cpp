@@ -1,5 +1,6 @@
 #include "devsim.h"
 
+#include "audioclip.h"
 #include "configstore.h"
 #include "dahuadialect.h"
 #include "livestreamer.h"
@@ -180,6 +181,7 @@ bool DevSim::start(std::string* error)
     m_streamer->start();
     m_dahua = std::make_unique<DahuaDialect>(m_config.devices, *m_streamer, *m_records, m_mainClip,
                                              m_subClip, [this] { return nowMs(); });
+    m_talk = std::make_unique<TalkService>([this] { return nowMs(); });
     m_stopping = false;
     m_acceptThread = std::thread(&DevSim::acceptLoop, this);
     return true;
@@ -220,6 +222,8 @@ void DevSim::stop()
     if (m_streamer)
         m_streamer->stop();
     m_streamer.reset();
+    if (m_talk)
+        m_talk->stop();
     for (int fd : m_listenFds)
         close(fd);
     m_listenFds.clear();
@@ -308,6 +312,8 @@ void DevSim::serve(Connection* c)
                 handleStreamOpen(c, h.sequence, payload.data());
             if (h.type == VTW_PB_OPEN_REQ)
                 handlePlaybackOpen(c, h.sequence, payload.data());
+            else if (h.type == VTW_TALK_OPEN_REQ)
+                handleTalkOpen(c, h.sequence, payload.data());
             break;
         }
         if (h.type == VTW_LOGOUT_REQ) {
@@ -318,6 +324,8 @@ void DevSim::serve(Connection* c)
     }
     if (c->session)
         m_configStore->forgetSession(c->session->id);
+    if (c->session && m_talk)
+        m_talk->closeSession(c->session->id);
     std::lock_guard lock(m_mutex);
     if (c->session)
         m_sessions.erase(c->session->id);
@@ -486,6 +494,8 @@ void DevSim::handleStreamOpen(Connection* c, uint32_t sequence, const uint8_t* p
     t.channel = channel;
     t.stream = stream;
     t.clip = stream == 0 ? m_mainClip : m_subClip;
+    if (const int codec = m_config.devices[size_t(device)].audioCodec)
+        t.audio = AudioClip::get(codec, AudioClip::SAMPLE_RATE / m_config.fps);
     m_streamer->add(t);
 }
 
@@ -506,6 +516,35 @@ void DevSim::handlePlaybackOpen(Connection* c, uint32_t sequence, const uint8_t*
     m_records->serve(c->fd, device, channels, sessionId, payload, [&](uint8_t* out, size_t size) {
         return answer(c, VTW_PB_OPEN_REQ, sequence, out, size);
     });
+}
+
+void DevSim::handleTalkOpen(Connection* c, uint32_t sequence, const uint8_t* payload)
+{
+    const uint32_t sessionId = vtwGet32(payload);
+    int device = -1;
+    {
+        std::lock_guard lock(m_mutex);
+        const auto it = m_sessions.find(sessionId);
+        if (it != m_sessions.end())
+            device = it->second->device;
+    }
+    uint8_t out[VTW_TALK_OPEN_ANS_SIZE] = {};
+    int32_t talkId = 0;
+    {
+        std::lock_guard lock(m_mutex);
+        talkId = m_nextStream++;
+    }
+    vtwPutInt(out, device < 0 ? kErrNotFound : 0);
+    vtwPutInt(out + 4, device < 0 ? 0 : talkId);
+    if (!answer(c, VTW_TALK_OPEN_REQ, sequence, out, sizeof out) || vtwGetInt(out) != 0)
+        return;
+    {
+        std::lock_guard lock(m_mutex);
+        if (m_stopping)
+            return;
+        c->streaming = true; // the socket is the talk service's now
+    }
+    m_talk->add(c->fd, device, sessionId);
 }
 
 void DevSim::handleRequest(Connection* c, unsigned type, uint32_t sequence, const uint8_t* payload)
@@ -631,6 +670,8 @@ void DevSim::dropConnections(int device)
     }
     if (m_streamer)
         m_streamer->closeDevice(device);
+    if (m_talk)
+        m_talk->closeDevice(device);
 }
 
 void DevSim::setAnswerDelay(int delayMs)

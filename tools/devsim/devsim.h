@@ -3,6 +3,8 @@
 // program). It can be told to raise alarms and to misbehave.
 #pragma once
 
+#include "talkservice.h"
+
 #include <array>
 #include <atomic>
 #include <condition_variable>
@@ -57,6 +59,8 @@ struct DevSimDevice
     std::array<int32_t, 7> netParams{10, 80, 34568, 8443, 0, 34599, 1};
     uint8_t netFlag = 0;
     bool serialInSearch = true; // false: the answer's serial is empty
+    // G.711 audio sent with the video of live streams: 16 A-law, 17 µ-law, 0 none.
+    int audioCodec = 0;
 };
 
 struct DevSimConfig
@@ -128,6 +132,8 @@ public:
 
     // The devices' recordings (files, stalls), there from start() on.
     RecordStore& records() { return *m_records; }
+    // Talk connections and what they carried; valid between start and stop.
+    const TalkService& talk() const { return *m_talk; }
 
 private:
     struct Session;
@@ -138,6 +144,7 @@ private:
     bool handleLogin(Connection* c, uint32_t sequence, const uint8_t* payload);
     void handleStreamOpen(Connection* c, uint32_t sequence, const uint8_t* payload);
     void handlePlaybackOpen(Connection* c, uint32_t sequence, const uint8_t* payload);
+    void handleTalkOpen(Connection* c, uint32_t sequence, const uint8_t* payload);
     void handleRequest(Connection* c, unsigned type, uint32_t sequence, const uint8_t* payload);
     void handleDatagram();
     // Sends an answer, applying the faults asked for; an error word put in place of the result
@@ -165,6 +172,7 @@ private:
     std::unique_ptr<DevSimConfigStore> m_configStore;
     std::unique_ptr<RecordStore> m_records;
     std::unique_ptr<DahuaDialect> m_dahua;
+    std::unique_ptr<TalkService> m_talk;
 
     mutable std::mutex m_mutex;
     std::condition_variable m_stopWake;

@@ -162,6 +162,22 @@ void LiveStreamer::sendFrame(Subscriber& s, int64_t now)
     ++m_framesSent[s.target.device];
     for (size_t i = sent; i < total; ++i)
         s.backlog.push_back(i < sizeof head ? head[i] : frame.data[i - sizeof head]);
+    if (s.target.audio && !s.corrupt) {
+        const auto& audio = s.target.audio->frames()[s.audioPosition];
+        s.audioPosition = (s.audioPosition + 1) % s.target.audio->frames().size();
+        StreamFrameHeader a{};
+        a.codec = uint8_t(s.target.audio->codec());
+        a.kind = STREAM_FRAME_AUDIO;
+        a.channel = uint16_t(s.target.channel);
+        a.captureMs = now;
+        a.payloadSize = uint32_t(audio.size());
+        uint8_t audioHead[STREAM_FRAME_HEADER_SIZE];
+        streamFrameWriteHeader(&a, audioHead);
+        s.backlog.insert(s.backlog.end(), audioHead, audioHead + sizeof audioHead);
+        s.backlog.insert(s.backlog.end(), audio.begin(), audio.end());
+        if (!flush(s))
+            s.closed = true;
+    }
     if (s.corrupt) {
         // The peer is left to notice the broken frame; this stream ends here.
         flush(s);

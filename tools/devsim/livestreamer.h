@@ -3,6 +3,7 @@
 // slow reader.
 #pragma once
 
+#include "audioclip.h"
 #include "testclip.h"
 
 #include <atomic>
@@ -27,6 +28,7 @@ public:
         int channel = 0;
         int stream = 0;
         std::shared_ptr<const TestClip> clip;
+        std::shared_ptr<const AudioClip> audio; // sent with each video frame when set
     };
 
     enum class Corruption
@@ -57,6 +59,7 @@ private:
     {
         Target target;
         size_t position = 0;
+        size_t audioPosition = 0;
         bool waitKey = false;
         bool corrupt = false;
         Corruption corruption = Corruption::BadHeader;

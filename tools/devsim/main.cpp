@@ -39,6 +39,7 @@ DevSimDevice readDevice(const QJsonObject& o)
     d.gateway = text(o, "gateway", d.gateway);
     d.lanPort = number(o, "lanPort", d.lanPort);
     d.serialInSearch = o.value("serialInSearch").toBool(d.serialInSearch);
+    d.audioCodec = number(o, "audioCodec", d.audioCodec);
     if (o.contains("users")) {
         d.users.clear();
         for (const QJsonValue& u : o.value("users").toArray()) {

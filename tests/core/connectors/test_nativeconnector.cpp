@@ -466,9 +466,6 @@ TEST_F(NativeConnector, TimeRebootAndChannelRequest)
 TEST_F(NativeConnector, OperationsOfLaterFeaturesAreNotSupported)
 {
     EXPECT_FALSE(connector->ptzControl(1, 0, 0, PtzParams{}, nullptr, 0, 0));
-    EXPECT_EQ(connector->startTalk(1, 0, nullptr, nullptr), -25);
-    EXPECT_FALSE(connector->stopTalk(1, 0));
-    EXPECT_EQ(connector->sendTalkData(1, nullptr, 0), -25);
     EXPECT_EQ(connector->findDeviceLog(1, nullptr, nullptr, 0, 0), -25);
 }
 

@@ -1,0 +1,91 @@
+#include "cdevcontrolmdl.h"
+
+#include "cdatacenter.h"
+#include "ctalkchannel.h"
+
+namespace {
+
+constexpr int TALK_STARTED = 0;
+constexpr int TALK_FAILED = -3;
+constexpr int DEVICE_UNKNOWN = -1;
+
+} // namespace
+
+CDevControlMdl::CDevControlMdl(CLogicMdl* hub) : CProcessBase(hub) {}
+
+// The hub has stopped the module's thread before it deletes the module.
+CDevControlMdl::~CDevControlMdl()
+{
+    QMutexLocker lock(&m_mutex);
+    for (auto& [key, channel] : m_channels) {
+        channel->stop();
+        delete channel;
+    }
+    m_channels.clear();
+}
+
+CTalkChannel* CDevControlMdl::talkChannel(int deviceId)
+{
+    const QByteArray key = QByteArray::number(deviceId);
+    QMutexLocker lock(&m_mutex);
+    auto it = m_channels.find(key);
+    if (it == m_channels.end())
+        it = m_channels.emplace(key, new CTalkChannel(key, deviceId)).first;
+    return it->second;
+}
+
+void CDevControlMdl::reply(const ProcessMessage& request, int result)
+{
+    ProcessMessage answer;
+    makeReply(request, answer, result);
+    postMessage(answer);
+}
+
+void CDevControlMdl::notifyApplication(int code, int deviceId, int result)
+{
+    ProcessMessage m;
+    m.kind = MSG_NOTIFY;
+    m.code = code;
+    m.source = MODULE_DEV_CONTROL;
+    m.destination = MODULE_APP;
+    m.args[ARG_DEVICE] = deviceId;
+    m.result = result;
+    postMessage(m);
+}
+
+int CDevControlMdl::onRequest(const ProcessMessage& message)
+{
+    const int deviceId = int(message.args[ARG_DEVICE]);
+    switch (message.code) {
+    case CODE_START_TALK: {
+        CTalkChannel* channel = talkChannel(deviceId);
+        if (!CDataCenter::instance()->findDevice(deviceId)) {
+            reply(message, DEVICE_UNKNOWN);
+            return 0;
+        }
+        channel->setCodec(int(message.args[ARG_CHANNEL]));
+        reply(message, channel->start() ? TALK_STARTED : TALK_FAILED);
+        return 0;
+    }
+    case CODE_STOP_TALK:
+        reply(message, talkChannel(deviceId)->stop() ? 1 : 0);
+        return 0;
+    case CODE_REBOOT:
+    case CODE_SYNC_TIME: {
+        CTalkChannel* channel = talkChannel(deviceId);
+        const bool reboot = message.code == CODE_REBOOT;
+        const int result = reboot ? (channel->reboot() ? 1 : 0) : channel->syncTime();
+        notifyApplication(reboot ? CODE_REBOOT_RESULT : CODE_SYNC_TIME_RESULT, deviceId, result);
+        reply(message, result);
+        return 0;
+    }
+    default:
+        return -1;
+    }
+}
+
+void CDevControlMdl::onNotify(const ProcessMessage& message)
+{
+    if (message.code == CODE_DEVICE_GOING_AWAY)
+        talkChannel(int(message.args[ARG_DEVICE]))->stop();
+}

@@ -1,0 +1,41 @@
+// The device-control module: talk with a device, device reboot and the device clock set from
+// the PC, on the module's own thread. Keeps one talk channel per device for the module's life.
+#pragma once
+
+#include "cprocessbase.h"
+
+#include <QByteArray>
+#include <QMutex>
+#include <map>
+
+class CTalkChannel;
+
+class CDevControlMdl : public CProcessBase
+{
+public:
+    static constexpr int CODE_START_TALK = 352;
+    static constexpr int CODE_STOP_TALK = 353;
+    static constexpr int CODE_DEVICE_GOING_AWAY = 354;
+    static constexpr int CODE_REBOOT = 355;
+    static constexpr int CODE_SYNC_TIME = 356;
+    static constexpr int CODE_REBOOT_RESULT = 21;
+    static constexpr int CODE_SYNC_TIME_RESULT = 22;
+
+    explicit CDevControlMdl(CLogicMdl* hub);
+    ~CDevControlMdl() override;
+
+    // The device's channel, made on first use.
+    CTalkChannel* talkChannel(int deviceId);
+
+protected:
+    int onRequest(const ProcessMessage& message) override;
+    void onNotify(const ProcessMessage& message) override;
+    void onReply(const ProcessMessage&, const ProcessMessage&) override {}
+
+private:
+    void reply(const ProcessMessage& request, int result);
+    void notifyApplication(int code, int deviceId, int result);
+
+    QMutex m_mutex; // guards the map's lookup and insertion
+    std::map<QByteArray, CTalkChannel*> m_channels;
+};

@@ -1,0 +1,329 @@
+// Device control end to end: the library started, a user logged in, a device played by the
+// emulator on loopback; talk runs against a sound server of the test's own.
+#include "alawreference.h"
+#include "callbacklog.h"
+#include "capptthread.h"
+#include "cdatacenter.h"
+#include "cdeviceinfomanager.h"
+#include "cdeviceprobe.h"
+#include "cframeparts.h"
+#include "cstorethread.h"
+#include "ctalkchannel.h"
+#include "ctiming.h"
+#include "cuserdatafolder.h"
+#include "cuserinfomanager.h"
+#include "devsim.h"
+#include "kinzo.h"
+#include "privatepulse.h"
+#include "vantrel.h"
+#include "vtwire.h"
+#include "waitfor.h"
+
+#include <QDir>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <ctime>
+#include <gtest/gtest.h>
+#include <mutex>
+
+namespace {
+
+// Level of silence on the speaker; the device's tone (amplitude 8000) is far above it.
+constexpr double kSilence = 30;
+
+class DevControlTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_home.isValid());
+        setenv("ULP_HOME", qPrintable(m_home.path()), 1);
+        {
+            // The sound devices are settings of the global settings file.
+            QSettings settings(m_home.filePath("config.ini"), QSettings::IniFormat);
+            settings.setValue("Sound/PlaybackDevice", m_playbackDevice);
+            settings.setValue("Sound/CaptureDevice", m_captureDevice);
+        }
+        CTiming& t = CTiming::instance();
+        t.loginPassMs = 5;
+        t.nativeConnectMs = 300;
+        t.nativeRebootMs = 1000;
+        t.reloadPingMs = 50;
+        CDeviceProbe::setProbe(
+            [](const char* host, int) { return std::strncmp(host, "127.", 4) == 0; });
+        m_savedParts = CFrameParts::instance();
+        // The talk replies go to the preview handle; the test stands in its place.
+        CFrameParts::instance().previewReply = [this](const ProcessMessage& request,
+                                                      const ProcessMessage& reply) {
+            std::lock_guard lock(m_mutex);
+            m_replies.push_back({int(request.code), int(request.args[ARG_DEVICE]), reply.result});
+        };
+        DevSimConfig config;
+        DevSimDevice device;
+        device.serial = "SN1";
+        device.users = {{"admin", "p", false}};
+        config.devices = {device};
+        m_sim = std::make_unique<DevSim>(config);
+        std::string error;
+        ASSERT_TRUE(m_sim->start(&error)) << error;
+        m_id = storeDevice("door", m_sim->devicePort(0), "p");
+        OVK_Client_Init(0, &CallbackLog::record, reinterpret_cast<intptr_t>(&m_log));
+        CUserDataFolder::set(QString());
+        CStoreThread::instance().stop();
+        ASSERT_EQ(OVK_Client_UserLogin("admin", CUserInfoManager::ADMIN_PASSWORD_DEFAULT,
+                                       OVK_PLATFORM_LOCAL, nullptr),
+                  OVK_SUCCESS);
+        ASSERT_TRUE(waitFor([&] { return CDataCenter::instance()->deviceLoginState(m_id) == 2; }));
+    }
+
+    void TearDown() override
+    {
+        OVK_Client_UnInit();
+        CFrameParts::instance() = m_savedParts;
+        m_sim->stop();
+        KINZO_PLAY_SetAudioDevice(nullptr, nullptr);
+        CDeviceProbe::setProbe({});
+        CStoreThread::instance().stop();
+        CUserDataFolder::set(QString());
+        CTiming& t = CTiming::instance();
+        t.loginPassMs = 100;
+        t.nativeConnectMs = 5000;
+        t.nativeRebootMs = 4000;
+        t.reloadPingMs = 200;
+        unsetenv("ULP_HOME");
+    }
+
+    int storeDevice(const char* name, int port, const char* password)
+    {
+        const QString folder = m_home.filePath("data/users/admin");
+        QDir().mkpath(folder);
+        CUserDataFolder::set(folder);
+        OVK_DeviceInfo d;
+        std::strncpy(d.Name, name, sizeof d.Name - 1);
+        std::strcpy(d.Address, "127.0.0.1");
+        std::strncpy(d.Password, password, sizeof d.Password - 1);
+        d.Port = port;
+        EXPECT_TRUE(CDeviceInfoManager::instance().addDevice(&d));
+        return d.ID;
+    }
+
+    // a5 of the first callback row of that kind for the device, -100 when none came in time.
+    intptr_t result(int subType, int device)
+    {
+        intptr_t found = -100;
+        waitFor([&] {
+            for (size_t i = 0; i < m_log.size(); ++i) {
+                const OVK_ClientMessage m = m_log.at(i).message;
+                if (m.type == OVK_MSG_DEVICE && m.subType == subType && m.a3 == device) {
+                    found = m.a5;
+                    return true;
+                }
+            }
+            return false;
+        });
+        return found;
+    }
+
+    // The result of the reply to a talk request for the device, -100 when none came in time.
+    int replyTo(int code, int device)
+    {
+        int found = -100;
+        waitFor([&] {
+            std::lock_guard lock(m_mutex);
+            for (const Reply& r : m_replies)
+                if (r.code == code && r.device == device) {
+                    found = r.result;
+                    return true;
+                }
+            return false;
+        });
+        return found;
+    }
+
+    void clearRows()
+    {
+        std::lock_guard lock(m_log.mutex);
+        m_log.rows.clear();
+    }
+
+    int loginHandle()
+    {
+        OVK_DeviceInfo d;
+        OVK_Client_GetDeviceInfo(m_id, &d);
+        return d.loginHandle;
+    }
+
+    struct Reply
+    {
+        int code;
+        int device;
+        int result;
+    };
+
+    // No such card on any machine: sound fails unless a test names its own devices.
+    QString m_playbackDevice = "hw:99";
+    QString m_captureDevice = "hw:99";
+    QTemporaryDir m_home;
+    CallbackLog m_log;
+    CFrameParts m_savedParts;
+    std::unique_ptr<DevSim> m_sim;
+    int m_id = 0;
+    std::mutex m_mutex;
+    std::vector<Reply> m_replies;
+};
+
+time_t deviceTime(const std::vector<int32_t>& fields)
+{
+    tm t{};
+    t.tm_year = fields.at(0) - 1900;
+    t.tm_mon = fields.at(1) - 1;
+    t.tm_mday = fields.at(2);
+    t.tm_hour = fields.at(4);
+    t.tm_min = fields.at(5);
+    t.tm_sec = fields.at(6);
+    t.tm_isdst = -1;
+    return mktime(&t);
+}
+
+} // namespace
+
+TEST_F(DevControlTest, RebootIsReportedAndRefusalsAndUnknownDevicesAreFailures)
+{
+    EXPECT_EQ(OVK_Client_RebootDevice(m_id), 1);
+    EXPECT_EQ(result(7, m_id), 1);
+    EXPECT_EQ(m_sim->state(0).reboots, 1);
+
+    EXPECT_EQ(OVK_Client_RebootDevice(9999), 1);
+    EXPECT_EQ(result(7, 9999), 0);
+
+    // The device is back after the reboot; this time it refuses.
+    ASSERT_TRUE(waitFor([&] {
+        return CDataCenter::instance()->deviceLoginState(m_id) == 2 && loginHandle() > 0 &&
+               m_sim->state(0).sessions == 1;
+    }));
+    clearRows();
+    m_sim->failNext(VTW_REBOOT_REQ, -10000);
+    EXPECT_EQ(OVK_Client_RebootDevice(m_id), 1);
+    EXPECT_EQ(result(7, m_id), 0);
+    EXPECT_EQ(m_sim->state(0).reboots, 2); // counted, but answered with the refusal
+}
+
+TEST_F(DevControlTest, TimeSyncSetsTheDeviceClockToThePcTime)
+{
+    // Put the device's clock far away first.
+    const VT_Time past{2001, 2, 3, 0, 4, 5, 6, 0};
+    ASSERT_EQ(VT_SetDeviceTime(loginHandle(), &past), 1);
+    ASSERT_EQ(m_sim->state(0).lastTime.at(0), 2001);
+
+    const time_t before = time(nullptr);
+    EXPECT_EQ(OVK_Client_SycDeviceTime(m_id), 1);
+    EXPECT_EQ(result(9, m_id), 1);
+    const time_t after = time(nullptr);
+    const time_t device = deviceTime(m_sim->state(0).lastTime);
+    EXPECT_GE(device, before - 1);
+    EXPECT_LE(device, after + 1);
+
+    m_sim->failNext(VTW_SET_TIME_REQ, -10002);
+    clearRows();
+    EXPECT_EQ(OVK_Client_SycDeviceTime(m_id), 1);
+    EXPECT_EQ(result(9, m_id), 0);
+    EXPECT_EQ(OVK_Client_SycDeviceTime(9999), 1);
+    EXPECT_EQ(result(9, 9999), 0);
+}
+
+TEST_F(DevControlTest, TalkWithoutSoundDeviceFailsAndLeavesNothingOpen)
+{
+    EXPECT_EQ(OVK_Client_StartTalk(m_id), 1);
+    EXPECT_EQ(replyTo(352, m_id), -3);
+    EXPECT_EQ(m_sim->talk().state(0).talks, 0);
+    // Nothing is left on the talk port.
+    EXPECT_EQ(KINZO_PLAY_OpenStream(499, nullptr, 0, 1024000), 1);
+    EXPECT_EQ(KINZO_PLAY_CloseStream(499), 1);
+
+    EXPECT_EQ(OVK_Client_StartTalk(9999), 1);
+    EXPECT_EQ(replyTo(352, 9999), -1);
+    EXPECT_EQ(OVK_Client_StopTalk(4242), 1); // never talked
+    EXPECT_EQ(replyTo(353, 4242), 1);
+}
+
+class TalkTest : public DevControlTest, public testing::WithParamInterface<bool>
+{
+protected:
+    void SetUp() override
+    {
+        std::string error;
+        ASSERT_TRUE(m_pulse.start(&error)) << error;
+        m_playbackDevice = PrivatePulse::SPEAKER;
+        m_captureDevice = PrivatePulse::MICROPHONE;
+        DevControlTest::SetUp();
+    }
+    void TearDown() override
+    {
+        DevControlTest::TearDown();
+        m_pulse.stop();
+    }
+
+    PrivatePulse m_pulse;
+};
+
+// The fed samples, A-law rounded, appear whole and in order in what the device received.
+bool deviceHeard(const std::vector<uint8_t>& received, const std::vector<int16_t>& rounded)
+{
+    const std::vector<int16_t> decoded = alawreference::decode(received);
+    return std::search(decoded.begin(), decoded.end(), rounded.begin(), rounded.end()) !=
+           decoded.end();
+}
+
+TEST_P(TalkTest, MicrophoneReachesDeviceDeviceAudioIsHeardAndStopEndsBoth)
+{
+    const bool stopByExport = GetParam();
+    EXPECT_EQ(OVK_Client_StartTalk(m_id), 1);
+    ASSERT_EQ(replyTo(352, m_id), 0);
+    ASSERT_TRUE(waitFor([&] { return m_sim->talk().state(0).talks == 1; }));
+
+    // The device's answer plays on the talk port.
+    EXPECT_TRUE(waitFor([&] { return m_pulse.speakerLevel(200) > 1000; }, 15000));
+
+    std::vector<int16_t> fed(4000);
+    for (size_t i = 0; i < fed.size(); ++i)
+        fed[i] = int16_t(9000 * std::sin(double(i) * 0.031) + double((i * 37) % 200) - 100);
+    std::vector<uint8_t> fedAlaw;
+    for (int16_t sample : fed)
+        fedAlaw.push_back(CTalkChannel::encodeAlaw(sample));
+    const std::vector<int16_t> rounded = alawreference::decode(fedAlaw);
+    ASSERT_EQ(rounded.size(), fed.size());
+    ASSERT_TRUE(m_pulse.feedMicrophone(fed));
+    EXPECT_TRUE(waitFor([&] { return deviceHeard(m_sim->talk().state(0).audio, rounded); }, 15000));
+    const TalkService::State during = m_sim->talk().state(0);
+    // Every frame carried one 640-byte microphone block.
+    EXPECT_EQ(during.audio.size(), size_t(during.framesReceived) * 320);
+    EXPECT_EQ(during.badFrames, 0);
+
+    if (stopByExport) {
+        EXPECT_EQ(OVK_Client_StopTalk(m_id), 1);
+        EXPECT_EQ(replyTo(353, m_id), 1);
+    } else {
+        // The device is going away: the hub tells the module.
+        ProcessMessage goingAway;
+        goingAway.kind = MSG_NOTIFY;
+        goingAway.code = 101;
+        goingAway.args[ARG_DEVICE] = m_id;
+        CAppThread::post(goingAway);
+    }
+    ASSERT_TRUE(waitFor([&] { return m_sim->talk().state(0).talks == 0; }));
+    const TalkService::State stopped = m_sim->talk().state(0);
+    EXPECT_TRUE(waitFor([&] { return m_pulse.speakerLevel(200) < kSilence; }, 15000));
+    EXPECT_EQ(m_sim->talk().state(0).framesReceived, stopped.framesReceived);
+    EXPECT_EQ(m_sim->talk().state(0).audioFramesSent, stopped.audioFramesSent);
+    // The talk port is free again.
+    EXPECT_EQ(KINZO_PLAY_OpenStream(499, nullptr, 0, 1024000), 1);
+    EXPECT_EQ(KINZO_PLAY_CloseStream(499), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Stop, TalkTest, testing::Bool(),
+                         [](const testing::TestParamInfo<bool>& info) {
+                             return info.param ? "ByExport" : "ByDeviceGoingAway";
+                         });
