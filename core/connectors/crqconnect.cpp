@@ -35,6 +35,8 @@ constexpr int kNetPassword = 205;
 constexpr int kNetPcMac = 269;
 constexpr int kNetFlag = 304;
 constexpr int kAlarmEvent = 4;
+constexpr int kLastBasicPtzCommand = 13;
+constexpr int kSpecialPtzCommand = 31;
 
 CRQConnect* gInstance = nullptr;
 
@@ -208,8 +210,7 @@ int CRQConnect::setDevConfig(int loginHandle, int, int command, int channel, con
     return mapSdkError(result, SDK_KIND_NATIVE);
 }
 
-// PTZ, talk, record search, playback, download and device logs come with the issues that bring
-// their device side; until then they are not supported.
+// Talk comes with the issue that brings its device side; until then it is not supported.
 
 bool CRQConnect::reserved7(int, int, int, int, int, int, int)
 {
@@ -221,9 +222,17 @@ int CRQConnect::channelRequest(int a, int b, int c)
     return VT_ChannelRequest(a, b, c);
 }
 
-bool CRQConnect::ptzControl(int, int, int, PtzParams, char*, int, int)
+bool CRQConnect::ptzControl(int loginHandle, int command, int channel, PtzParams params, char*, int,
+                            int)
 {
-    return false;
+    if (command >= 0 && command <= kLastBasicPtzCommand)
+        return VT_PTZControl(loginHandle, channel, command, params.flag, params.p0) != 0;
+    if (command == kSpecialPtzCommand) {
+        const VT_PtzRecord record{params.p0, params.p1, params.p2, params.flag};
+        return VT_PTZControlSpecial(loginHandle, channel, &record) != 0;
+    }
+    return VT_PTZControlEx(loginHandle, channel, command, params.p0, params.p1, params.p2,
+                           params.flag) != 0;
 }
 
 int CRQConnect::startTalk(int loginHandle, int, DeviceAudioCallback callback, void* user)
@@ -266,9 +275,16 @@ void CRQConnect::onTalkData(int32_t talk, const uint8_t* data, int32_t length, i
     target->callback(talk, data, length, target->user);
 }
 
-int CRQConnect::findDeviceLog(int, const void*, void*, int, int)
+int CRQConnect::findDeviceLog(int loginHandle, const void* query, void* result, int, int)
 {
-    return OVK_ERR_NOT_SUPPORTED;
+    if (!query || !result)
+        return OVK_ERR_INVALID_ARG;
+    int value = 1;
+    if (!VT_FindDeviceLog(loginHandle, static_cast<const uint8_t*>(query),
+                          static_cast<uint8_t*>(result), VT_LOG_RESULT_SIZE,
+                          CTiming::instance().nativeDeviceLogMs))
+        value = VT_GetLastError() == 0 ? 1 : VT_GetLastError();
+    return mapSdkError(value, SDK_KIND_NATIVE);
 }
 
 void CRQConnect::deriveSerial(const char* mac, char* out)

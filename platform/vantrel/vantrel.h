@@ -109,6 +109,33 @@ VT_API int32_t VT_StopRealPlay(int32_t stream, void* reserved);
 VT_API int32_t VT_ChannelRequest(int32_t login, int32_t channel, int32_t stream);
 VT_API int32_t VT_SetAlarmListenOn(int32_t login);
 VT_API int32_t VT_SetAlarmListenOff(int32_t login);
+
+/* PTZ of a channel (0-based). Each call is non-zero when the device took the command, else 0 with
+ * the reason in VT_GetLastError. The basic form moves or stops (stop non-zero) at a speed; the
+ * special form hands the device a parameter record; the extended form a command with three
+ * parameters and a flag. */
+struct VT_PtzRecord
+{
+    int32_t p0, p1, p2, flag;
+};
+VT_API int32_t VT_PTZControl(int32_t login, int32_t channel, int32_t command, int32_t stop,
+                             int32_t speed);
+VT_API int32_t VT_PTZControlSpecial(int32_t login, int32_t channel,
+                                    const struct VT_PtzRecord* record);
+VT_API int32_t VT_PTZControlEx(int32_t login, int32_t channel, int32_t command, int32_t p0,
+                               int32_t p1, int32_t p2, int32_t flag);
+
+/* One page of a device's log. query: VT_LOG_QUERY_SIZE bytes (log type, position of the first
+ * entry wanted, begin and end as eight-int time records). buffer receives the number of entries
+ * and then the entries of VT_LOG_ENTRY_SIZE bytes, at most VT_LOG_PAGE_ENTRIES and never more than
+ * fit in size. Non-zero on success, else 0 with the reason in VT_GetLastError. The whole exchange
+ * takes at most timeoutMs. */
+#define VT_LOG_QUERY_SIZE 72
+#define VT_LOG_ENTRY_SIZE 160
+#define VT_LOG_PAGE_ENTRIES 128
+#define VT_LOG_RESULT_SIZE (4 + VT_LOG_PAGE_ENTRIES * VT_LOG_ENTRY_SIZE)
+VT_API int32_t VT_FindDeviceLog(int32_t login, const uint8_t* query, uint8_t* buffer, int32_t size,
+                                int32_t timeoutMs);
 /* Collects LAN answers for timeoutMs into buffer; non-zero on success. */
 VT_API int32_t VT_SearchDevices(uint8_t* buffer, int32_t size, int32_t* bytesReturned,
                                 int32_t timeoutMs);

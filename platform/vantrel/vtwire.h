@@ -38,6 +38,14 @@ enum VtwType
     VTW_CONFIG_GET_ANS = 41,
     VTW_CONFIG_SET_REQ = 42,
     VTW_CONFIG_SET_ANS = 43,
+    VTW_PTZ_BASIC_REQ = 60,
+    VTW_PTZ_BASIC_ANS = 61,
+    VTW_PTZ_SPECIAL_REQ = 62,
+    VTW_PTZ_SPECIAL_ANS = 63,
+    VTW_PTZ_EXTENDED_REQ = 64,
+    VTW_PTZ_EXTENDED_ANS = 65,
+    VTW_LOG_FIND_REQ = 66,
+    VTW_LOG_FIND_ANS = 67,
     VTW_TALK_OPEN_REQ = 80,
     VTW_TALK_OPEN_ANS = 81,
     /* Record files: search and playback control on the control connection, playback and
@@ -115,6 +123,32 @@ enum VtwType
 #define VTW_PB_SEEK 2
 #define VTW_PB_FAST 3
 #define VTW_PB_SLOW 4
+/* PTZ and device logs. A log page holds at most VTW_LOG_PAGE entries and travels in pieces of
+ * at most VTW_LOG_PIECE entries (the rest of a short piece is zeros). */
+#define VTW_PTZ_BASIC_REQ_SIZE 16u    /* channel, command, stop, speed */
+#define VTW_PTZ_SPECIAL_REQ_SIZE 20u  /* channel, p0, p1, p2, flag */
+#define VTW_PTZ_EXTENDED_REQ_SIZE 24u /* channel, command, p0, p1, p2, flag */
+#define VTW_LOG_QUERY_SIZE 72u
+#define VTW_LOG_ENTRY_SIZE 160u
+#define VTW_LOG_PAGE 128u
+#define VTW_LOG_PIECE 25u
+#define VTW_LOG_FIND_REQ_SIZE (4u + VTW_LOG_QUERY_SIZE) /* first entry, query */
+/* result, total, first, count, entries */
+#define VTW_LOG_FIND_ANS_SIZE (16u + VTW_LOG_PIECE * VTW_LOG_ENTRY_SIZE)
+
+/* Offsets inside the 72-byte log query and the 160-byte log entry. */
+#define VTW_LOGQ_TYPE 0u
+#define VTW_LOGQ_POSITION 4u
+#define VTW_LOGQ_BEGIN 8u
+#define VTW_LOGQ_END 40u
+#define VTW_LOGE_TYPE 0u
+#define VTW_LOGE_TYPE_SIZE 24u
+#define VTW_LOGE_USER 24u
+#define VTW_LOGE_USER_SIZE 32u
+#define VTW_LOGE_DATA 56u
+#define VTW_LOGE_DATA_SIZE 68u
+#define VTW_LOGE_TIME 124u
+#define VTW_LOGE_POSITION 156u
 
 /* Login modes. */
 #define VTW_MODE_DIRECT 0
@@ -232,6 +266,20 @@ static inline void vtwGetText(const uint8_t* p, size_t size, char* out)
 static inline int vtwPayloadSize(unsigned type)
 {
     switch (type) {
+    case VTW_PTZ_BASIC_REQ:
+        return (int)VTW_PTZ_BASIC_REQ_SIZE;
+    case VTW_PTZ_SPECIAL_REQ:
+        return (int)VTW_PTZ_SPECIAL_REQ_SIZE;
+    case VTW_PTZ_EXTENDED_REQ:
+        return (int)VTW_PTZ_EXTENDED_REQ_SIZE;
+    case VTW_PTZ_BASIC_ANS:
+    case VTW_PTZ_SPECIAL_ANS:
+    case VTW_PTZ_EXTENDED_ANS:
+        return (int)VTW_RESULT_SIZE;
+    case VTW_LOG_FIND_REQ:
+        return (int)VTW_LOG_FIND_REQ_SIZE;
+    case VTW_LOG_FIND_ANS:
+        return (int)VTW_LOG_FIND_ANS_SIZE;
     case VTW_LOGIN_REQ:
         return (int)VTW_LOGIN_REQ_SIZE;
     case VTW_LOGIN_ANS:

@@ -4,6 +4,7 @@
 #include "configstore.h"
 #include "dahuadialect.h"
 #include "livestreamer.h"
+#include "ptzlog.h"
 #include "recordstore.h"
 #include "testclip.h"
 #include "vtwire.h"
@@ -132,6 +133,10 @@ DevSim::DevSim(DevSimConfig config) : m_config(std::move(config))
     m_current = m_config.devices;
     m_states.resize(m_config.devices.size());
     m_configStore = std::make_unique<DevSimConfigStore>(m_config.devices);
+    std::vector<int> channels;
+    for (const DevSimDevice& d : m_config.devices)
+        channels.push_back(d.analogChannels + d.digitalChannels);
+    m_ptzLog = std::make_unique<DevSimPtzLog>(std::move(channels));
 }
 
 DevSim::~DevSim()
@@ -551,6 +556,12 @@ void DevSim::handleRequest(Connection* c, unsigned type, uint32_t sequence, cons
 {
     const int device = c->device;
     const DevSimDevice& d = m_config.devices[size_t(device)];
+    if (DevSimPtzLog::handles(type)) {
+        std::vector<uint8_t> out = m_ptzLog->handle(device, type, payload);
+        if (!answer(c, type, sequence, out.data(), out.size()))
+            shutdown(c->fd, SHUT_RDWR);
+        return;
+    }
     int32_t result = 0;
     if (type == VTW_FIND_REQ) {
         std::vector<uint8_t> out(VTW_FIND_ANS_SIZE);

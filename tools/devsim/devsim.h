@@ -20,6 +20,7 @@
 
 class DahuaDialect;
 class DevSimConfigStore;
+class DevSimPtzLog;
 class LiveStreamer;
 class RecordStore;
 class TestClip;
@@ -135,6 +136,9 @@ public:
     // Talk connections and what they carried; valid between start and stop.
     const TalkService& talk() const { return *m_talk; }
 
+    // PTZ commands the devices took, and the device logs they serve.
+    DevSimPtzLog& ptzLog() { return *m_ptzLog; }
+
 private:
     struct Session;
     struct Connection;
@@ -173,6 +177,7 @@ private:
     std::unique_ptr<RecordStore> m_records;
     std::unique_ptr<DahuaDialect> m_dahua;
     std::unique_ptr<TalkService> m_talk;
+    std::unique_ptr<DevSimPtzLog> m_ptzLog;
 
     mutable std::mutex m_mutex;
     std::condition_variable m_stopWake;

@@ -463,12 +463,6 @@ TEST_F(NativeConnector, TimeRebootAndChannelRequest)
     EXPECT_TRUE(waitFor([&] { return events.disconnectCount() == 1; }));
 }
 
-TEST_F(NativeConnector, OperationsOfLaterFeaturesAreNotSupported)
-{
-    EXPECT_FALSE(connector->ptzControl(1, 0, 0, PtzParams{}, nullptr, 0, 0));
-    EXPECT_EQ(connector->findDeviceLog(1, nullptr, nullptr, 0, 0), -25);
-}
-
 TEST(ConnectorFactory, VendorsWithoutAConnectorGetNone)
 {
     for (int vendor : {2, 5, 6, -1})
