@@ -3,6 +3,8 @@
 #include "calarmmanager.h"
 #include "capphome.h"
 #include "capptthread.h"
+#include "cconfigurehandle.h"
+#include "cconfiguremdl.h"
 #include "cdatacenter.h"
 #include "cdecodechannelmanager.h"
 #include "cdevcontrolmdl.h"
@@ -84,6 +86,10 @@ void installLibraryParts(CFrameParts& parts)
     parts.devControl = [](CLogicMdl* hub) { return new CDevControlMdl(hub); };
     parts.devControlNotify = [](const ProcessMessage& m) {
         CDevCtrlHandle::instance()->onNotify(m);
+    };
+    parts.configure = [](CLogicMdl* hub) { return new CConfigureMdl(hub); };
+    parts.configureNotify = [](const ProcessMessage& m) {
+        CConfigureHandle::instance()->onNotify(m);
     };
     parts.closeDevice = &logoutForRemoval;
     parts.previewNotify = &answerLostConnection;

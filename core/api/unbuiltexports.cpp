@@ -1,21 +1,6 @@
 // Exports whose work is not built yet: each answers "not supported" until its family lands.
 #include "ovkclient.h"
 
-OVK_API int32_t OVK_CALL OVK_Client_SearchDevice(OVK_LanDeviceInfo*, int32_t*, bool, int32_t)
-{
-    return OVK_ERR_NOT_SUPPORTED;
-}
-
-OVK_API int32_t OVK_CALL OVK_Client_DevGetConfig(int32_t, int32_t, void*, int32_t)
-{
-    return OVK_ERR_NOT_SUPPORTED;
-}
-
-OVK_API int32_t OVK_CALL OVK_Client_DevSetConfig(int32_t, int32_t, const void*, int32_t)
-{
-    return OVK_ERR_NOT_SUPPORTED;
-}
-
 OVK_API int32_t OVK_CALL OVK_Client_StartPreview(int32_t, int32_t, int32_t, int32_t)
 {
     return OVK_ERR_NOT_SUPPORTED;
@@ -127,49 +112,3 @@ OVK_API int32_t OVK_CALL OVK_Client_SendPTZCommand(int32_t, int32_t, int32_t, in
     return OVK_ERR_NOT_SUPPORTED;
 }
 
-OVK_API int32_t OVK_CALL OVK_Client_QueryDeviceLogInfo(QString, int32_t, int32_t, int64_t, int64_t,
-                                                       int32_t)
-{
-    return OVK_ERR_NOT_SUPPORTED;
-}
-
-OVK_API int32_t OVK_CALL OVK_Client_GetDeviceConfig(int32_t, int32_t, int32_t, void*, int32_t,
-                                                    int32_t)
-{
-    return OVK_ERR_NOT_SUPPORTED;
-}
-
-OVK_API int32_t OVK_CALL OVK_Client_SetDeviceConfig(int32_t, int32_t, int32_t, const void*, int32_t)
-{
-    return OVK_ERR_NOT_SUPPORTED;
-}
-
-OVK_API int32_t OVK_CALL OVK_Client_GetDeviceEncodeConfigBitRateValue(int32_t, int32_t,
-                                                                      ENCODE_CONFIG_INFO*, int32_t,
-                                                                      int32_t, int32_t*)
-{
-    return OVK_ERR_NOT_SUPPORTED;
-}
-
-OVK_API int32_t OVK_CALL OVK_Client_GetDeviceEncodeConfigBitRateValueByFrameChanged(
-    int32_t, int32_t, ENCODE_CONFIG_INFO*, int32_t, SDK_VIDEO_FORMAT*, int32_t, int32_t*)
-{
-    return OVK_ERR_NOT_SUPPORTED;
-}
-
-OVK_API int32_t OVK_CALL OVK_Client_SearchWifiDevices(int32_t, int32_t, SDK_NetWifiDeviceAll*)
-{
-    return OVK_ERR_NOT_SUPPORTED;
-}
-
-OVK_API int32_t OVK_CALL OVK_Client_ModifyIPWithoutLogin(const char*, const char*, int32_t,
-                                                         const char*, const char*, const char*,
-                                                         const char*)
-{
-    return OVK_ERR_NOT_SUPPORTED;
-}
-
-OVK_API int32_t OVK_CALL OVK_Client_GetChannelName(int32_t, SDK_ChannelNameConfigAll*)
-{
-    return OVK_ERR_NOT_SUPPORTED;
-}

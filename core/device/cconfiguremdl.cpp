@@ -1,0 +1,610 @@
+#include "cconfiguremdl.h"
+
+#include "cdatacenter.h"
+#include "clogindevicemdl.h"
+#include "cshareddevice.h"
+#include "isocketinterface.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <string>
+
+namespace {
+
+constexpr int kLoggedOut = 0;
+constexpr int kLoginAlready = 1;
+constexpr int kLoginDone = 100;
+constexpr int kLogPage = DeviceLogResult::PAGE_ENTRIES;
+
+std::optional<OVK_DeviceInfo> deviceCopy(int deviceId)
+{
+    OVK_DeviceInfo* device = CDataCenter::instance()->findDevice(deviceId);
+    if (!device)
+        return std::nullopt;
+    CSharedDevice::addRef(device);
+    const OVK_DeviceInfo copy = *device;
+    CSharedDevice::release(device);
+    return copy;
+}
+
+ISocketInterFace* connectorOf(const OVK_DeviceInfo& device)
+{
+    return CLoginDeviceMdl::connectorFor(device.DeviceType, device.Vendor);
+}
+
+void splitTime(time_t t, int32_t (&out)[8])
+{
+    tm local{};
+    localtime_r(&t, &local);
+    const int32_t fields[8] = {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, 0,
+                               local.tm_hour,        local.tm_min,     local.tm_sec,  0};
+    std::copy(fields, fields + 8, out);
+}
+
+// Text of a fixed field, up to its first NUL.
+std::string fieldText(const char* field, size_t size)
+{
+    return std::string(field, strnlen(field, size));
+}
+
+template <size_t N> void setText(char (&field)[N], const std::string& text)
+{
+    std::memset(field, 0, N);
+    std::memcpy(field, text.data(), std::min(text.size(), N - 1));
+}
+
+// The first entry whose first k characters equal the data's, k the shorter length; -1 for none.
+int prefixMatch(const std::string& data, std::initializer_list<const char*> names)
+{
+    int index = 0;
+    for (const char* name : names) {
+        const size_t k = std::min(std::strlen(name), data.size());
+        if (data.compare(0, k, name, k) == 0)
+            return index;
+        ++index;
+    }
+    return -1;
+}
+
+const char* nameAt(std::initializer_list<const char*> names, int index)
+{
+    return index < 0 ? "" : *(names.begin() + index);
+}
+
+struct Classified
+{
+    int32_t subLogType = 8;
+    int32_t status = 0;
+    std::string keyword;
+    std::string info;
+};
+
+void split(const std::string& data, Classified* c)
+{
+    const size_t comma = data.find(',');
+    if (comma == std::string::npos) {
+        c->info = data;
+    } else {
+        c->keyword = data.substr(0, comma);
+        c->info = data.substr(comma + 1);
+    }
+}
+
+Classified classify(const std::string& type, const std::string& data)
+{
+    Classified c;
+    const bool hasComma = data.find(',') != std::string::npos;
+    const std::string afterComma = hasComma ? data.substr(data.find(',') + 1) : std::string();
+    auto item = [&](int32_t category, int32_t status) {
+        c.subLogType = category;
+        c.status = status;
+    };
+    // Entries whose whole texts are fixed.
+    struct Fixed
+    {
+        const char* type;
+        int32_t category;
+        int32_t status;
+        const char* info; // null: the data is copied
+    };
+    static const Fixed fixed[] = {
+        {"TimeChanged", 1, 1, "TimeChanged"},
+        {"ModifyTime", 1, 2, "TimeChanged"},
+        {"RecoverTime", 1, 3, "RecoverTime"},
+        {"NTP", 1, 4, "ServerError"},
+        {"ClearLog", 1, 5, nullptr},
+        {"Reboot", 1, 6, nullptr},
+        {"Upgrade", 1, 7, nullptr},
+        {"Update", 1, 8, "UpdateFailed"},
+        {"SetTime", 1, 9, nullptr},
+        {"SaveSystemState", 1, 11, nullptr},
+        {"ClearDriver", 3, 1, "ClearDriver"},
+        {"DiskOver", 3, 2, "DiskOver"},
+        {"DiskChanged", 3, 3, "DiskChanged"},
+        {"StorageDeviceError", 3, 4, "StorageDeviceError"},
+        {"AccountRestore", 6, 2, "AccountManual"},
+        {"AddUser", 6, 3, nullptr},
+        {"ModifyUser", 6, 4, nullptr},
+        {"DeleteUser", 6, 5, nullptr},
+        {"ModifyPassword", 6, 6, nullptr},
+        {"AddGroup", 6, 7, nullptr},
+        {"DeleteGroup", 6, 8, nullptr},
+        {"ModifyGroup", 6, 9, nullptr},
+    };
+    for (const Fixed& f : fixed) {
+        if (type == f.type) {
+            item(f.category, f.status);
+            c.info = f.info ? f.info : data;
+            return c;
+        }
+    }
+    if (type == "ShutDown") {
+        item(1, 0);
+        const size_t bracket = data.find('[');
+        if (bracket == std::string::npos)
+            split(data, &c);
+        else
+            c.info =
+                data.find("Abnormal") != std::string::npos ? "Abnormal" : data.substr(0, bracket);
+    } else if (type == "NatServer") {
+        item(1, 10);
+        static const auto names = {"Reboot for update host ip", "Update host ip",
+                                   "Register Status switch"};
+        const int i = prefixMatch(data, names);
+        if (i >= 0)
+            c.keyword = std::string("&") + nameAt(names, i);
+    } else if (type == "SaveConfig") {
+        item(2, 0);
+        const size_t colon = data.find(':');
+        if (colon == std::string::npos) {
+            c.info = data;
+        } else {
+            c.keyword = data.substr(0, colon);
+            c.info = data.substr(colon);
+        }
+    } else if (type == "SetDriverType") {
+        item(3, 0);
+        if (hasComma)
+            c.keyword = c.info = afterComma;
+    } else if (type == "EventStart" || type == "EventStop" || type == "EventLatch") {
+        const int e = type == "EventStart" ? 0 : type == "EventStop" ? 1 : 2;
+        static const auto names = {"LocalAlarm",   "AlarmNet",        "AlarmManual",
+                                   "MotionDetect", "LossDetect",      "BlindDetect",
+                                   "VideoSplit",   "StorageFailure",  "StorageLowSpace",
+                                   "NetAbort",     "StorageNotExist", "NetIPConflict"};
+        const int i = prefixMatch(data, names);
+        item(4, i < 0 ? 0 : 12 * e + i);
+        if (i >= 0 && i <= 5) {
+            const size_t length = std::strlen(nameAt(names, i));
+            if (data.size() > length)
+                c.info = data.substr(length);
+        }
+    } else if (type == "Record") {
+        item(5, 0);
+        if (hasComma) {
+            c.status = std::max(0, prefixMatch(data, {"Manual", "Timing", "Close"}));
+            c.info = afterComma;
+        }
+    } else if (type == "LogIn") {
+        item(6, 0);
+        const size_t mark = hasComma ? data.find(",2", data.find(',')) : std::string::npos;
+        if (mark == std::string::npos) {
+            split(data, &c);
+        } else {
+            c.keyword = data.substr(0, data.find(','));
+            int n = 0;
+            std::sscanf(data.c_str() + mark + 1, "%d", &n);
+            switch (n) {
+            case 203:
+            case 205:
+                c.info = "islocked!";
+                break;
+            case 206:
+                c.info = "acklist!";
+                break;
+            case 207:
+                c.info = "haslanded!";
+                break;
+            case 208:
+                c.info = "LogOut";
+                break;
+            default:
+                break;
+            }
+        }
+    } else if (type == "LogOut") {
+        item(6, 1);
+        if (hasComma) {
+            c.keyword = data.substr(0, data.find(','));
+            c.info = "LogOut";
+        } else {
+            c.info = data;
+        }
+    } else if (type == "FileAccessError") {
+        item(7, 0);
+        const char first = data.empty() ? 0 : data[0];
+        c.info = first == 'R'   ? "ReadFileFailed"
+                 : first == 'W' ? "IWriteFileFailed"
+                 : first == 'D' ? "DeleteFileFailed"
+                                : "";
+    } else if (type == "FileSearch") {
+        item(7, 1);
+        int f[7];
+        char kind = 0;
+        // The data is only ever an argument here, never a format.
+        if (std::sscanf(data.c_str(), "%d-%d-%d %d:%d:%d, %d, %c", &f[0], &f[1], &f[2], &f[3],
+                        &f[4], &f[5], &f[6], &kind) == 8) {
+            c.info = kind == '*' || kind == '?' ? "SearchAll"
+                     : kind == 'A'              ? "SearchAlarm"
+                     : kind == 'H'              ? "SearchHand"
+                     : kind == 'M'              ? "SearchDetect"
+                                                : "";
+        } else {
+            split(data, &c);
+        }
+    } else if (type == "FileAccess") {
+        item(7, 2);
+        if (hasComma) {
+            static const auto names = {"Backup", "PlayBack", "Download"};
+            c.keyword = c.info = nameAt(names, prefixMatch(data, names));
+        } else {
+            c.info = data;
+        }
+    } else {
+        item(8, 0);
+        split(data, &c);
+    }
+    return c;
+}
+
+} // namespace
+
+CConfigureMdl::CConfigureMdl(CLogicMdl* hub) : CProcessBase(hub) {}
+
+CConfigureMdl::~CConfigureMdl()
+{
+    stopThread(-1);
+}
+
+void CConfigureMdl::classifyLogEntry(const DeviceLogEntry& entry, OVK_LogInfo* row)
+{
+    const Classified c = classify(fieldText(entry.type, sizeof entry.type),
+                                  fieldText(entry.data, sizeof entry.data));
+    row->SubLogType = c.subLogType;
+    row->Status = c.status;
+    setText(row->user, c.keyword);
+    setText(row->Info, c.info);
+}
+
+int CConfigureMdl::onRequest(const ProcessMessage& message)
+{
+    switch (message.code) {
+    case REQ_PTZ:
+    case REQ_PTZ_VALUE:
+        return ptz(message);
+    case REQ_PTZ_LOGIN:
+        return ptzAfterLogin(message);
+    case REQ_READ:
+    case REQ_BIT_RATES:
+    case REQ_BIT_RATES_FRAME_CHANGED:
+        return getConfig(message);
+    case REQ_WRITE:
+        return setConfig(message);
+    case REQ_CHANNEL_NAMES:
+        return channelNames(message);
+    case REQ_DEVICE_LOG:
+        return deviceLog(message);
+    default:
+        return -1;
+    }
+}
+
+void CConfigureMdl::onReply(const ProcessMessage& reply, const ProcessMessage& request)
+{
+    if (request.code != REQ_LOGIN)
+        return;
+    ProcessMessage parked;
+    if (takeHeldRequest(request.extra, parked) != 0)
+        return;
+    // The parked copy lost its route; its answer goes back to the application side.
+    parked.source = MODULE_APP;
+    parked.destination = MODULE_CONFIGURE;
+    if (reply.result == kLoginAlready || reply.result == kLoginDone) {
+        const int result = ptzAfterLogin(parked);
+        if (result != 0)
+            answer(parked, result);
+    } else {
+        answer(parked, -1);
+    }
+}
+
+void CConfigureMdl::answer(const ProcessMessage& request, int result)
+{
+    ProcessMessage reply;
+    makeReply(request, reply, result);
+    postMessage(reply);
+}
+
+void CConfigureMdl::notify(ProcessMessage m)
+{
+    m.kind = MSG_NOTIFY;
+    m.source = MODULE_HUB;
+    m.destination = MODULE_APP;
+    postMessage(m);
+}
+
+int CConfigureMdl::ptz(const ProcessMessage& request)
+{
+    const int deviceId = int(request.args[ARG_DEVICE]);
+    const auto device = deviceCopy(deviceId);
+    ISocketInterFace* connector = device ? connectorOf(*device) : nullptr;
+    if (!device || device->loginHandle <= 0 || !connector)
+        return -1;
+    const int channel = int(request.args[0]);
+    const int command = int(request.args[1]);
+    const int value = int(request.args[2]);
+    const bool stop = request.args[8] != 0;
+    PtzParams params;
+    if (request.code == REQ_PTZ) {
+        params.p0 = value;
+        params.p1 = value;
+    } else {
+        params.p1 = value;
+    }
+    params.flag = stop ? 1 : 0;
+    if (!connector->ptzControl(device->loginHandle, command, channel, params, nullptr, 0, 0))
+        return -1;
+    if (request.code == REQ_PTZ && !stop) {
+        ProcessMessage m;
+        m.code = NOTE_PTZ_STARTED;
+        m.args[ARG_DEVICE] = deviceId;
+        m.args[0] = channel;
+        m.args[1] = command;
+        notify(m);
+    }
+    answer(request, 0);
+    return 0;
+}
+
+int CConfigureMdl::ptzAfterLogin(const ProcessMessage& request)
+{
+    const int deviceId = int(request.args[ARG_DEVICE]);
+    if (CDataCenter::instance()->deviceLoginState(deviceId) == kLoggedOut) {
+        ProcessMessage login = request.applicationPart();
+        login.code = REQ_LOGIN;
+        login.kind = MSG_REQUEST;
+        login.source = MODULE_CONFIGURE;
+        login.destination = MODULE_LOGIN;
+        login.extra = holdRequest(request);
+        postMessage(login);
+        return 0;
+    }
+    const auto device = deviceCopy(deviceId);
+    ISocketInterFace* connector = device ? connectorOf(*device) : nullptr;
+    if (!connector || !connector->ptzControl(device->loginHandle, int(request.args[1]),
+                                             int(request.args[0]), PtzParams{}, nullptr, 0, 0))
+        return -1;
+    answer(request, 0);
+    return 0;
+}
+
+// Configuration records travel through the device configuration library, which this build
+// does not link yet: every record request is answered "not supported" through its events.
+int CConfigureMdl::getConfig(const ProcessMessage& request)
+{
+    if (request.args[4] == 0)
+        return -1;
+    const int code = int(request.args[1]);
+    ProcessMessage m;
+    m.args[ARG_DEVICE] = request.args[ARG_DEVICE];
+    m.args[0] = request.args[0];
+    m.args[ARG_COPY] = request.args[ARG_COPY];
+    if (code == CODE_BIT_RATES || code == CODE_BIT_RATES_FRAME_CHANGED) {
+        m.code = NOTE_BIT_RATES;
+        m.args[1] = request.args[2];
+        m.args[2] = OVK_ERR_NOT_SUPPORTED;
+        m.args[ARG_LAST] = code == CODE_BIT_RATES;
+        notify(m);
+    }
+    if (code != CODE_BIT_RATES) {
+        m.code = NOTE_READ;
+        m.args[1] = code;
+        m.args[4] = request.args[4];
+        m.args[2] = code == CODE_DEVICE_LIST ? request.args[3] : request.args[2];
+        m.args[3] = OVK_ERR_NOT_SUPPORTED;
+        m.args[ARG_LAST] = 1;
+        notify(m);
+    }
+    answer(request, 0);
+    return 0;
+}
+
+int CConfigureMdl::setConfig(const ProcessMessage& request)
+{
+    if (request.args[4] == 0)
+        return -1;
+    ProcessMessage m;
+    m.code = NOTE_WRITTEN;
+    m.args[ARG_DEVICE] = request.args[ARG_DEVICE];
+    m.args[0] = request.args[0];
+    m.args[1] = request.args[1];
+    m.args[2] = OVK_ERR_NOT_SUPPORTED;
+    m.args[ARG_COPY] = request.args[ARG_COPY];
+    m.args[ARG_LAST] = 1;
+    notify(m);
+    answer(request, 0);
+    return 0;
+}
+
+int CConfigureMdl::channelNames(const ProcessMessage& request)
+{
+    ProcessMessage m;
+    m.code = NOTE_CHANNEL_NAMES;
+    m.args[ARG_DEVICE] = request.args[ARG_DEVICE];
+    m.args[4] = request.args[4];
+    m.args[0] = OVK_ERR_NOT_SUPPORTED;
+    notify(m);
+    return OVK_ERR_NOT_SUPPORTED;
+}
+
+int CConfigureMdl::deviceLog(const ProcessMessage& request)
+{
+    const int deviceId = int(request.args[ARG_DEVICE]);
+    const int direction = int(request.args[2]);
+    int result = 1;
+    switch (direction) {
+    case LOG_NEW_SEARCH: {
+        m_cachedPages = 0;
+        m_currentPage = -1;
+        m_lastPage = -1;
+        m_endReached = false;
+        m_pages.clear();
+        m_query = DeviceLogQuery{};
+        m_query.type = int32_t(request.args[1]);
+        splitTime(time_t(int32_t(request.args[7])), m_query.begin);
+        splitTime(time_t(int32_t(request.args[8])), m_query.end);
+        bool full = false;
+        result = fetchLogPage(deviceId, &full);
+        if (result == 1 && full)
+            sendPaging(deviceId, false, true);
+        break;
+    }
+    case LOG_NEXT:
+        if (m_cachedPages < 0 || m_currentPage < 0)
+            return 0; // no search yet
+        if (m_cachedPages == m_currentPage + 1) {
+            // A page beyond the last one would only repeat the last one.
+            if (m_endReached)
+                return 0;
+            bool full = false;
+            result = fetchLogPage(deviceId, &full);
+            if (result == 1) {
+                if (!full)
+                    m_lastPage = m_cachedPages;
+                sendPaging(deviceId, true, full);
+            }
+        } else {
+            ++m_currentPage;
+            replayLogPage(deviceId, m_currentPage);
+            sendPaging(deviceId, true, true);
+            if (m_lastPage == m_currentPage + 1)
+                sendPaging(deviceId, true, false);
+        }
+        break;
+    case LOG_PREVIOUS:
+        if (m_currentPage <= 0)
+            return 0;
+        replayLogPage(deviceId, m_currentPage - 1);
+        --m_currentPage;
+        sendPaging(deviceId, m_currentPage > 0, true);
+        break;
+    default:
+        return -1;
+    }
+    if (result == 0) {
+        answer(request, 0);
+        return 0;
+    }
+    return result;
+}
+
+int CConfigureMdl::fetchLogPage(int deviceId, bool* full)
+{
+    *full = false;
+    const auto device = deviceCopy(deviceId);
+    ISocketInterFace* connector = device ? connectorOf(*device) : nullptr;
+    if (!device || device->loginHandle <= 0 || !connector)
+        return -1;
+    auto page = std::make_unique<DeviceLogResult>();
+    std::memset(page.get(), 0, sizeof *page);
+    const int result =
+        connector->findDeviceLog(device->loginHandle, &m_query, page.get(), sizeof *page, 0);
+    if (result != 1)
+        return result;
+    const int n = std::clamp(page->count, 0, kLogPage);
+    LogPage& cached = m_pages[m_cachedPages];
+    cached.assign(size_t(n), CachedLogEntry{});
+    ++m_cachedPages;
+    ++m_currentPage;
+    for (int i = 0; i < n; ++i) {
+        const DeviceLogEntry& entry = page->entries[i];
+        OVK_LogInfo row;
+        classifyLogEntry(entry, &row);
+        row.year = entry.time[0];
+        row.month = entry.time[1];
+        row.day = entry.time[2];
+        row.hour = entry.time[4];
+        row.minute = entry.time[5];
+        row.second = entry.time[6];
+        row.DeviceID = deviceId;
+        ProcessMessage m;
+        m.code = NOTE_LOG_ROW;
+        m.args[ARG_DEVICE] = deviceId;
+        m.args[0] = n;
+        std::memcpy(m.text1, &row, sizeof row);
+        notify(m);
+
+        CachedLogEntry& c = cached[size_t(i)];
+        c.subLogType = row.SubLogType;
+        c.status = row.Status;
+        std::memcpy(c.keyword, row.user, sizeof row.user);
+        std::memcpy(c.info, row.Info, sizeof row.Info);
+        // Local time as the clock reads it, so a replay shows the same fields.
+        tm t{};
+        t.tm_year = entry.time[0] - 1900;
+        t.tm_mon = entry.time[1] - 1;
+        t.tm_mday = entry.time[2];
+        t.tm_hour = entry.time[4];
+        t.tm_min = entry.time[5];
+        t.tm_sec = entry.time[6];
+        t.tm_isdst = -1;
+        c.time = mktime(&t);
+    }
+    *full = n >= kLogPage;
+    if (*full)
+        m_query.position = page->entries[kLogPage - 1].position + 1;
+    else
+        m_endReached = true;
+    return result;
+}
+
+void CConfigureMdl::replayLogPage(int deviceId, int page)
+{
+    const LogPage& cached = m_pages[page];
+    for (const CachedLogEntry& c : cached) {
+        OVK_LogInfo row;
+        row.LogType = 1;
+        row.SubLogType = c.subLogType;
+        row.Status = c.status;
+        row.DeviceID = deviceId;
+        row.rowId = int32_t(cached.size());
+        setText(row.user, fieldText(c.keyword, sizeof c.keyword));
+        setText(row.Info, fieldText(c.info, sizeof c.info));
+        tm local{};
+        localtime_r(&c.time, &local);
+        row.year = local.tm_year + 1900;
+        row.month = local.tm_mon + 1;
+        row.day = local.tm_mday;
+        row.hour = local.tm_hour;
+        row.minute = local.tm_min;
+        row.second = local.tm_sec;
+        ProcessMessage m;
+        m.code = NOTE_LOG_ROW;
+        m.args[ARG_DEVICE] = deviceId;
+        m.args[0] = int32_t(cached.size());
+        std::memcpy(m.text1, &row, sizeof row);
+        notify(m);
+    }
+}
+
+void CConfigureMdl::sendPaging(int deviceId, bool previous, bool next)
+{
+    ProcessMessage m;
+    m.code = NOTE_LOG_PAGING;
+    m.args[ARG_DEVICE] = deviceId;
+    m.args[0] = previous ? 1 : 0;
+    m.args[1] = next ? 1 : 0;
+    notify(m);
+}
