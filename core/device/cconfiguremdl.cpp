@@ -1,6 +1,7 @@
 #include "cconfiguremdl.h"
 
 #include "cdatacenter.h"
+#include "cdeviceconfigcontext.h"
 #include "clogindevicemdl.h"
 #include "cshareddevice.h"
 #include "isocketinterface.h"
@@ -266,6 +267,26 @@ CConfigureMdl::CConfigureMdl(CLogicMdl* hub) : CProcessBase(hub) {}
 CConfigureMdl::~CConfigureMdl()
 {
     stopThread(-1);
+    QMutexLocker lock(&m_contextMutex);
+    m_contexts.clear();
+}
+
+CDeviceConfigContext* CConfigureMdl::findContext(const QString& key, int deviceId)
+{
+    QMutexLocker lock(&m_contextMutex);
+    if (!key.isEmpty()) {
+        auto& context = m_contexts[key];
+        if (!context)
+            context = std::make_unique<CDeviceConfigContext>(key, deviceId);
+        return context.get();
+    }
+    for (const auto& [k, context] : m_contexts)
+        if (context->deviceId() == deviceId)
+            return context.get();
+    const QString own = QString::number(deviceId);
+    auto& context = m_contexts[own];
+    context = std::make_unique<CDeviceConfigContext>(own, deviceId);
+    return context.get();
 }
 
 void CConfigureMdl::classifyLogEntry(const DeviceLogEntry& entry, OVK_LogInfo* row)
@@ -390,32 +411,71 @@ int CConfigureMdl::ptzAfterLogin(const ProcessMessage& request)
     return 0;
 }
 
-// Configuration records travel through the device configuration library, which this build
-// does not link yet: every record request is answered "not supported" through its events.
 int CConfigureMdl::getConfig(const ProcessMessage& request)
 {
-    if (request.args[4] == 0)
+    void* buffer = reinterpret_cast<void*>(request.args[4]);
+    if (!buffer)
         return -1;
+    const int deviceId = int(request.args[ARG_DEVICE]);
+    const int channel = int(request.args[0]);
     const int code = int(request.args[1]);
+    CDeviceConfigContext* context = findContext(QString(), deviceId);
     ProcessMessage m;
-    m.args[ARG_DEVICE] = request.args[ARG_DEVICE];
-    m.args[0] = request.args[0];
+    m.args[ARG_DEVICE] = deviceId;
+    m.args[0] = channel;
     m.args[ARG_COPY] = request.args[ARG_COPY];
-    if (code == CODE_BIT_RATES || code == CODE_BIT_RATES_FRAME_CHANGED) {
-        m.code = NOTE_BIT_RATES;
-        m.args[1] = request.args[2];
-        m.args[2] = OVK_ERR_NOT_SUPPORTED;
-        m.args[ARG_LAST] = code == CODE_BIT_RATES;
+    auto sendList = [&](int noteCode, intptr_t second, const BitRateList& list, intptr_t third,
+                        bool last) {
+        m.code = noteCode;
+        m.args[1] = second;
+        m.args[2] = third;
+        m.args[ARG_LAST] = last ? 1 : 0;
+        static_assert(sizeof list <= sizeof m.text1);
+        std::memset(m.text1, 0, sizeof m.text1);
+        std::memcpy(m.text1, &list, sizeof list);
         notify(m);
-    }
-    if (code != CODE_BIT_RATES) {
+    };
+    auto sendRead = [&](intptr_t size, int result) {
         m.code = NOTE_READ;
         m.args[1] = code;
         m.args[4] = request.args[4];
-        m.args[2] = code == CODE_DEVICE_LIST ? request.args[3] : request.args[2];
-        m.args[3] = OVK_ERR_NOT_SUPPORTED;
+        m.args[2] = size;
+        m.args[3] = result;
         m.args[ARG_LAST] = 1;
         notify(m);
+    };
+    const int stream = int(request.args[2]);
+    BitRateList list;
+    if (code == CODE_BIT_RATES) {
+        const int result = context->bitRateList(static_cast<const ENCODE_CONFIG_INFO*>(buffer),
+                                                channel, stream, &list);
+        sendList(NOTE_BIT_RATES, stream, list, result, true);
+    } else if (code == CODE_BIT_RATES_FRAME_CHANGED) {
+        const auto* format = reinterpret_cast<const SDK_VIDEO_FORMAT*>(request.args[5]);
+        const int result = context->bitRateListAfterFrameChange(
+            static_cast<const ENCODE_CONFIG_INFO*>(buffer), channel, format, stream, &list);
+        sendList(NOTE_BIT_RATES, stream, list, result, false);
+        sendRead(request.args[2], result);
+    } else {
+        const int size = int(request.args[2]);
+        const int extra = int(request.args[3]);
+        const int result = context->getConfig(code, channel, extra, buffer, size);
+        sendRead(code == CODE_DEVICE_LIST ? extra : size, result);
+        if (code == CODE_ENCODE) {
+            // The lists come from the record as read; a caller's buffer shorter than a whole
+            // record is never read beyond what it holds.
+            std::unique_ptr<ENCODE_CONFIG_INFO> whole;
+            const ENCODE_CONFIG_INFO* record = static_cast<const ENCODE_CONFIG_INFO*>(buffer);
+            if (size < int(sizeof(ENCODE_CONFIG_INFO))) {
+                whole = std::make_unique<ENCODE_CONFIG_INFO>();
+                std::memcpy(static_cast<void*>(whole.get()), buffer, size_t(std::max(size, 0)));
+                record = whole.get();
+            }
+            for (int s = 0; s < 2; ++s) {
+                context->bitRateList(record, channel, s, &list);
+                sendList(NOTE_STREAM_BIT_RATES, CODE_ENCODE, list, s, false);
+            }
+        }
     }
     answer(request, 0);
     return 0;
@@ -423,14 +483,18 @@ int CConfigureMdl::getConfig(const ProcessMessage& request)
 
 int CConfigureMdl::setConfig(const ProcessMessage& request)
 {
-    if (request.args[4] == 0)
+    const void* buffer = reinterpret_cast<const void*>(request.args[4]);
+    if (!buffer)
         return -1;
+    const int deviceId = int(request.args[ARG_DEVICE]);
+    CDeviceConfigContext* context = findContext(QString(), deviceId);
     ProcessMessage m;
     m.code = NOTE_WRITTEN;
-    m.args[ARG_DEVICE] = request.args[ARG_DEVICE];
+    m.args[ARG_DEVICE] = deviceId;
     m.args[0] = request.args[0];
     m.args[1] = request.args[1];
-    m.args[2] = OVK_ERR_NOT_SUPPORTED;
+    m.args[2] = context->setConfig(int(request.args[1]), int(request.args[0]), buffer,
+                                   int(request.args[2]));
     m.args[ARG_COPY] = request.args[ARG_COPY];
     m.args[ARG_LAST] = 1;
     notify(m);
@@ -440,13 +504,17 @@ int CConfigureMdl::setConfig(const ProcessMessage& request)
 
 int CConfigureMdl::channelNames(const ProcessMessage& request)
 {
+    const int deviceId = int(request.args[ARG_DEVICE]);
+    CDeviceConfigContext* context = findContext(QString(), deviceId);
+    auto* names = reinterpret_cast<SDK_ChannelNameConfigAll*>(request.args[4]);
+    const int result = context->channelNames(names);
     ProcessMessage m;
     m.code = NOTE_CHANNEL_NAMES;
-    m.args[ARG_DEVICE] = request.args[ARG_DEVICE];
+    m.args[ARG_DEVICE] = deviceId;
     m.args[4] = request.args[4];
-    m.args[0] = OVK_ERR_NOT_SUPPORTED;
+    m.args[0] = result;
     notify(m);
-    return OVK_ERR_NOT_SUPPORTED;
+    return result;
 }
 
 int CConfigureMdl::deviceLog(const ProcessMessage& request)

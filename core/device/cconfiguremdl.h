@@ -11,8 +11,11 @@
 #include <QString>
 #include <ctime>
 #include <map>
+#include <memory>
 #include <optional>
 #include <vector>
+
+class CDeviceConfigContext;
 
 class CConfigureMdl : public CProcessBase
 {
@@ -65,6 +68,10 @@ public:
     // Category (SubLogType), item (Status), keyword (user) and Info of a device-log entry.
     static void classifyLogEntry(const DeviceLogEntry& entry, OVK_LogInfo* row);
 
+    // The configuration context of a device, made on first use and kept while the module lives.
+    // An empty key finds the device's context by its id.
+    CDeviceConfigContext* findContext(const QString& key, int deviceId);
+
 protected:
     int onRequest(const ProcessMessage& message) override;
     void onReply(const ProcessMessage& reply, const ProcessMessage& request) override;
@@ -103,4 +110,7 @@ private:
     bool m_endReached = false;
     DeviceLogQuery m_query;
     std::map<int, LogPage> m_pages;
+
+    QMutex m_contextMutex;
+    std::map<QString, std::unique_ptr<CDeviceConfigContext>> m_contexts;
 };

@@ -37,7 +37,7 @@ struct CTiming
     std::atomic<int> dahuaAnswerMs{8000};      // a Dahua device's answer to a request
     std::atomic<int> dahuaSubConnectMs{3000};  // opening a Dahua stream, playback or download
     std::atomic<int> dahuaFindMs{5000};        // a Dahua record search
-    std::atomic<int> nativeDeviceLogMs{4000}; // one native device-log page
+    std::atomic<int> nativeDeviceLogMs{4000};  // one native device-log page
 
     static CTiming& instance();
 };

@@ -7,6 +7,7 @@
 #include "cdeviceinfomanager.h"
 #include "cdeviceprobe.h"
 #include "clogindevicemdl.h"
+#include "configstore.h"
 #include "connectorfactory.h"
 #include "cstorethread.h"
 #include "ctiming.h"
@@ -14,6 +15,7 @@
 #include "cuserinfomanager.h"
 #include "devsim.h"
 #include "fakeconnector.h"
+#include "morrow.h"
 #include "ptzlog.h"
 #include "vantrel.h"
 #include "waitfor.h"
@@ -472,6 +474,190 @@ TEST_F(ConfigureTest, AddressChangeWithoutLoginReachesTheDevice)
                                               "admin", "pw"),
               0);
     CTiming::instance().nativeNetChangeMs = 7000;
+}
+
+// ---- Configuration records ------------------------------------------------------------------
+
+class ConfigRecords : public ConfigureTest
+{
+protected:
+    // The page's buffer, as large as the program's.
+    std::vector<uint8_t> m_buffer = std::vector<uint8_t>(1536000, 0xCD);
+
+    Recorder::Row waitRow(int subType, size_t count = 1)
+    {
+        EXPECT_TRUE(waitFor([&] { return m_events.count(OVK_MSG_CONFIG, subType) >= count; }));
+        const auto rows = m_events.of(OVK_MSG_CONFIG, subType);
+        return rows.empty() ? Recorder::Row{} : rows.back();
+    }
+    std::vector<std::pair<int, int>> configEvents() // subtype, a8
+    {
+        std::vector<std::pair<int, int>> out;
+        for (const auto& r : m_events.of(OVK_MSG_CONFIG))
+            out.emplace_back(r.m.subType, int(r.m.a8));
+        return out;
+    }
+};
+
+TEST_F(ConfigRecords, AReadArrivesInTheCallerBuffer)
+{
+    const int device = m_ids[0];
+    EXPECT_EQ(OVK_Client_GetDeviceConfig(device, 0, OVK_CFG_NET_COMMON, m_buffer.data(),
+                                         sizeof(NET_CONFIG_INFO), 0),
+              1);
+    const Recorder::Row row = waitRow(0);
+    EXPECT_EQ(row.m.a3, device);
+    EXPECT_EQ(row.m.a5, OVK_CFG_NET_COMMON);
+    EXPECT_EQ(row.m.a6, reinterpret_cast<intptr_t>(m_buffer.data()));
+    EXPECT_EQ(row.m.a7, intptr_t(sizeof(NET_CONFIG_INFO)));
+    EXPECT_EQ(row.m.a8, 1);
+    const std::vector<uint8_t> held = m_sim->configStore().record(0, MORROW_CMD_NET_COMMON, -1);
+    ASSERT_EQ(held.size(), sizeof(NET_CONFIG_INFO));
+    EXPECT_TRUE(std::equal(held.begin(), held.end(), m_buffer.begin()));
+    EXPECT_EQ(m_buffer[sizeof(NET_CONFIG_INFO)], 0xCD); // nothing beyond the record
+
+    // A shorter size copies only that much.
+    std::fill(m_buffer.begin(), m_buffer.end(), 0xCD);
+    OVK_Client_GetDeviceConfig(device, 0, OVK_CFG_NET_COMMON, m_buffer.data(), 100, 0);
+    waitRow(0, 2);
+    EXPECT_TRUE(std::equal(held.begin(), held.begin() + 100, m_buffer.begin()));
+    EXPECT_EQ(m_buffer[100], 0xCD);
+}
+
+TEST_F(ConfigRecords, EncodeAndBitRateEventsComeInTheirOrder)
+{
+    const int device = m_ids[0];
+    OVK_Client_GetDeviceConfig(device, 1, OVK_CFG_ENCODE, m_buffer.data(),
+                               sizeof(ENCODE_CONFIG_INFO), 0);
+    ASSERT_TRUE(waitFor([&] { return m_events.count(OVK_MSG_CONFIG) == 3; }));
+    auto events = m_events.of(OVK_MSG_CONFIG);
+    ASSERT_EQ(events.size(), 3u);
+    EXPECT_EQ(events[0].m.subType, 0);
+    EXPECT_EQ(events[0].m.a8, 1);
+    for (int stream = 0; stream < 2; ++stream) {
+        const auto& r = events[size_t(1 + stream)];
+        EXPECT_EQ(r.m.subType, 2);
+        EXPECT_EQ(r.m.a4, 1);
+        EXPECT_EQ(r.m.a5, OVK_CFG_ENCODE);
+        EXPECT_EQ(r.m.a8, stream);
+        ASSERT_EQ(r.bitRates.size(), size_t(kBitRateInts));
+        EXPECT_GT(r.bitRates[0], 0) << stream; // a list the library offers
+    }
+    const std::vector<int32_t> mainList = events[1].bitRates;
+    auto* record = reinterpret_cast<ENCODE_CONFIG_INFO*>(m_buffer.data());
+    m_events.clear();
+
+    // Code 48 on the record just read: one 4/3, the list of the asked stream.
+    OVK_Client_GetDeviceEncodeConfigBitRateValue(device, 0, record, 1, 0, nullptr);
+    ASSERT_TRUE(waitFor([&] { return m_events.count(OVK_MSG_CONFIG) == 1; }));
+    events = m_events.of(OVK_MSG_CONFIG);
+    EXPECT_EQ(events[0].m.subType, 3);
+    EXPECT_EQ(events[0].m.a5, 0); // the stream asked for
+    EXPECT_EQ(events[0].bitRates, mainList);
+    m_events.clear();
+
+    // Code 49: 4/3, then 4/0 with the caller's own record.
+    SDK_VIDEO_FORMAT previous{};
+    previous.resolution = 1;
+    previous.frameRate = 12;
+    previous.quality = 3;
+    OVK_Client_GetDeviceEncodeConfigBitRateValueByFrameChanged(device, 0, record, 1, &previous, 0,
+                                                               nullptr);
+    ASSERT_TRUE(waitFor([&] { return m_events.count(OVK_MSG_CONFIG) == 2; }));
+    events = m_events.of(OVK_MSG_CONFIG);
+    EXPECT_EQ(events[0].m.subType, 3);
+    EXPECT_EQ(events[1].m.subType, 0);
+    EXPECT_EQ(events[1].m.a5, OVK_CFG_BITRATE_FRAME_CHANGE);
+    EXPECT_EQ(events[1].m.a6, reinterpret_cast<intptr_t>(record));
+    EXPECT_EQ(events[0].m.a8, events[1].m.a8);
+    EXPECT_EQ(CConfigureHandle::instance()->copiesInFlight(), 0u);
+}
+
+TEST_F(ConfigRecords, AWriteSendsTheRecordAsItWasAtTheCall)
+{
+    const int device = m_ids[0];
+    OVK_Client_GetDeviceConfig(device, 0, OVK_CFG_NET_COMMON, m_buffer.data(),
+                               sizeof(NET_CONFIG_INFO), 0);
+    waitRow(0);
+    auto* net = reinterpret_cast<NET_CONFIG_INFO*>(m_buffer.data());
+    net->transferPolicy = (net->transferPolicy + 1) % 4;
+    const std::vector<uint8_t> sent(m_buffer.begin(), m_buffer.begin() + sizeof(NET_CONFIG_INFO));
+    EXPECT_EQ(OVK_Client_SetDeviceConfig(device, 0, OVK_CFG_NET_COMMON, m_buffer.data(),
+                                         sizeof(NET_CONFIG_INFO)),
+              1);
+    // The page edits its buffer at once; the device still gets what was asked for.
+    std::fill(m_buffer.begin(), m_buffer.end(), 0xEE);
+    const Recorder::Row row = waitRow(1);
+    EXPECT_EQ(row.m.a3, device);
+    EXPECT_EQ(row.m.a5, OVK_CFG_NET_COMMON);
+    EXPECT_EQ(row.m.a6, 1);
+    EXPECT_EQ(m_sim->configStore().lastWrite(0, MORROW_CMD_NET_COMMON, -1), sent);
+    EXPECT_EQ(m_sim->configStore().record(0, MORROW_CMD_NET_COMMON, -1), sent);
+    EXPECT_EQ(CConfigureHandle::instance()->copiesInFlight(), 0u);
+}
+
+TEST_F(ConfigRecords, NullBuffersAndUnknownCodesAnswerAsSpecified)
+{
+    const int device = m_ids[0];
+    OVK_Client_GetDeviceConfig(device, 0, OVK_CFG_NET_COMMON, nullptr, 516, 0);
+    OVK_Client_SetDeviceConfig(device, 0, OVK_CFG_NET_COMMON, nullptr, 516);
+    OVK_Client_GetDeviceConfig(device, 0, 70, m_buffer.data(), 64, 0); // no such code
+    OVK_Client_SetDeviceConfig(device, 0, 12, m_buffer.data(), 64);    // no write of it
+    ASSERT_TRUE(waitFor([&] { return m_events.count(OVK_MSG_CONFIG) == 2; }));
+    const auto events = m_events.of(OVK_MSG_CONFIG);
+    // The null buffers end without an event; the unknown read leaves the buffer as it was.
+    EXPECT_EQ(events[0].m.subType, 0);
+    EXPECT_EQ(events[0].m.a5, 70);
+    EXPECT_EQ(events[0].m.a8, 0);
+    EXPECT_EQ(m_buffer[0], 0xCD);
+    EXPECT_EQ(events[1].m.subType, 1);
+    EXPECT_EQ(events[1].m.a6, OVK_ERR_NOT_SUPPORTED);
+    EXPECT_EQ(CConfigureHandle::instance()->copiesInFlight(), 0u);
+}
+
+TEST_F(ConfigRecords, ADeviceNotLoggedInAnswersThroughTheEvents)
+{
+    // Nothing listens where it points: it never logs in.
+    const int absent =
+        OVK_Client_AddDeviceByIP("127.0.0.1", 1, "admin", "pw", OVK_VENDOR_NATIVE, "absent", 0);
+    ASSERT_GT(absent, 0);
+    OVK_Client_GetDeviceConfig(absent, 0, OVK_CFG_NET_COMMON, m_buffer.data(), 516, 0);
+    OVK_Client_SetDeviceConfig(absent, 0, OVK_CFG_NET_COMMON, m_buffer.data(), 516);
+    ASSERT_TRUE(waitFor([&] { return m_events.count(OVK_MSG_CONFIG) == 2; }));
+    const auto events = m_events.of(OVK_MSG_CONFIG);
+    EXPECT_EQ(events[0].m.subType, 0);
+    EXPECT_EQ(events[0].m.a8, OVK_ERR_OFFLINE);
+    EXPECT_EQ(events[1].m.subType, 1);
+    EXPECT_EQ(events[1].m.a6, OVK_ERR_OFFLINE);
+}
+
+TEST_F(ConfigRecords, ChannelNamesArriveInTheCallerBuffer)
+{
+    auto* names = reinterpret_cast<SDK_ChannelNameConfigAll*>(m_buffer.data());
+    EXPECT_EQ(OVK_Client_GetChannelName(m_ids[1], names), 1);
+    const Recorder::Row row = waitRow(4);
+    EXPECT_EQ(row.m.a3, m_ids[1]);
+    EXPECT_EQ(row.m.a6, reinterpret_cast<intptr_t>(names));
+    const std::vector<uint8_t> held = m_sim->configStore().record(1, MORROW_CMD_CHANNEL_NAME, -1);
+    ASSERT_EQ(held.size(), sizeof(SDK_ChannelNameConfigAll));
+    EXPECT_TRUE(std::equal(held.begin(), held.end(), m_buffer.begin()));
+}
+
+TEST_F(ConfigRecords, RawConfigurationReachesTheDeviceAtItsPosition)
+{
+    // Position 1 of the list in id order is the second device.
+    NET_CONFIG_INFO net;
+    EXPECT_EQ(OVK_Client_DevGetConfig(1, MORROW_CMD_NET_COMMON, &net, sizeof net), OVK_SUCCESS);
+    const std::vector<uint8_t> held = m_sim->configStore().record(1, MORROW_CMD_NET_COMMON, -1);
+    ASSERT_EQ(held.size(), sizeof net);
+    EXPECT_EQ(std::memcmp(held.data(), &net, sizeof net), 0);
+    net.transferPolicy = (net.transferPolicy + 1) % 4;
+    EXPECT_EQ(OVK_Client_DevSetConfig(1, MORROW_CMD_NET_COMMON, &net, sizeof net), OVK_SUCCESS);
+    const std::vector<uint8_t> written =
+        m_sim->configStore().lastWrite(1, MORROW_CMD_NET_COMMON, -1);
+    ASSERT_EQ(written.size(), sizeof net);
+    EXPECT_EQ(std::memcmp(written.data(), &net, sizeof net), 0);
+    EXPECT_TRUE(m_sim->configStore().lastWrite(0, MORROW_CMD_NET_COMMON, -1).empty());
 }
 
 // ---- Raw configuration ----------------------------------------------------------------------
