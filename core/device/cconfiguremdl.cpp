@@ -273,19 +273,24 @@ CConfigureMdl::~CConfigureMdl()
 
 CDeviceConfigContext* CConfigureMdl::findContext(const QString& key, int deviceId)
 {
-    QMutexLocker lock(&m_contextMutex);
-    if (!key.isEmpty()) {
-        auto& context = m_contexts[key];
-        if (!context)
-            context = std::make_unique<CDeviceConfigContext>(key, deviceId);
-        return context.get();
+    const QString own = key.isEmpty() ? QString::number(deviceId) : key;
+    {
+        QMutexLocker lock(&m_contextMutex);
+        if (!key.isEmpty()) {
+            if (const auto it = m_contexts.find(key); it != m_contexts.end())
+                return it->second.get();
+        } else {
+            for (const auto& [k, context] : m_contexts)
+                if (context->deviceId() == deviceId)
+                    return context.get();
+        }
     }
-    for (const auto& [k, context] : m_contexts)
-        if (context->deviceId() == deviceId)
-            return context.get();
-    const QString own = QString::number(deviceId);
+    // Made outside the lock: making one initialises the configuration library for the device.
+    // Only the module's thread makes contexts, so none can appear in between.
+    auto made = std::make_unique<CDeviceConfigContext>(own, deviceId);
+    QMutexLocker lock(&m_contextMutex);
     auto& context = m_contexts[own];
-    context = std::make_unique<CDeviceConfigContext>(own, deviceId);
+    context = std::move(made);
     return context.get();
 }
 

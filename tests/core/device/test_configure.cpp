@@ -260,6 +260,19 @@ TEST_F(ConfigureTest, PtzCommandsReachTheDeviceInTheirForms)
     EXPECT_EQ(started[0].m.a5, 3);
 }
 
+TEST_F(ConfigureTest, PtzForADeviceWithoutLoginIsNotSent)
+{
+    const int absent =
+        OVK_Client_AddDeviceByIP("127.0.0.1", 1, "admin", "pw", OVK_VENDOR_NATIVE, "absent", 0);
+    ASSERT_GT(absent, 0);
+    postPtz(CConfigureMdl::REQ_PTZ, absent, 0, 2, 5, 0);
+    postPtz(CConfigureMdl::REQ_PTZ, 9999, 0, 2, 5, 0); // no such device
+    postPtz(CConfigureMdl::REQ_PTZ, m_ids[0], 0, 2, 5, 0);
+    ASSERT_TRUE(waitFor([&] { return m_events.count(OVK_MSG_VIDEO, 16) == 1; }));
+    EXPECT_EQ(m_events.of(OVK_MSG_VIDEO, 16)[0].m.a3, m_ids[0]);
+    EXPECT_EQ(m_sim->ptzLog().ptzCommands(0).size(), 1u);
+}
+
 TEST_F(ConfigureTest, PtzForALoggedOutDeviceLogsItInFirst)
 {
     const int device = m_ids[1];
@@ -629,6 +642,24 @@ TEST_F(ConfigRecords, ADeviceNotLoggedInAnswersThroughTheEvents)
     EXPECT_EQ(events[0].m.a8, OVK_ERR_OFFLINE);
     EXPECT_EQ(events[1].m.subType, 1);
     EXPECT_EQ(events[1].m.a6, OVK_ERR_OFFLINE);
+}
+
+TEST_F(ConfigRecords, WifiSearchAndDeviceListReadWholeRecords)
+{
+    auto* wifi = reinterpret_cast<SDK_NetWifiDeviceAll*>(m_buffer.data());
+    EXPECT_EQ(OVK_Client_SearchWifiDevices(m_ids[0], 0, wifi), 1);
+    const Recorder::Row row = waitRow(0);
+    EXPECT_EQ(row.m.a5, OVK_CFG_WIFI_SEARCH);
+    EXPECT_EQ(row.m.a6, reinterpret_cast<intptr_t>(wifi));
+    EXPECT_EQ(row.m.a7, intptr_t(sizeof(SDK_NetWifiDeviceAll)));
+    const std::vector<uint8_t> held = m_sim->configStore().record(0, MORROW_CMD_WIFI_SEARCH, -1);
+    ASSERT_EQ(held.size(), sizeof(SDK_NetWifiDeviceAll));
+    EXPECT_TRUE(std::equal(held.begin(), held.end(), m_buffer.begin()));
+    // The local device list reports its extra argument where the size would be.
+    OVK_Client_GetDeviceConfig(m_ids[0], 0, OVK_CFG_DEVICE_SEARCH, m_buffer.data(), 72000, -1);
+    const Recorder::Row list = waitRow(0, 2);
+    EXPECT_EQ(list.m.a5, OVK_CFG_DEVICE_SEARCH);
+    EXPECT_EQ(list.m.a7, -1);
 }
 
 TEST_F(ConfigRecords, ChannelNamesArriveInTheCallerBuffer)
