@@ -700,13 +700,11 @@ TEST_F(ConfigureTest, RawConfigurationAnswersItsChecks)
     EXPECT_EQ(OVK_Client_DevSetConfig(0, 1, nullptr, 64), OVK_ERR_INVALID_ARG);
     EXPECT_EQ(OVK_Client_DevGetConfig(7, 1, buffer, 64), OVK_ERR_NOT_EXIST);
     EXPECT_EQ(OVK_Client_DevSetConfig(-1, 1, buffer, 64), OVK_ERR_NOT_EXIST);
-    // Logged out: the login handle is gone.
-    OVK_DeviceInfo* device = CDataCenter::instance()->findDevice(m_ids[0]);
-    ASSERT_NE(device, nullptr);
-    const int handle = device->loginHandle;
-    device->loginHandle = 0;
-    EXPECT_EQ(OVK_Client_DevGetConfig(0, 1, buffer, 64), OVK_ERR_OFFLINE);
-    device->loginHandle = handle;
+    // Never logged in: nothing listens where it points. It comes third in id order.
+    ASSERT_GT(
+        OVK_Client_AddDeviceByIP("127.0.0.1", 1, "admin", "pw", OVK_VENDOR_NATIVE, "absent", 0), 0);
+    EXPECT_EQ(OVK_Client_DevGetConfig(2, 1, buffer, 64), OVK_ERR_OFFLINE);
+    EXPECT_EQ(OVK_Client_DevSetConfig(2, 1, buffer, 64), OVK_ERR_OFFLINE);
     // A vendor without a connector.
     OVK_DeviceInfo other;
     ASSERT_EQ(OVK_Client_GetDeviceInfo(m_ids[1], &other), OVK_SUCCESS);
