@@ -210,8 +210,6 @@ int CRQConnect::setDevConfig(int loginHandle, int, int command, int channel, con
     return mapSdkError(result, SDK_KIND_NATIVE);
 }
 
-// Talk comes with the issue that brings its device side; until then it is not supported.
-
 bool CRQConnect::reserved7(int, int, int, int, int, int, int)
 {
     return false;
