@@ -503,12 +503,11 @@ protected:
         const auto rows = m_events.of(OVK_MSG_CONFIG, subType);
         return rows.empty() ? Recorder::Row{} : rows.back();
     }
-    std::vector<std::pair<int, int>> configEvents() // subtype, a8
+    // Keeps the module on a slow device-log request, so what is posted next waits behind it.
+    void occupyModule()
     {
-        std::vector<std::pair<int, int>> out;
-        for (const auto& r : m_events.of(OVK_MSG_CONFIG))
-            out.emplace_back(r.m.subType, int(r.m.a8));
-        return out;
+        m_sim->setAnswerDelay(400);
+        OVK_Client_QueryDeviceLogInfo(QStringLiteral("cam0"), 0, 0, 0, 1, 0);
     }
 };
 
@@ -560,14 +559,21 @@ TEST_F(ConfigRecords, EncodeAndBitRateEventsComeInTheirOrder)
     auto* record = reinterpret_cast<ENCODE_CONFIG_INFO*>(m_buffer.data());
     m_events.clear();
 
-    // Code 48 on the record just read: one 4/3, the list of the asked stream.
+    // Code 48 on the record just read: one 4/3, the list of the asked stream, taken from the
+    // record as it was at the call even though the page clears it at once.
+    const std::vector<uint8_t> asRead(m_buffer.begin(),
+                                      m_buffer.begin() + sizeof(ENCODE_CONFIG_INFO));
+    occupyModule();
     OVK_Client_GetDeviceEncodeConfigBitRateValue(device, 0, record, 1, 0, nullptr);
+    std::fill(m_buffer.begin(), m_buffer.end(), 0);
     ASSERT_TRUE(waitFor([&] { return m_events.count(OVK_MSG_CONFIG) == 1; }));
     events = m_events.of(OVK_MSG_CONFIG);
     EXPECT_EQ(events[0].m.subType, 3);
     EXPECT_EQ(events[0].m.a5, 0); // the stream asked for
     EXPECT_EQ(events[0].bitRates, mainList);
+    m_sim->setAnswerDelay(0);
     m_events.clear();
+    std::copy(asRead.begin(), asRead.end(), m_buffer.begin());
 
     // Code 49: 4/3, then 4/0 with the caller's own record.
     SDK_VIDEO_FORMAT previous{};
@@ -595,6 +601,7 @@ TEST_F(ConfigRecords, AWriteSendsTheRecordAsItWasAtTheCall)
     auto* net = reinterpret_cast<NET_CONFIG_INFO*>(m_buffer.data());
     net->transferPolicy = (net->transferPolicy + 1) % 4;
     const std::vector<uint8_t> sent(m_buffer.begin(), m_buffer.begin() + sizeof(NET_CONFIG_INFO));
+    occupyModule();
     EXPECT_EQ(OVK_Client_SetDeviceConfig(device, 0, OVK_CFG_NET_COMMON, m_buffer.data(),
                                          sizeof(NET_CONFIG_INFO)),
               1);
