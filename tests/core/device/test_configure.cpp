@@ -16,6 +16,8 @@
 #include "devsim.h"
 #include "fakeconnector.h"
 #include "morrow.h"
+#include "onvifclient.h"
+#include "onvifdevicesim.h"
 #include "ptzlog.h"
 #include "vantrel.h"
 #include "waitfor.h"
@@ -457,6 +459,34 @@ TEST_F(ConfigureTest, LanSearchFindsEachDeviceOnceInAddressOrder)
     OVK_LanDeviceInfo kept;
     EXPECT_EQ(CDataCenter::instance()->findLanDevice("SN0001_00:11:22:33:44:50", &kept), 1);
     EXPECT_STREQ(kept.HostName, "cam0");
+}
+
+TEST_F(ConfigureTest, LanSearchListsNativeAndOnvifDevicesOnceEach)
+{
+    devsim::OnvifSimConfig camera;
+    camera.rtsp = false;
+    camera.name = QStringLiteral("Gate");
+    camera.endpoint = QStringLiteral("urn:uuid:aabbccdd-0011-2233-4455-66778899aabb");
+    devsim::OnvifDeviceSim onvif(camera);
+    ASSERT_TRUE(onvif.start());
+    ONVIF_Settings settings;
+    ONVIF_GetSettings(&settings);
+    std::strcpy(settings.discoveryAddress, "127.0.0.1");
+    settings.discoveryPort = onvif.discoveryPort();
+    ASSERT_EQ(ONVIF_SetSettings(&settings), 1);
+    m_extraConnectors[OVK_VENDOR_ONVIF] = getConnector(0, OVK_VENDOR_ONVIF);
+
+    OVK_LanDeviceInfo found[12];
+    int32_t count = 12;
+    EXPECT_EQ(OVK_Client_SearchDevice(found, &count, true, 3000), 0);
+    ASSERT_EQ(count, 3);
+    std::map<std::string, int> seen;
+    for (int i = 0; i < count; ++i)
+        ++seen[std::string(found[i].IP) + "/" + std::to_string(found[i].Vendor)];
+    EXPECT_EQ(seen["10.1.0.19/0"], 1);
+    EXPECT_EQ(seen["10.1.0.20/0"], 1);
+    EXPECT_EQ(seen["127.0.0.1/1"], 1);
+    onvif.stop();
 }
 
 TEST_F(ConfigureTest, AddressChangeWithoutLoginReachesTheDevice)
