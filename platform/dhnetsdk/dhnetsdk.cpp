@@ -5,6 +5,7 @@
 #include "dhnetsdk.h"
 
 #include "dhwire.h"
+#include "netio.h"
 #include "streamframe.h"
 
 #include <algorithm>
@@ -84,96 +85,31 @@ Settings& settings()
 
 // ---- sockets --------------------------------------------------------------------------------
 
-int remainingMs(Clock::time_point deadline)
-{
-    const auto left =
-        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
-    return left < 0 ? 0 : int(left);
-}
+using netio::parseAddress;
+using netio::remainingMs;
+using netio::sendAll;
 
-bool parseAddress(const char* text, int port, sockaddr_in* out)
-{
-    if (!text || port <= 0 || port > 65535)
-        return false;
-    *out = {};
-    out->sin_family = AF_INET;
-    out->sin_port = htons(uint16_t(port));
-    return inet_pton(AF_INET, text, &out->sin_addr) == 1;
-}
-
-// Connects within timeoutMs; the socket is returned blocking. -1 with *error set on failure.
+// Connects within timeoutMs; -1 with *error set on failure.
 int connectTo(const sockaddr_in& address, int timeoutMs, int32_t* error)
 {
-    const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
-    if (fd < 0) {
-        *error = DHW_ERR_CONNECT;
-        return -1;
-    }
-    int rc = connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address);
-    if (rc != 0 && errno == EINPROGRESS) {
-        pollfd p{fd, POLLOUT, 0};
-        rc = poll(&p, 1, timeoutMs);
-        if (rc == 0) {
-            close(fd);
-            *error = DHW_ERR_CONNECT_TIMEOUT;
-            return -1;
-        }
-        int soError = 0;
-        socklen_t len = sizeof soError;
-        rc = (rc > 0 && getsockopt(fd, SOL_SOCKET, SO_ERROR, &soError, &len) == 0 && soError == 0)
-                 ? 0
-                 : -1;
-    }
-    if (rc != 0) {
-        close(fd);
-        *error = DHW_ERR_CONNECT;
-        return -1;
-    }
-    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-    const int one = 1;
-    setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
-    // A peer that stops reading must not hold a request forever.
-    const timeval sendLimit{timeoutMs / 1000, (timeoutMs % 1000) * 1000};
-    setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &sendLimit, sizeof sendLimit);
+    netio::Result why;
+    const int fd = netio::connectTo(address, timeoutMs, &why);
+    if (fd < 0)
+        *error = why == netio::Result::Timeout ? DHW_ERR_CONNECT_TIMEOUT : DHW_ERR_CONNECT;
     return fd;
 }
 
-bool sendAll(int fd, const uint8_t* data, size_t size)
-{
-    while (size > 0) {
-        const ssize_t n = send(fd, data, size, MSG_NOSIGNAL);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        data += n;
-        size -= size_t(n);
-    }
-    return true;
-}
-
-// Reads exactly size bytes. With a deadline, DHW_ERR_TIMEOUT when it passes; without one the
-// read ends only on data, end of stream or shutdown of the socket.
+// Reads exactly size bytes; DHW_ERR_TIMEOUT when the deadline passes.
 int32_t recvExact(int fd, uint8_t* data, size_t size, const Clock::time_point* deadline)
 {
-    while (size > 0) {
-        pollfd p{fd, POLLIN, 0};
-        const int rc = poll(&p, 1, deadline ? remainingMs(*deadline) : -1);
-        if (rc < 0 && errno == EINTR)
-            continue;
-        if (rc == 0)
-            return DHW_ERR_TIMEOUT;
-        if (rc < 0)
-            return DHW_ERR_NETWORK;
-        const ssize_t n = recv(fd, data, size, 0);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return DHW_ERR_NETWORK;
-        data += n;
-        size -= size_t(n);
+    switch (netio::recvExact(fd, data, size, deadline)) {
+    case netio::Result::Ok:
+        return 0;
+    case netio::Result::Timeout:
+        return DHW_ERR_TIMEOUT;
+    default:
+        return DHW_ERR_NETWORK;
     }
-    return 0;
 }
 
 bool sendMessage(int fd, unsigned type, uint32_t sequence, const uint8_t* payload, size_t size)

@@ -2,6 +2,7 @@
 
 #include "dhwire.h"
 #include "livestreamer.h"
+#include "netio.h"
 #include "recordstore.h"
 #include "streamframe.h"
 #include "testclip.h"
@@ -23,31 +24,10 @@ constexpr uint32_t kSessionBase = 0x40000000u;
 
 bool recvExact(int fd, uint8_t* data, size_t size)
 {
-    while (size > 0) {
-        const ssize_t n = recv(fd, data, size, 0);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        data += n;
-        size -= size_t(n);
-    }
-    return true;
+    return netio::recvExact(fd, data, size) == netio::Result::Ok;
 }
 
-bool sendAll(int fd, const uint8_t* data, size_t size)
-{
-    while (size > 0) {
-        const ssize_t n = send(fd, data, size, MSG_NOSIGNAL);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        data += n;
-        size -= size_t(n);
-    }
-    return true;
-}
+using netio::sendAll;
 
 std::string getText(const uint8_t* p, size_t size)
 {

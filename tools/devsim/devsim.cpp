@@ -4,6 +4,7 @@
 #include "configstore.h"
 #include "dahuadialect.h"
 #include "livestreamer.h"
+#include "netio.h"
 #include "ptzlog.h"
 #include "recordstore.h"
 #include "testclip.h"
@@ -37,31 +38,10 @@ constexpr int32_t kErrNetRejected = -11404;
 
 bool recvExact(int fd, uint8_t* data, size_t size)
 {
-    while (size > 0) {
-        const ssize_t n = recv(fd, data, size, 0);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        data += n;
-        size -= size_t(n);
-    }
-    return true;
+    return netio::recvExact(fd, data, size) == netio::Result::Ok;
 }
 
-bool sendAll(int fd, const uint8_t* data, size_t size)
-{
-    while (size > 0) {
-        const ssize_t n = send(fd, data, size, MSG_NOSIGNAL);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        data += n;
-        size -= size_t(n);
-    }
-    return true;
-}
+using netio::sendAll;
 
 int openListener(const std::string& address, int port, int type, int* boundPort)
 {

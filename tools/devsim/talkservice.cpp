@@ -1,6 +1,7 @@
 #include "talkservice.h"
 
 #include "audioclip.h"
+#include "netio.h"
 #include "streamframe.h"
 #include "vtwire.h"
 
@@ -15,19 +16,7 @@ namespace {
 constexpr int kAudioPeriodMs = 40;
 constexpr int kSamplesPerFrame = AudioClip::SAMPLE_RATE * kAudioPeriodMs / 1000;
 
-bool sendAll(int fd, const uint8_t* data, size_t size)
-{
-    while (size > 0) {
-        const ssize_t n = send(fd, data, size, MSG_NOSIGNAL);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        data += n;
-        size -= size_t(n);
-    }
-    return true;
-}
+using netio::sendAll;
 
 } // namespace
 

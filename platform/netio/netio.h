@@ -1,0 +1,37 @@
+// Blocking TCP helpers with time limits, shared by the device layers and the emulator.
+#pragma once
+
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <netinet/in.h>
+
+namespace netio {
+
+using Clock = std::chrono::steady_clock;
+
+enum class Result
+{
+    Ok,
+    Timeout, // the time limit passed
+    Failed,  // refused, reset, closed or any other socket error
+};
+
+// Milliseconds left until deadline, 0 when it has passed.
+int remainingMs(Clock::time_point deadline);
+
+// A dotted IPv4 address and a port 1-65535 into out.
+bool parseAddress(const char* text, int port, sockaddr_in* out);
+
+// Connects within timeoutMs and returns the socket, blocking, with TCP_NODELAY and a send time
+// limit of timeoutMs (a peer that stops reading cannot hold a sender forever); -1 and *why on
+// failure.
+int connectTo(const sockaddr_in& address, int timeoutMs, Result* why);
+
+bool sendAll(int fd, const uint8_t* data, size_t size);
+
+// Reads exactly size bytes. With a deadline, Timeout when it passes; without one the read ends
+// only on data, end of stream or shutdown of the socket.
+Result recvExact(int fd, uint8_t* data, size_t size, const Clock::time_point* deadline = nullptr);
+
+} // namespace netio
