@@ -161,6 +161,9 @@ void CMonitorMdl::onLoginReply(const ProcessMessage& reply, const ProcessMessage
     ProcessMessage parked;
     if (takeHeldRequest(request.extra, parked) != 0)
         return;
+    // Only the application's requests are parked; its answer goes back there.
+    parked.source = MODULE_APP;
+    parked.destination = MODULE_MONITOR;
     const bool loggedIn = reply.result == LOGIN_ALREADY || reply.result == LOGIN_DONE;
     // A parked open is dropped: the program opens the window again once the device is in.
     if (loggedIn && parked.code == CODE_CAPTURE)
@@ -311,7 +314,9 @@ int CMonitorMdl::closeWindow(const ProcessMessage& m)
         CLiveChannel* live = findLocked(key);
         if (!live)
             return -1;
-        if (m.args[2] != 0 && live->manualRecording()) {
+        // The stream's end ends its manual file too, so the file is reported whatever the
+        // window believed; an unreported file would stay out of the index for good.
+        if (live->manualRecording()) {
             live->stopManualRecord();
             reportManualFile(*live, 0);
         }

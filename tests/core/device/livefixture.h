@@ -74,12 +74,18 @@ protected:
         t.planCheckMs = 20;
         CDeviceProbe::setProbe(
             [](const char* host, int) { return std::strncmp(host, "127.", 4) == 0; });
+        m_savedParts = CFrameParts::instance();
+        plugParts(CFrameParts::instance());
         OVK_Client_Init(0, &CallbackLog::record, reinterpret_cast<intptr_t>(&m_log));
     }
+
+    // Lets a test put its own modules into the frame before the library starts.
+    virtual void plugParts(CFrameParts&) {}
 
     void TearDown() override
     {
         OVK_Client_UnInit();
+        CFrameParts::instance() = m_savedParts;
         for (auto& sim : m_sims)
             sim->stop();
         for (Window w : m_windows)
@@ -277,4 +283,5 @@ protected:
     std::vector<std::unique_ptr<DevSim>> m_sims;
     std::vector<Window> m_windows;
     std::vector<int> m_savedTiming;
+    CFrameParts m_savedParts;
 };
