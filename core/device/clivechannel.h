@@ -73,7 +73,7 @@ private:
     CClientContext* const m_context;
     const int m_deviceId;
     const int m_channel;
-    int m_window;
+    std::atomic<int> m_window; // read by the stream's thread for its size reports
     std::atomic<int> m_streamHandle{0};
     int m_stream = 0;
     std::atomic<int> m_decodeIndex{-1};

@@ -519,7 +519,8 @@ void CPreviewHandle::onVideoOpened(const ProcessMessage& m)
         state->setDeviceId(deviceId);
         state->setChannel(channel);
     }
-    notifyGui(OVK_MSG_LIVE, 0, state->deviceId(), state->channel(), stream, 0, 0, result);
+    // The opened or failed device channel: after a failure the reset state names none.
+    notifyGui(OVK_MSG_LIVE, 0, deviceId, channel, stream, 0, 0, result);
     if (result >= 0)
         notifyGui(OVK_MSG_VIDEO, 0, state->deviceId(), state->channel(), window, 0, 0, result);
 }

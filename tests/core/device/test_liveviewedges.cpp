@@ -4,6 +4,7 @@
 #include "cprocessbase.h"
 #include "cwndstate.h"
 #include "livefixture.h"
+#include "vtwire.h"
 
 #include <QTemporaryDir>
 
@@ -75,6 +76,58 @@ TEST_F(LiveViewEdgeTest, OpenOnALoggedOutDeviceLogsItInAndOpensNothing)
     EXPECT_TRUE(openLive(dev, 1, 1));
     EXPECT_EQ(countRows(OVK_MSG_LIVE, 0, [](const Row&) { return true; }), 1u);
     EXPECT_EQ(liveStreams(), 1);
+}
+
+TEST_F(LiveViewEdgeTest, FailedOpenIsReportedAndResetsTheWindow)
+{
+    const int dev = startDevices(1)[0];
+    makeWindow(6);
+    sim()->failNext(VTW_STREAM_OPEN_REQ, -1);
+    ASSERT_EQ(OVK_Client_StartPreview(dev, 6, 1, 1), OVK_SUCCESS);
+    // The failure names the device channel, although the window no longer shows it.
+    ASSERT_TRUE(waitRow(OVK_MSG_LIVE, 0, [&](const Row& m) { return m.a3 == dev; }));
+    const Row failed = rows(OVK_MSG_LIVE, 0).front();
+    EXPECT_EQ(failed.a4, 1);
+    EXPECT_EQ(failed.a8, -1);
+    EXPECT_TRUE(rows(OVK_MSG_VIDEO, 0).empty());
+    EXPECT_FALSE(OVK_Client_IsWindowPlaying(6));
+    // The channel opens on the next try.
+    EXPECT_TRUE(openLive(dev, 6, 1));
+    EXPECT_TRUE(OVK_Client_IsWindowPlaying(6));
+}
+
+TEST_F(LiveViewEdgeTest, StopByChannelClosesTheWindowsShowingIt)
+{
+    const int dev = startDevices(1)[0];
+    makeWindow(2);
+    makeWindow(3);
+    ASSERT_TRUE(openLive(dev, 2, 0));
+    ASSERT_TRUE(openLive(dev, 3, 1));
+    ASSERT_EQ(OVK_Client_StopPreview(dev, 0), OVK_SUCCESS);
+    ASSERT_TRUE(waitRow(OVK_MSG_LIVE, 1, [&](const Row& m) { return m.a5 == 2; }));
+    const int closed = firstRow(OVK_MSG_VIDEO, 1, [](const Row& m) { return m.a5 == 2; });
+    EXPECT_GE(closed, 0);
+    EXPECT_LT(closed, firstRow(OVK_MSG_LIVE, 1, [](const Row& m) { return m.a5 == 2; }));
+    EXPECT_FALSE(OVK_Client_IsWindowPlaying(2));
+    EXPECT_TRUE(OVK_Client_IsWindowPlaying(3));
+    EXPECT_TRUE(waitFor([&] { return liveStreams() == 1; }));
+}
+
+TEST_F(LiveViewEdgeTest, SameChannelInASecondWindowMovesItsStream)
+{
+    const int dev = startDevices(1)[0];
+    const Window first = makeWindow(0);
+    const Window second = makeWindow(1);
+    ASSERT_TRUE(openLive(dev, 0, 2));
+    ASSERT_TRUE(showsLiveVideo(first));
+    ASSERT_TRUE(openLive(dev, 1, 2));
+    EXPECT_TRUE(showsLiveVideo(second));
+    EXPECT_TRUE(waitFor([&] { return liveStreams() == 1; }));
+    // Nothing is left playing in the first window's channel.
+    const uint64_t still = picture(first);
+    for (int i = 0; i < 3; ++i)
+        ASSERT_TRUE(showsLiveVideo(second));
+    EXPECT_EQ(picture(first), still);
 }
 
 TEST_F(LiveViewEdgeTest, CaptureOnALoggedOutDeviceIsAnsweredAfterItsLogin)
