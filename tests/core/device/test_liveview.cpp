@@ -102,6 +102,13 @@ TEST_F(LiveViewTest, DroppedDeviceClosesItsWindowsAndPlaysAgainAfterItsLogin)
     ASSERT_TRUE(openLive(devs[0], 1, 3, 0));
     ASSERT_TRUE(openLive(devs[1], 2, 0));
     ASSERT_TRUE(showsLiveVideo(first));
+    // A manual recording of the dropped device is closed and indexed, not lost.
+    QTemporaryDir records;
+    ASSERT_EQ(OVK_Client_StartManualRecord(0, 0, qPrintable(records.path())), OVK_SUCCESS);
+    ASSERT_TRUE(waitFor([&] {
+        const QFileInfoList files = QDir(records.filePath("1")).entryInfoList(QDir::Files);
+        return files.size() == 1 && files[0].size() > 4096;
+    }));
 
     sim()->dropConnections(0);
     for (int window : {0, 1}) {
@@ -117,6 +124,12 @@ TEST_F(LiveViewTest, DroppedDeviceClosesItsWindowsAndPlaysAgainAfterItsLogin)
     EXPECT_EQ(countRows(OVK_MSG_DEVICE, 4, [](const Row&) { return true; }), 1u);
     // The other device's window goes on.
     EXPECT_TRUE(showsLiveVideo(other));
+
+    OVK_RecordInfo found[2];
+    EXPECT_TRUE(waitFor([&] {
+        int32_t count = 2;
+        return OVK_Client_QureyLocalRecordByChannel(devs[0], 0, 0, INT_MAX, 0, found, &count) == 1;
+    }));
 
     ASSERT_TRUE(waitFor([&] { return loginReports(devs[0], 1) >= 2; }));
     ASSERT_TRUE(waitFor([&] { return liveStreams() == 1; }));

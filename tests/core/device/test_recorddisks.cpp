@@ -130,6 +130,16 @@ INSTANTIATE_TEST_SUITE_P(Margins, RecordDiskMargins,
                                          MarginCase{RESERVE, true, false, true},
                                          MarginCase{-1, false, false, false}));
 
+TEST_F(RecordDiskTest, EmptyingTheDiskListTurnsRecordingOff)
+{
+    startDevices(0);
+    setDisk(false);
+    ASSERT_TRUE(waitFor([] { return CRecordSettingsStore::instance().diskReady(); }));
+    OVK_RecordSettings none;
+    ASSERT_EQ(OVK_Client_SetRecordSettings(&none), OVK_SUCCESS);
+    EXPECT_TRUE(waitFor([] { return !CRecordSettingsStore::instance().diskReady(); }));
+}
+
 TEST_F(RecordDiskTest, PlanRecordsWhileTheDiskHasRoomAndStopsWhenFull)
 {
     CTiming::instance().packetMinuteMs = 400;
