@@ -685,8 +685,12 @@ void CMonitorMdl::rotateRecordings()
     for (auto& [key, live] : m_channels) {
         if (live->manualRecording() && now - live->manualStartMs() >= manualLength) {
             live->stopManualRecord();
-            reportManualFile(*live, 1);
-            live->startManualRecord(0, live->manualFolder());
+            const int64_t startMs = live->manualStartMs();
+            const QString name = live->manualFileName();
+            const QString folder = live->manualFolder();
+            // A recording that cannot go on in a new file ends here, and is reported as stopped.
+            const bool goesOn = live->startManualRecord(0, folder);
+            reportFile(*live, goesOn ? 1 : 0, startMs, live->manualStopMs(), name, folder);
         }
         if (live->planRecording() && now - live->planStartMs() >= planLength) {
             live->stopPlanRecord();

@@ -15,6 +15,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <cstring>
+#include <mutex>
 #include <thread>
 
 namespace {
@@ -50,11 +51,9 @@ bool fitsText(const QByteArray& text)
     return !text.isEmpty() && text.size() < PROCESS_MESSAGE_TEXT;
 }
 
-} // namespace
-
-namespace {
 CPreviewHandle* g_instance = nullptr;
 std::mutex g_instanceMutex;
+
 } // namespace
 
 CPreviewHandle* CPreviewHandle::instance()

@@ -5,7 +5,7 @@
 
 #include "processmessage.h"
 
-#include <QString>
+#include <QByteArray>
 #include <cstdint>
 #include <string>
 
