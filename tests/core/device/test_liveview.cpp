@@ -297,6 +297,8 @@ TEST_F(LiveViewTest, TourSwitchesProjectsOnTime)
     };
     auto switches = [&] { return rows(OVK_MSG_VIDEO, 15).size(); };
 
+    // Past any switch time an earlier tour of the process left.
+    clock += 1000;
     ASSERT_EQ(OVK_Client_StartTour(10), OVK_SUCCESS);
     EXPECT_EQ(OVK_Client_IsTouring(), 1);
     clock += 1;
