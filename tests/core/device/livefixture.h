@@ -61,7 +61,8 @@ protected:
         CTiming& t = CTiming::instance();
         m_savedTiming = {t.loginPassMs,    t.nativeConnectMs, t.reloadPingMs,      t.addPingMs,
                          t.rotationTickMs, t.manualFileMs,    t.packetMinuteMs,    t.tourTickMs,
-                         t.diskPassMs,     t.diskIdleMs,      t.diskFullBackoffMs, t.planCheckMs};
+                         t.diskPassMs,     t.diskIdleMs,      t.diskFullBackoffMs, t.planCheckMs,
+                         t.captureWaitMs};
         t.loginPassMs = 5;
         t.nativeConnectMs = 300;
         t.reloadPingMs = 50;
@@ -110,6 +111,7 @@ protected:
         t.diskIdleMs = s[9];
         t.diskFullBackoffMs = s[10];
         t.planCheckMs = s[11];
+        t.captureWaitMs = s[12];
         unsetenv("ULP_HOME");
     }
 

@@ -7,6 +7,7 @@
 #include "vtwire.h"
 
 #include <QTemporaryDir>
+#include <future>
 
 namespace {
 
@@ -128,6 +129,23 @@ TEST_F(LiveViewEdgeTest, SameChannelInASecondWindowMovesItsStream)
     for (int i = 0; i < 3; ++i)
         ASSERT_TRUE(showsLiveVideo(second));
     EXPECT_EQ(picture(first), still);
+}
+
+TEST_F(LiveViewEdgeTest, ACaptureWaitingForAPictureHoldsNoLockOfTheExports)
+{
+    CTiming::instance().captureWaitMs = 60000;
+    const int dev = startDevices(1)[0];
+    makeWindow(0);
+    ASSERT_TRUE(openLive(dev, 0, 0));
+    // The channel's stream never opens, so the capture keeps trying; each try makes its folder.
+    sim()->failNext(VTW_STREAM_OPEN_REQ, -1);
+    QTemporaryDir pictures;
+    const QString path = pictures.filePath("waiting/picture.bmp");
+    ASSERT_EQ(OVK_Client_CaptureByChannel(dev, 3, 0, qPrintable(path)), OVK_SUCCESS);
+    ASSERT_TRUE(waitFor([&] { return QDir(pictures.filePath("waiting")).exists(); }));
+    auto asked = std::async(std::launch::async, [] { return OVK_Client_isRecording(0); });
+    EXPECT_EQ(asked.wait_for(std::chrono::seconds(2)), std::future_status::ready);
+    EXPECT_FALSE(QFile::exists(path));
 }
 
 TEST_F(LiveViewEdgeTest, CaptureOnALoggedOutDeviceIsAnsweredAfterItsLogin)

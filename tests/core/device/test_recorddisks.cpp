@@ -8,6 +8,7 @@
 #include <QFile>
 #include <atomic>
 #include <climits>
+#include <future>
 #include <optional>
 
 namespace {
@@ -138,6 +139,22 @@ TEST_F(RecordDiskTest, EmptyingTheDiskListTurnsRecordingOff)
     OVK_RecordSettings none;
     ASSERT_EQ(OVK_Client_SetRecordSettings(&none), OVK_SUCCESS);
     EXPECT_TRUE(waitFor([] { return !CRecordSettingsStore::instance().diskReady(); }));
+}
+
+TEST_F(RecordDiskTest, TheFullDiskBackOffHoldsNoLockOfTheExports)
+{
+    CTiming::instance().diskFullBackoffMs = 60000;
+    startDevices(0);
+    m_free = RESERVE;
+    const int before = m_queries;
+    setDisk(false);
+    // One pass finds the disk full; the next comes only after the back-off.
+    ASSERT_TRUE(waitFor([&] { return m_queries > before; }));
+    auto asked = std::async(std::launch::async, [] {
+        OVK_RecordSettings settings;
+        return OVK_Client_GetRecordSettings(&settings);
+    });
+    EXPECT_EQ(asked.wait_for(std::chrono::seconds(2)), std::future_status::ready);
 }
 
 TEST_F(RecordDiskTest, PlanRecordsWhileTheDiskHasRoomAndStopsWhenFull)
