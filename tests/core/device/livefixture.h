@@ -19,6 +19,7 @@
 #include "xvfbserver.h"
 
 #include <QDir>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <cstdlib>
 #include <cstring>
@@ -58,6 +59,12 @@ protected:
         ASSERT_NE(display, nullptr) << "Xvfb did not start";
         ASSERT_TRUE(m_home.isValid());
         setenv("ULP_HOME", qPrintable(m_home.path()), 1);
+        {
+            // These tests are not about sound: the player sounds into the null device.
+            QSettings settings(m_home.filePath("config.ini"), QSettings::IniFormat);
+            settings.setValue("Sound/PlaybackDevice", "null");
+            settings.setValue("Sound/CaptureDevice", "null");
+        }
         CTiming& t = CTiming::instance();
         m_savedTiming = {t.loginPassMs,    t.nativeConnectMs, t.reloadPingMs,      t.addPingMs,
                          t.rotationTickMs, t.manualFileMs,    t.packetMinuteMs,    t.tourTickMs,

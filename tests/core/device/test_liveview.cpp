@@ -80,7 +80,7 @@ TEST_F(LiveViewTest, SixteenWindowsOfFourDevicesPlayAndOneClosesAlone)
         ASSERT_TRUE(waitRow(OVK_MSG_VIDEO, 0, [&](const Row& m) { return m.a5 == i; })) << i;
     for (int i = 0; i < 16; ++i)
         EXPECT_TRUE(showsLiveVideo(windows[size_t(i)])) << i;
-    EXPECT_EQ(liveStreams(), 16);
+    EXPECT_TRUE(waitFor([&] { return liveStreams() == 16; }));
 
     ASSERT_EQ(OVK_Client_StopPreviewByWnd(5), OVK_SUCCESS);
     ASSERT_TRUE(waitRow(OVK_MSG_VIDEO, 1, [&](const Row& m) { return m.a5 == 5; }));
@@ -135,7 +135,7 @@ TEST_F(LiveViewTest, DroppedDeviceClosesItsWindowsAndPlaysAgainAfterItsLogin)
     ASSERT_TRUE(waitFor([&] { return liveStreams() == 1; }));
     ASSERT_TRUE(openLive(devs[0], 0, 0));
     EXPECT_TRUE(showsLiveVideo(first));
-    EXPECT_EQ(liveStreams(), 2);
+    EXPECT_TRUE(waitFor([&] { return liveStreams() == 2; }));
 }
 
 TEST_F(LiveViewTest, ManualRecordingIsCutIndexedAndPlaysBack)

@@ -76,7 +76,7 @@ TEST_F(LiveViewEdgeTest, OpenOnALoggedOutDeviceLogsItInAndOpensNothing)
     // The parked open is dropped: no answer for the window, no stream.
     EXPECT_TRUE(openLive(dev, 1, 1));
     EXPECT_EQ(countRows(OVK_MSG_LIVE, 0, [](const Row&) { return true; }), 1u);
-    EXPECT_EQ(liveStreams(), 1);
+    EXPECT_TRUE(waitFor([&] { return liveStreams() == 1; }));
 }
 
 TEST_F(LiveViewEdgeTest, FailedOpenIsReportedAndResetsTheWindow)
@@ -177,6 +177,7 @@ TEST_F(LiveViewEdgeTest, SoundAndColourReachTheChannelAndAreReported)
     EXPECT_EQ(std::vector<int32_t>(read, read + 4), std::vector<int32_t>(colour, colour + 4));
 
     EXPECT_EQ(OVK_Client_OpenSound(4), OVK_SUCCESS);
+    EXPECT_TRUE(OVK_Client_isSounding(4));
     ASSERT_TRUE(waitRow(OVK_MSG_VIDEO, 17, [&](const Row& m) { return m.a5 == 1; }));
     EXPECT_EQ(OVK_Client_CloseSound(4), OVK_SUCCESS);
     EXPECT_FALSE(OVK_Client_isSounding(4));
@@ -270,7 +271,7 @@ TEST_F(LiveViewEdgeTest, PreviewAllOpensChannelZeroOfEachDeviceInWindowOrder)
         EXPECT_EQ(channel, 0);
     }
     EXPECT_FALSE(OVK_Client_IsWindowPlaying(3));
-    EXPECT_EQ(liveStreams(), 3);
+    EXPECT_TRUE(waitFor([&] { return liveStreams() == 3; }));
 }
 
 } // namespace
