@@ -13,10 +13,13 @@
 #include "cframeparts.h"
 #include "clibraryconfig.h"
 #include "clogindevicemdl.h"
+#include "cmonitormdl.h"
 #include "connectorfactory.h"
 #include "convifconnect.h"
 #include "cplaybackhandle.h"
 #include "cplaybackmdl.h"
+#include "cpreviewhandle.h"
+#include "crecordmdl.h"
 #include "cstoragemanager.h"
 #include "cstorethread.h"
 #include "ctourinfomanager.h"
@@ -28,34 +31,7 @@
 
 namespace {
 
-constexpr int CODE_LOGOUT_HANDLED = 204;
 constexpr int CODE_DEVICE_CHANGED = 8;
-constexpr int CODE_DEVICE_STATE = 1;
-
-// Until live video is plugged in there is no video to close: the login module is asked
-// directly to log the device out, as the live-view side would after closing it.
-void logoutForRemoval(int deviceId)
-{
-    ProcessMessage m;
-    m.kind = MSG_NOTIFY;
-    m.code = CODE_LOGOUT_HANDLED;
-    m.args[ARG_DEVICE] = deviceId;
-    CAppThread::post(m);
-}
-
-// For the same reason a lost connection (device state with the old login handle) is handed
-// straight back, so the login module logs the handle out and queues the device again.
-void answerLostConnection(const ProcessMessage& state)
-{
-    if (state.code != CODE_DEVICE_STATE || state.args[7] == 0)
-        return;
-    ProcessMessage m;
-    m.kind = MSG_NOTIFY;
-    m.code = CODE_LOGOUT_HANDLED;
-    m.args[ARG_DEVICE] = state.args[ARG_DEVICE];
-    m.args[7] = state.args[7];
-    CAppThread::post(m);
-}
 
 // The ALSA devices of speaker and microphone: settings of the global settings file ("default"
 // when absent), taken when the library starts.
@@ -91,8 +67,38 @@ void installLibraryParts(CFrameParts& parts)
     parts.configureNotify = [](const ProcessMessage& m) {
         CConfigureHandle::instance()->onNotify(m);
     };
-    parts.closeDevice = &logoutForRemoval;
-    parts.previewNotify = &answerLostConnection;
+    parts.playbackDisplayRegion = [](int window, int x1, int y1, int x2, int y2, int w, int h,
+                                     bool enable) {
+        return CPlaybackHandle::instance()->displayRegion(window, x1, y1, x2, y2, w, h, enable);
+    };
+    parts.playbackVideoSize = [](int window, int* width, int* height) {
+        return CPlaybackHandle::instance()->getVideoSize(window, width, height);
+    };
+    parts.playbackSound = [](int window, bool on) {
+        return on ? CPlaybackHandle::instance()->openSound(window)
+                  : CPlaybackHandle::instance()->closeSound(window);
+    };
+    parts.monitor = [](CLogicMdl* hub) { return new CMonitorMdl(hub); };
+    parts.record = [](CLogicMdl* hub) -> IRecordModule* {
+        CRecordMdl::instance()->start(hub);
+        return CRecordMdl::instance();
+    };
+    parts.closeDevice = [](int deviceId) { CPreviewHandle::instance()->closeDevice(deviceId); };
+    parts.previewReply = [](const ProcessMessage& request, const ProcessMessage& reply) {
+        CPreviewHandle::instance()->onReply(request, reply);
+    };
+    parts.previewNotify = [](const ProcessMessage& m) { CPreviewHandle::instance()->onNotify(m); };
+    // The plan check reaches the preview handle and the context: its threads end first.
+    parts.releasePreviewHandle = [] {
+        CRecordMdl::instance()->stop();
+        CPreviewHandle::destroyInstance();
+    };
+    parts.planRecord = [](int window, bool start, const std::string& folder) {
+        if (start)
+            CPreviewHandle::instance()->startPlanRecord(window, folder);
+        else
+            CPreviewHandle::instance()->stopPlanRecord(window);
+    };
     parts.releaseDataCenter = &CDataCenter::destroyInstance;
     parts.loadViewProjects = [] { CViewProjectInfoManager::instance().load(); };
     parts.loadTourProjects = [] { CTourInfoManager::instance().load(); };

@@ -93,6 +93,13 @@ struct CFrameParts
     // into the folder (local 8-bit text), or stop it.
     std::function<void(int window, bool start, const std::string& folder)> planRecord;
 
+    // The playback side's calls for windows from 256 on, which some live-view exports also take.
+    std::function<bool(int window, int x1, int y1, int x2, int y2, int w, int h, bool enable)>
+        playbackDisplayRegion;
+    std::function<bool(int window, int* width, int* height)> playbackVideoSize;
+    // Switches the sound of a playback window; the result is the player's.
+    std::function<bool(int window, bool on)> playbackSound;
+
     // The parts of this build, installed by installLibraryParts on first use.
     static CFrameParts& instance();
 };

@@ -38,6 +38,15 @@ struct CTiming
     std::atomic<int> dahuaSubConnectMs{3000};  // opening a Dahua stream, playback or download
     std::atomic<int> dahuaFindMs{5000};        // a Dahua record search
     std::atomic<int> nativeDeviceLogMs{4000};  // one native device-log page
+    std::atomic<int> previewWindowWaitMs{5};   // each of four waits for a missing live window state
+    std::atomic<int> captureWaitMs{2000};      // longest wait for a picture to capture
+    std::atomic<int> rotationTickMs{1000};     // pause of the recording rotation between two passes
+    std::atomic<int> manualFileMs{180000};     // length of a manual recording file
+    std::atomic<int> packetMinuteMs{60000};    // one minute of the plan files' packet time
+    std::atomic<int> tourTickMs{100};          // pause of the tour engine between two looks
+    std::atomic<int> diskPassMs{1000};         // pause of the record disk watch after a pass
+    std::atomic<int> diskIdleMs{5000};         // pause of the record disk watch with no disk set
+    std::atomic<int> diskFullBackoffMs{1000};  // extra pause after a pass that found no room
 
     static CTiming& instance();
 };

@@ -29,7 +29,7 @@
 namespace {
 
 // Stands in the live-view module's place: asks the login module to log a device in, as a module
-// does before it opens video, and keeps the replies.
+// does before it opens video, keeps the replies, and closes a device's video when asked.
 class AskingModule : public CProcessBase
 {
 public:
@@ -52,6 +52,16 @@ public:
     }
 
 protected:
+    // A device's video is closed as the live-view module would, so a removal goes on to logout.
+    int onRequest(const ProcessMessage& m) override
+    {
+        if (m.code != 154)
+            return -1;
+        ProcessMessage reply;
+        makeReply(m, reply, 0);
+        postMessage(reply);
+        return 0;
+    }
     void onReply(const ProcessMessage& reply, const ProcessMessage& request) override
     {
         if (reply.code != 202 || request.args[ARG_DEVICE] != reply.args[ARG_DEVICE])

@@ -1,0 +1,314 @@
+// Live-view benchmark (run by hand, not a test): 64 windows of a private Xvfb show the CIF sub
+// streams of 16 emulated devices (4 channels each, 25 fps) through the library's exports. Prints
+// the CPU and memory of the whole process and the live latency (capture time stamped by the
+// emulator to the frame being shown: median and 99th percentile), next to what libavcodec alone
+// costs to decode the same frames, measured in the same run.
+//
+//   bench_liveview [seconds per phase]
+#include "callbacklog.h"
+#include "cdeviceinfomanager.h"
+#include "cdeviceprobe.h"
+#include "cstorethread.h"
+#include "cuserdatafolder.h"
+#include "cuserinfomanager.h"
+#include "devsim.h"
+#include "kinzo.h"
+#include "ovkclient.h"
+#include "testclip.h"
+#include "xvfbserver.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+// Xlib's macros come after the other headers.
+#include <X11/Xlib.h>
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+}
+
+namespace {
+
+constexpr int DEVICES = 16;
+constexpr int CHANNELS = 4;
+constexpr int WINDOWS = DEVICES * CHANNELS;
+constexpr int FPS = 25;
+constexpr int WIDTH = 352;
+constexpr int HEIGHT = 288;
+// The emulator stamps frames in microseconds; the player reports the capture time of the frame
+// it shows in thousandths of the stamp's unit, which is then milliseconds.
+constexpr int64_t STAMP_SCALE = 1000;
+
+int64_t wallMs()
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
+
+double cpuSeconds()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+           double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+long residentKb()
+{
+    std::ifstream status("/proc/self/status");
+    std::string key;
+    long value = 0;
+    while (status >> key) {
+        if (key == "VmRSS:") {
+            status >> value;
+            return value;
+        }
+        status.ignore(1 << 12, '\n');
+    }
+    return 0;
+}
+
+// The emulator runs in a child process, so the process measured is the library's alone.
+struct Emulator
+{
+    pid_t pid = -1;
+    std::vector<int> ports;
+};
+
+Emulator startEmulator()
+{
+    int out[2];
+    if (pipe(out) != 0)
+        return {};
+    Emulator e;
+    e.pid = fork();
+    if (e.pid == 0) {
+        close(out[0]);
+        DevSimConfig config;
+        config.fps = FPS;
+        config.subWidth = WIDTH;
+        config.subHeight = HEIGHT;
+        config.clockMs = [] { return wallMs() * STAMP_SCALE; };
+        for (int i = 0; i < DEVICES; ++i) {
+            DevSimDevice d;
+            d.serial = "SN" + std::to_string(i);
+            d.analogChannels = CHANNELS;
+            d.users = {{"admin", "pw", false}};
+            config.devices.push_back(d);
+        }
+        DevSim sim(config);
+        std::string error;
+        if (!sim.start(&error))
+            _exit(1);
+        for (int i = 0; i < DEVICES; ++i) {
+            const int port = sim.devicePort(i);
+            if (write(out[1], &port, sizeof port) != sizeof port)
+                _exit(1);
+        }
+        sigset_t set;
+        sigemptyset(&set);
+        sigaddset(&set, SIGTERM);
+        sigprocmask(SIG_BLOCK, &set, nullptr);
+        int signal = 0;
+        sigwait(&set, &signal);
+        sim.stop();
+        _exit(0);
+    }
+    close(out[1]);
+    for (int i = 0; i < DEVICES; ++i) {
+        int port = 0;
+        if (read(out[0], &port, sizeof port) != sizeof port)
+            break;
+        e.ports.push_back(port);
+    }
+    close(out[0]);
+    return e;
+}
+
+// libavcodec alone: CPU seconds per frame, decoding the emulator's clip over and over.
+double decodeOnlySecondsPerFrame()
+{
+    const auto clip = TestClip::get(WIDTH, HEIGHT, FPS);
+    if (!clip)
+        return 0;
+    const AVCodec* codec = avcodec_find_decoder(AV_CODEC_ID_H264);
+    AVCodecContext* ctx = avcodec_alloc_context3(codec);
+    ctx->thread_count = 1;
+    avcodec_open2(ctx, codec, nullptr);
+    AVPacket* packet = av_packet_alloc();
+    AVFrame* frame = av_frame_alloc();
+    long frames = 0;
+    const double start = cpuSeconds();
+    for (int pass = 0; pass < 20; ++pass)
+        for (const TestClip::Frame& f : clip->frames()) {
+            packet->data = const_cast<uint8_t*>(f.data.data());
+            packet->size = int(f.data.size());
+            avcodec_send_packet(ctx, packet);
+            while (avcodec_receive_frame(ctx, frame) == 0)
+                ++frames;
+        }
+    const double spent = cpuSeconds() - start;
+    av_frame_free(&frame);
+    packet->data = nullptr;
+    packet->size = 0;
+    av_packet_free(&packet);
+    avcodec_free_context(&ctx);
+    return frames ? spent / double(frames) : 0;
+}
+
+double percentile(std::vector<int64_t> values, double p)
+{
+    if (values.empty())
+        return 0;
+    std::sort(values.begin(), values.end());
+    const size_t at = std::min(values.size() - 1, size_t(p * double(values.size() - 1) + 0.5));
+    return double(values[at]);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const int seconds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 10;
+    // Forked before any thread exists.
+    const Emulator emulator = startEmulator();
+    if (emulator.pid <= 0 || int(emulator.ports.size()) != DEVICES) {
+        fprintf(stderr, "the emulator did not start\n");
+        return 1;
+    }
+    QCoreApplication app(argc, argv);
+    XvfbServer server;
+    Display* display = server.running() ? XOpenDisplay(server.display().c_str()) : nullptr;
+    if (!display) {
+        fprintf(stderr, "Xvfb did not start\n");
+        kill(emulator.pid, SIGTERM);
+        return 1;
+    }
+    QTemporaryDir home;
+    setenv("ULP_HOME", qPrintable(home.path()), 1);
+    CDeviceProbe::setProbe(
+        [](const char* host, int) { return std::strncmp(host, "127.", 4) == 0; });
+    const QString folder = home.filePath(QStringLiteral("data/users/admin"));
+    QDir().mkpath(folder);
+    CUserDataFolder::set(folder);
+    std::vector<int> ids;
+    for (int i = 0; i < DEVICES; ++i) {
+        OVK_DeviceInfo d;
+        std::snprintf(d.Name, sizeof d.Name, "cam%d", i);
+        std::strcpy(d.Address, "127.0.0.1");
+        std::strcpy(d.Password, "pw");
+        d.Port = emulator.ports[size_t(i)];
+        CDeviceInfoManager::instance().addDevice(&d);
+        ids.push_back(d.ID);
+    }
+    CStoreThread::instance().stop();
+    CUserDataFolder::set(QString());
+
+    CallbackLog log;
+    OVK_Client_Init(0, &CallbackLog::record, reinterpret_cast<intptr_t>(&log));
+    OVK_Client_UserLogin(CUserInfoManager::ADMIN_NAME, CUserInfoManager::ADMIN_PASSWORD_DEFAULT,
+                         OVK_PLATFORM_LOCAL, nullptr);
+    auto count = [&](int type, int subType, int a5) {
+        size_t n = 0;
+        for (size_t i = 0; i < log.size(); ++i) {
+            const OVK_ClientMessage m = log.at(i).message;
+            n += m.type == type && m.subType == subType && (a5 < 0 || m.a5 == a5);
+        }
+        return n;
+    };
+    auto waitUntil = [](const std::function<bool()>& done, int limitSeconds) {
+        const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(limitSeconds);
+        while (!done() && std::chrono::steady_clock::now() < limit)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        return done();
+    };
+    if (!waitUntil([&] { return count(OVK_MSG_DEVICE, 3, 1) >= size_t(DEVICES); }, 30)) {
+        fprintf(stderr, "devices did not log in\n");
+        return 1;
+    }
+
+    const double idleCpuStart = cpuSeconds();
+    const long idleRss = residentKb();
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    const double idleCores = cpuSeconds() - idleCpuStart;
+
+    // 64 windows of 160 x 128 fill the screen; the CIF pictures are scaled into them.
+    std::vector<Window> windows;
+    for (int i = 0; i < WINDOWS; ++i) {
+        const Window w = XCreateSimpleWindow(display, DefaultRootWindow(display), (i % 8) * 160,
+                                             (i / 8) * 128, 160, 128, 0, 0, 0);
+        XMapWindow(display, w);
+        windows.push_back(w);
+        OVK_Client_CreatePlayWindow(i, intptr_t(w), 0);
+    }
+    XSync(display, False);
+    for (int i = 0; i < WINDOWS; ++i)
+        OVK_Client_StartPreview(ids[size_t(i / CHANNELS)], i, i % CHANNELS, 1);
+    if (!waitUntil([&] { return count(OVK_MSG_VIDEO, 0, -1) >= size_t(WINDOWS); }, 30)) {
+        fprintf(stderr, "only %zu of %d windows opened\n", count(OVK_MSG_VIDEO, 0, -1), WINDOWS);
+        return 1;
+    }
+    std::this_thread::sleep_for(std::chrono::seconds(2));
+
+    // Phase 1: the cost of 64 live windows, nothing else running.
+    const double cpuStart = cpuSeconds();
+    const auto wallStart = std::chrono::steady_clock::now();
+    std::this_thread::sleep_for(std::chrono::seconds(seconds));
+    const double wall =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+    const double liveCores = (cpuSeconds() - cpuStart) / wall;
+    const long liveRss = residentKb();
+
+    // Phase 2: latency, by watching the capture time of the frame each port shows.
+    std::vector<int64_t> latencies;
+    std::vector<long long> shown(WINDOWS, 0);
+    const auto latencyEnd = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    while (std::chrono::steady_clock::now() < latencyEnd) {
+        for (int port = 0; port < WINDOWS; ++port) {
+            const long long captured = KINZO_PLAY_GetPlayedAbsTime(port);
+            if (captured != shown[size_t(port)]) {
+                if (shown[size_t(port)] != 0)
+                    latencies.push_back(wallMs() - captured);
+                shown[size_t(port)] = captured;
+            }
+        }
+        std::this_thread::sleep_for(std::chrono::microseconds(500));
+    }
+
+    for (int i = 0; i < WINDOWS; ++i)
+        OVK_Client_StopPreviewByWnd(i);
+    waitUntil([&] { return count(OVK_MSG_VIDEO, 1, -1) >= size_t(WINDOWS); }, 10);
+    OVK_Client_UnInit();
+    kill(emulator.pid, SIGTERM);
+    waitpid(emulator.pid, nullptr, 0);
+
+    const double decodeSeconds = decodeOnlySecondsPerFrame();
+    const double decodeCores = decodeSeconds * FPS * WINDOWS;
+    printf("64 live windows, CIF %dx%d at %d fps, drawn into 160x128 windows on Xvfb\n", WIDTH,
+           HEIGHT, FPS);
+    printf("process CPU: %.2f cores (%.3f per window); library idle before: %.3f cores\n",
+           liveCores, liveCores / WINDOWS, idleCores);
+    printf("memory: RSS %ld kB with 64 windows, %ld kB before (%.0f kB per window)\n", liveRss,
+           idleRss, double(liveRss - idleRss) / WINDOWS);
+    printf("live latency, capture to shown: median %.0f ms, p99 %.0f ms over %zu frames "
+           "(polled every 0.5 ms; %.1f frames/s per window seen)\n",
+           percentile(latencies, 0.5), percentile(latencies, 0.99), latencies.size(),
+           double(latencies.size()) / seconds / WINDOWS);
+    printf("libavcodec decode only, same frames: %.3f ms per frame = %.2f cores for 64 x %d fps\n",
+           decodeSeconds * 1000, decodeCores, FPS);
+    printf("ratio library / decode only: %.2f\n", decodeCores > 0 ? liveCores / decodeCores : 0.0);
+    XCloseDisplay(display);
+    return 0;
+}

@@ -1,0 +1,275 @@
+#include "clivechannel.h"
+
+#include "cclientcontext.h"
+#include "cdecodechannelmanager.h"
+#include "cdeviceref.h"
+#include "connectorfactory.h"
+#include "isocketinterface.h"
+#include "pathutils.h"
+
+#include <QDateTime>
+#include <QDir>
+
+namespace {
+
+constexpr const char* FILE_TIME_FORMAT = "yyyyMMddhhmmsszzz";
+
+QString fileNameAt(const QDateTime& now)
+{
+    return now.toString(QLatin1String(FILE_TIME_FORMAT)) + QStringLiteral(".h264");
+}
+
+} // namespace
+
+CLiveChannel::CLiveChannel(CClientContext* context, int deviceId, int channel, int window)
+    : m_context(context), m_deviceId(deviceId), m_channel(channel), m_window(window)
+{}
+
+void CLiveChannel::notify(int subType, intptr_t a3, intptr_t a4, intptr_t a5, intptr_t a6) const
+{
+    if (m_context)
+        m_context->notifyGui(OVK_MSG_VIDEO, subType, a3, a4, a5, a6);
+}
+
+CLiveChannel::~CLiveChannel()
+{
+    if (m_streamHandle > 0)
+        stopRealPlay(0);
+}
+
+CDecodeChannel* CLiveChannel::decodeChannelAt(int index) const
+{
+    return index < 0 ? nullptr : CDecodeChannelManager::instance()->channel(index);
+}
+
+CDecodeChannel* CLiveChannel::decodeChannel() const
+{
+    return decodeChannelAt(m_decodeIndex);
+}
+
+bool CLiveChannel::startRealPlay(intptr_t display, int index)
+{
+    const int previous = m_decodeIndex.exchange(index);
+    CDeviceRef device(m_deviceId);
+    if (!device)
+        return false;
+    ISocketInterFace* connector = getConnector(device->DeviceType, device->Vendor);
+    CDecodeChannel* decode = decodeChannel();
+    if (!connector || !decode)
+        return false;
+    // A stream moving to another window leaves nothing playing in the old window's channel.
+    if (previous >= 0 && previous != index && m_streamHandle > 0)
+        if (CDecodeChannel* old = decodeChannelAt(previous)) {
+            old->stop(0, 0);
+            old->closeStream(0);
+        }
+    decode->setWindow(display);
+    if (!decode->openStream(0, device->Vendor, true))
+        return false;
+    if (!decode->play(0))
+        return false;
+    if (m_streamHandle > 0) {
+        connector->stopRealPlay(m_streamHandle, device->loginHandle, m_channel);
+        m_streamHandle = 0;
+    }
+    const int handle = connector->startRealPlay(device->loginHandle, m_channel, m_stream, display,
+                                                &CLiveChannel::liveDataCallback, this);
+    if (handle > 0) {
+        m_streamHandle = handle;
+        return true;
+    }
+    decode->stop(0, 0);
+    decode->closeStream(0);
+    return false;
+}
+
+int CLiveChannel::stopRealPlay(intptr_t display)
+{
+    CDeviceRef device(m_deviceId);
+    if (!device)
+        return 0;
+    ISocketInterFace* connector = getConnector(device->DeviceType, device->Vendor);
+    CDecodeChannel* decode = decodeChannel();
+    if (display) {
+        if (!decode)
+            return 0;
+        if (connector) {
+            connector->stopRealPlay(m_streamHandle, device->loginHandle, m_channel);
+            decode->stop(0, 0);
+            decode->closeStream(0);
+        }
+    } else {
+        if (connector)
+            connector->stopRealPlay(m_streamHandle, device->loginHandle, m_channel);
+        if (decode) {
+            decode->stop(0, 0);
+            decode->closeStream(0);
+        }
+    }
+    reset();
+    return 0;
+}
+
+void CLiveChannel::reset()
+{
+    m_streamHandle = 0;
+    m_stream = 0;
+    m_manual = false;
+    m_decodeIndex = -1;
+}
+
+void CLiveChannel::setWindow(intptr_t display)
+{
+    CDecodeChannel* decode = decodeChannel();
+    if (decode && decode->isOpen())
+        decode->setWindow(display);
+}
+
+int CLiveChannel::liveDataCallback(int, int, const uint8_t* data, int length, void* user)
+{
+    if (!user)
+        return 0;
+    static_cast<CLiveChannel*>(user)->onStreamData(data, length);
+    return 0;
+}
+
+void CLiveChannel::onStreamData(const uint8_t* data, int length)
+{
+    CDecodeChannel* decode = decodeChannel();
+    if (!decode)
+        return;
+    decode->inputData(0, data, length, 0);
+    int width = 0;
+    int height = 0;
+    if (!decode->getPictureSize(0, &width, &height))
+        return;
+    if (width != m_lastWidth || height != m_lastHeight) {
+        m_lastWidth = width;
+        m_lastHeight = height;
+        notify(7, m_window, width, height, 0);
+    }
+}
+
+bool CLiveChannel::startManualRecord(int recordType, const QString& folder)
+{
+    const QDateTime now = QDateTime::currentDateTime();
+    m_manualFolder = folder;
+    // Nothing is ever written at the root for a missing folder.
+    if (folder.isEmpty())
+        return false;
+    const QString dir = folder + QLatin1Char('/') + QString::number(m_window + 1);
+    QDir().mkpath(dir);
+    CDeviceRef device(m_deviceId);
+    CDecodeChannel* decode = decodeChannel();
+    if (!device || !decode)
+        return false;
+    const QString name = fileNameAt(now);
+    const QString path = dir + QLatin1Char('/') + name;
+    const bool ok = decode->startDataRecord(0, path.toLocal8Bit().constData(), recordType);
+    m_manual = ok;
+    if (ok) {
+        m_manualName = name;
+        m_manualStartMs = now.toMSecsSinceEpoch();
+    }
+    return ok;
+}
+
+void CLiveChannel::stopManualRecord()
+{
+    CDecodeChannel* decode = decodeChannel();
+    if (!decode)
+        return;
+    m_manual = false;
+    m_manualStopMs = QDateTime::currentMSecsSinceEpoch();
+    decode->stopDataRecord(0);
+}
+
+bool CLiveChannel::startPlanRecord(const QString& folder)
+{
+    const QDateTime now = QDateTime::currentDateTime();
+    m_planFolder = folder;
+    if (folder.isEmpty())
+        return false;
+    QString dir = folder + QLatin1Char('/') + QString::number(m_window + 1);
+    dir.replace(QStringLiteral("//"), QStringLiteral("/"));
+    QDir().mkpath(dir);
+    CDeviceRef device(m_deviceId);
+    CDecodeChannel* decode = decodeChannel();
+    if (!device || !decode)
+        return false;
+    const QString name = fileNameAt(now);
+    bool ok = true;
+    if (!decode->isDumping()) {
+        ok = decode->openDumpFile(0, (dir + QLatin1Char('/') + name).toLocal8Bit().constData());
+        if (ok) {
+            m_planName = name;
+            m_planStartMs = now.toMSecsSinceEpoch();
+        }
+    }
+    if (ok != m_plan)
+        notify(3, m_deviceId, m_channel, m_window, ok ? 1 : 0);
+    m_plan = ok;
+    return ok;
+}
+
+bool CLiveChannel::stopPlanRecord()
+{
+    CDecodeChannel* decode = decodeChannel();
+    if (!decode)
+        return false;
+    m_plan = false;
+    m_planStopMs = QDateTime::currentMSecsSinceEpoch();
+    const bool ok = decode->closeDumpFile(0);
+    if (ok)
+        notify(4, m_deviceId, m_channel, m_window, 1);
+    return ok;
+}
+
+int CLiveChannel::isPlanRecording()
+{
+    CDecodeChannel* decode = decodeChannel();
+    if (!decode)
+        return 0;
+    m_plan = decode->isDumping();
+    return m_plan ? 1 : 0;
+}
+
+bool CLiveChannel::capture(const QString& path)
+{
+    CDecodeChannel* decode = decodeChannel();
+    if (!decode)
+        return false;
+    const qsizetype cut =
+        std::max(path.lastIndexOf(QLatin1Char('\\')), path.lastIndexOf(QLatin1Char('/')));
+    makePath((cut < 0 ? path : path.left(cut)).toLocal8Bit().toStdString());
+    return decode->capturePicture(0, path.toLocal8Bit().constData());
+}
+
+bool CLiveChannel::openSound()
+{
+    CDecodeChannel* decode = decodeChannel();
+    m_sound = decode && decode->openSound(0);
+    return m_sound;
+}
+
+void CLiveChannel::closeSound()
+{
+    CDecodeChannel* decode = decodeChannel();
+    if (decode)
+        m_sound = !decode->closeSound(0);
+}
+
+void CLiveChannel::setColor(int brightness, int contrast, int saturation, int hue)
+{
+    CDecodeChannel* decode = decodeChannel();
+    if (decode && decode->isOpen())
+        decode->setColor(0, brightness, contrast, saturation, hue);
+}
+
+void CLiveChannel::setDisplayRegion(intptr_t display, int x1, int y1, int x2, int y2, int w, int h,
+                                    bool enable)
+{
+    CDecodeChannel* decode = decodeChannel();
+    if (decode && decode->isOpen())
+        decode->setDisplayRegion(display, x1, y1, x2, y2, w, h, enable);
+}

@@ -1,0 +1,93 @@
+// The live stream of one device channel: the connector's stream fed into one decode channel, and
+// the manual recording, plan recording, capture, sound, colour and zoom of that stream.
+#pragma once
+
+#include <QString>
+#include <atomic>
+#include <cstdint>
+
+class CClientContext;
+class CDecodeChannel;
+
+class CLiveChannel
+{
+public:
+    // Callbacks go to the context, which outlives the module that owns the channel.
+    CLiveChannel(CClientContext* context, int deviceId, int channel, int window);
+    ~CLiveChannel();
+    CLiveChannel(const CLiveChannel&) = delete;
+    CLiveChannel& operator=(const CLiveChannel&) = delete;
+
+    int deviceId() const { return m_deviceId; }
+    int channel() const { return m_channel; }
+    int window() const { return m_window; }
+    void setWindowNumber(int window) { m_window = window; }
+    int streamHandle() const { return m_streamHandle; }
+    void setStreamHandle(int handle) { m_streamHandle = handle; }
+    int stream() const { return m_stream; }
+    void setStream(int stream) { m_stream = stream; }
+    int decodeIndex() const { return m_decodeIndex; }
+
+    bool startRealPlay(intptr_t display, int index);
+    int stopRealPlay(intptr_t display);
+    void reset();
+    void setWindow(intptr_t display);
+
+    // On the connector's thread, without the module's lock.
+    static int liveDataCallback(int handle, int dataType, const uint8_t* data, int length,
+                                void* user);
+    void onStreamData(const uint8_t* data, int length);
+
+    bool startManualRecord(int recordType, const QString& folder);
+    void stopManualRecord();
+    bool startPlanRecord(const QString& folder);
+    bool stopPlanRecord();
+    int isPlanRecording();
+    bool capture(const QString& path);
+    bool openSound();
+    void closeSound();
+    void setColor(int brightness, int contrast, int saturation, int hue);
+    void setDisplayRegion(intptr_t display, int x1, int y1, int x2, int y2, int w, int h,
+                          bool enable);
+
+    bool manualRecording() const { return m_manual; }
+    bool planRecording() const { return m_plan; }
+    bool sound() const { return m_sound; }
+
+    // Recording times in milliseconds since 1970; reports carry seconds.
+    int64_t manualStartMs() const { return m_manualStartMs; }
+    int64_t manualStopMs() const { return m_manualStopMs; }
+    const QString& manualFileName() const { return m_manualName; }
+    const QString& manualFolder() const { return m_manualFolder; }
+    int64_t planStartMs() const { return m_planStartMs; }
+    int64_t planStopMs() const { return m_planStopMs; }
+    const QString& planFileName() const { return m_planName; }
+    const QString& planFolder() const { return m_planFolder; }
+
+private:
+    CDecodeChannel* decodeChannel() const;
+    CDecodeChannel* decodeChannelAt(int index) const;
+
+    void notify(int subType, intptr_t a3, intptr_t a4, intptr_t a5, intptr_t a6) const;
+
+    CClientContext* const m_context;
+    const int m_deviceId;
+    const int m_channel;
+    std::atomic<int> m_window; // read by the stream's thread for its size reports
+    std::atomic<int> m_streamHandle{0};
+    int m_stream = 0;
+    std::atomic<int> m_decodeIndex{-1};
+    bool m_manual = false;
+    bool m_sound = false;
+    int64_t m_manualStartMs = 0;
+    int64_t m_manualStopMs = 0;
+    QString m_manualName;
+    QString m_manualFolder;
+    bool m_plan = false;
+    int64_t m_planStartMs = 0;
+    int64_t m_planStopMs = 0;
+    QString m_planName;
+    QString m_planFolder;
+    std::atomic<int> m_lastWidth{0};
+    std::atomic<int> m_lastHeight{0};
+};

@@ -1,0 +1,700 @@
+#include "cmonitormdl.h"
+
+#include "cclientcontext.h"
+#include "cdatacenter.h"
+#include "cdecodechannelmanager.h"
+#include "cdiskspace.h"
+#include "clivechannel.h"
+#include "cmythread.h"
+#include "crecordsettingsstore.h"
+#include "ctiming.h"
+
+#include <QDateTime>
+#include <QDebug>
+#include <chrono>
+#include <thread>
+
+namespace {
+
+enum Code
+{
+    CODE_VIDEO_OPENED = 3,
+    CODE_RECORD_CLOSED = 10,
+    CODE_SOUND = 25,
+    CODE_COLOR = 26,
+    CODE_CLOSE_WINDOW = 152,
+    CODE_CLOSE_CHANNEL = 153,
+    CODE_CLOSE_DEVICE = 154,
+    CODE_START_MANUAL = 157,
+    CODE_STOP_MANUAL = 158,
+    CODE_START_PLAN = 159,
+    CODE_STOP_PLAN = 160,
+    CODE_STOP_ALL_PLANS = 161,
+    CODE_OPEN_VIDEO = 164,
+    CODE_CAPTURE = 166,
+    CODE_OPEN_SOUND = 167,
+    CODE_CLOSE_SOUND = 168,
+    CODE_SET_COLOR = 169,
+    CODE_DISPLAY_REGION = 173,
+    CODE_DEVICE_GONE = 174,
+    CODE_LOGIN = 202,
+};
+
+constexpr int STATE_LOGGED_OUT = 0;
+constexpr int STATE_LOGGED_IN = 2;
+constexpr int LOGIN_ALREADY = 1;
+constexpr int LOGIN_DONE = 100;
+constexpr int CAPTURE_WINDOW = CDecodeChannelManager::HIDDEN_PORT;
+constexpr int CAPTURE_RETRY_MS = 20;
+
+int deviceOf(const ProcessMessage& m)
+{
+    return int(m.args[ARG_DEVICE]);
+}
+
+int channelOf(const ProcessMessage& m)
+{
+    return int(m.args[ARG_CHANNEL]);
+}
+
+QString localText(const char* text)
+{
+    return QString::fromLocal8Bit(text, int(strnlen(text, PROCESS_MESSAGE_TEXT)));
+}
+
+} // namespace
+
+// Made by the hub inside the context, which therefore outlives the module.
+CMonitorMdl::CMonitorMdl(CLogicMdl* hub)
+    : CProcessBase(hub, false), m_context(&CClientContext::instance())
+{}
+
+CMonitorMdl::~CMonitorMdl()
+{
+    stopRotationThread();
+    clearChannels();
+}
+
+QString CMonitorMdl::channelKey(int deviceId, int channel)
+{
+    return QStringLiteral("%1:%2").arg(deviceId).arg(channel);
+}
+
+int CMonitorMdl::onRequest(const ProcessMessage& m)
+{
+    switch (m.code) {
+    case CODE_CLOSE_WINDOW:
+        return closeWindow(m);
+    case CODE_CLOSE_CHANNEL:
+        return closeChannel(m);
+    case CODE_CLOSE_DEVICE:
+        return closeDevice(m);
+    case CODE_START_MANUAL:
+        return startManualRecord(m);
+    case CODE_STOP_MANUAL:
+        return stopManualRecord(m);
+    case CODE_START_PLAN:
+        return startPlanRecord(m);
+    case CODE_STOP_PLAN:
+        return stopPlanRecord(m);
+    case CODE_STOP_ALL_PLANS:
+        return stopAllPlanRecords();
+    case CODE_CAPTURE:
+        return capture(m);
+    default:
+        return -1;
+    }
+}
+
+void CMonitorMdl::onNotify(const ProcessMessage& m)
+{
+    switch (m.code) {
+    case CODE_OPEN_VIDEO:
+        openVideo(m);
+        break;
+    case CODE_OPEN_SOUND:
+        openSound(m, true);
+        break;
+    case CODE_CLOSE_SOUND:
+        openSound(m, false);
+        break;
+    case CODE_SET_COLOR:
+        setColor(m);
+        break;
+    case CODE_DISPLAY_REGION:
+        setDisplayRegion(m);
+        break;
+    case CODE_DEVICE_GONE:
+        onDeviceGone(m);
+        break;
+    default:
+        break;
+    }
+}
+
+void CMonitorMdl::onReply(const ProcessMessage& reply, const ProcessMessage& request)
+{
+    if (reply.code == CODE_LOGIN)
+        onLoginReply(reply, request);
+}
+
+void CMonitorMdl::answer(const ProcessMessage& request, int result)
+{
+    ProcessMessage reply;
+    makeReply(request, reply, result);
+    postMessage(reply);
+}
+
+void CMonitorMdl::askLogin(const ProcessMessage& m)
+{
+    ProcessMessage login = m.applicationPart();
+    login.code = CODE_LOGIN;
+    login.kind = MSG_REQUEST;
+    login.source = MODULE_MONITOR;
+    login.destination = MODULE_LOGIN;
+    login.extra = holdRequest(m);
+    postMessage(login);
+}
+
+void CMonitorMdl::onLoginReply(const ProcessMessage& reply, const ProcessMessage& request)
+{
+    ProcessMessage parked;
+    if (takeHeldRequest(request.extra, parked) != 0)
+        return;
+    // Only the application's requests are parked; its answer goes back there.
+    parked.source = MODULE_APP;
+    parked.destination = MODULE_MONITOR;
+    const bool loggedIn = reply.result == LOGIN_ALREADY || reply.result == LOGIN_DONE;
+    // A parked open is dropped: the program opens the window again once the device is in.
+    if (loggedIn && parked.code == CODE_CAPTURE)
+        capture(parked);
+}
+
+void CMonitorMdl::notifyVideoOpened(int result, int stream, int window, int channel, int device)
+{
+    ProcessMessage m;
+    m.kind = MSG_NOTIFY;
+    m.code = CODE_VIDEO_OPENED;
+    m.source = MODULE_MONITOR;
+    m.destination = MODULE_APP;
+    m.args[0] = result;
+    m.args[1] = stream;
+    m.args[2] = window;
+    m.args[3] = channel;
+    m.args[9] = device;
+    postMessage(m);
+}
+
+void CMonitorMdl::reportFile(const CLiveChannel& channel, int endKind, int64_t startMs,
+                             int64_t stopMs, const QString& name, const QString& folder)
+{
+    ProcessMessage m;
+    m.kind = MSG_NOTIFY;
+    m.code = CODE_RECORD_CLOSED;
+    m.source = MODULE_MONITOR;
+    m.destination = MODULE_APP;
+    m.args[ARG_CHANNEL] = channel.channel();
+    m.args[1] = endKind;
+    m.args[2] = channel.window();
+    m.args[ARG_DEVICE] = channel.deviceId();
+    m.args[7] = startMs / 1000;
+    m.args[8] = stopMs / 1000;
+    ProcessMessage::setText(m.text1, name.toUtf8().constData());
+    ProcessMessage::setText(m.text2, folder.toUtf8().constData());
+    postMessage(m);
+}
+
+void CMonitorMdl::reportManualFile(const CLiveChannel& channel, int endKind)
+{
+    reportFile(channel, endKind, channel.manualStartMs(), channel.manualStopMs(),
+               channel.manualFileName(), channel.manualFolder());
+}
+
+void CMonitorMdl::reportPlanFile(const CLiveChannel& channel, int endKind)
+{
+    reportFile(channel, endKind, channel.planStartMs(), channel.planStopMs(),
+               channel.planFileName(), channel.planFolder());
+}
+
+CLiveChannel* CMonitorMdl::findLocked(const QString& key) const
+{
+    const auto it = m_channels.find(key);
+    return it == m_channels.end() ? nullptr : it->second.get();
+}
+
+CLiveChannel* CMonitorMdl::findChannel(const QString& key)
+{
+    std::lock_guard lock(m_mapLock);
+    return findLocked(key);
+}
+
+CLiveChannel* CMonitorMdl::addChannel(const QString& key, int deviceId, int channel, int window)
+{
+    std::lock_guard lock(m_mapLock);
+    auto& slot = m_channels[key];
+    if (!slot)
+        slot = std::make_unique<CLiveChannel>(m_context, deviceId, channel, window);
+    return slot.get();
+}
+
+void CMonitorMdl::removeChannel(const QString& key)
+{
+    std::unique_ptr<CLiveChannel> removed;
+    std::lock_guard lock(m_mapLock);
+    const auto it = m_channels.find(key);
+    if (it == m_channels.end())
+        return;
+    removed = std::move(it->second);
+    m_channels.erase(it);
+}
+
+void CMonitorMdl::clearChannels()
+{
+    std::lock_guard lock(m_mapLock);
+    m_channels.clear();
+}
+
+bool CMonitorMdl::pause(int ms)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    while (!stopRequested()) {
+        const auto left = deadline - std::chrono::steady_clock::now();
+        if (left <= std::chrono::milliseconds(0))
+            return true;
+        std::this_thread::sleep_for(
+            std::min<std::chrono::steady_clock::duration>(left, std::chrono::milliseconds(10)));
+    }
+    return false;
+}
+
+void CMonitorMdl::openVideo(const ProcessMessage& m)
+{
+    const int deviceId = deviceOf(m);
+    const int channel = channelOf(m);
+    const int stream = int(m.args[1]);
+    const intptr_t display = m.args[4];
+    const int window = int(m.args[8]);
+    CDataCenter* center = CDataCenter::instance();
+    if (!center->findDevice(deviceId))
+        return;
+    const int state = center->deviceLoginState(deviceId);
+    if (state == STATE_LOGGED_OUT) {
+        askLogin(m);
+        return;
+    }
+    if (state != STATE_LOGGED_IN)
+        return;
+    const QString key = channelKey(deviceId, channel);
+    if (!findChannel(key))
+        addChannel(key, deviceId, channel, window);
+    std::lock_guard lock(m_mapLock);
+    CLiveChannel* live = findLocked(key);
+    if (live->streamHandle() > 0 && live->stream() == stream && live->window() == window) {
+        live->setWindow(display);
+        notifyVideoOpened(0, stream, window, channel, deviceId);
+        return;
+    }
+    live->setStream(stream);
+    const bool ok = live->startRealPlay(display, window);
+    if (ok)
+        center->setChannelStream(key, 1, stream);
+    notifyVideoOpened(ok ? 0 : -1, stream, window, channel, deviceId);
+}
+
+int CMonitorMdl::closeWindow(const ProcessMessage& m)
+{
+    const int deviceId = deviceOf(m);
+    CDataCenter* center = CDataCenter::instance();
+    if (!center->findDevice(deviceId))
+        return -1;
+    const QString key = channelKey(deviceId, channelOf(m));
+    bool idle = false;
+    {
+        std::lock_guard lock(m_mapLock);
+        CLiveChannel* live = findLocked(key);
+        if (!live)
+            return -1;
+        // The stream's end ends its manual file too, so the file is reported whatever the
+        // window believed; an unreported file would stay out of the index for good.
+        if (live->manualRecording()) {
+            live->stopManualRecord();
+            reportManualFile(*live, 0);
+        }
+        if (live->planRecording()) {
+            live->stopPlanRecord();
+            reportPlanFile(*live, 0);
+        }
+        live->stopRealPlay(m.args[4]);
+        idle = live->streamHandle() == 0;
+    }
+    if (idle) {
+        removeChannel(key);
+        center->setChannelStream(key, 0, 0);
+    }
+    answer(m, 0);
+    return 0;
+}
+
+int CMonitorMdl::closeChannel(const ProcessMessage& m)
+{
+    const int deviceId = deviceOf(m);
+    CDataCenter* center = CDataCenter::instance();
+    if (!center->findDevice(deviceId))
+        return -1;
+    const QString key = channelKey(deviceId, channelOf(m));
+    bool existed = false;
+    {
+        std::lock_guard lock(m_mapLock);
+        if (CLiveChannel* live = findLocked(key)) {
+            existed = true;
+            if (live->decodeIndex() != -1) {
+                if (live->manualRecording()) {
+                    live->stopManualRecord();
+                    reportManualFile(*live, 0);
+                }
+                if (live->planRecording()) {
+                    live->stopPlanRecord();
+                    reportPlanFile(*live, 0);
+                }
+                live->stopRealPlay(0);
+                live->setStreamHandle(0);
+                center->setChannelStream(key, 0, 0);
+            }
+        }
+    }
+    removeChannel(key);
+    if (!existed)
+        return -1;
+    answer(m, 0);
+    return 0;
+}
+
+int CMonitorMdl::closeDevice(const ProcessMessage& m)
+{
+    const int deviceId = deviceOf(m);
+    CDataCenter* center = CDataCenter::instance();
+    {
+        std::lock_guard lock(m_mapLock);
+        for (auto it = m_channels.begin(); it != m_channels.end();) {
+            CLiveChannel* live = it->second.get();
+            if (live->deviceId() != deviceId || live->streamHandle() == 0) {
+                ++it;
+                continue;
+            }
+            if (live->manualRecording()) {
+                live->stopManualRecord();
+                reportManualFile(*live, 0);
+            }
+            if (live->planRecording()) {
+                live->stopPlanRecord();
+                reportPlanFile(*live, 0);
+            }
+            live->stopRealPlay(0);
+            const QString key = it->first;
+            const int channel = live->channel();
+            const int window = live->window();
+            it = m_channels.erase(it);
+            center->setChannelStream(key, 0, 0);
+            m_context->notifyGui(OVK_MSG_LIVE, 1, deviceId, channel, window);
+            m_context->notifyGui(OVK_MSG_VIDEO, 1, deviceId, channel, window);
+        }
+    }
+    answer(m, 0);
+    return 0;
+}
+
+void CMonitorMdl::onDeviceGone(const ProcessMessage& m)
+{
+    const int deviceId = deviceOf(m);
+    std::lock_guard lock(m_mapLock);
+    for (auto it = m_channels.begin(); it != m_channels.end();) {
+        CLiveChannel* live = it->second.get();
+        if (live->deviceId() != deviceId || live->streamHandle() == 0) {
+            ++it;
+            continue;
+        }
+        if (live->manualRecording()) {
+            live->stopManualRecord();
+            reportManualFile(*live, 0);
+        }
+        if (live->planRecording()) {
+            live->stopPlanRecord();
+            reportPlanFile(*live, 0);
+        }
+        live->stopRealPlay(0);
+        it = m_channels.erase(it);
+    }
+}
+
+int CMonitorMdl::capture(const ProcessMessage& m)
+{
+    const int deviceId = deviceOf(m);
+    const int channel = channelOf(m);
+    if (CDataCenter::instance()->deviceLoginState(deviceId) != STATE_LOGGED_IN) {
+        askLogin(m);
+        return 0;
+    }
+    const QString path = localText(m.text1);
+    const QString key = channelKey(deviceId, channel);
+    if (!findChannel(key))
+        addChannel(key, deviceId, channel, CAPTURE_WINDOW);
+    bool wasLive = true;
+    {
+        std::lock_guard lock(m_mapLock);
+        CLiveChannel* live = findLocked(key);
+        wasLive = live->streamHandle() > 0;
+        if (!wasLive)
+            live->startRealPlay(0, CAPTURE_WINDOW);
+    }
+    // The capture is tried until a picture has come (a channel opened just now has none yet),
+    // without holding the lock that the exports and the rotation need meanwhile.
+    bool ok = false;
+    const auto deadline = std::chrono::steady_clock::now() +
+                          std::chrono::milliseconds(CTiming::instance().captureWaitMs);
+    for (;;) {
+        {
+            std::lock_guard lock(m_mapLock);
+            ok = findLocked(key)->capture(path);
+        }
+        if (ok || std::chrono::steady_clock::now() >= deadline)
+            break;
+        if (!pause(CAPTURE_RETRY_MS))
+            break;
+    }
+    if (!wasLive) {
+        {
+            std::lock_guard lock(m_mapLock);
+            findLocked(key)->stopRealPlay(0);
+        }
+        removeChannel(key);
+    }
+    if (ok)
+        answer(m, 0);
+    return 0;
+}
+
+void CMonitorMdl::openSound(const ProcessMessage& m, bool on)
+{
+    std::lock_guard lock(m_mapLock);
+    CLiveChannel* live = findLocked(channelKey(deviceOf(m), channelOf(m)));
+    if (!live)
+        return;
+    if (on)
+        live->openSound();
+    else
+        live->closeSound();
+    ProcessMessage notice;
+    notice.kind = MSG_NOTIFY;
+    notice.code = CODE_SOUND;
+    notice.source = MODULE_MONITOR;
+    notice.destination = MODULE_APP;
+    notice.args[ARG_DEVICE] = deviceOf(m);
+    notice.args[ARG_CHANNEL] = channelOf(m);
+    notice.args[1] = on ? 1 : 0;
+    notice.args[2] = -1;
+    postMessage(notice);
+}
+
+void CMonitorMdl::setColor(const ProcessMessage& m)
+{
+    std::lock_guard lock(m_mapLock);
+    CLiveChannel* live = findLocked(channelKey(deviceOf(m), channelOf(m)));
+    if (!live)
+        return;
+    live->setColor(int(m.args[1]), int(m.args[2]), m.extra, m.sequence);
+    ProcessMessage notice;
+    notice.kind = MSG_NOTIFY;
+    notice.code = CODE_COLOR;
+    notice.source = MODULE_MONITOR;
+    notice.destination = MODULE_APP;
+    notice.args[ARG_DEVICE] = deviceOf(m);
+    notice.args[ARG_CHANNEL] = channelOf(m);
+    notice.args[1] = -1;
+    postMessage(notice);
+}
+
+void CMonitorMdl::setDisplayRegion(const ProcessMessage& m)
+{
+    int32_t first[2] = {};
+    int32_t second[2] = {};
+    std::memcpy(first, m.text1, sizeof first);
+    std::memcpy(second, m.text2, sizeof second);
+    std::lock_guard lock(m_mapLock);
+    CLiveChannel* live = findLocked(channelKey(deviceOf(m), channelOf(m)));
+    if (live)
+        live->setDisplayRegion(m.args[4], first[0], first[1], second[0], second[1], int(m.args[1]),
+                               int(m.args[2]), m.args[3] != 0);
+}
+
+int CMonitorMdl::startManualRecord(const ProcessMessage& m)
+{
+    const QString key = channelKey(deviceOf(m), channelOf(m));
+    std::lock_guard lock(m_mapLock);
+    CLiveChannel* live = findLocked(key);
+    if (!live || live->manualRecording())
+        return -1;
+    const bool ok = live->startManualRecord(0, localText(m.text1));
+    CDataCenter::instance()->setChannelRecording(key, ok);
+    if (!ok)
+        return -1;
+    ensureRotationThread();
+    answer(m, 0);
+    return 0;
+}
+
+int CMonitorMdl::stopManualRecord(const ProcessMessage& m)
+{
+    std::lock_guard lock(m_mapLock);
+    CLiveChannel* live = findLocked(channelKey(deviceOf(m), channelOf(m)));
+    if (!live || !live->manualRecording())
+        return -1;
+    live->stopManualRecord();
+    answer(m, 0);
+    reportManualFile(*live, 0);
+    return 0;
+}
+
+int CMonitorMdl::startPlanRecord(const ProcessMessage& m)
+{
+    bool room = false;
+    {
+        CRecordSettingsStore& store = CRecordSettingsStore::instance();
+        std::lock_guard settingsLock(store.mutex());
+        const OVK_RecordSettings& settings = store.settingsLocked();
+        for (const std::string& disk : settings.Disks) {
+            uint64_t freeMiB = 0;
+            if (!CDiskSpace::freeMiB(QString::fromLocal8Bit(disk.c_str()), &freeMiB))
+                continue;
+            if (freeMiB > uint64_t(uint32_t(settings.LeaveSpace))) {
+                room = true;
+                break;
+            }
+        }
+    }
+    if (!room)
+        return -1;
+    const int deviceId = deviceOf(m);
+    const int channel = channelOf(m);
+    const int window = int(m.args[1]);
+    std::lock_guard lock(m_mapLock);
+    CLiveChannel* live = findLocked(channelKey(deviceId, channel));
+    if (!live)
+        return -1;
+    if (live->planRecording()) {
+        if (live->window() == window)
+            return -1;
+        // The file of the old window is kept and indexed like every other closed file.
+        if (live->stopPlanRecord())
+            reportPlanFile(*live, 0);
+        live->setWindowNumber(window);
+    }
+    m_context->notifyGui(OVK_MSG_DEVICE, 13, deviceId, channel, window);
+    if (!live->startPlanRecord(localText(m.text1)))
+        return -1;
+    ensureRotationThread();
+    answer(m, 0);
+    return 0;
+}
+
+int CMonitorMdl::stopPlanRecord(const ProcessMessage& m)
+{
+    const int deviceId = deviceOf(m);
+    const int channel = channelOf(m);
+    std::lock_guard lock(m_mapLock);
+    CLiveChannel* live = findLocked(channelKey(deviceId, channel));
+    if (!live || !live->planRecording())
+        return -1;
+    live->stopPlanRecord();
+    m_context->notifyGui(OVK_MSG_DEVICE, 14, deviceId, channel, -1);
+    answer(m, 0);
+    reportPlanFile(*live, 0);
+    return 0;
+}
+
+int CMonitorMdl::stopAllPlanRecords()
+{
+    std::lock_guard lock(m_mapLock);
+    for (auto& [key, live] : m_channels)
+        if (live->planRecording() && live->stopPlanRecord())
+            reportPlanFile(*live, 0);
+    return 1;
+}
+
+int CMonitorMdl::isRecording(int deviceId, int channel)
+{
+    std::lock_guard lock(m_mapLock);
+    CLiveChannel* live = findLocked(channelKey(deviceId, channel));
+    return live ? live->isPlanRecording() : 0;
+}
+
+void CMonitorMdl::ensureRotationThread()
+{
+    if (m_rotation && m_rotation->isRunning())
+        return;
+    {
+        std::lock_guard lock(m_rotationMutex);
+        m_rotationStop = false;
+    }
+    if (!m_rotation)
+        m_rotation = new CMyThread;
+    m_rotation->setTask(&CMonitorMdl::rotationEntry, this);
+    m_rotation->start(QThread::InheritPriority);
+}
+
+void CMonitorMdl::stopRotationThread()
+{
+    {
+        std::lock_guard lock(m_rotationMutex);
+        m_rotationStop = true;
+    }
+    m_rotationWake.notify_all();
+    if (m_rotation) {
+        m_rotation->wait();
+        delete m_rotation;
+        m_rotation = nullptr;
+    }
+}
+
+void CMonitorMdl::rotationEntry(void* user)
+{
+    static_cast<CMonitorMdl*>(user)->recordTimerLoop();
+}
+
+void CMonitorMdl::recordTimerLoop()
+{
+    std::unique_lock lock(m_rotationMutex);
+    while (!m_rotationStop) {
+        lock.unlock();
+        rotateRecordings();
+        lock.lock();
+        m_rotationWake.wait_for(lock, std::chrono::milliseconds(CTiming::instance().rotationTickMs),
+                                [this] { return m_rotationStop; });
+    }
+}
+
+void CMonitorMdl::rotateRecordings()
+{
+    const int64_t now = QDateTime::currentMSecsSinceEpoch();
+    const CTiming& timing = CTiming::instance();
+    const int64_t manualLength = timing.manualFileMs;
+    // Taken before the map lock: the two locks are never held together here.
+    const int64_t planLength =
+        int64_t(uint32_t(CRecordSettingsStore::instance().settings().PackageTime)) *
+        timing.packetMinuteMs;
+    std::lock_guard lock(m_mapLock);
+    for (auto& [key, live] : m_channels) {
+        if (live->manualRecording() && now - live->manualStartMs() >= manualLength) {
+            live->stopManualRecord();
+            const int64_t startMs = live->manualStartMs();
+            const QString name = live->manualFileName();
+            const QString folder = live->manualFolder();
+            // A recording that cannot go on in a new file ends here, and is reported as stopped.
+            const bool goesOn = live->startManualRecord(0, folder);
+            reportFile(*live, goesOn ? 1 : 0, startMs, live->manualStopMs(), name, folder);
+        }
+        if (live->planRecording() && now - live->planStartMs() >= planLength) {
+            live->stopPlanRecord();
+            reportPlanFile(*live, 1);
+        }
+    }
+}

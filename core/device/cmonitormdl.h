@@ -1,0 +1,89 @@
+// The live-view module: owns every live channel of the library, opens and closes live video,
+// captures, records by hand and by plan, and cuts recording files into pieces of fixed length.
+#pragma once
+
+#include "cframeparts.h"
+#include "cprocessbase.h"
+
+#include <QString>
+#include <condition_variable>
+#include <map>
+#include <memory>
+#include <mutex>
+
+class CClientContext;
+class CLiveChannel;
+class CMyThread;
+
+class CMonitorMdl : public CProcessBase, public IRecordingState
+{
+public:
+    explicit CMonitorMdl(CLogicMdl* hub);
+    ~CMonitorMdl() override;
+
+    // 1 while the plan recording file of the device channel is open.
+    int isRecording(int deviceId, int channel);
+    int recordingState(int deviceId, int channel) override
+    {
+        return isRecording(deviceId, channel);
+    }
+
+    static QString channelKey(int deviceId, int channel);
+
+protected:
+    int onRequest(const ProcessMessage& message) override;
+    void onNotify(const ProcessMessage& message) override;
+    void onReply(const ProcessMessage& reply, const ProcessMessage& request) override;
+
+private:
+    using ChannelMap = std::map<QString, std::unique_ptr<CLiveChannel>>;
+
+    int closeWindow(const ProcessMessage& m);
+    int closeChannel(const ProcessMessage& m);
+    int closeDevice(const ProcessMessage& m);
+    int startManualRecord(const ProcessMessage& m);
+    int stopManualRecord(const ProcessMessage& m);
+    int startPlanRecord(const ProcessMessage& m);
+    int stopPlanRecord(const ProcessMessage& m);
+    int stopAllPlanRecords();
+    int capture(const ProcessMessage& m);
+    void openVideo(const ProcessMessage& m);
+    void openSound(const ProcessMessage& m, bool on);
+    void setColor(const ProcessMessage& m);
+    void setDisplayRegion(const ProcessMessage& m);
+    void onDeviceGone(const ProcessMessage& m);
+    void onLoginReply(const ProcessMessage& reply, const ProcessMessage& request);
+
+    // Parks the message and asks the login module to log its device in.
+    void askLogin(const ProcessMessage& m);
+    void answer(const ProcessMessage& request, int result);
+    void notifyVideoOpened(int result, int stream, int window, int channel, int device);
+    void reportManualFile(const CLiveChannel& channel, int endKind);
+    void reportPlanFile(const CLiveChannel& channel, int endKind);
+    void reportFile(const CLiveChannel& channel, int endKind, int64_t startMs, int64_t stopMs,
+                    const QString& name, const QString& folder);
+
+    // Expect the map lock held.
+    CLiveChannel* findLocked(const QString& key) const;
+    CLiveChannel* findChannel(const QString& key);
+    CLiveChannel* addChannel(const QString& key, int deviceId, int channel, int window);
+    void removeChannel(const QString& key);
+    void clearChannels();
+    // Sleeps up to ms; false when the module is stopping.
+    bool pause(int ms);
+
+    void ensureRotationThread();
+    void stopRotationThread();
+    static void rotationEntry(void* user);
+    void recordTimerLoop();
+    void rotateRecordings();
+
+    CClientContext* const m_context;
+    ChannelMap m_channels;
+    std::mutex m_mapLock;
+
+    CMyThread* m_rotation = nullptr;
+    std::mutex m_rotationMutex;
+    std::condition_variable m_rotationWake;
+    bool m_rotationStop = false;
+};

@@ -1,0 +1,568 @@
+#include "cpreviewhandle.h"
+
+#include "capptthread.h"
+#include "cclientcontext.h"
+#include "cdatacenter.h"
+#include "cdecodechannelmanager.h"
+#include "cdeviceref.h"
+#include "clibraryconfig.h"
+#include "cmonitorprocess.h"
+#include "cstoragemanager.h"
+#include "ctiming.h"
+#include "cwndstate.h"
+
+#include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
+#include <cstring>
+#include <mutex>
+#include <thread>
+
+namespace {
+
+constexpr int LIVE_WINDOWS = 256;
+constexpr int WINDOW_LOOKUPS = 4;
+constexpr int RECORD_TYPE_LOCAL = 4;
+
+CWndState* liveWindow(int window)
+{
+    return CClientContext::instance().previewWindow(window);
+}
+
+ProcessMessage message(int code, MessageKind kind, int deviceId, int channel)
+{
+    ProcessMessage m;
+    m.code = code;
+    m.kind = kind;
+    m.args[ARG_DEVICE] = deviceId;
+    m.args[ARG_CHANNEL] = channel;
+    return m;
+}
+
+void notifyGui(int type, int subType, intptr_t a3 = 0, intptr_t a4 = 0, intptr_t a5 = 0,
+               intptr_t a6 = 0, intptr_t a7 = 0, intptr_t a8 = 0)
+{
+    CClientContext::instance().notifyGui(type, subType, a3, a4, a5, a6, a7, a8);
+}
+
+// A text field takes 255 bytes; a longer path would name another file, so it is refused.
+bool fitsText(const QByteArray& text)
+{
+    return !text.isEmpty() && text.size() < PROCESS_MESSAGE_TEXT;
+}
+
+CPreviewHandle* g_instance = nullptr;
+std::mutex g_instanceMutex;
+
+} // namespace
+
+CPreviewHandle* CPreviewHandle::instance()
+{
+    std::lock_guard lock(g_instanceMutex);
+    if (!g_instance)
+        g_instance = new CPreviewHandle;
+    return g_instance;
+}
+
+void CPreviewHandle::destroyInstance()
+{
+    CPreviewHandle* handle;
+    {
+        std::lock_guard lock(g_instanceMutex);
+        handle = g_instance;
+        g_instance = nullptr;
+    }
+    delete handle;
+}
+
+CPreviewHandle::CPreviewHandle() : m_tour(new CMonitorProcess) {}
+
+CPreviewHandle::~CPreviewHandle()
+{
+    if (m_tour->isRunning())
+        m_tour->stopTour();
+    delete m_tour;
+}
+
+void CPreviewHandle::startPreview(int deviceId, int channel, int window, int stream, int opening)
+{
+    CWndState* state = liveWindow(window);
+    for (int i = 0; !state && i < WINDOW_LOOKUPS; ++i) {
+        std::this_thread::sleep_for(
+            std::chrono::milliseconds(CTiming::instance().previewWindowWaitMs));
+        state = liveWindow(window);
+    }
+    if (!state)
+        return;
+    if (state->playState() == 1)
+        stopPreviewByWnd(window);
+    ProcessMessage m = message(164, MSG_NOTIFY, deviceId, channel);
+    m.args[1] = stream;
+    m.args[2] = opening;
+    m.args[4] = state->displayHandle();
+    m.args[8] = window;
+    state->setDeviceId(deviceId);
+    state->setChannel(channel);
+    state->setStream(stream);
+    state->setOpenWord(1);
+    state->setPlayState(1);
+    state->setOpening(opening);
+    CAppThread::post(m);
+}
+
+void CPreviewHandle::stopPreviewByWnd(int window)
+{
+    CWndState* state = liveWindow(window);
+    if (!state || state->playState() != 1)
+        return;
+    ProcessMessage m = message(152, MSG_REQUEST, state->deviceId(), state->channel());
+    m.args[1] = window;
+    m.args[2] = state->manualRecording() ? 1 : 0;
+    m.args[4] = state->displayHandle();
+    CAppThread::post(m);
+    state->reset();
+}
+
+void CPreviewHandle::stopPreview(int deviceId, int channel)
+{
+    for (int i = 0; i < LIVE_WINDOWS; ++i) {
+        const CWndState* state = liveWindow(i);
+        if (state && state->openWord() != 0 && state->deviceId() == deviceId &&
+            state->channel() == channel) {
+            CAppThread::post(message(153, MSG_REQUEST, deviceId, channel));
+            return;
+        }
+    }
+}
+
+void CPreviewHandle::stopAllLive()
+{
+    for (int i = 0; i < LIVE_WINDOWS; ++i) {
+        CWndState* state = liveWindow(i);
+        if (!state || state->playState() != 1)
+            continue;
+        ProcessMessage m = message(152, MSG_REQUEST, state->deviceId(), state->channel());
+        m.args[1] = i;
+        m.args[4] = state->displayHandle();
+        CAppThread::post(m);
+        state->reset();
+    }
+}
+
+void CPreviewHandle::startPreviewAll(int stream)
+{
+    CClientContext& context = CClientContext::instance();
+    CDataCenter* center = CDataCenter::instance();
+    CWndState* window = context.firstPreviewWindow();
+    const OVK_DeviceInfo* device = center->firstDevice();
+    while (window && device) {
+        startPreview(device->ID, 0, window->index(), stream, 1);
+        window = context.nextPreviewWindow();
+        device = center->nextDevice();
+    }
+}
+
+void CPreviewHandle::closeDevice(int deviceId)
+{
+    {
+        CDeviceRef device(deviceId);
+        if (device && device->loginHandle > 0)
+            releaseDeviceWindows(deviceId, 1);
+    }
+    stopTalk(deviceId);
+}
+
+void CPreviewHandle::releaseDeviceWindows(int deviceId, int flag)
+{
+    for (int i = 0; i < LIVE_WINDOWS; ++i) {
+        CWndState* state = liveWindow(i);
+        if (state && state->deviceId() == deviceId)
+            state->reset();
+    }
+    ProcessMessage m = message(154, MSG_REQUEST, deviceId, flag);
+    CAppThread::post(m);
+}
+
+void CPreviewHandle::stopTalk(int deviceId)
+{
+    CAppThread::post(message(353, MSG_REQUEST, deviceId, 0));
+}
+
+void CPreviewHandle::startPlanRecord(int window, const std::string& folder)
+{
+    const CWndState* state = liveWindow(window);
+    if (!state || state->openWord() != 1 || folder.empty() || folder.size() >= PROCESS_MESSAGE_TEXT)
+        return;
+    ProcessMessage m = message(159, MSG_REQUEST, state->deviceId(), state->channel());
+    m.args[1] = window;
+    ProcessMessage::setText(m.text1, folder.c_str());
+    CAppThread::post(m);
+}
+
+void CPreviewHandle::stopPlanRecord(int window)
+{
+    const CWndState* state = liveWindow(window);
+    if (!state || state->openWord() != 1)
+        return;
+    CAppThread::post(message(160, MSG_REQUEST, state->deviceId(), state->channel()));
+}
+
+QByteArray CPreviewHandle::capturePath(const char* path)
+{
+    if (path && *path)
+        return QByteArray(path);
+    const QString folder = CLibraryConfig::instance().capturePath();
+    if (folder.isEmpty())
+        return {};
+    return QStringLiteral("%1/%2.bmp")
+        .arg(folder, QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddhhmmsszzz")))
+        .toLocal8Bit();
+}
+
+bool CPreviewHandle::captureByWnd(int window, const char* path)
+{
+    const CWndState* state = liveWindow(window);
+    if (!state || state->openWord() != 1)
+        return false;
+    const QByteArray target = capturePath(path);
+    if (!fitsText(target))
+        return false;
+    ProcessMessage m = message(166, MSG_REQUEST, state->deviceId(), state->channel());
+    m.args[1] = window;
+    ProcessMessage::setText(m.text1, target.constData());
+    CAppThread::post(m);
+    return true;
+}
+
+int CPreviewHandle::captureByChannel(int deviceId, int channel, const char* path)
+{
+    const QByteArray target = capturePath(path);
+    if (target.isEmpty())
+        return OVK_ERR_NOT_EXIST;
+    if (!fitsText(target))
+        return OVK_ERR_INVALID_ARG;
+    ProcessMessage m = message(166, MSG_REQUEST, deviceId, channel);
+    m.args[1] = -1;
+    ProcessMessage::setText(m.text1, target.constData());
+    CAppThread::post(m);
+    return OVK_SUCCESS;
+}
+
+int CPreviewHandle::startManualRecord(CWndState* window, const char* folder)
+{
+    const QByteArray target = folder && *folder
+                                  ? QByteArray(folder)
+                                  : CLibraryConfig::instance().recordPath().toLocal8Bit();
+    if (target.isEmpty())
+        return OVK_ERR_NOT_EXIST;
+    if (!fitsText(target))
+        return OVK_ERR_INVALID_ARG;
+    ProcessMessage m = message(157, MSG_REQUEST, window->deviceId(), window->channel());
+    m.extra = window->index();
+    ProcessMessage::setText(m.text1, target.constData());
+    CAppThread::post(m);
+    return OVK_SUCCESS;
+}
+
+void CPreviewHandle::stopManualRecord(CWndState* window)
+{
+    ProcessMessage m = message(158, MSG_REQUEST, window->deviceId(), window->channel());
+    m.extra = window->index();
+    CAppThread::post(m);
+}
+
+bool CPreviewHandle::openSound(int window)
+{
+    const CWndState* state = liveWindow(window);
+    if (!state || state->openWord() != 1)
+        return false;
+    CAppThread::post(message(167, MSG_NOTIFY, state->deviceId(), state->channel()));
+    return true;
+}
+
+bool CPreviewHandle::closeSound(int window)
+{
+    const CWndState* state = liveWindow(window);
+    if (!state || state->openWord() != 1)
+        return false;
+    CAppThread::post(message(168, MSG_NOTIFY, state->deviceId(), state->channel()));
+    return true;
+}
+
+bool CPreviewHandle::setColorInfo(int window, int brightness, int contrast, int saturation, int hue)
+{
+    const CWndState* state = liveWindow(window);
+    if (!state || state->openWord() == 0)
+        return false;
+    ProcessMessage m = message(169, MSG_NOTIFY, state->deviceId(), state->channel());
+    m.args[1] = brightness;
+    m.args[2] = contrast;
+    m.extra = saturation;
+    m.sequence = hue;
+    CAppThread::post(m);
+    return true;
+}
+
+bool CPreviewHandle::getColorInfo(int window, int* brightness, int* contrast, int* saturation,
+                                  int* hue)
+{
+    const CWndState* state = liveWindow(window);
+    if (!state || state->openWord() == 0)
+        return false;
+    CDecodeChannel* decode = CDecodeChannelManager::instance()->channel(state->index());
+    if (!decode)
+        return false;
+    int values[4] = {64, 64, 64, 64};
+    decode->getColor(0, &values[0], &values[1], &values[2], &values[3]);
+    *brightness = values[0];
+    *contrast = values[1];
+    *saturation = values[2];
+    *hue = values[3];
+    return true;
+}
+
+bool CPreviewHandle::displayRegion(int window, int x1, int y1, int x2, int y2, int w, int h,
+                                   bool enable)
+{
+    const CWndState* state = liveWindow(window);
+    if (!state)
+        return false;
+    ProcessMessage m = message(173, MSG_NOTIFY, state->deviceId(), state->channel());
+    m.args[1] = w;
+    m.args[2] = h;
+    m.args[3] = enable ? 1 : 0;
+    m.args[4] = state->displayHandle();
+    const int32_t first[2] = {x1, y1};
+    const int32_t second[2] = {x2, y2};
+    std::memcpy(m.text1, first, sizeof first);
+    std::memcpy(m.text2, second, sizeof second);
+    CAppThread::post(m);
+    return true;
+}
+
+bool CPreviewHandle::getVideoSize(int window, int* width, int* height)
+{
+    const CWndState* state = liveWindow(window);
+    if (!state || state->openWord() == 0 || state->openWord() == 3)
+        return false;
+    if (CDecodeChannel* decode = CDecodeChannelManager::instance()->channel(state->index()))
+        decode->getPictureSize(0, width, height);
+    return true;
+}
+
+void CPreviewHandle::sendPtzCommand(int window, int command, int value, int value2)
+{
+    if (window < 0)
+        return;
+    const CWndState* state = liveWindow(window);
+    if (!state || state->playState() != 1)
+        return;
+    const auto kind = static_cast<unsigned>(command);
+    int code;
+    if (kind <= 7)
+        code = 259;
+    else if (kind <= 13)
+        code = 260;
+    else if (kind == 28 || kind == 29)
+        code = 261;
+    else
+        return;
+    ProcessMessage m = message(code, MSG_REQUEST, state->deviceId(), state->channel());
+    m.args[1] = command;
+    if (code == 261) {
+        m.args[2] = value2;
+    } else {
+        m.args[2] = value;
+        m.args[8] = value2;
+    }
+    CAppThread::post(m);
+}
+
+bool CPreviewHandle::startTour(int firstWindow)
+{
+    stopTour();
+    m_tour->setFirstWindow(firstWindow);
+    m_tour->startTour();
+    CClientContext::instance().setTouring(1);
+    return true;
+}
+
+bool CPreviewHandle::stopTour()
+{
+    m_tour->stopTour();
+    m_tour->setFirstWindow(0);
+    stopAllLive();
+    CClientContext::instance().setTouring(0);
+    return true;
+}
+
+void CPreviewHandle::onReply(const ProcessMessage& request, const ProcessMessage& reply)
+{
+    const int deviceId = int(request.args[ARG_DEVICE]);
+    const int channel = int(request.args[ARG_CHANNEL]);
+    CDataCenter* center = CDataCenter::instance();
+    const QString key = CDataCenter::channelKey(deviceId, channel);
+    int open = 0;
+    int stream = 0;
+    const bool paired = center->getChannelStream(key, &open, &stream);
+    switch (reply.code) {
+    case 152: {
+        if (paired && open != 0)
+            break;
+        const int window = int(request.args[1]);
+        CWndState* state = liveWindow(window);
+        if (state && state->deviceId() == deviceId && state->channel() == channel)
+            state->reset();
+        notifyGui(OVK_MSG_LIVE, 1, deviceId, channel, window);
+        notifyGui(OVK_MSG_VIDEO, 1, deviceId, channel, window);
+        break;
+    }
+    case 153: {
+        if (!center->findDevice(deviceId) || (paired && open != 0))
+            break;
+        for (int i = 0; i < LIVE_WINDOWS; ++i) {
+            CWndState* state = liveWindow(i);
+            if (!state || state->openWord() == 0 || state->deviceId() != deviceId ||
+                state->channel() != channel)
+                continue;
+            notifyGui(OVK_MSG_VIDEO, 1, deviceId, channel, i);
+            notifyGui(OVK_MSG_LIVE, 1, deviceId, channel, i);
+            state->reset();
+        }
+        break;
+    }
+    case 154:
+        if (reply.result == 0 && request.args[ARG_CHANNEL] != 0) {
+            ProcessMessage m = message(204, MSG_NOTIFY, deviceId, 0);
+            CAppThread::post(m);
+        }
+        break;
+    case 157:
+    case 158:
+        if (CWndState* state = liveWindow(request.extra))
+            state->setManualRecording(center->isChannelRecording(key));
+        break;
+    case 166:
+        notifyGui(OVK_MSG_VIDEO, 2, deviceId, channel, request.args[1],
+                  reinterpret_cast<intptr_t>(request.text1));
+        break;
+    default:
+        break;
+    }
+}
+
+void CPreviewHandle::onNotify(const ProcessMessage& message)
+{
+    switch (message.code) {
+    case 1:
+        onDeviceConnection(message);
+        break;
+    case 3:
+        onVideoOpened(message);
+        break;
+    case 10:
+        onRecordClosed(message);
+        break;
+    default:
+        // 12, the disk supervisor's notice that no disk has room, needs nothing here.
+        break;
+    }
+}
+
+void CPreviewHandle::onDeviceConnection(const ProcessMessage& m)
+{
+    const int deviceId = int(m.args[ARG_DEVICE]);
+    const int oldHandle = int(m.args[7]);
+    CDataCenter* center = CDataCenter::instance();
+    if (!center->findDevice(deviceId) || center->deviceLoginState(deviceId) == 2)
+        return;
+    if (oldHandle == 0)
+        return;
+    for (int i = 0; i < LIVE_WINDOWS; ++i) {
+        CWndState* state = liveWindow(i);
+        if (!state || state->opening() != 1 || state->deviceId() != deviceId)
+            continue;
+        state->setReserved(true);
+        notifyGui(OVK_MSG_LIVE, 3, deviceId, state->channel(), i, 0, 0, state->stream());
+        notifyGui(OVK_MSG_VIDEO, 1, deviceId, state->channel(), i);
+    }
+    notifyGui(OVK_MSG_DEVICE, 4, deviceId);
+    ProcessMessage logout = message(204, MSG_NOTIFY, deviceId, 0);
+    logout.args[7] = oldHandle;
+    CAppThread::post(logout);
+    announceDeviceGone(deviceId);
+}
+
+void CPreviewHandle::announceDeviceGone(int deviceId)
+{
+    CAppThread::post(message(101, MSG_NOTIFY, deviceId, 0));
+}
+
+void CPreviewHandle::onVideoOpened(const ProcessMessage& m)
+{
+    const int result = int(m.args[0]);
+    const int stream = int(m.args[1]);
+    const int window = int(m.args[2]);
+    const int channel = int(m.args[3]);
+    const int deviceId = int(m.args[9]);
+    CWndState* state = liveWindow(window);
+    if (!state)
+        return;
+    if (result != 0) {
+        if (state->deviceId() == deviceId && state->channel() == channel)
+            state->reset();
+    } else {
+        state->setReserved(false);
+        state->setOpenWord(1);
+        state->setPlayState(1);
+        state->setDeviceId(deviceId);
+        state->setChannel(channel);
+    }
+    // The opened or failed device channel: after a failure the reset state names none.
+    notifyGui(OVK_MSG_LIVE, 0, deviceId, channel, stream, 0, 0, result);
+    if (result >= 0)
+        notifyGui(OVK_MSG_VIDEO, 0, state->deviceId(), state->channel(), window, 0, 0, result);
+}
+
+void CPreviewHandle::onRecordClosed(const ProcessMessage& m)
+{
+    const int deviceId = int(m.args[ARG_DEVICE]);
+    const int channel = int(m.args[ARG_CHANNEL]);
+    const int endKind = int(m.args[1]);
+    const int window = int(m.args[2]);
+    CClientContext& context = CClientContext::instance();
+    CWndState* state = context.findLiveWindow(deviceId, channel);
+    CDeviceRef device(deviceId);
+    if (!device)
+        return;
+    const bool recording = endKind != 0 && endKind != 2;
+    CDataCenter::instance()->setChannelRecording(CDataCenter::channelKey(deviceId, channel),
+                                                 recording);
+    if (state)
+        state->setManualRecording(recording);
+    const QString folder = QString::fromUtf8(m.text2, int(strnlen(m.text2, PROCESS_MESSAGE_TEXT)));
+    const QString name = QString::fromUtf8(m.text1, int(strnlen(m.text1, PROCESS_MESSAGE_TEXT)));
+    // An empty name would make the path the window's folder itself.
+    if (name.isEmpty())
+        return;
+    const QString path = QStringLiteral("%1/%2/%3").arg(folder).arg(window + 1).arg(name);
+    const QFileInfo file(path);
+    if (!file.exists() || !file.isFile())
+        return;
+    if (file.size() <= SMALLEST_RECORD) {
+        QFile::remove(path);
+        return;
+    }
+    CLocalRecordRow row;
+    row.deviceId = device->ID;
+    row.type = RECORD_TYPE_LOCAL;
+    row.channel = uint8_t(channel);
+    row.window = uint8_t(window);
+    row.start = int32_t(m.args[7]);
+    row.end = int32_t(m.args[8]);
+    const QByteArray utf8 = path.toUtf8();
+    std::memcpy(row.path, utf8.constData(), std::min(size_t(utf8.size()), sizeof row.path - 1));
+    row.sizeKB = int32_t(file.size() / 1024);
+    row.provider = device->Vendor;
+    CStorageManager::instance().addRecordFile(row);
+}

@@ -1,0 +1,53 @@
+// The record disk supervisor: watches the free space of the record disks, chooses the record
+// folder, turns plan recording off when no disk has room, starts the deletion of the oldest
+// recordings when overwriting is on, and runs the plan check.
+#pragma once
+
+#include "cframeparts.h"
+
+#include <QString>
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
+
+class CLogicMdl;
+class CMyThread;
+
+class CRecordMdl : public IRecordModule
+{
+public:
+    // Margins at or below this many MiB above the reserve start the covering pass.
+    static constexpr int COVER_MARGIN_MB = 50;
+
+    // One object for the process; each library start starts its disk thread again.
+    static CRecordMdl* instance();
+    // Starts the disk thread for the hub's run of the library.
+    void start(CLogicMdl* hub);
+    // Stops and joins all three threads.
+    void stop() override;
+
+    // Free MiB of the disk minus the reserve; a failed query counts as nothing free.
+    static int64_t diskMargin(const QString& disk, int reserveMB);
+
+private:
+    CRecordMdl();
+    ~CRecordMdl() override;
+
+    static void diskEntry(void* user);
+    static void planEntry(void* user);
+    static void coveringEntry(void* user);
+    void diskThread();
+    void planThread();
+    void stopAllPlanRecords();
+    void notifyDiskFull();
+    // Sleeps up to ms; false when stopping.
+    bool pause(int ms);
+
+    CMyThread* m_disk;
+    CMyThread* m_plan;
+    CMyThread* m_covering;
+    std::atomic<CLogicMdl*> m_hub{nullptr};
+    std::mutex m_stopMutex;
+    std::condition_variable m_stopWake;
+    bool m_stop = false;
+};

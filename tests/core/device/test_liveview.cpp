@@ -1,0 +1,330 @@
+// Live video end to end: the live-view exports against emulated devices, drawing into windows of
+// a private X server, with the callbacks the program gets.
+#include "clibraryconfig.h"
+#include "cpreviewhandle.h"
+#include "cstoragemanager.h"
+#include "cwndstate.h"
+#include "kinzo.h"
+#include "livefixture.h"
+#include "playertestutil.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <climits>
+
+namespace {
+
+class LiveViewTest : public LiveFixture
+{};
+
+using Row = OVK_ClientMessage;
+
+TEST_F(LiveViewTest, PreviewShowsTheStreamAndStopEndsIt)
+{
+    const int dev = startDevices(1)[0];
+    const Window w = makeWindow(0, MAIN_WIDTH, MAIN_HEIGHT);
+    const Window clock = makeWindow(1);
+    ASSERT_EQ(OVK_Client_StartPreview(dev, 0, 2, 0), OVK_SUCCESS);
+    ASSERT_TRUE(waitRow(OVK_MSG_VIDEO, 0, [&](const Row& m) { return m.a5 == 0; }));
+    const int opened = firstRow(OVK_MSG_LIVE, 0, [&](const Row& m) { return m.a3 == dev; });
+    const int shown = firstRow(OVK_MSG_VIDEO, 0, [&](const Row& m) { return m.a5 == 0; });
+    ASSERT_GE(opened, 0);
+    EXPECT_LT(opened, shown);
+    const Row live = m_log.at(size_t(opened)).message;
+    EXPECT_EQ(live.a4, 2);
+    EXPECT_EQ(live.a5, 0); // main stream
+    EXPECT_EQ(live.a8, 0);
+    const Row video = m_log.at(size_t(shown)).message;
+    EXPECT_EQ(video.a3, dev);
+    EXPECT_EQ(video.a4, 2);
+
+    EXPECT_TRUE(showsLiveVideo(w));
+    ASSERT_TRUE(waitRow(OVK_MSG_VIDEO, 7, [](const Row& m) { return m.a3 == 0; }));
+    const Row size = rows(OVK_MSG_VIDEO, 7).front();
+    EXPECT_EQ(size.a4, MAIN_WIDTH);
+    EXPECT_EQ(size.a5, MAIN_HEIGHT);
+    EXPECT_EQ(countRows(OVK_MSG_VIDEO, 7, [](const Row& m) { return m.a3 == 0; }), 1u);
+    int width = 0, height = 0;
+    EXPECT_TRUE(OVK_Client_GetVideoSize(0, &width, &height));
+    EXPECT_EQ(width, MAIN_WIDTH);
+    EXPECT_EQ(height, MAIN_HEIGHT);
+    EXPECT_TRUE(OVK_Client_IsWindowPlaying(0));
+    int device = 0, channel = 0;
+    EXPECT_EQ(OVK_Client_GetWndChannelInfo(0, &device, &channel), 1);
+    EXPECT_EQ(device, dev);
+    EXPECT_EQ(channel, 2);
+
+    // A second window keeps playing and serves as the clock for the stopped one.
+    ASSERT_TRUE(openLive(dev, 1, 0));
+    ASSERT_EQ(OVK_Client_StopPreviewByWnd(0), OVK_SUCCESS);
+    ASSERT_TRUE(waitRow(OVK_MSG_VIDEO, 1, [&](const Row& m) { return m.a5 == 0; }));
+    EXPECT_GE(firstRow(OVK_MSG_LIVE, 1, [&](const Row& m) { return m.a3 == dev && m.a4 == 2; }), 0);
+    EXPECT_FALSE(OVK_Client_IsWindowPlaying(0));
+    ASSERT_TRUE(waitFor([&] { return liveStreams() == 1; }));
+    const uint64_t still = picture(w);
+    for (int i = 0; i < 3; ++i)
+        ASSERT_TRUE(showsLiveVideo(clock));
+    EXPECT_EQ(picture(w), still);
+}
+
+TEST_F(LiveViewTest, SixteenWindowsOfFourDevicesPlayAndOneClosesAlone)
+{
+    const std::vector<int> devs = startDevices(4);
+    std::vector<Window> windows;
+    for (int i = 0; i < 16; ++i)
+        windows.push_back(makeWindow(i));
+    for (int i = 0; i < 16; ++i)
+        ASSERT_EQ(OVK_Client_StartPreview(devs[size_t(i / 4)], i, i % 4, 1), OVK_SUCCESS);
+    for (int i = 0; i < 16; ++i)
+        ASSERT_TRUE(waitRow(OVK_MSG_VIDEO, 0, [&](const Row& m) { return m.a5 == i; })) << i;
+    for (int i = 0; i < 16; ++i)
+        EXPECT_TRUE(showsLiveVideo(windows[size_t(i)])) << i;
+    EXPECT_TRUE(waitFor([&] { return liveStreams() == 16; }));
+
+    ASSERT_EQ(OVK_Client_StopPreviewByWnd(5), OVK_SUCCESS);
+    ASSERT_TRUE(waitRow(OVK_MSG_VIDEO, 1, [&](const Row& m) { return m.a5 == 5; }));
+    ASSERT_TRUE(waitFor([&] { return liveStreams() == 15; }));
+    EXPECT_EQ(countRows(OVK_MSG_VIDEO, 1, [](const Row&) { return true; }), 1u);
+    for (int i = 0; i < 16; ++i)
+        if (i != 5)
+            EXPECT_TRUE(showsLiveVideo(windows[size_t(i)])) << i;
+    EXPECT_FALSE(OVK_Client_IsWindowPlaying(5));
+}
+
+TEST_F(LiveViewTest, DroppedDeviceClosesItsWindowsAndPlaysAgainAfterItsLogin)
+{
+    const std::vector<int> devs = startDevices(2);
+    const Window first = makeWindow(0);
+    makeWindow(1);
+    const Window other = makeWindow(2);
+    ASSERT_TRUE(openLive(devs[0], 0, 0, 1));
+    ASSERT_TRUE(openLive(devs[0], 1, 3, 0));
+    ASSERT_TRUE(openLive(devs[1], 2, 0));
+    ASSERT_TRUE(showsLiveVideo(first));
+    // A manual recording of the dropped device is closed and indexed, not lost.
+    QTemporaryDir records;
+    ASSERT_EQ(OVK_Client_StartManualRecord(0, 0, qPrintable(records.path())), OVK_SUCCESS);
+    ASSERT_TRUE(waitFor([&] {
+        const QFileInfoList files = QDir(records.filePath("1")).entryInfoList(QDir::Files);
+        return files.size() == 1 && files[0].size() > 4096;
+    }));
+
+    sim()->dropConnections(0);
+    for (int window : {0, 1}) {
+        ASSERT_TRUE(waitRow(OVK_MSG_LIVE, 3, [&](const Row& m) { return m.a5 == window; }))
+            << window;
+        EXPECT_TRUE(waitRow(OVK_MSG_VIDEO, 1, [&](const Row& m) { return m.a5 == window; }));
+    }
+    const Row dropped = rows(OVK_MSG_LIVE, 3).front();
+    EXPECT_EQ(dropped.a3, devs[0]);
+    EXPECT_EQ(countRows(OVK_MSG_LIVE, 3, [](const Row&) { return true; }), 2u);
+    EXPECT_EQ(countRows(OVK_MSG_LIVE, 3, [](const Row& m) { return m.a5 == 1 && m.a8 == 0; }), 1u);
+    EXPECT_TRUE(waitRow(OVK_MSG_DEVICE, 4, [&](const Row& m) { return m.a3 == devs[0]; }));
+    EXPECT_EQ(countRows(OVK_MSG_DEVICE, 4, [](const Row&) { return true; }), 1u);
+    // The other device's window goes on.
+    EXPECT_TRUE(showsLiveVideo(other));
+
+    OVK_RecordInfo found[2];
+    EXPECT_TRUE(waitFor([&] {
+        int32_t count = 2;
+        return OVK_Client_QureyLocalRecordByChannel(devs[0], 0, 0, INT_MAX, 0, found, &count) == 1;
+    }));
+
+    ASSERT_TRUE(waitFor([&] { return loginReports(devs[0], 1) >= 2; }));
+    ASSERT_TRUE(waitFor([&] { return liveStreams() == 1; }));
+    ASSERT_TRUE(openLive(devs[0], 0, 0));
+    EXPECT_TRUE(showsLiveVideo(first));
+    EXPECT_TRUE(waitFor([&] { return liveStreams() == 2; }));
+}
+
+TEST_F(LiveViewTest, ManualRecordingIsCutIndexedAndPlaysBack)
+{
+    CTiming::instance().manualFileMs = 1200;
+    const int dev = startDevices(1)[0];
+    makeWindow(3);
+    ASSERT_TRUE(openLive(dev, 3, 1, 0));
+    QTemporaryDir records;
+    ASSERT_EQ(OVK_Client_StartManualRecord(3, 0, qPrintable(records.path())), OVK_SUCCESS);
+    CWndState* state = CClientContext::instance().previewWindow(3);
+    ASSERT_TRUE(waitFor([&] { return state->manualRecording(); }));
+    EXPECT_EQ(OVK_Client_StartManualRecord(3, 0, qPrintable(records.path())), OVK_ERR_INVALID_ARG);
+
+    OVK_RecordInfo found[8];
+    auto query = [&] {
+        int32_t count = 8;
+        const int n = OVK_Client_QureyLocalRecordByChannel(dev, 1, 0, INT_MAX, 0, found, &count);
+        return n > 0 ? count : 0;
+    };
+    // Two cuts by the rotation; the window keeps recording.
+    ASSERT_TRUE(waitFor([&] { return query() >= 2; }, 10000));
+    EXPECT_TRUE(state->manualRecording());
+    ASSERT_EQ(OVK_Client_StopManualRecord(3), OVK_SUCCESS);
+    ASSERT_TRUE(waitFor([&] { return !state->manualRecording(); }));
+    const int indexed = query();
+    ASSERT_GE(indexed, 2);
+    const QStringList files = QDir(records.filePath("4")).entryList(QDir::Files);
+    EXPECT_EQ(files.size(), indexed);
+    for (int i = 0; i < indexed; ++i) {
+        const QString path = QString::fromUtf8(found[i].path);
+        EXPECT_TRUE(path.startsWith(records.filePath("4/")));
+        EXPECT_TRUE(
+            QRegularExpression("^\\d{17}\\.h264$").match(QFileInfo(path).fileName()).hasMatch());
+        EXPECT_EQ(found[i].window, 3);
+        EXPECT_EQ(found[i].recordType, 4);
+        EXPECT_GT(QFileInfo(path).size(), 1024);
+        EXPECT_EQ(found[i].sizeKB, QFileInfo(path).size() / 1024);
+        EXPECT_LE(found[i].startTime, found[i].endTime);
+        // Each file plays back through the player.
+        const int port = 300;
+        ASSERT_EQ(KINZO_PLAY_OpenFile(port, qPrintable(path)), 1) << qPrintable(path);
+        ASSERT_EQ(KINZO_PLAY_Play(port, 0), 1);
+        int w = 0, h = 0;
+        EXPECT_TRUE(waitFor([&] { return KINZO_PLAY_GetPictureSize(port, &w, &h) == 1; }));
+        EXPECT_EQ(w, MAIN_WIDTH);
+        EXPECT_EQ(h, MAIN_HEIGHT);
+        KINZO_PLAY_Stop(port);
+        KINZO_PLAY_CloseFile(port);
+    }
+}
+
+TEST_F(LiveViewTest, ClosedFilesOfAtMost1024BytesAreDeletedOthersIndexed)
+{
+    const int dev = startDevices(1)[0];
+    QTemporaryDir folder;
+    QDir().mkpath(folder.filePath("8"));
+    struct Case
+    {
+        int bytes;
+        bool indexed;
+    };
+    const Case cases[] = {{0, false}, {1024, false}, {1025, true}, {4096, true}};
+    int second = 1000;
+    for (const Case& c : cases) {
+        const QString name = QStringLiteral("f%1.h264").arg(c.bytes);
+        const QString path = folder.filePath("8/" + name);
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray(c.bytes, 'x'));
+        file.close();
+        ProcessMessage m;
+        m.kind = MSG_NOTIFY;
+        m.code = 10;
+        m.args[ARG_DEVICE] = dev;
+        m.args[ARG_CHANNEL] = 2;
+        m.args[2] = 7;
+        m.args[7] = second;
+        m.args[8] = second + 10;
+        ProcessMessage::setText(m.text1, qPrintable(name));
+        ProcessMessage::setText(m.text2, qPrintable(folder.path()));
+        CPreviewHandle::instance()->onNotify(m);
+        EXPECT_EQ(QFile::exists(path), c.indexed) << c.bytes;
+        QList<CLocalRecordRow> rows;
+        CStorageManager::instance().queryRecords(dev, 2, second, second + 10, rows);
+        ASSERT_EQ(rows.size(), c.indexed ? 1 : 0) << c.bytes;
+        if (c.indexed) {
+            EXPECT_EQ(rows[0].sizeKB, c.bytes / 1024);
+            EXPECT_STREQ(rows[0].path, qPrintable(path));
+            EXPECT_EQ(rows[0].window, 7);
+        }
+        second += 100;
+    }
+}
+
+TEST_F(LiveViewTest, CaptureByWindowAndByChannelWritePictures)
+{
+    const int dev = startDevices(1)[0];
+    makeWindow(0);
+    ASSERT_TRUE(openLive(dev, 0, 1));
+    QTemporaryDir pictures;
+    const QString byWindow = pictures.filePath("a/window.bmp");
+    ASSERT_TRUE(OVK_Client_CaptureByWnd(0, 0, qPrintable(byWindow)));
+    ASSERT_TRUE(waitRow(OVK_MSG_VIDEO, 2, [](const Row& m) { return m.a5 == 0; }));
+    Bmp bmp = readBmp(byWindow.toStdString());
+    EXPECT_TRUE(bmp.valid);
+    EXPECT_EQ(bmp.width, SUB_WIDTH);
+
+    // Channel 3 is not live: it is opened on the hidden channel for the picture, then closed.
+    const QString byChannel = pictures.filePath("channel.bmp");
+    ASSERT_EQ(OVK_Client_CaptureByChannel(dev, 3, 0, qPrintable(byChannel)), OVK_SUCCESS);
+    ASSERT_TRUE(waitRow(OVK_MSG_VIDEO, 2, [](const Row& m) { return m.a5 == -1; }));
+    const Row row = rows(OVK_MSG_VIDEO, 2).back();
+    EXPECT_EQ(row.a3, dev);
+    EXPECT_EQ(row.a4, 3);
+    bmp = readBmp(byChannel.toStdString());
+    EXPECT_TRUE(bmp.valid);
+    EXPECT_EQ(bmp.width, MAIN_WIDTH);
+    EXPECT_TRUE(waitFor([&] { return liveStreams() == 1; }));
+
+    // Without a path the picture goes to the capture folder; without that folder nothing is
+    // written and the call says so.
+    CLibraryConfig::instance().setCapturePath(pictures.filePath("folder"));
+    ASSERT_EQ(OVK_Client_CaptureByChannel(dev, 3, 0, nullptr), OVK_SUCCESS);
+    EXPECT_TRUE(waitFor([&] {
+        return QDir(pictures.filePath("folder")).entryList({"*.bmp"}, QDir::Files).size() == 1;
+    }));
+    CLibraryConfig::instance().setCapturePath(QString());
+    EXPECT_EQ(OVK_Client_CaptureByChannel(dev, 3, 0, nullptr), OVK_ERR_NOT_EXIST);
+    EXPECT_FALSE(OVK_Client_CaptureByWnd(0, 0, nullptr));
+    CLibraryConfig::instance().setRecordPath(QString());
+    EXPECT_EQ(OVK_Client_StartManualRecord(0, 0, nullptr), OVK_ERR_NOT_EXIST);
+}
+
+TEST_F(LiveViewTest, TourSwitchesProjectsOnTime)
+{
+    static std::atomic<int64_t> clock{2000000000};
+    CMonitorProcess::setClock([] { return clock.load(); });
+    const int dev = startDevices(1)[0];
+    makeWindow(10);
+    makeWindow(11);
+    OVK_ProjectInfo one;
+    std::strcpy(one.Name, "one");
+    one.StayTime = 10;
+    one.WindowMode = 4;
+    one.Windows[0] = {1, dev, 0, 1};
+    OVK_ProjectInfo two;
+    std::strcpy(two.Name, "two");
+    two.StayTime = 10;
+    two.WindowMode = 9;
+    two.Windows[0] = {1, dev, 1, 1};
+    two.Windows[1] = {1, dev, 2, 1};
+    ASSERT_EQ(OVK_Client_AppendTourProject(&one), OVK_SUCCESS);
+    ASSERT_EQ(OVK_Client_AppendTourProject(&two), OVK_SUCCESS);
+
+    auto showing = [](int window, int device, int channel) {
+        int d = 0, c = 0;
+        return OVK_Client_GetWndChannelInfo(window, &d, &c) == 1 && d == device && c == channel;
+    };
+    auto switches = [&] { return rows(OVK_MSG_VIDEO, 15).size(); };
+
+    // Past any switch time an earlier tour of the process left.
+    clock += 1000;
+    ASSERT_EQ(OVK_Client_StartTour(10), OVK_SUCCESS);
+    EXPECT_EQ(OVK_Client_IsTouring(), 1);
+    clock += 1;
+    ASSERT_TRUE(waitFor([&] { return switches() == 1; }));
+    EXPECT_EQ(rows(OVK_MSG_VIDEO, 15)[0].a5, 4);
+    EXPECT_TRUE(waitFor([&] { return liveStreams() == 1 && showing(10, dev, 0); }));
+
+    clock += 5; // within the stay
+    ASSERT_TRUE(waitFor([&] { return liveStreams() == 1; }));
+    EXPECT_EQ(switches(), 1u);
+    clock += 6;
+    ASSERT_TRUE(waitFor([&] { return switches() == 2; }));
+    EXPECT_EQ(rows(OVK_MSG_VIDEO, 15)[1].a5, 9);
+    EXPECT_TRUE(
+        waitFor([&] { return liveStreams() == 2 && showing(10, dev, 1) && showing(11, dev, 2); }));
+
+    clock += 11; // back to the first project, whose second slot is empty
+    ASSERT_TRUE(waitFor([&] { return switches() == 3; }));
+    EXPECT_EQ(rows(OVK_MSG_VIDEO, 15)[2].a5, 4);
+    EXPECT_TRUE(waitFor([&] { return liveStreams() == 1 && showing(10, dev, 0); }));
+    EXPECT_FALSE(OVK_Client_IsWindowPlaying(11));
+
+    ASSERT_EQ(OVK_Client_StopTour(), OVK_SUCCESS);
+    EXPECT_EQ(OVK_Client_IsTouring(), 0);
+    EXPECT_TRUE(waitFor([&] { return liveStreams() == 0; }));
+    EXPECT_FALSE(OVK_Client_IsWindowPlaying(10));
+}
+
+} // namespace

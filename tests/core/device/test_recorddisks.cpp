@@ -1,0 +1,220 @@
+// The record disk supervisor over faked free space: the record folder, plan recording on and
+// off, the deletion of the oldest recordings, and plan files cut at the packet time.
+#include "capptthread.h"
+#include "crecordsettingsstore.h"
+#include "cstoragemanager.h"
+#include "livefixture.h"
+
+#include <QFile>
+#include <atomic>
+#include <climits>
+#include <future>
+#include <optional>
+
+namespace {
+
+using Row = OVK_ClientMessage;
+
+constexpr int RESERVE = 100;
+
+class RecordDiskTest : public LiveFixture
+{
+protected:
+    void SetUp() override
+    {
+        LiveFixture::SetUp();
+        CRecordSettingsStore& store = CRecordSettingsStore::instance();
+        {
+            std::lock_guard lock(store.mutex());
+            store.recordFolderLocked().clear();
+        }
+        store.setDiskReady(false);
+        CDiskSpace::setProvider([this](const QString& disk) -> std::optional<uint64_t> {
+            ++m_queries;
+            if (disk != m_disk.path())
+                return std::nullopt;
+            const int64_t value = m_free;
+            if (value < 0)
+                return std::nullopt;
+            return uint64_t(value);
+        });
+    }
+
+    void TearDown() override
+    {
+        OVK_RecordSettings none;
+        none.Disks.clear();
+        CRecordSettingsStore::instance().setSettings(none);
+        LiveFixture::TearDown();
+    }
+
+    void setDisk(bool cover, int packageMinutes = 60)
+    {
+        OVK_RecordSettings settings;
+        settings.LeaveSpace = RESERVE;
+        settings.PackageTime = packageMinutes;
+        settings.IsCover = cover;
+        settings.Disks = {m_disk.path().toStdString()};
+        ASSERT_EQ(OVK_Client_SetRecordSettings(&settings), OVK_SUCCESS);
+    }
+
+    // Waits until the supervisor has looked at the disk a few more times.
+    bool passes(int n = 3)
+    {
+        const int target = m_queries + n;
+        return waitFor([&] { return m_queries >= target; });
+    }
+
+    // An indexed recording on the disk, older than anything the test records.
+    QString plantRecording(int deviceId, const QString& name)
+    {
+        const QString path = m_disk.filePath(name);
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray(4096, 'r'));
+        file.close();
+        CLocalRecordRow row;
+        row.deviceId = deviceId;
+        row.type = 4;
+        row.start = 100;
+        row.end = 200;
+        std::strncpy(row.path, qPrintable(path), sizeof row.path - 1);
+        row.sizeKB = 4;
+        EXPECT_TRUE(CStorageManager::instance().addRecordFile(row));
+        return path;
+    }
+
+    static std::string recordFolder()
+    {
+        CRecordSettingsStore& store = CRecordSettingsStore::instance();
+        std::lock_guard lock(store.mutex());
+        return store.recordFolderLocked();
+    }
+
+    QTemporaryDir m_disk;
+    std::atomic<int64_t> m_free{100000};
+    std::atomic<int> m_queries{0};
+};
+
+struct MarginCase
+{
+    int64_t freeMiB; // -1: the query fails
+    bool cover;
+    bool ready;
+    bool covered;
+};
+
+class RecordDiskMargins : public RecordDiskTest, public testing::WithParamInterface<MarginCase>
+{};
+
+TEST_P(RecordDiskMargins, DecideRecordingAndCovering)
+{
+    const MarginCase c = GetParam();
+    startDevices(0); // the admin's stores
+    const QString old = plantRecording(1, "old.h264");
+    m_free = c.freeMiB;
+    setDisk(c.cover);
+    ASSERT_TRUE(passes());
+    EXPECT_EQ(CRecordSettingsStore::instance().diskReady(), c.ready);
+    EXPECT_EQ(recordFolder(), c.ready ? m_disk.filePath("Records").toStdString() : std::string());
+    if (c.covered)
+        EXPECT_TRUE(waitFor([&] { return !QFile::exists(old); }));
+    else
+        EXPECT_TRUE(QFile::exists(old));
+}
+
+INSTANTIATE_TEST_SUITE_P(Margins, RecordDiskMargins,
+                         testing::Values(MarginCase{RESERVE + 51, true, true, false},
+                                         MarginCase{RESERVE + 50, true, false, true},
+                                         MarginCase{RESERVE + 50, false, false, false},
+                                         MarginCase{RESERVE, false, false, false},
+                                         MarginCase{RESERVE, true, false, true},
+                                         MarginCase{-1, false, false, false}));
+
+TEST_F(RecordDiskTest, EmptyingTheDiskListTurnsRecordingOff)
+{
+    startDevices(0);
+    setDisk(false);
+    ASSERT_TRUE(waitFor([] { return CRecordSettingsStore::instance().diskReady(); }));
+    OVK_RecordSettings none;
+    ASSERT_EQ(OVK_Client_SetRecordSettings(&none), OVK_SUCCESS);
+    EXPECT_TRUE(waitFor([] { return !CRecordSettingsStore::instance().diskReady(); }));
+}
+
+TEST_F(RecordDiskTest, TheFullDiskBackOffHoldsNoLockOfTheExports)
+{
+    CTiming::instance().diskFullBackoffMs = 60000;
+    startDevices(0);
+    m_free = RESERVE;
+    const int before = m_queries;
+    setDisk(false);
+    // One pass finds the disk full; the next comes only after the back-off.
+    ASSERT_TRUE(waitFor([&] { return m_queries > before; }));
+    auto asked = std::async(std::launch::async, [] {
+        OVK_RecordSettings settings;
+        return OVK_Client_GetRecordSettings(&settings);
+    });
+    EXPECT_EQ(asked.wait_for(std::chrono::seconds(2)), std::future_status::ready);
+}
+
+TEST_F(RecordDiskTest, PlanRecordsWhileTheDiskHasRoomAndStopsWhenFull)
+{
+    CTiming::instance().packetMinuteMs = 400;
+    const int dev = startDevices(1)[0];
+    makeWindow(0);
+    setDisk(true, 1);
+    OVK_RecordPlan plan;
+    plan.Wnd = 0;
+    plan.Enable = 1;
+    plan.DaysOfWeek = 1;
+    ASSERT_EQ(OVK_Client_SetRecordPlan(&plan), OVK_SUCCESS);
+    ASSERT_TRUE(openLive(dev, 0, 2, 0));
+
+    ASSERT_TRUE(waitFor([] { return OVK_Client_isRecording(0); }));
+    EXPECT_TRUE(waitRow(OVK_MSG_VIDEO, 3, [&](const Row& m) { return m.a3 == dev && m.a6 == 1; }));
+    EXPECT_TRUE(waitRow(OVK_MSG_DEVICE, 13, [&](const Row& m) { return m.a4 == 2 && m.a5 == 0; }));
+
+    // Files are cut at the packet time and the plan starts the next one.
+    OVK_RecordInfo found[16];
+    auto indexed = [&] {
+        int32_t count = 16;
+        return OVK_Client_QureyLocalRecordByChannel(dev, 2, 0, INT_MAX, 0, found, &count) > 0
+                   ? count
+                   : 0;
+    };
+    ASSERT_TRUE(waitFor([&] { return indexed() >= 2; }, 10000));
+    for (int i = 0; i < indexed(); ++i)
+        EXPECT_TRUE(QString(found[i].path).startsWith(m_disk.filePath("Records/1/")))
+            << found[i].path;
+
+    // Moving the plan recording to another window closes the old file as any other.
+    CTiming::instance().packetMinuteMs = 600000;
+    ASSERT_TRUE(passes()); // a cut in flight is reported meanwhile
+    const int before = indexed();
+    ProcessMessage move;
+    move.kind = MSG_REQUEST;
+    move.code = 159;
+    move.args[ARG_DEVICE] = dev;
+    move.args[ARG_CHANNEL] = 2;
+    move.args[1] = 5;
+    ProcessMessage::setText(move.text1, qPrintable(m_disk.filePath("Records")));
+    CAppThread::post(move);
+    EXPECT_TRUE(waitFor([&] { return indexed() > before; }));
+    EXPECT_TRUE(waitFor([&] { return QDir(m_disk.filePath("Records/6")).exists(); }));
+
+    // No room: every plan recording stops and stays stopped; overwriting deletes the oldest.
+    const QString old = plantRecording(dev, "old.h264");
+    m_free = RESERVE;
+    EXPECT_TRUE(waitRow(OVK_MSG_VIDEO, 4, [&](const Row& m) { return m.a3 == dev; }));
+    ASSERT_TRUE(waitFor([] { return !OVK_Client_isRecording(0); }));
+    ASSERT_TRUE(passes(5));
+    EXPECT_FALSE(OVK_Client_isRecording(0));
+    EXPECT_FALSE(CRecordSettingsStore::instance().diskReady());
+    EXPECT_TRUE(waitFor([&] { return !QFile::exists(old); }));
+
+    // Room again: the plan records again.
+    m_free = 100000;
+    EXPECT_TRUE(waitFor([] { return OVK_Client_isRecording(0); }));
+}
+
+} // namespace
