@@ -39,7 +39,9 @@ protected:
     void SetUp() override
     {
         saved = CFrameParts::instance();
+        // Only the parts of the test: the pump's dispatch is what is looked at.
         CFrameParts& parts = CFrameParts::instance();
+        parts = CFrameParts{};
         parts.monitor = [](CLogicMdl* hub) { return new AnsweringModule(hub); };
         parts.previewReply = [this](const ProcessMessage& request, const ProcessMessage& reply) {
             std::lock_guard lock(mutex);

@@ -112,7 +112,9 @@ protected:
     void SetUp() override
     {
         saved = CFrameParts::instance();
+        // Only the modules of the test: every other part of the library is absent.
         CFrameParts& parts = CFrameParts::instance();
+        parts = CFrameParts{};
         parts.monitor = [this](CLogicMdl* hub) { return monitor = new ParkingModule(hub); };
         parts.login = [](CLogicMdl* hub) { return new LoginModule(hub); };
         parts.devControl = [this](CLogicMdl* hub) { return devControl = new RecordingModule(hub); };
