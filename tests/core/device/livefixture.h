@@ -25,6 +25,7 @@
 #include <cstring>
 #include <gtest/gtest.h>
 #include <memory>
+#include <string>
 #include <thread>
 // Xlib's macros (None, Bool ...) must come after the test framework's headers.
 #include <X11/Xlib.h>
@@ -60,10 +61,10 @@ protected:
         ASSERT_TRUE(m_home.isValid());
         setenv("ULP_HOME", qPrintable(m_home.path()), 1);
         {
-            // These tests are not about sound: the player sounds into the null device.
+            // Tests not about sound leave the player sounding into the null device.
             QSettings settings(m_home.filePath("config.ini"), QSettings::IniFormat);
-            settings.setValue("Sound/PlaybackDevice", "null");
-            settings.setValue("Sound/CaptureDevice", "null");
+            settings.setValue("Sound/PlaybackDevice", QString::fromStdString(m_playbackDevice));
+            settings.setValue("Sound/CaptureDevice", QString::fromStdString(m_captureDevice));
         }
         CTiming& t = CTiming::instance();
         m_savedTiming = {t.loginPassMs,    t.nativeConnectMs, t.reloadPingMs,      t.addPingMs,
@@ -131,6 +132,7 @@ protected:
             DevSimDevice d;
             d.serial = "SN" + std::to_string(i);
             d.users = {{"admin", "pw", false}};
+            d.audioCodec = m_audioCodec;
             config.devices.push_back(d);
         }
         m_sims.push_back(std::make_unique<DevSim>(config));
@@ -293,4 +295,8 @@ protected:
     std::vector<Window> m_windows;
     std::vector<int> m_savedTiming;
     CFrameParts m_savedParts;
+    // Set before SetUp by tests about sound.
+    std::string m_playbackDevice = "null";
+    std::string m_captureDevice = "null";
+    int m_audioCodec = 0; // G.711 sent with the live video of the emulated devices
 };
