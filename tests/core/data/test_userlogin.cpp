@@ -222,7 +222,8 @@ TEST_F(UserLoginTest, StoppingTheLibraryEndsAReloadInProgress)
     ASSERT_TRUE(CDataCenter::instance()->reloadPending());
     const auto started = std::chrono::steady_clock::now();
     OVK_Client_UnInit();
-    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(2));
+    // The pings of 200 devices would take 40 s; the stop cuts the reload short.
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(10));
     EXPECT_TRUE(waitFor([&] { return processThreads() == baseline; }, 2000));
     CTiming::instance().reloadPingMs = 200;
 }

@@ -504,14 +504,14 @@ TEST_F(PlaybackTest, DevicePlaybackStartsAtTheStartTime)
     const DevSimRecordFile file = m_sim->records().files(0, 3).front();
     const OVK_RecordInfo record = deviceRecord(file);
     Positions positions;
-    const auto start = std::chrono::steady_clock::now();
     ASSERT_EQ(OVK_Client_PlaybackByFile(kWindow, &record, 1, file.begin + 12, &Positions::record,
                                         &positions),
               1);
     ASSERT_TRUE(waitFor([&] { return m_sim->records().lastControl(0) == std::pair{2, 12}; }));
     ASSERT_TRUE(waitFor([&] { return positions.last().played >= file.begin + 12; }));
-    // Far sooner than twelve seconds of playing.
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+    // The played time jumps to the start time instead of passing through the seconds before it.
+    for (const auto& r : positions.all())
+        EXPECT_FALSE(r.played >= file.begin + 4 && r.played < file.begin + 11) << r.played;
 }
 
 TEST_F(PlaybackTest, DevicePlaybackGoesOnWithTheNextFileAndThenCloses)

@@ -190,6 +190,17 @@ TEST_F(RecordDiskTest, PlanRecordsWhileTheDiskHasRoomAndStopsWhenFull)
     // Moving the plan recording to another window closes the old file as any other.
     CTiming::instance().packetMinuteMs = 600000;
     ASSERT_TRUE(passes()); // a cut in flight is reported meanwhile
+    // The open file must hold more than 1024 bytes, or closing it deletes it instead of indexing.
+    ASSERT_TRUE(waitFor([&] {
+        const int count = indexed();
+        QStringList indexedPaths;
+        for (int i = 0; i < count; ++i)
+            indexedPaths << QString(found[i].path);
+        const QFileInfoList files =
+            QDir(m_disk.filePath("Records/1")).entryInfoList(QDir::Files, QDir::Time);
+        return !files.isEmpty() && !indexedPaths.contains(files.first().absoluteFilePath()) &&
+               files.first().size() > 4096;
+    }));
     const int before = indexed();
     ProcessMessage move;
     move.kind = MSG_REQUEST;
