@@ -28,8 +28,8 @@ int32_t ptzRequest(int32_t login, unsigned type, const int32_t* words, size_t co
     for (size_t i = 0; i < count; ++i)
         vtwPutInt(payload.data() + 4 * i, words[i]);
     std::vector<uint8_t> answer;
-    const int32_t rc = vtinternal::loginRequest(login, type, payload.data(), payload.size(), &answer,
-                                          vtinternal::answerMs());
+    const int32_t rc = vtinternal::loginRequest(login, type, payload.data(), payload.size(),
+                                                &answer, vtinternal::answerMs());
     return resultOf(rc, answer);
 }
 
@@ -84,8 +84,8 @@ int32_t VT_FindDeviceLog(int32_t login, const uint8_t* query, uint8_t* buffer, i
     while (total < 0 || received < total) {
         vtwPutInt(request, received);
         std::vector<uint8_t> answer;
-        int32_t rc = vtinternal::loginRequest(login, VTW_LOG_FIND_REQ, request, sizeof request, &answer,
-                                        remainingMs(deadline));
+        int32_t rc = vtinternal::loginRequest(login, VTW_LOG_FIND_REQ, request, sizeof request,
+                                              &answer, remainingMs(deadline));
         if (rc == VT_OK) {
             const int32_t word = vtwGetInt(answer.data());
             rc = word <= 0 ? word : VT_ERR_PROTOCOL;
