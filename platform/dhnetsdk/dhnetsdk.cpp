@@ -89,27 +89,18 @@ using netio::parseAddress;
 using netio::remainingMs;
 using netio::sendAll;
 
+constexpr netio::ErrorWords kSocketWords{0, DHW_ERR_TIMEOUT, DHW_ERR_NETWORK,
+                                         DHW_ERR_CONNECT_TIMEOUT, DHW_ERR_CONNECT};
+
 // Connects within timeoutMs; -1 with *error set on failure.
 int connectTo(const sockaddr_in& address, int timeoutMs, int32_t* error)
 {
-    netio::Result why;
-    const int fd = netio::connectTo(address, timeoutMs, &why);
-    if (fd < 0)
-        *error = why == netio::Result::Timeout ? DHW_ERR_CONNECT_TIMEOUT : DHW_ERR_CONNECT;
-    return fd;
+    return netio::connectTo(address, timeoutMs, kSocketWords, error);
 }
 
-// Reads exactly size bytes; DHW_ERR_TIMEOUT when the deadline passes.
 int32_t recvExact(int fd, uint8_t* data, size_t size, const Clock::time_point* deadline)
 {
-    switch (netio::recvExact(fd, data, size, deadline)) {
-    case netio::Result::Ok:
-        return 0;
-    case netio::Result::Timeout:
-        return DHW_ERR_TIMEOUT;
-    default:
-        return DHW_ERR_NETWORK;
-    }
+    return netio::recvExact(fd, data, size, deadline, kSocketWords);
 }
 
 bool sendMessage(int fd, unsigned type, uint32_t sequence, const uint8_t* payload, size_t size)

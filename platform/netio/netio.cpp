@@ -99,4 +99,26 @@ Result recvExact(int fd, uint8_t* data, size_t size, const Clock::time_point* de
     return Result::Ok;
 }
 
+int connectTo(const sockaddr_in& address, int timeoutMs, const ErrorWords& words, int32_t* error)
+{
+    Result why;
+    const int fd = connectTo(address, timeoutMs, &why);
+    if (fd < 0)
+        *error = why == Result::Timeout ? words.connectTimeout : words.connectFailed;
+    return fd;
+}
+
+int32_t recvExact(int fd, uint8_t* data, size_t size, const Clock::time_point* deadline,
+                  const ErrorWords& words)
+{
+    switch (recvExact(fd, data, size, deadline)) {
+    case Result::Ok:
+        return words.ok;
+    case Result::Timeout:
+        return words.timeout;
+    default:
+        return words.lost;
+    }
+}
+
 } // namespace netio

@@ -34,4 +34,19 @@ bool sendAll(int fd, const uint8_t* data, size_t size);
 // only on data, end of stream or shutdown of the socket.
 Result recvExact(int fd, uint8_t* data, size_t size, const Clock::time_point* deadline = nullptr);
 
+// A layer's own error words for the outcomes above.
+struct ErrorWords
+{
+    int32_t ok;
+    int32_t timeout;        // a read's deadline passed
+    int32_t lost;           // a read failed
+    int32_t connectTimeout; // a connect's time limit passed
+    int32_t connectFailed;  // a connect failed otherwise
+};
+
+// The two calls above, answering in the layer's words.
+int connectTo(const sockaddr_in& address, int timeoutMs, const ErrorWords& words, int32_t* error);
+int32_t recvExact(int fd, uint8_t* data, size_t size, const Clock::time_point* deadline,
+                  const ErrorWords& words);
+
 } // namespace netio

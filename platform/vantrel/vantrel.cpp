@@ -67,27 +67,18 @@ using netio::parseAddress;
 using netio::remainingMs;
 using netio::sendAll;
 
+constexpr netio::ErrorWords kSocketWords{VT_OK, VT_ERR_TIMEOUT, VT_ERR_CONNECTION_LOST,
+                                         VT_ERR_TIMEOUT, VT_ERR_CONNECT};
+
 // Connects within timeoutMs; -1 with *error set on failure.
 int connectTo(const sockaddr_in& address, int timeoutMs, int32_t* error)
 {
-    netio::Result why;
-    const int fd = netio::connectTo(address, timeoutMs, &why);
-    if (fd < 0)
-        *error = why == netio::Result::Timeout ? VT_ERR_TIMEOUT : VT_ERR_CONNECT;
-    return fd;
+    return netio::connectTo(address, timeoutMs, kSocketWords, error);
 }
 
-// Reads exactly size bytes; VT_ERR_TIMEOUT when the deadline passes.
 int32_t recvExact(int fd, uint8_t* data, size_t size, const Clock::time_point* deadline)
 {
-    switch (netio::recvExact(fd, data, size, deadline)) {
-    case netio::Result::Ok:
-        return VT_OK;
-    case netio::Result::Timeout:
-        return VT_ERR_TIMEOUT;
-    default:
-        return VT_ERR_CONNECTION_LOST;
-    }
+    return netio::recvExact(fd, data, size, deadline, kSocketWords);
 }
 
 bool sendMessage(int fd, unsigned type, uint32_t sequence, const uint8_t* payload, size_t size)
