@@ -16,9 +16,3 @@ int CMessageMap::take(int key, ProcessMessage& out)
     m_entries.erase(it);
     return 0;
 }
-
-void CMessageMap::clear()
-{
-    std::lock_guard lock(m_mutex);
-    m_entries.clear();
-}

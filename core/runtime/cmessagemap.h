@@ -12,7 +12,6 @@ public:
     void insert(int key, const ProcessMessage& message);
     // 0 and the entry, removed; -1 when no entry has the key.
     int take(int key, ProcessMessage& out);
-    void clear();
 
 private:
     std::mutex m_mutex;

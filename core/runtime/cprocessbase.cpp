@@ -9,15 +9,8 @@ CProcessBase::CProcessBase(CLogicMdl* router, bool forwardAll)
     : m_router(router), m_forwardAll(forwardAll)
 {}
 
-CProcessBase::~CProcessBase()
-{
-    {
-        std::lock_guard lock(m_queueMutex);
-        m_queue.clear();
-    }
-    m_remembered.clear();
-    m_held.clear();
-}
+// Messages still queued, remembered or held go with their containers, unanswered.
+CProcessBase::~CProcessBase() = default;
 
 void CProcessBase::startThread(int priority)
 {
