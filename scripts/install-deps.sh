@@ -9,6 +9,8 @@ cmake
 ninja-build
 pkg-config
 clang-format
+clang
+libclang-rt-14-dev
 qt6-base-dev
 qt6-base-dev-tools
 libqt6sql6-sqlite
