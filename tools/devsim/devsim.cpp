@@ -341,6 +341,8 @@ bool DevSim::answer(Connection* c, unsigned requestType, uint32_t sequence, uint
             garbage = it->second;
             m_garbleNext.erase(it);
         }
+        if (const auto it = m_rewrites.find(int(requestType)); it != m_rewrites.end())
+            it->second(body.data(), body.size());
     }
     std::vector<uint8_t> out(VTW_HEADER_SIZE + body.size());
     vtwWriteHeader(out.data(), requestType + 1, sequence, uint32_t(body.size()));
@@ -614,6 +616,17 @@ void DevSim::handleRequest(Connection* c, unsigned type, uint32_t sequence, cons
 
 void DevSim::raiseAlarm(int device, int channel, int event, int state)
 {
+    const time_t now = time_t(nowMs() / 1000);
+    tm t{};
+    localtime_r(&now, &t);
+    raiseAlarmAt(
+        device, channel, event, state,
+        {t.tm_year + 1900, t.tm_mon + 1, t.tm_mday, t.tm_wday, t.tm_hour, t.tm_min, t.tm_sec, 0});
+}
+
+void DevSim::raiseAlarmAt(int device, int channel, int event, int state,
+                          const std::array<int32_t, 8>& time)
+{
     if (device >= 0 && device < int(m_config.devices.size()) &&
         m_config.devices[size_t(device)].vendor == DevSimDevice::kDahua) {
         if (m_dahua)
@@ -626,13 +639,8 @@ void DevSim::raiseAlarm(int device, int channel, int event, int state)
     vtwPutInt(a + VTW_ALARM_CHANNEL, channel);
     vtwPutInt(a + VTW_ALARM_EVENT_NO, event);
     vtwPutInt(a + VTW_ALARM_STATE, state);
-    const time_t now = time_t(nowMs() / 1000);
-    tm t{};
-    localtime_r(&now, &t);
-    const int32_t fields[8] = {t.tm_year + 1900, t.tm_mon + 1, t.tm_mday, t.tm_wday,
-                               t.tm_hour,        t.tm_min,     t.tm_sec,  0};
-    for (int i = 0; i < 8; ++i)
-        vtwPutInt(a + VTW_ALARM_TIME + 4 * i, fields[i]);
+    for (size_t i = 0; i < time.size(); ++i)
+        vtwPutInt(a + VTW_ALARM_TIME + 4 * i, time[i]);
     std::lock_guard lock(m_mutex);
     if (device < 0 || device >= int(m_config.devices.size()))
         return;
@@ -675,6 +683,15 @@ void DevSim::failNext(int requestType, int32_t error)
 {
     std::lock_guard lock(m_mutex);
     m_failNext[requestType] = error;
+}
+
+void DevSim::rewriteAnswers(int requestType, std::function<void(uint8_t*, size_t)> rewrite)
+{
+    std::lock_guard lock(m_mutex);
+    if (rewrite)
+        m_rewrites[requestType] = std::move(rewrite);
+    else
+        m_rewrites.erase(requestType);
 }
 
 void DevSim::garbleNext(int requestType, Garbage kind)

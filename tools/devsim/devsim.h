@@ -116,6 +116,9 @@ public:
     // Sends an alarm record to every login of the device that listens for alarms (in the
     // device's dialect).
     void raiseAlarm(int device, int channel, int event, int state = 1);
+    // The same with the alarm record's eight time fields as given, whatever they hold.
+    void raiseAlarmAt(int device, int channel, int event, int state,
+                      const std::array<int32_t, 8>& time);
     // Closes every connection of the device, as a cable pulled out.
     void dropConnections(int device);
 
@@ -124,6 +127,10 @@ public:
     void setAnswerDelay(int delayMs);
     void failNext(int requestType, int32_t error);
     void garbleNext(int requestType, Garbage kind);
+    // Every later answer to a request of the type (payload, result word first) passes through
+    // rewrite before it is sent, as a device that answers what it should not; null stops it.
+    void rewriteAnswers(int requestType,
+                        std::function<void(uint8_t* payload, size_t size)> rewrite);
     // The next frame of each live stream of the device is broken, then the stream ends.
     void corruptStreams(int device, Garbage kind);
 
@@ -189,6 +196,7 @@ private:
     int m_delayMs = 0;
     std::map<int, int32_t> m_failNext;
     std::map<int, Garbage> m_garbleNext;
+    std::map<int, std::function<void(uint8_t*, size_t)>> m_rewrites;
     uint32_t m_nextSession = 1;
     int32_t m_nextStream = 1;
 };
