@@ -164,9 +164,13 @@ void CRQConnect::runSearch(const SearchJob& job)
             return;
         }
         count = std::min(count, capacity);
+        int kept = 0;
         for (int i = 0; i < count; ++i) {
             const VT_FileRecord& r = records[size_t(i)];
-            RecordFileEntry& e = entries[size_t(i)];
+            // A file of another channel than the one searched is not an answer to the search.
+            if (r.channel != q.channel)
+                continue;
+            RecordFileEntry& e = entries[size_t(kept++)];
             e = RecordFileEntry{};
             e.channel = r.channel;
             e.size = r.sizeKB;
@@ -177,7 +181,13 @@ void CRQConnect::runSearch(const SearchJob& job)
             toEntryTime(e.end, r.end);
             e.vendorWord = r.attribute;
         }
-        job.callback(q.loginHandle, entries.data(), count, job.user);
+        if (kept > 0) {
+            job.callback(q.loginHandle, entries.data(), kept, job.user);
+        } else {
+            RecordFileEntry none;
+            none.channel = q.channel;
+            job.callback(q.loginHandle, &none, 0, job.user);
+        }
         if (count < capacity)
             return;
         // The next batch begins where the last file ended; a device that does not move on

@@ -6,12 +6,12 @@
 #include "connectorfactory.h"
 #include "cplaybackregistry.h"
 #include "cshareddevice.h"
+#include "devicetime.h"
 #include "isocketinterface.h"
 
 #include <algorithm>
 #include <climits>
 #include <cstring>
-#include <ctime>
 #include <optional>
 
 namespace {
@@ -45,17 +45,10 @@ std::optional<OVK_DeviceInfo> deviceById(int id)
     return copyOf(CDataCenter::instance()->findDevice(id));
 }
 
-int64_t localSeconds(const int32_t* t)
+// Year, month, day, weekday, hour, minute, second of a search row.
+std::optional<int64_t> rowSeconds(const int32_t* t)
 {
-    tm local{};
-    local.tm_year = t[0] - 1900;
-    local.tm_mon = t[1] - 1;
-    local.tm_mday = t[2];
-    local.tm_hour = t[4];
-    local.tm_min = t[5];
-    local.tm_sec = t[6];
-    local.tm_isdst = -1;
-    return int64_t(mktime(&local));
+    return deviceLocalSeconds(t[0], t[1], t[2], t[4], t[5], t[6]);
 }
 
 } // namespace
@@ -263,24 +256,43 @@ void CPlayBackMdl::postSearchRows(int loginHandle, const RecordFileEntry* entrie
         toApplication(m);
         return;
     }
+    int posted = 0;
     for (int i = 0; i < count; ++i) {
-        const RecordFileEntry& e = entries[i];
         OVK_RecordInfo record;
-        record.deviceId = device->ID;
-        record.channel = e.channel;
-        record.isDeviceFile = 1;
-        record.recordType = e.recordType;
-        record.fileAttribute = e.vendorWord;
-        record.sizeKB = e.size;
-        strncpy(record.path, e.fileName, sizeof record.path - 1);
-        record.startTime = localSeconds(e.begin);
-        record.endTime = localSeconds(e.end);
+        if (!recordOfRow(entries[i], device->ID, &record))
+            continue;
         static_assert(sizeof record <= sizeof m.text1);
         memset(m.text1, 0, sizeof m.text1);
         memcpy(m.text1, &record, sizeof record);
         m.result = 0;
         toApplication(m);
+        ++posted;
     }
+    // A search whose every row was refused found nothing the application can use.
+    if (posted == 0) {
+        m.args[7] = entries->channel;
+        m.result = -1;
+        toApplication(m);
+    }
+}
+
+bool CPlayBackMdl::recordOfRow(const RecordFileEntry& row, int deviceId, OVK_RecordInfo* out)
+{
+    const std::optional<int64_t> begin = rowSeconds(row.begin);
+    const std::optional<int64_t> end = rowSeconds(row.end);
+    if (!begin || !end)
+        return false;
+    *out = OVK_RecordInfo{};
+    out->deviceId = deviceId;
+    out->channel = row.channel;
+    out->isDeviceFile = 1;
+    out->recordType = row.recordType;
+    out->fileAttribute = row.vendorWord;
+    out->sizeKB = row.size;
+    strncpy(out->path, row.fileName, sizeof out->path - 1);
+    out->startTime = *begin;
+    out->endTime = *end;
+    return true;
 }
 
 int CPlayBackMdl::openByFile(const ProcessMessage& message)

@@ -38,6 +38,10 @@ public:
 
     void onPlaybackEvent(int kind, CPlaybackTask* task, int value) override;
 
+    // A search row as the record the application gets; false for a row whose begin or end is
+    // not a time (a field out of range), which is left out of the answer.
+    static bool recordOfRow(const RecordFileEntry& row, int deviceId, OVK_RecordInfo* out);
+
 protected:
     int onRequest(const ProcessMessage& message) override;
     void onNotify(const ProcessMessage& message) override;

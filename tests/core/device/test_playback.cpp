@@ -341,6 +341,40 @@ TEST_F(PlaybackTest, EmptyDayAndFailedSearchReportANegativeResultWithTheChannel)
     }
 }
 
+TEST_F(PlaybackTest, RowsTheDeviceGivesBadTimesOrAnotherChannelAreLeftOut)
+{
+    m_sim->records().addFiles(0, 1, day + 3600, 6, 60, 3);
+    const auto held = m_sim->records().files(0, 1);
+    // Fields that overflow when a time is made of them, or are no time; a file of a channel
+    // that was not searched.
+    m_sim->rewriteAnswers(VTW_FIND_REQ, [](uint8_t* answer, size_t) {
+        const auto row = [&](int i) { return answer + 8 + i * VTW_FILE_RECORD_SIZE; };
+        vtwPutInt(row(1) + VTW_FILE_BEGIN, INT32_MIN);
+        vtwPutInt(row(2) + VTW_FILE_END + 4, INT32_MIN);
+        vtwPutInt(row(3) + VTW_FILE_BEGIN + 16, 24);
+        vtwPutInt(row(5) + VTW_FILE_CHANNEL, 2);
+    });
+    const auto got = search(1, day, day + 86399, 2);
+    ASSERT_EQ(got.size(), 2u);
+    EXPECT_STREQ(got[0].path, held[0].name.c_str());
+    EXPECT_EQ(got[0].startTime, held[0].begin);
+    EXPECT_STREQ(got[1].path, held[4].name.c_str());
+    EXPECT_EQ(got[1].endTime, held[4].end);
+    EXPECT_EQ(rows(OVK_MSG_DEVICE, 12).size(), 2u);
+
+    // A batch with no row left reads as nothing found on the channel searched.
+    m_sim->rewriteAnswers(VTW_FIND_REQ, [](uint8_t* answer, size_t) {
+        for (int i = 0; i < 6; ++i)
+            vtwPutInt(answer + 8 + i * VTW_FILE_RECORD_SIZE + VTW_FILE_BEGIN, INT32_MIN);
+    });
+    search(1, day, day + 86399, 1);
+    const auto results = rows(OVK_MSG_DEVICE, 12);
+    ASSERT_EQ(results.size(), 3u);
+    EXPECT_EQ(results[2].a4, 1);
+    EXPECT_EQ(results[2].a5, -1);
+    EXPECT_EQ(results[2].a6, 0);
+}
+
 TEST_F(PlaybackTest, DownloadWritesTheDevicesFileAndReportsProgressTo1000)
 {
     m_sim->records().addFiles(0, 2, day + 600, 1, 30);
