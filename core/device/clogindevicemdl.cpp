@@ -6,6 +6,7 @@
 #include "connectorfactory.h"
 #include "cshareddevice.h"
 #include "ctiming.h"
+#include "devicetime.h"
 #include "isocketinterface.h"
 
 #include <QHostAddress>
@@ -14,7 +15,6 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
-#include <ctime>
 #include <set>
 
 namespace {
@@ -388,27 +388,27 @@ void CLoginDeviceMdl::onAlarm(int loginHandle, int kind, const uint8_t* message,
     m_alarmWake.notify_one();
 }
 
-void CLoginDeviceMdl::processAlarm(const AlarmRecord& alarm)
+ProcessMessage CLoginDeviceMdl::alarmMessage(const AlarmRecord& alarm)
 {
-    std::tm when{};
-    when.tm_year = readInt(alarm.message, 12) - 1900;
-    when.tm_mon = readInt(alarm.message, 16) - 1;
-    when.tm_mday = readInt(alarm.message, 20);
-    when.tm_hour = readInt(alarm.message, 28);
-    when.tm_min = readInt(alarm.message, 32);
-    when.tm_sec = readInt(alarm.message, 36);
-    when.tm_isdst = -1;
+    const std::optional<int64_t> when = deviceLocalSeconds(
+        readInt(alarm.message, 12), readInt(alarm.message, 16), readInt(alarm.message, 20),
+        readInt(alarm.message, 28), readInt(alarm.message, 32), readInt(alarm.message, 36));
     ProcessMessage m;
     m.kind = MSG_NOTIFY;
     m.code = CODE_ALARM;
     m.source = MODULE_LOGIN;
     m.destination = MODULE_APP;
     m.args[ARG_DEVICE] = alarm.deviceId;
-    m.args[7] = intptr_t(std::mktime(&when));
+    m.args[7] = intptr_t(when.value_or(-1));
     m.args[ARG_CHANNEL] = readInt(alarm.message, 0);
     m.args[1] = alarm.kind;
     m.args[2] = readInt(alarm.message, 8);
-    postMessage(m);
+    return m;
+}
+
+void CLoginDeviceMdl::processAlarm(const AlarmRecord& alarm)
+{
+    postMessage(alarmMessage(alarm));
 }
 
 void CLoginDeviceMdl::alarmLoop()

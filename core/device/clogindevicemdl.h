@@ -74,6 +74,9 @@ public:
     // The connector of a vendor; replaceable, so tests can stand in for a device layer.
     static void setConnectorSource(ConnectorSource source);
     static ISocketInterFace* connectorFor(int deviceType, int vendor);
+    // The application's notification of a device alarm; a time the device gave out of range
+    // is -1, as for a time that cannot be told, and the alarm still goes out.
+    static ProcessMessage alarmMessage(const AlarmRecord& alarm);
 
 protected:
     int onRequest(const ProcessMessage& message) override;

@@ -19,6 +19,7 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
+#include <array>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -388,6 +389,39 @@ TEST_F(LoginModuleTest, TwentyAlarmsArriveInOrder)
     EXPECT_EQ(alarms[20].a3, second);
     EXPECT_EQ(alarms[20].a4, 3);
     EXPECT_EQ(alarms[20].subType, OVK_ALARM_MOTION);
+}
+
+TEST_F(LoginModuleTest, AlarmWithATimeOutOfRangeArrivesWithoutATime)
+{
+    DevSim* sim = startSim({simDevice("SN1", "p")});
+    const int id = storeDevice("door", sim->devicePort(0), "p");
+    loginAdmin();
+    ASSERT_TRUE(waitLoggedIn(id));
+    ASSERT_TRUE(waitFor([&] { return sim->state(0).alarmListeners == 1; }));
+    // Year, month, day, weekday, hour, minute, second, daylight.
+    const std::array<int32_t, 8> times[] = {
+        {INT32_MIN, 1, 1, 0, 0, 0, 0, 0}, {2030, INT32_MIN, 1, 0, 0, 0, 0, 0},
+        {2030, 13, 1, 0, 0, 0, 0, 0},     {2030, 1, 1, 0, 24, 0, 0, 0},
+        {1969, 12, 31, 0, 0, 0, 0, 0},    {2030, 1, 1, 0, 0, 0, 0, 0},
+    };
+    for (size_t i = 0; i < std::size(times); ++i)
+        sim->raiseAlarmAt(0, int(i), 4, 1, times[i]);
+    std::vector<OVK_ClientMessage> alarms;
+    ASSERT_TRUE(waitFor([&] {
+        alarms = rows(OVK_MSG_ALARM, OVK_ALARM_MOTION, id);
+        return alarms.size() >= std::size(times);
+    }));
+    ASSERT_EQ(alarms.size(), std::size(times));
+    for (size_t i = 0; i + 1 < alarms.size(); ++i) {
+        EXPECT_EQ(alarms[i].a4, int(i));
+        EXPECT_EQ(alarms[i].a5, -1) << i;
+        EXPECT_EQ(alarms[i].a6, 1);
+    }
+    tm local{};
+    local.tm_year = 130;
+    local.tm_mday = 1;
+    local.tm_isdst = -1;
+    EXPECT_EQ(alarms.back().a5, mktime(&local));
 }
 
 TEST_F(LoginModuleTest, RemovalLogsTheDeviceOutFirst)
