@@ -21,6 +21,9 @@ constexpr size_t kMaxRecordCopy = 4u * 1024u * 1024u;
 constexpr int kWifiListBytes = 4484;
 constexpr int kWifiCode = 20;
 constexpr int kMacTextLength = 17;
+// The largest capacity a search uses: the native connector's half of it is then its 500 answers
+// at most; a larger count would only size the working array from the caller's word.
+constexpr int kMaxSearchCapacity = 1000;
 
 CConfigureHandle* g_instance = nullptr;
 
@@ -72,7 +75,7 @@ void CConfigureHandle::searchDevice(OVK_LanDeviceInfo* out, int* count, bool kee
 {
     if (!out || !count)
         return;
-    const int capacity = *count;
+    const int capacity = std::min(*count, kMaxSearchCapacity);
     if (capacity < 1) {
         *count = 0;
         return;

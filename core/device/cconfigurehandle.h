@@ -20,7 +20,8 @@ public:
     // Made on first use, kept until the process ends.
     static CConfigureHandle* instance();
 
-    // Merges the LAN answers of every vendor that has a connector into the caller's array.
+    // Merges the LAN answers of every vendor that has a connector into the caller's array; *count
+    // is its capacity, taken as at most 1000.
     void searchDevice(OVK_LanDeviceInfo* out, int* count, bool keepKnown, bool store,
                       int timeoutMs);
     // Raw configuration of the device at a position of the list: -1 null buffer, -2 no device,

@@ -802,4 +802,21 @@ TEST_F(ConfigureTest, LanSearchLeavesOutListedDevicesUnlessAsked)
     EXPECT_EQ(OVK_Client_SearchDevice(nullptr, &count, true, 600), 0);
 }
 
+TEST_F(ConfigureTest, LanSearchCountIsBoundedByTheLargestAnswer)
+{
+    // The count is the caller's word for its array; a search never gives more than 1000
+    // entries, so a larger count neither sizes anything nor asks the vendors for more.
+    LanAnswers& onvif =
+        *lanVendor(OVK_VENDOR_ONVIF, {lanEntry("10.1.0.30", "ONVIF-B", "", OVK_VENDOR_ONVIF)});
+    for (const int32_t asked : {INT32_MAX, 1001, 1000}) {
+        onvif.asked.clear();
+        OVK_LanDeviceInfo found[3];
+        int32_t count = asked;
+        EXPECT_EQ(OVK_Client_SearchDevice(found, &count, true, 600), 0);
+        EXPECT_EQ(count, 3) << asked;
+        EXPECT_EQ(onvif.asked, (std::vector<std::pair<int, int>>{{166, 100}})) << asked;
+        EXPECT_STREQ(found[2].IP, "10.1.0.30");
+    }
+}
+
 } // namespace
