@@ -7,6 +7,7 @@
 
 #include <QMutex>
 #include <atomic>
+#include <condition_variable>
 #include <deque>
 #include <map>
 #include <memory>
@@ -72,6 +73,10 @@ public:
 
     static constexpr int SEARCH_WORKERS = 64;
 
+    // Waits at most timeoutMs until no record search runs or waits for a worker; true when
+    // none does (tests).
+    bool waitSearchesDone(int timeoutMs);
+
 private:
     CRQConnect();
     ~CRQConnect() override;
@@ -123,6 +128,7 @@ private:
     // The record-search ring: a search waits in the queue until a worker of the ring is free.
     std::mutex m_searchMutex;
     std::deque<SearchJob> m_searchQueue;
+    std::condition_variable m_searchIdle;
     std::vector<std::unique_ptr<SearchWorker>> m_searchRing;
     int m_ringIndex = 0;
     std::atomic<bool> m_searchStopping{false};

@@ -4,6 +4,8 @@
 #include "ctiming.h"
 #include "vantrel.h"
 
+#include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <ctime>
 
@@ -124,6 +126,7 @@ void CRQConnect::recordSearchTask(void* user)
             std::lock_guard lock(self->m_searchMutex);
             if (self->m_searchQueue.empty() || self->m_searchStopping) {
                 w->busy = false;
+                self->m_searchIdle.notify_all();
                 return;
             }
             job = self->m_searchQueue.front();
@@ -131,6 +134,15 @@ void CRQConnect::recordSearchTask(void* user)
         }
         self->runSearch(job);
     }
+}
+
+bool CRQConnect::waitSearchesDone(int timeoutMs)
+{
+    std::unique_lock lock(m_searchMutex);
+    return m_searchIdle.wait_for(lock, std::chrono::milliseconds(timeoutMs), [this] {
+        return m_searchQueue.empty() && std::none_of(m_searchRing.begin(), m_searchRing.end(),
+                                                     [](const auto& w) { return w->busy; });
+    });
 }
 
 void CRQConnect::runSearch(const SearchJob& job)
