@@ -53,16 +53,20 @@ void WsDiscoveryClient::lanAnswer(const ProbeMatch& m, ONVIF_LanAnswer& a)
     copyText(a.hardware, scope(m.scopes, QStringLiteral("hardware")));
     copyText(a.hostName, scope(m.scopes, QStringLiteral("name")));
     copyText(a.location, scope(m.scopes, QStringLiteral("location")));
-    // The first address the device gives that is plain IPv4 is where it is reached.
+    // The first address the device gives that is plain IPv4 with a port one can connect to is
+    // where it is reached.
     for (const QString& x : m.xaddrs) {
         const QUrl url(x);
         in_addr host{};
         if (!url.isValid() || inet_pton(AF_INET, url.host().toLatin1().constData(), &host) != 1)
             continue;
+        const int port = url.port(url.scheme() == QLatin1String("https") ? 443 : 80);
+        if (port <= 0)
+            continue;
         copyText(a.deviceService, x);
         copyText(a.address, url.host());
-        a.port = url.port(url.scheme() == QLatin1String("https") ? 443 : 80);
-        a.httpPort = a.port;
+        a.port = port;
+        a.httpPort = port;
         break;
     }
 }
