@@ -8,6 +8,8 @@
 #include <QFileInfo>
 #include <QStringConverter>
 #include <QTextStream>
+#include <cstdint>
+#include <limits>
 
 namespace {
 
@@ -79,7 +81,9 @@ bool parseText(const QString& line, qsizetype& pos, QVariant* value)
     return false;
 }
 
-// A decimal number, or nothing for NULL; pos moves to the separator after it.
+// A decimal number, or nothing for NULL; pos moves to the separator after it. Every number
+// column fills a 32-bit field of the device record, so a number beyond that range is refused
+// rather than cut when the list loads.
 bool parseNumber(const QString& line, qsizetype& pos, QVariant* value)
 {
     const qsizetype start = pos;
@@ -97,7 +101,8 @@ bool parseNumber(const QString& line, qsizetype& pos, QVariant* value)
     bool ok = false;
     const qlonglong number = line.mid(start, pos - start).toLongLong(&ok);
     *value = number;
-    return ok;
+    return ok && number >= std::numeric_limits<int32_t>::min() &&
+           number <= std::numeric_limits<int32_t>::max();
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <cstring>
+#include <limits>
 
 namespace {
 
@@ -197,10 +198,25 @@ bool CDeviceInfoManager::addDevice(OVK_DeviceInfo* device)
     }
     if (!m_sql)
         return false;
-    const CSqlResult inserted = m_sql->exec(INSERT_DEVICE, deviceValues(*device));
-    if (!inserted.ok || !inserted.lastInsertId.isValid())
+    const QVariantList values = deviceValues(*device);
+    // A restored list may hold the highest ID a record can carry; a row beyond it could never be
+    // found again, so it is not kept.
+    const std::optional<int> id = m_sql->run([&values](QSqlDatabase& db) -> std::optional<int> {
+        const bool batched = db.isOpen() && db.transaction();
+        const CSqlResult inserted = CSqlStore::exec(db, INSERT_DEVICE, values);
+        const qlonglong row = inserted.lastInsertId.toLongLong();
+        const bool fits = inserted.ok && inserted.lastInsertId.isValid() &&
+                          row >= std::numeric_limits<int32_t>::min() &&
+                          row <= std::numeric_limits<int32_t>::max();
+        if (batched && (!fits || !db.commit())) {
+            db.rollback();
+            return std::nullopt;
+        }
+        return fits ? std::optional<int>(int(row)) : std::nullopt;
+    });
+    if (!id)
         return false;
-    device->ID = inserted.lastInsertId.toInt();
+    device->ID = *id;
     auto* copy = new OVK_DeviceInfo(*device);
     CSharedDevice::initShared(copy);
     std::lock_guard lock(m_deviceLock);

@@ -3,8 +3,6 @@
 #include "onvifsettings.h"
 #include "wsdiscoveryclient.h"
 
-#include <QUrl>
-#include <arpa/inet.h>
 #include <cstring>
 #include <curl/curl.h>
 
@@ -15,52 +13,6 @@ extern "C" {
 namespace onvif {
 
 namespace {
-
-template <size_t N> void copyText(char (&field)[N], const QString& text)
-{
-    const QByteArray bytes = text.toUtf8();
-    const size_t n = std::min(static_cast<size_t>(bytes.size()), N - 1);
-    std::memcpy(field, bytes.constData(), n);
-    field[n] = 0;
-}
-
-QString scope(const QStringList& scopes, const QString& kind)
-{
-    const QString prefix = QStringLiteral("onvif://www.onvif.org/") + kind + u'/';
-    for (const QString& s : scopes)
-        if (s.startsWith(prefix, Qt::CaseInsensitive))
-            return QUrl::fromPercentEncoding(s.mid(prefix.size()).toUtf8());
-    return {};
-}
-
-void fillAnswer(const ProbeMatch& m, ONVIF_LanAnswer& a)
-{
-    a = ONVIF_LanAnswer{};
-    QString id = m.endpoint;
-    if (id.startsWith(QLatin1String("urn:uuid:"), Qt::CaseInsensitive)) {
-        id = id.mid(9).remove(u'-');
-        copyText(a.serial, id);
-    }
-    copyText(a.endpoint, m.endpoint);
-    a.deviceType =
-        m.types.contains(QStringLiteral("NetworkVideoTransmitter")) ? ONVIF_KIND_CAMERA : 0;
-    a.metadataVersion = m.metadataVersion;
-    copyText(a.hardware, scope(m.scopes, QStringLiteral("hardware")));
-    copyText(a.hostName, scope(m.scopes, QStringLiteral("name")));
-    copyText(a.location, scope(m.scopes, QStringLiteral("location")));
-    // The first address the device gives that is plain IPv4 is where it is reached.
-    for (const QString& x : m.xaddrs) {
-        const QUrl url(x);
-        in_addr host{};
-        if (!url.isValid() || inet_pton(AF_INET, url.host().toLatin1().constData(), &host) != 1)
-            continue;
-        copyText(a.deviceService, x);
-        copyText(a.address, url.host());
-        a.port = url.port(url.scheme() == QLatin1String("https") ? 443 : 80);
-        a.httpPort = a.port;
-        break;
-    }
-}
 
 // A device that answers at all, even with a refusal, is still there.
 bool answered(int rc)
@@ -341,7 +293,7 @@ int OnvifLibrary::search(ONVIF_LanAnswer* answers, int capacity, int* found, int
         return 0;
     const int n = std::min(capacity, static_cast<int>(matches.size()));
     for (int i = 0; i < n; ++i)
-        fillAnswer(matches[static_cast<size_t>(i)], answers[i]);
+        WsDiscoveryClient::lanAnswer(matches[static_cast<size_t>(i)], answers[i]);
     *found = n;
     return 1;
 }

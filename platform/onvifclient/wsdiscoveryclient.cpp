@@ -4,16 +4,86 @@
 #include "onvifnamespaces.h"
 #include "onvifsettings.h"
 
-#include <QSet>
+#include <QUrl>
 #include <QUuid>
+#include <algorithm>
 #include <arpa/inet.h>
 #include <chrono>
+#include <cstring>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 namespace onvif {
+
+namespace {
+
+template <size_t N> void copyText(char (&field)[N], const QString& text)
+{
+    const QByteArray bytes = text.toUtf8();
+    const size_t n = std::min(static_cast<size_t>(bytes.size()), N - 1);
+    std::memcpy(field, bytes.constData(), n);
+    field[n] = 0;
+}
+
+QString scope(const QStringList& scopes, const QString& kind)
+{
+    const QString prefix = QStringLiteral("onvif://www.onvif.org/") + kind + u'/';
+    for (const QString& s : scopes)
+        if (s.startsWith(prefix, Qt::CaseInsensitive))
+            return QUrl::fromPercentEncoding(s.mid(prefix.size()).toUtf8());
+    return {};
+}
+
+} // namespace
+
+void WsDiscoveryClient::lanAnswer(const ProbeMatch& m, ONVIF_LanAnswer& a)
+{
+    a = ONVIF_LanAnswer{};
+    QString id = m.endpoint;
+    if (id.startsWith(QLatin1String("urn:uuid:"), Qt::CaseInsensitive)) {
+        id = id.mid(9).remove(u'-');
+        copyText(a.serial, id);
+    }
+    copyText(a.endpoint, m.endpoint);
+    a.deviceType =
+        m.types.contains(QStringLiteral("NetworkVideoTransmitter")) ? ONVIF_KIND_CAMERA : 0;
+    a.metadataVersion = m.metadataVersion;
+    copyText(a.hardware, scope(m.scopes, QStringLiteral("hardware")));
+    copyText(a.hostName, scope(m.scopes, QStringLiteral("name")));
+    copyText(a.location, scope(m.scopes, QStringLiteral("location")));
+    // The first address the device gives that is plain IPv4 with a port one can connect to is
+    // where it is reached.
+    for (const QString& x : m.xaddrs) {
+        const QUrl url(x);
+        in_addr host{};
+        if (!url.isValid() || inet_pton(AF_INET, url.host().toLatin1().constData(), &host) != 1)
+            continue;
+        const int port = url.port(url.scheme() == QLatin1String("https") ? 443 : 80);
+        if (port <= 0)
+            continue;
+        copyText(a.deviceService, x);
+        copyText(a.address, url.host());
+        a.port = port;
+        a.httpPort = port;
+        break;
+    }
+}
+
+bool WsDiscoveryClient::take(const QByteArray& datagram, const QStringList& ourMessageIds,
+                             QSet<QString>& seen, std::vector<ProbeMatch>& out)
+{
+    std::vector<ProbeMatch> matches;
+    if (OnvifParser::probeMatches(datagram, ourMessageIds, matches) != ONVIF_OK)
+        return false;
+    for (ProbeMatch& m : matches)
+        if (!seen.contains(m.endpoint) && out.size() < OnvifParser::kMaxItems) {
+            seen.insert(m.endpoint);
+            out.push_back(std::move(m));
+        }
+    return true;
+}
 
 QString WsDiscoveryClient::probeMessage(const QString& messageId, const QString& types)
 {
@@ -78,14 +148,8 @@ int WsDiscoveryClient::probe(int timeoutMs, std::vector<ProbeMatch>& out)
         const ssize_t n = recv(fd, buffer.data(), static_cast<size_t>(buffer.size()), 0);
         if (n <= 0)
             continue;
-        std::vector<ProbeMatch> matches;
-        if (OnvifParser::probeMatches(buffer.left(n), ids, matches) != ONVIF_OK)
-            continue; // not ours, or not a match: other traffic on the port is ignored
-        for (ProbeMatch& m : matches)
-            if (!seen.contains(m.endpoint) && out.size() < OnvifParser::kMaxItems) {
-                seen.insert(m.endpoint);
-                out.push_back(std::move(m));
-            }
+        // Not ours, or not a match: other traffic on the port is ignored.
+        take(buffer.left(n), ids, seen, out);
     }
     ::close(fd);
     return ONVIF_OK;

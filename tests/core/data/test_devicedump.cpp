@@ -184,6 +184,68 @@ TEST_F(DeviceDumpTest, HandMadeDumpImportsOnlyItsGoodLines)
     EXPECT_STREQ(m_store->findDevice(7)->Password, "pw");
 }
 
+TEST_F(DeviceDumpTest, NumbersBeyondTheRecordsFieldsAreRefused)
+{
+    OVK_DeviceInfo kept = makeDevice("Kept");
+    ASSERT_TRUE(m_store->addDevice(&kept));
+    const auto before = allRows(m_userFolder);
+    // Each number column fills a 32-bit field of the device record.
+    const QString tail = ",'','','a','',1,0,0,2,0,0,0);";
+    const QStringList refused{
+        PREFIX + "2147483648,0,'x','',1" + tail,
+        PREFIX + "-2147483649,0,'x','',1" + tail,
+        PREFIX + "9223372036854775807,0,'x','',1" + tail,
+        PREFIX + "99999999999999999999,0,'x','',1" + tail,
+        PREFIX + "5,4294967296,'x','',1" + tail,
+        PREFIX + "6,0,'x','',65536000000" + tail,
+        PREFIX + "7,0,'x','',1,'','','a','',2147483648,0,0,2,0,0,0);",
+        PREFIX + "8,0,'x','',1,'','','a','',1,0,0,2,0,0,-2147483649);",
+    };
+    const QStringList accepted{
+        PREFIX + "2147483647,0,'Top','',1,'','','a','',2147483647,0,0,2,0,0,0);",
+        PREFIX + "-2147483648,0,'Bottom','',1,'','','a','',-2147483648,0,0,2,0,0,0);",
+    };
+    writeDump(m_home.path(), (refused + accepted).join('\n').toLocal8Bit() + '\n');
+
+    CDeviceDump::Counts counts;
+    ASSERT_EQ(m_store->importDevices(m_home.path(), &counts), 0);
+    EXPECT_EQ(counts.refused, refused.size());
+    EXPECT_EQ(counts.imported, accepted.size());
+    const auto rows = allRows(m_userFolder);
+    ASSERT_EQ(rows.size(), before.size() + accepted.size());
+    for (const QVariantList& row : before)
+        EXPECT_TRUE(rows.contains(row));
+    ASSERT_TRUE(m_store->loadDevices());
+    EXPECT_EQ(m_store->deviceCount(), rows.size());
+    ASSERT_NE(m_store->findDevice(2147483647), nullptr);
+    EXPECT_EQ(m_store->findDevice(2147483647)->AnalogChan, 2147483647);
+    ASSERT_NE(m_store->findDevice(-2147483647 - 1), nullptr);
+    EXPECT_STREQ(m_store->findDevice(kept.ID)->Name, "Kept");
+}
+
+TEST_F(DeviceDumpTest, AddAfterTheHighestIdWritesNothing)
+{
+    // A restored row with the highest ID a record carries leaves no ID for the next device.
+    writeDump(m_home.path(),
+              (PREFIX + "2147483647,0,'Top','',1,'','','a','',1,0,0,2,0,0,0);\n").toLocal8Bit());
+    ASSERT_EQ(OVK_Client_ImportDevicesDB(m_home.path()), 0);
+    ASSERT_EQ(OVK_Client_ImportDevicesDB(m_home.path()), 0);
+    CDeviceInfoManager& store = CDeviceInfoManager::instance();
+    ASSERT_TRUE(store.loadDevices());
+    const auto before = allRows(m_userFolder);
+    ASSERT_EQ(before.size(), 1);
+
+    OVK_DeviceInfo next = makeDevice("Next");
+    EXPECT_FALSE(store.addDevice(&next));
+    EXPECT_EQ(next.ID, 0);
+    EXPECT_EQ(allRows(m_userFolder), before);
+    ASSERT_TRUE(store.loadDevices());
+    EXPECT_EQ(store.deviceCount(), 1);
+    ASSERT_NE(store.findDevice(2147483647), nullptr);
+    EXPECT_STREQ(store.findDevice(2147483647)->Name, "Top");
+    store.removeDevice(2147483647);
+}
+
 TEST_F(DeviceDumpTest, OldDumpWithWindowsLineEndsLoads)
 {
     // Written by an earlier version on another system: CR LF line ends, no apostrophes.

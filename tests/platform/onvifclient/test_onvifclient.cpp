@@ -8,10 +8,16 @@
 
 #include <QTcpServer>
 #include <algorithm>
+#include <arpa/inet.h>
 #include <atomic>
 #include <cstring>
 #include <gtest/gtest.h>
 #include <mutex>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <thread>
+#include <unistd.h>
 
 using devsim::OnvifAuth;
 using devsim::OnvifDeviceSim;
@@ -129,6 +135,65 @@ TEST_F(OnvifLayer, DiscoveryFindsTheDeviceOnLoopback)
 
     EXPECT_EQ(ONVIF_SearchDevice(nullptr, 4, &found, 10), 0);
     EXPECT_EQ(ONVIF_SearchDevice(answers.data(), 4, nullptr, 10), 0);
+}
+
+TEST_F(OnvifLayer, DiscoveryPassesOverAnAddressWithPortZero)
+{
+    // A device of another maker on loopback whose first address names port 0.
+    const int fd = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+    ASSERT_GE(fd, 0);
+    sockaddr_in at{};
+    at.sin_family = AF_INET;
+    at.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(bind(fd, reinterpret_cast<const sockaddr*>(&at), sizeof at), 0);
+    socklen_t length = sizeof at;
+    ASSERT_EQ(getsockname(fd, reinterpret_cast<sockaddr*>(&at), &length), 0);
+    std::thread responder([fd] {
+        for (int probe = 0; probe < 2; ++probe) {
+            pollfd p{fd, POLLIN, 0};
+            if (poll(&p, 1, 5000) <= 0)
+                return;
+            char buffer[4096];
+            sockaddr_in from{};
+            socklen_t fromLength = sizeof from;
+            const ssize_t n = recvfrom(fd, buffer, sizeof buffer, 0,
+                                       reinterpret_cast<sockaddr*>(&from), &fromLength);
+            const QByteArray message(buffer, n > 0 ? n : 0);
+            const qsizetype start = message.indexOf("MessageID>") + 10;
+            const QByteArray id = message.mid(start, message.indexOf('<', start) - start);
+            const QByteArray answer =
+                "<?xml version=\"1.0\" encoding=\"UTF-8\"?><e:Envelope "
+                "xmlns:e=\"http://www.w3.org/2003/05/soap-envelope\" "
+                "xmlns:a=\"http://schemas.xmlsoap.org/ws/2004/08/addressing\" "
+                "xmlns:d=\"http://schemas.xmlsoap.org/ws/2005/04/discovery\"><e:Header>"
+                "<a:RelatesTo>" +
+                id +
+                "</a:RelatesTo></e:Header><e:Body><d:ProbeMatches><d:ProbeMatch>"
+                "<a:EndpointReference><a:Address>urn:uuid:0000000a-0000-0000-0000-00000000000b"
+                "</a:Address></a:EndpointReference><d:XAddrs>"
+                "http://127.0.0.1:0/onvif/device_service "
+                "http://127.0.0.2:8899/onvif/device_service</d:XAddrs>"
+                "</d:ProbeMatch></d:ProbeMatches></e:Body></e:Envelope>";
+            sendto(fd, answer.constData(), size_t(answer.size()), 0,
+                   reinterpret_cast<const sockaddr*>(&from), fromLength);
+        }
+    });
+    ONVIF_Settings s;
+    ONVIF_GetSettings(&s);
+    std::strcpy(s.discoveryAddress, "127.0.0.1");
+    s.discoveryPort = ntohs(at.sin_port);
+    ASSERT_EQ(ONVIF_SetSettings(&s), 1);
+
+    std::vector<ONVIF_LanAnswer> answers(4);
+    int32_t found = -1;
+    const int searched = ONVIF_SearchDevice(answers.data(), 4, &found, 500);
+    responder.join();
+    ::close(fd);
+    ASSERT_EQ(searched, 1);
+    ASSERT_EQ(found, 1);
+    EXPECT_STREQ(answers[0].address, "127.0.0.2");
+    EXPECT_EQ(answers[0].port, 8899);
+    EXPECT_STREQ(answers[0].deviceService, "http://127.0.0.2:8899/onvif/device_service");
 }
 
 TEST_F(OnvifLayer, LoginChecksThePasswordWithEitherDigest)

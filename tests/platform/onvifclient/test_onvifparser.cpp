@@ -5,6 +5,7 @@
 #include "onvifparser.h"
 #include "soapclient.h"
 #include "streamframe.h"
+#include "wsdiscoveryclient.h"
 #include "wsusernametoken.h"
 
 #include <QFile>
@@ -156,6 +157,41 @@ TEST(OnvifParser, ProbeMatchNeedsOurMessageAndPicksAnIpv4Address)
     EXPECT_EQ(matches[0].types, QStringList{"NetworkVideoTransmitter"});
     EXPECT_EQ(matches[0].xaddrs.size(), 2);
     EXPECT_EQ(matches[0].metadataVersion, 10);
+}
+
+TEST(WsDiscovery, SearchRecordTakesTheFirstReachableIpv4Address)
+{
+    struct Case
+    {
+        QStringList xaddrs;
+        const char* address;
+        int port;
+    };
+    const Case cases[] = {
+        {{"http://[fe80::ff:fea1:b2c3]/onvif/device_service",
+          "http://192.168.1.64:8080/onvif/device_service"},
+         "192.168.1.64",
+         8080},
+        {{"https://10.0.0.9/onvif/device_service"}, "10.0.0.9", 443},
+        {{"http://10.0.0.5:0/onvif/device_service", "http://10.0.0.6/onvif/device_service"},
+         "10.0.0.6",
+         80},
+        {{"http://10.0.0.5:0/onvif/device_service"}, "", 0},
+        {{"http://camera.example/onvif/device_service", "http://10.0.0.7:99999/x"}, "", 0},
+    };
+    for (const Case& c : cases) {
+        ProbeMatch m;
+        m.endpoint = QStringLiteral("urn:uuid:6f0c1a52-3b7e-4c1d-8a9e-020000a1b2c3");
+        m.scopes = QStringList{"onvif://www.onvif.org/name/Front%20Door"};
+        m.xaddrs = c.xaddrs;
+        ONVIF_LanAnswer a;
+        WsDiscoveryClient::lanAnswer(m, a);
+        EXPECT_STREQ(a.address, c.address) << c.xaddrs.join(' ').toStdString();
+        EXPECT_EQ(a.port, c.port) << c.xaddrs.join(' ').toStdString();
+        EXPECT_EQ(a.httpPort, c.port);
+        EXPECT_STREQ(a.hostName, "Front Door");
+        EXPECT_STREQ(a.serial, "6f0c1a523b7e4c1d8a9e020000a1b2c");
+    }
 }
 
 TEST(OnvifParser, BrokenDocumentsFailCleanly)
