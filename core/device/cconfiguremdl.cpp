@@ -450,15 +450,18 @@ int CConfigureMdl::getConfig(const ProcessMessage& request)
         notify(m);
     };
     const int stream = int(request.args[2]);
+    // The caller's encode record: a read request names its size, the bit-rate requests carry
+    // the configuration handle's copy of a whole record.
+    const int encodeBytes =
+        request.code == REQ_READ ? int(request.args[2]) : int(sizeof(ENCODE_CONFIG_INFO));
     BitRateList list;
     if (code == CODE_BIT_RATES) {
-        const int result = context->bitRateList(static_cast<const ENCODE_CONFIG_INFO*>(buffer),
-                                                channel, stream, &list);
+        const int result = context->bitRateList(buffer, encodeBytes, channel, stream, &list);
         sendList(NOTE_BIT_RATES, stream, list, result, true);
     } else if (code == CODE_BIT_RATES_FRAME_CHANGED) {
         const auto* format = reinterpret_cast<const SDK_VIDEO_FORMAT*>(request.args[5]);
-        const int result = context->bitRateListAfterFrameChange(
-            static_cast<const ENCODE_CONFIG_INFO*>(buffer), channel, format, stream, &list);
+        const int result = context->bitRateListAfterFrameChange(buffer, encodeBytes, channel,
+                                                                format, stream, &list);
         sendList(NOTE_BIT_RATES, stream, list, result, false);
         sendRead(request.args[2], result);
     } else {
@@ -467,17 +470,9 @@ int CConfigureMdl::getConfig(const ProcessMessage& request)
         const int result = context->getConfig(code, channel, extra, buffer, size);
         sendRead(code == CODE_DEVICE_LIST ? extra : size, result);
         if (code == CODE_ENCODE) {
-            // The lists come from the record as read; a caller's buffer shorter than a whole
-            // record is never read beyond what it holds.
-            std::unique_ptr<ENCODE_CONFIG_INFO> whole;
-            const ENCODE_CONFIG_INFO* record = static_cast<const ENCODE_CONFIG_INFO*>(buffer);
-            if (size < int(sizeof(ENCODE_CONFIG_INFO))) {
-                whole = std::make_unique<ENCODE_CONFIG_INFO>();
-                std::memcpy(static_cast<void*>(whole.get()), buffer, size_t(std::max(size, 0)));
-                record = whole.get();
-            }
+            // The lists come from the record as read, never from beyond the caller's size.
             for (int s = 0; s < 2; ++s) {
-                context->bitRateList(record, channel, s, &list);
+                context->bitRateList(buffer, size, channel, s, &list);
                 sendList(NOTE_STREAM_BIT_RATES, CODE_ENCODE, list, s, false);
             }
         }

@@ -7,6 +7,7 @@
 #include "vantrel.h"
 
 #include <cstring>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -38,6 +39,30 @@ template <typename T> const T* as(const void* record)
 {
     return static_cast<const T*>(record);
 }
+
+// The caller's encode record as the library reads it, always whole: a caller's record of fewer
+// bytes is copied into a zeroed one, so the library never reads beyond what the caller holds.
+class WholeEncodeRecord
+{
+public:
+    WholeEncodeRecord(const void* record, int bytes)
+    {
+        if (bytes >= int(sizeof(ENCODE_CONFIG_INFO))) {
+            m_record = static_cast<const ENCODE_CONFIG_INFO*>(record);
+            return;
+        }
+        m_copy = std::make_unique<ENCODE_CONFIG_INFO>();
+        if (bytes > 0)
+            memcpy(static_cast<void*>(m_copy.get()), record, size_t(bytes));
+        m_record = m_copy.get();
+    }
+
+    const ENCODE_CONFIG_INFO* get() const { return m_record; }
+
+private:
+    std::unique_ptr<ENCODE_CONFIG_INFO> m_copy;
+    const ENCODE_CONFIG_INFO* m_record = nullptr;
+};
 
 // A two-call read reports the first call that failed.
 int32_t firstFailure(int32_t first, int32_t second)
@@ -304,23 +329,25 @@ int CDeviceConfigContext::writeRecord(int code, int channel, const void* record)
     return morrowWriteResult(code, value);
 }
 
-int CDeviceConfigContext::bitRateList(const ENCODE_CONFIG_INFO* record, int channel, int stream,
+int CDeviceConfigContext::bitRateList(const void* record, int recordBytes, int channel, int stream,
                                       BitRateList* list)
 {
     if (!record || !list)
         return OVK_ERR_INVALID_ARG;
     *list = BitRateList{};
-    return Morrow_GetCodeStreamValue(record, channel, stream, list->rates, id(m_deviceId));
+    const WholeEncodeRecord whole(record, recordBytes);
+    return Morrow_GetCodeStreamValue(whole.get(), channel, stream, list->rates, id(m_deviceId));
 }
 
-int CDeviceConfigContext::bitRateListAfterFrameChange(const ENCODE_CONFIG_INFO* record, int channel,
-                                                      const SDK_VIDEO_FORMAT* previous, int stream,
-                                                      BitRateList* list)
+int CDeviceConfigContext::bitRateListAfterFrameChange(const void* record, int recordBytes,
+                                                      int channel, const SDK_VIDEO_FORMAT* previous,
+                                                      int stream, BitRateList* list)
 {
     if (!record || !previous || !list)
         return OVK_ERR_INVALID_ARG;
     *list = BitRateList{};
-    return Morrow_FrameChange(record, channel, *previous, stream, list->rates, id(m_deviceId));
+    const WholeEncodeRecord whole(record, recordBytes);
+    return Morrow_FrameChange(whole.get(), channel, *previous, stream, list->rates, id(m_deviceId));
 }
 
 int CDeviceConfigContext::channelNames(SDK_ChannelNameConfigAll* names)

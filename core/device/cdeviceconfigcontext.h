@@ -35,9 +35,11 @@ public:
 
     // Bit rates of one stream of the caller's encode record (codes 37, 48) and after a frame-rate
     // change from the previous format (code 49): the library's value unchanged; -1 for null
-    // pointers. The list is zeroed first.
-    int bitRateList(const ENCODE_CONFIG_INFO* record, int channel, int stream, BitRateList* list);
-    int bitRateListAfterFrameChange(const ENCODE_CONFIG_INFO* record, int channel,
+    // pointers. The record holds recordBytes bytes: nothing beyond them is read, and the part of
+    // a whole record they do not hold counts as zeros. The list is zeroed first.
+    int bitRateList(const void* record, int recordBytes, int channel, int stream,
+                    BitRateList* list);
+    int bitRateListAfterFrameChange(const void* record, int recordBytes, int channel,
                                     const SDK_VIDEO_FORMAT* previous, int stream,
                                     BitRateList* list);
     // The device's channel names into a zeroed record; -1 for null, else the library's value.

@@ -258,19 +258,58 @@ TEST_F(ConfigBridge, BitRateListsComeFromTheCallersEncodeRecord)
     memcpy(static_cast<void*>(record.get()), encode.bytes.data(), sizeof *record);
     BitRateList list;
     // Main stream seeded at 1080P, 25 frames a second, quality 4: 2,592 Kb/s needed.
-    EXPECT_EQ(context->bitRateList(record.get(), 0, 0, &list), 3072);
+    EXPECT_EQ(context->bitRateList(record.get(), sizeof *record, 0, 0, &list), 3072);
     EXPECT_EQ(std::vector<int32_t>(list.rates, list.rates + 7),
               (std::vector<int32_t>{2048, 2560, 3072, 3584, 4096, 5120, 0}));
     // The previous format ran 4,096 Kb/s at 25 frames; at 12 frames the same frames need 1,966.
     SDK_VIDEO_FORMAT previous = record->encodeChannels[0].mainStream.format;
     record->encodeChannels[0].mainStream.format.frameRate = 12;
-    EXPECT_EQ(context->bitRateListAfterFrameChange(record.get(), 0, &previous, 0, &list), 2048);
+    EXPECT_EQ(
+        context->bitRateListAfterFrameChange(record.get(), sizeof *record, 0, &previous, 0, &list),
+        2048);
     EXPECT_EQ(list.rates[0], 1536);
-    EXPECT_EQ(context->bitRateListAfterFrameChange(record.get(), 0, nullptr, 0, &list), -1);
-    EXPECT_EQ(context->bitRateList(nullptr, 0, 0, &list), -1);
+    EXPECT_EQ(
+        context->bitRateListAfterFrameChange(record.get(), sizeof *record, 0, nullptr, 0, &list),
+        -1);
+    EXPECT_EQ(context->bitRateList(nullptr, sizeof *record, 0, 0, &list), -1);
     // As plain reads they are refused; they are never written.
     EXPECT_EQ(read(48).result, -1);
     EXPECT_EQ(write(49, Bytes(128)), -25);
+}
+
+TEST_F(ConfigBridge, BitRateListsReadNoFurtherThanTheCallersRecord)
+{
+    const Read encode = read(37, 0);
+    ASSERT_EQ(encode.result, 1);
+    // Exactly the bytes the caller holds, so a read beyond them is seen.
+    const size_t mainFormat = offsetof(ENCODE_CONFIG_INFO, encodeChannels);
+    const size_t mainEnd = mainFormat + offsetof(EncodeChannel, extraStream);
+    const size_t frameRateAt = mainFormat + offsetof(SDK_VIDEO_FORMAT, frameRate);
+    struct Case
+    {
+        size_t bytes;
+        int stream;
+        int result;
+    };
+    // The main stream is seeded at 1080P, 25 frames: 3,072 Kb/s. What the caller does not hold
+    // counts as zeros: a stream without frames needs nothing.
+    for (const Case& c : {Case{4, 0, 0}, Case{mainEnd, 0, 3072}, Case{mainEnd, 1, 0},
+                          Case{frameRateAt + 1, 0, 3072}, Case{frameRateAt, 0, 0}, Case{0, 0, 0}}) {
+        SCOPED_TRACE(c.bytes);
+        const Bytes held = slice(encode.bytes, 0, c.bytes);
+        const auto* record = c.bytes ? held.data() : encode.bytes.data();
+        BitRateList list;
+        EXPECT_EQ(context->bitRateList(record, int(c.bytes), 0, c.stream, &list), c.result);
+        if (c.result == 0) {
+            EXPECT_EQ(std::count(list.rates, list.rates + 32, 0), 32);
+        }
+        SDK_VIDEO_FORMAT previous{};
+        previous.frameRate = 25;
+        previous.bitRate = 4096;
+        EXPECT_EQ(context->bitRateListAfterFrameChange(record, int(c.bytes), 0, &previous, c.stream,
+                                                       &list),
+                  c.result == 0 ? 0 : 4096);
+    }
 }
 
 // ---- write-only codes ------------------------------------------------------------------------

@@ -622,6 +622,43 @@ TEST_F(ConfigRecords, EncodeAndBitRateEventsComeInTheirOrder)
     EXPECT_EQ(CConfigureHandle::instance()->copiesInFlight(), 0u);
 }
 
+TEST_F(ConfigRecords, ABitRateReadGoesNoFurtherThanTheCallersSize)
+{
+    const int device = m_ids[0];
+    OVK_Client_GetDeviceConfig(device, 0, OVK_CFG_ENCODE, m_buffer.data(),
+                               sizeof(ENCODE_CONFIG_INFO), 0);
+    ASSERT_TRUE(waitFor([&] { return m_events.count(OVK_MSG_CONFIG, 2) == 2; }));
+    const std::vector<int32_t> extraList = m_events.of(OVK_MSG_CONFIG, 2)[1].bitRates;
+    ASSERT_GT(extraList[0], 0);
+    // As a plain read, code 48's size is also its stream (any size but 0: the extra stream).
+    const size_t firstChannel =
+        offsetof(ENCODE_CONFIG_INFO, encodeChannels) + sizeof(EncodeChannel);
+    struct Case
+    {
+        int channel;
+        size_t size;
+        bool listed; // the channel's extra stream lies within the size
+    };
+    for (const Case& c :
+         {Case{0, 4, false}, Case{0, firstChannel, true}, Case{1, firstChannel, false}}) {
+        SCOPED_TRACE(c.size);
+        m_events.clear();
+        // Exactly the caller's bytes, so a read beyond them is seen.
+        std::vector<uint8_t> held(m_buffer.begin(), m_buffer.begin() + long(c.size));
+        OVK_Client_GetDeviceConfig(device, c.channel, OVK_CFG_BITRATE_LIST, held.data(),
+                                   int(c.size), 0);
+        const Recorder::Row row = waitRow(3);
+        EXPECT_EQ(row.m.a5, intptr_t(c.size));
+        if (c.listed) {
+            EXPECT_EQ(row.bitRates, extraList);
+            EXPECT_GT(row.m.a8, 0);
+        } else {
+            EXPECT_EQ(row.bitRates, std::vector<int32_t>(kBitRateInts, 0));
+            EXPECT_EQ(row.m.a8, 0); // nothing held: a stream that needs nothing
+        }
+    }
+}
+
 TEST_F(ConfigRecords, AWriteSendsTheRecordAsItWasAtTheCall)
 {
     const int device = m_ids[0];
