@@ -7,6 +7,7 @@
 #include "isocketinterface.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -42,6 +43,14 @@ void splitTime(time_t t, int32_t (&out)[8])
     const int32_t fields[8] = {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, 0,
                                local.tm_hour,        local.tm_min,     local.tm_sec,  0};
     std::copy(fields, fields + 8, out);
+}
+
+// Whether a device's time record (year, month, day, weekday, hour, minute, second, spare) is one
+// a row can show; a row keeps no time from any other.
+bool validLogTime(const int32_t (&t)[8])
+{
+    return t[0] >= 1970 && t[0] <= 2100 && t[1] >= 1 && t[1] <= 12 && t[2] >= 1 && t[2] <= 31 &&
+           t[4] >= 0 && t[4] <= 23 && t[5] >= 0 && t[5] <= 59 && t[6] >= 0 && t[6] <= 59;
 }
 
 // Text of a fixed field, up to its first NUL.
@@ -600,12 +609,15 @@ int CConfigureMdl::fetchLogPage(int deviceId, bool* full)
         const DeviceLogEntry& entry = page->entries[i];
         OVK_LogInfo row;
         classifyLogEntry(entry, &row);
-        row.year = entry.time[0];
-        row.month = entry.time[1];
-        row.day = entry.time[2];
-        row.hour = entry.time[4];
-        row.minute = entry.time[5];
-        row.second = entry.time[6];
+        const bool timed = validLogTime(entry.time);
+        if (timed) {
+            row.year = entry.time[0];
+            row.month = entry.time[1];
+            row.day = entry.time[2];
+            row.hour = entry.time[4];
+            row.minute = entry.time[5];
+            row.second = entry.time[6];
+        }
         row.DeviceID = deviceId;
         ProcessMessage m;
         m.code = NOTE_LOG_ROW;
@@ -619,6 +631,9 @@ int CConfigureMdl::fetchLogPage(int deviceId, bool* full)
         c.status = row.Status;
         std::memcpy(c.keyword, row.user, sizeof row.user);
         std::memcpy(c.info, row.Info, sizeof row.Info);
+        c.timed = timed;
+        if (!timed)
+            continue;
         // Local time as the clock reads it, so a replay shows the same fields.
         tm t{};
         t.tm_year = entry.time[0] - 1900;
@@ -630,9 +645,11 @@ int CConfigureMdl::fetchLogPage(int deviceId, bool* full)
         t.tm_isdst = -1;
         c.time = mktime(&t);
     }
-    *full = n >= kLogPage;
+    // The next page starts after the last entry; a position it cannot start after ends the log.
+    const int32_t last = page->entries[kLogPage - 1].position;
+    *full = n >= kLogPage && last >= 0 && last < INT32_MAX;
     if (*full)
-        m_query.position = page->entries[kLogPage - 1].position + 1;
+        m_query.position = last + 1;
     else
         m_endReached = true;
     return result;
@@ -650,14 +667,16 @@ void CConfigureMdl::replayLogPage(int deviceId, int page)
         row.rowId = int32_t(cached.size());
         setText(row.user, fieldText(c.keyword, sizeof c.keyword));
         setText(row.Info, fieldText(c.info, sizeof c.info));
-        tm local{};
-        localtime_r(&c.time, &local);
-        row.year = local.tm_year + 1900;
-        row.month = local.tm_mon + 1;
-        row.day = local.tm_mday;
-        row.hour = local.tm_hour;
-        row.minute = local.tm_min;
-        row.second = local.tm_sec;
+        if (c.timed) {
+            tm local{};
+            localtime_r(&c.time, &local);
+            row.year = local.tm_year + 1900;
+            row.month = local.tm_mon + 1;
+            row.day = local.tm_mday;
+            row.hour = local.tm_hour;
+            row.minute = local.tm_min;
+            row.second = local.tm_sec;
+        }
         ProcessMessage m;
         m.code = NOTE_LOG_ROW;
         m.args[ARG_DEVICE] = deviceId;

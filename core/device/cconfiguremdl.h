@@ -84,6 +84,7 @@ private:
         int32_t status = 0;
         char keyword[256] = {};
         time_t time = 0;
+        bool timed = false; // the device's time was one a row can show
         char info[512] = {};
     };
     using LogPage = std::vector<CachedLogEntry>;
