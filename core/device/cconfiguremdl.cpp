@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -204,8 +205,8 @@ Classified classify(const std::string& type, const std::string& data)
             split(data, &c);
         } else {
             c.keyword = data.substr(0, data.find(','));
-            int n = 0;
-            std::sscanf(data.c_str() + mark + 1, "%d", &n);
+            // Read whole, so a number beyond an int never wraps onto one of the codes.
+            const long n = std::strtol(data.c_str() + mark + 1, nullptr, 10);
             switch (n) {
             case 203:
             case 205:
@@ -241,11 +242,10 @@ Classified classify(const std::string& type, const std::string& data)
                                 : "";
     } else if (type == "FileSearch") {
         item(7, 1);
-        int f[7];
         char kind = 0;
-        // The data is only ever an argument here, never a format.
-        if (std::sscanf(data.c_str(), "%d-%d-%d %d:%d:%d, %d, %c", &f[0], &f[1], &f[2], &f[3],
-                        &f[4], &f[5], &f[6], &kind) == 8) {
+        // The data is only ever an argument here, never a format. The numbers are matched, not
+        // stored: a device's number need not fit an int.
+        if (std::sscanf(data.c_str(), "%*d-%*d-%*d %*d:%*d:%*d, %*d, %c", &kind) == 1) {
             c.info = kind == '*' || kind == '?' ? "SearchAll"
                      : kind == 'A'              ? "SearchAlarm"
                      : kind == 'H'              ? "SearchHand"

@@ -643,6 +643,18 @@ TEST_F(HostileDeviceLog, TimesOutOfRangeAreDroppedAndTheRestOfTheRowKept)
     }
 }
 
+TEST_F(HostileDeviceLog, ANumberBeyondAnIntIsNoLoginCode)
+{
+    // 5 * 2^32 + 207 would wrap onto 207 in an int.
+    device({{logEntry("LogIn", "eve,21474836687", {2026, 3, 1, 8, 0, 0}, 0),
+             logEntry("LogIn", "eve,207", {2026, 3, 1, 8, 1, 0}, 1)}});
+    query(CConfigureMdl::LOG_NEW_SEARCH);
+    const std::vector<OVK_LogInfo> shown = rows(2);
+    EXPECT_STREQ(shown[0].user, "eve");
+    EXPECT_STREQ(shown[0].Info, "");
+    EXPECT_STREQ(shown[1].Info, "haslanded!");
+}
+
 TEST_F(HostileDeviceLog, APageWhoseLastPositionCannotBeFollowedIsTheLast)
 {
     for (const int32_t last : {INT32_MAX, -1}) {

@@ -71,6 +71,8 @@ INSTANTIATE_TEST_SUITE_P(
         ClassifyCase{"LogIn", "alice,204", 6, 0, "alice", ""},
         ClassifyCase{"LogIn", "bob,205", 6, 0, "bob", "islocked!"},
         ClassifyCase{"LogIn", "bob,GUI", 6, 0, "bob", "GUI"},
+        // A number beyond an int is not the code it would wrap onto (5 * 2^32 + 207).
+        ClassifyCase{"LogIn", "eve,21474836687", 6, 0, "eve", ""},
         ClassifyCase{"LogOut", "carol,GUI", 6, 1, "carol", "LogOut"},
         ClassifyCase{"LogOut", "carol", 6, 1, "", "carol"},
         ClassifyCase{"AccountRestore", "x", 6, 2, "", "AccountManual"},
@@ -80,6 +82,8 @@ INSTANTIATE_TEST_SUITE_P(
         ClassifyCase{"FileSearch", "2026-3-1 10:00:00, 2, A", 7, 1, "", "SearchAlarm"},
         ClassifyCase{"FileSearch", "2026-3-1 10:00:00, 2, *", 7, 1, "", "SearchAll"},
         ClassifyCase{"FileSearch", "by hand,today", 7, 1, "by hand", "today"},
+        ClassifyCase{"FileSearch", "99999999999-3-1 10:00:00, 2, H", 7, 1, "", "SearchHand"},
+        ClassifyCase{"FileSearch", "2026-3-1 10:00:00, 2", 7, 1, "2026-3-1 10:00:00", " 2"},
         ClassifyCase{"FileAccess", "PlayBack,ch1", 7, 2, "PlayBack", "PlayBack"},
         ClassifyCase{"FileAccess", "Zip,ch1", 7, 2, "", ""},
         ClassifyCase{"FileAccess", "Backup", 7, 2, "", "Backup"},
