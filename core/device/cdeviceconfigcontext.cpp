@@ -1,7 +1,7 @@
 #include "cdeviceconfigcontext.h"
 
 #include "cdatacenter.h"
-#include "connectorfactory.h"
+#include "clogindevicemdl.h"
 #include "ctiming.h"
 #include "isocketinterface.h"
 #include "vantrel.h"
@@ -121,7 +121,7 @@ int CDeviceConfigContext::rawWrite(int channel, const void* buffer, int size)
 {
     const std::optional<OVK_DeviceInfo> device = deviceCopy(m_deviceId);
     ISocketInterFace* connector =
-        device ? getConnector(device->DeviceType, device->Vendor) : nullptr;
+        device ? CLoginDeviceMdl::connectorFor(device->DeviceType, device->Vendor) : nullptr;
     if (!connector)
         return OVK_ERR_NOT_SUPPORTED;
     return connector->setDevConfig(device->loginHandle, device->ID, OVK_CFG_RAW_DEVICE, channel,
@@ -369,7 +369,7 @@ int32_t CDeviceConfigContext::morrowGetConfig(int32_t command, int32_t channel, 
         return OVK_ERR_NOT_EXIST;
     if (device->loginHandle <= 0)
         return OVK_ERR_OFFLINE;
-    ISocketInterFace* connector = getConnector(device->DeviceType, device->Vendor);
+    ISocketInterFace* connector = CLoginDeviceMdl::connectorFor(device->DeviceType, device->Vendor);
     if (!connector)
         return 0;
     int returned = 0;
@@ -392,7 +392,7 @@ int32_t CDeviceConfigContext::morrowSetConfig(int32_t command, int32_t channel, 
         return OVK_ERR_NOT_EXIST;
     if (device->loginHandle < 1)
         return OVK_ERR_OFFLINE;
-    ISocketInterFace* connector = getConnector(device->DeviceType, device->Vendor);
+    ISocketInterFace* connector = CLoginDeviceMdl::connectorFor(device->DeviceType, device->Vendor);
     if (!connector)
         return 0;
     // Only a native login handle may go to the native library; any other device's handle
