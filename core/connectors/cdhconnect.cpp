@@ -45,6 +45,15 @@ DHN_Time localTime(time_t t)
                     local.tm_hour,        local.tm_min,     local.tm_sec};
 }
 
+// Whether six ints name a time of the calendar the device's records use (1970-2100, every
+// field in range); the rest of the library computes with these and trusts them.
+bool calendarTime(const DHN_Time& t)
+{
+    return t.year >= 1970 && t.year <= 2100 && t.month >= 1 && t.month <= 12 && t.day >= 1 &&
+           t.day <= 31 && t.hour >= 0 && t.hour <= 23 && t.minute >= 0 && t.minute <= 59 &&
+           t.second >= 0 && t.second <= 60;
+}
+
 // Record-entry time: year, month, day, weekday 0, hour, minute, second, 0.
 void entryTime(const DHN_Time& t, int32_t out[8])
 {
@@ -284,15 +293,15 @@ int CDHConnect::findRecordFiles(RecordSearchQuery query, RecordSearchCallback ca
         callback(query.loginHandle, nullptr, -1, user);
         return 1;
     }
-    if (count <= 0) {
-        callback(query.loginHandle, nullptr, 0, user);
-        return 1;
-    }
-    const int n = std::min<int>(count, kBatch);
-    std::vector<RecordFileEntry> entries(static_cast<size_t>(n));
-    for (int i = 0; i < n; ++i) {
+    // A file whose times are not calendar times cannot be played, downloaded or placed in time:
+    // it is left out and the rest of the answer kept.
+    std::vector<RecordFileEntry> entries;
+    entries.reserve(kBatch);
+    for (int i = 0; i < std::min<int>(count, kBatch); ++i) {
         const DHN_FileRecord& f = files[size_t(i)];
-        RecordFileEntry& e = entries[size_t(i)];
+        if (!calendarTime(f.begin) || !calendarTime(f.end))
+            continue;
+        RecordFileEntry& e = entries.emplace_back();
         e.channel = f.channel;
         e.size = f.sizeKb;
         e.recordType = 0;
@@ -300,7 +309,10 @@ int CDHConnect::findRecordFiles(RecordSearchQuery query, RecordSearchCallback ca
         entryTime(f.begin, e.begin);
         entryTime(f.end, e.end);
     }
-    callback(query.loginHandle, entries.data(), n, user);
+    if (entries.empty())
+        callback(query.loginHandle, nullptr, 0, user);
+    else
+        callback(query.loginHandle, entries.data(), int(entries.size()), user);
     return 1;
 }
 

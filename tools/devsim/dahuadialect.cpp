@@ -178,9 +178,20 @@ bool DahuaDialect::answer(Connection* c, unsigned requestType, uint32_t sequence
         size = DHW_FIND_ANS_MIN;
     if (dhwGetInt(payload) != 0)
         memset(payload + 4, 0, size - 4);
-    std::vector<uint8_t> out(DHW_HEADER_SIZE + size);
-    dhwWriteHeader(out.data(), requestType + 1, sequence, uint32_t(size));
-    memcpy(out.data() + DHW_HEADER_SIZE, payload, size);
+    std::vector<uint8_t> body(payload, payload + size);
+    std::function<void(std::vector<uint8_t>&)> edit;
+    {
+        std::lock_guard lock(m_mutex);
+        if (const auto it = m_editNext.find(int(requestType)); it != m_editNext.end()) {
+            edit = std::move(it->second);
+            m_editNext.erase(it);
+        }
+    }
+    if (edit)
+        edit(body);
+    std::vector<uint8_t> out(DHW_HEADER_SIZE + body.size());
+    dhwWriteHeader(out.data(), requestType + 1, sequence, uint32_t(body.size()));
+    memcpy(out.data() + DHW_HEADER_SIZE, body.data(), body.size());
     std::lock_guard lock(c->sendMutex);
     return sendAll(c->fd, out.data(), out.size());
 }
@@ -403,6 +414,12 @@ void DahuaDialect::failNext(int requestType, int32_t error)
 {
     std::lock_guard lock(m_mutex);
     m_failNext[requestType] = error;
+}
+
+void DahuaDialect::editNext(int requestType, std::function<void(std::vector<uint8_t>&)> edit)
+{
+    std::lock_guard lock(m_mutex);
+    m_editNext[requestType] = std::move(edit);
 }
 
 DahuaDialect::DeviceState DahuaDialect::state(int device) const

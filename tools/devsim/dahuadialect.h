@@ -55,6 +55,9 @@ public:
     void dropConnections(int device);
     // The next request of the type (a login too) is answered with this error word.
     void failNext(int requestType, int32_t error);
+    // The next answer to a request of the type goes out as edit leaves its payload (a device
+    // that sends fields out of range); a login's answer is not edited.
+    void editNext(int requestType, std::function<void(std::vector<uint8_t>& payload)> edit);
     // Ends every connection and joins the threads.
     void stop();
 
@@ -96,6 +99,7 @@ private:
     std::map<uint32_t, std::shared_ptr<Session>> m_sessions;
     std::vector<DeviceState> m_states;
     std::map<int, int32_t> m_failNext;
+    std::map<int, std::function<void(std::vector<uint8_t>&)>> m_editNext;
     uint32_t m_nextSession = 1;
     int32_t m_nextStream = 1;
 };

@@ -590,6 +590,82 @@ TEST_F(DahuaConnectorRecords, SearchNamesTheFilesItFinds)
     EXPECT_TRUE(search(handle, 2, t - 60, t + 60).empty()); // nothing on that channel
 }
 
+struct HostileTimeCase
+{
+    const char* name;
+    uint32_t field; // offset of an int inside the file record
+    int32_t value;
+};
+
+void PrintTo(const HostileTimeCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class DahuaConnectorHostileTimes : public DahuaConnectorRecords,
+                                   public testing::WithParamInterface<HostileTimeCase>
+{
+protected:
+    // The next find answer carries the value in the field of its file record at index.
+    void corruptNextFind(size_t index)
+    {
+        const HostileTimeCase c = GetParam();
+        sim->dahua()->editNext(DHW_FIND_REQ, [c, index](std::vector<uint8_t>& payload) {
+            const size_t at = DHW_FIND_ANS_MIN + index * DHW_FILE_RECORD_SIZE + c.field;
+            if (at + 4 <= payload.size())
+                dhwPutInt(payload.data() + at, c.value);
+        });
+    }
+};
+
+TEST_P(DahuaConnectorHostileTimes, FileWithATimeOutOfRangeIsLeftOutAndTheRestKept)
+{
+    const int64_t t = localMidnight(14 * 3600);
+    sim->records().addFiles(0, 1, t, 3, 2);
+    const int handle = login();
+    ASSERT_GT(handle, 1);
+    const auto clean = search(handle, 1, t - 60, t + 60);
+    ASSERT_EQ(clean.size(), 3u);
+    corruptNextFind(1);
+    const auto kept = search(handle, 1, t - 60, t + 60);
+    ASSERT_EQ(kept.size(), 2u);
+    EXPECT_STREQ(kept[0].fileName, clean[0].fileName);
+    EXPECT_STREQ(kept[1].fileName, clean[2].fileName);
+    EXPECT_EQ(memcmp(kept[1].begin, clean[2].begin, sizeof kept[1].begin), 0);
+}
+
+TEST_P(DahuaConnectorHostileTimes, AnswerOfOnlySuchFilesFindsNothing)
+{
+    const int64_t t = localMidnight(15 * 3600);
+    sim->records().addFiles(0, 0, t, 1, 2);
+    const int handle = login();
+    ASSERT_GT(handle, 1);
+    corruptNextFind(0);
+    SearchResult result;
+    RecordSearchQuery query;
+    query.loginHandle = handle;
+    query.begin = int32_t(t - 60);
+    query.end = int32_t(t + 60);
+    EXPECT_EQ(connector->findRecordFiles(query, &onSearch, &result), 1);
+    std::lock_guard lock(result.mutex);
+    EXPECT_EQ(result.calls, 1);
+    EXPECT_EQ(result.count, 0);
+    EXPECT_TRUE(result.nullEntries);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fields, DahuaConnectorHostileTimes,
+    testing::Values(HostileTimeCase{"BeginYearLowest", DHW_FILE_BEGIN, INT32_MIN},
+                    HostileTimeCase{"BeginYearBefore1970", DHW_FILE_BEGIN, 1969},
+                    HostileTimeCase{"BeginMonthLowest", DHW_FILE_BEGIN + 4, INT32_MIN},
+                    HostileTimeCase{"BeginMonthThirteen", DHW_FILE_BEGIN + 4, 13},
+                    HostileTimeCase{"BeginDayZero", DHW_FILE_BEGIN + 8, 0},
+                    HostileTimeCase{"BeginHourHighest", DHW_FILE_BEGIN + 12, INT32_MAX},
+                    HostileTimeCase{"EndYearHighest", DHW_FILE_END, INT32_MAX},
+                    HostileTimeCase{"EndMinuteSixty", DHW_FILE_END + 16, 60},
+                    HostileTimeCase{"EndSecondNegative", DHW_FILE_END + 20, -1}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 struct DownloadCase
 {
     const char* name;
