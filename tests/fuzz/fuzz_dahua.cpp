@@ -100,10 +100,10 @@ struct Fixture
         DHN_Init(nullptr, nullptr);
         DHN_SetMessageCallback(&onMessage, nullptr);
         // Answers come at once or not at all: short waits keep an unanswered request cheap.
-        DHN_SetConnectTime(200, 1);
+        DHN_SetConnectTime(100, 1);
         DHN_NetParams params{};
-        params.answerMs = 30;
-        params.subConnectMs = 200;
+        params.answerMs = 20;
+        params.subConnectMs = 100;
         params.subTries = 1;
         DHN_SetNetworkParams(&params);
         char folder[] = "/tmp/fuzz-dahua-XXXXXX";
@@ -135,7 +135,7 @@ void drive(FakeDahuaDevice& device, const std::string& savePath)
     DHN_SetDeviceTime(login, &kBegin);
     DHN_FileRecord files[DHW_FIND_MAX];
     int32_t count = 0;
-    if (DHN_FindFiles(login, 0, 0, &kBegin, &kEnd, nullptr, files, sizeof files, &count, 30, 0))
+    if (DHN_FindFiles(login, 0, 0, &kBegin, &kEnd, nullptr, files, sizeof files, &count, 20, 0))
         touch(reinterpret_cast<const uint8_t*>(files), count * int32_t(sizeof files[0]));
     DHN_PTZControl(login, 0, 1, 4, 0);
     DHN_RequestKeyFrame(login, 0, 0);
