@@ -2,6 +2,7 @@
 
 #include "chostresolver.h"
 #include "ctiming.h"
+#include "devicetime.h"
 #include "dhnetsdk.h"
 #include "mapsdkerror.h"
 
@@ -45,13 +46,10 @@ DHN_Time localTime(time_t t)
                     local.tm_hour,        local.tm_min,     local.tm_sec};
 }
 
-// Whether six ints name a time of the calendar the device's records use (1970-2100, every
-// field in range); the rest of the library computes with these and trusts them.
+// Whether six ints name a time in the range the rest of the library turns into seconds.
 bool calendarTime(const DHN_Time& t)
 {
-    return t.year >= 1970 && t.year <= 2100 && t.month >= 1 && t.month <= 12 && t.day >= 1 &&
-           t.day <= 31 && t.hour >= 0 && t.hour <= 23 && t.minute >= 0 && t.minute <= 59 &&
-           t.second >= 0 && t.second <= 60;
+    return deviceLocalSeconds(t.year, t.month, t.day, t.hour, t.minute, t.second).has_value();
 }
 
 // Record-entry time: year, month, day, weekday 0, hour, minute, second, 0.

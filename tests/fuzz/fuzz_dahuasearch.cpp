@@ -2,14 +2,13 @@
 // record search (the input's first piece, as many whole records as it holds) and the datagrams a
 // LAN search receives (every further piece, one datagram each, the search's sequence xor-ed into
 // bytes 8-11 so that zeros there answer the search). The found files go on as the playback
-// module takes them: their times into calendar seconds, their names back into file records.
+// module takes them, and their names back into file records as a download reads them.
 #include "cdhconnect.h"
+#include "cplaybackmdl.h"
 #include "ctiming.h"
 #include "dahuaseeds.h"
 #include "dhnetsdk.h"
 #include "fuzztarget.h"
-
-#include <ctime>
 
 namespace {
 
@@ -115,24 +114,17 @@ std::string deviceAnswer(unsigned type, uint32_t sequence, const std::string& re
 
 uint32_t gSum = 0;
 
-// What the playback module does with each found file.
+// The playback module takes each found file as a record, and a download names it by its path:
+// the connector passes on only files the module can take.
 void onFound(int, RecordFileEntry* entries, int count, void*)
 {
     for (int i = 0; i < count; ++i) {
-        const RecordFileEntry& e = entries[i];
-        for (const int32_t* t : {e.begin, e.end}) {
-            tm local{};
-            local.tm_year = t[0] - 1900;
-            local.tm_mon = t[1] - 1;
-            local.tm_mday = t[2];
-            local.tm_hour = t[4];
-            local.tm_min = t[5];
-            local.tm_sec = t[6];
-            local.tm_isdst = -1;
-            gSum += uint32_t(mktime(&local));
-        }
+        OVK_RecordInfo record;
+        if (!CPlayBackMdl::recordOfRow(entries[i], 1, &record))
+            __builtin_trap();
+        gSum += uint32_t(record.startTime ^ record.endTime);
         DHN_FileRecord file{};
-        if (CDHConnect::parseFileName(e.fileName, e.size, &file))
+        if (CDHConnect::parseFileName(record.path, record.sizeKB, &file))
             gSum += uint32_t(file.fileId);
     }
 }
