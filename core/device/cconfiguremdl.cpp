@@ -4,6 +4,7 @@
 #include "cdeviceconfigcontext.h"
 #include "clogindevicemdl.h"
 #include "cshareddevice.h"
+#include "devicetime.h"
 #include "isocketinterface.h"
 
 #include <algorithm>
@@ -50,8 +51,7 @@ void splitTime(time_t t, int32_t (&out)[8])
 // a row can show; a row keeps no time from any other.
 bool validLogTime(const int32_t (&t)[8])
 {
-    return t[0] >= 1970 && t[0] <= 2100 && t[1] >= 1 && t[1] <= 12 && t[2] >= 1 && t[2] <= 31 &&
-           t[4] >= 0 && t[4] <= 23 && t[5] >= 0 && t[5] <= 59 && t[6] >= 0 && t[6] <= 59;
+    return deviceTimeInRange(t[0], t[1], t[2], t[4], t[5], t[6]);
 }
 
 // Text of a fixed field, up to its first NUL.
