@@ -408,6 +408,8 @@ void RecordStore::serve(int fd, int device, int channels, uint32_t session, cons
             p->channel = channel;
             for (const FrameRef& r : p->frames)
                 p->total += STREAM_FRAME_HEADER_SIZE + int64_t(r.frame->data.size());
+            // Known before the answer goes out: a client may steer it as soon as it has the id.
+            m_playbacks[p->id] = p;
         }
     }
     uint8_t out[VTW_PB_OPEN_ANS_SIZE] = {};
@@ -415,15 +417,11 @@ void RecordStore::serve(int fd, int device, int channels, uint32_t session, cons
     vtwPutInt(out + 4, p->id);
     vtwPutInt(out + 8, int32_t(std::min<int64_t>(p->total, INT32_MAX)));
     vtwPutInt(out + 12, int32_t(p->frames.size()));
-    if (!sendAnswer(out, sizeof out) || result != 0 || vtwGetInt(out) != 0)
+    const bool sent = sendAnswer(out, sizeof out);
+    if (result != 0)
         return;
-    {
-        std::lock_guard lock(m_mutex);
-        if (m_stopping)
-            return;
-        m_playbacks[p->id] = p;
-    }
-    run(*p, fd);
+    if (sent && vtwGetInt(out) == 0)
+        run(*p, fd);
     std::lock_guard lock(m_mutex);
     m_playbacks.erase(p->id);
 }

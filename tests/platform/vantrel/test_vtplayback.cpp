@@ -241,6 +241,19 @@ TEST_F(VantrelRecords, PlaysAFileWithItsCaptureTimesToTheEnd)
     EXPECT_EQ(VT_StopPlayBack(handle), 0);
 }
 
+TEST_F(VantrelRecords, ControlRightAfterTheOpenReachesThePlayback)
+{
+    sim->records().addFiles(0, 0, day + 3600, 1, 20);
+    const VT_FileRecord r = record(sim->records().files(0, 0).front());
+    for (int i = 0; i < 50; ++i) {
+        Received got;
+        const int32_t handle = VT_PlayBackByFile(login, &r, onPosition, onFrame, &got);
+        ASSERT_GT(handle, 0);
+        EXPECT_EQ(VT_PlayBackControl(handle, VT_PLAY_SEEK, 5), 1) << i;
+        EXPECT_EQ(VT_StopPlayBack(handle), 1);
+    }
+}
+
 TEST_F(VantrelRecords, PauseSeekAndSpeedSteerTheDevice)
 {
     sim->records().addFiles(0, 0, day + 3600, 1, 60);
