@@ -143,7 +143,6 @@ void PullPointListener::run()
                 break;
         }
     }
-    unsubscribe();
 }
 
 void PullPointListener::stop()
@@ -156,9 +155,9 @@ void PullPointListener::stop()
     if (m_thread.joinable()) {
         m_client.abort();
         m_thread.join();
-    } else {
-        unsubscribe();
     }
+    // Only once the thread is gone: the abort that cuts its pull short would cut this too.
+    unsubscribe();
 }
 
 } // namespace onvif

@@ -95,7 +95,7 @@ protected:
         t.onvifStreamMs = 5000;
         t.onvifKeepAliveMs = 3600 * 1000;
         t.onvifEventPullMs = 50;
-        t.onvifSubscriptionMs = 300;
+        t.onvifSubscriptionMs = 2000; // renewed at half its life: slack for a busy machine
         t.onvifRetryMs = 50;
         CHostResolver::setResolver([](const std::string& host) -> std::optional<in_addr> {
             if (host != "camera.test")
@@ -277,7 +277,7 @@ TEST_F(OnvifConnector, LiveStreamsReachTheirCallbacksInOurFramingAndDecode)
         Sink sink;
         const int stream = connector->startRealPlay(handle, c.channel, c.stream, 0, onData, &sink);
         ASSERT_GT(stream, 0);
-        ASSERT_TRUE(waitFor([&] { return sink.videoFrames() >= 12; }, 20000));
+        ASSERT_TRUE(waitFor([&] { return sink.videoFrames() >= 12; }));
         EXPECT_EQ(connector->findStreamCallback(stream, nullptr), 0);
         EXPECT_TRUE(connector->stopRealPlay(stream, handle, c.channel));
         EXPECT_EQ(connector->findStreamCallback(stream, nullptr), -1);

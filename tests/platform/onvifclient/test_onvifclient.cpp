@@ -91,7 +91,8 @@ protected:
         s.keepAlivePeriodMs = 3600 * 1000;
         s.keepAliveMisses = 2;
         s.eventPullTimeoutMs = 50;
-        s.eventSubscriptionMs = 300;
+        // Renewed at half its life: a second of slack for a busy machine.
+        s.eventSubscriptionMs = 2000;
         s.retryMs = 50;
         EXPECT_EQ(ONVIF_SetSettings(&s), 1);
         return *m_sim;
@@ -332,11 +333,9 @@ TEST_F(OnvifLayer, LiveStreamArrivesInOurFramingAndDecodes)
             return std::count_if(frames.infos.begin(), frames.infos.end(),
                                  [](const auto& i) { return i.kind == ONVIF_FRAME_AUDIO; });
         };
-        ASSERT_TRUE(waitFor(
-            [&] {
-                return frames.count() - soundFrames() >= 12 && (!c.sound || soundFrames() >= 2);
-            },
-            20000));
+        ASSERT_TRUE(waitFor([&] {
+            return frames.count() - soundFrames() >= 12 && (!c.sound || soundFrames() >= 2);
+        }));
         EXPECT_EQ(ONVIF_StopRealPlay(stream), 1);
         frames.stopped = true;
         EXPECT_EQ(ONVIF_StopRealPlay(stream), 0);
@@ -410,13 +409,13 @@ TEST_F(OnvifLayer, StreamCanBeStoppedFromItsOwnCallback)
     SelfStop self;
     ONVIF_ClientInfo client{};
     ASSERT_GT(ONVIF_RealPlay(handle, client, &stopFromInside, &self), 0);
-    ASSERT_TRUE(waitFor([&] { return self.stopResult.load() != -1; }, 20000));
+    ASSERT_TRUE(waitFor([&] { return self.stopResult.load() != -1; }));
     EXPECT_EQ(self.stopResult.load(), 1);
     // A second stream still plays, and ending it joins the first reader as well.
     Frames frames;
     const int second = ONVIF_RealPlay(handle, client, &onFrame, &frames);
     ASSERT_GT(second, 0);
-    ASSERT_TRUE(waitFor([&] { return frames.count() >= 1; }, 20000));
+    ASSERT_TRUE(waitFor([&] { return frames.count() >= 1; }));
     EXPECT_EQ(ONVIF_StopRealPlay(second), 1);
     EXPECT_EQ(self.frames.load(), 1);
 }
@@ -438,7 +437,7 @@ TEST_F(OnvifLayer, DeviceBehindAddressTranslationIsReachedAtItsLoginAddress)
     ONVIF_ClientInfo client{};
     const int stream = ONVIF_RealPlay(handle, client, &onFrame, &frames);
     ASSERT_GT(stream, 0);
-    EXPECT_TRUE(waitFor([&] { return frames.count() >= 1; }, 20000));
+    EXPECT_TRUE(waitFor([&] { return frames.count() >= 1; }));
     EXPECT_EQ(ONVIF_StopRealPlay(stream), 1);
     EXPECT_EQ(ONVIF_StopAlarmListen(handle), 1);
     EXPECT_EQ(sim.unsubscribes(), 1);
@@ -544,14 +543,35 @@ TEST_F(OnvifLayer, AlarmListenKeepsAndEndsASubscription)
     ASSERT_EQ(ONVIF_StartAlarmListen(handle), 1);
     EXPECT_EQ(ONVIF_StartAlarmListen(handle), 1);
     EXPECT_EQ(sim.subscriptionsMade(), 1);
-    // The subscription lives 300 ms: it is pulled and renewed for longer than that.
-    EXPECT_TRUE(waitFor([&] { return sim.pulls() >= 10; }, 10000));
+    // The subscription lives two seconds: it is pulled and renewed for longer than that.
+    EXPECT_TRUE(waitFor([&] { return sim.renews() >= 3; }));
+    EXPECT_GE(sim.pulls(), 3);
     EXPECT_EQ(sim.subscriptionsMade(), 1);
     EXPECT_EQ(sim.activeSubscriptions(), 1);
     EXPECT_EQ(ONVIF_StopAlarmListen(handle), 1);
     EXPECT_EQ(sim.unsubscribes(), 1);
     EXPECT_EQ(sim.activeSubscriptions(), 0);
     EXPECT_EQ(ONVIF_StartAlarmListen(handle + 100), 0);
+}
+
+TEST_F(OnvifLayer, EveryStoppedListenerUnsubscribes)
+{
+    OnvifDeviceSim& sim = start(OnvifSimConfig{.rtsp = false});
+    // Pulls answered at once: many stops land between two pulls.
+    ONVIF_Settings s;
+    ONVIF_GetSettings(&s);
+    s.eventPullTimeoutMs = 1;
+    ASSERT_EQ(ONVIF_SetSettings(&s), 1);
+    const int handle = login();
+    ASSERT_GT(handle, 0);
+    for (int i = 0; i < 100; ++i) {
+        ASSERT_EQ(ONVIF_StartAlarmListen(handle), 1);
+        const int pulls = sim.pulls();
+        ASSERT_TRUE(waitFor([&] { return sim.pulls() > pulls + i % 3; }));
+        ASSERT_EQ(ONVIF_StopAlarmListen(handle), 1);
+        ASSERT_EQ(sim.unsubscribes(), i + 1);
+    }
+    EXPECT_EQ(sim.activeSubscriptions(), 0);
 }
 
 TEST_F(OnvifLayer, ChannelRequestAsksForAKeyFrame)

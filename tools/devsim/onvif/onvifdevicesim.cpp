@@ -111,6 +111,10 @@ int OnvifDeviceSim::pulls() const
 {
     return read(&OnvifSimState::pulls);
 }
+int OnvifDeviceSim::renews() const
+{
+    return read(&OnvifSimState::renews);
+}
 int OnvifDeviceSim::unsubscribes() const
 {
     return read(&OnvifSimState::unsubscribes);

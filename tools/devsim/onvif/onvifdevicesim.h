@@ -105,6 +105,7 @@ public:
     int subscriptionsMade() const;
     int activeSubscriptions() const;
     int pulls() const;
+    int renews() const;
     int unsubscribes() const;
     int probesAnswered() const;
     QDateTime deviceUtc() const;

@@ -8,7 +8,9 @@
 #include <QHttpServer>
 #include <QHttpServerRequest>
 #include <QHttpServerResponder>
+#include <QPointer>
 #include <QRegularExpression>
+#include <QTcpSocket>
 #include <QTimer>
 
 namespace devsim {
@@ -188,8 +190,12 @@ void OnvifSoapService::onRequest(const QHttpServerRequest& request,
                         Status::Unauthorized);
     } else if (answer.holdMs > 0) {
         auto held = std::make_shared<QHttpServerResponder>(std::move(responder));
-        QTimer::singleShot(answer.holdMs, this, [held, body, type, status] {
-            held->write(body, {{"Content-Type", type}}, status);
+        // The client may hang up meanwhile (a stopped listener cuts its pull short): its socket
+        // is gone then.
+        const QPointer<QTcpSocket> socket = held->socket();
+        QTimer::singleShot(answer.holdMs, this, [held, socket, body, type, status] {
+            if (socket && socket->state() == QAbstractSocket::ConnectedState)
+                held->write(body, {{"Content-Type", type}}, status);
         });
     } else {
         responder.write(body, {{"Content-Type", type}}, status);
