@@ -71,8 +71,7 @@ public:
             *error = "pulseaudio does not start";
             return false;
         }
-        const bool up =
-            waitFor([&] { return m_daemon.state() == QProcess::Running && answers(); }, 15000);
+        const bool up = waitFor([&] { return m_daemon.state() == QProcess::Running && answers(); });
         if (!up) {
             *error = "pulseaudio does not answer: " + m_daemon.readAll().toStdString();
             return false;

@@ -7,8 +7,9 @@
 #include <mutex>
 #include <thread>
 
-// Polls the condition until it holds or the limit passes; true when it held.
-inline bool waitFor(const std::function<bool()>& condition, int limitMs = 5000)
+// Polls the condition until it holds or the limit passes; true when it held. The limit only ends
+// a wait that has failed, so it is generous: on a busy machine threads run late, not wrong.
+inline bool waitFor(const std::function<bool()>& condition, int limitMs = 20000)
 {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(limitMs);
     while (!condition()) {

@@ -2,7 +2,6 @@
 #include "cdhconnect.h"
 #include "chostresolver.h"
 #include "connectorfactory.h"
-#include "ctiming.h"
 #include "dahuadialect.h"
 #include "devsim.h"
 #include "dhnetsdk.h"
@@ -127,10 +126,6 @@ protected:
         sim = std::make_unique<DevSim>(config);
         std::string error;
         ASSERT_TRUE(sim->start(&error)) << error;
-        CTiming& t = CTiming::instance();
-        t.dahuaConnectMs = 500;
-        t.dahuaAnswerMs = 2000;
-        t.dahuaFindMs = 2000;
         CHostResolver::setResolver([](const std::string& host) -> std::optional<in_addr> {
             if (host != "recorder.test")
                 return std::nullopt;
@@ -149,10 +144,6 @@ protected:
         releaseConnector(0, OVK_VENDOR_DAHUA);
         sim->stop();
         CHostResolver::setResolver({});
-        CTiming& t = CTiming::instance();
-        t.dahuaConnectMs = 5000;
-        t.dahuaAnswerMs = 8000;
-        t.dahuaFindMs = 5000;
     }
 
     OVK_DeviceInfo device(int index = 0, const char* user = "admin",

@@ -107,10 +107,10 @@ protected:
         std::string error;
         ASSERT_TRUE(sim->start(&error)) << error;
 
+        // Short enough for the cases that wait them out, long enough for a busy machine.
         CTiming& t = CTiming::instance();
-        t.nativeConnectMs = 500;
-        t.nativeNetChangeMs = 500;
-        t.nativeRebootMs = 1000;
+        t.nativeConnectMs = 2000;
+        t.nativeNetChangeMs = 2000;
         CHostResolver::setResolver([](const std::string& host) -> std::optional<in_addr> {
             if (host != "camera.test")
                 return std::nullopt;
@@ -119,7 +119,6 @@ protected:
             return a;
         });
         connector = getConnector(0, OVK_VENDOR_NATIVE);
-        VT_SetAnswerTime(1000);
         VT_SetCloudServer("127.0.0.1", sim->relayPort());
         VT_SetSearchTarget("127.0.0.1", sim->searchPort());
         connector->setCallback(0, reinterpret_cast<AnyCallback>(&onAlarm), &events);
@@ -134,7 +133,6 @@ protected:
         CTiming& t = CTiming::instance();
         t.nativeConnectMs = 5000;
         t.nativeNetChangeMs = 7000;
-        t.nativeRebootMs = 4000;
     }
 
     OVK_DeviceInfo device(int index = 0, const char* password = "secret")

@@ -1,6 +1,5 @@
 // PTZ commands and device-log pages through the native connector, end to end against the emulator.
 #include "connectorfactory.h"
-#include "ctiming.h"
 #include "devicelogrecords.h"
 #include "devsim.h"
 #include "isocketinterface.h"
@@ -27,10 +26,7 @@ protected:
         sim = std::make_unique<DevSim>(config);
         std::string error;
         ASSERT_TRUE(sim->start(&error)) << error;
-        CTiming::instance().nativeConnectMs = 1000;
-        CTiming::instance().nativeDeviceLogMs = 1000;
         connector = getConnector(0, OVK_VENDOR_NATIVE);
-        VT_SetAnswerTime(1000);
         OVK_DeviceInfo device;
         strcpy(device.Address, "127.0.0.1");
         device.Port = sim->devicePort(0);
@@ -43,8 +39,6 @@ protected:
     {
         releaseConnector(0, OVK_VENDOR_NATIVE);
         sim->stop();
-        CTiming::instance().nativeConnectMs = 5000;
-        CTiming::instance().nativeDeviceLogMs = 4000;
     }
 
     // A log of n entries, one a minute from 2026-03-01 10:00:00, kind 1 for even, 2 for odd.

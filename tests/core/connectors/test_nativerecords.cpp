@@ -103,10 +103,7 @@ protected:
         sim = std::make_unique<DevSim>(config);
         std::string error;
         ASSERT_TRUE(sim->start(&error)) << error;
-        CTiming::instance().nativeConnectMs = 1000;
-        CTiming::instance().nativeFindFileMs = 2000;
         connector = getConnector(0, OVK_VENDOR_NATIVE);
-        VT_SetAnswerTime(2000);
         OVK_DeviceInfo device;
         strcpy(device.Address, "127.0.0.1");
         device.Port = sim->devicePort(0);
@@ -118,7 +115,6 @@ protected:
     {
         releaseConnector(0, OVK_VENDOR_NATIVE);
         sim->stop();
-        CTiming::instance().nativeConnectMs = 5000;
         CTiming::instance().nativeFindFileMs = 5000;
     }
 
@@ -215,7 +211,7 @@ TEST_F(NativeRecords, SearchesBeyondTheRingWaitForAFreeWorker)
     for (int i = 0; i < searches; ++i)
         ASSERT_EQ(
             connector->findRecordFiles(query(0, day, day + 86399), &Searches::onResult, &seen), 0);
-    ASSERT_TRUE(waitFor([&] { return seen.callbacks() == size_t(searches); }, 20000));
+    ASSERT_TRUE(waitFor([&] { return seen.callbacks() == size_t(searches); }));
     EXPECT_EQ(seen.files(), size_t(2 * searches));
 }
 

@@ -2,7 +2,6 @@
 // device, talk frames reach it, and a stopped talk is gone.
 #include "connectorfactory.h"
 #include "crqconnect.h"
-#include "ctiming.h"
 #include "devsim.h"
 #include "streamframe.h"
 #include "waitfor.h"
@@ -38,7 +37,6 @@ TEST(NativeTalk, CallerHearsDeviceAndFramesReachIt)
     config.devices = {DevSimDevice{}};
     DevSim sim(config);
     ASSERT_TRUE(sim.start());
-    CTiming::instance().nativeConnectMs = 500;
     ISocketInterFace* connector = getConnector(0, OVK_VENDOR_NATIVE);
     OVK_DeviceInfo device;
     std::strcpy(device.Address, "127.0.0.1");
@@ -72,5 +70,4 @@ TEST(NativeTalk, CallerHearsDeviceAndFramesReachIt)
     connector->logout(login);
     releaseConnector(0, OVK_VENDOR_NATIVE);
     sim.stop();
-    CTiming::instance().nativeConnectMs = 5000;
 }

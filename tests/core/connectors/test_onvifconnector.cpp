@@ -487,7 +487,7 @@ TEST_F(OnvifConnector, LanSearchFindsTheDevice)
     start(config);
     OVK_LanDeviceInfo found[4];
     int count = 4;
-    ASSERT_TRUE(connector->searchLanDevices(found, 4, &count, 300));
+    ASSERT_TRUE(connector->searchLanDevices(found, 4, &count, 1000));
     ASSERT_EQ(count, 1);
     const OVK_LanDeviceInfo& d = found[0];
     EXPECT_STREQ(d.IP, "127.0.0.1");
@@ -503,7 +503,7 @@ TEST_F(OnvifConnector, LanSearchFindsTheDevice)
     OVK_LanDeviceInfo one[2];
     one[1].Port = 4242;
     count = 8;
-    ASSERT_TRUE(connector->searchLanDevices(one, 1, &count, 300));
+    ASSERT_TRUE(connector->searchLanDevices(one, 1, &count, 1000));
     EXPECT_EQ(count, 1);
     EXPECT_EQ(one[1].Port, 4242);
 

@@ -17,7 +17,6 @@ protected:
     void SetUp() override
     {
         DataCenterFixture::SetUp();
-        CTiming::instance().cloudTimeoutMs = 2000;
         m_cloud.addAccount("alice", "secret");
         m_cloud.addDevice("alice", {"SN1", "Gate", "admin", "p1", "", ""});
         m_cloud.addDevice("alice", {"SN2", "Door", "op", "p2", "", ""});
@@ -29,7 +28,6 @@ protected:
     void TearDown() override
     {
         m_cloud.stop();
-        CTiming::instance().cloudTimeoutMs = 5000;
         DataCenterFixture::TearDown();
     }
 

@@ -344,6 +344,8 @@ protected:
 
 TEST_F(RemovalWaitTest, GoesOnOnceItsDeviceIsLoggedOut)
 {
+    // The logout comes from a thread of its own: long enough for it on a busy machine.
+    CTiming::instance().removeLogoutMs = 20000;
     logoutOnClose(m_door);
     EXPECT_EQ(OVK_Client_RemoveDevice(m_door), OVK_SUCCESS);
     EXPECT_EQ(m_asked, m_door);

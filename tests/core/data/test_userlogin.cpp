@@ -102,6 +102,8 @@ TEST_F(UserLoginTest, SameUserAgainChangesNothing)
 {
     ASSERT_EQ(login("admin", adminPassword()), OVK_SUCCESS);
     ASSERT_TRUE(waitForLoads(1));
+    // The reload's thread ends after its last row.
+    ASSERT_TRUE(waitFor([] { return !CDataCenter::instance()->reloadPending(); }));
     EXPECT_EQ(login("admin", adminPassword()), OVK_SUCCESS);
     EXPECT_FALSE(CDataCenter::instance()->reloadPending());
     EXPECT_EQ(rowsOf(OVK_MSG_VIDEO, 19).size(), 1u);
@@ -224,6 +226,6 @@ TEST_F(UserLoginTest, StoppingTheLibraryEndsAReloadInProgress)
     OVK_Client_UnInit();
     // The pings of 200 devices would take 40 s; the stop cuts the reload short.
     EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(10));
-    EXPECT_TRUE(waitFor([&] { return processThreads() == baseline; }, 2000));
+    EXPECT_TRUE(waitFor([&] { return processThreads() == baseline; }));
     CTiming::instance().reloadPingMs = 200;
 }

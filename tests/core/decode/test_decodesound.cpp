@@ -9,6 +9,7 @@
 #include "streamframe.h"
 #include "vantrel.h"
 
+#include <cmath>
 #include <gtest/gtest.h>
 
 namespace {
@@ -83,18 +84,22 @@ TEST_P(DecodeSound, StreamSoundReachesSpeakerFollowsVolumeAndStopsWhenOff)
 
     ASSERT_TRUE(m_channel->setVolume(0, 0xffff));
     ASSERT_TRUE(m_channel->openSound(0));
-    const double full = m_pulse.speakerLevel(500);
-    // The device's tone has an amplitude of 8000: about 5600 when played whole.
-    EXPECT_GT(full, 4000);
+    // The device's tone has an amplitude of 8000: about 5600 when played whole. Each level is
+    // waited for: on a busy machine a window of the recording may hold a gap.
+    double full = 0;
+    ASSERT_TRUE(waitFor([&] { return (full = m_pulse.speakerLevel(500)) > 4000; }));
 
     ASSERT_TRUE(m_channel->setVolume(0, 0x4000));
     // A quarter of the volume, once what was buffered at full volume has played.
-    ASSERT_TRUE(waitFor([&] { return m_pulse.speakerLevel(200) < full / 2; }, 10000));
-    const double quarter = m_pulse.speakerLevel(500);
-    EXPECT_NEAR(quarter / full, 0.25, 0.08);
+    ASSERT_TRUE(waitFor([&] { return m_pulse.speakerLevel(200) < full / 2; }));
+    double quarter = 0;
+    EXPECT_TRUE(waitFor([&] {
+        quarter = m_pulse.speakerLevel(500) / full;
+        return std::abs(quarter - 0.25) <= 0.08;
+    })) << quarter;
 
     ASSERT_TRUE(m_channel->closeSound(0));
-    EXPECT_TRUE(waitFor([&] { return m_pulse.speakerLevel(200) < kSilence; }, 10000));
+    EXPECT_TRUE(waitFor([&] { return m_pulse.speakerLevel(200) < kSilence; }));
     EXPECT_GT(m_sim->state(0).framesSent, 0);
 }
 

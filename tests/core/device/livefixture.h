@@ -67,12 +67,13 @@ protected:
             settings.setValue("Sound/CaptureDevice", QString::fromStdString(m_captureDevice));
         }
         CTiming& t = CTiming::instance();
-        m_savedTiming = {t.loginPassMs,    t.nativeConnectMs, t.reloadPingMs,      t.addPingMs,
-                         t.rotationTickMs, t.manualFileMs,    t.packetMinuteMs,    t.tourTickMs,
-                         t.diskPassMs,     t.diskIdleMs,      t.diskFullBackoffMs, t.planCheckMs,
+        m_savedTiming = {t.loginPassMs,    t.removeLogoutMs, t.reloadPingMs,      t.addPingMs,
+                         t.rotationTickMs, t.manualFileMs,   t.packetMinuteMs,    t.tourTickMs,
+                         t.diskPassMs,     t.diskIdleMs,     t.diskFullBackoffMs, t.planCheckMs,
                          t.captureWaitMs};
         t.loginPassMs = 5;
-        t.nativeConnectMs = 300;
+        // A removal waits for the logout its close brings about, several threads away.
+        t.removeLogoutMs = 20000;
         t.reloadPingMs = 50;
         t.addPingMs = 50;
         t.rotationTickMs = 20;
@@ -108,7 +109,7 @@ protected:
         CTiming& t = CTiming::instance();
         const auto& s = m_savedTiming;
         t.loginPassMs = s[0];
-        t.nativeConnectMs = s[1];
+        t.removeLogoutMs = s[1];
         t.reloadPingMs = s[2];
         t.addPingMs = s[3];
         t.rotationTickMs = s[4];

@@ -118,8 +118,6 @@ protected:
         setenv("ULP_HOME", qPrintable(m_home.path()), 1);
         CTiming& t = CTiming::instance();
         t.loginPassMs = 5;
-        t.nativeConnectMs = 500;
-        t.nativeDeviceLogMs = 2000;
         t.reloadPingMs = 50;
         t.addPingMs = 50;
         CDeviceProbe::setProbe(
@@ -148,7 +146,6 @@ protected:
 
         OVK_Client_Init(0, &Recorder::record, reinterpret_cast<intptr_t>(&m_events));
         VT_SetSearchTarget("127.0.0.1", m_sim->searchPort());
-        VT_SetAnswerTime(2000);
         for (int i = 0; i < 2; ++i)
             m_ids.push_back(storeDevice(("cam" + std::to_string(i)).c_str(), i));
         loginAdmin();
@@ -167,8 +164,6 @@ protected:
         CUserDataFolder::set(QString());
         CTiming& t = CTiming::instance();
         t.loginPassMs = 100;
-        t.nativeConnectMs = 5000;
-        t.nativeDeviceLogMs = 4000;
         t.reloadPingMs = 200;
         t.addPingMs = 100;
         unsetenv("ULP_HOME");
@@ -497,7 +492,6 @@ TEST_F(ConfigureTest, AddressChangeWithoutLoginReachesTheDevice)
     int32_t count = 4;
     OVK_Client_SearchDevice(found, &count, true, 600);
     ASSERT_EQ(count, 2);
-    CTiming::instance().nativeNetChangeMs = 1000;
     EXPECT_EQ(OVK_Client_ModifyIPWithoutLogin("SN0001_00:11:22:33:44:50", "10.9.0.5", 4000,
                                               "255.255.0.0", "10.9.0.1", "admin", "pw"),
               OVK_SUCCESS);
@@ -518,7 +512,6 @@ TEST_F(ConfigureTest, AddressChangeWithoutLoginReachesTheDevice)
     EXPECT_EQ(OVK_Client_ModifyIPWithoutLogin("SN9_00:00:00:00:00:09", "10.9.0.7", 1, "", "",
                                               "admin", "pw"),
               0);
-    CTiming::instance().nativeNetChangeMs = 7000;
 }
 
 // A device of another vendor whose log pages are given: each search answers the next page.

@@ -49,8 +49,6 @@ protected:
         }
         CTiming& t = CTiming::instance();
         t.loginPassMs = 5;
-        t.nativeConnectMs = 300;
-        t.nativeRebootMs = 1000;
         t.reloadPingMs = 50;
         CDeviceProbe::setProbe(
             [](const char* host, int) { return std::strncmp(host, "127.", 4) == 0; });
@@ -90,8 +88,6 @@ protected:
         CUserDataFolder::set(QString());
         CTiming& t = CTiming::instance();
         t.loginPassMs = 100;
-        t.nativeConnectMs = 5000;
-        t.nativeRebootMs = 4000;
         t.reloadPingMs = 200;
         unsetenv("ULP_HOME");
     }
@@ -285,7 +281,7 @@ TEST_P(TalkTest, MicrophoneReachesDeviceDeviceAudioIsHeardAndStopEndsBoth)
     ASSERT_TRUE(waitFor([&] { return m_sim->talk().state(0).talks == 1; }));
 
     // The device's answer plays on the talk port.
-    EXPECT_TRUE(waitFor([&] { return m_pulse.speakerLevel(200) > 1000; }, 15000));
+    EXPECT_TRUE(waitFor([&] { return m_pulse.speakerLevel(200) > 1000; }));
 
     std::vector<int16_t> fed(4000);
     for (size_t i = 0; i < fed.size(); ++i)
@@ -296,7 +292,7 @@ TEST_P(TalkTest, MicrophoneReachesDeviceDeviceAudioIsHeardAndStopEndsBoth)
     const std::vector<int16_t> rounded = alawreference::decode(fedAlaw);
     ASSERT_EQ(rounded.size(), fed.size());
     ASSERT_TRUE(m_pulse.feedMicrophone(fed));
-    EXPECT_TRUE(waitFor([&] { return deviceHeard(m_sim->talk().state(0).audio, rounded); }, 15000));
+    EXPECT_TRUE(waitFor([&] { return deviceHeard(m_sim->talk().state(0).audio, rounded); }));
     const TalkService::State during = m_sim->talk().state(0);
     // Every frame carried one 640-byte microphone block.
     EXPECT_EQ(during.audio.size(), size_t(during.framesReceived) * 320);
@@ -315,7 +311,7 @@ TEST_P(TalkTest, MicrophoneReachesDeviceDeviceAudioIsHeardAndStopEndsBoth)
     }
     ASSERT_TRUE(waitFor([&] { return m_sim->talk().state(0).talks == 0; }));
     const TalkService::State stopped = m_sim->talk().state(0);
-    EXPECT_TRUE(waitFor([&] { return m_pulse.speakerLevel(200) < kSilence; }, 15000));
+    EXPECT_TRUE(waitFor([&] { return m_pulse.speakerLevel(200) < kSilence; }));
     EXPECT_EQ(m_sim->talk().state(0).framesReceived, stopped.framesReceived);
     EXPECT_EQ(m_sim->talk().state(0).audioFramesSent, stopped.audioFramesSent);
     // The talk port is free again.

@@ -7,6 +7,8 @@
 #include "privatepulse.h"
 #include "streamframe.h"
 
+#include <cmath>
+
 namespace {
 
 // Level of silence on the speaker; the device's tone (amplitude 8000, about 5600 played whole)
@@ -49,21 +51,25 @@ TEST_F(LiveSoundTest, WindowSoundReachesSpeakerFollowsVolumeAndStopsWhenOff)
 
     ASSERT_EQ(OVK_Client_OpenSound(0), OVK_SUCCESS);
     EXPECT_TRUE(OVK_Client_isSounding(0));
-    ASSERT_TRUE(waitFor([&] { return m_pulse.speakerLevel(200) > kFullTone; }, 15000));
-    const double full = m_pulse.speakerLevel(500);
-    EXPECT_GT(full, kFullTone);
+    // Each level is waited for: on a busy machine a window of the recording may hold a gap.
+    double full = 0;
+    ASSERT_TRUE(waitFor([&] { return (full = m_pulse.speakerLevel(500)) > kFullTone; }));
 
     // No export sets a live window's volume; the window's decode channel holds it.
     CDecodeChannel* channel = CDecodeChannelManager::instance()->channel(0);
     ASSERT_NE(channel, nullptr);
     ASSERT_TRUE(channel->setVolume(0, 0x4000));
     // A quarter of the volume, once what was buffered at full volume has played.
-    ASSERT_TRUE(waitFor([&] { return m_pulse.speakerLevel(200) < full / 2; }, 15000));
-    EXPECT_NEAR(m_pulse.speakerLevel(500) / full, 0.25, 0.08);
+    ASSERT_TRUE(waitFor([&] { return m_pulse.speakerLevel(200) < full / 2; }));
+    double quarter = 0;
+    EXPECT_TRUE(waitFor([&] {
+        quarter = m_pulse.speakerLevel(500) / full;
+        return std::abs(quarter - 0.25) <= 0.08;
+    })) << quarter;
 
     ASSERT_EQ(OVK_Client_CloseSound(0), OVK_SUCCESS);
     EXPECT_FALSE(OVK_Client_isSounding(0));
-    EXPECT_TRUE(waitFor([&] { return m_pulse.speakerLevel(200) < kSilence; }, 15000));
+    EXPECT_TRUE(waitFor([&] { return m_pulse.speakerLevel(200) < kSilence; }));
     // Sound off leaves the video playing.
     EXPECT_TRUE(OVK_Client_IsWindowPlaying(0));
     EXPECT_TRUE(showsLiveVideo(w));

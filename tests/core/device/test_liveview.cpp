@@ -157,7 +157,7 @@ TEST_F(LiveViewTest, ManualRecordingIsCutIndexedAndPlaysBack)
         return n > 0 ? count : 0;
     };
     // Two cuts by the rotation; the window keeps recording.
-    ASSERT_TRUE(waitFor([&] { return query() >= 2; }, 10000));
+    ASSERT_TRUE(waitFor([&] { return query() >= 2; }));
     EXPECT_TRUE(state->manualRecording());
     ASSERT_EQ(OVK_Client_StopManualRecord(3), OVK_SUCCESS);
     ASSERT_TRUE(waitFor([&] { return !state->manualRecording(); }));
@@ -319,12 +319,13 @@ TEST_F(LiveViewTest, TourSwitchesProjectsOnTime)
     ASSERT_TRUE(waitFor([&] { return switches() == 3; }));
     EXPECT_EQ(rows(OVK_MSG_VIDEO, 15)[2].a5, 4);
     EXPECT_TRUE(waitFor([&] { return liveStreams() == 1 && showing(10, dev, 0); }));
-    EXPECT_FALSE(OVK_Client_IsWindowPlaying(11));
+    // The close of the emptied slot is answered on the library's threads.
+    EXPECT_TRUE(waitFor([] { return !OVK_Client_IsWindowPlaying(11); }));
 
     ASSERT_EQ(OVK_Client_StopTour(), OVK_SUCCESS);
     EXPECT_EQ(OVK_Client_IsTouring(), 0);
     EXPECT_TRUE(waitFor([&] { return liveStreams() == 0; }));
-    EXPECT_FALSE(OVK_Client_IsWindowPlaying(10));
+    EXPECT_TRUE(waitFor([] { return !OVK_Client_IsWindowPlaying(10); }));
 }
 
 } // namespace

@@ -19,13 +19,16 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
+#include <arpa/inet.h>
 #include <array>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <gtest/gtest.h>
 #include <memory>
+#include <sys/socket.h>
 #include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -96,10 +99,10 @@ protected:
         setenv("ULP_HOME", qPrintable(m_home.path()), 1);
         CTiming& t = CTiming::instance();
         t.loginPassMs = 5;
-        t.nativeConnectMs = 300;
         t.reloadPingMs = 50;
         t.addPingMs = 50;
-        t.removeLogoutMs = 3000;
+        // A removal waits for the logout its close brings about, several threads away.
+        t.removeLogoutMs = 20000;
         // Only loopback answers; nothing leaves the machine.
         CDeviceProbe::setProbe(
             [](const char* host, int) { return std::strncmp(host, "127.", 4) == 0; });
@@ -119,15 +122,15 @@ protected:
         CFrameParts::instance() = m_savedParts;
         for (auto& sim : m_sims)
             sim->stop();
-        EXPECT_TRUE(waitFor([&] { return processThreads() <= m_baselineThreads; }, 3000));
+        EXPECT_TRUE(waitFor([&] { return processThreads() <= m_baselineThreads; }));
         CDeviceProbe::setProbe({});
         CStoreThread::instance().stop();
         CUserDataFolder::set(QString());
         CTiming& t = CTiming::instance();
         t.loginPassMs = 100;
-        t.nativeConnectMs = 5000;
         t.reloadPingMs = 200;
         t.addPingMs = 100;
+        t.removeLogoutMs = 3000;
         unsetenv("ULP_HOME");
     }
 
@@ -284,15 +287,17 @@ TEST_F(LoginModuleTest, WrongPasswordIsReportedOnceAndNotRetried)
 
 TEST_F(LoginModuleTest, SilentDeviceIsTriedLaterAndLogsInOnceItAnswers)
 {
-    int port = 0;
-    {
-        DevSimConfig probe;
-        probe.devices = {simDevice("SN1", "p")};
-        DevSim gone(probe);
-        ASSERT_TRUE(gone.start());
-        port = gone.devicePort(0);
-        gone.stop();
-    }
+    // A loopback port bound without listening: logins are refused there, and no other socket of
+    // the machine takes the port before the device starts on it.
+    const int held = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    ASSERT_GE(held, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    ASSERT_EQ(bind(held, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    ASSERT_EQ(getsockname(held, reinterpret_cast<sockaddr*>(&address), &length), 0);
+    const int port = ntohs(address.sin_port);
     const int id = storeDevice("silent", port, "p");
     loginAdmin();
     ASSERT_TRUE(waitFor([&] {
@@ -304,6 +309,7 @@ TEST_F(LoginModuleTest, SilentDeviceIsTriedLaterAndLogsInOnceItAnswers)
         return std::find(later.begin(), later.end(), id) != later.end();
     }));
     EXPECT_EQ(loginReports(id, 1), 0u);
+    close(held);
     startSim({simDevice("SN1", "p", port)});
     ASSERT_TRUE(waitLoggedIn(id));
     EXPECT_EQ(CDataCenter::instance()->deviceLoginState(id), 2);

@@ -138,10 +138,8 @@ protected:
         setenv("ULP_HOME", qPrintable(m_home.path()), 1);
         CTiming& t = CTiming::instance();
         t.loginPassMs = 5;
-        t.nativeConnectMs = 1000;
         t.reloadPingMs = 50;
         t.addPingMs = 50;
-        t.nativeFindFileMs = 3000;
         t.playbackProgressMs = 50;
         t.playbackStallMs = 400;
         t.playbackPositionMs = 100;
@@ -203,17 +201,15 @@ protected:
         m_sim->stop();
         // Every thread of the playback side (search workers, tasks, position thread, the
         // layer's readers) ended with the library.
-        EXPECT_TRUE(waitFor([&] { return processThreads() <= m_baselineThreads; }, 3000))
+        EXPECT_TRUE(waitFor([&] { return processThreads() <= m_baselineThreads; }))
             << processThreads() << " > " << m_baselineThreads;
         CDeviceProbe::setProbe({});
         CStoreThread::instance().stop();
         CUserDataFolder::set(QString());
         CTiming& t = CTiming::instance();
         t.loginPassMs = 100;
-        t.nativeConnectMs = 5000;
         t.reloadPingMs = 200;
         t.addPingMs = 100;
-        t.nativeFindFileMs = 5000;
         t.playbackProgressMs = 500;
         t.playbackStallMs = 30000;
         t.playbackPositionMs = 1000;
@@ -290,6 +286,8 @@ protected:
     int m_baselineThreads = 0;
     std::mutex m_progressMutex;
     std::vector<ProcessMessage> m_progress;
+    // Outlives the test body: the library reports into it until it stops.
+    Positions m_positions;
 };
 
 TEST_F(PlaybackTest, SearchReportsEveryFileOnceWithItsNameTypeSizeAndTimes)
@@ -459,6 +457,8 @@ TEST_F(PlaybackTest, SecondDownloadOfAChannelIsRefusedAndAStoppedOneReportsMinus
 
 TEST_F(PlaybackTest, DownloadStuckNearItsEndCountsAsFinished)
 {
+    // Only the stall at the end may last that long, however late the download's threads run.
+    CTiming::instance().playbackStallMs = 3000;
     m_sim->records().addFiles(0, 0, day + 600, 1, 30);
     m_sim->records().stallAt(0, 970);
     const auto got = search(0, day, day + 86399, 1);
@@ -476,8 +476,8 @@ TEST_F(PlaybackTest, DevicePlaybackReportsPositionsAndObeysItsControls)
     m_sim->records().addFiles(0, 0, day + 600, 1, 60);
     const DevSimRecordFile file = m_sim->records().files(0, 0).front();
     const OVK_RecordInfo record = deviceRecord(file);
-    Positions positions;
-    ASSERT_EQ(OVK_Client_PlaybackByFile(kWindow, &record, 1, 0, &Positions::record, &positions), 1);
+    ASSERT_EQ(OVK_Client_PlaybackByFile(kWindow, &record, 1, 0, &Positions::record, &m_positions),
+              1);
     ASSERT_TRUE(waitFor([&] { return rows(OVK_MSG_VIDEO, 8).size() == 1; }));
     const OVK_ClientMessage opened = rows(OVK_MSG_VIDEO, 8).front();
     EXPECT_EQ(opened.a3, m_device);
@@ -489,8 +489,8 @@ TEST_F(PlaybackTest, DevicePlaybackReportsPositionsAndObeysItsControls)
     EXPECT_EQ(OVK_Client_GetPlaySpeed(kWindow), OVK_ERR_NOTHING_OPEN);
 
     // Played times follow the capture times of the file.
-    ASSERT_TRUE(waitFor([&] { return positions.last().played >= file.begin + 2; }));
-    const auto first = positions.last();
+    ASSERT_TRUE(waitFor([&] { return m_positions.last().played >= file.begin + 2; }));
+    const auto first = m_positions.last();
     EXPECT_LT(first.played, file.end);
     EXPECT_EQ(first.perMille, CPlaybackHandle::devicePerMille(first.played, file.begin, file.end));
 
@@ -500,15 +500,15 @@ TEST_F(PlaybackTest, DevicePlaybackReportsPositionsAndObeysItsControls)
     EXPECT_EQ(OVK_Client_FastPlayback(kWindow), 0); // not while paused
     // Paused, the played time stands still: three reports in a row agree.
     ASSERT_TRUE(waitFor([&] {
-        const auto all = positions.all();
+        const auto all = m_positions.all();
         const size_t n = all.size();
         return n >= 3 && all[n - 1].played == all[n - 2].played &&
                all[n - 2].played == all[n - 3].played;
     }));
-    const int64_t pausedAt = positions.last().played;
+    const int64_t pausedAt = m_positions.last().played;
     OVK_Client_PasuePlayback(kWindow);
     ASSERT_TRUE(waitFor([&] { return m_sim->records().lastControl(0).first == VTW_PB_RESUME; }));
-    ASSERT_TRUE(waitFor([&] { return positions.last().played > pausedAt; }));
+    ASSERT_TRUE(waitFor([&] { return m_positions.last().played > pausedAt; }));
 
     ASSERT_EQ(OVK_Client_FastPlayback(kWindow), 1);
     ASSERT_TRUE(waitFor([&] { return m_sim->records().lastControl(0) == std::pair{3, 1}; }));
@@ -520,9 +520,9 @@ TEST_F(PlaybackTest, DevicePlaybackReportsPositionsAndObeysItsControls)
 
     OVK_Client_SeekPlayback(kWindow, 500);
     ASSERT_TRUE(waitFor([&] { return m_sim->records().lastControl(0) == std::pair{2, 30}; }));
-    ASSERT_TRUE(waitFor([&] { return positions.last().played >= file.begin + 30; }));
-    EXPECT_LT(positions.last().played, file.begin + 40);
-    EXPECT_GE(positions.last().perMille, 500);
+    ASSERT_TRUE(waitFor([&] { return m_positions.last().played >= file.begin + 30; }));
+    EXPECT_LT(m_positions.last().played, file.begin + 40);
+    EXPECT_GE(m_positions.last().perMille, 500);
 
     OVK_Client_StopPlayback(kWindow);
     ASSERT_TRUE(waitFor([&] { return rows(OVK_MSG_VIDEO, 9).size() == 1; }));
@@ -537,14 +537,13 @@ TEST_F(PlaybackTest, DevicePlaybackStartsAtTheStartTime)
     m_sim->records().addFiles(0, 3, day + 600, 1, 20);
     const DevSimRecordFile file = m_sim->records().files(0, 3).front();
     const OVK_RecordInfo record = deviceRecord(file);
-    Positions positions;
     ASSERT_EQ(OVK_Client_PlaybackByFile(kWindow, &record, 1, file.begin + 12, &Positions::record,
-                                        &positions),
+                                        &m_positions),
               1);
     ASSERT_TRUE(waitFor([&] { return m_sim->records().lastControl(0) == std::pair{2, 12}; }));
-    ASSERT_TRUE(waitFor([&] { return positions.last().played >= file.begin + 12; }));
+    ASSERT_TRUE(waitFor([&] { return m_positions.last().played >= file.begin + 12; }));
     // The played time jumps to the start time instead of passing through the seconds before it.
-    for (const auto& r : positions.all())
+    for (const auto& r : m_positions.all())
         EXPECT_FALSE(r.played >= file.begin + 4 && r.played < file.begin + 11) << r.played;
 }
 
@@ -553,14 +552,15 @@ TEST_F(PlaybackTest, DevicePlaybackGoesOnWithTheNextFileAndThenCloses)
     m_sim->records().addFiles(0, 3, day + 600, 2, 2);
     const auto held = m_sim->records().files(0, 3);
     const OVK_RecordInfo records[2] = {deviceRecord(held[0]), deviceRecord(held[1])};
-    Positions positions;
-    ASSERT_EQ(OVK_Client_PlaybackByFile(kWindow, records, 2, 0, &Positions::record, &positions), 1);
-    ASSERT_TRUE(waitFor([&] { return rows(OVK_MSG_VIDEO, 8).size() == 2; }, 10000));
-    ASSERT_TRUE(waitFor([&] { return rows(OVK_MSG_VIDEO, 9).size() == 2; }, 10000));
-    EXPECT_EQ(OVK_Client_GetPlaybackStatus(kWindow), 0);
+    ASSERT_EQ(OVK_Client_PlaybackByFile(kWindow, records, 2, 0, &Positions::record, &m_positions),
+              1);
+    ASSERT_TRUE(waitFor([&] { return rows(OVK_MSG_VIDEO, 8).size() == 2; }));
+    ASSERT_TRUE(waitFor([&] { return rows(OVK_MSG_VIDEO, 9).size() == 2; }));
+    // The handle lets go of the window after it posted the close whose row came.
+    EXPECT_TRUE(waitFor([] { return OVK_Client_GetPlaybackStatus(kWindow) == 0; }));
     // The window stays in the position map: closed, it reports -1 once a pass.
-    ASSERT_TRUE(waitFor([&] { return positions.ends() >= 2; }));
-    const auto all = positions.all();
+    ASSERT_TRUE(waitFor([&] { return m_positions.ends() >= 2; }));
+    const auto all = m_positions.all();
     EXPECT_TRUE(std::any_of(all.begin(), all.end(),
                             [&](const auto& r) { return r.played >= held[1].begin; }));
     // Positions stay against the first file's span.
@@ -595,13 +595,12 @@ TEST_F(PlaybackTest, LocalFilesPlayOneAfterTheOtherAndEndWithMinusOne)
     ASSERT_EQ(OVK_Client_QureyLocalRecordByChannel(m_device, 0, day, day + 86399, 0, local, &count),
               2);
     ASSERT_EQ(count, 2);
-    Positions positions;
-    ASSERT_EQ(OVK_Client_PlaybackByFile(kWindow + 1, local, 2, 0, &Positions::record, &positions),
+    ASSERT_EQ(OVK_Client_PlaybackByFile(kWindow + 1, local, 2, 0, &Positions::record, &m_positions),
               1);
     EXPECT_EQ(rows(OVK_MSG_VIDEO, 13).back().a8, 0);
     EXPECT_EQ(OVK_Client_GetPlaySpeed(kWindow + 1), 1024);
-    ASSERT_TRUE(waitFor([&] { return positions.ends() == 2; }, 10000));
-    const auto all = positions.all();
+    ASSERT_TRUE(waitFor([&] { return m_positions.ends() == 2; }));
+    const auto all = m_positions.all();
     // Positions of the first file, its end, positions of the second, its end.
     const auto firstEnd =
         std::find_if(all.begin(), all.end(), [](const auto& r) { return r.perMille == -1; });

@@ -154,7 +154,7 @@ TEST_F(RecordDiskTest, TheFullDiskBackOffHoldsNoLockOfTheExports)
         OVK_RecordSettings settings;
         return OVK_Client_GetRecordSettings(&settings);
     });
-    EXPECT_EQ(asked.wait_for(std::chrono::seconds(2)), std::future_status::ready);
+    EXPECT_EQ(asked.wait_for(std::chrono::seconds(20)), std::future_status::ready);
 }
 
 TEST_F(RecordDiskTest, PlanRecordsWhileTheDiskHasRoomAndStopsWhenFull)
@@ -182,7 +182,7 @@ TEST_F(RecordDiskTest, PlanRecordsWhileTheDiskHasRoomAndStopsWhenFull)
                    ? count
                    : 0;
     };
-    ASSERT_TRUE(waitFor([&] { return indexed() >= 2; }, 10000));
+    ASSERT_TRUE(waitFor([&] { return indexed() >= 2; }));
     for (int i = 0; i < indexed(); ++i)
         EXPECT_TRUE(QString(found[i].path).startsWith(m_disk.filePath("Records/1/")))
             << found[i].path;

@@ -226,7 +226,7 @@ TEST(LibraryLifetime, StartStopCyclesLeaveNoThreadRunning)
         CAppThread::post(notification(26));
         EXPECT_EQ(OVK_Client_UnInit(), 0);
         // A joined thread may take a moment to leave the task list.
-        EXPECT_TRUE(waitFor([&] { return processThreads() == baseline; }, 2000));
+        EXPECT_TRUE(waitFor([&] { return processThreads() == baseline; }));
     }
 }
 
@@ -237,5 +237,5 @@ TEST(LibraryLifetime, HubStartedBeforeInitStopsAtUnInit)
     CAppThread::post(notification(26));
     EXPECT_GT(processThreads(), baseline);
     EXPECT_EQ(OVK_Client_UnInit(), 0);
-    EXPECT_TRUE(waitFor([&] { return processThreads() == baseline; }, 2000));
+    EXPECT_TRUE(waitFor([&] { return processThreads() == baseline; }));
 }

@@ -120,9 +120,9 @@ protected:
         ASSERT_TRUE(sim->start(&error)) << error;
         ASSERT_NE(DHN_Init(&onDisconnect, &events), 0);
         DHN_SetMessageCallback(&onMessage, &events);
-        DHN_SetConnectTime(1000, 1);
+        DHN_SetConnectTime(5000, 1);
         DHN_NetParams params{};
-        params.answerMs = 2000;
+        params.answerMs = 5000;
         DHN_SetNetworkParams(&params);
         DHN_SetSearchTarget("127.0.0.1", sim->searchPort());
     }

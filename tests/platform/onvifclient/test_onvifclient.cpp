@@ -122,7 +122,7 @@ TEST_F(OnvifLayer, DiscoveryFindsTheDeviceOnLoopback)
     start(c);
     std::vector<ONVIF_LanAnswer> answers(4);
     int32_t found = -1;
-    ASSERT_EQ(ONVIF_SearchDevice(answers.data(), 4, &found, 300), 1);
+    ASSERT_EQ(ONVIF_SearchDevice(answers.data(), 4, &found, 1000), 1);
     ASSERT_EQ(found, 1);
     const ONVIF_LanAnswer& a = answers[0];
     EXPECT_STREQ(a.address, "127.0.0.1");

@@ -178,7 +178,7 @@ TEST_F(PlayerDrawingTest, WindowDestroyedWhilePlayingCausesNoCrash)
     windows.clear();
     ASSERT_TRUE(engine->fast(3));
     ASSERT_TRUE(engine->fast(3));
-    ASSERT_TRUE(waitFor([&] { return shown.count() == long_clip.size(); }, 10000));
+    ASSERT_TRUE(waitFor([&] { return shown.count() == long_clip.size(); }));
     EXPECT_LT(engine->stats(3).framesDrawn, static_cast<int64_t>(long_clip.size()));
 
     // The port goes on drawing into the next window it is given.

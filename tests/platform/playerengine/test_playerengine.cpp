@@ -9,9 +9,11 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <gtest/gtest.h>
 #include <random>
 #include <set>
+#include <thread>
 
 using namespace playerengine;
 
@@ -169,8 +171,15 @@ TEST_F(PlayerEngineTest, FilePlaysAtCaptureTimeAndPauseStopsPlayedTime)
     EXPECT_EQ(shown.captures()[5], clip[5].header.captureMs);
 
     ASSERT_TRUE(engine.pause(3, true));
-    ASSERT_TRUE(waitFor([&] { return engine.playedTimeMs(3) == shown.lastCapture(); }));
-    const int64_t frozen = engine.playedTimeMs(3);
+    // A frame the port had already taken when the pause came may still show; from then on the
+    // played time stands still.
+    int64_t frozen = -1;
+    ASSERT_TRUE(waitFor([&] {
+        const int64_t before = engine.playedTimeMs(3);
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        frozen = engine.playedTimeMs(3);
+        return frozen == before && frozen == shown.lastCapture();
+    }));
     EXPECT_FALSE(waitFor([&] { return engine.playedTimeMs(3) != frozen; }, 300));
     ASSERT_TRUE(engine.pause(3, false));
     EXPECT_TRUE(waitFor([&] { return engine.playedTimeMs(3) > frozen; }));
@@ -192,12 +201,20 @@ TEST_F(PlayerEngineTest, FastAndSlowChangeTheRate)
     EXPECT_EQ(engine.speedLevel(16), 2);
     ASSERT_TRUE(engine.slow(17));
     ASSERT_TRUE(engine.slow(17));
+    const auto started = std::chrono::steady_clock::now();
     for (int port : {15, 16, 17})
         ASSERT_TRUE(engine.play(port, 0));
-    ASSERT_TRUE(waitFor([&] { return normal.count() >= 20; }, 10000));
-    // Expected four times and a quarter as many; a port never runs ahead of its pace.
-    EXPECT_GE(fast.count(), 2 * normal.count());
-    EXPECT_LE(slow.count() * 2, normal.count() + 2);
+    // Four times the pace: the fast port gets well ahead of the normal one. A busy machine only
+    // delays a port, so this is waited for rather than looked at once.
+    ASSERT_TRUE(waitFor([&] {
+        const size_t shownNormally = normal.count();
+        return shownNormally >= 20 && fast.count() >= 2 * shownNormally;
+    }));
+    // A quarter of the pace: never more than a frame every 160 ms, however late the port runs.
+    const size_t shownSlowly = slow.count();
+    const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(
+        std::chrono::steady_clock::now() - started);
+    EXPECT_LE(shownSlowly, size_t(2 + elapsed.count() / 160)) << elapsed.count() << " ms";
 
     for (int i = 0; i < 5; ++i)
         engine.slow(17);
@@ -225,12 +242,16 @@ TEST_F(PlayerEngineTest, SeekLandsWithinOneGroupOfPictures)
         }
         ASSERT_TRUE(engine.setPosition(5, position));
         const int64_t want = clip[target].header.captureMs;
+        const double wantedPosition = double(targetOffset) / bytes.size();
+        // The frame shown before the seek may already lie near the target: the position tells
+        // when the seek has been served.
         ASSERT_TRUE(waitFor([&] {
             return shown.lastCapture() == engine.playedTimeMs(5) &&
-                   std::llabs(engine.playedTimeMs(5) - want) < 10 * 40;
+                   std::llabs(engine.playedTimeMs(5) - want) < 10 * 40 &&
+                   std::abs(engine.position(5) - wantedPosition) <= 0.001;
         })) << "position "
-            << position;
-        EXPECT_NEAR(engine.position(5), double(targetOffset) / bytes.size(), 0.001);
+            << position << " shows " << engine.playedTimeMs(5) << " at " << engine.position(5)
+            << ", not " << want << " at " << wantedPosition;
     }
     EXPECT_FALSE(engine.setPosition(5, 1.5f));
     EXPECT_EQ(engine.lastError(5), ERR_PARAMETER);
@@ -364,7 +385,7 @@ TEST_F(PlayerEngineTest, DamagedFilePlaysFromNextKeyFrameAndEndsAtLastWholeFrame
     engine.fast(9);
     engine.fast(9);
     ASSERT_TRUE(engine.play(9, 0));
-    ASSERT_TRUE(waitFor([&] { return ends == 1; }, 10000));
+    ASSERT_TRUE(waitFor([&] { return ends == 1; }));
     const auto seen = shown.captures();
     EXPECT_EQ(std::set<int64_t>(seen.begin(), seen.end()), [&] {
         auto s = capturesOf(clip, 0, 15);

@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr int kTimeoutMs = 3000;
+constexpr int kTimeoutMs = 10000; // only ever waited out by a broken service
 constexpr int kShortTimeoutMs = 300;
 
 template <size_t N> std::string field(const char (&f)[N])

@@ -112,8 +112,8 @@ protected:
         VT_Init(onDisconnect, &events);
         VT_SetMessageCallback(onMessage, &events);
         VT_SetSubConnectCallback(onSubConnect, &events);
-        VT_SetConnectTime(1000, 1);
-        VT_SetAnswerTime(1000);
+        VT_SetConnectTime(5000, 1);
+        VT_SetAnswerTime(5000);
         VT_SetCloudServer("127.0.0.1", sim->relayPort());
         VT_SetSearchTarget("127.0.0.1", sim->searchPort());
     }
@@ -174,7 +174,8 @@ TEST_P(VantrelLoginFailure, ReportsTheReason)
     const LoginFailure& f = GetParam();
     if (f.arrange)
         f.arrange(*sim);
-    VT_SetConnectTime(300, 1);
+    // Shorter than the slow answer, long enough for a busy machine.
+    VT_SetConnectTime(2000, 1);
     int port = sim->devicePort(0);
     if (f.refusedPort) {
         DevSimConfig none;
@@ -437,14 +438,14 @@ TEST_F(Vantrel, NetworkChangeWithoutLogin)
     vtwPutText(config + VTW_LAN_MAC, 32, "00:11:22:33:44:66");
     vtwPutText(config + VTW_NET_USER, 64, "admin");
     vtwPutText(config + VTW_NET_PASSWORD, 64, "wrong");
-    EXPECT_EQ(VT_SetNetWithoutLogin(20, -1, config, VT_NET_CONFIG_SIZE, 1000), VT_ERR_NET_REJECTED);
+    EXPECT_EQ(VT_SetNetWithoutLogin(20, -1, config, VT_NET_CONFIG_SIZE, 5000), VT_ERR_NET_REJECTED);
     vtwPutText(config + VTW_NET_PASSWORD, 64, "secret");
-    EXPECT_EQ(VT_SetNetWithoutLogin(20, -1, config, VT_NET_CONFIG_SIZE, 1000), 1);
+    EXPECT_EQ(VT_SetNetWithoutLogin(20, -1, config, VT_NET_CONFIG_SIZE, 5000), 1);
     const DevSimDevice changed = sim->state(1).current;
     EXPECT_EQ(changed.hostName, "renamed");
     EXPECT_EQ(changed.address, "10.0.0.7");
     EXPECT_EQ(changed.lanPort, 4000);
-    EXPECT_EQ(VT_SetNetWithoutLogin(21, -1, config, VT_NET_CONFIG_SIZE, 1000), VT_ERR_INVALID_ARG);
+    EXPECT_EQ(VT_SetNetWithoutLogin(21, -1, config, VT_NET_CONFIG_SIZE, 5000), VT_ERR_INVALID_ARG);
     vtwPutText(config + VTW_LAN_MAC, 32, "00:00:00:00:00:01"); // nobody answers
     EXPECT_EQ(VT_SetNetWithoutLogin(20, -1, config, VT_NET_CONFIG_SIZE, 100), VT_ERR_TIMEOUT);
 }

@@ -28,8 +28,8 @@ protected:
         std::string error;
         ASSERT_TRUE(sim->start(&error)) << error;
         VT_Init(nullptr, nullptr);
-        VT_SetConnectTime(1000, 1);
-        VT_SetAnswerTime(1000);
+        VT_SetConnectTime(5000, 1);
+        VT_SetAnswerTime(5000);
         uint8_t info[VT_DEVICE_INFO_SIZE];
         int32_t loginError = 0;
         login = VT_Login("127.0.0.1", uint16_t(sim->devicePort(0)), "admin", "pw", info,

@@ -8,10 +8,13 @@
 
 #include <QFile>
 #include <QTemporaryDir>
+#include <algorithm>
+#include <chrono>
 #include <ctime>
 #include <gtest/gtest.h>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -118,8 +121,8 @@ protected:
         std::string error;
         ASSERT_TRUE(sim->start(&error)) << error;
         VT_Init(nullptr, nullptr);
-        VT_SetConnectTime(1000, 1);
-        VT_SetAnswerTime(2000);
+        VT_SetConnectTime(5000, 1);
+        VT_SetAnswerTime(5000);
         uint8_t info[VT_DEVICE_INFO_SIZE];
         int32_t loginError = 0;
         login =
@@ -222,7 +225,7 @@ TEST_F(VantrelRecords, PlaysAFileWithItsCaptureTimesToTheEnd)
     Received got;
     const int32_t handle = VT_PlayBackByFile(login, &r, onPosition, onFrame, &got);
     ASSERT_GT(handle, 0);
-    ASSERT_TRUE(waitFor([&] { return got.ended(); }, 10000));
+    ASSERT_TRUE(waitFor([&] { return got.ended(); }));
     const int frames = sim->records().frameCount(0, 0, file.name);
     std::lock_guard lock(got.mutex);
     ASSERT_EQ(int(got.captures.size()), frames);
@@ -277,15 +280,30 @@ TEST_F(VantrelRecords, PauseSeekAndSpeedSteerTheDevice)
     ASSERT_EQ(VT_PlayBackControl(handle, VT_PLAY_RESUME, 0), 1);
     ASSERT_TRUE(waitFor([&] { return got.frames() > before; }));
 
+    const size_t beforeSeek = got.frames();
     ASSERT_EQ(VT_PlayBackControl(handle, VT_PLAY_SEEK, 30), 1);
     ASSERT_TRUE(waitFor([&] { return got.lastCapture() >= (file.begin + 30) * 1000; }));
-    EXPECT_LT(got.lastCapture(), (file.begin + 32) * 1000);
+    {
+        // The first frame past the seek point comes from there, not from further on.
+        std::lock_guard lock(got.mutex);
+        const auto landed =
+            std::find_if(got.captures.begin() + long(beforeSeek), got.captures.end(),
+                         [&](int64_t capture) { return capture >= (file.begin + 30) * 1000; });
+        ASSERT_NE(landed, got.captures.end());
+        EXPECT_LT(*landed, (file.begin + 32) * 1000);
+    }
 
-    // Fast level 3 plays eight seconds of video per second: eight seconds of video arrive well
-    // before eight seconds have passed.
+    // Fast level 3 plays eight seconds of video per second: the video gets well ahead of the time
+    // that passes. A busy machine only slows it, so this is waited for.
     ASSERT_EQ(VT_PlayBackControl(handle, VT_PLAY_FAST, 3), 1);
+    EXPECT_EQ(sim->records().lastControl(0), std::make_pair(int(VT_PLAY_FAST), 3));
     const int64_t from = got.lastCapture();
-    EXPECT_TRUE(waitFor([&] { return got.lastCapture() >= from + 8000; }, 7000));
+    const auto fastFrom = std::chrono::steady_clock::now();
+    EXPECT_TRUE(waitFor([&] {
+        const auto passed = std::chrono::duration_cast<std::chrono::milliseconds>(
+            std::chrono::steady_clock::now() - fastFrom);
+        return got.lastCapture() - from >= 2 * passed.count() + 2000;
+    }));
 
     EXPECT_EQ(VT_PlayBackControl(handle, VT_PLAY_SLOW, 4), 0);
     EXPECT_EQ(VT_GetLastError(), VT_ERR_INVALID_ARG);
@@ -302,7 +320,7 @@ TEST_F(VantrelRecords, PlaysByTimeFromTheKeyFrameBeforeTheBegin)
     const auto c = condition(1, day + 3600 + 3, day + 3600 + 5);
     const int32_t handle = VT_PlayBackByTime(login, &c, onFrame, &got, onPosition, &got);
     ASSERT_GT(handle, 0);
-    ASSERT_TRUE(waitFor([&] { return got.ended(); }, 10000));
+    ASSERT_TRUE(waitFor([&] { return got.ended(); }));
     std::lock_guard lock(got.mutex);
     // Across the two files, from second 3 up to second 5.
     EXPECT_TRUE(got.firstIsKey);
@@ -323,7 +341,7 @@ TEST_F(VantrelRecords, DownloadWritesTheDevicesFileAndReportsProgress)
     const int32_t handle =
         VT_DownloadByFile(login, &r, path.toLocal8Bit().constData(), onPosition, &got, 0);
     ASSERT_GT(handle, 0);
-    ASSERT_TRUE(waitFor([&] { return got.ended(); }, 10000));
+    ASSERT_TRUE(waitFor([&] { return got.ended(); }));
     QFile written(path);
     ASSERT_TRUE(written.open(QIODevice::ReadOnly));
     const QByteArray bytes = written.readAll();

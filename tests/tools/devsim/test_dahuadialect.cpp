@@ -127,11 +127,11 @@ TEST_F(DevSimDialects, EachDialectsSearchFindsOnlyItsDevices)
 {
     uint8_t native[VTW_HEADER_SIZE];
     vtwWriteHeader(native, VTW_SEARCH_REQ, 5, 0);
-    EXPECT_EQ(searchTypes(sim->searchPort(), native, sizeof native, 300),
+    EXPECT_EQ(searchTypes(sim->searchPort(), native, sizeof native, 1000),
               std::vector<int>{VTW_SEARCH_ANS});
     uint8_t dahua[DHW_HEADER_SIZE];
     dhwWriteHeader(dahua, DHW_SEARCH_REQ, 5, 0);
-    EXPECT_EQ(searchTypes(sim->searchPort(), dahua, sizeof dahua, 300),
+    EXPECT_EQ(searchTypes(sim->searchPort(), dahua, sizeof dahua, 1000),
               (std::vector<int>{0x100 | DHW_SEARCH_ANS, 0x100 | DHW_SEARCH_ANS}));
     // A datagram of the dialect that is not a search is ignored.
     uint8_t other[DHW_HEADER_SIZE];

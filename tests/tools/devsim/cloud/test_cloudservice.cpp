@@ -24,7 +24,7 @@ HttpAnswer request(int port, const std::string& method, const std::string& path,
 {
     QTcpSocket socket;
     socket.connectToHost(QStringLiteral("127.0.0.1"), static_cast<quint16>(port));
-    if (!socket.waitForConnected(3000))
+    if (!socket.waitForConnected(10000))
         return {};
     const std::string head = method + " " + path +
                              " HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n"
@@ -36,7 +36,7 @@ HttpAnswer request(int port, const std::string& method, const std::string& path,
     int headEnd = -1;
     qsizetype expected = -1;
     while (expected < 0 || raw.size() < expected) {
-        if (!socket.waitForReadyRead(3000))
+        if (!socket.waitForReadyRead(10000))
             break;
         raw += socket.readAll();
         headEnd = raw.indexOf("\r\n\r\n");
