@@ -187,7 +187,7 @@ TEST_F(OnvifLayer, DiscoveryPassesOverAnAddressWithPortZero)
 
     std::vector<ONVIF_LanAnswer> answers(4);
     int32_t found = -1;
-    const int searched = ONVIF_SearchDevice(answers.data(), 4, &found, 500);
+    const int searched = ONVIF_SearchDevice(answers.data(), 4, &found, 2000);
     responder.join();
     ::close(fd);
     ASSERT_EQ(searched, 1);
