@@ -78,9 +78,6 @@ protected:
         setenv("ULP_HOME", qPrintable(m_home.path()), 1);
         CTiming& t = CTiming::instance();
         t.loginPassMs = 5;
-        t.dahuaConnectMs = 1000;
-        t.dahuaAnswerMs = 2000;
-        t.dahuaFindMs = 2000;
         t.reloadPingMs = 50;
         t.addPingMs = 50;
         CDeviceProbe::setProbe(
@@ -128,9 +125,6 @@ protected:
         CUserDataFolder::set(QString());
         CTiming& t = CTiming::instance();
         t.loginPassMs = 100;
-        t.dahuaConnectMs = 5000;
-        t.dahuaAnswerMs = 8000;
-        t.dahuaFindMs = 5000;
         t.reloadPingMs = 200;
         t.addPingMs = 100;
         unsetenv("ULP_HOME");
