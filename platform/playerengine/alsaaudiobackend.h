@@ -42,7 +42,7 @@ public:
 
 private:
     void writerLoop(snd_pcm_t* pcm);
-    void readerLoop(snd_pcm_t* pcm, MicCallback callback, int frameBytes);
+    void readerLoop(snd_pcm_t* pcm, MicCallback callback, int frameBytes, int sampleRate);
     bool decode(int codec, const uint8_t* data, size_t size, std::vector<int16_t>* out);
 
     std::atomic<int> m_volume{0xffff};
