@@ -2,7 +2,6 @@
 
 #include "streamframe.h"
 
-#include <algorithm>
 #include <alsa/asoundlib.h>
 #include <cerrno>
 #include <chrono>
@@ -227,9 +226,7 @@ bool AlsaAudioBackend::startCapture(MicCallback callback, int bitsPerSample, int
         return false;
     std::lock_guard lock(m_captureMutex);
     // A second start replaces the first capture.
-    m_captureStop = true;
-    if (m_reader.joinable())
-        m_reader.join();
+    endCapture();
     snd_pcm_t* pcm = openPcm(alsaCaptureDevice(), SND_PCM_STREAM_CAPTURE, SND_PCM_NONBLOCK,
                              unsigned(sampleRate), CAPTURE_LATENCY_US);
     if (!pcm)
@@ -247,7 +244,16 @@ bool AlsaAudioBackend::startCapture(MicCallback callback, int bitsPerSample, int
 void AlsaAudioBackend::stopCapture()
 {
     std::lock_guard lock(m_captureMutex);
-    m_captureStop = true;
+    endCapture();
+}
+
+void AlsaAudioBackend::endCapture()
+{
+    {
+        std::lock_guard lock(m_captureWaitMutex);
+        m_captureStop = true;
+    }
+    m_captureWake.notify_all();
     if (m_reader.joinable())
         m_reader.join();
 }
@@ -277,11 +283,11 @@ void AlsaAudioBackend::readerLoop(snd_pcm_t* pcm, MicCallback callback, int fram
         if (filled < blockFrames)
             continue;
         filled = 0;
-        for (auto now = Clock::now(); now < due && !m_captureStop; now = Clock::now())
-            std::this_thread::sleep_for(
-                std::min<Clock::duration>(due - now, std::chrono::milliseconds(CAPTURE_WAIT_MS)));
-        if (m_captureStop)
-            break;
+        {
+            std::unique_lock lock(m_captureWaitMutex);
+            if (m_captureWake.wait_until(lock, due, [&] { return m_captureStop.load(); }))
+                break;
+        }
         const auto now = Clock::now();
         due = now - due > MAX_CAPTURE_LAG ? now + blockTime : due + blockTime;
         callback(block.data(), block.size());
