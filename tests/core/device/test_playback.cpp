@@ -25,6 +25,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <chrono>
 #include <cstring>
 #include <ctime>
 #include <gtest/gtest.h>
@@ -620,6 +621,44 @@ TEST_F(PlaybackTest, LocalFilesPlayOneAfterTheOtherAndEndWithMinusOne)
     for (const auto& m : rows(OVK_MSG_VIDEO, 13))
         started += m.a5 == 0;
     EXPECT_EQ(started, 2u);
+}
+
+// A local recording of headers that each claim megabytes ending inside the file, where no header
+// follows: damage to step over one after the other. It opens at once and plays to its end,
+// instead of holding the caller while megabytes are read for every header.
+TEST_F(PlaybackTest, LocalFileOfHeadersClaimingLongPayloadsOpensAtOnce)
+{
+    const StreamFrameHeader claim{STREAM_CODEC_H264, STREAM_FRAME_KEY, 0, (day + 600) * 1000,
+                                  4 * 1024 * 1024};
+    std::vector<uint8_t> bytes(20000 * STREAM_FRAME_HEADER_SIZE);
+    for (size_t at = 0; at < bytes.size(); at += STREAM_FRAME_HEADER_SIZE)
+        streamFrameWriteHeader(&claim, bytes.data() + at);
+    bytes.resize(bytes.size() + claim.payloadSize + 100);
+    const QString path = m_home.filePath("claims.h264");
+    QFile out(path);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    ASSERT_EQ(out.write(reinterpret_cast<const char*>(bytes.data()), qint64(bytes.size())),
+              qint64(bytes.size()));
+    out.close();
+    CLocalRecordRow row;
+    row.deviceId = m_device;
+    row.type = 4;
+    row.start = int32_t(day + 600);
+    row.end = int32_t(day + 660);
+    std::strncpy(row.path, path.toUtf8().constData(), sizeof row.path - 1);
+    row.sizeKB = int32_t(bytes.size() / 1024);
+    ASSERT_TRUE(CStorageManager::instance().addRecordFile(row));
+    OVK_RecordInfo local[1];
+    int32_t count = 1;
+    ASSERT_EQ(OVK_Client_QureyLocalRecordByChannel(m_device, 0, day, day + 86399, 0, local, &count),
+              1);
+
+    Positions positions;
+    const auto start = std::chrono::steady_clock::now();
+    ASSERT_EQ(OVK_Client_PlaybackByFile(kWindow + 1, local, 1, 0, &Positions::record, &positions),
+              1);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+    EXPECT_TRUE(waitFor([&] { return positions.ends() == 1; }, 10000));
 }
 
 struct SpeedCase
