@@ -11,7 +11,7 @@ extern "C" {
 #include <libavutil/log.h>
 }
 
-#include <atomic>
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
@@ -19,7 +19,6 @@ extern "C" {
 #include <mutex>
 #include <sys/mman.h>
 #include <thread>
-#include <unistd.h>
 
 namespace {
 
@@ -177,10 +176,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 std::vector<std::string> ulpFuzzSeeds()
 {
     std::vector<std::string> seeds;
+    std::string longer;
     for (const std::string& stream : clipStreams()) {
         seeds.push_back(std::string("\x08\xff\x00", 3) + stream); // live, whole, normal speed
         seeds.push_back(std::string("\x19\x05\x80", 3) + stream); // playback, sound, pieces
         seeds.push_back(std::string("\x0f\x00\xff", 3) + stream); // playback, fast, bytes
+        while (!stream.empty() && longer.size() <= BUFFER)
+            longer += stream;
     }
+    // More than the stream's buffer takes at once and than one window of the file's index.
+    seeds.push_back(std::string("\x09\xff\x40", 3) + longer);
     return seeds;
 }
