@@ -26,6 +26,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <chrono>
+#include <cstdint>
 #include <cstring>
 #include <ctime>
 #include <gtest/gtest.h>
@@ -533,6 +534,24 @@ TEST_F(PlaybackTest, DevicePlaybackReportsPositionsAndObeysItsControls)
     EXPECT_TRUE(waitFor([&] { return m_sim->records().activePlaybacks(0) == 0; }));
 }
 
+// The record's times may lie as far apart as 64 bits allow; the positions reported while the
+// device plays stay within range.
+TEST_F(PlaybackTest, DevicePlaybackOfRecordWithTimesFarApartReportsPositionsInRange)
+{
+    m_sim->records().addFiles(0, 0, day + 600, 1, 60);
+    const DevSimRecordFile file = m_sim->records().files(0, 0).front();
+    OVK_RecordInfo record = deviceRecord(file);
+    record.startTime = -(int64_t(1) << 62);
+    record.endTime = int64_t(1) << 62;
+    Positions positions;
+    ASSERT_EQ(OVK_Client_PlaybackByFile(kWindow, &record, 1, 0, &Positions::record, &positions), 1);
+    ASSERT_TRUE(waitFor([&] { return positions.last().played >= file.begin + 1; }));
+    // The played time lies just past the middle of that span.
+    EXPECT_EQ(positions.last().perMille, 500);
+    OVK_Client_StopPlayback(kWindow);
+    EXPECT_TRUE(waitFor([&] { return m_sim->records().activePlaybacks(0) == 0; }));
+}
+
 TEST_F(PlaybackTest, DevicePlaybackStartsAtTheStartTime)
 {
     m_sim->records().addFiles(0, 3, day + 600, 1, 20);
@@ -724,6 +743,10 @@ TEST(PlaybackPosition, DevicePerMilleStaysInRangeAndNeverDividesByZero)
         {300, 100, 200, 1000},
         {150, 100, 100, 0},
         {int64_t(1) << 33, (int64_t(1) << 33) - 10, (int64_t(1) << 33) + 10, 500},
+        // Played and record times of a hostile device, far apart.
+        {INT64_MAX / 1000, -(int64_t(1) << 56), INT64_MAX, 8},
+        {0, INT64_MIN, INT64_MAX, 500},
+        {INT64_MAX, INT64_MIN, INT64_MAX, 1000},
     };
     for (const Case& c : cases)
         EXPECT_EQ(CPlaybackHandle::devicePerMille(c.played, c.begin, c.end), c.perMille)
