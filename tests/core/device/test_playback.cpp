@@ -678,6 +678,11 @@ TEST_F(PlaybackTest, LocalFileOfHeadersClaimingLongPayloadsOpensAtOnce)
               1);
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
     EXPECT_TRUE(waitFor([&] { return positions.ends() == 1; }, 10000));
+    // The end is handled through before the library stops.
+    EXPECT_TRUE(waitFor([&] {
+        return OVK_Client_GetPlaybackStatus(kWindow + 1) == 0 && !rows(OVK_MSG_VIDEO, 13).empty() &&
+               rows(OVK_MSG_VIDEO, 13).back().a5 == 1;
+    }));
 }
 
 struct SpeedCase
