@@ -529,7 +529,13 @@ int CPlaybackHandle::devicePerMille(int64_t playedTime, int64_t begin, int64_t e
     // Nothing played yet, or a file without length, is at its start.
     if (end <= begin || playedTime <= begin)
         return 0;
-    return int(std::min<int64_t>((playedTime - begin) * 1000 / (end - begin), 1000));
+    if (playedTime >= end)
+        return 1000;
+    // The times are the device's word and may lie any distance apart: the differences are taken
+    // unsigned (both are positive) and their product wide, so nothing overflows.
+    const uint64_t done = uint64_t(playedTime) - uint64_t(begin);
+    const uint64_t length = uint64_t(end) - uint64_t(begin);
+    return int(static_cast<unsigned __int128>(done) * 1000 / length);
 }
 
 void CPlaybackHandle::positionTask(void* user)

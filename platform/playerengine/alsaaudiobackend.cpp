@@ -4,6 +4,7 @@
 
 #include <alsa/asoundlib.h>
 #include <cerrno>
+#include <chrono>
 #include <cstdarg>
 #include <cstring>
 
@@ -27,6 +28,9 @@ constexpr size_t WRITE_CHUNK = 320;
 constexpr size_t MAX_PENDING = SAMPLE_RATE / 4;
 // How long the capture thread waits for data before it looks at its stop flag.
 constexpr int CAPTURE_WAIT_MS = 50;
+// Falling this far behind the microphone's pace (a stalled device) starts the pace anew instead
+// of handing the backlog on in a burst.
+constexpr auto MAX_CAPTURE_LAG = std::chrono::milliseconds(500);
 
 std::mutex settingsMutex;
 std::string playbackName = "default";
@@ -222,9 +226,7 @@ bool AlsaAudioBackend::startCapture(MicCallback callback, int bitsPerSample, int
         return false;
     std::lock_guard lock(m_captureMutex);
     // A second start replaces the first capture.
-    m_captureStop = true;
-    if (m_reader.joinable())
-        m_reader.join();
+    endCapture();
     snd_pcm_t* pcm = openPcm(alsaCaptureDevice(), SND_PCM_STREAM_CAPTURE, SND_PCM_NONBLOCK,
                              unsigned(sampleRate), CAPTURE_LATENCY_US);
     if (!pcm)
@@ -234,23 +236,38 @@ bool AlsaAudioBackend::startCapture(MicCallback callback, int bitsPerSample, int
         return false;
     }
     m_captureStop = false;
-    m_reader =
-        std::thread(&AlsaAudioBackend::readerLoop, this, pcm, std::move(callback), frameBytes);
+    m_reader = std::thread(&AlsaAudioBackend::readerLoop, this, pcm, std::move(callback),
+                           frameBytes, sampleRate);
     return true;
 }
 
 void AlsaAudioBackend::stopCapture()
 {
     std::lock_guard lock(m_captureMutex);
-    m_captureStop = true;
+    endCapture();
+}
+
+void AlsaAudioBackend::endCapture()
+{
+    {
+        std::lock_guard lock(m_captureWaitMutex);
+        m_captureStop = true;
+    }
+    m_captureWake.notify_all();
     if (m_reader.joinable())
         m_reader.join();
 }
 
-void AlsaAudioBackend::readerLoop(snd_pcm_t* pcm, MicCallback callback, int frameBytes)
+void AlsaAudioBackend::readerLoop(snd_pcm_t* pcm, MicCallback callback, int frameBytes,
+                                  int sampleRate)
 {
+    using Clock = std::chrono::steady_clock;
     std::vector<uint8_t> block(static_cast<size_t>(frameBytes));
     const snd_pcm_uframes_t blockFrames = snd_pcm_uframes_t(frameBytes / 2);
+    // Blocks go on at the microphone's real pace whatever the device does: one that never
+    // blocks (the "null" device) would otherwise be read as fast as the processor goes.
+    const auto blockTime = std::chrono::microseconds(int64_t(blockFrames) * 1000000 / sampleRate);
+    Clock::time_point due = Clock::now() + blockTime;
     snd_pcm_uframes_t filled = 0;
     while (!m_captureStop) {
         snd_pcm_wait(pcm, CAPTURE_WAIT_MS);
@@ -263,10 +280,17 @@ void AlsaAudioBackend::readerLoop(snd_pcm_t* pcm, MicCallback callback, int fram
             continue;
         }
         filled += snd_pcm_uframes_t(n);
-        if (filled == blockFrames) {
-            callback(block.data(), block.size());
-            filled = 0;
+        if (filled < blockFrames)
+            continue;
+        filled = 0;
+        {
+            std::unique_lock lock(m_captureWaitMutex);
+            if (m_captureWake.wait_until(lock, due, [&] { return m_captureStop.load(); }))
+                break;
         }
+        const auto now = Clock::now();
+        due = now - due > MAX_CAPTURE_LAG ? now + blockTime : due + blockTime;
+        callback(block.data(), block.size());
     }
     snd_pcm_drop(pcm);
     snd_pcm_close(pcm);

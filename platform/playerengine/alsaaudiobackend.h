@@ -42,7 +42,9 @@ public:
 
 private:
     void writerLoop(snd_pcm_t* pcm);
-    void readerLoop(snd_pcm_t* pcm, MicCallback callback, int frameBytes);
+    void readerLoop(snd_pcm_t* pcm, MicCallback callback, int frameBytes, int sampleRate);
+    // Stops the reader and waits for it; m_captureMutex held.
+    void endCapture();
     bool decode(int codec, const uint8_t* data, size_t size, std::vector<int16_t>* out);
 
     std::atomic<int> m_volume{0xffff};
@@ -61,6 +63,8 @@ private:
 
     std::mutex m_captureMutex; // serialises start and stop of capture
     std::atomic<bool> m_captureStop{false};
+    std::mutex m_captureWaitMutex; // the reader's wait for its next block's time
+    std::condition_variable m_captureWake;
     std::thread m_reader;
 };
 

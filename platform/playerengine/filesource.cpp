@@ -1,8 +1,29 @@
 #include "filesource.h"
 
+#include <unistd.h>
 #include <vector>
 
 namespace playerengine {
+
+namespace {
+
+constexpr size_t WINDOW = 64 * 1024;
+
+// Up to size bytes of the file at offset; fewer at its end or on a read error.
+size_t readAt(int fd, int64_t offset, uint8_t* out, size_t size)
+{
+    size_t got = 0;
+    while (got < size) {
+        const ssize_t n = pread(fd, out + got, size - got,
+                                static_cast<off_t>(offset + static_cast<int64_t>(got)));
+        if (n <= 0)
+            break;
+        got += static_cast<size_t>(n);
+    }
+    return got;
+}
+
+} // namespace
 
 FileSource::~FileSource()
 {
@@ -25,50 +46,80 @@ bool FileSource::open(const char* path)
     return false;
 }
 
+// The bytes of the file around the indexing position, read again only when a look leaves them:
+// the frames and damaged stretches of one window cost one read, whatever their headers claim.
+class FileSource::Window
+{
+public:
+    Window(int fd, int64_t fileSize) : m_fd(fd), m_fileSize(fileSize), m_buf(WINDOW) {}
+
+    // The bytes from offset to the window's end, at least need of them (need <= WINDOW) where
+    // the file has them.
+    size_t view(int64_t offset, size_t need, const uint8_t** data)
+    {
+        if (offset < m_start || offset + static_cast<int64_t>(need) > m_start + m_size) {
+            m_start = offset;
+            m_size = offset < m_fileSize
+                         ? static_cast<int64_t>(readAt(m_fd, offset, m_buf.data(), m_buf.size()))
+                         : 0;
+        }
+        *data = m_buf.data() + (offset - m_start);
+        return static_cast<size_t>(m_start + m_size - offset);
+    }
+
+private:
+    const int m_fd;
+    const int64_t m_fileSize;
+    std::vector<uint8_t> m_buf;
+    int64_t m_start = 0;
+    int64_t m_size = 0;
+};
+
 bool FileSource::headerAt(int64_t offset)
 {
     uint8_t raw[STREAM_FRAME_HEADER_SIZE];
-    const size_t got =
-        fseeko(m_file, offset, SEEK_SET) == 0 ? fread(raw, 1, sizeof raw, m_file) : 0;
+    const size_t got = readAt(fileno(m_file), offset, raw, sizeof raw);
     if (got < sizeof raw) // a short tail is no header, but no damage inside the frame either
         return true;
     StreamFrameHeader h;
     return streamFrameReadHeader(raw, got, &h) == STREAM_FRAME_OK;
 }
 
-int64_t FileSource::headerWithin(int64_t from, int64_t to)
+int64_t FileSource::headerWithin(Window& window, int64_t from, int64_t to)
 {
-    std::vector<uint8_t> buf(static_cast<size_t>(to - from) + STREAM_FRAME_HEADER_SIZE);
-    if (fseeko(m_file, from, SEEK_SET) != 0)
-        return -1;
-    const size_t got = fread(buf.data(), 1, buf.size(), m_file);
-    const size_t found = findFrameHeader(buf.data(), got, 0);
-    if (found >= got || got - found < STREAM_FRAME_HEADER_SIZE ||
-        static_cast<int64_t>(found) >= to - from)
-        return -1;
-    return from + static_cast<int64_t>(found);
+    while (from < to) {
+        const uint8_t* data;
+        const size_t got = window.view(from, STREAM_FRAME_HEADER_SIZE, &data);
+        if (got < STREAM_FRAME_HEADER_SIZE)
+            return -1; // too near the file's end for a whole header
+        const size_t found = findFrameHeader(data, got, 0);
+        if (found < got && got - found >= STREAM_FRAME_HEADER_SIZE)
+            return from + static_cast<int64_t>(found) < to ? from + static_cast<int64_t>(found)
+                                                           : -1;
+        // A header cut by the window's end is looked at again from its start.
+        from += static_cast<int64_t>(found < got ? found : got);
+    }
+    return -1;
 }
 
 // Walks the headers; after damage, searches the following bytes for the next valid header.
 void FileSource::buildIndex()
 {
-    constexpr size_t window = 64 * 1024;
-    std::vector<uint8_t> buf(window);
+    Window window(fileno(m_file), m_fileSize);
     int64_t pos = 0;
     bool gap = false;
     while (pos + static_cast<int64_t>(STREAM_FRAME_HEADER_SIZE) <= m_fileSize) {
-        if (fseeko(m_file, pos, SEEK_SET) != 0)
-            return;
-        const size_t got = fread(buf.data(), 1, window, m_file);
+        const uint8_t* data;
+        const size_t got = window.view(pos, STREAM_FRAME_HEADER_SIZE, &data);
         if (got < STREAM_FRAME_HEADER_SIZE)
             return;
         StreamFrameHeader h;
-        if (streamFrameReadHeader(buf.data(), got, &h) == STREAM_FRAME_OK) {
+        if (streamFrameReadHeader(data, got, &h) == STREAM_FRAME_OK) {
             const int64_t end = pos + STREAM_FRAME_HEADER_SIZE + h.payloadSize;
             if (end > m_fileSize)
                 return; // cut short: the file ends at the last whole frame
             if (end < m_fileSize && !headerAt(end)) {
-                const int64_t inner = headerWithin(pos + 1, end);
+                const int64_t inner = headerWithin(window, pos + 1, end);
                 if (inner >= 0) { // a frame cut short, followed by whole ones: drop it
                     gap = true;
                     pos = inner;
@@ -83,9 +134,10 @@ void FileSource::buildIndex()
             continue;
         }
         gap = true;
-        const size_t next = findFrameHeader(buf.data(), got, 1);
+        const size_t next = findFrameHeader(data, got, 1);
         const bool partial = next < got && got - next < STREAM_FRAME_HEADER_SIZE;
-        if (got < window && (next >= got || partial))
+        const bool atEnd = pos + static_cast<int64_t>(got) >= m_fileSize;
+        if (atEnd && (next >= got || partial))
             return; // nothing whole follows the damage
         pos += static_cast<int64_t>(next < got ? next : got);
     }

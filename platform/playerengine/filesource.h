@@ -38,10 +38,12 @@ public:
     size_t previousVideo(size_t i) const;
 
 private:
+    class Window;
+
     void buildIndex();
     bool headerAt(int64_t offset);
     // Offset of the first valid header starting in [from, to), or -1.
-    int64_t headerWithin(int64_t from, int64_t to);
+    int64_t headerWithin(Window& window, int64_t from, int64_t to);
 
     FILE* m_file = nullptr;
     int64_t m_fileSize = 0;

@@ -23,12 +23,12 @@ int soundPort = -1;
 
 } // namespace
 
-PlayerEngine::PlayerEngine()
+PlayerEngine::PlayerEngine(Pacing pacing)
     : m_audio(std::make_unique<AlsaAudioBackend>()),
       m_ports(std::make_unique<std::unique_ptr<PlayerPort>[]>(MAX_PORTS))
 {
     for (int i = 0; i < MAX_PORTS; ++i)
-        m_ports[i] = std::make_unique<PlayerPort>(i, *m_audio, callbackQueue());
+        m_ports[i] = std::make_unique<PlayerPort>(i, *m_audio, callbackQueue(), pacing);
 }
 
 PlayerEngine::~PlayerEngine()

@@ -41,6 +41,13 @@ enum BufferKind
     BUFFER_DECODED_AUDIO = 4,
 };
 
+// How ports pace file-like streams and files by capture time.
+enum class Pacing
+{
+    RealTime,  // each frame waits its capture-time distance from the one before
+    Immediate, // frames follow each other at once, paced by the same reckoning (fuzzing)
+};
+
 // Colour values 0..128, 64 leaves the picture unchanged.
 struct Color
 {
@@ -72,6 +79,8 @@ struct FrameInfo
 struct PortStats
 {
     int64_t framesQueued = 0;   // whole frames taken from the input
+    int64_t framesPlayed = 0;   // frames played through (heard, decoded or dropped), again
+                                // when stepped back over
     int64_t framesDecoded = 0;  // pictures out of the decoder
     int64_t framesSkipped = 0;  // frames dropped while waiting for a key frame
     int64_t framesDrawn = 0;    // pictures put into the window
@@ -92,7 +101,7 @@ public:
     using FrameCallback = std::function<void(int port, const FrameInfo& frame)>;
     using MicCallback = std::function<void(const uint8_t* data, size_t size)>;
 
-    PlayerEngine();
+    explicit PlayerEngine(Pacing pacing = Pacing::RealTime);
     ~PlayerEngine();
     PlayerEngine(const PlayerEngine&) = delete;
     PlayerEngine& operator=(const PlayerEngine&) = delete;

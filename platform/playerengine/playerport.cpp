@@ -10,7 +10,6 @@ extern "C" {
 #include <libavutil/frame.h>
 }
 
-#include <algorithm>
 #include <cmath>
 #include <poll.h>
 #include <sys/eventfd.h>
@@ -30,10 +29,22 @@ constexpr auto MAX_LAG = std::chrono::milliseconds(500);
 // Stream pictures kept for stepping back; a longer group of pictures cannot be stepped through.
 constexpr size_t MAX_HISTORY_FRAMES = 300;
 
+// Milliseconds a frame captured at to waits after one captured at from. Capture times are the
+// device's word: they may go back or lie any distance apart, so the difference is taken without
+// overflow and held within [0, MAX_FRAME_GAP_MS].
+int64_t frameGapMs(int64_t from, int64_t to)
+{
+    if (to <= from)
+        return 0;
+    const uint64_t gap = static_cast<uint64_t>(to) - static_cast<uint64_t>(from);
+    return gap > static_cast<uint64_t>(MAX_FRAME_GAP_MS) ? MAX_FRAME_GAP_MS
+                                                         : static_cast<int64_t>(gap);
+}
+
 } // namespace
 
-PlayerPort::PlayerPort(int number, AudioBackend& audio, CallbackQueue& callbacks)
-    : m_number(number), m_audio(audio), m_callbacks(callbacks)
+PlayerPort::PlayerPort(int number, AudioBackend& audio, CallbackQueue& callbacks, Pacing pacing)
+    : m_number(number), m_audio(audio), m_callbacks(callbacks), m_pacing(pacing)
 {
     m_lastFrame = av_frame_alloc();
 }
@@ -594,25 +605,26 @@ void PlayerPort::run()
             if (w_pending && !w_pending->isVideo()) {
                 handleAudio(*w_pending);
                 w_pending.reset();
+                countPlayed();
                 continue;
             }
             if (w_pending) {
                 Clock::time_point due = now;
                 if (!realtime && w_anchored) {
-                    const int64_t gap = std::clamp<int64_t>(
-                        w_pending->header.captureMs - w_prevCapture, 0, MAX_FRAME_GAP_MS);
+                    const int64_t gap = frameGapMs(w_prevCapture, w_pending->header.captureMs);
                     due = w_lastDue + std::chrono::microseconds(static_cast<int64_t>(
                                           std::ldexp(static_cast<double>(gap) * 1000.0, -speed)));
                     if (now - due > MAX_LAG)
                         due = now;
                 }
-                if (due <= now) {
+                if (due <= now || m_pacing == Pacing::Immediate) {
                     w_anchored = true;
                     w_lastDue = due;
                     w_prevCapture = w_pending->header.captureMs;
                     PacketPtr packet = std::move(w_pending);
                     decode(*packet, true);
                     remember(std::move(packet));
+                    countPlayed();
                     continue;
                 }
                 timeout = static_cast<int>(
@@ -661,6 +673,12 @@ PacketPtr PlayerPort::nextPacket()
             return packet;
     }
     return nullptr;
+}
+
+void PlayerPort::countPlayed()
+{
+    std::lock_guard lock(m_mutex);
+    ++m_stats.framesPlayed;
 }
 
 void PlayerPort::handleAudio(const Packet& packet)
@@ -778,12 +796,14 @@ void PlayerPort::step(int direction)
             return;
         if (!packet->isVideo()) {
             handleAudio(*packet);
+            countPlayed();
             continue;
         }
         w_prevCapture = packet->header.captureMs;
         w_anchored = false;
         const bool shown = decode(*packet, true);
         remember(std::move(packet));
+        countPlayed();
         if (shown)
             return;
     }

@@ -28,7 +28,7 @@ class X11Surface;
 class PlayerPort
 {
 public:
-    PlayerPort(int number, AudioBackend& audio, CallbackQueue& callbacks);
+    PlayerPort(int number, AudioBackend& audio, CallbackQueue& callbacks, Pacing pacing);
     ~PlayerPort();
     PlayerPort(const PlayerPort&) = delete;
     PlayerPort& operator=(const PlayerPort&) = delete;
@@ -100,11 +100,13 @@ private:
     void forgetHistory();
     void stepBackInStream();
     void handleAudio(const Packet& packet);
+    void countPlayed();
     int waitMs(Clock::time_point now);
 
     const int m_number;
     AudioBackend& m_audio;
     CallbackQueue& m_callbacks;
+    const Pacing m_pacing;
     std::atomic<int> m_wakeFd{-1};
 
     std::mutex m_mutex; // everything below up to the worker's own state

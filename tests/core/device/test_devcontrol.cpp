@@ -23,6 +23,7 @@
 #include <QSettings>
 #include <QTemporaryDir>
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <ctime>
@@ -323,3 +324,43 @@ INSTANTIATE_TEST_SUITE_P(Stop, TalkTest, testing::Bool(),
                          [](const testing::TestParamInfo<bool>& info) {
                              return info.param ? "ByExport" : "ByDeviceGoingAway";
                          });
+
+// The "null" capture device never blocks: talk still sends one 40 ms block a frame at the
+// microphone's real pace, not as many as the processor can read.
+class NullSoundTalkTest : public DevControlTest
+{
+protected:
+    void SetUp() override
+    {
+        m_playbackDevice = "null";
+        m_captureDevice = "null";
+        DevControlTest::SetUp();
+    }
+};
+
+TEST_F(NullSoundTalkTest, MicrophoneKeepsRealTime)
+{
+    using Clock = std::chrono::steady_clock;
+    EXPECT_EQ(OVK_Client_StartTalk(m_id), 1);
+    ASSERT_EQ(replyTo(352, m_id), 0);
+    ASSERT_TRUE(waitFor([&] { return m_sim->talk().state(0).framesReceived > 0; }));
+    const auto start = Clock::now();
+    const int64_t first = m_sim->talk().state(0).framesReceived;
+    int64_t received = first;
+    ASSERT_TRUE(waitFor(
+        [&] {
+            received = m_sim->talk().state(0).framesReceived;
+            return received >= first + 50;
+        },
+        20000));
+    const std::chrono::duration<double> took = Clock::now() - start;
+    const double rate = double(received - first) / took.count();
+    const double realTime = double(CTalkChannel::MIC_RATE) / (CTalkChannel::MIC_BLOCK / 2);
+    EXPECT_LT(rate, realTime * 2);
+    EXPECT_GT(rate, realTime / 2);
+    const TalkService::State during = m_sim->talk().state(0);
+    EXPECT_EQ(during.audio.size(), size_t(during.framesReceived) * 320);
+    EXPECT_EQ(OVK_Client_StopTalk(m_id), 1);
+    EXPECT_EQ(replyTo(353, m_id), 1);
+    ASSERT_TRUE(waitFor([&] { return m_sim->talk().state(0).talks == 0; }));
+}

@@ -25,6 +25,8 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <chrono>
+#include <cstdint>
 #include <cstring>
 #include <ctime>
 #include <gtest/gtest.h>
@@ -532,6 +534,24 @@ TEST_F(PlaybackTest, DevicePlaybackReportsPositionsAndObeysItsControls)
     EXPECT_TRUE(waitFor([&] { return m_sim->records().activePlaybacks(0) == 0; }));
 }
 
+// The record's times may lie as far apart as 64 bits allow; the positions reported while the
+// device plays stay within range.
+TEST_F(PlaybackTest, DevicePlaybackOfRecordWithTimesFarApartReportsPositionsInRange)
+{
+    m_sim->records().addFiles(0, 0, day + 600, 1, 60);
+    const DevSimRecordFile file = m_sim->records().files(0, 0).front();
+    OVK_RecordInfo record = deviceRecord(file);
+    record.startTime = -(int64_t(1) << 62);
+    record.endTime = int64_t(1) << 62;
+    Positions positions;
+    ASSERT_EQ(OVK_Client_PlaybackByFile(kWindow, &record, 1, 0, &Positions::record, &positions), 1);
+    ASSERT_TRUE(waitFor([&] { return positions.last().played >= file.begin + 1; }));
+    // The played time lies just past the middle of that span.
+    EXPECT_EQ(positions.last().perMille, 500);
+    OVK_Client_StopPlayback(kWindow);
+    EXPECT_TRUE(waitFor([&] { return m_sim->records().activePlaybacks(0) == 0; }));
+}
+
 TEST_F(PlaybackTest, DevicePlaybackStartsAtTheStartTime)
 {
     m_sim->records().addFiles(0, 3, day + 600, 1, 20);
@@ -621,6 +641,49 @@ TEST_F(PlaybackTest, LocalFilesPlayOneAfterTheOtherAndEndWithMinusOne)
     EXPECT_EQ(started, 2u);
 }
 
+// A local recording of headers that each claim megabytes ending inside the file, where no header
+// follows: damage to step over one after the other. It opens at once and plays to its end,
+// instead of holding the caller while megabytes are read for every header.
+TEST_F(PlaybackTest, LocalFileOfHeadersClaimingLongPayloadsOpensAtOnce)
+{
+    const StreamFrameHeader claim{STREAM_CODEC_H264, STREAM_FRAME_KEY, 0, (day + 600) * 1000,
+                                  4 * 1024 * 1024};
+    std::vector<uint8_t> bytes(20000 * STREAM_FRAME_HEADER_SIZE);
+    for (size_t at = 0; at < bytes.size(); at += STREAM_FRAME_HEADER_SIZE)
+        streamFrameWriteHeader(&claim, bytes.data() + at);
+    bytes.resize(bytes.size() + claim.payloadSize + 100);
+    const QString path = m_home.filePath("claims.h264");
+    QFile out(path);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    ASSERT_EQ(out.write(reinterpret_cast<const char*>(bytes.data()), qint64(bytes.size())),
+              qint64(bytes.size()));
+    out.close();
+    CLocalRecordRow row;
+    row.deviceId = m_device;
+    row.type = 4;
+    row.start = int32_t(day + 600);
+    row.end = int32_t(day + 660);
+    std::strncpy(row.path, path.toUtf8().constData(), sizeof row.path - 1);
+    row.sizeKB = int32_t(bytes.size() / 1024);
+    ASSERT_TRUE(CStorageManager::instance().addRecordFile(row));
+    OVK_RecordInfo local[1];
+    int32_t count = 1;
+    ASSERT_EQ(OVK_Client_QureyLocalRecordByChannel(m_device, 0, day, day + 86399, 0, local, &count),
+              1);
+
+    Positions positions;
+    const auto start = std::chrono::steady_clock::now();
+    ASSERT_EQ(OVK_Client_PlaybackByFile(kWindow + 1, local, 1, 0, &Positions::record, &positions),
+              1);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+    EXPECT_TRUE(waitFor([&] { return positions.ends() == 1; }, 10000));
+    // The end is handled through before the library stops.
+    EXPECT_TRUE(waitFor([&] {
+        return OVK_Client_GetPlaybackStatus(kWindow + 1) == 0 && !rows(OVK_MSG_VIDEO, 13).empty() &&
+               rows(OVK_MSG_VIDEO, 13).back().a5 == 1;
+    }));
+}
+
 struct SpeedCase
 {
     const char* name;
@@ -684,6 +747,10 @@ TEST(PlaybackPosition, DevicePerMilleStaysInRangeAndNeverDividesByZero)
         {300, 100, 200, 1000},
         {150, 100, 100, 0},
         {int64_t(1) << 33, (int64_t(1) << 33) - 10, (int64_t(1) << 33) + 10, 500},
+        // Played and record times of a hostile device, far apart.
+        {INT64_MAX / 1000, -(int64_t(1) << 56), INT64_MAX, 8},
+        {0, INT64_MIN, INT64_MAX, 500},
+        {INT64_MAX, INT64_MIN, INT64_MAX, 1000},
     };
     for (const Case& c : cases)
         EXPECT_EQ(CPlaybackHandle::devicePerMille(c.played, c.begin, c.end), c.perMille)

@@ -7,6 +7,7 @@
 
 #include <QTemporaryDir>
 #include <atomic>
+#include <cstdint>
 #include <gtest/gtest.h>
 
 namespace {
@@ -137,6 +138,43 @@ TEST_F(KinzoTest, TalkPortAndMicrophoneFailWithoutSoundDevice)
     EXPECT_EQ(KINZO_PLAY_StopMicCapture(), 1);
     EXPECT_EQ(KINZO_PLAY_Stop(499), 1);
     EXPECT_EQ(KINZO_PLAY_CloseStream(499), 1);
+}
+
+TEST_F(KinzoTest, PlaybackStreamPlaysOnOverCaptureTimesFarApart)
+{
+    std::vector<ClipFrame> frames(clip.begin(), clip.begin() + 5);
+    const int64_t times[] = {INT64_MAX, INT64_MIN, INT64_MAX, INT64_MIN, 1700000000000};
+    for (size_t i = 0; i < frames.size(); ++i)
+        frames[i].header.captureMs = times[i];
+    ASSERT_EQ(KINZO_PLAY_SetStreamOpenMode(24, KINZO_STREAM_FILE), 1);
+    ASSERT_EQ(KINZO_PLAY_OpenStream(24, nullptr, 0, BUFFER), 1);
+    ASSERT_EQ(KINZO_PLAY_Play(24, 0), 1);
+    const auto bytes = joinFrames(frames);
+    ASSERT_EQ(KINZO_PLAY_InputData(24, bytes.data(), static_cast<int>(bytes.size())), 1);
+    EXPECT_TRUE(waitFor([&] { return KINZO_PLAY_GetPlayedAbsTime(24) == 1700000000; }, 10000));
+    EXPECT_EQ(KINZO_PLAY_Stop(24), 1);
+    EXPECT_EQ(KINZO_PLAY_CloseStream(24), 1);
+}
+
+// The "null" capture device never blocks; blocks still come at the microphone's real pace.
+TEST_F(KinzoTest, MicrophoneKeepsRealTimeOnDeviceThatNeverBlocks)
+{
+    ASSERT_EQ(KINZO_PLAY_SetAudioDevice("null", "null"), 1);
+    MicLog blocks;
+    const int started = KINZO_PLAY_StartMicCapture(
+        [](const unsigned char*, int length, void* user) {
+            static_cast<MicLog*>(user)->add(static_cast<size_t>(length));
+        },
+        16, 8000, 640, &blocks);
+    const bool enough = started == 1 && waitFor([&] { return blocks.count() > 50; }, 20000);
+    EXPECT_EQ(KINZO_PLAY_StopMicCapture(), 1);
+    KINZO_PLAY_SetAudioDevice(nullptr, nullptr);
+    ASSERT_EQ(started, 1);
+    ASSERT_TRUE(enough);
+    const double realTime = 8000.0 / 320.0;
+    EXPECT_LT(blocks.rate(0, 50), realTime * 2);
+    EXPECT_GT(blocks.rate(0, 50), realTime / 2);
+    EXPECT_TRUE(blocks.allOfSize(640));
 }
 
 TEST_F(KinzoTest, BadArgumentsAreRefused)

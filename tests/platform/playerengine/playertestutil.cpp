@@ -35,6 +35,35 @@ void FrameLog::clear()
     m_captures.clear();
 }
 
+void MicLog::add(size_t size)
+{
+    std::lock_guard lock(m_mutex);
+    m_times.push_back(std::chrono::steady_clock::now());
+    m_sizes.push_back(size);
+}
+
+size_t MicLog::count()
+{
+    std::lock_guard lock(m_mutex);
+    return m_times.size();
+}
+
+double MicLog::rate(size_t first, size_t last)
+{
+    std::lock_guard lock(m_mutex);
+    const std::chrono::duration<double> took = m_times.at(last) - m_times.at(first);
+    return static_cast<double>(last - first) / took.count();
+}
+
+bool MicLog::allOfSize(size_t size)
+{
+    std::lock_guard lock(m_mutex);
+    for (size_t s : m_sizes)
+        if (s != size)
+            return false;
+    return true;
+}
+
 uint32_t Bmp::rgbAt(int x, int y) const
 {
     const int stride = (width * 3 + 3) & ~3;

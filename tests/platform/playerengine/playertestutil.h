@@ -3,6 +3,7 @@
 
 #include "playerengine.h"
 
+#include <chrono>
 #include <cstdint>
 #include <mutex>
 #include <string>
@@ -21,6 +22,23 @@ public:
 private:
     std::mutex m_mutex;
     std::vector<int64_t> m_captures;
+};
+
+// Collects the microphone blocks a capture delivers and when each came, from its thread.
+class MicLog
+{
+public:
+    void add(size_t size);
+    size_t count();
+    // Blocks per second from block first to block last (0-based; both delivered).
+    double rate(size_t first, size_t last);
+    // True when every block had this size.
+    bool allOfSize(size_t size);
+
+private:
+    std::mutex m_mutex;
+    std::vector<std::chrono::steady_clock::time_point> m_times;
+    std::vector<size_t> m_sizes;
 };
 
 struct Bmp

@@ -10,6 +10,7 @@
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <cstdint>
 #include <gtest/gtest.h>
 #include <random>
 #include <set>
@@ -469,6 +470,83 @@ TEST_F(PlayerEngineTest, SoundCallsFailCleanlyWithoutDevice)
     ASSERT_TRUE(engine.play(13, 0));
     feed(13, joinFrames({h264Clip().begin(), h264Clip().begin() + 3}));
     EXPECT_TRUE(waitFor([&] { return shown.count() == 3; }));
+}
+
+// Capture times are the device's word: the farthest apart that exist, going both ways, play one
+// after the other, from a paced stream and from a file.
+class FarApartCaptureTimesTest : public PlayerEngineTest, public ::testing::WithParamInterface<bool>
+{};
+
+TEST_P(FarApartCaptureTimesTest, PlayOn)
+{
+    const bool fromFile = GetParam();
+    std::vector<ClipFrame> clip(h264Clip().begin(), h264Clip().begin() + 4);
+    const std::vector<int64_t> times{INT64_MAX, INT64_MIN, INT64_MAX, INT64_MIN};
+    for (size_t i = 0; i < clip.size(); ++i)
+        clip[i].header.captureMs = times[i];
+    PortCloser closer{engine, 15};
+    if (fromFile) {
+        openClipFile(15, clip);
+    } else {
+        ASSERT_TRUE(engine.setStreamMode(15, STREAM_FILE));
+        ASSERT_TRUE(engine.openStream(15, BUFFER));
+    }
+    engine.setFrameCallback(15, shown.callback());
+    ASSERT_TRUE(engine.play(15, 0));
+    if (!fromFile)
+        feed(15, joinFrames(clip));
+    ASSERT_TRUE(waitFor([&] { return shown.count() == times.size(); }));
+    EXPECT_EQ(shown.captures(), times);
+    EXPECT_EQ(engine.stats(15).framesPlayed, static_cast<int64_t>(times.size()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Sources, FarApartCaptureTimesTest, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "File" : "Stream"; });
+
+// Headers that each claim megabytes ending inside the file, where no header follows: damage to
+// step over one after the other. Indexing looks at each byte about once, so the file opens at
+// once, instead of reading megabytes for every header.
+TEST_F(PlayerEngineTest, FileOfHeadersClaimingLongPayloadsOpensAtOnce)
+{
+    const StreamFrameHeader claim{STREAM_CODEC_H264, STREAM_FRAME_KEY, 0, 1700000000000,
+                                  4 * 1024 * 1024};
+    std::vector<uint8_t> bytes(20000 * STREAM_FRAME_HEADER_SIZE);
+    for (size_t at = 0; at < bytes.size(); at += STREAM_FRAME_HEADER_SIZE)
+        streamFrameWriteHeader(&claim, bytes.data() + at);
+    bytes.resize(bytes.size() + claim.payloadSize + 100);
+    writeFile(path("claims.h264"), bytes);
+
+    const auto start = std::chrono::steady_clock::now();
+    ASSERT_TRUE(engine.openFile(16, path("claims.h264").c_str()));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+    std::atomic<int> ends{0};
+    engine.setEndCallback(16, [&](int) { ++ends; });
+    PortCloser closer{engine, 16};
+    ASSERT_TRUE(engine.play(16, 0));
+    // Only the last header's frame is whole; it is played and the file ends.
+    EXPECT_TRUE(waitFor([&] { return ends == 1; }));
+    EXPECT_EQ(engine.stats(16).framesPlayed, 1);
+}
+
+// A capture device that never blocks ("null") still gives one block per 40 ms of sound, not as
+// many as the processor can read.
+TEST_F(PlayerEngineTest, MicrophoneKeepsRealTimeOnDeviceThatNeverBlocks)
+{
+    PlayerEngine::setAudioDevices("null", "null");
+    struct DefaultDevices
+    {
+        ~DefaultDevices() { PlayerEngine::setAudioDevices(nullptr, nullptr); }
+    } restore;
+    MicLog blocks;
+    ASSERT_TRUE(engine.startMicCapture([&](const uint8_t*, size_t size) { blocks.add(size); }, 16,
+                                       8000, 640));
+    const bool enough = waitFor([&] { return blocks.count() > 50; }, 20000);
+    engine.stopMicCapture();
+    ASSERT_TRUE(enough);
+    const double realTime = 8000.0 / 320.0;
+    EXPECT_LT(blocks.rate(0, 50), realTime * 2);
+    EXPECT_GT(blocks.rate(0, 50), realTime / 2);
+    EXPECT_TRUE(blocks.allOfSize(640));
 }
 
 } // namespace
