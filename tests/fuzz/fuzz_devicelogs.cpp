@@ -8,13 +8,13 @@
 #include "ctiming.h"
 #include "fuzztarget.h"
 #include "isocketinterface.h"
+#include "netio.h"
 #include "ptzlog.h"
 #include "vantrel.h"
 #include "vtwire.h"
 
 #include <algorithm>
 #include <arpa/inet.h>
-#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <deque>
@@ -28,35 +28,6 @@ namespace {
 
 constexpr size_t kAnswer = VTW_LOG_FIND_ANS_SIZE;
 constexpr size_t kMaxOps = 8;
-
-// libFuzzer's timers interrupt calls; an interrupted call is tried again.
-bool readAll(int fd, uint8_t* data, size_t size)
-{
-    while (size > 0) {
-        const ssize_t n = recv(fd, data, size, 0);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        data += n;
-        size -= size_t(n);
-    }
-    return true;
-}
-
-bool writeAll(int fd, const uint8_t* data, size_t size)
-{
-    while (size > 0) {
-        const ssize_t n = send(fd, data, size, MSG_NOSIGNAL);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        data += n;
-        size -= size_t(n);
-    }
-    return true;
-}
 
 // The device: answers a login and every other request with zeros (success), and each piece of a
 // log page with the next answer of the input (zeros when the input has no more).
@@ -104,11 +75,11 @@ private:
         for (;;) {
             uint8_t header[VTW_HEADER_SIZE];
             VtwHeader h{};
-            if (!readAll(fd, header, sizeof header) ||
+            if (netio::recvExact(fd, header, sizeof header) != netio::Result::Ok ||
                 vtwReadHeader(header, sizeof header, &h) != VTW_OK)
                 return;
             std::vector<uint8_t> payload(h.length);
-            if (!readAll(fd, payload.data(), payload.size()))
+            if (netio::recvExact(fd, payload.data(), payload.size()) != netio::Result::Ok)
                 return;
             const unsigned answerType = h.type + 1;
             const int size = vtwPayloadSize(answerType);
@@ -126,7 +97,7 @@ private:
                     m_answers.pop_front();
                 }
             }
-            if (!writeAll(fd, out.data(), out.size()))
+            if (!netio::sendAll(fd, out.data(), out.size()))
                 return;
         }
     }
