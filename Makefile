@@ -1,13 +1,24 @@
 # make run  - installs what is missing, builds the program and starts it
 # make test - installs what is missing, builds everything with ASan + UBSan and runs every test
 # make fuzz-build - builds the libFuzzer targets with clang (run by hand: tests/fuzz/README.md)
+# make tsan-test - builds the threaded tests with ThreadSanitizer and runs them
 
 RELEASE_DIR := build/release
 TEST_DIR := build/asan
 FUZZ_DIR := build/fuzz
+TSAN_DIR := build/tsan
+# The test binaries of the library's threads, its device layers and the outside-library stand-ins.
+TSAN_TESTS := core_runtime_tests core_api_tests core_data_tests core_datacenter_tests \
+	core_device_tests core_loginmodule_tests core_configbridge_tests core_configure_tests \
+	core_devcontrol_tests core_liveview_tests core_livesound_tests core_playback_tests \
+	core_connectors_tests core_dhconnector_tests core_dhlivedecode_tests \
+	platform_streamframe_tests platform_morrow_tests platform_rqcloud_tests \
+	platform_vantrel_tests platform_onvifclient_parser_tests platform_onvifclient_tests \
+	platform_playerengine_tests platform_playerdrawing_tests platform_kinzo_tests \
+	platform_dhplay_tests platform_dhnetsdk_tests
 JOBS ?= $(shell nproc)
 
-.PHONY: deps build run test-build test fuzz-build clean
+.PHONY: deps build run test-build test fuzz-build tsan-test clean
 
 deps:
 	./scripts/install-deps.sh
@@ -34,6 +45,12 @@ fuzz-build: deps
 	cmake -S . -B $(FUZZ_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DULP_FUZZ=ON \
 		-DULP_BUILD_BENCH=OFF -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
 	cmake --build $(FUZZ_DIR) -j $(JOBS) --target ulp_fuzzers
+
+tsan-test: deps
+	cmake -S . -B $(TSAN_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DULP_TSAN=ON -DULP_BUILD_BENCH=OFF
+	cmake --build $(TSAN_DIR) -j $(JOBS) --target $(TSAN_TESTS)
+	cd $(TSAN_DIR) && TSAN_OPTIONS=suppressions=$(CURDIR)/tools/tsan.supp:second_deadlock_stack=1 \
+		ctest --output-on-failure -j $(JOBS) --timeout 300 -L '^($(subst $(eval) ,|,$(strip $(TSAN_TESTS))))$$'
 
 clean:
 	rm -rf build

@@ -2,15 +2,15 @@
 // arrival order, so a burst of alarms never holds up the pump.
 #pragma once
 
+#include "cthread.h"
 #include "processmessage.h"
 
-#include <QThread>
 #include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
 
-class CAlarmHandle : public QThread
+class CAlarmHandle : public CThread
 {
 public:
     // The process's handle; its thread starts on first use and again after a stop.

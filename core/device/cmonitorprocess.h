@@ -2,14 +2,15 @@
 // time, in the store's order, from the first window given.
 #pragma once
 
-#include <QThread>
+#include "cthread.h"
+
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <mutex>
 
-class CMonitorProcess : public QThread
+class CMonitorProcess : public CThread
 {
     Q_OBJECT
 

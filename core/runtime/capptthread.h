@@ -2,12 +2,12 @@
 // time, to the program's callback or to the library's front objects.
 #pragma once
 
+#include "cthread.h"
 #include "processmessage.h"
 
-#include <QThread>
 #include <atomic>
 
-class CAppThread : public QThread
+class CAppThread : public CThread
 {
 public:
     // Creates the native connector, the decode channels and the hub, then starts the pump.

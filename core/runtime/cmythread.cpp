@@ -1,6 +1,6 @@
 #include "cmythread.h"
 
-CMyThread::CMyThread(QObject* parent) : QThread(parent) {}
+CMyThread::CMyThread(QObject* parent) : CThread(parent) {}
 
 CMyThread::~CMyThread()
 {

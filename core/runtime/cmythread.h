@@ -1,9 +1,9 @@
 // A worker thread that runs one task with a user pointer, then ends.
 #pragma once
 
-#include <QThread>
+#include "cthread.h"
 
-class CMyThread : public QThread
+class CMyThread : public CThread
 {
     Q_OBJECT
 

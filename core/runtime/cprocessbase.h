@@ -3,9 +3,9 @@
 #pragma once
 
 #include "cmessagemap.h"
+#include "cthread.h"
 #include "processmessage.h"
 
-#include <QThread>
 #include <atomic>
 #include <condition_variable>
 #include <deque>
@@ -13,7 +13,7 @@
 
 class CLogicMdl;
 
-class CProcessBase : public QThread
+class CProcessBase : public CThread
 {
 public:
     explicit CProcessBase(CLogicMdl* router, bool forwardAll = false);
