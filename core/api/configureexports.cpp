@@ -2,7 +2,6 @@
 // lists, Wi-Fi access points, channel names, device logs and the address change without login.
 #include "cconfigurehandle.h"
 #include "cdatacenter.h"
-#include "cshareddevice.h"
 #include "ovkclient.h"
 
 OVK_API int32_t OVK_CALL OVK_Client_SearchDevice(OVK_LanDeviceInfo* devices, int32_t* count,
@@ -28,12 +27,11 @@ OVK_API int32_t OVK_CALL OVK_Client_QueryDeviceLogInfo(QString deviceName, int32
                                                        int32_t logType, int64_t begin, int64_t end,
                                                        int32_t direction)
 {
-    OVK_DeviceInfo* device = CDataCenter::instance()->findDeviceByName(deviceName.toLocal8Bit());
+    const std::optional<OVK_DeviceInfo> device =
+        CDataCenter::instance()->findDeviceByName(deviceName.toLocal8Bit());
     if (!device)
         return 0;
-    CSharedDevice::addRef(device);
     const int deviceId = device->ID;
-    CSharedDevice::release(device);
     CConfigureHandle::instance()->queryDeviceLogInfo(deviceId, channel, logType, begin, end,
                                                      direction);
     return 0;

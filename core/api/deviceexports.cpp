@@ -32,7 +32,7 @@ std::optional<OVK_UserInfo> cloudAccount()
     return user;
 }
 
-bool copyOut(const OVK_DeviceInfo* device, OVK_DeviceInfo* out)
+bool copyOut(const std::optional<OVK_DeviceInfo>& device, OVK_DeviceInfo* out)
 {
     if (!device || !out)
         return false;
@@ -90,7 +90,7 @@ OVK_API int32_t OVK_CALL OVK_Client_GetLocalDeviceList(int32_t groupId, OVK_Devi
     for (int id : center->deviceIds()) {
         if (copied >= *count)
             break;
-        const OVK_DeviceInfo* device = center->findDevice(id);
+        const std::optional<OVK_DeviceInfo> device = center->findDevice(id);
         if (device && device->GroupID == groupId)
             devices[copied++] = *device;
     }
@@ -179,7 +179,7 @@ OVK_API int32_t OVK_CALL OVK_Client_EditDevice(int32_t id, const OVK_DeviceInfo*
     if (!edited)
         return OVK_ERR_INVALID_ARG;
     CDataCenter* center = CDataCenter::instance();
-    const OVK_DeviceInfo* current = center->findDevice(id);
+    const std::optional<OVK_DeviceInfo> current = center->findDevice(id);
     if (!current)
         return OVK_NOTHING;
     OVK_DeviceInfo device = *current;
@@ -205,7 +205,7 @@ OVK_API int32_t OVK_CALL OVK_Client_EditDeviceByID(const char* key, const char* 
                                                    const char* password, const char* name, int32_t)
 {
     CDataCenter* center = CDataCenter::instance();
-    const OVK_DeviceInfo* current = center->findDeviceByID(key);
+    const std::optional<OVK_DeviceInfo> current = center->findDeviceByID(key);
     if (!current)
         return OVK_NOTHING;
     OVK_DeviceInfo device = *current;
@@ -224,7 +224,7 @@ OVK_API int32_t OVK_CALL OVK_Client_RemoveDevice(int32_t id)
 {
     CDataCenter* center = CDataCenter::instance();
     if (const std::optional<OVK_UserInfo> account = cloudAccount()) {
-        const OVK_DeviceInfo* device = center->findDevice(id);
+        const std::optional<OVK_DeviceInfo> device = center->findDevice(id);
         if (!device)
             return OVK_ERR_NOT_EXIST;
         char serial[sizeof device->CloudID] = {};

@@ -37,6 +37,16 @@ CDeviceInfoManager& store()
     return CDeviceInfoManager::instance();
 }
 
+// A copy of the record a lookup of the store finds, taken while the store's device lock is held.
+template <typename Lookup> std::optional<OVK_DeviceInfo> copyOf(Lookup lookup)
+{
+    std::lock_guard lock(store().deviceLock());
+    const OVK_DeviceInfo* device = lookup();
+    if (!device)
+        return std::nullopt;
+    return *device;
+}
+
 } // namespace
 
 CDataCenter* CDataCenter::instance()
@@ -102,42 +112,44 @@ QString CDataCenter::channelKey(int deviceId, int channel)
     return QStringLiteral("%1:%2").arg(deviceId).arg(channel);
 }
 
-OVK_DeviceInfo* CDataCenter::findDevice(int id)
+std::optional<OVK_DeviceInfo> CDataCenter::findDevice(int id)
 {
-    return store().findDevice(id);
+    return copyOf([id] { return store().findDevice(id); });
 }
 
-OVK_DeviceInfo* CDataCenter::findDeviceByName(const QByteArray& name)
+std::optional<OVK_DeviceInfo> CDataCenter::findDeviceByName(const QByteArray& name)
 {
-    return store().findDeviceByName(QString::fromLocal8Bit(name));
+    const QString text = QString::fromLocal8Bit(name);
+    return copyOf([&text] { return store().findDeviceByName(text); });
 }
 
-OVK_DeviceInfo* CDataCenter::findDeviceByID(const char* key)
+std::optional<OVK_DeviceInfo> CDataCenter::findDeviceByID(const char* key)
 {
     const std::optional<DeviceKey> parts = splitDeviceKey(key);
     if (!parts)
-        return nullptr;
-    return store().findDeviceByKey(QString::fromLocal8Bit(parts->serial + '_' + parts->mac));
+        return std::nullopt;
+    const QString text = QString::fromLocal8Bit(parts->serial + '_' + parts->mac);
+    return copyOf([&text] { return store().findDeviceByKey(text); });
 }
 
-OVK_DeviceInfo* CDataCenter::findDeviceByLoginHandle(int loginHandle)
+std::optional<OVK_DeviceInfo> CDataCenter::findDeviceByLoginHandle(int loginHandle)
 {
-    return store().findDeviceByHandle(loginHandle);
+    return copyOf([loginHandle] { return store().findDeviceByHandle(loginHandle); });
 }
 
-OVK_DeviceInfo* CDataCenter::deviceAt(int position)
+std::optional<OVK_DeviceInfo> CDataCenter::deviceAt(int position)
 {
-    return store().deviceAt(position);
+    return copyOf([position] { return store().deviceAt(position); });
 }
 
-OVK_DeviceInfo* CDataCenter::firstDevice()
+std::optional<OVK_DeviceInfo> CDataCenter::firstDevice()
 {
-    return store().firstDevice();
+    return copyOf([] { return store().firstDevice(); });
 }
 
-OVK_DeviceInfo* CDataCenter::nextDevice()
+std::optional<OVK_DeviceInfo> CDataCenter::nextDevice()
 {
-    return store().nextDevice();
+    return copyOf([] { return store().nextDevice(); });
 }
 
 int CDataCenter::deviceCount()
@@ -147,14 +159,30 @@ int CDataCenter::deviceCount()
 
 std::vector<int> CDataCenter::deviceIds()
 {
+    std::lock_guard lock(store().deviceLock());
     std::vector<int> ids;
     for (int i = 0;; ++i) {
-        OVK_DeviceInfo* device = store().deviceAt(i);
+        const OVK_DeviceInfo* device = store().deviceAt(i);
         if (!device)
             break;
         ids.push_back(device->ID);
     }
     return ids;
+}
+
+bool CDataCenter::changeDevice(int id, const std::function<void(OVK_DeviceInfo&)>& change)
+{
+    std::lock_guard lock(store().deviceLock());
+    OVK_DeviceInfo* stored = store().findDevice(id);
+    if (!stored)
+        return false;
+    const int32_t refCount = stored->refCount;
+    const uint8_t removed = stored->removed;
+    change(*stored);
+    stored->ID = id;
+    stored->refCount = refCount;
+    stored->removed = removed;
+    return true;
 }
 
 OVK_DeviceGroupInfo* CDataCenter::firstGroup()
@@ -261,13 +289,13 @@ int CDataCenter::addDevice(OVK_DeviceInfo* device)
 
 int CDataCenter::editDevice(int id, const OVK_DeviceInfo& device, bool relogin)
 {
-    OVK_DeviceInfo* other = findDeviceByName(fieldText(device.Name));
+    const std::optional<OVK_DeviceInfo> other = findDeviceByName(fieldText(device.Name));
     if (other && other->ID != id)
         return -1;
-    OVK_DeviceInfo* current = findDevice(id);
+    const std::optional<OVK_DeviceInfo> current = findDevice(id);
     if (!current)
         return -2;
-    const OVK_DeviceInfo before = *current;
+    const OVK_DeviceInfo& before = *current;
     OVK_DeviceInfo updated = device;
     updated.ID = id;
     if (!store().updateDevice(&updated))
@@ -285,8 +313,7 @@ int CDataCenter::editDevice(int id, const OVK_DeviceInfo& device, bool relogin)
 
 void CDataCenter::saveDevice(int id)
 {
-    if (OVK_DeviceInfo* device = findDevice(id))
-        store().updateDevice(device);
+    store().saveDevice(id);
 }
 
 bool CDataCenter::waitForLogout(int deviceId, int timeoutMs)
@@ -312,7 +339,7 @@ void CDataCenter::logoutDone(int deviceId)
 
 bool CDataCenter::removeDevice(int id)
 {
-    OVK_DeviceInfo* device = findDevice(id);
+    const std::optional<OVK_DeviceInfo> device = findDevice(id);
     if (!device)
         return false;
     if (device->loginHandle != 0) {
@@ -346,7 +373,7 @@ bool CDataCenter::removeDevice(int id)
 
 bool CDataCenter::removeDeviceByID(const char* key)
 {
-    OVK_DeviceInfo* device = findDeviceByID(key);
+    const std::optional<OVK_DeviceInfo> device = findDeviceByID(key);
     return device && removeDevice(device->ID);
 }
 
@@ -384,7 +411,7 @@ void CDataCenter::updateLanDevice(const QByteArray& key, const OVK_LanDeviceInfo
 {
     std::lock_guard lock(m_lanMutex);
     m_lan[key] = answer;
-    OVK_DeviceInfo* device = findDeviceByID(key.constData());
+    const std::optional<OVK_DeviceInfo> device = findDeviceByID(key.constData());
     if (!device)
         return;
     OVK_DeviceInfo moved = *device;

@@ -9,6 +9,7 @@
 #include <QString>
 #include <atomic>
 #include <condition_variable>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -40,18 +41,23 @@ public:
     // "device:channel", the key of the per-channel maps.
     static QString channelKey(int deviceId, int channel);
 
-    // Device records are the store's shared records (see CSharedDevice); null when absent.
-    OVK_DeviceInfo* findDevice(int id);
-    OVK_DeviceInfo* findDeviceByName(const QByteArray& name);
-    OVK_DeviceInfo* findDeviceByID(const char* key);
-    OVK_DeviceInfo* findDeviceByLoginHandle(int loginHandle);
-    OVK_DeviceInfo* deviceAt(int position);
+    // Device records stay in the store: lookups hand out copies taken under the store's device
+    // lock and changes are made under it, so no thread reads a record that another is writing.
+    std::optional<OVK_DeviceInfo> findDevice(int id);
+    std::optional<OVK_DeviceInfo> findDeviceByName(const QByteArray& name);
+    std::optional<OVK_DeviceInfo> findDeviceByID(const char* key);
+    std::optional<OVK_DeviceInfo> findDeviceByLoginHandle(int loginHandle);
+    std::optional<OVK_DeviceInfo> deviceAt(int position);
     // The store's shared cursor.
-    OVK_DeviceInfo* firstDevice();
-    OVK_DeviceInfo* nextDevice();
+    std::optional<OVK_DeviceInfo> firstDevice();
+    std::optional<OVK_DeviceInfo> nextDevice();
     int deviceCount();
     // Ids of every device in id order, taken without moving the shared cursor.
     std::vector<int> deviceIds();
+    // Runs change on the stored record under the device lock (its reference count and removed
+    // flag stay the store's); false when the device is unknown. In memory only: saveDevice writes
+    // the record to the file.
+    bool changeDevice(int id, const std::function<void(OVK_DeviceInfo&)>& change);
 
     OVK_DeviceGroupInfo* firstGroup();
     OVK_DeviceGroupInfo* nextGroup();

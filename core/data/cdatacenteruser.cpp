@@ -217,7 +217,7 @@ void CDataCenter::scheduleLogins()
         if (m_stopping)
             return;
         char address[sizeof(OVK_DeviceInfo::Address)] = {};
-        if (OVK_DeviceInfo* device = findDevice(id))
+        if (const std::optional<OVK_DeviceInfo> device = findDevice(id))
             std::memcpy(address, device->Address, sizeof address - 1);
         else
             continue;

@@ -272,6 +272,25 @@ bool CDeviceInfoManager::updateDevice(const OVK_DeviceInfo* device)
         values = deviceValues(*stored);
         values.append(stored->ID);
     }
+    return writeDevice(values);
+}
+
+bool CDeviceInfoManager::saveDevice(int id)
+{
+    QVariantList values;
+    {
+        std::lock_guard lock(m_deviceLock);
+        const OVK_DeviceInfo* stored = findDevice(id);
+        if (!stored)
+            return false;
+        values = deviceValues(*stored);
+        values.append(stored->ID);
+    }
+    return writeDevice(values);
+}
+
+bool CDeviceInfoManager::writeDevice(const QVariantList& values)
+{
     if (cloudAccount())
         return true;
     return m_sql && m_sql->exec(UPDATE_DEVICE, values).ok;

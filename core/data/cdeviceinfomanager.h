@@ -7,6 +7,7 @@
 #include "ovkclient.h"
 
 #include <QObject>
+#include <QVariant>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -37,12 +38,19 @@ public:
     bool addDevice(OVK_DeviceInfo* device);
     bool addGroup(OVK_DeviceGroupInfo* group);
     bool updateDevice(const OVK_DeviceInfo* device);
+    // Writes the stored record as it now stands to the file.
+    bool saveDevice(int id);
     bool removeDevice(int id);
     bool removeGroup(int id);
     bool loadDevices();
     bool loadGroups();
 
-    // Lookups return records of the map (shared, see CSharedDevice), or null.
+    // Guards the device map and cursor and the fields of the records in the map: a record is read
+    // or changed only while it is held.
+    std::recursive_mutex& deviceLock() { return m_deviceLock; }
+
+    // Lookups return records of the map (shared, see CSharedDevice), or null; their fields are the
+    // device lock's.
     OVK_DeviceInfo* findDevice(int id);
     OVK_DeviceInfo* findDeviceByName(const QString& name);
     // Key: cloud serial, underscore, MAC.
@@ -64,6 +72,8 @@ public:
     int importDevices(const QString& folder, CDeviceDump::Counts* counts = nullptr);
 
 private:
+    bool writeDevice(const QVariantList& values);
+
     std::map<int, OVK_DeviceInfo*> m_devices;
     std::recursive_mutex m_deviceLock;
     std::map<int, OVK_DeviceGroupInfo*> m_groups;

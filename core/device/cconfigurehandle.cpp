@@ -5,7 +5,6 @@
 #include "cconfiguremdl.h"
 #include "cdatacenter.h"
 #include "clogindevicemdl.h"
-#include "cshareddevice.h"
 #include "isocketinterface.h"
 #include "morrow.h"
 
@@ -46,13 +45,7 @@ template <size_t N> void setField(char (&field)[N], const char* text)
 
 std::optional<OVK_DeviceInfo> deviceAtPosition(int position)
 {
-    OVK_DeviceInfo* device = CDataCenter::instance()->deviceAt(position);
-    if (!device)
-        return std::nullopt;
-    CSharedDevice::addRef(device);
-    const OVK_DeviceInfo copy = *device;
-    CSharedDevice::release(device);
-    return copy;
+    return CDataCenter::instance()->deviceAt(position);
 }
 
 void post(ProcessMessage& m)

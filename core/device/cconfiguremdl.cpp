@@ -3,7 +3,6 @@
 #include "cdatacenter.h"
 #include "cdeviceconfigcontext.h"
 #include "clogindevicemdl.h"
-#include "cshareddevice.h"
 #include "devicetime.h"
 #include "isocketinterface.h"
 
@@ -24,13 +23,7 @@ constexpr int kLogPage = DeviceLogResult::PAGE_ENTRIES;
 
 std::optional<OVK_DeviceInfo> deviceCopy(int deviceId)
 {
-    OVK_DeviceInfo* device = CDataCenter::instance()->findDevice(deviceId);
-    if (!device)
-        return std::nullopt;
-    CSharedDevice::addRef(device);
-    const OVK_DeviceInfo copy = *device;
-    CSharedDevice::release(device);
-    return copy;
+    return CDataCenter::instance()->findDevice(deviceId);
 }
 
 ISocketInterFace* connectorOf(const OVK_DeviceInfo& device)

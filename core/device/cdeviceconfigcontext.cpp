@@ -16,13 +16,9 @@ namespace {
 // The one native command the bridge sends itself, with the long time-out its work needs.
 constexpr int32_t kDirectCommand = 29;
 
-// A copy of the device's record, taken at once: the record may go away with its last holder.
 std::optional<OVK_DeviceInfo> deviceCopy(int deviceId)
 {
-    const OVK_DeviceInfo* device = CDataCenter::instance()->findDevice(deviceId);
-    if (!device)
-        return std::nullopt;
-    return *device;
+    return CDataCenter::instance()->findDevice(deviceId);
 }
 
 uint32_t id(int deviceId)

@@ -1,8 +1,8 @@
 #include "clivechannel.h"
 
 #include "cclientcontext.h"
+#include "cdatacenter.h"
 #include "cdecodechannelmanager.h"
-#include "cdeviceref.h"
 #include "connectorfactory.h"
 #include "isocketinterface.h"
 #include "pathutils.h"
@@ -50,7 +50,7 @@ CDecodeChannel* CLiveChannel::decodeChannel() const
 bool CLiveChannel::startRealPlay(intptr_t display, int index)
 {
     const int previous = m_decodeIndex.exchange(index);
-    CDeviceRef device(m_deviceId);
+    const std::optional<OVK_DeviceInfo> device = CDataCenter::instance()->findDevice(m_deviceId);
     if (!device)
         return false;
     ISocketInterFace* connector = getConnector(device->DeviceType, device->Vendor);
@@ -85,7 +85,7 @@ bool CLiveChannel::startRealPlay(intptr_t display, int index)
 
 int CLiveChannel::stopRealPlay(intptr_t display)
 {
-    CDeviceRef device(m_deviceId);
+    const std::optional<OVK_DeviceInfo> device = CDataCenter::instance()->findDevice(m_deviceId);
     if (!device)
         return 0;
     ISocketInterFace* connector = getConnector(device->DeviceType, device->Vendor);
@@ -159,7 +159,7 @@ bool CLiveChannel::startManualRecord(int recordType, const QString& folder)
         return false;
     const QString dir = folder + QLatin1Char('/') + QString::number(m_window + 1);
     QDir().mkpath(dir);
-    CDeviceRef device(m_deviceId);
+    const std::optional<OVK_DeviceInfo> device = CDataCenter::instance()->findDevice(m_deviceId);
     CDecodeChannel* decode = decodeChannel();
     if (!device || !decode)
         return false;
@@ -193,7 +193,7 @@ bool CLiveChannel::startPlanRecord(const QString& folder)
     QString dir = folder + QLatin1Char('/') + QString::number(m_window + 1);
     dir.replace(QStringLiteral("//"), QStringLiteral("/"));
     QDir().mkpath(dir);
-    CDeviceRef device(m_deviceId);
+    const std::optional<OVK_DeviceInfo> device = CDataCenter::instance()->findDevice(m_deviceId);
     CDecodeChannel* decode = decodeChannel();
     if (!device || !decode)
         return false;

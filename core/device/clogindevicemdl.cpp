@@ -4,7 +4,6 @@
 #include "cdatacenter.h"
 #include "cdeviceprobe.h"
 #include "connectorfactory.h"
-#include "cshareddevice.h"
 #include "ctiming.h"
 #include "devicetime.h"
 #include "isocketinterface.h"
@@ -83,27 +82,6 @@ std::optional<CLoginDeviceMdl::PcAddress> firstInterfaceAddress()
     }
     return std::nullopt;
 }
-
-// Keeps a device record alive for the duration of one login or logout.
-class HeldDevice
-{
-public:
-    explicit HeldDevice(OVK_DeviceInfo* device) : m_device(device)
-    {
-        if (m_device)
-            CSharedDevice::addRef(m_device);
-    }
-    ~HeldDevice()
-    {
-        if (m_device)
-            CSharedDevice::release(m_device);
-    }
-    HeldDevice(const HeldDevice&) = delete;
-    HeldDevice& operator=(const HeldDevice&) = delete;
-
-private:
-    OVK_DeviceInfo* m_device;
-};
 
 } // namespace
 
@@ -240,10 +218,9 @@ int CLoginDeviceMdl::loginDevice(int deviceId, bool* changed)
     if (changed)
         *changed = false;
     CDataCenter* center = CDataCenter::instance();
-    OVK_DeviceInfo* device = center->findDevice(deviceId);
+    const std::optional<OVK_DeviceInfo> device = center->findDevice(deviceId);
     if (!device)
         return OVK_ERR_NOT_EXIST;
-    HeldDevice held(device);
     ISocketInterFace* connector = connectorFor(device->DeviceType, device->Vendor);
     if (!connector)
         return 0;
@@ -261,47 +238,64 @@ int CLoginDeviceMdl::loginDevice(int deviceId, bool* changed)
 
     int outcome;
     if (handle > 0) {
+        bool countsChanged = false;
+        // Everything but the reference count and the removed flag, which are the store's.
+        const bool stored = center->changeDevice(deviceId, [&](OVK_DeviceInfo& record) {
+            countsChanged = result.AnalogChan != record.AnalogChan ||
+                            result.DigitalChan != record.DigitalChan ||
+                            result.AlarmChan != record.AlarmChan;
+            std::memcpy(static_cast<void*>(&record), &result, offsetof(OVK_DeviceInfo, refCount));
+            record.loginHandle = handle;
+        });
+        // A device removed during its login keeps no session: nothing would ever log it out.
+        if (!stored) {
+            connector->logout(handle);
+            center->setDeviceLoginState(deviceId, STATE_LOGGED_OUT);
+            return OVK_ERR_NOT_EXIST;
+        }
         connector->setAlarmListen(handle, true);
         if (changed)
-            *changed = result.AnalogChan != device->AnalogChan ||
-                       result.DigitalChan != device->DigitalChan ||
-                       result.AlarmChan != device->AlarmChan;
-        // Everything but the reference count and the removed flag, which belong to the holders.
-        std::memcpy(static_cast<void*>(device), &result, offsetof(OVK_DeviceInfo, refCount));
-        device->loginHandle = handle;
+            *changed = countsChanged;
         center->setDeviceLoginState(deviceId, STATE_LOGGED_IN);
         outcome = LOGGED_IN_NOW;
+        m_context->notifyGui(OVK_MSG_DEVICE, 3, deviceId, 0, result.loginStatus);
     } else {
         // A failure never reads as success: a connector that gives no reason (an address that
         // does not resolve) leaves 0, and the device is tried again later.
         outcome = result.loginStatus < 0 ? result.loginStatus : 0;
-        device->loginStatus = outcome;
+        center->changeDevice(deviceId,
+                             [outcome](OVK_DeviceInfo& record) { record.loginStatus = outcome; });
+        m_context->notifyGui(OVK_MSG_DEVICE, 3, deviceId, 0, outcome);
     }
-    m_context->notifyGui(OVK_MSG_DEVICE, 3, deviceId, 0, device->loginStatus);
     return outcome;
 }
 
 int CLoginDeviceMdl::logoutDevice(int deviceId, int loginHandle)
 {
     CDataCenter* center = CDataCenter::instance();
-    OVK_DeviceInfo* device = center->findDevice(deviceId);
+    const std::optional<OVK_DeviceInfo> device = center->findDevice(deviceId);
     if (!device)
         return -1;
-    HeldDevice held(device);
     ISocketInterFace* connector = connectorFor(device->DeviceType, device->Vendor);
     if (!connector)
         return -1;
     if (center->deviceLoginState(deviceId) == STATE_LOGGED_OUT)
         return 0;
+    // The handle leaves the record as it is logged out: of two logouts only one gets it, and a
+    // lost session's logout leaves a newer login's handle alone.
+    int handle = loginHandle;
+    center->changeDevice(deviceId, [&handle](OVK_DeviceInfo& record) {
+        if (handle == 0)
+            handle = record.loginHandle;
+        if (record.loginHandle == handle)
+            record.loginHandle = 0;
+    });
+    connector->logout(handle);
     if (loginHandle != 0) {
-        connector->logout(loginHandle);
-        device->loginHandle = 0;
         center->setDeviceLoginState(deviceId, STATE_CONNECTION_LOST);
         center->setDeviceStreams(deviceId, 0, 0);
         queueLoginNow(deviceId);
     } else {
-        connector->logout(device->loginHandle);
-        device->loginHandle = 0;
         center->setDeviceLoginState(deviceId, STATE_LOGGED_OUT);
         notifyApplication(CODE_DEVICE_STATE, deviceId, 0);
     }
@@ -359,7 +353,7 @@ void CLoginDeviceMdl::onDisconnected(int loginHandle)
     if (loginHandle == 0)
         return;
     CDataCenter* center = CDataCenter::instance();
-    const OVK_DeviceInfo* device = center->findDeviceByLoginHandle(loginHandle);
+    const std::optional<OVK_DeviceInfo> device = center->findDeviceByLoginHandle(loginHandle);
     if (!device)
         return;
     const int deviceId = device->ID;
@@ -371,7 +365,8 @@ void CLoginDeviceMdl::onAlarm(int loginHandle, int kind, const uint8_t* message,
 {
     if (loginHandle == 0)
         return;
-    const OVK_DeviceInfo* device = CDataCenter::instance()->findDeviceByLoginHandle(loginHandle);
+    const std::optional<OVK_DeviceInfo> device =
+        CDataCenter::instance()->findDeviceByLoginHandle(loginHandle);
     if (!device)
         return;
     AlarmRecord alarm;
@@ -450,10 +445,10 @@ void CLoginDeviceMdl::loginLoop()
         }
         const int deviceId = *next;
         center = CDataCenter::instance();
-        const OVK_DeviceInfo* device = center->findDevice(deviceId);
+        const std::optional<OVK_DeviceInfo> device = center->findDevice(deviceId);
         if (!device)
             continue;
-        const OVK_DeviceInfo snapshot = *device;
+        const OVK_DeviceInfo& snapshot = *device;
         const QByteArray lanKey = fieldText(snapshot.CloudID) + '_' + fieldText(snapshot.MAC);
         OVK_LanDeviceInfo lan;
         const bool found = center->findLanDevice(lanKey, &lan) == 1;

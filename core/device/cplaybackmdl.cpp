@@ -5,7 +5,6 @@
 #include "clogicmdl.h"
 #include "connectorfactory.h"
 #include "cplaybackregistry.h"
-#include "cshareddevice.h"
 #include "devicetime.h"
 #include "isocketinterface.h"
 
@@ -30,19 +29,9 @@ SearchSink& searchSink()
     return sink;
 }
 
-std::optional<OVK_DeviceInfo> copyOf(OVK_DeviceInfo* shared)
-{
-    if (!shared)
-        return std::nullopt;
-    CSharedDevice::addRef(shared);
-    const OVK_DeviceInfo copy = *shared;
-    CSharedDevice::release(shared);
-    return copy;
-}
-
 std::optional<OVK_DeviceInfo> deviceById(int id)
 {
-    return copyOf(CDataCenter::instance()->findDevice(id));
+    return CDataCenter::instance()->findDevice(id);
 }
 
 // Year, month, day, weekday, hour, minute, second of a search row.
@@ -244,7 +233,7 @@ void CPlayBackMdl::onSearchResult(int loginHandle, RecordFileEntry* entries, int
 
 void CPlayBackMdl::postSearchRows(int loginHandle, const RecordFileEntry* entries, int count)
 {
-    const auto device = copyOf(CDataCenter::instance()->findDeviceByLoginHandle(loginHandle));
+    const auto device = CDataCenter::instance()->findDeviceByLoginHandle(loginHandle);
     if (!device || device->ID < 1)
         return;
     ProcessMessage m;

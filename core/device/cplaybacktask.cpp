@@ -4,7 +4,6 @@
 #include "cdatacenter.h"
 #include "cdecodechannelmanager.h"
 #include "connectorfactory.h"
-#include "cshareddevice.h"
 #include "ctiming.h"
 #include "pathutils.h"
 
@@ -63,13 +62,7 @@ std::string CPlaybackTask::savePath() const
 
 std::optional<OVK_DeviceInfo> CPlaybackTask::device() const
 {
-    OVK_DeviceInfo* shared = CDataCenter::instance()->findDevice(m_deviceId);
-    if (!shared)
-        return std::nullopt;
-    CSharedDevice::addRef(shared);
-    const OVK_DeviceInfo copy = *shared;
-    CSharedDevice::release(shared);
-    return copy;
+    return CDataCenter::instance()->findDevice(m_deviceId);
 }
 
 ISocketInterFace* CPlaybackTask::connectorOf(const OVK_DeviceInfo& device)

@@ -4,7 +4,6 @@
 #include "cclientcontext.h"
 #include "cdatacenter.h"
 #include "cdecodechannelmanager.h"
-#include "cdeviceref.h"
 #include "clibraryconfig.h"
 #include "cmonitorprocess.h"
 #include "cstoragemanager.h"
@@ -154,7 +153,7 @@ void CPreviewHandle::startPreviewAll(int stream)
     CClientContext& context = CClientContext::instance();
     CDataCenter* center = CDataCenter::instance();
     CWndState* window = context.firstPreviewWindow();
-    const OVK_DeviceInfo* device = center->firstDevice();
+    std::optional<OVK_DeviceInfo> device = center->firstDevice();
     while (window && device) {
         startPreview(device->ID, 0, window->index(), stream, 1);
         window = context.nextPreviewWindow();
@@ -164,11 +163,9 @@ void CPreviewHandle::startPreviewAll(int stream)
 
 void CPreviewHandle::closeDevice(int deviceId)
 {
-    {
-        CDeviceRef device(deviceId);
-        if (device && device->loginHandle > 0)
-            releaseDeviceWindows(deviceId, 1);
-    }
+    const std::optional<OVK_DeviceInfo> device = CDataCenter::instance()->findDevice(deviceId);
+    if (device && device->loginHandle > 0)
+        releaseDeviceWindows(deviceId, 1);
     stopTalk(deviceId);
 }
 
@@ -532,7 +529,7 @@ void CPreviewHandle::onRecordClosed(const ProcessMessage& m)
     const int window = int(m.args[2]);
     CClientContext& context = CClientContext::instance();
     CWndState* state = context.findLiveWindow(deviceId, channel);
-    CDeviceRef device(deviceId);
+    const std::optional<OVK_DeviceInfo> device = CDataCenter::instance()->findDevice(deviceId);
     if (!device)
         return;
     const bool recording = endKind != 0 && endKind != 2;

@@ -3,7 +3,6 @@
 #include "cdatacenter.h"
 #include "cdecodechannelmanager.h"
 #include "connectorfactory.h"
-#include "cshareddevice.h"
 #include "isocketinterface.h"
 
 #include <array>
@@ -80,12 +79,10 @@ int CTalkChannel::buildFrame(const uint8_t* pcm, int length, uint8_t* out)
 
 bool CTalkChannel::copyDevice(OVK_DeviceInfo* out) const
 {
-    OVK_DeviceInfo* device = CDataCenter::instance()->findDevice(m_deviceId);
+    const std::optional<OVK_DeviceInfo> device = CDataCenter::instance()->findDevice(m_deviceId);
     if (!device)
         return false;
-    CSharedDevice::addRef(device);
     *out = *device;
-    CSharedDevice::release(device);
     return true;
 }
 

@@ -169,9 +169,10 @@ TEST_F(DataCenterTest, LanAnswerMovesItsDeviceWithoutRelogin)
 {
     const int id = addByIp("10.0.0.4", nullptr);
     ASSERT_GT(id, 0);
-    OVK_DeviceInfo* shared = center()->findDevice(id);
-    std::strcpy(shared->CloudID, "SN9");
-    std::strcpy(shared->MAC, "0011AABBCC99");
+    center()->changeDevice(id, [](OVK_DeviceInfo& d) {
+        std::strcpy(d.CloudID, "SN9");
+        std::strcpy(d.MAC, "0011AABBCC99");
+    });
     m_queue.clear();
     answers("127.0.0.9");
     center()->updateLanDevice("SN9_0011AABBCC99",
@@ -240,9 +241,10 @@ TEST_F(DataCenterTest, EditKeepsRuntimeFieldsAndRefusesTakenNames)
 {
     const int door = addByIp("10.0.0.1", "Door");
     const int gate = addByIp("10.0.0.2", "Gate");
-    OVK_DeviceInfo* shared = center()->findDevice(door);
-    shared->AnalogChan = 8;
-    shared->loginHandle = 77;
+    center()->changeDevice(door, [](OVK_DeviceInfo& d) {
+        d.AnalogChan = 8;
+        d.loginHandle = 77;
+    });
     OVK_DeviceInfo edited = device(door);
     edited.AnalogChan = 1;
     edited.loginHandle = 0;
@@ -316,8 +318,8 @@ protected:
         CTiming::instance().removeLogoutMs = 300;
         m_door = addByIp("10.0.0.1", "Door");
         m_gate = addByIp("10.0.0.2", "Gate");
-        center()->findDevice(m_door)->loginHandle = 5;
-        center()->findDevice(m_gate)->loginHandle = 6;
+        center()->changeDevice(m_door, [](OVK_DeviceInfo& d) { d.loginHandle = 5; });
+        center()->changeDevice(m_gate, [](OVK_DeviceInfo& d) { d.loginHandle = 6; });
     }
     void TearDown() override
     {
@@ -349,14 +351,14 @@ TEST_F(RemovalWaitTest, GoesOnOnceItsDeviceIsLoggedOut)
     logoutOnClose(m_door);
     EXPECT_EQ(OVK_Client_RemoveDevice(m_door), OVK_SUCCESS);
     EXPECT_EQ(m_asked, m_door);
-    EXPECT_EQ(center()->findDevice(m_door), nullptr);
+    EXPECT_FALSE(center()->findDevice(m_door));
 }
 
 TEST_F(RemovalWaitTest, AnotherDevicesLogoutDoesNotCount)
 {
     logoutOnClose(m_gate);
     EXPECT_EQ(OVK_Client_RemoveDevice(m_door), OVK_NOTHING);
-    EXPECT_NE(center()->findDevice(m_door), nullptr);
+    EXPECT_TRUE(center()->findDevice(m_door));
 }
 
 TEST_F(RemovalWaitTest, AnEarlierLogoutDoesNotCount)
@@ -364,7 +366,7 @@ TEST_F(RemovalWaitTest, AnEarlierLogoutDoesNotCount)
     CFrameParts::instance().closeDevice = [](int) {};
     center()->logoutDone(m_door);
     EXPECT_EQ(OVK_Client_RemoveDevice(m_door), OVK_NOTHING);
-    EXPECT_NE(center()->findDevice(m_door), nullptr);
+    EXPECT_TRUE(center()->findDevice(m_door));
 }
 
 TEST_F(RemovalWaitTest, RemoveAllWalksEveryDevice)
@@ -378,7 +380,7 @@ TEST_F(RemovalWaitTest, RemoveAllWalksEveryDevice)
 TEST_F(DataCenterTest, RemovedRecordLivesUntilItsLoginLetsGo)
 {
     const int id = addByIp("10.0.0.1", "Door");
-    OVK_DeviceInfo* held = center()->findDevice(id);
+    OVK_DeviceInfo* held = CDeviceInfoManager::instance().findDevice(id);
     CSharedDevice::addRef(held);
     EXPECT_EQ(OVK_Client_RemoveDevice(id), OVK_SUCCESS);
     EXPECT_STREQ(held->Name, "Door");
@@ -445,7 +447,7 @@ TEST_F(DataCenterTest, FirstAndNextWalkTheWholeList)
 TEST_F(DataCenterTest, LoginChangesAreWrittenBackOnNotification)
 {
     const int id = addByIp("10.0.0.1", "Door");
-    center()->findDevice(id)->AnalogChan = 16;
+    center()->changeDevice(id, [](OVK_DeviceInfo& d) { d.AnalogChan = 16; });
     ProcessMessage changed;
     changed.kind = MSG_NOTIFY;
     changed.code = 8;

@@ -86,12 +86,10 @@ protected:
     {
         const int id =
             OVK_Client_AddDeviceByIP(address, 34567, "admin", "", OVK_VENDOR_NATIVE, serial, 0);
-        OVK_DeviceInfo* d = CDataCenter::instance()->findDevice(id);
-        EXPECT_NE(d, nullptr);
-        if (!d)
-            return id;
-        std::strcpy(d->CloudID, serial);
-        std::strcpy(d->MAC, mac);
+        EXPECT_TRUE(CDataCenter::instance()->changeDevice(id, [&](OVK_DeviceInfo& d) {
+            std::strcpy(d.CloudID, serial);
+            std::strcpy(d.MAC, mac);
+        }));
         return id;
     }
 

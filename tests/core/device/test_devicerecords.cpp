@@ -1,0 +1,195 @@
+// The device records of the data centre shared between the login thread, the module threads and
+// the exports: logins, logouts and removals while other threads read the records.
+#include "callbacklog.h"
+#include "cdatacenter.h"
+#include "cdeviceinfomanager.h"
+#include "cdeviceprobe.h"
+#include "clogindevicemdl.h"
+#include "cstorethread.h"
+#include "ctiming.h"
+#include "cuserdatafolder.h"
+#include "fakeconnector.h"
+#include "waitfor.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <atomic>
+#include <condition_variable>
+#include <cstring>
+#include <gtest/gtest.h>
+#include <set>
+#include <string>
+#include <thread>
+
+namespace {
+
+// A device layer whose sessions are counted, and whose logins can be held at the door until the
+// test lets them through.
+class SessionConnector : public FakeConnector
+{
+public:
+    int login(OVK_DeviceInfo, OVK_DeviceInfo* out) override
+    {
+        ++logins;
+        std::unique_lock lock(m_mutex);
+        ++m_waiting;
+        m_changed.notify_all();
+        m_changed.wait(lock, [this] { return !m_held; });
+        --m_waiting;
+        const int handle = ++m_lastHandle;
+        m_open.insert(handle);
+        out->loginStatus = 1;
+        out->AnalogChan = 4;
+        return handle;
+    }
+    bool logout(int handle) override
+    {
+        std::lock_guard lock(m_mutex);
+        m_open.erase(handle);
+        return true;
+    }
+
+    void hold(bool held)
+    {
+        std::lock_guard lock(m_mutex);
+        m_held = held;
+        m_changed.notify_all();
+    }
+    bool waitForLoginAtTheDoor()
+    {
+        std::unique_lock lock(m_mutex);
+        return m_changed.wait_for(lock, std::chrono::seconds(5), [this] { return m_waiting > 0; });
+    }
+    std::set<int> openSessions()
+    {
+        std::lock_guard lock(m_mutex);
+        return m_open;
+    }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    bool m_held = false;
+    int m_waiting = 0;
+    int m_lastHandle = 0;
+    std::set<int> m_open;
+};
+
+class DeviceRecordsTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_home.isValid());
+        setenv("ULP_HOME", qPrintable(m_home.path()), 1);
+        const QString folder = m_home.filePath("data/users/tester");
+        QDir().mkpath(folder);
+        CUserDataFolder::set(folder);
+        CStoreThread::instance().stop();
+        ASSERT_TRUE(CDeviceInfoManager::instance().loadGroups());
+        ASSERT_TRUE(CDeviceInfoManager::instance().loadDevices());
+        CTiming::instance().loginPassMs = 1;
+        CTiming::instance().removeLogoutMs = 2000;
+        CLoginDeviceMdl::setConnectorSource(
+            [this](int, int vendor) { return vendor == OVK_VENDOR_NATIVE ? &m_device : nullptr; });
+        CDeviceProbe::setProbe([](const char*, int) { return true; });
+        OVK_Client_Init(0, &CallbackLog::record, reinterpret_cast<intptr_t>(&m_log));
+    }
+
+    void TearDown() override
+    {
+        m_device.hold(false);
+        OVK_Client_UnInit();
+        CLoginDeviceMdl::setConnectorSource({});
+        CDeviceProbe::setProbe({});
+        CStoreThread::instance().stop();
+        CUserDataFolder::set(QString());
+        CTiming::instance().loginPassMs = 100;
+        CTiming::instance().removeLogoutMs = 3000;
+        unsetenv("ULP_HOME");
+    }
+
+    static int addDevice(const std::string& name)
+    {
+        return OVK_Client_AddDeviceByIP("127.0.0.1", 34567, "admin", "pw", OVK_VENDOR_NATIVE,
+                                        name.c_str(), 0);
+    }
+
+    static bool loggedIn(int id)
+    {
+        OVK_DeviceInfo d;
+        return OVK_Client_GetDeviceInfo(id, &d) == OVK_SUCCESS && d.loginHandle > 0 &&
+               CDataCenter::instance()->deviceLoginState(id) == 2;
+    }
+
+    QTemporaryDir m_home;
+    CallbackLog m_log;
+    SessionConnector m_device;
+};
+
+} // namespace
+
+TEST_F(DeviceRecordsTest, LoginEndingAfterItsDeviceWasRemovedLeavesNoSessionOpen)
+{
+    m_device.hold(true);
+    const int id = addDevice("door");
+    ASSERT_GT(id, 0);
+    ASSERT_TRUE(m_device.waitForLoginAtTheDoor());
+    // Not logged in yet: the removal does not wait for a logout.
+    EXPECT_EQ(OVK_Client_RemoveDevice(id), OVK_SUCCESS);
+    m_device.hold(false);
+    EXPECT_TRUE(waitFor([&] { return m_device.logins == 1 && m_device.openSessions().empty(); }));
+    OVK_DeviceInfo gone;
+    EXPECT_EQ(OVK_Client_GetDeviceInfo(id, &gone), OVK_ERR_NOT_EXIST);
+    EXPECT_EQ(CDataCenter::instance()->deviceLoginState(id), 0);
+}
+
+TEST_F(DeviceRecordsTest, ExportsReadRecordsWhileDevicesLogInOutAndGo)
+{
+    std::atomic<bool> done{false};
+    std::atomic<int> torn{0};
+    std::atomic<int> reads{0};
+    // Every record read whole carries the name it was added with or the one its id was given.
+    const auto check = [&](const OVK_DeviceInfo& d) {
+        ++reads;
+        const std::string name = d.Name;
+        if (name != "next" && name != "cam" + std::to_string(d.ID))
+            ++torn;
+    };
+    std::thread reader([&] {
+        OVK_DeviceInfo list[8];
+        while (!done) {
+            OVK_DeviceInfo d;
+            for (int r = OVK_Client_GetFirstDevice(&d, 0); r == OVK_SUCCESS;
+                 r = OVK_Client_GetNextDevice(&d, 0)) {
+                check(d);
+                OVK_DeviceInfo again;
+                if (OVK_Client_GetDeviceInfo(d.ID, &again) == OVK_SUCCESS)
+                    check(again);
+            }
+            int count = 8;
+            OVK_Client_GetLocalDeviceList(0, list, &count);
+            for (int i = 0; i < count; ++i)
+                check(list[i]);
+        }
+    });
+    for (int round = 0; round < 5; ++round) {
+        const int placeholder = addDevice("next");
+        ASSERT_GT(placeholder, 0);
+        OVK_DeviceInfo named;
+        ASSERT_EQ(OVK_Client_GetDeviceInfo(placeholder, &named), OVK_SUCCESS);
+        const std::string name = "cam" + std::to_string(placeholder);
+        std::strcpy(named.Name, name.c_str());
+        // A new password logs the device out and in again.
+        std::strcpy(named.Password, "new");
+        ASSERT_EQ(OVK_Client_EditDevice(placeholder, &named), OVK_SUCCESS);
+        ASSERT_TRUE(waitFor([&] { return loggedIn(placeholder); })) << round;
+        EXPECT_EQ(OVK_Client_RemoveDevice(placeholder), OVK_SUCCESS) << round;
+    }
+    done = true;
+    reader.join();
+    EXPECT_GT(reads, 0);
+    EXPECT_EQ(torn, 0);
+    EXPECT_TRUE(waitFor([&] { return m_device.openSessions().empty(); }));
+    EXPECT_EQ(CDataCenter::instance()->deviceCount(), 0);
+}
