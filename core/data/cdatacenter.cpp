@@ -292,13 +292,20 @@ int CDataCenter::editDevice(int id, const OVK_DeviceInfo& device, bool relogin)
     const std::optional<OVK_DeviceInfo> other = findDeviceByName(fieldText(device.Name));
     if (other && other->ID != id)
         return -1;
-    const std::optional<OVK_DeviceInfo> current = findDevice(id);
-    if (!current)
+    OVK_DeviceInfo before;
+    // The fields without a column are the library's: an edit made from an older copy of the
+    // record must not take a login's handle away from it.
+    const bool found = changeDevice(id, [&](OVK_DeviceInfo& stored) {
+        before = stored;
+        stored = device;
+        stored.loginStatus = before.loginStatus;
+        stored.loginHandle = before.loginHandle;
+        stored.connMode = before.connMode;
+        stored.fromCloudAccount = before.fromCloudAccount;
+    });
+    if (!found)
         return -2;
-    const OVK_DeviceInfo& before = *current;
-    OVK_DeviceInfo updated = device;
-    updated.ID = id;
-    if (!store().updateDevice(&updated))
+    if (!store().saveDevice(id))
         return -3;
     const bool loginChanged = !sameField(before.UserName, device.UserName) ||
                               !sameField(before.Password, device.Password) ||

@@ -68,8 +68,9 @@ public:
 
     // The new id; -12 name taken (ID -1), -6 no such group, 0 the store refused.
     int addDevice(OVK_DeviceInfo* device);
-    // 0 done, -1 name taken, -2 unknown id, -3 store refused. A change of what the login uses
-    // queues a new login unless relogin is false.
+    // 0 done, -1 name taken, -2 unknown id, -3 store refused. The record's runtime fields (login
+    // status and handle, connection mode, cloud-account flag) stay as they are. A change of what
+    // the login uses queues a new login unless relogin is false.
     int editDevice(int id, const OVK_DeviceInfo& device, bool relogin = true);
     // Writes the shared record as it now stands back to the store.
     void saveDevice(int id);

@@ -183,6 +183,17 @@ void CLoginDeviceMdl::removeFromLists(int deviceId)
     m_loginLater.remove(deviceId);
 }
 
+// A relogin logs the device out before it queues it, so a device no longer logged in here was
+// queued after this login and keeps its place.
+void CLoginDeviceMdl::dropLoggedIn(int deviceId)
+{
+    std::lock_guard lock(m_listMutex);
+    if (CDataCenter::instance()->deviceLoginState(deviceId) != STATE_LOGGED_IN)
+        return;
+    m_loginNow.remove(deviceId);
+    m_loginLater.remove(deviceId);
+}
+
 std::list<int> CLoginDeviceMdl::loginNowList()
 {
     std::lock_guard lock(m_listMutex);
@@ -239,20 +250,26 @@ int CLoginDeviceMdl::loginDevice(int deviceId, bool* changed)
     int outcome;
     if (handle > 0) {
         bool countsChanged = false;
+        int replaced = 0;
         // Everything but the reference count and the removed flag, which are the store's.
         const bool stored = center->changeDevice(deviceId, [&](OVK_DeviceInfo& record) {
             countsChanged = result.AnalogChan != record.AnalogChan ||
                             result.DigitalChan != record.DigitalChan ||
                             result.AlarmChan != record.AlarmChan;
+            replaced = record.loginHandle;
             std::memcpy(static_cast<void*>(&record), &result, offsetof(OVK_DeviceInfo, refCount));
             record.loginHandle = handle;
         });
-        // A device removed during its login keeps no session: nothing would ever log it out.
+        // Every open session is named by its device's record, or nothing would ever log it out:
+        // a device removed during its login keeps none, and a login that overtook another (a
+        // relogin queued while the first was under way) ends the one it replaces.
         if (!stored) {
             connector->logout(handle);
             center->setDeviceLoginState(deviceId, STATE_LOGGED_OUT);
             return OVK_ERR_NOT_EXIST;
         }
+        if (replaced > 0 && replaced != handle)
+            connector->logout(replaced);
         connector->setAlarmListen(handle, true);
         if (changed)
             *changed = countsChanged;
@@ -460,9 +477,11 @@ void CLoginDeviceMdl::loginLoop()
         }
         bool changed = false;
         const int result = loginDevice(deviceId, &changed);
-        if (result > 0 || result == OVK_ERR_NOT_EXIST) {
+        if (result > 0) {
             if (result == LOGGED_IN_NOW)
                 notifyApplication(CODE_DEVICE_STATE, deviceId, 0);
+            dropLoggedIn(deviceId);
+        } else if (result == OVK_ERR_NOT_EXIST) {
             removeFromLists(deviceId);
         } else if (result == OVK_ERR_INVALID_PASSWORD || result == OVK_ERR_USER_NOT_EXIST) {
             removeFromLists(deviceId);

@@ -97,6 +97,8 @@ private:
     void processAlarm(const AlarmRecord& alarm);
     void notifyApplication(int code, intptr_t deviceId, intptr_t second = 0);
     void removeFromLists(int deviceId);
+    // Takes a device that is logged in off both lists.
+    void dropLoggedIn(int deviceId);
     // Waits up to ms, or less when the module stops; false once it stops.
     bool pause(int ms);
 

@@ -267,6 +267,24 @@ TEST_F(DataCenterTest, EditKeepsRuntimeFieldsAndRefusesTakenNames)
     EXPECT_GT(gate, 0);
 }
 
+TEST_F(DataCenterTest, EditFromAnOlderCopyKeepsTheHandleALoginStoredMeanwhile)
+{
+    const int door = addByIp("10.0.0.1", "Door");
+    OVK_DeviceInfo edited = device(door);
+    center()->changeDevice(door, [](OVK_DeviceInfo& d) {
+        d.loginHandle = 41;
+        d.loginStatus = 1;
+        d.connMode = 2;
+    });
+    std::strcpy(edited.Address, "10.0.0.9");
+    ASSERT_EQ(center()->editDevice(door, edited, false), 0);
+    const OVK_DeviceInfo d = device(door);
+    EXPECT_STREQ(d.Address, "10.0.0.9");
+    EXPECT_EQ(d.loginHandle, 41);
+    EXPECT_EQ(d.loginStatus, 1);
+    EXPECT_EQ(d.connMode, 2);
+}
+
 TEST_F(DataCenterTest, RemovalDropsOnlyItsOwnChannelEntries)
 {
     const int first = addByIp("10.0.0.1", "a");

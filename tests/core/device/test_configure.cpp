@@ -276,12 +276,19 @@ TEST_F(ConfigureTest, PtzForALoggedOutDeviceLogsItInFirst)
 {
     const int device = m_ids[1];
     const int sessionsBefore = m_sim->state(1).sessions;
+    OVK_DeviceInfo before;
+    ASSERT_EQ(OVK_Client_GetDeviceInfo(device, &before), OVK_SUCCESS);
     CDataCenter::instance()->setDeviceLoginState(device, 0);
     postPtz(CConfigureMdl::REQ_PTZ_LOGIN, device, 3, 29, 0, 0);
     ASSERT_TRUE(waitFor([&] { return m_sim->ptzLog().ptzCommands(1).size() == 1; }));
     EXPECT_EQ(m_sim->ptzLog().ptzCommands(1)[0].command, 29);
     EXPECT_EQ(m_sim->ptzLog().ptzCommands(1)[0].channel, 3);
-    EXPECT_EQ(m_sim->state(1).sessions, sessionsBefore + 1); // logged in again for it
+    // Logged in again for it; the session the record held before is ended, not left open.
+    OVK_DeviceInfo after;
+    ASSERT_EQ(OVK_Client_GetDeviceInfo(device, &after), OVK_SUCCESS);
+    EXPECT_GT(after.loginHandle, 0);
+    EXPECT_NE(after.loginHandle, before.loginHandle);
+    EXPECT_TRUE(waitFor([&] { return m_sim->state(1).sessions == sessionsBefore; }));
     EXPECT_EQ(CDataCenter::instance()->deviceLoginState(device), 2);
 }
 

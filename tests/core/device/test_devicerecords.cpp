@@ -1,9 +1,11 @@
 // The device records of the data centre shared between the login thread, the module threads and
 // the exports: logins, logouts and removals while other threads read the records.
 #include "callbacklog.h"
+#include "cclientcontext.h"
 #include "cdatacenter.h"
 #include "cdeviceinfomanager.h"
 #include "cdeviceprobe.h"
+#include "clogicmdl.h"
 #include "clogindevicemdl.h"
 #include "cstorethread.h"
 #include "ctiming.h"
@@ -20,6 +22,7 @@
 #include <set>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -32,12 +35,15 @@ public:
     {
         ++logins;
         std::unique_lock lock(m_mutex);
+        ++m_inFlight;
         ++m_waiting;
         m_changed.notify_all();
         m_changed.wait(lock, [this] { return !m_held; });
         --m_waiting;
         const int handle = ++m_lastHandle;
         m_open.insert(handle);
+        m_opened.push_back(handle);
+        --m_inFlight;
         out->loginStatus = 1;
         out->AnalogChan = 4;
         return handle;
@@ -65,14 +71,26 @@ public:
         std::lock_guard lock(m_mutex);
         return m_open;
     }
+    bool loggingIn()
+    {
+        std::lock_guard lock(m_mutex);
+        return m_inFlight > 0;
+    }
+    std::vector<int> openedSessions()
+    {
+        std::lock_guard lock(m_mutex);
+        return m_opened;
+    }
 
 private:
     std::mutex m_mutex;
     std::condition_variable m_changed;
     bool m_held = false;
     int m_waiting = 0;
+    int m_inFlight = 0;
     int m_lastHandle = 0;
     std::set<int> m_open;
+    std::vector<int> m_opened;
 };
 
 class DeviceRecordsTest : public testing::Test
@@ -115,11 +133,15 @@ protected:
                                         name.c_str(), 0);
     }
 
-    static bool loggedIn(int id)
+    // Logged in, with no login running or queued that could follow.
+    bool settled(int id)
     {
         OVK_DeviceInfo d;
+        auto* logins = dynamic_cast<CLoginDeviceMdl*>(
+            CClientContext::instance().logic()->module(MODULE_LOGIN));
         return OVK_Client_GetDeviceInfo(id, &d) == OVK_SUCCESS && d.loginHandle > 0 &&
-               CDataCenter::instance()->deviceLoginState(id) == 2;
+               CDataCenter::instance()->deviceLoginState(id) == 2 && !m_device.loggingIn() &&
+               logins->loginNowList().empty() && logins->loginLaterList().empty();
     }
 
     QTemporaryDir m_home;
@@ -138,10 +160,12 @@ TEST_F(DeviceRecordsTest, LoginEndingAfterItsDeviceWasRemovedLeavesNoSessionOpen
     // Not logged in yet: the removal does not wait for a logout.
     EXPECT_EQ(OVK_Client_RemoveDevice(id), OVK_SUCCESS);
     m_device.hold(false);
-    EXPECT_TRUE(waitFor([&] { return m_device.logins == 1 && m_device.openSessions().empty(); }));
+    ASSERT_TRUE(waitFor([&] { return !m_device.openedSessions().empty(); }));
+    EXPECT_TRUE(waitFor([&] { return m_device.openSessions().empty(); }));
+    EXPECT_TRUE(waitFor([&] { return CDataCenter::instance()->deviceLoginState(id) == 0; }));
+    EXPECT_EQ(m_device.openedSessions(), std::vector<int>{1});
     OVK_DeviceInfo gone;
     EXPECT_EQ(OVK_Client_GetDeviceInfo(id, &gone), OVK_ERR_NOT_EXIST);
-    EXPECT_EQ(CDataCenter::instance()->deviceLoginState(id), 0);
 }
 
 TEST_F(DeviceRecordsTest, ExportsReadRecordsWhileDevicesLogInOutAndGo)
@@ -173,23 +197,29 @@ TEST_F(DeviceRecordsTest, ExportsReadRecordsWhileDevicesLogInOutAndGo)
                 check(list[i]);
         }
     });
-    for (int round = 0; round < 5; ++round) {
-        const int placeholder = addDevice("next");
-        ASSERT_GT(placeholder, 0);
-        OVK_DeviceInfo named;
-        ASSERT_EQ(OVK_Client_GetDeviceInfo(placeholder, &named), OVK_SUCCESS);
-        const std::string name = "cam" + std::to_string(placeholder);
-        std::strcpy(named.Name, name.c_str());
-        // A new password logs the device out and in again.
-        std::strcpy(named.Password, "new");
-        ASSERT_EQ(OVK_Client_EditDevice(placeholder, &named), OVK_SUCCESS);
-        ASSERT_TRUE(waitFor([&] { return loggedIn(placeholder); })) << round;
-        EXPECT_EQ(OVK_Client_RemoveDevice(placeholder), OVK_SUCCESS) << round;
-    }
+    // Run as a lambda, so that a failed assertion still ends the reader below.
+    const auto rounds = [&] {
+        for (int round = 0; round < 5; ++round) {
+            const int placeholder = addDevice("next");
+            ASSERT_GT(placeholder, 0);
+            OVK_DeviceInfo named;
+            ASSERT_EQ(OVK_Client_GetDeviceInfo(placeholder, &named), OVK_SUCCESS);
+            const std::string name = "cam" + std::to_string(placeholder);
+            std::strcpy(named.Name, name.c_str());
+            // A new password logs the device out and in again.
+            std::strcpy(named.Password, "new");
+            ASSERT_EQ(OVK_Client_EditDevice(placeholder, &named), OVK_SUCCESS);
+            ASSERT_TRUE(waitFor([&] { return settled(placeholder); })) << round;
+            EXPECT_EQ(OVK_Client_RemoveDevice(placeholder), OVK_SUCCESS) << round;
+        }
+    };
+    rounds();
     done = true;
     reader.join();
     EXPECT_GT(reads, 0);
     EXPECT_EQ(torn, 0);
-    EXPECT_TRUE(waitFor([&] { return m_device.openSessions().empty(); }));
+    EXPECT_TRUE(waitFor([&] { return m_device.openSessions().empty(); }))
+        << testing::PrintToString(m_device.openSessions()) << " of "
+        << testing::PrintToString(m_device.openedSessions());
     EXPECT_EQ(CDataCenter::instance()->deviceCount(), 0);
 }
