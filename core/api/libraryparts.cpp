@@ -99,6 +99,7 @@ void installLibraryParts(CFrameParts& parts)
         else
             CPreviewHandle::instance()->stopPlanRecord(window);
     };
+    parts.stopBeforeContext = {&CDataCenter::stopReload, &CAlarmHandle::stopIfRunning};
     parts.releaseDataCenter = &CDataCenter::destroyInstance;
     parts.loadViewProjects = [] { CViewProjectInfoManager::instance().load(); };
     parts.loadTourProjects = [] { CTourInfoManager::instance().load(); };

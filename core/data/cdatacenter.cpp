@@ -68,8 +68,20 @@ void CDataCenter::destroyInstance()
 
 CDataCenter::CDataCenter() = default;
 
-// A reload in progress ends at its next device, so the wait is short.
 CDataCenter::~CDataCenter()
+{
+    endReload();
+}
+
+void CDataCenter::stopReload()
+{
+    std::lock_guard lock(g_instanceMutex);
+    if (CDataCenter* existing = g_instance.load())
+        existing->endReload();
+}
+
+// A reload in progress ends at its next device, so the wait is short.
+void CDataCenter::endReload()
 {
     {
         std::lock_guard lock(m_reloadMutex);

@@ -28,6 +28,8 @@ public:
     static CDataCenter* instance();
     // Frees it (the library stops); the next instance() makes a new one.
     static void destroyInstance();
+    // Ends the reload thread of the one object, if there is one; it starts no reload after.
+    static void stopReload();
 
     // Cloud serial and MAC of a device key "serial_MAC"; none when the key is not of that shape.
     struct DeviceKey
@@ -130,6 +132,7 @@ private:
     CDataCenter();
     ~CDataCenter();
 
+    void endReload();
     void reloadLoop();
     void reload();
     void scheduleLogins();

@@ -137,6 +137,8 @@ CAppThread::~CAppThread()
     const CFrameParts& parts = CFrameParts::instance();
     callIfSet(parts.releasePreviewHandle);
     callIfSet(parts.releasePlaybackHandle);
+    for (const auto& stopThread : parts.stopBeforeContext)
+        stopThread();
     CClientContext::destroy();
     callIfSet(parts.releaseDataCenter);
     callIfSet(parts.releaseNativeConnector);

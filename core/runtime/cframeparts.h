@@ -69,6 +69,9 @@ struct CFrameParts
     // Done by the event pump's destructor, around the context's destruction.
     std::function<void()> releasePreviewHandle;
     std::function<void()> releasePlaybackHandle;
+    // Threads that call the program back through the context (the data centre's reload, the
+    // alarm handle): they end before it goes.
+    std::vector<std::function<void()>> stopBeforeContext;
     std::function<void()> releaseDataCenter;
     std::function<void()> releaseNativeConnector;
 
