@@ -298,17 +298,22 @@ int CLoginDeviceMdl::logoutDevice(int deviceId, int loginHandle)
         return -1;
     if (center->deviceLoginState(deviceId) == STATE_LOGGED_OUT)
         return 0;
-    // The handle leaves the record as it is logged out: of two logouts only one gets it, and a
-    // lost session's logout leaves a newer login's handle alone.
+    // The handle leaves the record as it is logged out: of two logouts only one gets it. A lost
+    // session the record no longer names (logged out, or replaced by a newer login) is ended and
+    // changes nothing else.
     int handle = loginHandle;
-    center->changeDevice(deviceId, [&handle](OVK_DeviceInfo& record) {
+    bool named = false;
+    center->changeDevice(deviceId, [&](OVK_DeviceInfo& record) {
         if (handle == 0)
             handle = record.loginHandle;
-        if (record.loginHandle == handle)
+        named = record.loginHandle == handle;
+        if (named)
             record.loginHandle = 0;
     });
     connector->logout(handle);
     if (loginHandle != 0) {
+        if (!named)
+            return -1;
         center->setDeviceLoginState(deviceId, STATE_CONNECTION_LOST);
         center->setDeviceStreams(deviceId, 0, 0);
         queueLoginNow(deviceId);

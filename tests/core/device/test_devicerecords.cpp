@@ -1,6 +1,7 @@
 // The device records of the data centre shared between the login thread, the module threads and
 // the exports: logins, logouts and removals while other threads read the records.
 #include "callbacklog.h"
+#include "capptthread.h"
 #include "cclientcontext.h"
 #include "cdatacenter.h"
 #include "cdeviceinfomanager.h"
@@ -52,6 +53,7 @@ public:
     {
         std::lock_guard lock(m_mutex);
         m_open.erase(handle);
+        m_loggedOut.push_back(handle);
         return true;
     }
 
@@ -76,6 +78,11 @@ public:
         std::lock_guard lock(m_mutex);
         return m_inFlight > 0;
     }
+    std::vector<int> loggedOut()
+    {
+        std::lock_guard lock(m_mutex);
+        return m_loggedOut;
+    }
     std::vector<int> openedSessions()
     {
         std::lock_guard lock(m_mutex);
@@ -91,6 +98,7 @@ private:
     int m_lastHandle = 0;
     std::set<int> m_open;
     std::vector<int> m_opened;
+    std::vector<int> m_loggedOut;
 };
 
 class DeviceRecordsTest : public testing::Test
@@ -166,6 +174,27 @@ TEST_F(DeviceRecordsTest, LoginEndingAfterItsDeviceWasRemovedLeavesNoSessionOpen
     EXPECT_EQ(m_device.openedSessions(), std::vector<int>{1});
     OVK_DeviceInfo gone;
     EXPECT_EQ(OVK_Client_GetDeviceInfo(id, &gone), OVK_ERR_NOT_EXIST);
+}
+
+TEST_F(DeviceRecordsTest, LostNoticeOfASessionTheRecordNoLongerNamesLeavesTheLoginAlone)
+{
+    const int id = addDevice("door");
+    ASSERT_GT(id, 0);
+    ASSERT_TRUE(waitFor([&] { return settled(id); }));
+    const int logins = m_device.logins;
+    // Notices of sessions this device no longer holds, handled in the order they were posted.
+    for (int stale : {98, 99}) {
+        ProcessMessage lost;
+        lost.kind = MSG_NOTIFY;
+        lost.code = 204;
+        lost.args[ARG_DEVICE] = id;
+        lost.args[7] = stale;
+        CAppThread::post(lost);
+    }
+    ASSERT_TRUE(waitFor([&] { return m_device.loggedOut() == std::vector<int>{98, 99}; }));
+    EXPECT_TRUE(settled(id));
+    EXPECT_EQ(m_device.logins, logins);
+    EXPECT_EQ(m_device.openSessions(), std::set<int>{1});
 }
 
 TEST_F(DeviceRecordsTest, ExportsReadRecordsWhileDevicesLogInOutAndGo)
