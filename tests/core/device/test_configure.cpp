@@ -863,8 +863,10 @@ TEST_F(ConfigRecords, ADeviceNotLoggedInAnswersThroughTheEvents)
     const int absent =
         OVK_Client_AddDeviceByIP("127.0.0.1", 1, "admin", "pw", OVK_VENDOR_NATIVE, "absent", 0);
     ASSERT_GT(absent, 0);
+    // The read fills its buffer on the module's thread: the write sends another.
+    std::vector<uint8_t> record(516);
     OVK_Client_GetDeviceConfig(absent, 0, OVK_CFG_NET_COMMON, m_buffer.data(), 516, 0);
-    OVK_Client_SetDeviceConfig(absent, 0, OVK_CFG_NET_COMMON, m_buffer.data(), 516);
+    OVK_Client_SetDeviceConfig(absent, 0, OVK_CFG_NET_COMMON, record.data(), 516);
     ASSERT_TRUE(waitFor([&] { return m_events.count(OVK_MSG_CONFIG) == 2; }));
     const auto events = m_events.of(OVK_MSG_CONFIG);
     EXPECT_EQ(events[0].m.subType, 0);
