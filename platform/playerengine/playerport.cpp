@@ -621,9 +621,7 @@ void PlayerPort::run()
                     w_anchored = true;
                     w_lastDue = due;
                     w_prevCapture = w_pending->header.captureMs;
-                    PacketPtr packet = std::move(w_pending);
-                    decode(*packet, true);
-                    remember(std::move(packet));
+                    decodeForward(std::move(w_pending));
                     countPlayed();
                     continue;
                 }
@@ -801,23 +799,24 @@ void PlayerPort::step(int direction)
         }
         w_prevCapture = packet->header.captureMs;
         w_anchored = false;
-        const bool shown = decode(*packet, true);
-        remember(std::move(packet));
+        const bool shown = decodeForward(std::move(packet));
         countPlayed();
         if (shown)
             return;
     }
 }
 
-void PlayerPort::remember(PacketPtr packet)
+bool PlayerPort::decodeForward(PacketPtr packet)
 {
     // Only paced streams (device playback) step; live ones keep nothing.
     if (!w_keepHistory || !packet->isVideo())
-        return;
+        return decode(*packet, true);
     if (packet->isKey() || w_history.size() >= MAX_HISTORY_FRAMES)
         w_history.clear();
     w_history.push_back(std::move(packet));
+    // Known before the picture is shown: whoever acts on it may step back at once.
     m_canStepBack = w_history.size() >= 2;
+    return decode(*w_history.back(), true);
 }
 
 void PlayerPort::forgetHistory()
@@ -834,11 +833,11 @@ void PlayerPort::stepBackInStream()
         return;
     w_redo.push_back(std::move(w_history.back())); // shown again by the next step forward
     w_history.pop_back();
+    m_canStepBack = w_history.size() >= 2;
     w_decoder->flush();
     w_needKey = true;
     for (size_t i = 0; i < w_history.size(); ++i)
         decode(*w_history[i], i + 1 == w_history.size());
-    m_canStepBack = w_history.size() >= 2;
 }
 
 } // namespace playerengine

@@ -96,7 +96,8 @@ private:
     void draw(AVFrame* frame);
     void seekTo(size_t index);
     void step(int direction);
-    void remember(PacketPtr packet);
+    // Decodes and shows a picture of forward play, kept first where streams step back.
+    bool decodeForward(PacketPtr packet);
     void forgetHistory();
     void stepBackInStream();
     void handleAudio(const Packet& packet);

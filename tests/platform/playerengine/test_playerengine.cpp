@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstdint>
 #include <gtest/gtest.h>
+#include <mutex>
 #include <random>
 #include <set>
 #include <thread>
@@ -303,6 +304,48 @@ TEST_F(PlayerEngineTest, PacedStreamStepsBackWithinItsGroupOfPictures)
         ASSERT_TRUE(engine.nextFrame(18));
         ASSERT_TRUE(waitFor([&] { return engine.playedTimeMs(18) == clip[i].header.captureMs; }));
     }
+}
+
+// A caller acting on a picture as it is shown asks for the step back from there: the answer
+// holds for that picture, forward onto a frame after the key frame and back onto the key frame.
+TEST_F(PlayerEngineTest, PacedStreamAnswersStepBackForThePictureBeingShown)
+{
+    const auto& clip = h264Clip();
+    struct Answer
+    {
+        int64_t capture;
+        bool stepsBack;
+    };
+    std::mutex mutex;
+    std::vector<Answer> answers;
+    ASSERT_TRUE(engine.setStreamMode(18, STREAM_FILE));
+    ASSERT_TRUE(engine.openStream(18, BUFFER));
+    PortCloser closer{engine, 18};
+    engine.setFrameCallback(18, [&](int port, const FrameInfo& frame) {
+        const bool stepsBack = engine.prevFrame(port);
+        std::lock_guard lock(mutex);
+        answers.push_back({frame.captureMs, stepsBack});
+    });
+    ASSERT_TRUE(engine.play(18, 0));
+    ASSERT_TRUE(engine.pause(18, true));
+    feed(18, joinFrames(clip));
+    const auto answered = [&] {
+        std::lock_guard lock(mutex);
+        return answers.size();
+    };
+    ASSERT_TRUE(engine.nextFrame(18));
+    ASSERT_TRUE(waitFor([&] { return answered() == 1; }));
+    // Frame 1 can be stepped back from; stepping back shows the key frame, which cannot.
+    ASSERT_TRUE(engine.nextFrame(18));
+    ASSERT_TRUE(waitFor([&] { return answered() == 3; }));
+    std::lock_guard lock(mutex);
+    ASSERT_EQ(answers.size(), 3u);
+    EXPECT_EQ(answers[0].capture, clip[0].header.captureMs);
+    EXPECT_FALSE(answers[0].stepsBack);
+    EXPECT_EQ(answers[1].capture, clip[1].header.captureMs);
+    EXPECT_TRUE(answers[1].stepsBack);
+    EXPECT_EQ(answers[2].capture, clip[0].header.captureMs);
+    EXPECT_FALSE(answers[2].stepsBack);
 }
 
 TEST_F(PlayerEngineTest, SnapshotWritesBmpOfPictureSize)
