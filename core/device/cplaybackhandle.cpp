@@ -14,6 +14,9 @@ namespace {
 
 CPlaybackHandle* gHandle = nullptr;
 std::mutex gHandleMutex;
+// Held while the player's thread handles a file's end and while the handle is destroyed, so
+// that an end delivered late never reaches a handle that is gone.
+std::mutex gFileEndMutex;
 
 void post(int code, int kind, std::initializer_list<std::pair<int, intptr_t>> args,
           const char* text1 = nullptr)
@@ -52,6 +55,7 @@ void CPlaybackHandle::destroyInstance()
         handle = gHandle;
         gHandle = nullptr;
     }
+    std::lock_guard ends(gFileEndMutex);
     delete handle;
 }
 
@@ -98,6 +102,12 @@ void CPlaybackHandle::removePosition(int port)
 {
     std::lock_guard lock(m_positionMutex);
     m_positions.erase(port);
+}
+
+bool CPlaybackHandle::reportsPosition(int port)
+{
+    std::lock_guard lock(m_positionMutex);
+    return m_positions.count(port) != 0;
 }
 
 void CPlaybackHandle::addLocalWindow(int window)
@@ -203,8 +213,13 @@ bool CPlaybackHandle::playLocalFiles(CPlaybackRequest request, bool first)
 
 void CPlaybackHandle::onLocalFileEnd(int port, void* user)
 {
-    if (auto* self = static_cast<CPlaybackHandle*>(user))
-        self->localFileEnded(port);
+    std::lock_guard ends(gFileEndMutex);
+    {
+        std::lock_guard lock(gHandleMutex);
+        if (!user || user != gHandle)
+            return;
+    }
+    static_cast<CPlaybackHandle*>(user)->localFileEnded(port);
 }
 
 void CPlaybackHandle::localFileEnded(int window)
@@ -214,8 +229,13 @@ void CPlaybackHandle::localFileEnded(int window)
     if (state && state->playState() != 0)
         request = CPlaybackRegistry::instance().request(state->sessionId());
     if (request) {
-        if (request->callback)
-            request->callback(window, -1, 0, request->user);
+        {
+            // No position of the finished file follows its end.
+            std::lock_guard report(m_reportMutex);
+            removePosition(window);
+            if (request->callback)
+                request->callback(window, -1, 0, request->user);
+        }
         const int next = ++request->currentIndex;
         if (size_t(next) < request->records.size()) {
             const int speed = state->speed();
@@ -552,6 +572,9 @@ void CPlaybackHandle::progressThread()
             positions = m_positions;
         }
         for (const auto& [port, window] : positions) {
+            std::lock_guard report(m_reportMutex);
+            if (!reportsPosition(port))
+                continue;
             CDecodeChannel* channel = channelOf(window);
             const auto request = CPlaybackRegistry::instance().request(window);
             CWndState* state = windowState(window);

@@ -72,6 +72,7 @@ private:
     void localFileEnded(int window);
     void setPosition(int port, int window);
     void removePosition(int port);
+    bool reportsPosition(int port);
     void addLocalWindow(int window);
     void removeLocalWindow(int window);
     static void positionTask(void* user);
@@ -86,4 +87,5 @@ private:
     std::vector<int> m_localWindows;
     std::mutex m_positionMutex;
     std::map<int, int> m_positions; // decode-channel port -> window
+    std::mutex m_reportMutex;       // one position or end reported at a time
 };

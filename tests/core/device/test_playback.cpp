@@ -25,6 +25,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <cstring>
@@ -276,6 +277,28 @@ protected:
         r.startTime = f.begin;
         r.endTime = f.end;
         return r;
+    }
+
+    // Consecutive recordings of channel 0 of seconds each, written in our framing and indexed
+    // as the local recorder indexes them.
+    void addLocalRecordings(int count, int seconds = 2)
+    {
+        m_sim->records().addFiles(0, 0, day + 600, count, seconds);
+        for (const auto& f : m_sim->records().files(0, 0)) {
+            const QString path = m_home.filePath(QString::number(f.begin) + ".h264");
+            QFile out(path);
+            ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+            const auto bytes = m_sim->records().fileBytes(0, 0, f.name);
+            out.write(reinterpret_cast<const char*>(bytes.data()), qint64(bytes.size()));
+            CLocalRecordRow row;
+            row.deviceId = m_device;
+            row.type = 4;
+            row.start = int32_t(f.begin);
+            row.end = int32_t(f.end);
+            std::strncpy(row.path, path.toUtf8().constData(), sizeof row.path - 1);
+            row.sizeKB = int32_t(bytes.size() / 1024);
+            ASSERT_TRUE(CStorageManager::instance().addRecordFile(row));
+        }
     }
 
     const int64_t day = localTime(2016, 3, 5);
@@ -593,23 +616,8 @@ TEST_F(PlaybackTest, DevicePlaybackGoesOnWithTheNextFileAndThenCloses)
 TEST_F(PlaybackTest, LocalFilesPlayOneAfterTheOtherAndEndWithMinusOne)
 {
     // Two consecutive recordings in our framing, indexed as the local recorder indexes them.
-    m_sim->records().addFiles(0, 0, day + 600, 2, 2);
+    ASSERT_NO_FATAL_FAILURE(addLocalRecordings(2));
     const auto held = m_sim->records().files(0, 0);
-    for (const auto& f : held) {
-        const QString path = m_home.filePath(QString::number(f.begin) + ".h264");
-        QFile out(path);
-        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
-        const auto bytes = m_sim->records().fileBytes(0, 0, f.name);
-        out.write(reinterpret_cast<const char*>(bytes.data()), qint64(bytes.size()));
-        CLocalRecordRow row;
-        row.deviceId = m_device;
-        row.type = 4;
-        row.start = int32_t(f.begin);
-        row.end = int32_t(f.end);
-        std::strncpy(row.path, path.toUtf8().constData(), sizeof row.path - 1);
-        row.sizeKB = int32_t(bytes.size() / 1024);
-        ASSERT_TRUE(CStorageManager::instance().addRecordFile(row));
-    }
     OVK_RecordInfo local[4];
     int32_t count = 4;
     ASSERT_EQ(OVK_Client_QureyLocalRecordByChannel(m_device, 0, day, day + 86399, 0, local, &count),
@@ -639,6 +647,74 @@ TEST_F(PlaybackTest, LocalFilesPlayOneAfterTheOtherAndEndWithMinusOne)
     for (const auto& m : rows(OVK_MSG_VIDEO, 13))
         started += m.a5 == 0;
     EXPECT_EQ(started, 2u);
+}
+
+// A position report that comes due while a local file's end is being reported is not made after
+// it: the end stays the last word on the finished file, however long its report takes.
+TEST_F(PlaybackTest, NoPositionOfAFinishedLocalFileFollowsItsEnd)
+{
+    ASSERT_NO_FATAL_FAILURE(addLocalRecordings(1, 1));
+    OVK_RecordInfo local[1];
+    int32_t count = 1;
+    ASSERT_EQ(OVK_Client_QureyLocalRecordByChannel(m_device, 0, day, day + 86399, 0, local, &count),
+              1);
+    // Holds the end's report for as long as several position reports would take to come.
+    struct SlowEnd : Positions
+    {
+        static void OVK_CALL record(int32_t window, int32_t perMille, int64_t played, void* user)
+        {
+            auto* self = static_cast<SlowEnd*>(user);
+            const size_t at = self->all().size();
+            Positions::record(window, perMille, played, user);
+            if (perMille == -1 && self->ends() == 1)
+                waitFor([&] { return self->all().size() > at + 1; },
+                        10 * CTiming::instance().playbackPositionMs);
+        }
+    } positions;
+    ASSERT_EQ(OVK_Client_PlaybackByFile(kWindow + 1, local, 1, 0, &SlowEnd::record, &positions), 1);
+    ASSERT_TRUE(waitFor([&] { return positions.ends() == 1; }));
+    ASSERT_TRUE(waitFor([&] { return OVK_Client_GetPlaybackStatus(kWindow + 1) == 0; }));
+    OVK_Client_UnInit();
+    const auto all = positions.all();
+    ASSERT_FALSE(all.empty());
+    EXPECT_EQ(all.back().perMille, -1);
+}
+
+// The library stopped while the player's thread is still handling a local file's end: the stop
+// waits for that handling, which never reaches a playback front that is gone.
+TEST_F(PlaybackTest, StopDuringALocalFilesEndWaitsForItsHandling)
+{
+    ASSERT_NO_FATAL_FAILURE(addLocalRecordings(1, 1));
+    OVK_RecordInfo local[1];
+    int32_t count = 1;
+    ASSERT_EQ(OVK_Client_QureyLocalRecordByChannel(m_device, 0, day, day + 86399, 0, local, &count),
+              1);
+    // The end's report holds the player's thread until the stop has begun, and then as long as
+    // the stop may take when nothing waits for the end's handling.
+    struct EndHold
+    {
+        std::atomic<bool> ended{false};
+        std::atomic<bool> stopping{false};
+        std::atomic<bool> stopped{false};
+        std::atomic<bool> stoppedWhileHeld{false};
+        std::atomic<bool> released{false};
+        static void OVK_CALL record(int32_t, int32_t perMille, int64_t, void* user)
+        {
+            auto* hold = static_cast<EndHold*>(user);
+            if (perMille != -1 || hold->ended.exchange(true))
+                return;
+            waitFor([&] { return hold->stopping.load(); });
+            hold->stoppedWhileHeld = waitFor([&] { return hold->stopped.load(); }, 500);
+            hold->released = true;
+        }
+    } hold;
+    ASSERT_EQ(OVK_Client_PlaybackByFile(kWindow + 1, local, 1, 0, &EndHold::record, &hold), 1);
+    ASSERT_TRUE(waitFor([&] { return hold.ended.load(); }));
+    hold.stopping = true;
+    OVK_Client_UnInit();
+    hold.stopped = true;
+    ASSERT_TRUE(waitFor([&] { return hold.released.load(); }));
+    EXPECT_FALSE(hold.stoppedWhileHeld.load());
 }
 
 // A local recording of headers that each claim megabytes ending inside the file, where no header
