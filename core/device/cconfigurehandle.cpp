@@ -325,10 +325,14 @@ void CConfigureHandle::onNotify(const ProcessMessage& m)
     const intptr_t copyKey = m.args[CConfigureMdl::ARG_COPY];
     intptr_t buffer = m.args[4];
     if (copyKey != 0) {
-        // The program is handed back its own buffer, never the library's copy of it.
+        // The program is handed back its own buffer, never the library's copy of it. The copy
+        // of a request's last notification goes before the program hears of it.
         std::lock_guard lock(m_copyMutex);
-        if (const auto it = m_copies.find(copyKey); it != m_copies.end())
+        if (const auto it = m_copies.find(copyKey); it != m_copies.end()) {
             buffer = it->second.callerBuffer;
+            if (m.args[CConfigureMdl::ARG_LAST] != 0)
+                m_copies.erase(it);
+        }
     }
     switch (m.code) {
     case CConfigureMdl::NOTE_READ:
@@ -349,11 +353,6 @@ void CConfigureHandle::onNotify(const ProcessMessage& m)
         break;
     default:
         break;
-    }
-    // The module marks the last notification of a request whose record was copied.
-    if (copyKey != 0 && m.args[CConfigureMdl::ARG_LAST] != 0) {
-        std::lock_guard lock(m_copyMutex);
-        m_copies.erase(copyKey);
     }
 }
 

@@ -43,6 +43,7 @@ struct Recorder
         OVK_ClientMessage m{};
         OVK_LogInfo log{};             // 1/10
         std::vector<int32_t> bitRates; // 4/2, 4/3
+        size_t copiesHeld = 0;         // the library's copies of records while a 4/x is heard
     };
     std::mutex mutex;
     std::vector<Row> rows;
@@ -59,6 +60,8 @@ struct Recorder
             const auto* list = reinterpret_cast<const int32_t*>(a6);
             row.bitRates.assign(list, list + kBitRateInts);
         }
+        if (type == OVK_MSG_CONFIG)
+            row.copiesHeld = CConfigureHandle::instance()->copiesInFlight();
         std::lock_guard lock(self->mutex);
         self->rows.push_back(row);
     }
@@ -835,6 +838,8 @@ TEST_F(ConfigRecords, AWriteSendsTheRecordAsItWasAtTheCall)
     EXPECT_EQ(row.m.a6, 1);
     EXPECT_EQ(m_sim->configStore().lastWrite(0, MORROW_CMD_NET_COMMON, -1), sent);
     EXPECT_EQ(m_sim->configStore().record(0, MORROW_CMD_NET_COMMON, -1), sent);
+    // The copy of the record is gone by the time the program hears the write's answer.
+    EXPECT_EQ(row.copiesHeld, 0u);
     EXPECT_EQ(CConfigureHandle::instance()->copiesInFlight(), 0u);
 }
 
