@@ -425,7 +425,7 @@ std::vector<uint8_t> DevSimConfigStore::seed(int device, int32_t command, int32_
     }
     case MORROW_CMD_SYSTEM_VERSION: {
         SYSTEM_VIRSION_INFO r;
-        setText(r.softwareVersion, "V4.03.R11.00000117.10010.devsim");
+        setText(r.softwareVersion, "1.0.0-devsim");
         r.channelCountA = d.analogChannels;
         r.channelCountB = d.digitalChannels;
         r.alarmInCount = d.alarmInputs;

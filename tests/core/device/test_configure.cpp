@@ -843,7 +843,7 @@ TEST_F(ConfigRecords, AWriteSendsTheRecordAsItWasAtTheCall)
     EXPECT_EQ(CConfigureHandle::instance()->copiesInFlight(), 0u);
 }
 
-TEST_F(ConfigRecords, NullBuffersAndUnknownCodesAnswerAsSpecified)
+TEST_F(ConfigRecords, NullBuffersEndWithoutEventsAndUnknownCodesAreRefused)
 {
     const int device = m_ids[0];
     OVK_Client_GetDeviceConfig(device, 0, OVK_CFG_NET_COMMON, nullptr, 516, 0);
