@@ -4,6 +4,7 @@
 #include "cdeviceinfomanager.h"
 #include "cdeviceprobe.h"
 #include "cframeparts.h"
+#include "clibraryconfig.h"
 #include "ctiming.h"
 #include "cwndstate.h"
 
@@ -70,6 +71,8 @@ CDataCenter::CDataCenter() = default;
 
 CDataCenter::~CDataCenter()
 {
+    // The record folder is written nowhere else.
+    CLibraryConfig::instance().saveConfig();
     endReload();
 }
 

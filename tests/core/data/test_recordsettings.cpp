@@ -1,3 +1,4 @@
+#include "cdatacenter.h"
 #include "cframeparts.h"
 #include "clibraryconfig.h"
 #include "crecordsettingsstore.h"
@@ -165,6 +166,20 @@ TEST_F(RecordSettingsTest, FoldersAreSavedAndTheRecordFolderIsNeverReadBack)
     std::memset(buffer, 'x', sizeof buffer);
     ASSERT_EQ(OVK_Client_RecordPath(buffer, 0), 1);
     EXPECT_STREQ(buffer, "");
+}
+
+TEST_F(RecordSettingsTest, TheRecordFolderIsSavedWhenTheDataCentreEnds)
+{
+    ASSERT_TRUE(CLibraryConfig::instance().loadConfig());
+    char record[] = "/srv/records-at-exit";
+    ASSERT_EQ(OVK_Client_RecordPath(record, 1), 1);
+    EXPECT_FALSE(QSettings(configFile(), QSettings::IniFormat).contains("Path/RecordPath"));
+
+    ASSERT_NE(CDataCenter::instance(), nullptr);
+    CDataCenter::destroyInstance();
+    EXPECT_EQ(QSettings(configFile(), QSettings::IniFormat).value("Path/RecordPath").toString(),
+              "/srv/records-at-exit");
+    CLibraryConfig::instance().setRecordPath(QString());
 }
 
 TEST_F(RecordSettingsTest, PathExportsCheckTheirArguments)
