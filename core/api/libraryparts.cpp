@@ -24,6 +24,7 @@
 #include "cstorethread.h"
 #include "ctourinfomanager.h"
 #include "cviewprojectinfomanager.h"
+#include "dhplay.h"
 #include "kinzo.h"
 #include "ovkclient.h"
 
@@ -113,6 +114,11 @@ void installLibraryParts(CFrameParts& parts)
     parts.createNativeConnector = [] { getConnector(0, OVK_VENDOR_NATIVE); };
     // The Dahua connector lives on, but its layer's threads end with the library.
     parts.stopPersistentThreads.push_back(&CDHConnect::stopThreadsIfCreated);
+    // The players' callback thread ends with the library; the next file callback starts it.
+    parts.stopPersistentThreads.push_back([] {
+        KINZO_PLAY_Cleanup();
+        DHPLAY_Cleanup();
+    });
     parts.releaseNativeConnector = [] {
         releaseConnector(0, OVK_VENDOR_NATIVE);
         releaseConnector(0, OVK_VENDOR_JC);

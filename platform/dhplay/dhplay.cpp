@@ -211,6 +211,12 @@ unsigned short DHPLAY_GetVolume(int port)
     return static_cast<unsigned short>(engine().volume(port));
 }
 
+int DHPLAY_Cleanup(void)
+{
+    PlayerEngine::stopCallbackThread();
+    return 1;
+}
+
 int DHPLAY_GetLastError(int port)
 {
     return engine().lastError(port);

@@ -91,6 +91,10 @@ DHPLAY_API int DHPLAY_StopSound(void);
 DHPLAY_API int DHPLAY_SetVolume(int port, unsigned short volume);
 DHPLAY_API unsigned short DHPLAY_GetVolume(int port);
 
+/* Ends the thread that delivers file callbacks, after running those already due; the next
+ * callback starts it again. Ports keep their state. */
+DHPLAY_API int DHPLAY_Cleanup(void);
+
 DHPLAY_API int DHPLAY_GetLastError(int port);
 
 #ifdef __cplusplus

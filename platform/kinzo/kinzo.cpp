@@ -235,6 +235,12 @@ int KINZO_PLAY_SetAudioDevice(const char* playback, const char* capture)
     return 1;
 }
 
+int KINZO_PLAY_Cleanup(void)
+{
+    PlayerEngine::stopCallbackThread();
+    return 1;
+}
+
 int KINZO_PLAY_GetLastError(int port)
 {
     return engine().lastError(port);

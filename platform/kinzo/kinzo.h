@@ -110,6 +110,9 @@ KINZO_API int KINZO_PLAY_StopMicCapture(void);
 /* ALSA devices of speaker and microphone ("default" when null or empty), for every player of the
  * process; taken at the next PlaySound or StartMicCapture. */
 KINZO_API int KINZO_PLAY_SetAudioDevice(const char* playback, const char* capture);
+/* Ends the thread that delivers file callbacks, after running those already due; the next
+ * callback starts it again. Ports keep their state. */
+KINZO_API int KINZO_PLAY_Cleanup(void);
 
 KINZO_API int KINZO_PLAY_GetLastError(int port);
 

@@ -28,6 +28,11 @@ OnvifLibrary& OnvifLibrary::instance()
     return library;
 }
 
+OnvifLibrary::~OnvifLibrary()
+{
+    cleanup();
+}
+
 int OnvifLibrary::init()
 {
     std::lock_guard life(m_lifecycle);

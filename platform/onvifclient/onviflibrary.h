@@ -19,6 +19,8 @@ class OnvifLibrary
 {
 public:
     static OnvifLibrary& instance();
+    // A process may end without cleanup; its threads are stopped and joined here then.
+    ~OnvifLibrary();
 
     int init();
     void cleanup();

@@ -1,5 +1,5 @@
 // One thread that runs the engine's end-of-file callbacks, so that a callback may stop, close or
-// reopen the very port that reached its end.
+// reopen the very port that reached its end. The thread starts at the first callback after a stop.
 #pragma once
 
 #include <condition_variable>
@@ -13,9 +13,11 @@ namespace playerengine {
 class CallbackQueue
 {
 public:
-    CallbackQueue();
+    CallbackQueue() = default;
     ~CallbackQueue();
     void post(std::function<void()> task);
+    // Runs the callbacks already posted, then joins the thread; a no-op on the thread itself.
+    void stop();
 
 private:
     void run();
@@ -23,7 +25,8 @@ private:
     std::mutex m_mutex;
     std::condition_variable m_wake;
     std::deque<std::function<void()>> m_tasks;
-    bool m_stop = false;
+    bool m_running = false;
+    bool m_stopping = false;
     std::thread m_thread;
 };
 

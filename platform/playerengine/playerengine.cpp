@@ -293,6 +293,11 @@ bool PlayerEngine::stopMicCapture()
     return true;
 }
 
+void PlayerEngine::stopCallbackThread()
+{
+    callbackQueue().stop();
+}
+
 void PlayerEngine::setAudioDevices(const char* playback, const char* capture)
 {
     setAlsaDevices(playback, capture);

@@ -158,6 +158,9 @@ public:
     // The ALSA devices of speaker and microphone for every engine of the process; null or empty
     // names "default". Taken at the next open.
     static void setAudioDevices(const char* playback, const char* capture);
+    // Runs the callbacks already due and ends the callback thread every engine of the process
+    // shares; the next callback starts it again.
+    static void stopCallbackThread();
 
     int lastError(int port);
     // Records an error found by a layer above (a bad argument of its own call); false.

@@ -8,11 +8,20 @@
 #include <QTemporaryDir>
 #include <atomic>
 #include <ctime>
+#include <filesystem>
 #include <gtest/gtest.h>
+#include <iterator>
+#include <thread>
 
 namespace {
 
 constexpr int BUFFER = 4096000;
+
+int processThreads()
+{
+    const std::filesystem::directory_iterator tasks("/proc/self/task");
+    return int(std::distance(begin(tasks), end(tasks)));
+}
 
 class DhplayTest : public ::testing::Test
 {
@@ -103,6 +112,28 @@ TEST_F(DhplayTest, FilePlaysToItsEndWithCallbacks)
     EXPECT_EQ(DHPLAY_Stop(31), 1);
     EXPECT_EQ(DHPLAY_CloseFile(31), 1);
     EXPECT_EQ(DHPLAY_CloseFile(31), 0);
+}
+
+TEST_F(DhplayTest, CleanupEndsTheCallbackThreadAndTheNextCallbackStartsIt)
+{
+    writeFile(path("c.h264"), joinFrames(clip));
+    // Sanitizer runtimes start a helper thread at the first thread creation.
+    std::thread([] {}).join();
+    const int baseline = processThreads();
+    std::atomic<int> ended{0};
+    ASSERT_EQ(DHPLAY_OpenFile(32, path("c.h264").c_str()), 1);
+    ASSERT_EQ(DHPLAY_SetFileEndCallback(
+                  32, [](int, void* user) { ++*static_cast<std::atomic<int>*>(user); }, &ended),
+              1);
+    for (int round = 1; round <= 2; ++round) {
+        ASSERT_EQ(DHPLAY_Play(32, 0), 1);
+        ASSERT_TRUE(waitFor([&] { return ended == round; }));
+        EXPECT_EQ(DHPLAY_Stop(32), 1);
+        EXPECT_EQ(DHPLAY_Cleanup(), 1);
+        EXPECT_TRUE(waitFor([&] { return processThreads() == baseline; }))
+            << processThreads() << " threads, " << baseline << " before playing";
+    }
+    EXPECT_EQ(DHPLAY_CloseFile(32), 1);
 }
 
 } // namespace
