@@ -52,7 +52,7 @@ struct RecordFileEntry
     int32_t begin[8] = {}; // year, month, day, weekday, hour, minute, second, vendor word
     int32_t end[8] = {};
     int32_t vendorWord = 0;
-    int32_t reserved = 0;
+    int32_t fileAttribute = 0; // the record's device-file attribute; the connectors leave it 0
 };
 
 // Built by the playback export from an OVK_RecordInfo.

@@ -276,7 +276,7 @@ bool CPlayBackMdl::recordOfRow(const RecordFileEntry& row, int deviceId, OVK_Rec
     out->channel = row.channel;
     out->isDeviceFile = 1;
     out->recordType = row.recordType;
-    out->fileAttribute = row.vendorWord;
+    out->fileAttribute = row.fileAttribute;
     out->sizeKB = row.size;
     strncpy(out->path, row.fileName, sizeof out->path - 1);
     out->startTime = *begin;

@@ -37,6 +37,7 @@ void CPlaybackTask::reset()
 {
     m_mode = MODE_PLAYBACK;
     m_handle = 0;
+    m_vendor = -1;
     m_download = false;
     m_paused = false;
     m_deviceId = 0;
@@ -65,9 +66,10 @@ std::optional<OVK_DeviceInfo> CPlaybackTask::device() const
     return CDataCenter::instance()->findDevice(m_deviceId);
 }
 
-ISocketInterFace* CPlaybackTask::connectorOf(const OVK_DeviceInfo& device)
+ISocketInterFace* CPlaybackTask::sessionConnector() const
 {
-    return getConnector(device.DeviceType, device.Vendor);
+    const int vendor = m_vendor;
+    return vendor >= 0 ? getConnector(m_deviceType, vendor) : nullptr;
 }
 
 CDecodeChannel* CPlaybackTask::decodeChannel() const
@@ -99,6 +101,8 @@ std::string CPlaybackTask::downloadFileName(const char* deviceName, int channel,
 
 int CPlaybackTask::openFiles(bool download, const CPlaybackRequest& request, const char* saveFolder)
 {
+    // A session still open belongs to the connector it was opened with.
+    ISocketInterFace* previous = m_handle != 0 ? sessionConnector() : nullptr;
     m_download = download;
     m_mode = MODE_PLAYBACK;
     m_deviceId = request.deviceId;
@@ -113,7 +117,7 @@ int CPlaybackTask::openFiles(bool download, const CPlaybackRequest& request, con
         m_fileName = record ? CPlaybackRequest::pathOf(*record) : std::string();
         m_savePath = saveFolder ? saveFolder : "";
     }
-    ISocketInterFace* connector = connectorOf(*dev);
+    ISocketInterFace* connector = getConnector(dev->DeviceType, dev->Vendor);
     if (!connector)
         return 0;
     PlaybackFileInfo item;
@@ -128,8 +132,10 @@ int CPlaybackTask::openFiles(bool download, const CPlaybackRequest& request, con
         if (!request.currentFile())
             return 0;
         item = *request.currentFile();
-        if (m_handle != 0)
-            connector->stopPlayBack(m_handle, 0, 0);
+        if (m_handle != 0 && previous)
+            previous->stopPlayBack(m_handle, 0, 0);
+        m_deviceType = dev->DeviceType;
+        m_vendor = dev->Vendor;
         m_window = request.window;
         const int handle = connector->playBackByFile(dev->loginHandle, request.channel, &item,
                                                      &CPlaybackTask::onPosition,
@@ -161,9 +167,11 @@ int CPlaybackTask::openFiles(bool download, const CPlaybackRequest& request, con
         return 0;
     item = *request.currentFile();
     // A finished download of this channel still holds its session.
-    if (m_handle != 0)
-        connector->stopDownload(m_handle, 0, 0);
+    if (m_handle != 0 && previous)
+        previous->stopDownload(m_handle, 0, 0);
     m_handle = 0;
+    m_deviceType = dev->DeviceType;
+    m_vendor = dev->Vendor;
     // The download folder is made when it is missing; a file in its place fails the open.
     makePath(saveFolder ? saveFolder : "");
     const time_t nowSeconds = time(nullptr);
@@ -193,10 +201,9 @@ bool CPlaybackTask::close()
 {
     bool result = true;
     const int handle = m_handle;
-    const auto dev = device();
-    // A session outlives its device's removal: it is stopped all the same, so no connector
-    // callback reaches a task that is about to go.
-    ISocketInterFace* connector = dev ? connectorOf(*dev) : getConnector(0, OVK_VENDOR_NATIVE);
+    // A session outlives its device's removal: it is stopped all the same, through the connector
+    // that opened it, so no connector callback reaches a task that is about to go.
+    ISocketInterFace* connector = sessionConnector();
     if (handle != 0 && connector) {
         if (m_mode == MODE_PLAYBACK) {
             const bool ok = connector->stopPlayBack(handle, 0, 0);
@@ -220,7 +227,7 @@ bool CPlaybackTask::close()
 bool CPlaybackTask::togglePause()
 {
     const auto dev = device();
-    ISocketInterFace* connector = dev ? connectorOf(*dev) : nullptr;
+    ISocketInterFace* connector = dev ? sessionConnector() : nullptr;
     if (!connector || m_handle == 0)
         return false;
     const bool paused = !m_paused;
@@ -241,7 +248,7 @@ bool CPlaybackTask::togglePause()
 bool CPlaybackTask::setSpeed(int step)
 {
     const auto dev = device();
-    ISocketInterFace* connector = dev ? connectorOf(*dev) : nullptr;
+    ISocketInterFace* connector = dev ? sessionConnector() : nullptr;
     if (!connector || m_handle == 0)
         return false;
     const int handle = m_handle;
@@ -282,7 +289,7 @@ bool CPlaybackTask::seek(int position, const CPlaybackRequest& request)
     m_channel = request.channel;
     m_playbackId = request.playbackId;
     const auto dev = device();
-    ISocketInterFace* connector = dev ? connectorOf(*dev) : nullptr;
+    ISocketInterFace* connector = dev ? sessionConnector() : nullptr;
     if (!connector || request.records.empty())
         return false;
     if (CDecodeChannel* channel = decodeChannel()) {

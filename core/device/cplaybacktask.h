@@ -87,14 +87,18 @@ private:
     static void progressTask(void* user);
     void progressLoop();
     CDecodeChannel* decodeChannel() const;
-    // The device record and its connector, while the device exists.
+    // The device record, while the device exists.
     std::optional<OVK_DeviceInfo> device() const;
-    static ISocketInterFace* connectorOf(const OVK_DeviceInfo& device);
+    // The connector the session was opened with: its handle means nothing to another one, and
+    // the device may be gone or changed by the time the session ends.
+    ISocketInterFace* sessionConnector() const;
 
     std::atomic<int> m_mode{MODE_PLAYBACK};
     IPlaybackListener* const m_listener;
     std::atomic<int> m_playbackId{0};
     std::atomic<int> m_handle{0};
+    std::atomic<int> m_deviceType{0};
+    std::atomic<int> m_vendor{-1}; // of the session's connector, -1 before the first open
     std::atomic<bool> m_download{false};
     std::atomic<int> m_deviceId{0};
     std::atomic<int> m_channel{0};

@@ -681,10 +681,16 @@ void DahuaDialect::serveTransfer(Connection* c, unsigned type, uint32_t sequence
     dhwPutInt(out + 8, kilobytes(total));
     if (!answer(c, type, sequence, out, sizeof out) || dhwGetInt(out) != 0)
         return;
+    {
+        std::lock_guard lock(m_mutex);
+        ++m_states[size_t(device)].openTransfers;
+    }
     if (download)
         sendDownload(c, bytes);
     else
         sendPlayback(c, bytes);
+    std::lock_guard lock(m_mutex);
+    --m_states[size_t(device)].openTransfers;
 }
 
 void DahuaDialect::sendDownload(Connection* c, const std::vector<uint8_t>& bytes)

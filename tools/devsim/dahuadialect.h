@@ -37,6 +37,7 @@ public:
         std::vector<std::string> users;    // the user of every login, successful or not
         std::vector<std::string> controls; // "pause 1", "seek 5 -1" ... of every playback
         int transfers = 0;                 // playbacks and downloads opened
+        int openTransfers = 0;             // of those, the ones being served now
     };
 
     // devices, streamer and records belong to the devsim and outlive the dialect.

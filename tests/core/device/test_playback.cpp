@@ -16,6 +16,7 @@
 #include "cuserinfomanager.h"
 #include "devsim.h"
 #include "framedecoder.h"
+#include "isocketinterface.h"
 #include "kinzo.h"
 #include "recordstore.h"
 #include "vtwire.h"
@@ -337,7 +338,8 @@ TEST_F(PlaybackTest, SearchReportsEveryFileOnceWithItsNameTypeSizeAndTimes)
         EXPECT_EQ(r.sizeKB, (held[i].bytes + 1023) / 1024);
         EXPECT_EQ(r.startTime, held[i].begin);
         EXPECT_EQ(r.endTime, held[i].end);
-        EXPECT_EQ(r.fileAttribute, 1);
+        // The device's own word for the file is not the attribute.
+        EXPECT_EQ(r.fileAttribute, 0);
     }
     EXPECT_EQ(names.size(), 70u);
     // 64 and 6: the last batch is not full, so no end row follows.
@@ -850,6 +852,31 @@ TEST(PlaybackTask, DownloadFileNameCannotLeaveTheFolder)
     };
     for (const auto& [device, name] : cases)
         EXPECT_EQ(CPlaybackTask::downloadFileName(device, 0, t), name) << device;
+}
+
+TEST(PlaybackSearch, DeviceFileAttributeIsTheEntrysLastWord)
+{
+    struct Case
+    {
+        int32_t vendorWord, lastWord;
+    };
+    const Case cases[] = {{1, 0}, {0, 1}, {7, 3}, {0, -1}, {INT32_MIN, INT32_MAX}};
+    for (const Case& c : cases) {
+        RecordFileEntry row;
+        row.channel = 2;
+        std::strcpy(row.fileName, "ch02_20160305090000.dav");
+        const int32_t begin[8] = {2016, 3, 5, 6, 9, 0, 0, 0};
+        const int32_t end[8] = {2016, 3, 5, 6, 9, 1, 0, 0};
+        std::memcpy(row.begin, begin, sizeof begin);
+        std::memcpy(row.end, end, sizeof end);
+        row.vendorWord = c.vendorWord;
+        row.fileAttribute = c.lastWord;
+        OVK_RecordInfo record;
+        ASSERT_TRUE(CPlayBackMdl::recordOfRow(row, 9, &record));
+        EXPECT_EQ(record.fileAttribute, c.lastWord) << c.vendorWord << " " << c.lastWord;
+        EXPECT_EQ(record.deviceId, 9);
+        EXPECT_EQ(record.channel, 2);
+    }
 }
 
 // Drawing into a real window on a private X server.

@@ -1,0 +1,210 @@
+// Device playback of devices of two vendors at once, through the library's exports, with the
+// emulator playing a native and a Dahua device on loopback.
+#include "callbacklog.h"
+#include "cdeviceinfomanager.h"
+#include "cdeviceprobe.h"
+#include "cframeparts.h"
+#include "cplaybackmdl.h"
+#include "cstorethread.h"
+#include "ctiming.h"
+#include "cuserdatafolder.h"
+#include "cuserinfomanager.h"
+#include "dahuadialect.h"
+#include "devsim.h"
+#include "recordstore.h"
+#include "waitfor.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <atomic>
+#include <cstring>
+#include <ctime>
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr int kNativeWindow = 256;
+constexpr int kDahuaWindow = 257;
+constexpr int kNative = 0; // devsim's device index
+constexpr int kDahua = 1;
+
+// The played time the position callback last reported for the native window.
+std::atomic<int64_t> g_nativePlayed{0};
+
+void OVK_CALL onPosition(int32_t window, int32_t, int64_t played, void*)
+{
+    if (window == kNativeWindow)
+        g_nativePlayed = played;
+}
+
+class PlaybackVendors : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_home.isValid());
+        setenv("ULP_HOME", qPrintable(m_home.path()), 1);
+        CTiming& t = CTiming::instance();
+        t.loginPassMs = 5;
+        t.reloadPingMs = 50;
+        t.addPingMs = 50;
+        t.playbackPositionMs = 100;
+        g_nativePlayed = 0;
+        CDeviceProbe::setProbe(
+            [](const char* host, int) { return std::strncmp(host, "127.", 4) == 0; });
+        m_savedParts = CFrameParts::instance();
+        CFrameParts::instance().playback = [this](CLogicMdl* hub) {
+            auto* module = new CPlayBackMdl(hub);
+            m_module = module;
+            return module;
+        };
+
+        DevSimDevice native;
+        native.serial = "SN1";
+        native.users = {{"admin", "pw", false}};
+        native.analogChannels = 1;
+        DevSimDevice dahua = native;
+        dahua.vendor = DevSimDevice::kDahua;
+        dahua.serial = "DH1";
+        DevSimConfig config;
+        config.devices = {native, dahua};
+        m_sim = std::make_unique<DevSim>(config);
+        std::string error;
+        ASSERT_TRUE(m_sim->start(&error)) << error;
+
+        const QString folder = m_home.filePath("data/users/admin");
+        QDir().mkpath(folder);
+        CUserDataFolder::set(folder);
+        for (int index : {kNative, kDahua}) {
+            OVK_DeviceInfo device;
+            std::strcpy(device.Name, index == kNative ? "Door" : "Gate");
+            std::strcpy(device.Address, "127.0.0.1");
+            std::strcpy(device.UserName, "admin");
+            std::strcpy(device.Password, "pw");
+            device.Port = m_sim->devicePort(index);
+            device.Vendor = index == kNative ? OVK_VENDOR_NATIVE : OVK_VENDOR_DAHUA;
+            ASSERT_TRUE(CDeviceInfoManager::instance().addDevice(&device));
+            m_devices[index] = device.ID;
+        }
+
+        OVK_Client_Init(0, &CallbackLog::record, reinterpret_cast<intptr_t>(&m_log));
+        CUserDataFolder::set(QString());
+        CStoreThread::instance().stop();
+        ASSERT_EQ(OVK_Client_UserLogin("admin", CUserInfoManager::ADMIN_PASSWORD_DEFAULT,
+                                       OVK_PLATFORM_LOCAL, nullptr),
+                  OVK_SUCCESS);
+        ASSERT_TRUE(waitFor([&] { return count(OVK_MSG_DEVICE, 3) >= 2; }));
+        ASSERT_NE(m_module.load(), nullptr);
+        OVK_Client_CreatePlayWindow(kNativeWindow, 0, 1);
+        OVK_Client_CreatePlayWindow(kDahuaWindow, 0, 1);
+    }
+
+    void TearDown() override
+    {
+        OVK_Client_UnInit();
+        CFrameParts::instance() = m_savedParts;
+        m_sim->stop();
+        CDeviceProbe::setProbe({});
+        CStoreThread::instance().stop();
+        CUserDataFolder::set(QString());
+        CTiming& t = CTiming::instance();
+        t.loginPassMs = 100;
+        t.reloadPingMs = 200;
+        t.addPingMs = 100;
+        t.playbackPositionMs = 1000;
+        unsetenv("ULP_HOME");
+    }
+
+    size_t count(int type, int subType)
+    {
+        std::lock_guard lock(m_log.mutex);
+        return size_t(std::count_if(m_log.rows.begin(), m_log.rows.end(), [&](const auto& r) {
+            return r.message.type == type && r.message.subType == subType;
+        }));
+    }
+
+    // The connector handle of the playback of device index's channel 0, 0 while none is open.
+    int sessionHandle(int index)
+    {
+        CPlaybackTask* task =
+            m_module.load()->findTask(CPlayBackMdl::taskKey(m_devices[index], 0, 0));
+        return task ? task->connectorHandle() : 0;
+    }
+
+    // Plays device index's one-minute file in its window; the session's connector handle.
+    int play(int index)
+    {
+        const int window = index == kNative ? kNativeWindow : kDahuaWindow;
+        const DevSimRecordFile f = m_sim->records().files(index, 0).front();
+        OVK_RecordInfo r;
+        r.deviceId = m_devices[index];
+        r.isDeviceFile = 1;
+        r.recordType = f.type;
+        r.sizeKB = int32_t((f.bytes + 1023) / 1024);
+        std::strncpy(r.path, f.name.c_str(), sizeof r.path - 1);
+        r.startTime = f.begin;
+        r.endTime = f.end;
+        const size_t opened = count(OVK_MSG_VIDEO, 8);
+        EXPECT_EQ(OVK_Client_PlaybackByFile(window, &r, 1, 0, &onPosition, nullptr), 1);
+        EXPECT_TRUE(waitFor([&] { return count(OVK_MSG_VIDEO, 8) > opened; }));
+        return sessionHandle(index);
+    }
+
+    void stop(int index)
+    {
+        const size_t closed = count(OVK_MSG_VIDEO, 9);
+        OVK_Client_StopPlayback(index == kNative ? kNativeWindow : kDahuaWindow);
+        EXPECT_TRUE(waitFor([&] { return count(OVK_MSG_VIDEO, 9) > closed; }));
+    }
+
+    QTemporaryDir m_home;
+    CallbackLog m_log;
+    CFrameParts m_savedParts;
+    std::atomic<CPlayBackMdl*> m_module{nullptr};
+    std::unique_ptr<DevSim> m_sim;
+    int m_devices[2] = {};
+};
+
+// Each layer numbers its sessions on its own, so a Dahua session and a native one can have the
+// same number: ending the Dahua one must not end the other.
+TEST_F(PlaybackVendors, PlaybackOfARemovedDeviceEndsAtItsOwnVendorsLayer)
+{
+    tm t{};
+    t.tm_year = 2016 - 1900;
+    t.tm_mon = 2;
+    t.tm_mday = 5;
+    t.tm_hour = 9;
+    t.tm_isdst = -1;
+    const int64_t begin = int64_t(mktime(&t));
+    m_sim->records().addFiles(kNative, 0, begin, 1, 60);
+    m_sim->records().addFiles(kDahua, 0, begin, 1, 60);
+
+    int native = play(kNative);
+    int dahua = play(kDahua);
+    // Each reopen takes the layer's next number: the one behind catches up.
+    for (int tries = 0; native != dahua && native > 0 && dahua > 0 && tries < 200; ++tries) {
+        const int behind = native < dahua ? kNative : kDahua;
+        stop(behind);
+        (behind == kNative ? native : dahua) = play(behind);
+    }
+    ASSERT_GT(native, 0);
+    ASSERT_EQ(native, dahua);
+    ASSERT_TRUE(waitFor([&] { return m_sim->dahua()->state(kDahua).openTransfers == 1; }));
+    ASSERT_EQ(m_sim->records().activePlaybacks(kNative), 1);
+
+    ASSERT_EQ(OVK_Client_RemoveDevice(m_devices[kDahua]), OVK_SUCCESS);
+    OVK_Client_StopPlayback(kDahuaWindow);
+    EXPECT_TRUE(waitFor([&] { return sessionHandle(kDahua) == 0; }));
+    EXPECT_TRUE(waitFor([&] { return m_sim->dahua()->state(kDahua).openTransfers == 0; }));
+
+    // The native session goes on: its played time moves.
+    const int64_t playedAtClose = g_nativePlayed;
+    EXPECT_TRUE(waitFor([&] { return g_nativePlayed >= playedAtClose + 2; }));
+    EXPECT_EQ(m_sim->records().activePlaybacks(kNative), 1);
+    EXPECT_EQ(sessionHandle(kNative), native);
+    stop(kNative);
+    EXPECT_TRUE(waitFor([&] { return m_sim->records().activePlaybacks(kNative) == 0; }));
+}
+
+} // namespace
