@@ -141,10 +141,10 @@ TEST_F(LiveViewEdgeTest, ACaptureWaitingForAPictureHoldsNoLockOfTheExports)
     ASSERT_TRUE(openLive(dev, 0, 0));
     // The channel's stream never opens, so the capture keeps trying; each try makes its folder.
     sim()->failNext(VTW_STREAM_OPEN_REQ, -1);
-    QTemporaryDir pictures;
-    const QString path = pictures.filePath("waiting/picture.bmp");
+    // In the home folder: the capture keeps re-making its folder until the library ends.
+    const QString path = m_home.filePath("waiting/picture.bmp");
     ASSERT_EQ(OVK_Client_CaptureByChannel(dev, 3, 0, qPrintable(path)), OVK_SUCCESS);
-    ASSERT_TRUE(waitFor([&] { return QDir(pictures.filePath("waiting")).exists(); }));
+    ASSERT_TRUE(waitFor([&] { return QDir(m_home.filePath("waiting")).exists(); }));
     auto asked = std::async(std::launch::async, [] { return OVK_Client_isRecording(0); });
     EXPECT_EQ(asked.wait_for(std::chrono::seconds(20)), std::future_status::ready);
     EXPECT_FALSE(QFile::exists(path));

@@ -13,9 +13,11 @@ TEST(MakePath, CreatesEveryMissingFolder)
     const std::string path = root.path().toStdString() + "/a/b/c";
     EXPECT_TRUE(makePath(path));
     EXPECT_TRUE(QFileInfo(QString::fromStdString(path)).isDir());
-    // Again, and with a trailing separator and backslashes: nothing to create.
+    // Again, with a trailing separator: nothing to create.
     EXPECT_TRUE(makePath(path + "/"));
-    EXPECT_TRUE(makePath(root.path().toStdString() + "\\a\\b"));
+    // A backslash separates too; here each prefix is an ordinary name, kept inside the root.
+    EXPECT_TRUE(makePath(root.path().toStdString() + "/d\\e\\f"));
+    EXPECT_TRUE(QFileInfo(root.filePath("d\\e\\f")).isDir());
 }
 
 TEST(MakePath, StopsAtAFileInTheWay)
