@@ -1,4 +1,5 @@
-#include <QProcess>
+#include "dynamicexports.h"
+
 #include <QSet>
 #include <QStringList>
 #include <gtest/gtest.h>
@@ -135,20 +136,9 @@ const QStringList publishedNames = {
 TEST(ExportedNames, LibraryExportsExactlyThePublishedFunctions)
 {
     ASSERT_EQ(publishedNames.size(), 121);
-    QProcess nm;
-    nm.start(QStringLiteral("nm"), {"-D", "--defined-only", "--format=posix", OVKCLIENT_LIBRARY});
-    ASSERT_TRUE(nm.waitForFinished(30000));
-    ASSERT_EQ(nm.exitCode(), 0) << nm.readAllStandardError().toStdString();
-
-    QSet<QString> exported;
-    const QStringList lines = QString::fromLocal8Bit(nm.readAllStandardOutput()).split('\n');
-    for (const QString& line : lines) {
-        const QStringList fields = line.split(' ', Qt::SkipEmptyParts);
-        // Lower-case types are local: the linker may list such symbols (one a linked layer
-        // exports too) in the dynamic table, but nothing can bind to them.
-        if (fields.size() >= 2 && fields[1] != "A" && fields[1] == fields[1].toUpper())
-            exported.insert(fields[0]);
-    }
+    QString error;
+    const QSet<QString> exported = dynamicExports(OVKCLIENT_LIBRARY, &error);
+    ASSERT_TRUE(error.isEmpty()) << error.toStdString();
     const QSet<QString> published(publishedNames.begin(), publishedNames.end());
     EXPECT_EQ(published.size(), 121);
     for (const QString& name : published)
