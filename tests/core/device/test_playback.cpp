@@ -17,7 +17,6 @@
 #include "devsim.h"
 #include "framedecoder.h"
 #include "isocketinterface.h"
-#include "kinzo.h"
 #include "recordstore.h"
 #include "vtwire.h"
 #include "waitfor.h"
@@ -159,9 +158,6 @@ protected:
             m_savedParts.playbackNotify(m);
         };
 
-        // The player keeps its callback thread for the life of the process: made before the
-        // count is taken.
-        KINZO_PLAY_GetLastError(0);
         m_baselineThreads = processThreads();
         DevSimDevice d;
         d.serial = "SN1";
