@@ -41,6 +41,8 @@ xauth
 libasound2-dev
 pulseaudio
 pulseaudio-utils
+libtinyxml-dev
+qt6-multimedia-dev
 libasound2-plugins
 "
 

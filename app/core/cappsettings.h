@@ -1,0 +1,90 @@
+// The program's global settings ("config.ini" in the home folder): read once into memory on
+// first use, every setter writes its key at once, save() writes the window, language and alarm
+// keys back at exit. Only the program's keys are ever written; the library keeps its own.
+#pragma once
+
+#include <QSize>
+#include <QString>
+
+// The remembered login; the password is the enciphered hexadecimal text, empty when not kept.
+struct sLoginInfo
+{
+    QString username;
+    QString password;
+    int type = 0;
+
+    sLoginInfo();
+};
+
+namespace CAppSettings {
+
+// The built-in administrator's user name: default of the remembered login and of the device
+// user the add-device dialog offers.
+QString adminUserName();
+
+void load();
+void save();
+
+bool showTheme();
+QString theme();
+void setTheme(const QString& name);
+QSize windowSize();
+QSize minimizeSize();
+bool hasFrame();
+int windowStatus();
+bool showWizard();
+void setShowWizard(bool on);
+int wizardWaitTime();
+QString mainLicenceText();
+QString loginLicenceText();
+
+sLoginInfo loginInfo();
+void setLoginInfo(const QString& user, const QString& password, int type);
+bool autoLogin();
+void setAutoLogin(bool on);
+bool savePassword();
+void setSavePassword(bool on);
+
+QString language();
+void setLanguage(const QString& name);
+
+// The four alarm filters are also read on the library's threads.
+bool motionDetect();
+void setMotionDetect(bool on);
+bool videoLoss();
+void setVideoLoss(bool on);
+bool blindDetect();
+void setBlindDetect(bool on);
+bool ioAlarm();
+void setIOAlarm(bool on);
+
+bool soundMD();
+void setSoundMD(bool on);
+bool soundVL();
+void setSoundVL(bool on);
+bool soundBD();
+void setSoundBD(bool on);
+bool soundIOAlarm();
+void setSoundIOAlarm(bool on);
+QString soundFileMD();
+void setSoundFileMD(const QString& path);
+QString soundFileVL();
+void setSoundFileVL(const QString& path);
+QString soundFileBD();
+void setSoundFileBD(const QString& path);
+QString soundFileIOAlarm();
+void setSoundFileIOAlarm(const QString& path);
+
+QString registerUrl();
+QString cloudUrl();
+
+QString defaultVendor();
+QString defaultPort();
+QString defaultUser();
+QString defaultPwd();
+
+// Forgets the memory image so the next getter reads the file again (tests start each case
+// from the file they wrote).
+void resetForTest();
+
+} // namespace CAppSettings
