@@ -24,11 +24,16 @@
 #include "cstorethread.h"
 #include "ctourinfomanager.h"
 #include "cviewprojectinfomanager.h"
+#include "dhnetsdk.h"
 #include "dhplay.h"
 #include "kinzo.h"
+#include "onvifclient.h"
 #include "ovkclient.h"
+#include "vantrel.h"
 
 #include <QSettings>
+#include <cstdio>
+#include <optional>
 
 namespace {
 
@@ -42,6 +47,46 @@ void applySoundSettings()
     const QByteArray playback = settings.value("Sound/PlaybackDevice").toString().toLocal8Bit();
     const QByteArray capture = settings.value("Sound/CaptureDevice").toString().toLocal8Bit();
     KINZO_PLAY_SetAudioDevice(playback.constData(), capture.constData());
+}
+
+// Where a LAN search or discovery is sent: "Search/<Layer>Address" and "Search/<Layer>Port" of
+// the global settings file, taken when the library starts. With neither key the layer keeps
+// its target (broadcast or multicast by default); a missing half takes that default.
+struct SearchTarget
+{
+    QByteArray address;
+    int port = 0;
+};
+
+std::optional<SearchTarget> searchTarget(const QSettings& settings, const char* layer,
+                                         const char* defaultAddress, int defaultPort)
+{
+    const QString addressKey = QStringLiteral("Search/%1Address").arg(QLatin1String(layer));
+    const QString portKey = QStringLiteral("Search/%1Port").arg(QLatin1String(layer));
+    if (!settings.contains(addressKey) && !settings.contains(portKey))
+        return std::nullopt;
+    bool portOk = false;
+    const int port = settings.value(portKey).toInt(&portOk);
+    return SearchTarget{
+        settings.value(addressKey, QString::fromLatin1(defaultAddress)).toString().toLatin1(),
+        portOk && port > 0 && port < 65536 ? port : defaultPort};
+}
+
+void applySearchTargets()
+{
+    const QSettings settings(CAppHome::globalSettingsFile(), QSettings::IniFormat);
+    if (const auto native = searchTarget(settings, "Native", "255.255.255.255", 34569))
+        VT_SetSearchTarget(native->address.constData(), native->port);
+    if (const auto dahua = searchTarget(settings, "Dahua", "255.255.255.255", 37810))
+        DHN_SetSearchTarget(dahua->address.constData(), dahua->port);
+    if (const auto discovery = searchTarget(settings, "Discovery", "239.255.255.250", 3702)) {
+        ONVIF_Settings onvif;
+        ONVIF_GetSettings(&onvif);
+        std::snprintf(onvif.discoveryAddress, sizeof onvif.discoveryAddress, "%s",
+                      discovery->address.constData());
+        onvif.discoveryPort = discovery->port;
+        ONVIF_SetSettings(&onvif);
+    }
 }
 
 } // namespace
@@ -125,6 +170,7 @@ void installLibraryParts(CFrameParts& parts)
     };
     parts.createDecodeChannels = [](int channels) {
         applySoundSettings();
+        applySearchTargets();
         CDecodeChannelManager::instance()->createChannels(channels);
     };
     parts.bindDecodeWindow = [](int window, intptr_t handle) {
