@@ -83,6 +83,10 @@ QString defaultPort();
 QString defaultUser();
 QString defaultPwd();
 
+// The per-user settings file of `userName` (home + "/data/users/" + name + "/config.ini"), which
+// the pages read key by key; empty, meaning no file, unless the name is one plain path component.
+QString userSettingsFile(const QString& userName);
+
 // Forgets the memory image so the next getter reads the file again (tests start each case
 // from the file they wrote).
 void resetForTest();
