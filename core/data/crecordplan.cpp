@@ -1,6 +1,7 @@
 #include "crecordplan.h"
 
 #include "cframeparts.h"
+#include "lockedvalue.h"
 
 CRecordPlan::CRecordPlan(int window)
 {
@@ -11,18 +12,12 @@ CRecordPlan::CRecordPlan(const OVK_RecordPlan& plan) : m_plan(plan) {}
 
 OVK_RecordPlan CRecordPlan::record() const
 {
-    std::lock_guard lock(m_mutex);
-    return m_plan;
+    return lockedCopy(m_mutex, m_plan);
 }
 
 void CRecordPlan::update(const OVK_RecordPlan& plan)
 {
-    std::lock_guard lock(m_mutex);
-    m_plan.Wnd = plan.Wnd;
-    m_plan.Enable = plan.Enable;
-    m_plan.DaysOfWeek = plan.DaysOfWeek;
-    m_plan.Begin = plan.Begin;
-    m_plan.End = plan.End;
+    lockedAssign(m_mutex, m_plan, plan);
 }
 
 void CRecordPlan::setStored(bool enable, int begin, int end)

@@ -1,5 +1,7 @@
 #include "crecordsettingsstore.h"
 
+#include "lockedvalue.h"
+
 CRecordSettingsStore& CRecordSettingsStore::instance()
 {
     static CRecordSettingsStore* store = new CRecordSettingsStore;
@@ -11,23 +13,17 @@ CRecordSettingsStore::CRecordSettingsStore() : m_clock([] { return QDateTime::cu
 
 OVK_RecordSettings CRecordSettingsStore::settings()
 {
-    std::lock_guard lock(m_mutex);
-    return m_settings;
+    return lockedCopy(m_mutex, m_settings);
 }
 
 void CRecordSettingsStore::setSettings(const OVK_RecordSettings& settings)
 {
-    std::lock_guard lock(m_mutex);
-    m_settings.IsCover = settings.IsCover;
-    m_settings.Disks = settings.Disks;
-    m_settings.LeaveSpace = settings.LeaveSpace;
-    m_settings.PackageTime = settings.PackageTime;
+    lockedAssign(m_mutex, m_settings, settings);
 }
 
 std::list<std::string> CRecordSettingsStore::disks()
 {
-    std::lock_guard lock(m_mutex);
-    return m_settings.Disks;
+    return lockedCopy(m_mutex, m_settings.Disks);
 }
 
 std::optional<OVK_RecordPlan> CRecordSettingsStore::plan(int window)
