@@ -216,6 +216,18 @@ void CMonitorMdl::reportPlanFile(const CLiveChannel& channel, int endKind)
                channel.planFileName(), channel.planFolder());
 }
 
+void CMonitorMdl::endRecordings(CLiveChannel& live)
+{
+    if (live.manualRecording()) {
+        live.stopManualRecord();
+        reportManualFile(live, 0);
+    }
+    if (live.planRecording()) {
+        live.stopPlanRecord();
+        reportPlanFile(live, 0);
+    }
+}
+
 CLiveChannel* CMonitorMdl::findLocked(const QString& key) const
 {
     const auto it = m_channels.find(key);
@@ -316,14 +328,7 @@ int CMonitorMdl::closeWindow(const ProcessMessage& m)
             return -1;
         // The stream's end ends its manual file too, so the file is reported whatever the
         // window believed; an unreported file would stay out of the index for good.
-        if (live->manualRecording()) {
-            live->stopManualRecord();
-            reportManualFile(*live, 0);
-        }
-        if (live->planRecording()) {
-            live->stopPlanRecord();
-            reportPlanFile(*live, 0);
-        }
+        endRecordings(*live);
         live->stopRealPlay(m.args[4]);
         idle = live->streamHandle() == 0;
     }
@@ -348,14 +353,7 @@ int CMonitorMdl::closeChannel(const ProcessMessage& m)
         if (CLiveChannel* live = findLocked(key)) {
             existed = true;
             if (live->decodeIndex() != -1) {
-                if (live->manualRecording()) {
-                    live->stopManualRecord();
-                    reportManualFile(*live, 0);
-                }
-                if (live->planRecording()) {
-                    live->stopPlanRecord();
-                    reportPlanFile(*live, 0);
-                }
+                endRecordings(*live);
                 live->stopRealPlay(0);
                 live->setStreamHandle(0);
                 center->setChannelStream(key, 0, 0);
@@ -373,39 +371,22 @@ int CMonitorMdl::closeDevice(const ProcessMessage& m)
 {
     const int deviceId = deviceOf(m);
     CDataCenter* center = CDataCenter::instance();
-    {
-        std::lock_guard lock(m_mapLock);
-        for (auto it = m_channels.begin(); it != m_channels.end();) {
-            CLiveChannel* live = it->second.get();
-            if (live->deviceId() != deviceId || live->streamHandle() == 0) {
-                ++it;
-                continue;
-            }
-            if (live->manualRecording()) {
-                live->stopManualRecord();
-                reportManualFile(*live, 0);
-            }
-            if (live->planRecording()) {
-                live->stopPlanRecord();
-                reportPlanFile(*live, 0);
-            }
-            live->stopRealPlay(0);
-            const QString key = it->first;
-            const int channel = live->channel();
-            const int window = live->window();
-            it = m_channels.erase(it);
-            center->setChannelStream(key, 0, 0);
-            m_context->notifyGui(OVK_MSG_LIVE, 1, deviceId, channel, window);
-            m_context->notifyGui(OVK_MSG_VIDEO, 1, deviceId, channel, window);
-        }
-    }
+    endDeviceStreams(deviceId, [&](const QString& key, int channel, int window) {
+        center->setChannelStream(key, 0, 0);
+        m_context->notifyGui(OVK_MSG_LIVE, 1, deviceId, channel, window);
+        m_context->notifyGui(OVK_MSG_VIDEO, 1, deviceId, channel, window);
+    });
     answer(m, 0);
     return 0;
 }
 
 void CMonitorMdl::onDeviceGone(const ProcessMessage& m)
 {
-    const int deviceId = deviceOf(m);
+    endDeviceStreams(deviceOf(m), {});
+}
+
+void CMonitorMdl::endDeviceStreams(int deviceId, const StreamEnded& ended)
+{
     std::lock_guard lock(m_mapLock);
     for (auto it = m_channels.begin(); it != m_channels.end();) {
         CLiveChannel* live = it->second.get();
@@ -413,16 +394,14 @@ void CMonitorMdl::onDeviceGone(const ProcessMessage& m)
             ++it;
             continue;
         }
-        if (live->manualRecording()) {
-            live->stopManualRecord();
-            reportManualFile(*live, 0);
-        }
-        if (live->planRecording()) {
-            live->stopPlanRecord();
-            reportPlanFile(*live, 0);
-        }
+        endRecordings(*live);
         live->stopRealPlay(0);
+        const QString key = it->first;
+        const int channel = live->channel();
+        const int window = live->window();
         it = m_channels.erase(it);
+        if (ended)
+            ended(key, channel, window);
     }
 }
 

@@ -7,6 +7,7 @@
 
 #include <QString>
 #include <condition_variable>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -52,12 +53,18 @@ private:
     void setColor(const ProcessMessage& m);
     void setDisplayRegion(const ProcessMessage& m);
     void onDeviceGone(const ProcessMessage& m);
+    using StreamEnded = std::function<void(const QString& key, int channel, int window)>;
+    // Ends every open stream of the device (recordings stopped and reported, channel dropped);
+    // ended, when set, hears of each channel after it left the map, under the map lock.
+    void endDeviceStreams(int deviceId, const StreamEnded& ended);
     void onLoginReply(const ProcessMessage& reply, const ProcessMessage& request);
 
     // Parks the message and asks the login module to log its device in.
     void askLogin(const ProcessMessage& m);
     void answer(const ProcessMessage& request, int result);
     void notifyVideoOpened(int result, int stream, int window, int channel, int device);
+    // Stops the channel's manual and plan recordings and reports their files as ended.
+    void endRecordings(CLiveChannel& live);
     void reportManualFile(const CLiveChannel& channel, int endKind);
     void reportPlanFile(const CLiveChannel& channel, int endKind);
     void reportFile(const CLiveChannel& channel, int endKind, int64_t startMs, int64_t stopMs,
