@@ -185,8 +185,8 @@ bool CRQConnect::stopRealPlay(int streamHandle, int, int)
     QMutexLocker lock(&m_logoutMutex);
     VT_SetRealDataCallback(streamHandle, nullptr, nullptr);
     const bool stopped = VT_StopRealPlay(streamHandle, nullptr) != 0;
-    if (stopped)
-        removeStreamCallback(streamHandle);
+    // A stream the layer no longer knows (its connection ended) sends nothing more either.
+    removeStreamCallback(streamHandle);
     return stopped;
 }
 

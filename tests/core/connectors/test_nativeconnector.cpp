@@ -308,6 +308,20 @@ TEST_F(NativeConnector, LiveStreamsReachTheirCallbacksUntilStopped)
     EXPECT_EQ(connector->startRealPlay(first, 99, 0, 0, onData, &sinks[0]), 0);
 }
 
+TEST_F(NativeConnector, StopOfAStreamTheLayerHasEndedDropsItsCallback)
+{
+    const int handle = login();
+    ASSERT_GT(handle, 0);
+    Sink sink;
+    const int stream = connector->startRealPlay(handle, 0, 0, 0, onData, &sink);
+    ASSERT_GT(stream, 0);
+    ASSERT_TRUE(waitFor([&] { return sink.count() >= 1; }));
+    // The logout ends the login's streams in the layer, before the caller stops its own.
+    ASSERT_TRUE(connector->logout(handle));
+    EXPECT_FALSE(connector->stopRealPlay(stream, handle, 0));
+    EXPECT_EQ(connector->findStreamCallback(stream, nullptr), -1);
+}
+
 TEST_F(NativeConnector, StreamMapReplacesAndRemoves)
 {
     Sink a, b;
