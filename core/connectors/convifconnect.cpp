@@ -425,12 +425,10 @@ void COnvifConnect::fillLanEntry(const ONVIF_LanAnswer& answer, OVK_LanDeviceInf
 bool COnvifConnect::searchLanDevices(OVK_LanDeviceInfo* out, int capacity, int* count,
                                      int timeoutMs)
 {
-    if (!out || !count)
+    if (!out || !count || capacity <= 0)
         return false;
     // The caller's count is the capacity too; the array's own size still bounds it.
-    int wanted = *count;
-    if (capacity > 0 && capacity < wanted)
-        wanted = capacity;
+    const int wanted = std::min(*count, capacity);
     ONVIF_Init();
     std::vector<ONVIF_LanAnswer> answers(static_cast<size_t>(std::max(wanted, 0)));
     int32_t found = 0;

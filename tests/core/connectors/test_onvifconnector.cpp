@@ -507,6 +507,13 @@ TEST_F(OnvifConnector, LanSearchFindsTheDevice)
     EXPECT_EQ(count, 1);
     EXPECT_EQ(one[1].Port, 4242);
 
+    // An array of no entries takes none, whatever the count says.
+    one[0].Port = 4242;
+    count = 4;
+    EXPECT_FALSE(connector->searchLanDevices(one, 0, &count, 1000));
+    EXPECT_EQ(count, 4);
+    EXPECT_EQ(one[0].Port, 4242);
+
     EXPECT_FALSE(connector->searchLanDevices(nullptr, 4, &count, 10));
     EXPECT_FALSE(connector->searchLanDevices(found, 4, nullptr, 10));
     EXPECT_FALSE(connector->searchLanDevicesByCallback(found, 4, &count, 10));
