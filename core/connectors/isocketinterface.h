@@ -16,7 +16,8 @@ using StreamDataCallback = int (*)(int handle, int dataType, const uint8_t* data
 // Playback or download progress; the two counters are the vendor's.
 using PositionCallback = void (*)(int handle, int total, int current, void* user);
 struct RecordFileEntry;
-// count > 0 entries; 0 nothing found; -1 search failed; -25 not supported.
+// count > 0 entries; 0 nothing found; -1 search failed; -25 not supported. With count <= 0,
+// entries is null (Dahua, ONVIF) or one entry that carries only the searched channel (native).
 using RecordSearchCallback = void (*)(int loginHandle, RecordFileEntry* entries, int count,
                                       void* user);
 // The connection of a login is lost; reserved is always 0.
@@ -98,59 +99,93 @@ static_assert(offsetof(PlaybackFileInfo, fileName) == 20);
 static_assert(offsetof(PlaybackFileInfo, size) == 128);
 static_assert(sizeof(PtzParams) == 16);
 
+// Each operation may be called from any thread of the library, also while others run on the same
+// connector. Callbacks run on a thread of the vendor layer and the data they are handed is valid
+// during the call only; callbacks and user pointers given to a start stay in use until its stop,
+// which returns after the last of them unless it is called from one. What the caller passes in is
+// read during the call and stays the caller's.
 class ISocketInterFace
 {
 public:
     using StreamPair = std::pair<StreamDataCallback, void*>;
 
     ISocketInterFace() = default;
+    // Only by the connector's own release, once no call is under way.
     virtual ~ISocketInterFace() = default;
     ISocketInterFace(const ISocketInterFace&) = delete;
     ISocketInterFace& operator=(const ISocketInterFace&) = delete;
 
+    // Handle > 0, else 0 (no answer or no reason) or a result code; out (may be null) filled.
     virtual int login(OVK_DeviceInfo device, OVK_DeviceInfo* out) = 0;
+    // True when the layer ended the login.
     virtual bool logout(int loginHandle) = 0;
+    // Handle > 0, else <= 0; window is not used.
     virtual int startRealPlay(int loginHandle, int channel, int stream, intptr_t window,
                               StreamDataCallback callback, void* user) = 0;
+    // True when the layer stopped the stream; the handle's pair is dropped either way.
     virtual bool stopRealPlay(int streamHandle, int loginHandle, int channel) = 0;
+    // 1 with at most size bytes in buffer and the record's length in *returned, else an error.
     virtual int getDevConfig(int loginHandle, int deviceId, int command, int channel, void* buffer,
                              int size, int* returned) = 0;
+    // 1 when the device took the record, else an error (-25 where the vendor has none).
     virtual int setDevConfig(int loginHandle, int deviceId, int command, int channel,
                              const void* buffer, int size) = 0;
+    // Always false.
     virtual bool reserved7(int, int, int, int, int, int, int) = 0;
+    // Login handle, channel, stream: 1 when the device was asked for a key frame, else 0.
     virtual int channelRequest(int a, int b, int c) = 0;
+    // True when the device took the command; text is not read.
     virtual bool ptzControl(int loginHandle, int command, int channel, PtzParams params, char* text,
                             int textLength, int flag) = 0;
+    // Handle > 0, else <= 0 (-25 where the vendor has no talk).
     virtual int startTalk(int loginHandle, int ignored, DeviceAudioCallback callback,
                           void* user) = 0;
+    // True when the layer ended the talk.
     virtual bool stopTalk(int talkHandle, int ignored) = 0;
+    // From the microphone's thread too: 1 sent, 0 not sent, -25 where the vendor has no talk.
     virtual int sendTalkData(int talkHandle, const uint8_t* frame, int length) = 0;
+    // Answers before the return (Dahua 1, ONVIF -25) or on a search worker (native 0, or -1).
     virtual int findRecordFiles(RecordSearchQuery query, RecordSearchCallback callback,
                                 void* user) = 0;
+    // Handle > 0, else <= 0.
     virtual int playBackByFile(int loginHandle, int channel, PlaybackFileInfo* info,
                                PositionCallback position, StreamDataCallback data, void* user) = 0;
+    // Handle > 0, else <= 0; the file at savePath is opened during the call.
     virtual int downloadByFile(int loginHandle, int channel, PlaybackFileInfo* info,
                                const char* savePath, PositionCallback position, void* user) = 0;
+    // Handle > 0, else <= 0 (-25 where the vendor cannot play by time).
     virtual int playBackByTime(int loginHandle, int channel, int begin, int end,
                                PositionCallback position, StreamDataCallback data, void* user,
                                int ignored) = 0;
+    // True when the layer paused or resumed the playback.
     virtual bool pausePlayBack(int handle, int, int, bool pause) = 0;
+    // True when the layer ended the playback.
     virtual bool stopPlayBack(int handle, int, int) = 0;
+    // True when the layer ended the download.
     virtual bool stopDownload(int handle, int, int) = 0;
+    // True when the layer moved the playback.
     virtual bool seekPlayBack(int handle, int seconds, int byteOffset, int, int) = 0;
+    // True when the layer sped the playback up; false where the vendor has no speeds.
     virtual bool fastPlayBack(int handle, int channel, int level) = 0;
+    // True when the layer slowed the playback down; false where the vendor has no speeds.
     virtual bool slowPlayBack(int handle, int channel, int level) = 0;
-    // On success *count entries are filled, never more than capacity.
+    // True with *count entries (<= capacity) in out; false, both untouched, on a bad argument.
     virtual bool searchLanDevices(OVK_LanDeviceInfo* out, int capacity, int* count,
                                   int timeoutMs) = 0;
+    // One search at a time; as searchLanDevices, false where the vendor has none.
     virtual bool searchLanDevicesByCallback(OVK_LanDeviceInfo* out, int capacity, int* count,
                                             int timeoutMs);
+    // 1 when the device took the PC's time, else <= 0.
     virtual int syncTime(int loginHandle) = 0;
+    // > 0 when the device took the change, else <= 0.
     virtual int modifyNetWithoutLogin(NetChangeRequest* request) = 0;
+    // True when the device switched its alarm reporting.
     virtual bool setAlarmListen(int loginHandle, bool on) = 0;
+    // 1 with a page of the log in result, else an error (-25 where the vendor keeps none).
     virtual int findDeviceLog(int loginHandle, const void* query, void* result, int, int) = 0;
+    // 1 when the device took the reboot, else <= 0.
     virtual int reboot(int loginHandle) = 0;
-    // Kind 0 stores an AlarmCallback, kind 1 a DisconnectCallback; the last one set wins.
+    // Kind 0 an AlarmCallback, 1 a DisconnectCallback, kept until replaced: 0 (ONVIF kind 0 -25).
     virtual int setCallback(int kind, AnyCallback callback, void* user) = 0;
 
     // Inserts or replaces the pair of a stream handle; 0.
