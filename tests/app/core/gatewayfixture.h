@@ -1,0 +1,116 @@
+// The gateway started in a temporary home folder: the real library behind it, the library's
+// player sounding into the null device, the shared GUI state emptied.
+#pragma once
+
+#include "apphome.h"
+#include "cappsettings.h"
+#include "cglobaldata.h"
+#include "cgloballogic.h"
+#include "csqllogmanager.h"
+#include "fancymessagebox.h"
+
+#include <QCoreApplication>
+#include <QMetaMethod>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QTest>
+#include <gtest/gtest.h>
+#include <map>
+#include <memory>
+
+class GatewayFixture : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_home.isValid());
+        {
+            QSettings settings(m_home.filePath("config.ini"), QSettings::IniFormat);
+            settings.setValue("Sound/PlaybackDevice", "null");
+            settings.setValue("Sound/CaptureDevice", "null");
+            configure(settings);
+        }
+        CAppSettings::resetForTest();
+        CGlobalData::instance()->resetForTest();
+        m_rowMark = CSqlLogManager::instance()->queuedRows().size();
+        m_tipMark = FancyMessageBox::instance()->lastMessages().size();
+        m_gateway = CGlobalLogic::instance();
+    }
+
+    void TearDown() override
+    {
+        CGlobalLogic::destroyInstance();
+        m_gateway = nullptr;
+        // Queued calls to the destroyed gateway's receivers are gone with it; drain the rest.
+        QCoreApplication::processEvents();
+        CGlobalData::instance()->resetForTest();
+    }
+
+    // Lets a test write global settings before the library reads them.
+    virtual void configure(QSettings&) {}
+
+    // Logs the library's local administrator in; the login row follows as an event.
+    void loginAdmin()
+    {
+        ASSERT_EQ(m_gateway->userLogin("admin", "watch", OVK_PLATFORM_LOCAL, nullptr), 1);
+    }
+
+    // Client-log rows written since the test began.
+    QList<OVK_LogInfo> rows() const
+    {
+        return CSqlLogManager::instance()->queuedRows().mid(m_rowMark);
+    }
+
+    QList<OVK_LogInfo> rowsOf(int logType, int subType) const
+    {
+        QList<OVK_LogInfo> found;
+        for (const OVK_LogInfo& row : rows())
+            if (row.LogType == logType && row.SubLogType == subType)
+                found.append(row);
+        return found;
+    }
+
+    QStringList tips() const { return FancyMessageBox::instance()->lastMessages().mid(m_tipMark); }
+
+    // Delivers one library message as the library does.
+    void deliver(int type, int subType, intptr_t a3 = 0, intptr_t a4 = 0, intptr_t a5 = 0,
+                 intptr_t a6 = 0, intptr_t a7 = 0, intptr_t a8 = 0)
+    {
+        CGlobalLogic::onCoreMessage(type, subType, a3, a4, a5, a6, a7, a8,
+                                    reinterpret_cast<intptr_t>(m_gateway));
+    }
+
+    AppHome m_home;
+    CGlobalLogic* m_gateway = nullptr;
+    qsizetype m_rowMark = 0;
+    qsizetype m_tipMark = 0;
+};
+
+// One spy on every signal of the gateway.
+class GatewaySignals
+{
+public:
+    explicit GatewaySignals(CGlobalLogic* gateway)
+    {
+        const QMetaObject& meta = CGlobalLogic::staticMetaObject;
+        for (int i = meta.methodOffset(); i < meta.methodCount(); ++i) {
+            const QMetaMethod method = meta.method(i);
+            // A signal with default arguments has clones under the same name; one spy hears all.
+            if (method.methodType() == QMetaMethod::Signal && !m_spies.count(method.name()))
+                m_spies[method.name()] = std::make_unique<QSignalSpy>(gateway, method);
+        }
+    }
+
+    QSignalSpy& of(const char* name) { return *m_spies.at(name); }
+
+    int total() const
+    {
+        int count = 0;
+        for (const auto& [name, spy] : m_spies)
+            count += int(spy->count());
+        return count;
+    }
+
+private:
+    std::map<QByteArray, std::unique_ptr<QSignalSpy>> m_spies;
+};

@@ -1,0 +1,514 @@
+// The gateway's event side driven through its library callback directly: what each message
+// emits, the client-log rows it writes, and how library threads reach the GUI thread.
+#include "gatewayfixture.h"
+#include "waitfor.h"
+
+#include <QDir>
+#include <QThread>
+#include <cstring>
+#include <string>
+#include <thread>
+
+namespace {
+
+QVariant L(long value)
+{
+    return QVariant::fromValue(value);
+}
+
+struct Decoded
+{
+    const char* what;
+    int type;
+    int subType;
+    intptr_t a3, a4, a5, a6, a7, a8;
+    const char* signal;
+    QVariantList args;
+};
+
+} // namespace
+
+class GatewayEvents : public GatewayFixture
+{};
+
+TEST_F(GatewayEvents, EachMessageEmitsItsSignalWithItsArguments)
+{
+    const Decoded table[] = {
+        {"login success", 1, 3, 7, 0, 5, 0, 0, 0, "updateDeviceStatus", {L(7), 1}},
+        {"login refused", 1, 3, 7, 0, -7, 0, 0, 0, "updateDeviceStatus", {L(7), -7}},
+        {"offline", 1, 4, 7, 0, 0, 0, 0, 0, "updateDeviceStatus", {L(7), 0}},
+        {"reboot result", 1, 7, 7, 0, -3, 0, 0, 0, "notifyRebootResult", {L(7), -3}},
+        {"log paging", 1, 11, 7, 2, 1, 0, 0, 0, "emitLoginfoDeviceBtnState", {L(7), 2, 1}},
+        {"live state", 2, 0, 7, 2, 1, 0, 0, -4, "updateRealPlayStatus", {L(7), 2, 1}},
+        {"live stopped", 2, 1, 7, 2, 0, 0, 0, 0, "updateRealPlayStatus", {L(7), 2, 2}},
+        {"lost by disconnect",
+         2,
+         3,
+         7,
+         2,
+         9,
+         0,
+         0,
+         1,
+         "closeVideoByDeviceDisConnect",
+         {L(7), 2, 9, 1}},
+        {"video shown", 3, 0, 17, 3, 9, 0, 0, 0, "showVideoRsp", {9, L((3L << 24) | 17)}},
+        {"video closed", 3, 1, 17, 3, 9, 0, 0, 0, "closeVideoRsp", {9}},
+        {"recording on", 3, 3, 7, 2, 9, 1, 0, 0, "updateRecordStatus", {L(7), 2, 9, true}},
+        {"recording off flag set",
+         3,
+         3,
+         7,
+         2,
+         9,
+         0,
+         0,
+         0,
+         "updateRecordStatus",
+         {L(7), 2, 9, false}},
+        {"recording stopped", 3, 4, 7, 2, 9, 0, 0, 0, "updateRecordStatus", {L(7), 2, 9, true}},
+        {"recording stopped flag set",
+         3,
+         4,
+         7,
+         2,
+         9,
+         1,
+         0,
+         0,
+         "updateRecordStatus",
+         {L(7), 2, 9, false}},
+        {"resolution", 3, 7, 9, 352, 288, 0, 0, 0, "resolutionChanged", {9, 352, 288}},
+        {"playback opened", 3, 8, 7, 2, 256, 0, 0, 0, "openPlaybackRsp", {256, L((2L << 24) | 7)}},
+        {"playback closed", 3, 9, 7, 2, 256, 0, 0, 0, "closePlayBackRsp", {256}},
+        {"configuration saved", 4, 1, 7, 2, 5, 1, 0, 0, "deviceConfigSaved", {L(7), 2, 5, 1}},
+    };
+    for (const Decoded& row : table) {
+        GatewaySignals spies(m_gateway);
+        deliver(row.type, row.subType, row.a3, row.a4, row.a5, row.a6, row.a7, row.a8);
+        QSignalSpy& spy = spies.of(row.signal);
+        ASSERT_EQ(spy.count(), 1) << row.what;
+        EXPECT_EQ(spy.at(0), row.args) << row.what;
+    }
+}
+
+TEST_F(GatewayEvents, UnlistedMessagesAreIgnored)
+{
+    const int unlisted[][2] = {{1, 2}, {1, 99}, {2, 2}, {3, 5}, {3, 21}, {4, 5},
+                               {5, 0}, {7, 0},  {7, 2}, {9, 0}, {0, 0}};
+    GatewaySignals spies(m_gateway);
+    for (const auto& message : unlisted)
+        deliver(message[0], message[1], 7, 2, 1, 0, 0, 0);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(spies.total(), 0);
+    EXPECT_TRUE(rows().isEmpty());
+    EXPECT_TRUE(tips().isEmpty());
+}
+
+TEST_F(GatewayEvents, SpeedChangeEmitsFastThenSlow)
+{
+    QStringList order;
+    QObject::connect(m_gateway, &CGlobalLogic::playbackFastedSpeed,
+                     [&](int speed) { order << QString("fast %1").arg(speed); });
+    QObject::connect(m_gateway, &CGlobalLogic::playbackSlowedSpeed,
+                     [&](int speed) { order << QString("slow %1").arg(speed); });
+    deliver(3, 14, 7, 2, 3);
+    EXPECT_EQ(order, QStringList({"fast 3", "slow 3"}));
+}
+
+TEST_F(GatewayEvents, OutputModeSaveIsAnnouncedBeforeTheSave)
+{
+    QStringList order;
+    QObject::connect(
+        m_gateway, &CGlobalLogic::outputModeConfigChanged,
+        [&](long device, int channel) { order << QString("mode %1/%2").arg(device).arg(channel); });
+    QObject::connect(m_gateway, &CGlobalLogic::deviceConfigSaved,
+                     [&](long, int, int code, int) { order << QString("saved %1").arg(code); });
+    deliver(4, 1, 7, 2, 38, 1);
+    deliver(4, 1, 7, 2, 37, 1);
+    EXPECT_EQ(order, QStringList({"mode 7/2", "saved 38", "saved 37"}));
+}
+
+TEST_F(GatewayEvents, TourWindowCountOnlyWhileATourRuns)
+{
+    QSignalSpy spy(m_gateway, &CGlobalLogic::tourChangeWindowMode);
+    deliver(3, 15, 0, 0, 4);
+    EXPECT_EQ(spy.count(), 0);
+    QObject page;
+    m_gateway->tourWidget = &page;
+    deliver(3, 15, 0, 0, 9);
+    m_gateway->tourWidget = nullptr;
+    ASSERT_EQ(spy.count(), 1);
+    EXPECT_EQ(spy.at(0).at(0).toInt(), 9);
+}
+
+TEST_F(GatewayEvents, RecordsAreCopiedOutOfTheLibrarysMemory)
+{
+    OVK_LogInfo entry;
+    entry.DeviceID = 7;
+    entry.SubLogType = 3;
+    std::strcpy(entry.Info, "disk replaced");
+    QSignalSpy logs(m_gateway, &CGlobalLogic::deviceLogInfoSearch);
+    deliver(1, 10, 7, 0, 0, reinterpret_cast<intptr_t>(&entry));
+    std::memset(&entry, 0x5a, sizeof entry);
+    ASSERT_EQ(logs.count(), 1);
+    const auto copy = logs.at(0).at(0).value<OVK_LogInfo>();
+    EXPECT_EQ(copy.DeviceID, 7);
+    EXPECT_STREQ(copy.Info, "disk replaced");
+
+    OVK_RecordInfo record;
+    record.channel = 2;
+    record.startTime = 1000;
+    std::strcpy(record.path, "2026-12-12/002/10.00.00-10.10.00[R].h264");
+    QSignalSpy found(m_gateway, &CGlobalLogic::recordSearched);
+    deliver(1, 12, 7, 2, 0, reinterpret_cast<intptr_t>(&record));
+    deliver(1, 12, 7, 2, -4, 0);
+    ASSERT_EQ(found.count(), 2);
+    const auto first = found.at(0).at(2).value<OVK_RecordInfo>();
+    EXPECT_EQ(std::memcmp(&first, &record, sizeof record), 0);
+    EXPECT_EQ(found.at(0).at(3).toInt(), 0);
+    // Without a record the status still arrives, with a zero record.
+    const auto none = found.at(1).at(2).value<OVK_RecordInfo>();
+    const OVK_RecordInfo zero;
+    EXPECT_EQ(std::memcmp(&none, &zero, sizeof zero), 0);
+    EXPECT_EQ(found.at(1).at(0).value<long>(), 7);
+    EXPECT_EQ(found.at(1).at(1).value<long>(), 2);
+    EXPECT_EQ(found.at(1).at(3).toInt(), -4);
+}
+
+TEST_F(GatewayEvents, BuffersOfTheRequesterPassUnchanged)
+{
+    char config[64] = "block";
+    char names[2048] = {};
+    QSignalSpy read(m_gateway, &CGlobalLogic::deviceConfigUpdated);
+    QSignalSpy channelNames(m_gateway, &CGlobalLogic::updateChannelNames);
+    deliver(4, 0, 7, 2, 21, reinterpret_cast<intptr_t>(config), 64, 1);
+    deliver(4, 4, 7, 0, 32, reinterpret_cast<intptr_t>(names));
+    ASSERT_EQ(read.count(), 1);
+    EXPECT_EQ(read.at(0).at(3).value<const char*>(), config);
+    EXPECT_EQ(read.at(0).at(2).toInt(), 21);
+    EXPECT_EQ(read.at(0).at(4).toInt(), 64);
+    EXPECT_EQ(read.at(0).at(5).toInt(), 1);
+    ASSERT_EQ(channelNames.count(), 1);
+    EXPECT_EQ(channelNames.at(0).at(1).value<char*>(), names);
+    EXPECT_EQ(channelNames.at(0).at(2).toInt(), 32);
+}
+
+TEST_F(GatewayEvents, TextsAreCopiedWithinTheirBounds)
+{
+    // Texts that fill their whole field carry no terminator.
+    QByteArray longText(300, 'x');
+    QByteArray shortText("00:01:05");
+    QSignalSpy progress(m_gateway, &CGlobalLogic::updateDownloadFilesPos);
+    QSignalSpy state(m_gateway, &CGlobalLogic::updateDownloadFileState);
+    QSignalSpy rate(m_gateway, &CGlobalLogic::getQualifiedRate);
+    QSignalSpy bitRate(m_gateway, &CGlobalLogic::deviceConfigGetEncodeBitRateValue);
+    const auto at = [](const QByteArray& text) { return reinterpret_cast<intptr_t>(text.data()); };
+    deliver(3, 10, 7, 2, 40, at(longText), at(shortText), 900);
+    deliver(3, 11, 7, 2, -2, at(shortText));
+    deliver(4, 2, 7, 2, 0, at(longText), 0, 4096);
+    deliver(4, 3, 7, 2, 6, at(shortText), 0, 3);
+    ASSERT_EQ(progress.count(), 1);
+    EXPECT_EQ(progress.at(0), QVariantList({L(7), 2, 40, QByteArray(255, 'x'), shortText, L(900)}));
+    ASSERT_EQ(state.count(), 1);
+    EXPECT_EQ(state.at(0), QVariantList({L(7), 2, shortText, -2}));
+    ASSERT_EQ(rate.count(), 1);
+    EXPECT_EQ(rate.at(0), QVariantList({L(7), 2, 4096, QByteArray(256, 'x')}));
+    ASSERT_EQ(bitRate.count(), 1);
+    EXPECT_EQ(bitRate.at(0), QVariantList({L(7), 2, 6, shortText, 3}));
+}
+
+TEST_F(GatewayEvents, CapturesAndTextsFromTheLibrary)
+{
+    QSignalSpy window(m_gateway, &CGlobalLogic::capturePicture);
+    QSignalSpy config(m_gateway, &CGlobalLogic::capturePictureByDeviceConfig);
+    const QByteArray file = QString("/tmp/capture/cam é.jpg").toLocal8Bit();
+    deliver(3, 2, 7, 2, 9, reinterpret_cast<intptr_t>(file.constData()));
+    deliver(3, 2, 7, 2, -1, reinterpret_cast<intptr_t>(file.constData()));
+    deliver(3, 2, 7, 2, 9, 0);
+    const QByteArray latin = "Disque plein \xe9";
+    deliver(7, 1, 0, 0, 0, reinterpret_cast<intptr_t>(latin.constData()));
+    ASSERT_EQ(window.count(), 1);
+    EXPECT_EQ(window.at(0), QVariantList({L(7), 2, 9, QString("/tmp/capture/cam é.jpg")}));
+    ASSERT_EQ(config.count(), 1);
+    EXPECT_EQ(config.at(0), QVariantList({L(7), 2, -1, QString("/tmp/capture/cam é.jpg")}));
+    EXPECT_TRUE(waitFor([&] {
+        QCoreApplication::processEvents();
+        return tips().size() == 2;
+    }));
+    EXPECT_EQ(tips(), QStringList({"Capture Failed!", QString::fromLatin1(latin)}));
+}
+
+TEST_F(GatewayEvents, LibraryThreadsReachTheGuiThreadWithCopies)
+{
+    QThread* gui = QThread::currentThread();
+    QObject receiver;
+    QList<QThread*> threads;
+    QList<long> connected;
+    QList<QByteArray> texts;
+    QObject::connect(m_gateway, &CGlobalLogic::deviceConnected, &receiver, [&](long device) {
+        threads << QThread::currentThread();
+        connected << device;
+    });
+    QObject::connect(m_gateway, &CGlobalLogic::updateDownloadFilesPos, &receiver,
+                     [&](long, int, int, QByteArray first, QByteArray second, long) {
+                         threads << QThread::currentThread();
+                         texts << first << second;
+                     });
+    std::thread library([this] {
+        std::string first = "download 1 of 3";
+        std::string second = "cam 2";
+        deliver(1, 3, 4242, 0, 5);
+        deliver(3, 10, 4242, 1, 30, reinterpret_cast<intptr_t>(first.data()),
+                reinterpret_cast<intptr_t>(second.data()), 10);
+        // The library's memory is gone once the callback has returned.
+        first.assign(first.size(), '#');
+        second.assign(second.size(), '#');
+    });
+    library.join();
+    ASSERT_TRUE(waitFor([&] {
+        QCoreApplication::processEvents();
+        return threads.size() == 2;
+    }));
+    EXPECT_EQ(threads, QList<QThread*>({gui, gui}));
+    EXPECT_EQ(connected, QList<long>({4242}));
+    EXPECT_EQ(texts, QList<QByteArray>({"download 1 of 3", "cam 2"}));
+}
+
+TEST_F(GatewayEvents, OperationRowsOfEvents)
+{
+    struct RowCase
+    {
+        int type, subType;
+        intptr_t a5;
+        int expectedSubType;
+    };
+    const RowCase table[] = {{1, 13, 0, 5},  {1, 14, 0, 6}, {3, 16, 0, 14}, {3, 17, 1, 10},
+                             {3, 17, 0, 11}, {3, 17, 5, 0}, {3, 18, 0, 15}};
+    const QDateTime before = QDateTime::currentDateTime().addSecs(-1);
+    for (const RowCase& c : table)
+        deliver(c.type, c.subType, 7, 2, c.a5);
+    const QList<OVK_LogInfo> written = rows();
+    ASSERT_EQ(written.size(), qsizetype(std::size(table)));
+    for (size_t i = 0; i < std::size(table); ++i) {
+        const OVK_LogInfo& row = written[qsizetype(i)];
+        EXPECT_EQ(row.LogType, 0) << i;
+        EXPECT_EQ(row.SubLogType, table[i].expectedSubType) << i;
+        EXPECT_EQ(row.DeviceID, 7) << i;
+        EXPECT_EQ(row.ChannelID, 2) << i;
+        EXPECT_STREQ(row.Info, "") << i;
+        const QDateTime at(QDate(row.year, row.month, row.day),
+                           QTime(row.hour, row.minute, row.second));
+        EXPECT_GE(at, before) << i;
+        EXPECT_LE(at, QDateTime::currentDateTime()) << i;
+    }
+}
+
+TEST_F(GatewayEvents, RemovedViewRowNamesTheView)
+{
+    OVK_ViewProjectInfo project;
+    std::memset(project.Name, 'v', sizeof project.Name);
+    deliver(3, 20, 0, 0, 0, reinterpret_cast<intptr_t>(&project));
+    const QList<OVK_LogInfo> removed = rowsOf(0, 17);
+    ASSERT_EQ(removed.size(), 1);
+    EXPECT_EQ(removed[0].DeviceID, -1);
+    EXPECT_EQ(removed[0].ChannelID, -1);
+    // The name fills its field; the row's text is cut to 63 bytes.
+    EXPECT_EQ(QByteArray(removed[0].Info), ("View Name : " + QByteArray(64, 'v')).left(63));
+}
+
+TEST_F(GatewayEvents, PlaybackRowsAndTheStopRowOfThePositionCallback)
+{
+    struct PlaybackCase
+    {
+        const char* what;
+        intptr_t device, a5, a8;
+        int subType;
+        const char* info;
+    };
+    const PlaybackCase table[] = {
+        {"local start", 7, 0, 0, 7, "Local Playback"},
+        {"device stop", 7, 1, 1, 8, "Device Playback"},
+        {"other kind", 7, 0, 4, 7, "Unknow"},
+        {"no device", 0, 0, 1, -1, nullptr},
+        {"negative device", -3, 1, 1, -1, nullptr},
+    };
+    for (const PlaybackCase& c : table) {
+        const qsizetype mark = rows().size();
+        QSignalSpy stopped(m_gateway, &CGlobalLogic::playbackStoped);
+        QSignalSpy paused(m_gateway, &CGlobalLogic::emitChangedPausedStyle);
+        deliver(3, 13, c.device, 3, c.a5, 0, 0, c.a8);
+        ASSERT_EQ(stopped.count(), 1) << c.what;
+        EXPECT_EQ(stopped.at(0), QVariantList({c.a5 != 0, L(long(c.device)), 3})) << c.what;
+        ASSERT_EQ(paused.count(), 1) << c.what;
+        EXPECT_EQ(paused.at(0).at(0).toBool(), c.a5 == 0) << c.what;
+        const QList<OVK_LogInfo> written = rows().mid(mark);
+        if (!c.info) {
+            EXPECT_TRUE(written.isEmpty()) << c.what;
+            continue;
+        }
+        ASSERT_EQ(written.size(), 1) << c.what;
+        EXPECT_EQ(written[0].SubLogType, c.subType) << c.what;
+        EXPECT_EQ(written[0].DeviceID, 7) << c.what;
+        EXPECT_EQ(written[0].ChannelID, 3) << c.what;
+        EXPECT_STREQ(written[0].Info, c.info) << c.what;
+    }
+}
+
+TEST_F(GatewayEvents, PlaybackStateDecidesTheStopRow)
+{
+    struct StateCase
+    {
+        const char* what;
+        intptr_t startKind; // a8 of the start event: 0 local file, 1 device
+        bool localUpdate;   // a local playback's state update follows
+        int state;
+        const char* stopInfo;
+    };
+    const StateCase table[] = {
+        {"device playback", 1, false, 1, "Device Playback"},
+        {"local playback", 0, false, 2, "Local Playback"},
+        {"device, then a local update", 1, true, 2, "Local Playback"},
+    };
+    for (const StateCase& c : table) {
+        m_gateway->playbackLogState = 0;
+        deliver(3, 13, 9, 1, 0, 0, 0, c.startKind);
+        if (c.localUpdate)
+            deliver(3, 12, 9, 1, 0, 0, 0, 0);
+        EXPECT_EQ(m_gateway->playbackLogState.load(), c.state) << c.what;
+        QSignalSpy position(m_gateway, &CGlobalLogic::playbackTimePos);
+        const qsizetype mark = rows().size();
+        CGlobalLogic::onPlayProgress(256, 500, (int64_t(1) << 32) + 61, m_gateway);
+        CGlobalLogic::onPlayProgress(256, -1, 62, m_gateway);
+        CGlobalLogic::onPlayProgress(256, -1, 62, m_gateway);
+        ASSERT_EQ(position.count(), 3) << c.what;
+        EXPECT_EQ(position.at(0), QVariantList({L(256), L(500), L(61)})) << c.what;
+        EXPECT_EQ(position.at(1), QVariantList({L(256), L(-1), L(62)})) << c.what;
+        const QList<OVK_LogInfo> written = rows().mid(mark);
+        ASSERT_EQ(written.size(), 1) << c.what;
+        EXPECT_EQ(written[0].SubLogType, 8) << c.what;
+        EXPECT_EQ(written[0].DeviceID, 9) << c.what;
+        EXPECT_EQ(written[0].ChannelID, 1) << c.what;
+        EXPECT_STREQ(written[0].Info, c.stopInfo) << c.what;
+        EXPECT_EQ(m_gateway->playbackLogState.load(), 0) << c.what;
+    }
+}
+
+TEST_F(GatewayEvents, AlarmRecordCarriesTheEventsTimeAndState)
+{
+    CAppSettings::setVideoLoss(true);
+    CAppSettings::setSoundVL(false);
+    QSignalSpy alarms(m_gateway, &CGlobalLogic::alarmInfo);
+    deliver(8, OVK_ALARM_VIDEO_LOSS, 7, 2, 0, 1);
+    ASSERT_EQ(alarms.count(), 1);
+    const auto alarm = alarms.at(0).at(0).value<OVK_LogInfo>();
+    const QDateTime epoch = QDateTime::fromSecsSinceEpoch(0);
+    EXPECT_EQ(alarm.LogType, 1);
+    EXPECT_EQ(alarm.SubLogType, OVK_ALARM_VIDEO_LOSS);
+    EXPECT_EQ(alarm.year, epoch.date().year());
+    EXPECT_EQ(alarm.month, epoch.date().month());
+    EXPECT_EQ(alarm.day, epoch.date().day());
+    EXPECT_EQ(alarm.hour, epoch.time().hour());
+    EXPECT_EQ(alarm.minute, epoch.time().minute());
+    EXPECT_EQ(alarm.second, 0);
+    EXPECT_EQ(alarm.DeviceID, 7);
+    EXPECT_EQ(alarm.ChannelID, 2);
+    EXPECT_EQ(alarm.rowId, -1);
+    EXPECT_EQ(alarm.Status, 1);
+}
+
+TEST_F(GatewayEvents, RebootResultTips)
+{
+    m_gateway->onNotifyRebootResult(7, 1);
+    m_gateway->onNotifyRebootResult(7, -4);
+    m_gateway->onNotifyRebootResult(7, 0);
+    EXPECT_EQ(tips(), QStringList({"Reboot device success", "Reboot error,Timeout",
+                                   "Reboot error,Unknow Error"}));
+}
+
+TEST_F(GatewayEvents, StartAndStopOfLiveVideoWriteRows)
+{
+    QSignalSpy started(m_gateway, &CGlobalLogic::realPlayStarted);
+    QSignalSpy stopped(m_gateway, &CGlobalLogic::realPlayStoped);
+    for (int status : {0, 1, 2, -1, 3})
+        m_gateway->onUpdateRealPlayStatus(7, 2, status);
+    ASSERT_EQ(started.count(), 2);
+    EXPECT_EQ(started.at(0), QVariantList({L(7), 2, 0}));
+    EXPECT_EQ(started.at(1), QVariantList({L(7), 2, 1}));
+    ASSERT_EQ(stopped.count(), 1);
+    EXPECT_EQ(stopped.at(0), QVariantList({L(7), 2}));
+    const QList<OVK_LogInfo> written = rows();
+    ASSERT_EQ(written.size(), 3);
+    EXPECT_EQ(written[0].SubLogType, 3);
+    EXPECT_STREQ(written[0].Info, "Stream Type:Main Stream");
+    EXPECT_EQ(written[1].SubLogType, 3);
+    EXPECT_STREQ(written[1].Info, "Stream Type:Sub Stream");
+    EXPECT_EQ(written[2].SubLogType, 4);
+    EXPECT_STREQ(written[2].Info, "");
+    for (const OVK_LogInfo& row : written) {
+        EXPECT_EQ(row.DeviceID, 7);
+        EXPECT_EQ(row.ChannelID, 2);
+    }
+}
+
+TEST_F(GatewayEvents, LoginRowAndTheDaysOfLogKept)
+{
+    struct DaysCase
+    {
+        QVariant setting;
+        int kept;
+    };
+    const DaysCase table[] = {{7, 30}, {45, 45}, {30, 30}, {29, 30}, {QVariant(), 30}};
+    const QString folder = m_home.filePath("data/users/admin");
+    loginAdmin();
+    ASSERT_TRUE(waitFor([&] {
+        QCoreApplication::processEvents();
+        return !rowsOf(0, 1).isEmpty();
+    }));
+    for (const DaysCase& c : table) {
+        QDir().mkpath(folder);
+        {
+            QSettings settings(folder + "/config.ini", QSettings::IniFormat);
+            if (c.setting.isValid())
+                settings.setValue("System/LogSavingdays", c.setting);
+            else
+                settings.remove("System/LogSavingdays");
+        }
+        CSqlLogManager::instance()->setSavingDays(-1);
+        const qsizetype mark = rowsOf(0, 1).size();
+        deliver(3, 19);
+        EXPECT_EQ(CSqlLogManager::instance()->savingDays(), c.kept)
+            << c.setting.toString().toStdString();
+        const QList<OVK_LogInfo> logins = rowsOf(0, 1);
+        ASSERT_EQ(logins.size(), mark + 1);
+        EXPECT_EQ(logins.last().DeviceID, -1);
+        EXPECT_EQ(logins.last().ChannelID, -1);
+        EXPECT_STREQ(logins.last().Info, "");
+    }
+}
+
+TEST(GatewayErrorText, TextsOfResultCodes)
+{
+    const std::pair<int, const char*> table[] = {
+        {1, "Success"},
+        {0, "Unknow Error"},
+        {-1, "Invalid Param"},
+        {-2, "Device Not Exist"},
+        {-3, "Offline"},
+        {-4, "Timeout"},
+        {-5, "Connect Server Error!"},
+        {-6, "Group Not Exist"},
+        {-7, "Invalid Password"},
+        {-8, "User Not Exist"},
+        {-12, "Device Name Is Exist"},
+        {-25, "Function is not supported"},
+        {-27, "User is Locked"},
+        {-28, "In BlackList"},
+        {-100, "Success,Take effect affter reboot device"},
+        {-13, "Unknow Error"},
+        {2, "Unknow Error"},
+        {-37, "Unknow Error"},
+    };
+    for (const auto& [code, text] : table)
+        EXPECT_EQ(CGlobalLogic::errorText(code), QString(text)) << code;
+}
