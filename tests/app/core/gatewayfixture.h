@@ -10,13 +10,38 @@
 #include "fancymessagebox.h"
 
 #include <QCoreApplication>
+#include <QDataStream>
+#include <QFile>
 #include <QMetaMethod>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTest>
+#include <cmath>
 #include <gtest/gtest.h>
 #include <map>
 #include <memory>
+
+// Writes a mono 16-bit wave of a 440 Hz tone.
+inline bool writeTone(const QString& path, int rate, int ms)
+{
+    const int samples = rate * ms / 1000;
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    QDataStream out(&file);
+    out.setByteOrder(QDataStream::LittleEndian);
+    const quint32 dataBytes = quint32(samples * 2);
+    out.writeRawData("RIFF", 4);
+    out << quint32(36 + dataBytes);
+    out.writeRawData("WAVEfmt ", 8);
+    out << quint32(16) << quint16(1) << quint16(1) << quint32(rate) << quint32(rate * 2)
+        << quint16(2) << quint16(16);
+    out.writeRawData("data", 4);
+    out << dataBytes;
+    for (int i = 0; i < samples; ++i)
+        out << qint16(8000 * std::sin(2 * M_PI * 440 * i / rate));
+    return out.status() == QDataStream::Ok;
+}
 
 class GatewayFixture : public testing::Test
 {

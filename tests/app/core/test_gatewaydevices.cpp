@@ -1,0 +1,395 @@
+// The gateway against emulated devices: devices connecting and lost, live windows and their
+// bindings, alarms with their rows, and the operations that change the library's lists.
+#include "devsim.h"
+#include "gatewayfixture.h"
+#include "waitfor.h"
+
+#include <QThread>
+#include <cstring>
+
+namespace {
+
+QVariant L(long value)
+{
+    return QVariant::fromValue(value);
+}
+
+bool waitSpy(QSignalSpy& spy, int count, int limitMs = 20000)
+{
+    return waitFor(
+        [&] {
+            QCoreApplication::processEvents();
+            return spy.count() >= count;
+        },
+        limitMs);
+}
+
+bool hasBinding(int device, int channel, int window, int stream)
+{
+    for (const WindowBinding& b : CGlobalData::instance()->windowBindings())
+        if (b.device == device && b.channel == channel && b.window == window &&
+            b.stream == stream && !b.record && !b.audio)
+            return true;
+    return false;
+}
+
+} // namespace
+
+class GatewayDevices : public GatewayFixture
+{
+protected:
+    void SetUp() override
+    {
+        GatewayFixture::SetUp();
+        DevSimConfig config;
+        for (int channels : {4, 16}) {
+            DevSimDevice d;
+            d.serial = "SN" + std::to_string(channels);
+            d.analogChannels = channels;
+            d.users = {{"admin", "pw", false}};
+            config.devices.push_back(d);
+        }
+        m_sim = std::make_unique<DevSim>(config);
+        std::string error;
+        ASSERT_TRUE(m_sim->start(&error)) << error;
+        loginAdmin();
+        ASSERT_TRUE(waitFor([&] {
+            QCoreApplication::processEvents();
+            return !rowsOf(0, 1).isEmpty();
+        }));
+    }
+
+    void TearDown() override
+    {
+        GatewayFixture::TearDown();
+        if (m_sim)
+            m_sim->stop();
+    }
+
+    // Adds emulated device `index` by address and waits until it is logged in.
+    int addOnline(int index, int group = 0)
+    {
+        QSignalSpy connected(m_gateway, &CGlobalLogic::deviceConnected);
+        const int id =
+            m_gateway->addDevice(group, false, "127.0.0.1", m_sim->devicePort(index), QString(),
+                                 "admin", "pw", QString("cam%1").arg(index), OVK_VENDOR_NATIVE);
+        EXPECT_GT(id, 0);
+        EXPECT_TRUE(waitFor([&] {
+            QCoreApplication::processEvents();
+            for (const QList<QVariant>& args : connected)
+                if (args.at(0).value<long>() == id)
+                    return true;
+            return false;
+        }));
+        return id;
+    }
+
+    std::unique_ptr<DevSim> m_sim;
+};
+
+TEST_F(GatewayDevices, AddedDeviceConnectsOnTheGuiThread)
+{
+    QSignalSpy added(m_gateway, &CGlobalLogic::deviceAdded);
+    QSignalSpy status(m_gateway, &CGlobalLogic::updateDeviceStatus);
+    QThread* connectedOn = nullptr;
+    long connectedId = 0;
+    QObject receiver;
+    QObject::connect(m_gateway, &CGlobalLogic::deviceConnected, &receiver, [&](long device) {
+        connectedOn = QThread::currentThread();
+        connectedId = device;
+    });
+    const int id = m_gateway->addDevice(0, false, "127.0.0.1", m_sim->devicePort(0), QString(),
+                                        "admin", "pw", "front", OVK_VENDOR_NATIVE);
+    ASSERT_GT(id, 0);
+    ASSERT_EQ(added.count(), 1);
+    const auto record = added.at(0).at(0).value<OVK_DeviceInfo>();
+    EXPECT_EQ(record.ID, id);
+    EXPECT_STREQ(record.Name, "front");
+    EXPECT_STREQ(record.Address, "127.0.0.1");
+    ASSERT_TRUE(waitFor([&] {
+        QCoreApplication::processEvents();
+        return connectedId == id;
+    }));
+    EXPECT_EQ(connectedOn, QThread::currentThread());
+    EXPECT_TRUE(status.contains(QVariantList({L(id), 1})));
+}
+
+TEST_F(GatewayDevices, WrongPasswordDisconnects)
+{
+    QSignalSpy status(m_gateway, &CGlobalLogic::updateDeviceStatus);
+    QSignalSpy lost(m_gateway, &CGlobalLogic::deviceDisconected);
+    const int id = m_gateway->addDevice(0, false, "127.0.0.1", m_sim->devicePort(0), QString(),
+                                        "admin", "wrong", "front", OVK_VENDOR_NATIVE);
+    ASSERT_GT(id, 0);
+    ASSERT_TRUE(waitFor([&] {
+        QCoreApplication::processEvents();
+        return status.contains(QVariantList({L(id), -7}));
+    }));
+    ASSERT_TRUE(waitSpy(lost, 1));
+    EXPECT_EQ(lost.at(0).at(0).value<long>(), id);
+}
+
+TEST_F(GatewayDevices, LiveWindowReopensAfterTheDeviceCameBack)
+{
+    const int id = addOnline(0);
+    QSignalSpy started(m_gateway, &CGlobalLogic::realPlayStarted);
+    QSignalSpy shown(m_gateway, &CGlobalLogic::showVideoRsp);
+    QSignalSpy lost(m_gateway, &CGlobalLogic::deviceDisconected);
+    ASSERT_EQ(m_gateway->createPlayWindow(5, 0, 0), 0);
+    EXPECT_EQ(m_gateway->startPreview(id, 2, 5, 0), 1);
+    EXPECT_TRUE(hasBinding(id, 2, 5, 0));
+    ASSERT_TRUE(waitSpy(started, 1));
+    EXPECT_EQ(started.at(0), QVariantList({L(id), 2, 0}));
+    ASSERT_TRUE(waitSpy(shown, 1));
+    EXPECT_EQ(shown.at(0), QVariantList({5, L((2L << 24) | id)}));
+    const QList<OVK_LogInfo> previews = rowsOf(0, 3);
+    ASSERT_EQ(previews.size(), 1);
+    EXPECT_EQ(previews[0].DeviceID, id);
+    EXPECT_EQ(previews[0].ChannelID, 2);
+    EXPECT_STREQ(previews[0].Info, "Stream Type:Main Stream");
+
+    QSignalSpy reconnected(m_gateway, &CGlobalLogic::deviceConnected);
+    m_sim->dropConnections(0);
+    ASSERT_TRUE(waitSpy(lost, 1));
+    ASSERT_TRUE(waitSpy(reconnected, 1, 60000));
+    ASSERT_TRUE(waitSpy(shown, 2, 60000));
+    EXPECT_EQ(shown.last(), QVariantList({5, L((2L << 24) | id)}));
+    EXPECT_TRUE(hasBinding(id, 2, 5, 0));
+    EXPECT_EQ(CGlobalData::instance()->windowBindings().size(), 1);
+}
+
+TEST_F(GatewayDevices, DevicePreviewFillsItsPageOnly)
+{
+    const int four = addOnline(0);
+    const int sixteen = addOnline(1);
+    for (int window : {8, 9, 10, 11, 56, 57, 58, 59, 60, 61, 62, 63, 64, 65})
+        m_gateway->createPlayWindow(window, 0, 0);
+    QSignalSpy shown(m_gateway, &CGlobalLogic::showVideoRsp);
+    EXPECT_EQ(m_gateway->startDevicePreview(four, 8, 1), 1);
+    EXPECT_EQ(m_gateway->startDevicePreview(sixteen, 56, 0), 1);
+    const QList<WindowBinding> bindings = CGlobalData::instance()->windowBindings();
+    ASSERT_EQ(bindings.size(), 12);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_TRUE(hasBinding(four, i, 8 + i, 1)) << i;
+    for (int i = 0; i < 8; ++i)
+        EXPECT_TRUE(hasBinding(sixteen, i, 56 + i, 0)) << i;
+    ASSERT_TRUE(waitSpy(shown, 12));
+    for (const QList<QVariant>& args : shown)
+        EXPECT_LE(args.at(0).toInt(), 63);
+    EXPECT_FALSE(m_gateway->isWindowPlaying(64));
+    EXPECT_EQ(m_gateway->startDevicePreview(999, 0, 0), -2);
+
+    EXPECT_EQ(m_gateway->stopDevicePreview(sixteen), 1);
+    EXPECT_EQ(CGlobalData::instance()->windowBindings().size(), 4);
+}
+
+TEST_F(GatewayDevices, AddByAddressOrByCloudIdPerVendor)
+{
+    struct AddCase
+    {
+        const char* what;
+        bool byCloudId;
+        int vendor;
+        bool byAddress;
+    };
+    const AddCase table[] = {
+        {"address, native", false, OVK_VENDOR_NATIVE, true},
+        {"cloud id, ONVIF", true, OVK_VENDOR_ONVIF, true},
+        {"cloud id, Dahua", true, OVK_VENDOR_DAHUA, true},
+        {"cloud id, native", true, OVK_VENDOR_NATIVE, false},
+    };
+    int n = 0;
+    for (const AddCase& c : table) {
+        QSignalSpy added(m_gateway, &CGlobalLogic::deviceAdded);
+        const QString key = QString("SNX%1_00:11:22:33:44:%2").arg(n).arg(n + 10);
+        const int id = m_gateway->addDevice(0, c.byCloudId, QString("10.0.0.%1").arg(n + 1), 34567,
+                                            key, "admin", "pw", QString("add%1").arg(n), c.vendor);
+        ++n;
+        ASSERT_GT(id, 0) << c.what;
+        ASSERT_EQ(added.count(), 1) << c.what;
+        const auto record = added.at(0).at(0).value<OVK_DeviceInfo>();
+        EXPECT_EQ(record.ID, id) << c.what;
+        EXPECT_EQ(record.Vendor, c.vendor) << c.what;
+        // A device added by its cloud key is known by the key's serial.
+        if (c.byAddress) {
+            EXPECT_EQ(QString(record.Address), QString("10.0.0.%1").arg(n)) << c.what;
+            EXPECT_STREQ(record.CloudID, "") << c.what;
+        } else {
+            EXPECT_EQ(QString(record.CloudID), key.section('_', 0, 0)) << c.what;
+        }
+    }
+    // A refused add is returned as it is and announces nothing.
+    QSignalSpy added(m_gateway, &CGlobalLogic::deviceAdded);
+    EXPECT_EQ(m_gateway->addDevice(0, true, QString(), 0, "no-underscore", "admin", "pw", "bad",
+                                   OVK_VENDOR_NATIVE),
+              -1);
+    EXPECT_EQ(m_gateway->addDevice(0, false, "10.0.0.99", 1, QString(), "admin", "pw", "add0",
+                                   OVK_VENDOR_NATIVE),
+              -12);
+    EXPECT_EQ(added.count(), 0);
+}
+
+TEST_F(GatewayDevices, RemovingAGroupRemovesItsDevices)
+{
+    QSignalSpy groups(m_gateway, &CGlobalLogic::groupAdded);
+    const int group = m_gateway->addGroup("yard");
+    ASSERT_GT(group, 0);
+    ASSERT_EQ(groups.count(), 1);
+    const auto info = groups.at(0).at(0).value<OVK_DeviceGroupInfo>();
+    EXPECT_EQ(info.ID, group);
+    EXPECT_STREQ(info.Name, "yard");
+    const int first = addOnline(0, group);
+    const int second = addOnline(1, group);
+    const int elsewhere = m_gateway->addDevice(0, false, "10.0.0.7", 34567, QString(), "admin",
+                                               "pw", "other", OVK_VENDOR_NATIVE);
+    QSignalSpy removed(m_gateway, &CGlobalLogic::deviceRemoved);
+    QSignalSpy groupGone(m_gateway, &CGlobalLogic::groupRemoved);
+    EXPECT_EQ(m_gateway->removeGroup(group), 1);
+    ASSERT_EQ(removed.count(), 2);
+    QList<int> ids;
+    for (const QList<QVariant>& args : removed)
+        ids << args.at(0).value<OVK_DeviceInfo>().ID;
+    std::sort(ids.begin(), ids.end());
+    EXPECT_EQ(ids, QList<int>({first, second}));
+    ASSERT_EQ(groupGone.count(), 1);
+    EXPECT_EQ(groupGone.at(0).at(0).value<long>(), group);
+    OVK_DeviceInfo device;
+    EXPECT_EQ(m_gateway->getDeviceInfo(first, &device), -2);
+    EXPECT_EQ(m_gateway->getDeviceInfo(elsewhere, &device), 1);
+    // A group that is not there is not removed and announces nothing.
+    EXPECT_EQ(m_gateway->removeGroup(group), 0);
+    EXPECT_EQ(groupGone.count(), 1);
+}
+
+TEST_F(GatewayDevices, RemoveUserIsTrueOnlyForARemoval)
+{
+    QSignalSpy users(m_gateway, &CGlobalLogic::userAdded);
+    const int id = m_gateway->addUser("guard", "secret", 3);
+    ASSERT_GT(id, 0);
+    ASSERT_EQ(users.count(), 1);
+    const auto user = users.at(0).at(0).value<OVK_UserInfo>();
+    EXPECT_EQ(user.ID, id);
+    EXPECT_STREQ(user.Name, "guard");
+    EXPECT_EQ(user.Type, 1);
+    EXPECT_EQ(user.Right, 3);
+    EXPECT_FALSE(m_gateway->removeUser("nobody"));
+    EXPECT_TRUE(m_gateway->removeUser("guard"));
+    EXPECT_FALSE(m_gateway->removeUser("guard"));
+}
+
+TEST_F(GatewayDevices, EmptyLocalRecordQueryReportsOnce)
+{
+    const int id = addOnline(0);
+    QSignalSpy found(m_gateway, &CGlobalLogic::recordSearched);
+    const QDateTime now = QDateTime::currentDateTime();
+    EXPECT_LE(m_gateway->queryLocalRecordByChannel(id, 0, now.addDays(-1), now, 0), 0);
+    ASSERT_EQ(found.count(), 1);
+    EXPECT_EQ(found.at(0).at(0).value<long>(), id);
+    EXPECT_EQ(found.at(0).at(1).value<long>(), 0);
+    EXPECT_EQ(found.at(0).at(3).toInt(), -1);
+    const auto record = found.at(0).at(2).value<OVK_RecordInfo>();
+    const OVK_RecordInfo zero;
+    EXPECT_EQ(std::memcmp(&record, &zero, sizeof zero), 0);
+}
+
+TEST_F(GatewayDevices, ViewProjectsWriteTheirRows)
+{
+    const int id = addOnline(0);
+    m_gateway->createPlayWindow(3, 0, 0);
+    QSignalSpy shown(m_gateway, &CGlobalLogic::showVideoRsp);
+    m_gateway->startPreview(id, 1, 3, 1);
+    ASSERT_TRUE(waitSpy(shown, 1));
+    QSignalSpy views(m_gateway, &CGlobalLogic::viewProjectAdded);
+    EXPECT_EQ(m_gateway->createViewProject("front", 16, 4), -23);
+    EXPECT_TRUE(rowsOf(0, 16).isEmpty());
+    const int view = m_gateway->createViewProject("front", 0, 16);
+    ASSERT_GT(view, 0);
+    ASSERT_EQ(views.count(), 1);
+    EXPECT_EQ(views.at(0), QVariantList({view, QString("front")}));
+    const QList<OVK_LogInfo> saved = rowsOf(0, 16);
+    ASSERT_EQ(saved.size(), 1);
+    EXPECT_STREQ(saved[0].Info, "View Name : front");
+    EXPECT_EQ(saved[0].DeviceID, -1);
+
+    OVK_ViewProjectInfo project;
+    EXPECT_EQ(m_gateway->getViewProject(view + 100, &project), 0);
+    EXPECT_TRUE(rowsOf(0, 18).isEmpty());
+    EXPECT_EQ(m_gateway->getViewProject(view, &project), 1);
+    const QList<OVK_LogInfo> called = rowsOf(0, 18);
+    ASSERT_EQ(called.size(), 1);
+    EXPECT_STREQ(called[0].Info, "View Name : front");
+
+    QSignalSpy cleared(m_gateway, &CGlobalLogic::clearViewProjects);
+    EXPECT_EQ(m_gateway->loadViewProjects(), 1);
+    EXPECT_EQ(cleared.count(), 1);
+    EXPECT_EQ(views.last(), QVariantList({view, QString("front")}));
+
+    // The library reports the removal on the caller's thread, before it returns.
+    EXPECT_GT(m_gateway->removeViewProject(view), 0);
+    const QList<OVK_LogInfo> removed = rowsOf(0, 17);
+    ASSERT_EQ(removed.size(), 1);
+    EXPECT_STREQ(removed[0].Info, "View Name : front");
+    EXPECT_EQ(removed[0].ChannelID, -1);
+}
+
+TEST_F(GatewayDevices, AlarmsPassTheirFilterIntoSignalAndRows)
+{
+    struct AlarmCase
+    {
+        int event; // the device's event number
+        int kind;
+        void (*setFlag)(bool);
+    };
+    const AlarmCase table[] = {
+        {5, OVK_ALARM_VIDEO_LOSS, CAppSettings::setVideoLoss},
+        {1, OVK_ALARM_EXTERNAL_INPUT, CAppSettings::setIOAlarm},
+        {4, OVK_ALARM_MOTION, CAppSettings::setMotionDetect},
+        {6, OVK_ALARM_VIDEO_BLIND, CAppSettings::setBlindDetect},
+        {25, OVK_ALARM_VIDEO_ANALYSIS, nullptr},
+        {12, OVK_ALARM_DISK_FULL, nullptr},
+        {11, OVK_ALARM_DISK_ERROR, nullptr},
+    };
+    // Sounds are on; without a sound server nothing plays and nothing fails.
+    CAppSettings::setSoundVL(true);
+    CAppSettings::setSoundIOAlarm(true);
+    CAppSettings::setSoundMD(true);
+    CAppSettings::setSoundBD(true);
+    const QString tone = m_home.filePath("tone.wav");
+    ASSERT_TRUE(writeTone(tone, 8000, 300));
+    CAppSettings::setSoundFileVL(tone);
+    CAppSettings::setSoundFileIOAlarm(tone);
+    CAppSettings::setSoundFileMD(tone);
+    CAppSettings::setSoundFileBD(tone);
+    const int id = addOnline(0);
+    ASSERT_TRUE(waitFor([&] { return m_sim->state(0).alarmListeners == 1; }));
+    QSignalSpy alarms(m_gateway, &CGlobalLogic::alarmInfo);
+    int channel = 0;
+    for (bool on : {false, true}) {
+        for (const AlarmCase& c : table) {
+            if (c.setFlag)
+                c.setFlag(on);
+            const int expected = int(alarms.count()) + (on || !c.setFlag ? 1 : 0);
+            const qsizetype rowMark = rowsOf(1, c.kind).size();
+            channel = (channel + 1) % 4;
+            m_sim->raiseAlarm(0, channel, c.event, 1);
+            // A disk error always passes: once it is heard, the alarm before it was decided.
+            m_sim->raiseAlarm(0, channel, 11, 0);
+            ASSERT_TRUE(waitSpy(alarms, expected + 1)) << c.kind << " " << on;
+            QCoreApplication::processEvents();
+            ASSERT_EQ(alarms.count(), expected + 1) << c.kind << " " << on;
+            const bool passed = on || !c.setFlag;
+            if (passed) {
+                const auto alarm = alarms.at(expected - 1).at(0).value<OVK_LogInfo>();
+                EXPECT_EQ(alarm.SubLogType, c.kind);
+                EXPECT_EQ(alarm.DeviceID, id);
+                EXPECT_EQ(alarm.ChannelID, channel);
+                EXPECT_EQ(alarm.Status, 1);
+                EXPECT_EQ(alarm.LogType, 1);
+            }
+            const bool stored = passed && c.kind != OVK_ALARM_MOTION;
+            const QList<OVK_LogInfo> stored_rows = rowsOf(1, c.kind);
+            if (c.kind != OVK_ALARM_DISK_ERROR)
+                EXPECT_EQ(stored_rows.size(), rowMark + (stored ? 1 : 0)) << c.kind << " " << on;
+        }
+    }
+}

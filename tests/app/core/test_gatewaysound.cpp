@@ -1,0 +1,123 @@
+// Alarm sounds reach the sound server: each kind's wave file plays once, kinds without a sound
+// stay silent.
+#include "devsim.h"
+#include "gatewayfixture.h"
+#include "privatepulse.h"
+#include "waitfor.h"
+
+#include <QProcess>
+#include <chrono>
+#include <cmath>
+#include <future>
+
+namespace {
+
+constexpr double kLoud = 500;
+constexpr double kSilent = 50;
+
+} // namespace
+
+class GatewaySound : public GatewayFixture
+{
+protected:
+    void SetUp() override
+    {
+        std::string error;
+        ASSERT_TRUE(m_pulse.start(&error)) << error;
+        QProcess pactl;
+        pactl.start("pactl", {"set-default-sink", "speaker"});
+        ASSERT_TRUE(pactl.waitForFinished(10000) && pactl.exitCode() == 0);
+        GatewayFixture::SetUp();
+    }
+
+    void TearDown() override
+    {
+        GatewayFixture::TearDown();
+        if (m_sim)
+            m_sim->stop();
+        m_pulse.stop();
+    }
+
+    // What the speaker plays for ms milliseconds; the GUI thread keeps feeding the sound.
+    double level(int ms)
+    {
+        auto measured = std::async(std::launch::async, [&] { return m_pulse.speakerLevel(ms); });
+        while (measured.wait_for(std::chrono::milliseconds(5)) != std::future_status::ready)
+            QCoreApplication::processEvents();
+        return measured.get();
+    }
+
+    bool silent()
+    {
+        return waitFor([&] { return level(200) < kSilent; }, 30000);
+    }
+
+    PrivatePulse m_pulse;
+    std::unique_ptr<DevSim> m_sim;
+};
+
+TEST_F(GatewaySound, EachKindPlaysItsWave)
+{
+    const QString tone = m_home.filePath("tone.wav");
+    ASSERT_TRUE(writeTone(tone, PrivatePulse::RATE, 1500));
+    CAppSettings::setMotionDetect(true);
+    CAppSettings::setVideoLoss(true);
+    CAppSettings::setBlindDetect(true);
+    CAppSettings::setIOAlarm(true);
+    CAppSettings::setSoundMD(true);
+    CAppSettings::setSoundVL(true);
+    CAppSettings::setSoundBD(true);
+    CAppSettings::setSoundIOAlarm(true);
+    CAppSettings::setSoundFileMD(tone);
+    CAppSettings::setSoundFileVL(tone);
+    CAppSettings::setSoundFileBD(tone);
+    CAppSettings::setSoundFileIOAlarm(tone);
+
+    DevSimConfig config;
+    DevSimDevice d;
+    d.serial = "SN1";
+    d.users = {{"admin", "pw", false}};
+    config.devices.push_back(d);
+    m_sim = std::make_unique<DevSim>(config);
+    std::string error;
+    ASSERT_TRUE(m_sim->start(&error)) << error;
+    loginAdmin();
+    QSignalSpy connected(m_gateway, &CGlobalLogic::deviceConnected);
+    ASSERT_GT(m_gateway->addDevice(0, false, "127.0.0.1", m_sim->devicePort(0), QString(), "admin",
+                                   "pw", "door", OVK_VENDOR_NATIVE),
+              0);
+    ASSERT_TRUE(waitFor([&] {
+        QCoreApplication::processEvents();
+        return connected.count() > 0 && m_sim->state(0).alarmListeners == 1;
+    }));
+
+    struct SoundCase
+    {
+        int event;
+        int kind;
+        bool sounds;
+    };
+    const SoundCase table[] = {
+        {25, OVK_ALARM_VIDEO_ANALYSIS, false}, {12, OVK_ALARM_DISK_FULL, false},
+        {11, OVK_ALARM_DISK_ERROR, false},     {5, OVK_ALARM_VIDEO_LOSS, true},
+        {1, OVK_ALARM_EXTERNAL_INPUT, true},   {4, OVK_ALARM_MOTION, true},
+        {6, OVK_ALARM_VIDEO_BLIND, true},
+    };
+    QSignalSpy alarms(m_gateway, &CGlobalLogic::alarmInfo);
+    for (const SoundCase& c : table) {
+        ASSERT_TRUE(silent()) << c.kind;
+        const qsizetype heard = alarms.count();
+        m_sim->raiseAlarm(0, 1, c.event, 1);
+        ASSERT_TRUE(waitFor([&] {
+            QCoreApplication::processEvents();
+            return alarms.count() > heard;
+        }));
+        EXPECT_EQ(alarms.last().at(0).value<OVK_LogInfo>().SubLogType, c.kind);
+        if (c.sounds) {
+            EXPECT_TRUE(waitFor([&] { return level(200) > kLoud; })) << c.kind;
+        } else {
+            for (int i = 0; i < 3; ++i)
+                EXPECT_LT(level(200), kSilent) << c.kind;
+        }
+    }
+}
