@@ -2,10 +2,13 @@
 // bindings, alarms with their rows, and the operations that change the library's lists.
 #include "devsim.h"
 #include "gatewayfixture.h"
+#include "recordstore.h"
 #include "waitfor.h"
 
 #include <QThread>
+#include <algorithm>
 #include <cstring>
+#include <thread>
 
 namespace {
 
@@ -46,6 +49,7 @@ protected:
             DevSimDevice d;
             d.serial = "SN" + std::to_string(channels);
             d.analogChannels = channels;
+            d.mac = "00:11:22:33:44:" + std::to_string(channels + 10);
             d.users = {{"admin", "pw", false}};
             config.devices.push_back(d);
         }
@@ -392,4 +396,174 @@ TEST_F(GatewayDevices, AlarmsPassTheirFilterIntoSignalAndRows)
                 EXPECT_EQ(stored_rows.size(), rowMark + (stored ? 1 : 0)) << c.kind << " " << on;
         }
     }
+}
+
+TEST_F(GatewayDevices, ListsAreLoadedInTheirOrder)
+{
+    const int group = m_gateway->addGroup("yard");
+    const int first = addOnline(0, group);
+    const int second = addOnline(1);
+    ASSERT_GT(m_gateway->addUser("guard", "secret", 1), 0);
+    QStringList order;
+    QObject::connect(m_gateway, &CGlobalLogic::clearAddedDevice, [&] { order << "clear"; });
+    QObject::connect(m_gateway, &CGlobalLogic::groupAdded,
+                     [&](OVK_DeviceGroupInfo g) { order << QString("group %1").arg(g.ID); });
+    QObject::connect(m_gateway, &CGlobalLogic::deviceAdded,
+                     [&](OVK_DeviceInfo d) { order << QString("device %1").arg(d.ID); });
+    EXPECT_EQ(m_gateway->loadDeviceList(), 0);
+    EXPECT_EQ(order,
+              QStringList({"clear", "group 0", QString("device %1").arg(second),
+                           QString("group %1").arg(group), QString("device %1").arg(first)}));
+    QSignalSpy users(m_gateway, &CGlobalLogic::userAdded);
+    EXPECT_EQ(m_gateway->loadUsers(), 1);
+    QStringList names;
+    for (const QList<QVariant>& args : users)
+        names << args.at(0).value<OVK_UserInfo>().Name;
+    EXPECT_TRUE(names.contains("admin"));
+    EXPECT_TRUE(names.contains("guard"));
+}
+
+TEST_F(GatewayDevices, LanSearchAnnouncesEachDeviceFound)
+{
+    CGlobalLogic::destroyInstance();
+    {
+        QSettings settings(m_home.filePath("config.ini"), QSettings::IniFormat);
+        for (const char* layer : {"Native", "Dahua", "Discovery"}) {
+            settings.setValue(QString("Search/%1Address").arg(layer), "127.0.0.1");
+            settings.setValue(QString("Search/%1Port").arg(layer), m_sim->searchPort());
+        }
+    }
+    m_gateway = CGlobalLogic::instance();
+    QStringList order;
+    std::thread::id emittedOn;
+    const auto note = [&](const QString& what) {
+        order << what;
+        emittedOn = std::this_thread::get_id();
+    };
+    QObject::connect(
+        m_gateway, &CGlobalLogic::searchDeviceStarted, m_gateway, [&] { note("started"); },
+        Qt::DirectConnection);
+    QObject::connect(
+        m_gateway, &CGlobalLogic::searchedOneDevice, m_gateway,
+        [&](OVK_LanDeviceInfo d) { note(QString("found ") + d.SerialNO); }, Qt::DirectConnection);
+    QObject::connect(
+        m_gateway, &CGlobalLogic::searchDeviceEnded, m_gateway, [&] { note("ended"); },
+        Qt::DirectConnection);
+    std::thread::id searcherId;
+    std::thread searcher([&] {
+        searcherId = std::this_thread::get_id();
+        m_gateway->searchDevice(1500, 1);
+    });
+    searcher.join();
+    ASSERT_GE(order.size(), 4) << order.join(", ").toStdString();
+    EXPECT_EQ(order.first(), "started");
+    EXPECT_EQ(order.last(), "ended");
+    EXPECT_TRUE(order.contains("found SN4"));
+    EXPECT_TRUE(order.contains("found SN16"));
+    EXPECT_EQ(emittedOn, searcherId);
+}
+
+TEST_F(GatewayDevices, PlaybackAndDownloadOperations)
+{
+    const int id = addOnline(0);
+    QSignalSpy stopped(m_gateway, &CGlobalLogic::playbackStoped);
+    QSignalSpy pauseStyle(m_gateway, &CGlobalLogic::emitChangedPausedStyle);
+    EXPECT_EQ(m_gateway->stopPlayback(256), 1);
+    ASSERT_EQ(stopped.count(), 1);
+    EXPECT_EQ(stopped.at(0), QVariantList({true, L(0), 0}));
+    // Nothing plays in the window, so nothing is paused.
+    EXPECT_EQ(m_gateway->pausePlayback(256), 1);
+    ASSERT_EQ(pauseStyle.count(), 1);
+    EXPECT_FALSE(pauseStyle.at(0).at(0).toBool());
+    EXPECT_EQ(m_gateway->playbackByFile(999, {OVK_RecordInfo()}, QDateTime()), -37);
+
+    OVK_RecordInfo record;
+    record.deviceId = id;
+    record.channel = 1;
+    record.isDeviceFile = 1;
+    const QDateTime begin(QDate(2026, 3, 4), QTime(5, 6, 7));
+    record.startTime = begin.toSecsSinceEpoch();
+    record.endTime = begin.addSecs(3600 + 60 + 1).toSecsSinceEpoch();
+    EXPECT_EQ(m_gateway->startDownloadRecordFile(&record), 1);
+    const QList<OVK_LogInfo> downloads = rowsOf(0, 9);
+    ASSERT_EQ(downloads.size(), 1);
+    EXPECT_EQ(downloads[0].DeviceID, id);
+    EXPECT_EQ(downloads[0].ChannelID, 1);
+    EXPECT_STREQ(downloads[0].Info, "2026-03-04 05:06:07-06:07:08");
+}
+
+TEST_F(GatewayDevices, PlanRecordAndPaths)
+{
+    EXPECT_EQ(m_gateway->startPlanRecord(6), 1);
+    OVK_RecordPlan plan;
+    ASSERT_TRUE(waitFor([&] { return OVK_Client_GetRecordPlan(6, &plan) == 1; }));
+    EXPECT_EQ(plan.Wnd, 6);
+    EXPECT_EQ(plan.Enable, 1);
+    EXPECT_EQ(plan.DaysOfWeek, 1);
+    EXPECT_EQ(plan.Begin, 0);
+    EXPECT_EQ(plan.End, 86399);
+    EXPECT_EQ(m_gateway->stopPlanRecord(6), 1);
+    ASSERT_TRUE(waitFor([&] { return OVK_Client_GetRecordPlan(6, &plan) == 1 && !plan.Enable; }));
+
+    const QString folder = m_home.filePath("captures é");
+    EXPECT_EQ(m_gateway->setCapturePath(folder), 1);
+    EXPECT_EQ(m_gateway->getCapturePath(), folder);
+    EXPECT_EQ(m_gateway->setDownloadPath(folder + "/d"), 1);
+    EXPECT_EQ(m_gateway->getDownloadPath(), folder + "/d");
+    EXPECT_EQ(m_gateway->setColorInfo(0, nullptr), -1);
+    EXPECT_EQ(m_gateway->getColorInfo(0, nullptr), -1);
+    EXPECT_EQ(m_gateway->getGroupList(nullptr, nullptr), -1);
+    EXPECT_EQ(m_gateway->getDeviceInfo(1, nullptr), -1);
+    EXPECT_EQ(m_gateway->getGroupInfo(0, nullptr), -1);
+}
+
+TEST_F(GatewayDevices, EndOfADevicePlaybackWritesOneStopRowFromThePositions)
+{
+    const int id = addOnline(0);
+    const int64_t begin = QDateTime(QDate(2026, 3, 5), QTime(8, 0)).toSecsSinceEpoch();
+    m_sim->records().addFiles(0, 0, begin, 1, 2);
+    const DevSimRecordFile file = m_sim->records().files(0, 0).front();
+    OVK_RecordInfo record;
+    record.deviceId = id;
+    record.channel = 0;
+    record.isDeviceFile = 1;
+    record.recordType = file.type;
+    record.sizeKB = int32_t((file.bytes + 1023) / 1024);
+    std::strncpy(record.path, file.name.c_str(), sizeof record.path - 1);
+    record.startTime = file.begin;
+    record.endTime = file.end;
+
+    QSignalSpy positions(m_gateway, &CGlobalLogic::playbackTimePos);
+    ASSERT_EQ(m_gateway->createPlayWindow(256, 0, 1), 0);
+    ASSERT_EQ(m_gateway->playbackByFile(256, {record}, QDateTime()), 1);
+    ASSERT_TRUE(waitFor([&] {
+        QCoreApplication::processEvents();
+        return !rowsOf(0, 7).isEmpty() && positions.count() > 0;
+    }));
+    EXPECT_STREQ(rowsOf(0, 7).first().Info, "Device Playback");
+    EXPECT_EQ(m_gateway->playbackLogState.load(), 1);
+    // The file plays to its end.
+    const auto stops = [&] {
+        int count = 0;
+        for (const QList<QVariant>& args : positions)
+            count += args.at(1).value<long>() == -1;
+        return count;
+    };
+    ASSERT_TRUE(waitFor([&] {
+        QCoreApplication::processEvents();
+        return stops() > 0 && m_gateway->playbackLogState.load() == 0;
+    }));
+    const qsizetype afterStop = rowsOf(0, 8).size();
+    EXPECT_EQ(afterStop, 1);
+    for (const OVK_LogInfo& row : rowsOf(0, 8)) {
+        EXPECT_STREQ(row.Info, "Device Playback");
+        EXPECT_EQ(row.DeviceID, id);
+    }
+    // Later positions of the closed window write nothing more.
+    const int seen = stops();
+    ASSERT_TRUE(waitFor([&] {
+        QCoreApplication::processEvents();
+        return stops() > seen;
+    }));
+    EXPECT_EQ(rowsOf(0, 8).size(), afterStop);
 }
