@@ -238,6 +238,9 @@ void OVK_CALL CGlobalLogic::onCoreMessage(int32_t type, int32_t subType, intptr_
 void CGlobalLogic::handleMessage(int type, int subType, intptr_t a3, intptr_t a4, intptr_t a5,
                                  intptr_t a6, intptr_t a7, intptr_t a8)
 {
+    // No listed subtype reaches 100, so type and subtype make one case number.
+    if (subType < 0 || subType > 99)
+        return;
     const auto device = long(a3);
     const int channel = int(a4);
     switch (type * 100 + subType) {
@@ -394,7 +397,7 @@ void CGlobalLogic::handleMessage(int type, int subType, intptr_t a3, intptr_t a4
         FancyMessageBox::postMessage(QString::fromLatin1(eventText(a6, kMessageTextMax)));
         break;
     default:
-        if (type == OVK_MSG_ALARM)
+        if (type == OVK_MSG_ALARM && subType < OVK_ALARM_KIND_COUNT)
             handleAlarm(subType, a3, a4, a5, a6);
         break;
     }

@@ -7,6 +7,7 @@
 #include "cglobaldata.h"
 #include "cgloballogic.h"
 #include "csqllogmanager.h"
+#include "devsim.h"
 #include "fancymessagebox.h"
 
 #include <QCoreApplication>
@@ -18,6 +19,7 @@
 #include <QTest>
 #include <cmath>
 #include <gtest/gtest.h>
+#include <initializer_list>
 #include <map>
 #include <memory>
 
@@ -66,6 +68,8 @@ protected:
     {
         CGlobalLogic::destroyInstance();
         m_gateway = nullptr;
+        if (m_sim)
+            m_sim->stop();
         // Queued calls to the destroyed gateway's receivers are gone with it; drain the rest.
         QCoreApplication::processEvents();
         CGlobalData::instance()->resetForTest();
@@ -78,6 +82,23 @@ protected:
     void loginAdmin()
     {
         ASSERT_EQ(m_gateway->userLogin("admin", "watch", OVK_PLATFORM_LOCAL, nullptr), 1);
+    }
+
+    // Starts emulated devices with these channel counts, each with its own serial and MAC.
+    void startSim(std::initializer_list<int> channelCounts)
+    {
+        DevSimConfig config;
+        for (int channels : channelCounts) {
+            DevSimDevice d;
+            d.serial = "SN" + std::to_string(channels);
+            d.analogChannels = channels;
+            d.mac = "00:11:22:33:44:" + std::to_string(channels + 10);
+            d.users = {{"admin", "pw", false}};
+            config.devices.push_back(d);
+        }
+        m_sim = std::make_unique<DevSim>(config);
+        std::string error;
+        ASSERT_TRUE(m_sim->start(&error)) << error;
     }
 
     // Client-log rows written since the test began.
@@ -106,6 +127,7 @@ protected:
     }
 
     AppHome m_home;
+    std::unique_ptr<DevSim> m_sim;
     CGlobalLogic* m_gateway = nullptr;
     qsizetype m_rowMark = 0;
     qsizetype m_tipMark = 0;

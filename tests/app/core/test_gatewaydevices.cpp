@@ -1,6 +1,5 @@
 // The gateway against emulated devices: devices connecting and lost, live windows and their
 // bindings, alarms with their rows, and the operations that change the library's lists.
-#include "devsim.h"
 #include "gatewayfixture.h"
 #include "recordstore.h"
 #include "waitfor.h"
@@ -44,30 +43,14 @@ protected:
     void SetUp() override
     {
         GatewayFixture::SetUp();
-        DevSimConfig config;
-        for (int channels : {4, 16}) {
-            DevSimDevice d;
-            d.serial = "SN" + std::to_string(channels);
-            d.analogChannels = channels;
-            d.mac = "00:11:22:33:44:" + std::to_string(channels + 10);
-            d.users = {{"admin", "pw", false}};
-            config.devices.push_back(d);
-        }
-        m_sim = std::make_unique<DevSim>(config);
-        std::string error;
-        ASSERT_TRUE(m_sim->start(&error)) << error;
+        startSim({4, 16});
+        if (HasFatalFailure())
+            return;
         loginAdmin();
         ASSERT_TRUE(waitFor([&] {
             QCoreApplication::processEvents();
             return !rowsOf(0, 1).isEmpty();
         }));
-    }
-
-    void TearDown() override
-    {
-        GatewayFixture::TearDown();
-        if (m_sim)
-            m_sim->stop();
     }
 
     // Adds emulated device `index` by address and waits until it is logged in.
@@ -87,8 +70,6 @@ protected:
         }));
         return id;
     }
-
-    std::unique_ptr<DevSim> m_sim;
 };
 
 TEST_F(GatewayDevices, AddedDeviceConnectsOnTheGuiThread)

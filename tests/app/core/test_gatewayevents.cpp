@@ -94,8 +94,10 @@ TEST_F(GatewayEvents, EachMessageEmitsItsSignalWithItsArguments)
 
 TEST_F(GatewayEvents, UnlistedMessagesAreIgnored)
 {
-    const int unlisted[][2] = {{1, 2}, {1, 99}, {2, 2}, {3, 5}, {3, 21}, {4, 5},
-                               {5, 0}, {7, 0},  {7, 2}, {9, 0}, {0, 0}};
+    // Type and subtype pairs that would alias listed ones also stay unheard.
+    const int unlisted[][2] = {{1, 2},   {1, 99},  {2, 2}, {3, 5},  {3, 21}, {4, 5},
+                               {5, 0},   {7, 0},   {7, 2}, {9, 0},  {0, 0},  {1, 200},
+                               {2, 100}, {4, -99}, {8, 7}, {8, 100}};
     GatewaySignals spies(m_gateway);
     for (const auto& message : unlisted)
         deliver(message[0], message[1], 7, 2, 1, 0, 0, 0);

@@ -1,6 +1,5 @@
 // Alarm sounds reach the sound server: each kind's wave file plays once, kinds without a sound
 // stay silent.
-#include "devsim.h"
 #include "gatewayfixture.h"
 #include "privatepulse.h"
 #include "waitfor.h"
@@ -33,8 +32,6 @@ protected:
     void TearDown() override
     {
         GatewayFixture::TearDown();
-        if (m_sim)
-            m_sim->stop();
         m_pulse.stop();
     }
 
@@ -53,7 +50,6 @@ protected:
     }
 
     PrivatePulse m_pulse;
-    std::unique_ptr<DevSim> m_sim;
 };
 
 TEST_F(GatewaySound, EachKindPlaysItsWave)
@@ -73,14 +69,8 @@ TEST_F(GatewaySound, EachKindPlaysItsWave)
     CAppSettings::setSoundFileBD(tone);
     CAppSettings::setSoundFileIOAlarm(tone);
 
-    DevSimConfig config;
-    DevSimDevice d;
-    d.serial = "SN1";
-    d.users = {{"admin", "pw", false}};
-    config.devices.push_back(d);
-    m_sim = std::make_unique<DevSim>(config);
-    std::string error;
-    ASSERT_TRUE(m_sim->start(&error)) << error;
+    startSim({4});
+    ASSERT_FALSE(HasFatalFailure());
     loginAdmin();
     QSignalSpy connected(m_gateway, &CGlobalLogic::deviceConnected);
     ASSERT_GT(m_gateway->addDevice(0, false, "127.0.0.1", m_sim->devicePort(0), QString(), "admin",
