@@ -548,3 +548,39 @@ TEST_F(GatewayDevices, EndOfADevicePlaybackWritesOneStopRowFromThePositions)
     }));
     EXPECT_EQ(rowsOf(0, 8).size(), afterStop);
 }
+
+TEST_F(GatewayDevices, PendingWindowsOpenWhenTheirDeviceConnects)
+{
+    QSignalSpy status(m_gateway, &CGlobalLogic::updateDeviceStatus);
+    const int id = m_gateway->addDevice(0, false, "127.0.0.1", m_sim->devicePort(0), QString(),
+                                        "admin", "wrong", "front", OVK_VENDOR_NATIVE);
+    ASSERT_GT(id, 0);
+    ASSERT_TRUE(waitFor([&] {
+        QCoreApplication::processEvents();
+        return status.contains(QVariantList({L(id), -7}));
+    }));
+    m_gateway->createPlayWindow(7, 0, 0);
+    m_gateway->createPlayWindow(9, 0, 0);
+    CGlobalData* data = CGlobalData::instance();
+    data->setResumePreview(true);
+    data->addPendingPreview(id, 1, 7, 1, false, false);
+    data->addClosedVideo({id, 3, 9, 0});
+
+    QSignalSpy shown(m_gateway, &CGlobalLogic::showVideoRsp);
+    OVK_DeviceInfo info;
+    ASSERT_EQ(m_gateway->getDeviceInfo(id, &info), 1);
+    std::strcpy(info.Password, "pw");
+    ASSERT_EQ(m_gateway->editDevice(id, &info), 1);
+    ASSERT_TRUE(waitSpy(shown, 2));
+    QList<int> windows;
+    for (const QList<QVariant>& args : shown)
+        windows << args.at(0).toInt();
+    std::sort(windows.begin(), windows.end());
+    EXPECT_EQ(windows, QList<int>({7, 9}));
+    EXPECT_TRUE(hasBinding(id, 1, 7, 1));
+    EXPECT_TRUE(hasBinding(id, 3, 9, 0));
+    int window = 0;
+    int stream = 0;
+    EXPECT_FALSE(data->takePendingPreview(id, 1, &window, &stream));
+    EXPECT_FALSE(data->findClosedVideo(id, 3, &window, &stream));
+}
