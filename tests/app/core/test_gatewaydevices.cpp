@@ -53,6 +53,20 @@ protected:
         }));
     }
 
+    // Adds emulated device 0 with a wrong password and waits until its login is refused; the
+    // id, or 0 when that did not come.
+    int addRefused()
+    {
+        QSignalSpy status(m_gateway, &CGlobalLogic::updateDeviceStatus);
+        const int id = m_gateway->addDevice(0, false, "127.0.0.1", m_sim->devicePort(0), QString(),
+                                            "admin", "wrong", "front", OVK_VENDOR_NATIVE);
+        const bool refused = waitFor([&] {
+            QCoreApplication::processEvents();
+            return status.contains(QVariantList({L(id), -7}));
+        });
+        return id > 0 && refused ? id : 0;
+    }
+
     // Adds emulated device `index` by address and waits until it is logged in.
     int addOnline(int index, int group = 0)
     {
@@ -101,15 +115,9 @@ TEST_F(GatewayDevices, AddedDeviceConnectsOnTheGuiThread)
 
 TEST_F(GatewayDevices, WrongPasswordDisconnects)
 {
-    QSignalSpy status(m_gateway, &CGlobalLogic::updateDeviceStatus);
     QSignalSpy lost(m_gateway, &CGlobalLogic::deviceDisconected);
-    const int id = m_gateway->addDevice(0, false, "127.0.0.1", m_sim->devicePort(0), QString(),
-                                        "admin", "wrong", "front", OVK_VENDOR_NATIVE);
+    const int id = addRefused();
     ASSERT_GT(id, 0);
-    ASSERT_TRUE(waitFor([&] {
-        QCoreApplication::processEvents();
-        return status.contains(QVariantList({L(id), -7}));
-    }));
     ASSERT_TRUE(waitSpy(lost, 1));
     EXPECT_EQ(lost.at(0).at(0).value<long>(), id);
 }
@@ -551,14 +559,8 @@ TEST_F(GatewayDevices, EndOfADevicePlaybackWritesOneStopRowFromThePositions)
 
 TEST_F(GatewayDevices, PendingWindowsOpenWhenTheirDeviceConnects)
 {
-    QSignalSpy status(m_gateway, &CGlobalLogic::updateDeviceStatus);
-    const int id = m_gateway->addDevice(0, false, "127.0.0.1", m_sim->devicePort(0), QString(),
-                                        "admin", "wrong", "front", OVK_VENDOR_NATIVE);
+    const int id = addRefused();
     ASSERT_GT(id, 0);
-    ASSERT_TRUE(waitFor([&] {
-        QCoreApplication::processEvents();
-        return status.contains(QVariantList({L(id), -7}));
-    }));
     m_gateway->createPlayWindow(7, 0, 0);
     m_gateway->createPlayWindow(9, 0, 0);
     CGlobalData* data = CGlobalData::instance();
