@@ -510,6 +510,23 @@ PortStats PlayerPort::stats()
 
 void PlayerPort::run()
 {
+    beginRun();
+    Requests asked;
+    while (takeRequests(&asked)) {
+        followWindow(&asked);
+        seekAndStep(&asked);
+        if (asked.redraw)
+            redrawLast();
+        int timeoutMs = -1;
+        if (!asked.paused && playDue(asked, &timeoutMs))
+            continue;
+        waitForWork(timeoutMs);
+    }
+    endRun();
+}
+
+void PlayerPort::beginRun()
+{
     w_decoder = std::make_unique<VideoDecoder>();
     w_scaler = std::make_unique<PictureScaler>();
     w_pending.reset();
@@ -517,141 +534,173 @@ void PlayerPort::run()
     w_needKey = true;
     w_primed = false;
     w_anchored = false;
-    {
-        std::lock_guard lock(m_mutex);
-        // A stopped file starts again where a seek asked, else from its beginning.
-        w_fileNext = 0;
-    }
+    std::lock_guard lock(m_mutex);
+    // A stopped file starts again where a seek asked, else from its beginning.
+    w_fileNext = 0;
+}
 
-    for (;;) {
-        unsigned long window;
-        long seek;
-        int stepRequest;
-        bool redraw, paused, realtime, dropPending;
-        int speed, startFrames;
-        Source source;
-        {
-            std::lock_guard lock(m_mutex);
-            if (m_stopWorker)
-                break;
-            window = m_window;
-            seek = m_seekIndex;
-            m_seekIndex = -1;
-            stepRequest = m_step;
-            m_step = 0;
-            redraw = m_refresh;
-            m_refresh = false;
-            dropPending = m_dropPending;
-            m_dropPending = false;
-            if (m_reanchor)
-                w_anchored = false;
-            m_reanchor = false;
-            paused = m_paused;
-            speed = m_speed;
-            source = m_source;
-            realtime = source == Source::Stream && m_streamMode == STREAM_REALTIME;
-            w_keepHistory = source == Source::Stream && !realtime;
-            startFrames = m_startFrames;
-            w_region = m_region;
-            w_regionOn = m_regionOn;
-            w_color = m_color;
-        }
-
-        if (!w_surface ? window != 0 : w_surface->window() != window) {
-            w_surface.reset();
-            if (window)
-                w_surface = std::make_unique<X11Surface>(window);
-            redraw = true;
-        }
-        if (w_surface && w_surface->processEvents())
-            redraw = true;
-
-        if (dropPending) {
-            w_pending.reset();
-            forgetHistory();
-            w_needKey = true;
-            w_primed = false;
-        }
-        if (seek >= 0) {
-            seekTo(static_cast<size_t>(seek));
-            redraw = false;
-        }
-        if (stepRequest != 0) {
-            step(stepRequest);
-            redraw = false;
-        }
-        if (redraw) {
-            std::unique_lock lock(m_mutex);
-            if (m_lastFrame->data[0]) {
-                AVFrame* copy = av_frame_clone(m_lastFrame);
-                lock.unlock();
-                if (copy)
-                    draw(copy);
-                av_frame_free(&copy);
-            }
-        }
-
-        const auto now = Clock::now();
-        int timeout = -1;
-        if (!paused) {
-            if (!w_pending) {
-                if (source == Source::Stream && !w_primed) {
-                    std::lock_guard input(m_inputMutex);
-                    w_primed = m_input && m_input->frames() >= static_cast<size_t>(startFrames);
-                }
-                if (source == Source::File || w_primed)
-                    w_pending = nextPacket();
-            }
-            if (w_pending && !w_pending->isVideo()) {
-                handleAudio(*w_pending);
-                w_pending.reset();
-                countPlayed();
-                continue;
-            }
-            if (w_pending) {
-                Clock::time_point due = now;
-                if (!realtime && w_anchored) {
-                    const int64_t gap = frameGapMs(w_prevCapture, w_pending->header.captureMs);
-                    due = w_lastDue + std::chrono::microseconds(static_cast<int64_t>(
-                                          std::ldexp(static_cast<double>(gap) * 1000.0, -speed)));
-                    if (now - due > MAX_LAG)
-                        due = now;
-                }
-                if (due <= now || m_pacing == Pacing::Immediate) {
-                    w_anchored = true;
-                    w_lastDue = due;
-                    w_prevCapture = w_pending->header.captureMs;
-                    decodeForward(std::move(w_pending));
-                    countPlayed();
-                    continue;
-                }
-                timeout = static_cast<int>(
-                    std::chrono::ceil<std::chrono::milliseconds>(due - now).count());
-            } else if (source == Source::File) {
-                std::lock_guard lock(m_mutex);
-                if (!m_endFired && m_file && w_fileNext >= m_file->count()) {
-                    m_endFired = true;
-                    // A callback set after the end (short files) still hears of it.
-                    m_endUndelivered = !m_endCallback;
-                    if (auto callback = m_endCallback)
-                        m_callbacks.post([callback, port = m_number] { callback(port); });
-                }
-            }
-        }
-
-        if (w_surface && w_surface->hasQueuedEvents())
-            continue;
-        pollfd fds[2] = {{m_wakeFd, POLLIN, 0}, {w_surface ? w_surface->fd() : -1, POLLIN, 0}};
-        poll(fds, fds[1].fd >= 0 ? 2 : 1, timeout);
-        uint64_t drained;
-        [[maybe_unused]] ssize_t n = read(m_wakeFd, &drained, sizeof drained);
-    }
-
+void PlayerPort::endRun()
+{
     w_pending.reset();
     forgetHistory();
     w_surface.reset();
     w_scaler.reset();
     w_decoder.reset();
+}
+
+// Takes the callers' requests and settings over to the worker; false when it is to stop.
+bool PlayerPort::takeRequests(Requests* asked)
+{
+    std::lock_guard lock(m_mutex);
+    if (m_stopWorker)
+        return false;
+    asked->window = m_window;
+    asked->seek = m_seekIndex;
+    m_seekIndex = -1;
+    asked->step = m_step;
+    m_step = 0;
+    asked->redraw = m_refresh;
+    m_refresh = false;
+    asked->dropPending = m_dropPending;
+    m_dropPending = false;
+    if (m_reanchor)
+        w_anchored = false;
+    m_reanchor = false;
+    asked->paused = m_paused;
+    asked->speed = m_speed;
+    asked->source = m_source;
+    asked->realtime = asked->source == Source::Stream && m_streamMode == STREAM_REALTIME;
+    w_keepHistory = asked->source == Source::Stream && !asked->realtime;
+    asked->startFrames = m_startFrames;
+    w_region = m_region;
+    w_regionOn = m_regionOn;
+    w_color = m_color;
+    return true;
+}
+
+// Draws into the window the callers named now; a new window, or one the display changed, is
+// drawn again.
+void PlayerPort::followWindow(Requests* asked)
+{
+    if (!w_surface ? asked->window != 0 : w_surface->window() != asked->window) {
+        w_surface.reset();
+        if (asked->window)
+            w_surface = std::make_unique<X11Surface>(asked->window);
+        asked->redraw = true;
+    }
+    if (w_surface && w_surface->processEvents())
+        asked->redraw = true;
+}
+
+// A seek or a step shows a picture of its own, so the last one need not be drawn again.
+void PlayerPort::seekAndStep(Requests* asked)
+{
+    if (asked->dropPending) {
+        w_pending.reset();
+        forgetHistory();
+        w_needKey = true;
+        w_primed = false;
+    }
+    if (asked->seek >= 0) {
+        seekTo(static_cast<size_t>(asked->seek));
+        asked->redraw = false;
+    }
+    if (asked->step != 0) {
+        step(asked->step);
+        asked->redraw = false;
+    }
+}
+
+void PlayerPort::redrawLast()
+{
+    std::unique_lock lock(m_mutex);
+    if (!m_lastFrame->data[0])
+        return;
+    AVFrame* copy = av_frame_clone(m_lastFrame);
+    lock.unlock();
+    if (copy)
+        draw(copy);
+    av_frame_free(&copy);
+}
+
+bool PlayerPort::playDue(const Requests& asked, int* timeoutMs)
+{
+    const auto now = Clock::now();
+    if (!w_pending)
+        w_pending = fetchWhenPrimed(asked);
+    if (!w_pending) {
+        if (asked.source == Source::File)
+            reportEndOfFile();
+        return false;
+    }
+    if (!w_pending->isVideo()) {
+        handleAudio(*w_pending);
+        w_pending.reset();
+        countPlayed();
+        return true;
+    }
+    const Clock::time_point due = dueTime(*w_pending, asked, now);
+    if (due > now && m_pacing != Pacing::Immediate) {
+        *timeoutMs =
+            static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(due - now).count());
+        return false;
+    }
+    w_anchored = true;
+    w_lastDue = due;
+    w_prevCapture = w_pending->header.captureMs;
+    decodeForward(std::move(w_pending));
+    countPlayed();
+    return true;
+}
+
+// The next packet; a stream gives none before it holds the frames asked to start with.
+PacketPtr PlayerPort::fetchWhenPrimed(const Requests& asked)
+{
+    if (asked.source == Source::Stream && !w_primed) {
+        std::lock_guard input(m_inputMutex);
+        w_primed = m_input && m_input->frames() >= static_cast<size_t>(asked.startFrames);
+    }
+    if (asked.source == Source::File || w_primed)
+        return nextPacket();
+    return nullptr;
+}
+
+// When a picture is due: its capture time's distance from the last one's at the chosen speed.
+// Live streams, and the first picture after a change of pace, are due at once.
+PlayerPort::Clock::time_point PlayerPort::dueTime(const Packet& packet, const Requests& asked,
+                                                  Clock::time_point now)
+{
+    if (asked.realtime || !w_anchored)
+        return now;
+    const int64_t gap = frameGapMs(w_prevCapture, packet.header.captureMs);
+    const Clock::time_point due =
+        w_lastDue + std::chrono::microseconds(static_cast<int64_t>(
+                        std::ldexp(static_cast<double>(gap) * 1000.0, -asked.speed)));
+    return now - due > MAX_LAG ? now : due;
+}
+
+void PlayerPort::reportEndOfFile()
+{
+    std::lock_guard lock(m_mutex);
+    if (m_endFired || !m_file || w_fileNext < m_file->count())
+        return;
+    m_endFired = true;
+    // A callback set after the end (short files) still hears of it.
+    m_endUndelivered = !m_endCallback;
+    if (auto callback = m_endCallback)
+        m_callbacks.post([callback, port = m_number] { callback(port); });
+}
+
+// Sleeps until a caller wakes the worker, the window has events or the time is out; events
+// already read from the display are handled first.
+void PlayerPort::waitForWork(int timeoutMs)
+{
+    if (w_surface && w_surface->hasQueuedEvents())
+        return;
+    pollfd fds[2] = {{m_wakeFd, POLLIN, 0}, {w_surface ? w_surface->fd() : -1, POLLIN, 0}};
+    poll(fds, fds[1].fd >= 0 ? 2 : 1, timeoutMs);
+    uint64_t drained;
+    [[maybe_unused]] ssize_t n = read(m_wakeFd, &drained, sizeof drained);
 }
 
 PacketPtr PlayerPort::nextPacket()

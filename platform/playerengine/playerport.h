@@ -88,8 +88,35 @@ private:
     void wake();
     void close();
 
+    // What the callers asked of the worker since it last looked.
+    struct Requests
+    {
+        unsigned long window = 0;
+        long seek = -1;
+        int step = 0;
+        bool redraw = false;
+        bool paused = false;
+        bool realtime = false;
+        bool dropPending = false;
+        int speed = 0;
+        int startFrames = 0;
+        Source source = Source::None;
+    };
+
     // Worker thread.
     void run();
+    void beginRun();
+    void endRun();
+    bool takeRequests(Requests* asked);
+    void followWindow(Requests* asked);
+    void seekAndStep(Requests* asked);
+    void redrawLast();
+    // Plays the pending packet when it is due: false, with how long to wait, when none was.
+    bool playDue(const Requests& asked, int* timeoutMs);
+    PacketPtr fetchWhenPrimed(const Requests& asked);
+    Clock::time_point dueTime(const Packet& packet, const Requests& asked, Clock::time_point now);
+    void reportEndOfFile();
+    void waitForWork(int timeoutMs);
     PacketPtr nextPacket();
     bool decode(const Packet& packet, bool show);
     void show(AVFrame* frame, long index);
