@@ -3,13 +3,12 @@
 #include "cdatacenter.h"
 #include "cdeviceconfigcontext.h"
 #include "clogindevicemdl.h"
+#include "devicelogclassify.h"
 #include "devicetime.h"
 #include "isocketinterface.h"
 
 #include <algorithm>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -59,209 +58,6 @@ template <size_t N> void setText(char (&field)[N], const std::string& text)
     std::memcpy(field, text.data(), std::min(text.size(), N - 1));
 }
 
-// The first entry whose first k characters equal the data's, k the shorter length; -1 for none.
-int prefixMatch(const std::string& data, std::initializer_list<const char*> names)
-{
-    int index = 0;
-    for (const char* name : names) {
-        const size_t k = std::min(std::strlen(name), data.size());
-        if (data.compare(0, k, name, k) == 0)
-            return index;
-        ++index;
-    }
-    return -1;
-}
-
-const char* nameAt(std::initializer_list<const char*> names, int index)
-{
-    return index < 0 ? "" : *(names.begin() + index);
-}
-
-struct Classified
-{
-    int32_t subLogType = 8;
-    int32_t status = 0;
-    std::string keyword;
-    std::string info;
-};
-
-void split(const std::string& data, Classified* c)
-{
-    const size_t comma = data.find(',');
-    if (comma == std::string::npos) {
-        c->info = data;
-    } else {
-        c->keyword = data.substr(0, comma);
-        c->info = data.substr(comma + 1);
-    }
-}
-
-Classified classify(const std::string& type, const std::string& data)
-{
-    Classified c;
-    const bool hasComma = data.find(',') != std::string::npos;
-    const std::string afterComma = hasComma ? data.substr(data.find(',') + 1) : std::string();
-    auto item = [&](int32_t category, int32_t status) {
-        c.subLogType = category;
-        c.status = status;
-    };
-    // Entries whose whole texts are fixed.
-    struct Fixed
-    {
-        const char* type;
-        int32_t category;
-        int32_t status;
-        const char* info; // null: the data is copied
-    };
-    static const Fixed fixed[] = {
-        {"TimeChanged", 1, 1, "TimeChanged"},
-        {"ModifyTime", 1, 2, "TimeChanged"},
-        {"RecoverTime", 1, 3, "RecoverTime"},
-        {"NTP", 1, 4, "ServerError"},
-        {"ClearLog", 1, 5, nullptr},
-        {"Reboot", 1, 6, nullptr},
-        {"Upgrade", 1, 7, nullptr},
-        {"Update", 1, 8, "UpdateFailed"},
-        {"SetTime", 1, 9, nullptr},
-        {"SaveSystemState", 1, 11, nullptr},
-        {"ClearDriver", 3, 1, "ClearDriver"},
-        {"DiskOver", 3, 2, "DiskOver"},
-        {"DiskChanged", 3, 3, "DiskChanged"},
-        {"StorageDeviceError", 3, 4, "StorageDeviceError"},
-        {"AccountRestore", 6, 2, "AccountManual"},
-        {"AddUser", 6, 3, nullptr},
-        {"ModifyUser", 6, 4, nullptr},
-        {"DeleteUser", 6, 5, nullptr},
-        {"ModifyPassword", 6, 6, nullptr},
-        {"AddGroup", 6, 7, nullptr},
-        {"DeleteGroup", 6, 8, nullptr},
-        {"ModifyGroup", 6, 9, nullptr},
-    };
-    for (const Fixed& f : fixed) {
-        if (type == f.type) {
-            item(f.category, f.status);
-            c.info = f.info ? f.info : data;
-            return c;
-        }
-    }
-    if (type == "ShutDown") {
-        item(1, 0);
-        const size_t bracket = data.find('[');
-        if (bracket == std::string::npos)
-            split(data, &c);
-        else
-            c.info =
-                data.find("Abnormal") != std::string::npos ? "Abnormal" : data.substr(0, bracket);
-    } else if (type == "NatServer") {
-        item(1, 10);
-        static const auto names = {"Reboot for update host ip", "Update host ip",
-                                   "Register Status switch"};
-        const int i = prefixMatch(data, names);
-        if (i >= 0)
-            c.keyword = std::string("&") + nameAt(names, i);
-    } else if (type == "SaveConfig") {
-        item(2, 0);
-        const size_t colon = data.find(':');
-        if (colon == std::string::npos) {
-            c.info = data;
-        } else {
-            c.keyword = data.substr(0, colon);
-            c.info = data.substr(colon);
-        }
-    } else if (type == "SetDriverType") {
-        item(3, 0);
-        if (hasComma)
-            c.keyword = c.info = afterComma;
-    } else if (type == "EventStart" || type == "EventStop" || type == "EventLatch") {
-        const int e = type == "EventStart" ? 0 : type == "EventStop" ? 1 : 2;
-        static const auto names = {"LocalAlarm",   "AlarmNet",        "AlarmManual",
-                                   "MotionDetect", "LossDetect",      "BlindDetect",
-                                   "VideoSplit",   "StorageFailure",  "StorageLowSpace",
-                                   "NetAbort",     "StorageNotExist", "NetIPConflict"};
-        const int i = prefixMatch(data, names);
-        item(4, i < 0 ? 0 : 12 * e + i);
-        if (i >= 0 && i <= 5) {
-            const size_t length = std::strlen(nameAt(names, i));
-            if (data.size() > length)
-                c.info = data.substr(length);
-        }
-    } else if (type == "Record") {
-        item(5, 0);
-        if (hasComma) {
-            c.status = std::max(0, prefixMatch(data, {"Manual", "Timing", "Close"}));
-            c.info = afterComma;
-        }
-    } else if (type == "LogIn") {
-        item(6, 0);
-        const size_t mark = hasComma ? data.find(",2", data.find(',')) : std::string::npos;
-        if (mark == std::string::npos) {
-            split(data, &c);
-        } else {
-            c.keyword = data.substr(0, data.find(','));
-            // Read whole, so a number beyond an int never wraps onto one of the codes.
-            const long n = std::strtol(data.c_str() + mark + 1, nullptr, 10);
-            switch (n) {
-            case 203:
-            case 205:
-                c.info = "islocked!";
-                break;
-            case 206:
-                c.info = "acklist!";
-                break;
-            case 207:
-                c.info = "haslanded!";
-                break;
-            case 208:
-                c.info = "LogOut";
-                break;
-            default:
-                break;
-            }
-        }
-    } else if (type == "LogOut") {
-        item(6, 1);
-        if (hasComma) {
-            c.keyword = data.substr(0, data.find(','));
-            c.info = "LogOut";
-        } else {
-            c.info = data;
-        }
-    } else if (type == "FileAccessError") {
-        item(7, 0);
-        const char first = data.empty() ? 0 : data[0];
-        c.info = first == 'R'   ? "ReadFileFailed"
-                 : first == 'W' ? "IWriteFileFailed"
-                 : first == 'D' ? "DeleteFileFailed"
-                                : "";
-    } else if (type == "FileSearch") {
-        item(7, 1);
-        char kind = 0;
-        // The data is only ever an argument here, never a format. The numbers are matched, not
-        // stored: a device's number need not fit an int.
-        if (std::sscanf(data.c_str(), "%*d-%*d-%*d %*d:%*d:%*d, %*d, %c", &kind) == 1) {
-            c.info = kind == '*' || kind == '?' ? "SearchAll"
-                     : kind == 'A'              ? "SearchAlarm"
-                     : kind == 'H'              ? "SearchHand"
-                     : kind == 'M'              ? "SearchDetect"
-                                                : "";
-        } else {
-            split(data, &c);
-        }
-    } else if (type == "FileAccess") {
-        item(7, 2);
-        if (hasComma) {
-            static const auto names = {"Backup", "PlayBack", "Download"};
-            c.keyword = c.info = nameAt(names, prefixMatch(data, names));
-        } else {
-            c.info = data;
-        }
-    } else {
-        item(8, 0);
-        split(data, &c);
-    }
-    return c;
-}
-
 } // namespace
 
 CConfigureMdl::CConfigureMdl(CLogicMdl* hub) : CProcessBase(hub) {}
@@ -298,8 +94,8 @@ CDeviceConfigContext* CConfigureMdl::findContext(const QString& key, int deviceI
 
 void CConfigureMdl::classifyLogEntry(const DeviceLogEntry& entry, OVK_LogInfo* row)
 {
-    const Classified c = classify(fieldText(entry.type, sizeof entry.type),
-                                  fieldText(entry.data, sizeof entry.data));
+    const DeviceLogClass c = classifyDeviceLog(fieldText(entry.type, sizeof entry.type),
+                                               fieldText(entry.data, sizeof entry.data));
     row->SubLogType = c.subLogType;
     row->Status = c.status;
     setText(row->user, c.keyword);
