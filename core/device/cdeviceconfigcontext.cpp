@@ -66,6 +66,219 @@ int32_t firstFailure(int32_t first, int32_t second)
     return first != 0 ? first : second;
 }
 
+// One read of a code's record through the library.
+struct RecordRead
+{
+    void* record;
+    int channel;
+    int extra;
+    uint32_t device;
+    const MorrowCodeInfo& info;
+
+    uint8_t* bytes() const { return static_cast<uint8_t*>(record); }
+};
+
+template <typename T, int32_t (*Get)(T*, uint32_t)> int32_t readWhole(const RecordRead& r)
+{
+    return Get(as<T>(r.record), r.device);
+}
+
+template <typename T, int32_t (*Get)(T*, int32_t, uint32_t)>
+int32_t readChannel(const RecordRead& r)
+{
+    return Get(as<T>(r.record), r.channel, r.device);
+}
+
+// The network services read under one sub-code.
+int32_t readNetService(const RecordRead& r)
+{
+    return Morrow_GetNetServiceConfigInfo(r.record, r.info.readService, r.device);
+}
+
+int32_t readDdns(const RecordRead& r)
+{
+    return firstFailure(Morrow_GetNetServiceConfigInfo(r.bytes(), r.info.readService, r.device),
+                        Morrow_GetNetServiceConfigInfo(r.bytes() + r.info.splitOffset,
+                                                       r.info.secondReadService, r.device));
+}
+
+int32_t readEncode(const RecordRead& r)
+{
+    // The library takes the video standard from the general settings it read last.
+    std::vector<uint8_t> general(sizeof(GENERAL_CONFIG_INFO), 0);
+    Morrow_GetGeneralConfigInfo(as<GENERAL_CONFIG_INFO>(general.data()), r.device);
+    return Morrow_GetEncodeConfigInfo(as<ENCODE_CONFIG_INFO>(r.record), r.channel, r.device);
+}
+
+int32_t readOutputMode(const RecordRead& r)
+{
+    return firstFailure(
+        Morrow_GetDisplayConfigInfo(as<OUTPUT_MODE_CONFIG_INFO>(r.record), r.device),
+        Morrow_GetGeneralConfigInfo(as<GENERAL_CONFIG_INFO>(r.bytes() + r.info.splitOffset),
+                                    r.device));
+}
+
+int32_t readAlarmIn(const RecordRead& r)
+{
+    return Morrow_GetAlarmInConfigInfo(as<ALARM_IN_CONFIG_INFO>(r.record),
+                                       static_cast<int16_t>(r.extra), r.channel, r.device);
+}
+
+int32_t readDeviceSearch(const RecordRead& r)
+{
+    return r.extra == -1
+               ? Morrow_SearchLocalDeviceList(as<SDK_CONFIG_NET_COMMON>(r.record), -1, r.device)
+               : Morrow_SearchDeviceList(as<SDK_NetDevList>(r.record), r.extra, r.device);
+}
+
+struct RecordReader
+{
+    int code;
+    int32_t (*read)(const RecordRead& r);
+};
+
+const RecordReader kRecordReaders[] = {
+    {OVK_CFG_SYSTEM_FUNCTION, readWhole<SDK_SystemFunction, Morrow_GetSystemFunction>},
+    {OVK_CFG_SYSTEM_VERSION, readWhole<SYSTEM_VIRSION_INFO, Morrow_GetSystemVirsionInfo>},
+    {OVK_CFG_NET_COMMON, readWhole<NET_CONFIG_INFO, Morrow_GetNetCommonConfigInfo>},
+    {OVK_CFG_NET_DDNS, readDdns},
+    {OVK_CFG_WIFI_SEARCH, readWhole<SDK_NetWifiDeviceAll, Morrow_SearchWifiDevices>},
+    {OVK_CFG_DISK_INFO, readWhole<SDK_StorageDeviceInformationAll, Morrow_GetDiskInfo>},
+    {OVK_CFG_RECORD, readChannel<RECORDSETTING_CONFIG, Morrow_GetRecordConfigInfo>},
+    {OVK_CFG_SNAPSHOT, readChannel<SDK_SnapshotConfig, Morrow_GetSnapshotConfigInfo>},
+    {OVK_CFG_GENERAL, readWhole<GENERAL_CONFIG_INFO, Morrow_GetGeneralConfigInfo>},
+    {OVK_CFG_RESUME_DEFAULT, readWhole<RESUME_DEFAULT_INFO, Morrow_GetDefaultSetInfo>},
+    {OVK_CFG_ENCODE, readEncode},
+    {OVK_CFG_ENCODE_NO_BITRATE, readEncode},
+    {OVK_CFG_OUTPUT_MODE, readOutputMode},
+    {OVK_CFG_PTZ, readWhole<PTZ_CONFIG_INFO, Morrow_GetPTZConfigInfo>},
+    {OVK_CFG_CAMERA_PARAM, readChannel<CAMERA_PARAM_INFO, Morrow_GetCameraParamInfo>},
+    {OVK_CFG_ABNORMAL_ALARM,
+     readWhole<ABNORMAL_ALARM_CONFIG_INFO, Morrow_GetAbnormalAlarmConfigInfo>},
+    {OVK_CFG_MOTION_ALARM, readChannel<MOTION_ALARM_CONFIG_INFO, Morrow_GetMotionAlarmConfigInfo>},
+    {OVK_CFG_SHELTER_ALARM,
+     readChannel<SHELTER_ALARM_CONFIG_INFO, Morrow_GetShelterAlarmConfigInfo>},
+    {OVK_CFG_VIDEO_LOSS_ALARM,
+     readChannel<VIDEO_LOSS_ALARM_CONFIG_INFO, Morrow_GetVideoLossAlarmConfigInfo>},
+    {OVK_CFG_ALARM_IN, readAlarmIn},
+    {OVK_CFG_ALARM_OUT, readWhole<ALARM_OUT_CONFIG_INFO, Morrow_GetAlarmOutConfigInfo>},
+    {OVK_CFG_USER_MANAGE, readWhole<_USER_MANAGE_INFO, Morrow_GetUserManagerConfigInfo>},
+    {OVK_CFG_USER_MANAGE_REFRESH, readWhole<_USER_MANAGE_INFO, Morrow_GetUserManagerConfigInfo>},
+    {OVK_CFG_DIGITAL_CHANNEL, readWhole<DIGIT_CHANNEL_CONFIG_INFO, Morrow_GetDigChannelInfo>},
+    {OVK_CFG_DIGITAL_REMOTE_CHANNEL,
+     readWhole<DIGITAL_CHANNAEL_REMOTE_CHANNEL_INFO, Morrow_GetDigRemoteChannelInfo>},
+    {OVK_CFG_DEVICE_SEARCH, readDeviceSearch},
+};
+
+// Reads the library does not make: the bit-rate lists come from the caller's encode record, and
+// the alarm inputs' record needs the kind of input.
+std::optional<int> readWithoutLibrary(int code, int extra)
+{
+    if (code == OVK_CFG_BITRATE_LIST || code == OVK_CFG_BITRATE_FRAME_CHANGE)
+        return OVK_ERR_INVALID_ARG;
+    if (code == OVK_CFG_ALARM_IN && extra == -1)
+        return 0;
+    return std::nullopt;
+}
+
+int32_t readThroughLibrary(int code, const RecordRead& r)
+{
+    for (const RecordReader& reader : kRecordReaders)
+        if (reader.code == code)
+            return reader.read(r);
+    return readNetService(r);
+}
+
+// One write of a code's record through the library.
+struct RecordWrite
+{
+    const void* record;
+    int channel;
+    uint32_t device;
+    const MorrowCodeInfo& info;
+};
+
+template <typename T, int32_t (*Save)(const T*, uint32_t)> int32_t writeWhole(const RecordWrite& w)
+{
+    return Save(as<T>(w.record), w.device);
+}
+
+template <typename T, int32_t (*Save)(const T*, int32_t, uint32_t)>
+int32_t writeChannel(const RecordWrite& w)
+{
+    return Save(as<T>(w.record), w.channel, w.device);
+}
+
+// The account changes go to the library by value.
+template <typename T, int32_t (*Change)(T, uint32_t)> int32_t writeChange(const RecordWrite& w)
+{
+    return Change(*as<T>(w.record), w.device);
+}
+
+template <typename T, int32_t (*Delete)(const char*, uint32_t)>
+int32_t writeDeletion(const RecordWrite& w)
+{
+    return Delete(as<T>(w.record)->name, w.device);
+}
+
+// The network services write under one sub-code, from where their part begins.
+int32_t writeNetService(const RecordWrite& w)
+{
+    return Morrow_SaveNetServiceConfigInfo(
+        static_cast<const uint8_t*>(w.record) + w.info.writeOffset, w.info.writeService, w.device);
+}
+
+int32_t writeAlarmIn(const RecordWrite& w)
+{
+    return Morrow_SaveAlarmInConfigInfo(as<ALARM_IN_CONFIG_INFO>(w.record), 0, w.channel, w.device);
+}
+
+struct RecordWriter
+{
+    int code;
+    int32_t (*write)(const RecordWrite& w);
+};
+
+const RecordWriter kRecordWriters[] = {
+    {OVK_CFG_NET_COMMON, writeWhole<NET_CONFIG_INFO, Morrow_SaveNetCommonConfigInfo>},
+    {OVK_CFG_RECORD, writeChannel<RECORDSETTING_CONFIG, Morrow_SaveRecordConfigInfo>},
+    {OVK_CFG_SNAPSHOT, writeChannel<SDK_SnapshotConfig, Morrow_SaveSnapshotConfigInfo>},
+    {OVK_CFG_GENERAL, writeWhole<GENERAL_CONFIG_INFO, Morrow_SaveGeneralConfigInfo>},
+    {OVK_CFG_RESUME_DEFAULT, writeWhole<RESUME_DEFAULT_INFO, Morrow_ResumeDefault>},
+    {OVK_CFG_ENCODE, writeWhole<ENCODE_CONFIG_INFO, Morrow_SaveEncodeConfigInfo>},
+    {OVK_CFG_ENCODE_NO_BITRATE, writeWhole<ENCODE_CONFIG_INFO, Morrow_SaveEncodeConfigInfo>},
+    // The general settings that follow the overlays are only shown, never written here.
+    {OVK_CFG_OUTPUT_MODE, writeWhole<OUTPUT_MODE_CONFIG_INFO, Morrow_SaveDisplayConfigInfo>},
+    {OVK_CFG_PTZ, writeWhole<PTZ_CONFIG_INFO, Morrow_SavePTZConfigInfo>},
+    {OVK_CFG_CAMERA_PARAM, writeChannel<CAMERA_PARAM_INFO, Morrow_SaveCameraParamInfo>},
+    {OVK_CFG_ABNORMAL_ALARM,
+     writeWhole<ABNORMAL_ALARM_CONFIG_INFO, Morrow_SaveAbnormalAlarmConfigInfo>},
+    {OVK_CFG_MOTION_ALARM,
+     writeChannel<MOTION_ALARM_CONFIG_INFO, Morrow_SaveMotionAlarmConfigInfo>},
+    {OVK_CFG_SHELTER_ALARM,
+     writeChannel<SHELTER_ALARM_CONFIG_INFO, Morrow_SaveShelterAlarmConfigInfo>},
+    {OVK_CFG_VIDEO_LOSS_ALARM,
+     writeChannel<VIDEO_LOSS_ALARM_CONFIG_INFO, Morrow_SaveVideoLossAlarmConfigInfo>},
+    {OVK_CFG_ALARM_IN, writeAlarmIn},
+    {OVK_CFG_ALARM_OUT, writeWhole<ALARM_OUT_CONFIG_INFO, Morrow_SaveAlarmOutConfigInfo>},
+    {OVK_CFG_ADD_USER, writeChange<_USER_INFO, Morrow_AddUserInfo>},
+    {OVK_CFG_ADD_GROUP, writeChange<_USER_GROUP_INFO, Morrow_AddGroupInfo>},
+    {OVK_CFG_MODIFY_USER, writeChange<_CONF_MODIFYUSER, Morrow_ModifyUserInfo>},
+    {OVK_CFG_MODIFY_GROUP, writeChange<_CONF_MODIFYGROUP, Morrow_ModifyGroupInfo>},
+    {OVK_CFG_MODIFY_PASSWORD, writeChange<_CONF_MODIFY_PSW, Morrow_ModifyPassword>},
+    {OVK_CFG_DELETE_USER, writeDeletion<_USER_INFO, Morrow_DeleteUserInfo>},
+    {OVK_CFG_DELETE_GROUP, writeDeletion<_USER_GROUP_INFO, Morrow_DeleteGroupInfo>},
+    {OVK_CFG_DIGITAL_CHANNEL, writeWhole<DIGIT_CHANNEL_CONFIG_INFO, Morrow_SaveDigChannelInfo>},
+};
+
+int32_t writeThroughLibrary(int code, const RecordWrite& w)
+{
+    for (const RecordWriter& writer : kRecordWriters)
+        if (writer.code == code)
+            return writer.write(w);
+    return writeNetService(w);
+}
+
 } // namespace
 
 CDeviceConfigContext::CDeviceConfigContext(const QString& key, int deviceId)
@@ -131,105 +344,10 @@ int CDeviceConfigContext::readRecord(int code, int channel, int extra, void* rec
     const MorrowCodeInfo* info = morrowCodeInfo(code);
     if (!info || !info->has(MORROW_CODE_READ))
         return 0;
-    const uint32_t d = id(m_deviceId);
-    auto* bytes = static_cast<uint8_t*>(record);
-    int32_t value;
-    switch (code) {
-    case OVK_CFG_SYSTEM_FUNCTION:
-        value = Morrow_GetSystemFunction(as<SDK_SystemFunction>(record), d);
-        break;
-    case OVK_CFG_SYSTEM_VERSION:
-        value = Morrow_GetSystemVirsionInfo(as<SYSTEM_VIRSION_INFO>(record), d);
-        break;
-    case OVK_CFG_NET_COMMON:
-        value = Morrow_GetNetCommonConfigInfo(as<NET_CONFIG_INFO>(record), d);
-        break;
-    case OVK_CFG_NET_DDNS:
-        value = firstFailure(
-            Morrow_GetNetServiceConfigInfo(bytes, info->readService, d),
-            Morrow_GetNetServiceConfigInfo(bytes + info->splitOffset, info->secondReadService, d));
-        break;
-    case OVK_CFG_WIFI_SEARCH:
-        value = Morrow_SearchWifiDevices(as<SDK_NetWifiDeviceAll>(record), d);
-        break;
-    case OVK_CFG_DISK_INFO:
-        value = Morrow_GetDiskInfo(as<SDK_StorageDeviceInformationAll>(record), d);
-        break;
-    case OVK_CFG_RECORD:
-        value = Morrow_GetRecordConfigInfo(as<RECORDSETTING_CONFIG>(record), channel, d);
-        break;
-    case OVK_CFG_SNAPSHOT:
-        value = Morrow_GetSnapshotConfigInfo(as<SDK_SnapshotConfig>(record), channel, d);
-        break;
-    case OVK_CFG_GENERAL:
-        value = Morrow_GetGeneralConfigInfo(as<GENERAL_CONFIG_INFO>(record), d);
-        break;
-    case OVK_CFG_RESUME_DEFAULT:
-        value = Morrow_GetDefaultSetInfo(as<RESUME_DEFAULT_INFO>(record), d);
-        break;
-    case OVK_CFG_ENCODE:
-    case OVK_CFG_ENCODE_NO_BITRATE: {
-        // The library takes the video standard from the general settings it read last.
-        std::vector<uint8_t> general(sizeof(GENERAL_CONFIG_INFO), 0);
-        Morrow_GetGeneralConfigInfo(as<GENERAL_CONFIG_INFO>(general.data()), d);
-        value = Morrow_GetEncodeConfigInfo(as<ENCODE_CONFIG_INFO>(record), channel, d);
-        break;
-    }
-    case OVK_CFG_OUTPUT_MODE:
-        value = firstFailure(
-            Morrow_GetDisplayConfigInfo(as<OUTPUT_MODE_CONFIG_INFO>(record), d),
-            Morrow_GetGeneralConfigInfo(as<GENERAL_CONFIG_INFO>(bytes + info->splitOffset), d));
-        break;
-    case OVK_CFG_PTZ:
-        value = Morrow_GetPTZConfigInfo(as<PTZ_CONFIG_INFO>(record), d);
-        break;
-    case OVK_CFG_CAMERA_PARAM:
-        value = Morrow_GetCameraParamInfo(as<CAMERA_PARAM_INFO>(record), channel, d);
-        break;
-    case OVK_CFG_ABNORMAL_ALARM:
-        value = Morrow_GetAbnormalAlarmConfigInfo(as<ABNORMAL_ALARM_CONFIG_INFO>(record), d);
-        break;
-    case OVK_CFG_MOTION_ALARM:
-        value = Morrow_GetMotionAlarmConfigInfo(as<MOTION_ALARM_CONFIG_INFO>(record), channel, d);
-        break;
-    case OVK_CFG_SHELTER_ALARM:
-        value = Morrow_GetShelterAlarmConfigInfo(as<SHELTER_ALARM_CONFIG_INFO>(record), channel, d);
-        break;
-    case OVK_CFG_VIDEO_LOSS_ALARM:
-        value = Morrow_GetVideoLossAlarmConfigInfo(as<VIDEO_LOSS_ALARM_CONFIG_INFO>(record),
-                                                   channel, d);
-        break;
-    case OVK_CFG_ALARM_IN:
-        if (extra == -1)
-            return 0;
-        value = Morrow_GetAlarmInConfigInfo(as<ALARM_IN_CONFIG_INFO>(record),
-                                            static_cast<int16_t>(extra), channel, d);
-        break;
-    case OVK_CFG_ALARM_OUT:
-        value = Morrow_GetAlarmOutConfigInfo(as<ALARM_OUT_CONFIG_INFO>(record), d);
-        break;
-    case OVK_CFG_USER_MANAGE:
-    case OVK_CFG_USER_MANAGE_REFRESH:
-        value = Morrow_GetUserManagerConfigInfo(as<_USER_MANAGE_INFO>(record), d);
-        break;
-    case OVK_CFG_DIGITAL_CHANNEL:
-        value = Morrow_GetDigChannelInfo(as<DIGIT_CHANNEL_CONFIG_INFO>(record), d);
-        break;
-    case OVK_CFG_DIGITAL_REMOTE_CHANNEL:
-        value = Morrow_GetDigRemoteChannelInfo(as<DIGITAL_CHANNAEL_REMOTE_CHANNEL_INFO>(record), d);
-        break;
-    case OVK_CFG_DEVICE_SEARCH:
-        value = extra == -1 ? Morrow_SearchLocalDeviceList(as<SDK_CONFIG_NET_COMMON>(record), -1, d)
-                            : Morrow_SearchDeviceList(as<SDK_NetDevList>(record), extra, d);
-        break;
-    case OVK_CFG_BITRATE_LIST:
-    case OVK_CFG_BITRATE_FRAME_CHANGE:
-        return OVK_ERR_INVALID_ARG; // they read from the caller's encode record
-    default:
-        // The network services read under one sub-code.
-        value = Morrow_GetNetServiceConfigInfo(record, info->readService, d);
-        break;
-    }
+    if (const std::optional<int> answer = readWithoutLibrary(code, extra))
+        return *answer;
+    const int32_t value =
+        readThroughLibrary(code, RecordRead{record, channel, extra, id(m_deviceId), *info});
     return morrowReadResult(code, value);
 }
 
@@ -240,88 +358,8 @@ int CDeviceConfigContext::writeRecord(int code, int channel, const void* record)
     const MorrowCodeInfo* info = morrowCodeInfo(code);
     if (!info || !info->has(MORROW_CODE_WRITE) || info->has(MORROW_CODE_RAW))
         return OVK_ERR_NOT_SUPPORTED;
-    const uint32_t d = id(m_deviceId);
-    const auto* bytes = static_cast<const uint8_t*>(record);
-    int32_t value;
-    switch (code) {
-    case OVK_CFG_NET_COMMON:
-        value = Morrow_SaveNetCommonConfigInfo(as<NET_CONFIG_INFO>(record), d);
-        break;
-    case OVK_CFG_RECORD:
-        value = Morrow_SaveRecordConfigInfo(as<RECORDSETTING_CONFIG>(record), channel, d);
-        break;
-    case OVK_CFG_SNAPSHOT:
-        value = Morrow_SaveSnapshotConfigInfo(as<SDK_SnapshotConfig>(record), channel, d);
-        break;
-    case OVK_CFG_GENERAL:
-        value = Morrow_SaveGeneralConfigInfo(as<GENERAL_CONFIG_INFO>(record), d);
-        break;
-    case OVK_CFG_RESUME_DEFAULT:
-        value = Morrow_ResumeDefault(as<RESUME_DEFAULT_INFO>(record), d);
-        break;
-    case OVK_CFG_ENCODE:
-    case OVK_CFG_ENCODE_NO_BITRATE:
-        value = Morrow_SaveEncodeConfigInfo(as<ENCODE_CONFIG_INFO>(record), d);
-        break;
-    case OVK_CFG_OUTPUT_MODE:
-        // The general settings that follow the overlays are only shown, never written here.
-        value = Morrow_SaveDisplayConfigInfo(as<OUTPUT_MODE_CONFIG_INFO>(record), d);
-        break;
-    case OVK_CFG_PTZ:
-        value = Morrow_SavePTZConfigInfo(as<PTZ_CONFIG_INFO>(record), d);
-        break;
-    case OVK_CFG_CAMERA_PARAM:
-        value = Morrow_SaveCameraParamInfo(as<CAMERA_PARAM_INFO>(record), channel, d);
-        break;
-    case OVK_CFG_ABNORMAL_ALARM:
-        value = Morrow_SaveAbnormalAlarmConfigInfo(as<ABNORMAL_ALARM_CONFIG_INFO>(record), d);
-        break;
-    case OVK_CFG_MOTION_ALARM:
-        value = Morrow_SaveMotionAlarmConfigInfo(as<MOTION_ALARM_CONFIG_INFO>(record), channel, d);
-        break;
-    case OVK_CFG_SHELTER_ALARM:
-        value =
-            Morrow_SaveShelterAlarmConfigInfo(as<SHELTER_ALARM_CONFIG_INFO>(record), channel, d);
-        break;
-    case OVK_CFG_VIDEO_LOSS_ALARM:
-        value = Morrow_SaveVideoLossAlarmConfigInfo(as<VIDEO_LOSS_ALARM_CONFIG_INFO>(record),
-                                                    channel, d);
-        break;
-    case OVK_CFG_ALARM_IN:
-        value = Morrow_SaveAlarmInConfigInfo(as<ALARM_IN_CONFIG_INFO>(record), 0, channel, d);
-        break;
-    case OVK_CFG_ALARM_OUT:
-        value = Morrow_SaveAlarmOutConfigInfo(as<ALARM_OUT_CONFIG_INFO>(record), d);
-        break;
-    case OVK_CFG_ADD_USER:
-        value = Morrow_AddUserInfo(*as<_USER_INFO>(record), d);
-        break;
-    case OVK_CFG_ADD_GROUP:
-        value = Morrow_AddGroupInfo(*as<_USER_GROUP_INFO>(record), d);
-        break;
-    case OVK_CFG_MODIFY_USER:
-        value = Morrow_ModifyUserInfo(*as<_CONF_MODIFYUSER>(record), d);
-        break;
-    case OVK_CFG_MODIFY_GROUP:
-        value = Morrow_ModifyGroupInfo(*as<_CONF_MODIFYGROUP>(record), d);
-        break;
-    case OVK_CFG_MODIFY_PASSWORD:
-        value = Morrow_ModifyPassword(*as<_CONF_MODIFY_PSW>(record), d);
-        break;
-    case OVK_CFG_DELETE_USER:
-        value = Morrow_DeleteUserInfo(as<_USER_INFO>(record)->name, d);
-        break;
-    case OVK_CFG_DELETE_GROUP:
-        value = Morrow_DeleteGroupInfo(as<_USER_GROUP_INFO>(record)->name, d);
-        break;
-    case OVK_CFG_DIGITAL_CHANNEL:
-        value = Morrow_SaveDigChannelInfo(as<DIGIT_CHANNEL_CONFIG_INFO>(record), d);
-        break;
-    default:
-        // The network services write under one sub-code, from where their part begins.
-        value = Morrow_SaveNetServiceConfigInfo(bytes + info->writeOffset, info->writeService, d);
-        break;
-    }
+    const int32_t value =
+        writeThroughLibrary(code, RecordWrite{record, channel, id(m_deviceId), *info});
     return morrowWriteResult(code, value);
 }
 
