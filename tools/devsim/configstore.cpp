@@ -166,7 +166,7 @@ const char* const kRightNames[] = {
     "AutoMaintain", "GeneralConfig", "EncodeConfig", "CommConfig",   "NetConfig",
     "AlarmConfig",  "VideoConfig",   "PtzConfig",    "OutputConfig", "DefaultConfig"};
 
-std::unique_ptr<_USER_MANAGE_INFO> seedUsers(const DevSimDevice& d)
+std::vector<uint8_t> seedUsers(const DevSimDevice& d, int32_t, int32_t)
 {
     auto r = std::make_unique<_USER_MANAGE_INFO>();
     std::vector<std::string> rights(std::begin(kRightNames), std::end(kRightNames));
@@ -218,10 +218,10 @@ std::unique_ptr<_USER_MANAGE_INFO> seedUsers(const DevSimDevice& d)
     }
     if (!haveDefault)
         user("default", "tluafed", 1, "default account", true);
-    return r;
+    return bytesOf(*r);
 }
 
-std::unique_ptr<ENCODE_CONFIG_INFO> seedEncode(const DevSimDevice& d)
+std::vector<uint8_t> seedEncode(const DevSimDevice& d, int32_t, int32_t)
 {
     auto r = std::make_unique<ENCODE_CONFIG_INFO>();
     const int channels = channelCount(d);
@@ -252,10 +252,10 @@ std::unique_ptr<ENCODE_CONFIG_INFO> seedEncode(const DevSimDevice& d)
         r->extraResolutionFlags[res] = 1;
     r->mainCompressionFlags[7] = 1;
     r->extraCompressionFlags[7] = 1;
-    return r;
+    return bytesOf(*r);
 }
 
-std::unique_ptr<OUTPUT_MODE_CONFIG_INFO> seedDisplay(const DevSimDevice& d)
+std::vector<uint8_t> seedDisplay(const DevSimDevice& d, int32_t, int32_t)
 {
     auto r = std::make_unique<OUTPUT_MODE_CONFIG_INFO>();
     for (int ch = 0; ch < channelCount(d); ++ch) {
@@ -271,10 +271,10 @@ std::unique_ptr<OUTPUT_MODE_CONFIG_INFO> seedDisplay(const DevSimDevice& d)
     r->transparency = 128;
     r->alarmStatus = 1;
     r->recordStatus = 1;
-    return r;
+    return bytesOf(*r);
 }
 
-std::unique_ptr<GENERAL_CONFIG_INFO> seedGeneral()
+std::vector<uint8_t> seedGeneral(const DevSimDevice&, int32_t, int32_t)
 {
     auto r = std::make_unique<GENERAL_CONFIG_INFO>();
     r->timeZoneFlags[0] = 1;
@@ -296,10 +296,10 @@ std::unique_ptr<GENERAL_CONFIG_INFO> seedGeneral()
     r->dateSeparator = 1;
     r->dstBegin = DstTimePoint{2024, 3, 5, 0, 2, 0};
     r->dstEnd = DstTimePoint{2024, 10, 5, 0, 3, 0};
-    return r;
+    return bytesOf(*r);
 }
 
-std::vector<uint8_t> seedService(const DevSimDevice& d, int32_t subCode)
+std::vector<uint8_t> seedService(const DevSimDevice& d, int32_t, int32_t subCode)
 {
     switch (subCode) {
     case 22: {
@@ -368,6 +368,415 @@ std::vector<uint8_t> seedService(const DevSimDevice& d, int32_t subCode)
     }
 }
 
+std::vector<uint8_t> seedSystemFunction(const DevSimDevice& d, int32_t, int32_t)
+{
+    SDK_SystemFunction r;
+    for (int f : {SDK_FUNC_SNAPSHOT_SCHEDULE, SDK_FUNC_MOTION_DETECT, SDK_FUNC_BLIND_DETECT,
+                  SDK_FUNC_VIDEO_LOSS, SDK_FUNC_ALARM_IN_OUT, SDK_FUNC_ALARM_IN,
+                  SDK_FUNC_OTHER_DETECT, SDK_FUNC_DDNS, SDK_FUNC_EMAIL, SDK_FUNC_PPPOE,
+                  SDK_FUNC_FTP, SDK_FUNC_RTSP, SDK_FUNC_DAS, SDK_FUNC_CLOUD, SDK_FUNC_PTZ})
+        r.functions[f] = 1;
+    r.functions[SDK_FUNC_DIGITAL_ENCODE] = d.digitalChannels > 0 ? 1 : 0;
+    return bytesOf(r);
+}
+
+std::vector<uint8_t> seedSystemVersion(const DevSimDevice& d, int32_t, int32_t)
+{
+    SYSTEM_VIRSION_INFO r;
+    setText(r.softwareVersion, "1.0.0-devsim");
+    r.channelCountA = d.analogChannels;
+    r.channelCountB = d.digitalChannels;
+    r.alarmInCount = d.alarmInputs;
+    r.alarmOutCount = d.alarmOutputs;
+    r.runTime = 3600;
+    r.buildYear = 2024;
+    r.buildMonth = 5;
+    r.buildDay = 20;
+    r.buildHour = 10;
+    r.buildMinute = 30;
+    r.natStatus = 3;
+    setText(r.natDetail, "Connected");
+    setText(r.cloudId, d.serial);
+    return bytesOf(r);
+}
+
+std::vector<uint8_t> seedNetCommon(const DevSimDevice& d, int32_t, int32_t)
+{
+    NET_CONFIG_INFO r;
+    r.dhcpSupported = 1;
+    r.hostIp = ipv4(d.address);
+    r.subnetMask = ipv4(d.netmask);
+    r.gateway = ipv4(d.gateway);
+    r.httpPort = 80;
+    r.tcpPort = d.lanPort;
+    setText(r.mac, d.mac);
+    r.primaryDns = ipv4(d.gateway);
+    return bytesOf(r);
+}
+
+std::vector<uint8_t> seedDisks(const DevSimDevice&, int32_t, int32_t)
+{
+    SDK_StorageDeviceInformationAll r;
+    r.diskCount = 2;
+    for (int i = 0; i < r.diskCount; ++i) {
+        SDK_StorageDisk& disk = r.disks[i];
+        disk.diskNumber = i;
+        disk.partitionCount = 2;
+        disk.partitions[0] = SDK_StoragePartition{0,
+                                                  0,
+                                                  900000,
+                                                  312000 + 1000 * i,
+                                                  0,
+                                                  0,
+                                                  {2024, 1, 3, 0, 8, 0, 0, 0},
+                                                  {2024, 5, 20, 0, 10, 29, 59, 0},
+                                                  {}};
+        disk.partitions[1] = SDK_StoragePartition{4, 0, 31000, 30500, 0, 0, {}, {}, {}};
+    }
+    return bytesOf(r);
+}
+
+std::vector<uint8_t> seedRecordSchedule(const DevSimDevice&, int32_t, int32_t)
+{
+    RECORDSETTING_CONFIG r;
+    r.hasAlarmType = 1;
+    r.preRecordSeconds = 4;
+    r.recordLengthMinutes = 60;
+    r.recordMode = 2;
+    allDay(r.schedule);
+    for (auto& day : r.sectionTypes)
+        day[0] = MORROW_SECTION_GENERAL | MORROW_SECTION_DETECT | MORROW_SECTION_ALARM;
+    return bytesOf(r);
+}
+
+std::vector<uint8_t> seedSnapshotSchedule(const DevSimDevice&, int32_t, int32_t)
+{
+    SDK_SnapshotConfig r;
+    r.preSnapCount = 2;
+    r.snapshotMode = 2;
+    allDay(r.schedule);
+    for (auto& day : r.sectionTypes)
+        day[0] = MORROW_SECTION_DETECT | MORROW_SECTION_ALARM;
+    return bytesOf(r);
+}
+
+std::vector<uint8_t> seedDefaultInfo(const DevSimDevice&, int32_t, int32_t)
+{
+    RESUME_DEFAULT_INFO r;
+    r.offerCommonConfig = 1;
+    r.offerCameraParam = 1;
+    r.offerEncodeConfig = 1;
+    return bytesOf(r);
+}
+
+std::vector<uint8_t> seedPtz(const DevSimDevice& d, int32_t, int32_t)
+{
+    const int channels = channelCount(d);
+    auto r = std::make_unique<PTZ_CONFIG_INFO>();
+    for (int ch = 0; ch < channels; ++ch)
+        r->channels[ch] = PtzChannelEntry{{}, ch + 1, {}, 8, 1, 0, 9600};
+    for (int ch = 0; ch < channels; ++ch)
+        setText(r->channels[ch].protocolName, "PELCOD");
+    r->protocolCount = 2;
+    setText(r->protocolNames[0], "PELCOD");
+    setText(r->protocolNames[1], "PELCOP");
+    return bytesOf(*r);
+}
+
+std::vector<uint8_t> seedCamera(const DevSimDevice&, int32_t, int32_t)
+{
+    auto r = std::make_unique<CAMERA_PARAM_INFO>();
+    r->wideDynamicUpper = 100;
+    r->wideDynamic = 50;
+    r->aeReference = 50;
+    r->exposureTimeLower = 100;
+    r->exposureTimeUpper = 40000;
+    r->agcUpper = 100;
+    r->agc = 50;
+    r->irCutMode = 1;
+    r->dncThreshold = 30;
+    r->aeSensitivity = 5;
+    const uint32_t times[] = {40000, 20000, 10000, 5000, 2500, 1000, 500, 100};
+    r->exposureTimeCount = int32_t(std::size(times));
+    std::copy(std::begin(times), std::end(times), r->exposureTimes);
+    return bytesOf(*r);
+}
+
+std::vector<uint8_t> seedAbnormalAlarm(const DevSimDevice&, int32_t, int32_t)
+{
+    auto r = std::make_unique<ABNORMAL_ALARM_CONFIG_INFO>();
+    r->canSendEmail = 1;
+    r->canBuzzer = 1;
+    r->ipConflictSupported = 1;
+    r->netAbortSupported = 1;
+    r->storageFailureSupported = 1;
+    r->storageLowSupported = 1;
+    r->noStorageSupported = 1;
+    for (AbnormalEvent* e :
+         {&r->noStorageDevice, &r->storageFailure, &r->networkAbort, &r->ipConflict}) {
+        e->enable = 1;
+        seedHandler(e->handler, -1);
+    }
+    r->storageLow.enable = 1;
+    r->storageLow.lowerLimit = 10;
+    seedHandler(r->storageLow.handler, -1);
+    return bytesOf(*r);
+}
+
+DetectRecordHeader detectHeader(const DevSimDevice& d)
+{
+    return DetectRecordHeader{1, 1, 1, 1, 1, 1, {}, channelCount(d), 0, d.alarmOutputs};
+}
+
+std::vector<uint8_t> seedMotionAlarm(const DevSimDevice& d, int32_t, int32_t channel)
+{
+    MOTION_ALARM_CONFIG_INFO r;
+    r.header = detectHeader(d);
+    r.regionRows = 18;
+    r.regionColumns = 22;
+    r.enable = 1;
+    r.sensitivity = 3;
+    for (int row = 0; row < r.regionRows; ++row)
+        r.region[row] = (1u << r.regionColumns) - 1;
+    seedHandler(r.handler, channel);
+    r.gridValid = 1;
+    return bytesOf(r);
+}
+
+std::vector<uint8_t> seedShelterAlarm(const DevSimDevice& d, int32_t, int32_t channel)
+{
+    SHELTER_ALARM_CONFIG_INFO r;
+    r.header = detectHeader(d);
+    r.sensitivity = 3;
+    seedHandler(r.handler, channel);
+    return bytesOf(r);
+}
+
+std::vector<uint8_t> seedVideoLossAlarm(const DevSimDevice& d, int32_t, int32_t channel)
+{
+    VIDEO_LOSS_ALARM_CONFIG_INFO r;
+    r.header = detectHeader(d);
+    r.enable = 1;
+    seedHandler(r.handler, channel);
+    return bytesOf(r);
+}
+
+// The local inputs and the digital channels' inputs share one record layout.
+std::vector<uint8_t> seedAlarmIn(const DevSimDevice& d, int32_t command, int32_t channel)
+{
+    auto r = std::make_unique<ALARM_IN_CONFIG_INFO>();
+    r->header = AlarmInHeader{1,
+                              0,
+                              1,
+                              0,
+                              1,
+                              1,
+                              {},
+                              1,
+                              1,
+                              1,
+                              0,
+                              d.alarmInputs,
+                              d.digitalChannels,
+                              d.analogChannels,
+                              d.alarmOutputs};
+    AlarmInElement& e = command == MORROW_CMD_ALARM_IN ? r->elements[MORROW_LOCAL_ALARM_IN_ELEMENT]
+                                                       : r->elements[channel - d.analogChannels];
+    e.enable = 1;
+    e.sensorType = 1;
+    seedHandler(e.handler, command == MORROW_CMD_ALARM_IN ? -1 : channel);
+    return bytesOf(*r);
+}
+
+std::vector<uint8_t> seedAlarmOut(const DevSimDevice& d, int32_t, int32_t)
+{
+    ALARM_OUT_CONFIG_INFO r;
+    r.outputCount = std::min(d.alarmOutputs, 32);
+    for (int i = 0; i < r.outputCount; ++i)
+        r.outputs[i] = AlarmOutEntry{0, 0};
+    return bytesOf(r);
+}
+
+std::vector<uint8_t> seedOpaque(const DevSimDevice&, int32_t command, int32_t channel)
+{
+    return pattern(size_t(morrowCommandBytes(command, channel)), command * 1000 + channel);
+}
+
+struct CommandSeed
+{
+    int32_t command;
+    std::vector<uint8_t> (*seed)(const DevSimDevice& d, int32_t command, int32_t channel);
+};
+
+const CommandSeed kCommandSeeds[] = {
+    {MORROW_CMD_SYSTEM_FUNCTION, seedSystemFunction},
+    {MORROW_CMD_SYSTEM_VERSION, seedSystemVersion},
+    {MORROW_CMD_NET_COMMON, seedNetCommon},
+    {MORROW_CMD_NET_SERVICE, seedService},
+    {MORROW_CMD_GENERAL, seedGeneral},
+    {MORROW_CMD_DISK_INFO, seedDisks},
+    {MORROW_CMD_RECORD, seedRecordSchedule},
+    {MORROW_CMD_SNAPSHOT, seedSnapshotSchedule},
+    {MORROW_CMD_DEFAULT_INFO, seedDefaultInfo},
+    {MORROW_CMD_ENCODE, seedEncode},
+    {MORROW_CMD_DISPLAY, seedDisplay},
+    {MORROW_CMD_PTZ, seedPtz},
+    {MORROW_CMD_CAMERA, seedCamera},
+    {MORROW_CMD_ABNORMAL_ALARM, seedAbnormalAlarm},
+    {MORROW_CMD_MOTION_ALARM, seedMotionAlarm},
+    {MORROW_CMD_SHELTER_ALARM, seedShelterAlarm},
+    {MORROW_CMD_VIDEO_LOSS_ALARM, seedVideoLossAlarm},
+    {MORROW_CMD_ALARM_IN, seedAlarmIn},
+    {MORROW_CMD_ALARM_IN_DIGITAL, seedAlarmIn},
+    {MORROW_CMD_ALARM_OUT, seedAlarmOut},
+    {MORROW_CMD_USER_MANAGE, seedUsers},
+    {MORROW_CMD_DIGITAL_CHANNEL, seedOpaque},
+    {MORROW_CMD_DIGITAL_REMOTE, seedOpaque},
+    {MORROW_CMD_WIFI_SEARCH, seedOpaque},
+    {MORROW_CMD_LOCAL_DEVICE_LIST, seedOpaque},
+    {MORROW_CMD_DEVICE_LIST, seedOpaque},
+};
+
+// ---- account changes ------------------------------------------------------------------------
+
+_USER_INFO* findUser(_USER_MANAGE_INFO& users, const std::string& name)
+{
+    for (int i = 0; i < users.userCount; ++i)
+        if (textOf(users.users[i].name) == name)
+            return &users.users[i];
+    return nullptr;
+}
+
+_USER_GROUP_INFO* findGroup(_USER_MANAGE_INFO& users, const std::string& name)
+{
+    for (int i = 0; i < users.groupCount; ++i)
+        if (textOf(users.groups[i].name) == name)
+            return &users.groups[i];
+    return nullptr;
+}
+
+// The name a deletion carries at the start of its record.
+std::string deletedName(const std::vector<uint8_t>& bytes)
+{
+    char name[MORROW_NAME_BYTES + 1] = {};
+    memcpy(name, bytes.data(), MORROW_NAME_BYTES);
+    return name;
+}
+
+int32_t addUser(_USER_MANAGE_INFO& users, const std::vector<uint8_t>& bytes)
+{
+    const auto u = recordFrom<_USER_INFO>(bytes);
+    if (!u->name[0] || findUser(users, textOf(u->name)) ||
+        !findGroup(users, textOf(u->groupName)) || users.userCount >= MORROW_MAX_USERS)
+        return kErrInvalidArg;
+    users.users[users.userCount++] = *u;
+    return 0;
+}
+
+int32_t addGroup(_USER_MANAGE_INFO& users, const std::vector<uint8_t>& bytes)
+{
+    const auto g = recordFrom<_USER_GROUP_INFO>(bytes);
+    if (!g->name[0] || findGroup(users, textOf(g->name)) || users.groupCount >= MORROW_MAX_GROUPS)
+        return kErrInvalidArg;
+    users.groups[users.groupCount++] = *g;
+    return 0;
+}
+
+int32_t modifyUser(_USER_MANAGE_INFO& users, const std::vector<uint8_t>& bytes)
+{
+    const auto m = recordFrom<_CONF_MODIFYUSER>(bytes);
+    _USER_INFO* u = findUser(users, textOf(m->userName));
+    _USER_INFO* clash = findUser(users, textOf(m->user.name));
+    if (!u)
+        return kErrUser;
+    if (!m->user.name[0] || (clash && clash != u) || !findGroup(users, textOf(m->user.groupName)))
+        return kErrInvalidArg;
+    *u = m->user;
+    return 0;
+}
+
+// A renamed group's members follow it.
+int32_t modifyGroup(_USER_MANAGE_INFO& users, const std::vector<uint8_t>& bytes)
+{
+    const auto m = recordFrom<_CONF_MODIFYGROUP>(bytes);
+    _USER_GROUP_INFO* g = findGroup(users, textOf(m->groupName));
+    _USER_GROUP_INFO* clash = findGroup(users, textOf(m->group.name));
+    if (!g || !m->group.name[0] || (clash && clash != g))
+        return kErrInvalidArg;
+    for (int i = 0; i < users.userCount; ++i)
+        if (textOf(users.users[i].groupName) == textOf(g->name))
+            memcpy(users.users[i].groupName, m->group.name, sizeof m->group.name);
+    *g = m->group;
+    return 0;
+}
+
+int32_t modifyPassword(_USER_MANAGE_INFO& users, const std::vector<uint8_t>& bytes)
+{
+    const auto m = recordFrom<_CONF_MODIFY_PSW>(bytes);
+    _USER_INFO* u = findUser(users, textOf(m->userName));
+    if (!u)
+        return kErrUser;
+    if (textOf(u->password) != textOf(m->password))
+        return kErrPassword;
+    memcpy(u->password, m->newPassword, sizeof u->password);
+    return 0;
+}
+
+int32_t deleteUser(_USER_MANAGE_INFO& users, const std::vector<uint8_t>& bytes)
+{
+    _USER_INFO* u = findUser(users, deletedName(bytes));
+    if (!u)
+        return kErrUser;
+    if (u->reserved)
+        return kErrInvalidArg; // the device guards its own accounts
+    const int i = int(u - users.users);
+    std::copy(users.users + i + 1, users.users + users.userCount, users.users + i);
+    users.users[--users.userCount] = _USER_INFO{};
+    return 0;
+}
+
+int32_t deleteGroup(_USER_MANAGE_INFO& users, const std::vector<uint8_t>& bytes)
+{
+    const std::string name = deletedName(bytes);
+    _USER_GROUP_INFO* g = findGroup(users, name);
+    bool inUse = false;
+    for (int i = 0; i < users.userCount; ++i)
+        inUse = inUse || textOf(users.users[i].groupName) == name;
+    if (!g || inUse)
+        return kErrInvalidArg;
+    const int i = int(g - users.groups);
+    std::copy(users.groups + i + 1, users.groups + users.groupCount, users.groups + i);
+    users.groups[--users.groupCount] = _USER_GROUP_INFO{};
+    return 0;
+}
+
+struct AccountChange
+{
+    int32_t command;
+    int32_t (*apply)(_USER_MANAGE_INFO& users, const std::vector<uint8_t>& bytes);
+};
+
+const AccountChange kAccountChanges[] = {
+    {MORROW_CMD_USER_ADD, addUser},
+    {MORROW_CMD_GROUP_ADD, addGroup},
+    {MORROW_CMD_USER_MODIFY, modifyUser},
+    {MORROW_CMD_GROUP_MODIFY, modifyGroup},
+    {MORROW_CMD_PASSWORD_MODIFY, modifyPassword},
+    {MORROW_CMD_USER_DELETE, deleteUser},
+    {MORROW_CMD_GROUP_DELETE, deleteGroup},
+};
+
+// The account commands change the one user record; a refused change leaves it as it was.
+int32_t changeAccounts(std::vector<uint8_t>& stored, const AccountChange& change,
+                       const std::vector<uint8_t>& bytes)
+{
+    auto users = recordFrom<_USER_MANAGE_INFO>(stored);
+    const int32_t result = change.apply(*users, bytes);
+    if (result == 0)
+        stored = bytesOf(*users);
+    return result;
+}
+
 } // namespace
 
 DevSimConfigStore::DevSimConfigStore(std::vector<DevSimDevice> devices)
@@ -410,225 +819,10 @@ std::optional<int32_t> DevSimConfigStore::recordChannel(int device, int32_t comm
 
 std::vector<uint8_t> DevSimConfigStore::seed(int device, int32_t command, int32_t channel) const
 {
-    const DevSimDevice& d = m_devices[size_t(device)];
-    const int channels = channelCount(d);
-    switch (command) {
-    case MORROW_CMD_SYSTEM_FUNCTION: {
-        SDK_SystemFunction r;
-        for (int f : {SDK_FUNC_SNAPSHOT_SCHEDULE, SDK_FUNC_MOTION_DETECT, SDK_FUNC_BLIND_DETECT,
-                      SDK_FUNC_VIDEO_LOSS, SDK_FUNC_ALARM_IN_OUT, SDK_FUNC_ALARM_IN,
-                      SDK_FUNC_OTHER_DETECT, SDK_FUNC_DDNS, SDK_FUNC_EMAIL, SDK_FUNC_PPPOE,
-                      SDK_FUNC_FTP, SDK_FUNC_RTSP, SDK_FUNC_DAS, SDK_FUNC_CLOUD, SDK_FUNC_PTZ})
-            r.functions[f] = 1;
-        r.functions[SDK_FUNC_DIGITAL_ENCODE] = d.digitalChannels > 0 ? 1 : 0;
-        return bytesOf(r);
-    }
-    case MORROW_CMD_SYSTEM_VERSION: {
-        SYSTEM_VIRSION_INFO r;
-        setText(r.softwareVersion, "1.0.0-devsim");
-        r.channelCountA = d.analogChannels;
-        r.channelCountB = d.digitalChannels;
-        r.alarmInCount = d.alarmInputs;
-        r.alarmOutCount = d.alarmOutputs;
-        r.runTime = 3600;
-        r.buildYear = 2024;
-        r.buildMonth = 5;
-        r.buildDay = 20;
-        r.buildHour = 10;
-        r.buildMinute = 30;
-        r.natStatus = 3;
-        setText(r.natDetail, "Connected");
-        setText(r.cloudId, d.serial);
-        return bytesOf(r);
-    }
-    case MORROW_CMD_NET_COMMON: {
-        NET_CONFIG_INFO r;
-        r.dhcpSupported = 1;
-        r.hostIp = ipv4(d.address);
-        r.subnetMask = ipv4(d.netmask);
-        r.gateway = ipv4(d.gateway);
-        r.httpPort = 80;
-        r.tcpPort = d.lanPort;
-        setText(r.mac, d.mac);
-        r.primaryDns = ipv4(d.gateway);
-        return bytesOf(r);
-    }
-    case MORROW_CMD_NET_SERVICE:
-        return seedService(d, channel);
-    case MORROW_CMD_GENERAL:
-        return bytesOf(*seedGeneral());
-    case MORROW_CMD_DISK_INFO: {
-        SDK_StorageDeviceInformationAll r;
-        r.diskCount = 2;
-        for (int i = 0; i < r.diskCount; ++i) {
-            SDK_StorageDisk& disk = r.disks[i];
-            disk.diskNumber = i;
-            disk.partitionCount = 2;
-            disk.partitions[0] = SDK_StoragePartition{0,
-                                                      0,
-                                                      900000,
-                                                      312000 + 1000 * i,
-                                                      0,
-                                                      0,
-                                                      {2024, 1, 3, 0, 8, 0, 0, 0},
-                                                      {2024, 5, 20, 0, 10, 29, 59, 0},
-                                                      {}};
-            disk.partitions[1] = SDK_StoragePartition{4, 0, 31000, 30500, 0, 0, {}, {}, {}};
-        }
-        return bytesOf(r);
-    }
-    case MORROW_CMD_RECORD: {
-        RECORDSETTING_CONFIG r;
-        r.hasAlarmType = 1;
-        r.preRecordSeconds = 4;
-        r.recordLengthMinutes = 60;
-        r.recordMode = 2;
-        allDay(r.schedule);
-        for (auto& day : r.sectionTypes)
-            day[0] = MORROW_SECTION_GENERAL | MORROW_SECTION_DETECT | MORROW_SECTION_ALARM;
-        return bytesOf(r);
-    }
-    case MORROW_CMD_SNAPSHOT: {
-        SDK_SnapshotConfig r;
-        r.preSnapCount = 2;
-        r.snapshotMode = 2;
-        allDay(r.schedule);
-        for (auto& day : r.sectionTypes)
-            day[0] = MORROW_SECTION_DETECT | MORROW_SECTION_ALARM;
-        return bytesOf(r);
-    }
-    case MORROW_CMD_DEFAULT_INFO: {
-        RESUME_DEFAULT_INFO r;
-        r.offerCommonConfig = 1;
-        r.offerCameraParam = 1;
-        r.offerEncodeConfig = 1;
-        return bytesOf(r);
-    }
-    case MORROW_CMD_ENCODE:
-        return bytesOf(*seedEncode(d));
-    case MORROW_CMD_DISPLAY:
-        return bytesOf(*seedDisplay(d));
-    case MORROW_CMD_PTZ: {
-        auto r = std::make_unique<PTZ_CONFIG_INFO>();
-        for (int ch = 0; ch < channels; ++ch)
-            r->channels[ch] = PtzChannelEntry{{}, ch + 1, {}, 8, 1, 0, 9600};
-        for (int ch = 0; ch < channels; ++ch)
-            setText(r->channels[ch].protocolName, "PELCOD");
-        r->protocolCount = 2;
-        setText(r->protocolNames[0], "PELCOD");
-        setText(r->protocolNames[1], "PELCOP");
-        return bytesOf(*r);
-    }
-    case MORROW_CMD_CAMERA: {
-        auto r = std::make_unique<CAMERA_PARAM_INFO>();
-        r->wideDynamicUpper = 100;
-        r->wideDynamic = 50;
-        r->aeReference = 50;
-        r->exposureTimeLower = 100;
-        r->exposureTimeUpper = 40000;
-        r->agcUpper = 100;
-        r->agc = 50;
-        r->irCutMode = 1;
-        r->dncThreshold = 30;
-        r->aeSensitivity = 5;
-        const uint32_t times[] = {40000, 20000, 10000, 5000, 2500, 1000, 500, 100};
-        r->exposureTimeCount = int32_t(std::size(times));
-        std::copy(std::begin(times), std::end(times), r->exposureTimes);
-        return bytesOf(*r);
-    }
-    case MORROW_CMD_ABNORMAL_ALARM: {
-        auto r = std::make_unique<ABNORMAL_ALARM_CONFIG_INFO>();
-        r->canSendEmail = 1;
-        r->canBuzzer = 1;
-        r->ipConflictSupported = 1;
-        r->netAbortSupported = 1;
-        r->storageFailureSupported = 1;
-        r->storageLowSupported = 1;
-        r->noStorageSupported = 1;
-        for (AbnormalEvent* e :
-             {&r->noStorageDevice, &r->storageFailure, &r->networkAbort, &r->ipConflict}) {
-            e->enable = 1;
-            seedHandler(e->handler, -1);
-        }
-        r->storageLow.enable = 1;
-        r->storageLow.lowerLimit = 10;
-        seedHandler(r->storageLow.handler, -1);
-        return bytesOf(*r);
-    }
-    case MORROW_CMD_MOTION_ALARM:
-    case MORROW_CMD_SHELTER_ALARM:
-    case MORROW_CMD_VIDEO_LOSS_ALARM: {
-        DetectRecordHeader header{1, 1, 1, 1, 1, 1, {}, channels, 0, d.alarmOutputs};
-        if (command == MORROW_CMD_MOTION_ALARM) {
-            MOTION_ALARM_CONFIG_INFO r;
-            r.header = header;
-            r.regionRows = 18;
-            r.regionColumns = 22;
-            r.enable = 1;
-            r.sensitivity = 3;
-            for (int row = 0; row < r.regionRows; ++row)
-                r.region[row] = (1u << r.regionColumns) - 1;
-            seedHandler(r.handler, channel);
-            r.gridValid = 1;
-            return bytesOf(r);
-        }
-        if (command == MORROW_CMD_SHELTER_ALARM) {
-            SHELTER_ALARM_CONFIG_INFO r;
-            r.header = header;
-            r.sensitivity = 3;
-            seedHandler(r.handler, channel);
-            return bytesOf(r);
-        }
-        VIDEO_LOSS_ALARM_CONFIG_INFO r;
-        r.header = header;
-        r.enable = 1;
-        seedHandler(r.handler, channel);
-        return bytesOf(r);
-    }
-    case MORROW_CMD_ALARM_IN:
-    case MORROW_CMD_ALARM_IN_DIGITAL: {
-        auto r = std::make_unique<ALARM_IN_CONFIG_INFO>();
-        r->header = AlarmInHeader{1,
-                                  0,
-                                  1,
-                                  0,
-                                  1,
-                                  1,
-                                  {},
-                                  1,
-                                  1,
-                                  1,
-                                  0,
-                                  d.alarmInputs,
-                                  d.digitalChannels,
-                                  d.analogChannels,
-                                  d.alarmOutputs};
-        AlarmInElement& e = command == MORROW_CMD_ALARM_IN
-                                ? r->elements[MORROW_LOCAL_ALARM_IN_ELEMENT]
-                                : r->elements[channel - d.analogChannels];
-        e.enable = 1;
-        e.sensorType = 1;
-        seedHandler(e.handler, command == MORROW_CMD_ALARM_IN ? -1 : channel);
-        return bytesOf(*r);
-    }
-    case MORROW_CMD_ALARM_OUT: {
-        ALARM_OUT_CONFIG_INFO r;
-        r.outputCount = std::min(d.alarmOutputs, 32);
-        for (int i = 0; i < r.outputCount; ++i)
-            r.outputs[i] = AlarmOutEntry{0, 0};
-        return bytesOf(r);
-    }
-    case MORROW_CMD_USER_MANAGE:
-        return bytesOf(*seedUsers(d));
-    case MORROW_CMD_DIGITAL_CHANNEL:
-    case MORROW_CMD_DIGITAL_REMOTE:
-    case MORROW_CMD_WIFI_SEARCH:
-    case MORROW_CMD_LOCAL_DEVICE_LIST:
-    case MORROW_CMD_DEVICE_LIST:
-        return pattern(size_t(morrowCommandBytes(command, channel)), command * 1000 + channel);
-    default:
-        return {};
-    }
+    for (const CommandSeed& s : kCommandSeeds)
+        if (s.command == command)
+            return s.seed(m_devices[size_t(device)], command, channel);
+    return {};
 }
 
 std::vector<uint8_t>& DevSimConfigStore::recordLocked(int device, int32_t command, int32_t channel)
@@ -735,145 +929,75 @@ void DevSimConfigStore::restoreDefaults(int device, const uint8_t* items)
 int32_t DevSimConfigStore::applyWrite(int device, int32_t command, int32_t channel,
                                       const std::vector<uint8_t>& bytes)
 {
-    switch (command) {
-    case MORROW_CMD_NET_COMMON: {
-        const auto before = recordFrom<NET_CONFIG_INFO>(recordLocked(device, command, channel));
-        const auto after = recordFrom<NET_CONFIG_INFO>(bytes);
-        recordLocked(device, command, channel) = bytes;
-        const bool addressChanged =
-            before->hostIp != after->hostIp || before->subnetMask != after->subnetMask ||
-            before->gateway != after->gateway || before->tcpPort != after->tcpPort ||
-            before->httpPort != after->httpPort;
-        return addressChanged ? kErrRestart : 0;
+    using Writer =
+        int32_t (DevSimConfigStore::*)(int, int32_t, int32_t, const std::vector<uint8_t>&);
+    static const std::pair<int32_t, Writer> writers[] = {
+        {MORROW_CMD_NET_COMMON, &DevSimConfigStore::writeNetCommon},
+        {MORROW_CMD_DISPLAY, &DevSimConfigStore::writeDisplay},
+        {MORROW_CMD_NET_SERVICE, &DevSimConfigStore::writeNetService},
+        {MORROW_CMD_RESUME_DEFAULT, &DevSimConfigStore::writeResumeDefault},
+        {MORROW_CMD_RAW_DEVICE, &DevSimConfigStore::writeRaw},
+    };
+    for (const auto& [family, write] : writers)
+        if (family == command)
+            return (this->*write)(device, command, channel, bytes);
+    for (const AccountChange& change : kAccountChanges)
+        if (change.command == command)
+            return changeAccounts(recordLocked(device, MORROW_CMD_USER_MANAGE, kDeviceWide), change,
+                                  bytes);
+    recordLocked(device, command, channel) = bytes;
+    return 0;
+}
+
+// A new address or port is taken but works only after the device restarts.
+int32_t DevSimConfigStore::writeNetCommon(int device, int32_t command, int32_t channel,
+                                          const std::vector<uint8_t>& bytes)
+{
+    const auto before = recordFrom<NET_CONFIG_INFO>(recordLocked(device, command, channel));
+    const auto after = recordFrom<NET_CONFIG_INFO>(bytes);
+    recordLocked(device, command, channel) = bytes;
+    const bool addressChanged =
+        before->hostIp != after->hostIp || before->subnetMask != after->subnetMask ||
+        before->gateway != after->gateway || before->tcpPort != after->tcpPort ||
+        before->httpPort != after->httpPort;
+    return addressChanged ? kErrRestart : 0;
+}
+
+int32_t DevSimConfigStore::writeDisplay(int device, int32_t command, int32_t channel,
+                                        const std::vector<uint8_t>& bytes)
+{
+    const auto after = recordFrom<OUTPUT_MODE_CONFIG_INFO>(bytes);
+    for (const auto& name : after->channelNames)
+        if (strnlen(name, sizeof name) > kLongestChannelName)
+            return kErrRefused;
+    recordLocked(device, command, channel) = bytes;
+    return 0;
+}
+
+int32_t DevSimConfigStore::writeNetService(int device, int32_t command, int32_t channel,
+                                           const std::vector<uint8_t>& bytes)
+{
+    if (channel == 1006) {
+        // A mail test needs a server to talk to.
+        const auto mail = recordFrom<NET_EMAIL_CONFIG_INFO>(bytes);
+        return mail->smtpServer[0] ? 0 : kErrInvalidArg;
     }
-    case MORROW_CMD_DISPLAY: {
-        const auto after = recordFrom<OUTPUT_MODE_CONFIG_INFO>(bytes);
-        for (const auto& name : after->channelNames)
-            if (strnlen(name, sizeof name) > kLongestChannelName)
-                return kErrRefused;
-        recordLocked(device, command, channel) = bytes;
+    if (channel == 1005)
         return 0;
-    }
-    case MORROW_CMD_NET_SERVICE:
-        if (channel == 1006) {
-            // A mail test needs a server to talk to.
-            const auto mail = recordFrom<NET_EMAIL_CONFIG_INFO>(bytes);
-            return mail->smtpServer[0] ? 0 : kErrInvalidArg;
-        }
-        if (channel == 1005)
-            return 0;
-        recordLocked(device, command, channel) = bytes;
-        return 0;
-    case MORROW_CMD_RESUME_DEFAULT:
-        restoreDefaults(device, bytes.data() + offsetof(RESUME_DEFAULT_INFO, restoreDefaultItems));
-        return 0;
-    case MORROW_CMD_RAW_DEVICE:
-        return 0;
-    case MORROW_CMD_USER_ADD:
-    case MORROW_CMD_GROUP_ADD:
-    case MORROW_CMD_USER_MODIFY:
-    case MORROW_CMD_GROUP_MODIFY:
-    case MORROW_CMD_PASSWORD_MODIFY:
-    case MORROW_CMD_USER_DELETE:
-    case MORROW_CMD_GROUP_DELETE: {
-        std::vector<uint8_t>& stored = recordLocked(device, MORROW_CMD_USER_MANAGE, kDeviceWide);
-        auto users = recordFrom<_USER_MANAGE_INFO>(stored);
-        auto findUser = [&](const std::string& name) -> _USER_INFO* {
-            for (int i = 0; i < users->userCount; ++i)
-                if (textOf(users->users[i].name) == name)
-                    return &users->users[i];
-            return nullptr;
-        };
-        auto findGroup = [&](const std::string& name) -> _USER_GROUP_INFO* {
-            for (int i = 0; i < users->groupCount; ++i)
-                if (textOf(users->groups[i].name) == name)
-                    return &users->groups[i];
-            return nullptr;
-        };
-        int32_t result = 0;
-        if (command == MORROW_CMD_USER_ADD) {
-            const auto u = recordFrom<_USER_INFO>(bytes);
-            if (!u->name[0] || findUser(textOf(u->name)) || !findGroup(textOf(u->groupName)) ||
-                users->userCount >= MORROW_MAX_USERS)
-                result = kErrInvalidArg;
-            else
-                users->users[users->userCount++] = *u;
-        } else if (command == MORROW_CMD_GROUP_ADD) {
-            const auto g = recordFrom<_USER_GROUP_INFO>(bytes);
-            if (!g->name[0] || findGroup(textOf(g->name)) || users->groupCount >= MORROW_MAX_GROUPS)
-                result = kErrInvalidArg;
-            else
-                users->groups[users->groupCount++] = *g;
-        } else if (command == MORROW_CMD_USER_MODIFY) {
-            const auto m = recordFrom<_CONF_MODIFYUSER>(bytes);
-            _USER_INFO* u = findUser(textOf(m->userName));
-            _USER_INFO* clash = findUser(textOf(m->user.name));
-            if (!u)
-                result = kErrUser;
-            else if (!m->user.name[0] || (clash && clash != u) ||
-                     !findGroup(textOf(m->user.groupName)))
-                result = kErrInvalidArg;
-            else
-                *u = m->user;
-        } else if (command == MORROW_CMD_GROUP_MODIFY) {
-            const auto m = recordFrom<_CONF_MODIFYGROUP>(bytes);
-            _USER_GROUP_INFO* g = findGroup(textOf(m->groupName));
-            _USER_GROUP_INFO* clash = findGroup(textOf(m->group.name));
-            if (!g || !m->group.name[0] || (clash && clash != g)) {
-                result = kErrInvalidArg;
-            } else {
-                for (int i = 0; i < users->userCount; ++i)
-                    if (textOf(users->users[i].groupName) == textOf(g->name))
-                        memcpy(users->users[i].groupName, m->group.name, sizeof m->group.name);
-                *g = m->group;
-            }
-        } else if (command == MORROW_CMD_PASSWORD_MODIFY) {
-            const auto m = recordFrom<_CONF_MODIFY_PSW>(bytes);
-            _USER_INFO* u = findUser(textOf(m->userName));
-            if (!u)
-                result = kErrUser;
-            else if (textOf(u->password) != textOf(m->password))
-                result = kErrPassword;
-            else
-                memcpy(u->password, m->newPassword, sizeof u->password);
-        } else {
-            char name[MORROW_NAME_BYTES + 1] = {};
-            memcpy(name, bytes.data(), MORROW_NAME_BYTES);
-            if (command == MORROW_CMD_USER_DELETE) {
-                _USER_INFO* u = findUser(name);
-                if (!u) {
-                    result = kErrUser;
-                } else if (u->reserved) {
-                    result = kErrInvalidArg; // the device guards its own accounts
-                } else {
-                    const int i = int(u - users->users);
-                    std::copy(users->users + i + 1, users->users + users->userCount,
-                              users->users + i);
-                    users->users[--users->userCount] = _USER_INFO{};
-                }
-            } else {
-                _USER_GROUP_INFO* g = findGroup(name);
-                bool inUse = false;
-                for (int i = 0; i < users->userCount; ++i)
-                    inUse = inUse || textOf(users->users[i].groupName) == name;
-                if (!g || inUse) {
-                    result = kErrInvalidArg;
-                } else {
-                    const int i = int(g - users->groups);
-                    std::copy(users->groups + i + 1, users->groups + users->groupCount,
-                              users->groups + i);
-                    users->groups[--users->groupCount] = _USER_GROUP_INFO{};
-                }
-            }
-        }
-        if (result == 0)
-            stored = bytesOf(*users);
-        return result;
-    }
-    default:
-        recordLocked(device, command, channel) = bytes;
-        return 0;
-    }
+    recordLocked(device, command, channel) = bytes;
+    return 0;
+}
+
+int32_t DevSimConfigStore::writeResumeDefault(int device, int32_t, int32_t,
+                                              const std::vector<uint8_t>& bytes)
+{
+    restoreDefaults(device, bytes.data() + offsetof(RESUME_DEFAULT_INFO, restoreDefaultItems));
+    return 0;
+}
+
+int32_t DevSimConfigStore::writeRaw(int, int32_t, int32_t, const std::vector<uint8_t>&)
+{
+    return 0;
 }
 
 std::vector<uint8_t> DevSimConfigStore::handle(int device, uint32_t session, unsigned type,

@@ -63,6 +63,17 @@ private:
     std::vector<uint8_t> readLocked(int device, int32_t command, int32_t channel);
     int32_t applyWrite(int device, int32_t command, int32_t channel,
                        const std::vector<uint8_t>& bytes);
+    // The commands whose writes do more than keep the record.
+    int32_t writeNetCommon(int device, int32_t command, int32_t channel,
+                           const std::vector<uint8_t>& bytes);
+    int32_t writeDisplay(int device, int32_t command, int32_t channel,
+                         const std::vector<uint8_t>& bytes);
+    int32_t writeNetService(int device, int32_t command, int32_t channel,
+                            const std::vector<uint8_t>& bytes);
+    int32_t writeResumeDefault(int device, int32_t command, int32_t channel,
+                               const std::vector<uint8_t>& bytes);
+    int32_t writeRaw(int device, int32_t command, int32_t channel,
+                     const std::vector<uint8_t>& bytes);
     void restoreDefaults(int device, const uint8_t* items);
 
     std::vector<DevSimDevice> m_devices;
