@@ -522,15 +522,20 @@ QString defaultPwd()
     return loaded(&Image::defaultPwd);
 }
 
-QString userSettingsFile(const QString& userName)
+QString userDirectory(const QString& userName)
 {
     const bool oneComponent = !userName.isEmpty() && userName != QLatin1String(".") &&
                               userName != QLatin1String("..") &&
                               !userName.contains(QLatin1Char('/'));
     if (!oneComponent)
         return {};
-    return CAppHome::path() + QStringLiteral("/data/users/") + userName +
-           QStringLiteral("/config.ini");
+    return CAppHome::path() + QStringLiteral("/data/users/") + userName;
+}
+
+QString userSettingsFile(const QString& userName)
+{
+    const QString directory = userDirectory(userName);
+    return directory.isEmpty() ? QString() : directory + QStringLiteral("/config.ini");
 }
 
 void resetForTest()

@@ -86,6 +86,8 @@ QString defaultPwd();
 // The per-user settings file of `userName` (home + "/data/users/" + name + "/config.ini"), which
 // the pages read key by key; empty, meaning no file, unless the name is one plain path component.
 QString userSettingsFile(const QString& userName);
+// The folder of that file, empty under the same rule.
+QString userDirectory(const QString& userName);
 
 // Forgets the memory image so the next getter reads the file again (tests start each case
 // from the file they wrote).

@@ -242,7 +242,7 @@ void savePreviewSession(const QString& userDirectory)
 
 void loadPreviewSession(const QString& userDirectory, IPreviewPages* pages)
 {
-    if (userDirectory.isEmpty() || !pages)
+    if (userDirectory.isEmpty())
         return;
     TiXmlDocument document;
     if (!document.LoadFile(QFile::encodeName(userDirectory + QLatin1String(FILE_NAME)).constData()))
@@ -259,8 +259,10 @@ void loadPreviewSession(const QString& userDirectory, IPreviewPages* pages)
         if (pageNo < 0 || pageNo >= CGlobalData::kLivePages)
             continue;
         const int pageId = pageNo + FIRST_LIVE_PAGE_ID;
-        pages->openPage(pageId);
-        pages->setWindowMode(pageId, intAttribute(page, "WndCount"));
+        if (pages) {
+            pages->openPage(pageId);
+            pages->setWindowMode(pageId, intAttribute(page, "WndCount"));
+        }
         for (const TiXmlElement* monitor = page->FirstChildElement("Monitor"); monitor;
              monitor = monitor->NextSiblingElement()) {
             const int window = intAttribute(monitor, "WndNo");

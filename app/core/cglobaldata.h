@@ -115,6 +115,7 @@ void groupBindingsByPage(const QList<WindowBinding>& bindings,
                          QMap<int, QList<WindowBinding>>& byPage);
 // Writes "<userDirectory>/preview.xml" from the bindings of the active live pages.
 void savePreviewSession(const QString& userDirectory);
-// Reads it back: opens the pages it names and queues their windows as pending previews. A page
+// Reads it back: opens the pages it names (when pages is given) and queues their windows as
+// pending previews. A page
 // number outside the four live pages, or a window outside its page, is skipped.
 void loadPreviewSession(const QString& userDirectory, IPreviewPages* pages);

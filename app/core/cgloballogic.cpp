@@ -425,10 +425,12 @@ void CGlobalLogic::handleLogin()
     getLoginedUser(&user);
     const QString name =
         QString::fromLocal8Bit(user.Name, int(qstrnlen(user.Name, sizeof user.Name)));
-    const QSettings settings(CAppHome::path() + QStringLiteral("/data/users/") + name +
-                                 QStringLiteral("/config.ini"),
-                             QSettings::IniFormat);
-    const int days = settings.value(QStringLiteral("System/LogSavingdays"), 0).toInt();
+    // A name that is not one plain path component reads no file: the days default.
+    const QString file = CAppSettings::userSettingsFile(name);
+    const int days = file.isEmpty() ? 0
+                                    : QSettings(file, QSettings::IniFormat)
+                                          .value(QStringLiteral("System/LogSavingdays"), 0)
+                                          .toInt();
     CSqlLogManager::instance()->setSavingDays(days > 29 ? days : 30);
 }
 

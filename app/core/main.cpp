@@ -1,21 +1,12 @@
-// Entry of the program: starts the library, shows the main window, stops the library on close.
-#include "ovkclient.h"
+// Entry of the program: the application object, then the program's whole life.
+#include "capplifecycle.h"
 
 #include <QApplication>
-#include <QMainWindow>
 
 int main(int argc, char* argv[])
 {
+    // Video windows are native; their siblings need not be.
     QApplication::setAttribute(Qt::AA_DontCreateNativeWidgetSiblings);
     QApplication app(argc, argv);
-    OVK_Client_Init(0, nullptr, 0);
-
-    QMainWindow window;
-    window.setWindowTitle(QStringLiteral("ULP"));
-    window.resize(1280, 800);
-    window.show();
-
-    const int code = app.exec();
-    OVK_Client_UnInit();
-    return code;
+    return CAppLifecycle().run();
 }

@@ -1,0 +1,213 @@
+#include "capplifecycle.h"
+
+#include "capphome.h"
+#include "cappsettings.h"
+#include "cappversioninfo.h"
+#include "ccrashhandler.h"
+#include "cglobaldata.h"
+#include "cgloballogic.h"
+#include "cipher.h"
+#include "cloginprompt.h"
+#include "fancymessagebox.h"
+#include "skin.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QGuiApplication>
+#include <QIcon>
+#include <QLockFile>
+#include <QMainWindow>
+#include <QMessageBox>
+#include <QProcess>
+#include <QScreen>
+#include <QSettings>
+#include <QTranslator>
+
+namespace {
+
+bool startDetached(const QString& program, const QStringList& arguments)
+{
+    return QProcess::startDetached(program, arguments);
+}
+
+// The remembered login, tried without a dialog when the settings ask for it.
+bool rememberedLogin()
+{
+    const sLoginInfo info = CAppSettings::loginInfo();
+    char password[64] = {};
+    if (!info.password.isEmpty() &&
+        !decryptPassword(info.password.toLatin1().constData(), password, sizeof password))
+        return false;
+    const QByteArray server =
+        info.type == 1 ? CAppSettings::cloudUrl().toLocal8Bit() : QByteArray();
+    return CGlobalLogic::instance()->userLogin(info.username, QString::fromLocal8Bit(password),
+                                               info.type, server.constData()) > 0;
+}
+
+bool defaultLogin()
+{
+    if (CAppSettings::autoLogin() && rememberedLogin())
+        return true;
+    return CLoginPrompt().exec() == QDialog::Accepted;
+}
+
+} // namespace
+
+CAppLifecycle::CAppLifecycle() : m_starter(&startDetached), m_login(&defaultLogin) {}
+
+CAppLifecycle::~CAppLifecycle() = default;
+
+QString CAppLifecycle::applicationName(const QString& filePath)
+{
+    const int slash = int(filePath.lastIndexOf(QLatin1Char('/')));
+    const int exe = int(filePath.lastIndexOf(QLatin1String(".exe")));
+    const int begin = slash + 1;
+    const int end = exe >= begin ? exe : int(filePath.size());
+    return filePath.mid(begin, end - begin);
+}
+
+QString CAppLifecycle::instanceLockPath()
+{
+    return CAppHome::path() + QStringLiteral("/SystemObject.lock");
+}
+
+int CAppLifecycle::run()
+{
+    installCrashHandler(&onAppCrashed);
+    const Start start = startUp();
+    if (start == Start::OtherCopy)
+        return 0;
+    const int result = start == Start::Running ? QApplication::exec() : 0;
+    shutDown(result);
+    return 0;
+}
+
+CAppLifecycle::Start CAppLifecycle::startUp()
+{
+    m_name = applicationName(QCoreApplication::applicationFilePath());
+    QCoreApplication::setApplicationName(m_name);
+    loadTranslations();
+    if (!takeInstanceLock()) {
+        QMessageBox::information(nullptr, QString(),
+                                 QStringLiteral("%1 %2").arg(m_name, tr("is runnig")));
+        return Start::OtherCopy;
+    }
+    QCoreApplication::addLibraryPath(CAppHome::path() + QStringLiteral("/plugins"));
+    loadSkin();
+    QApplication::setWindowIcon(QIcon(skinPath() + QStringLiteral("/icons/ulp.png")));
+    applySkinToApplication();
+
+    FancyMessageBox::instance();
+    CGlobalLogic::instance();
+    // The library may have put its own fatal-signal handlers in place.
+    lockExceptionFilter();
+
+    m_loggedIn = m_login && m_login();
+    if (!m_loggedIn)
+        return Start::NotLoggedIn;
+    QApplication::setQuitOnLastWindowClosed(true);
+    showMainWindow();
+    restoreLastSession();
+    return Start::Running;
+}
+
+void CAppLifecycle::shutDown(int loopResult)
+{
+    if (m_loggedIn) {
+        m_mainWindow.reset();
+        saveLastSession();
+    }
+    CAppVersionInfo::stopChecker();
+    CGlobalLogic::destroyInstance();
+    CAppSettings::save();
+    if (loopResult == kRestartCode) {
+        // The new copy must find the lock free.
+        m_lock.reset();
+        m_starter(QCoreApplication::applicationFilePath(), {});
+    }
+    m_lock.reset();
+}
+
+bool CAppLifecycle::takeInstanceLock()
+{
+    auto lock = std::make_unique<QLockFile>(instanceLockPath());
+    // A lock whose owner is gone is taken over at once; a live owner's lock is never stale.
+    lock->setStaleLockTime(0);
+    if (!lock->tryLock(0))
+        return false;
+    m_lock = std::move(lock);
+    return true;
+}
+
+void CAppLifecycle::loadTranslations()
+{
+    const QString base =
+        CAppHome::path() + QStringLiteral("/translations/") + CAppSettings::language();
+    m_translator = std::make_unique<QTranslator>();
+    (void)m_translator->load(base + QStringLiteral(".qm"));
+    QCoreApplication::installTranslator(m_translator.get());
+    m_qtTranslator = std::make_unique<QTranslator>();
+    (void)m_qtTranslator->load(base + QStringLiteral("_Qt.qm"));
+    QCoreApplication::installTranslator(m_qtTranslator.get());
+}
+
+void CAppLifecycle::applySkinToApplication()
+{
+    QFile style(skinPath() + QStringLiteral("/style.ss"));
+    QString sheet;
+    if (style.open(QIODevice::ReadOnly))
+        sheet = QString::fromUtf8(style.readAll());
+    applySkin(sheet);
+    qApp->setStyleSheet(sheet);
+}
+
+void CAppLifecycle::showMainWindow()
+{
+    m_mainWindow = std::make_unique<QMainWindow>(
+        nullptr, CAppSettings::hasFrame() ? Qt::WindowFlags() : Qt::FramelessWindowHint);
+    CGlobalLogic::instance()->loadDeviceList();
+    CGlobalLogic::instance()->loadViewProjects();
+    m_mainWindow->setWindowTitle(m_name);
+    m_mainWindow->setMinimumSize(CAppSettings::minimizeSize());
+    const QSize size = CAppSettings::windowSize();
+    const QRect desktop = QGuiApplication::primaryScreen()->availableGeometry();
+    m_mainWindow->setGeometry(desktop.x() + (desktop.width() - size.width()) / 2,
+                              desktop.y() + (desktop.height() - size.height()) / 2, size.width(),
+                              size.height());
+    switch (CAppSettings::windowStatus()) {
+    case 2:
+        m_mainWindow->showMaximized();
+        break;
+    case 1:
+        m_mainWindow->showMinimized();
+        break;
+    default:
+        m_mainWindow->show();
+    }
+}
+
+void CAppLifecycle::restoreLastSession()
+{
+    OVK_UserInfo user;
+    CGlobalLogic::instance()->getLoginedUser(&user);
+    m_userDirectory = CAppSettings::userDirectory(QString::fromLocal8Bit(user.Name));
+    if (m_userDirectory.isEmpty())
+        return;
+    const QSettings settings(m_userDirectory + QStringLiteral("/config.ini"), QSettings::IniFormat);
+    if (settings.value(QStringLiteral("Monitor/ResumePreview"), false).toBool()) {
+        CGlobalData::instance()->setResumePreview(true);
+        loadPreviewSession(m_userDirectory, nullptr);
+    }
+    CGlobalLogic::instance()->enableAutoModDeviceIP(
+        settings.value(QStringLiteral("System/automodifyip"), false).toBool());
+}
+
+void CAppLifecycle::saveLastSession()
+{
+    if (m_userDirectory.isEmpty())
+        return;
+    // Read again: a change made during the run decides.
+    const QSettings settings(m_userDirectory + QStringLiteral("/config.ini"), QSettings::IniFormat);
+    if (settings.value(QStringLiteral("Monitor/ResumePreview"), false).toBool())
+        savePreviewSession(m_userDirectory);
+}

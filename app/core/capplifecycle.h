@@ -1,0 +1,74 @@
+// The whole life of the program after QApplication exists: single instance, translations,
+// skin, the library gateway, login, the main window, the restore of the last live windows, the
+// event loop, and the shutdown in a fixed order, with the restart that exit code 799 asks for.
+#pragma once
+
+#include <QCoreApplication>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <memory>
+
+class QLockFile;
+class QMainWindow;
+class QTranslator;
+
+class CAppLifecycle
+{
+    Q_DECLARE_TR_FUNCTIONS(CAppLifecycle)
+
+public:
+    // Exit code of the event loop that asks for a new copy after shutdown.
+    static constexpr int kRestartCode = 799;
+
+    // Starts a program detached: program path and arguments; false when it could not start.
+    using Starter = std::function<bool(const QString&, const QStringList&)>;
+    // Logs a user in; true once the library accepted one.
+    using LoginStep = std::function<bool()>;
+
+    CAppLifecycle();
+    ~CAppLifecycle();
+    CAppLifecycle(const CAppLifecycle&) = delete;
+    CAppLifecycle& operator=(const CAppLifecycle&) = delete;
+
+    void setStarter(Starter starter) { m_starter = std::move(starter); }
+    void setLoginStep(LoginStep login) { m_login = std::move(login); }
+
+    // Start-up, event loop and shutdown; always 0, as the process's exit code.
+    int run();
+
+    // The executable's base name: the text after the last "/" up to the last ".exe" (both
+    // case-sensitive), or to the end when there is no ".exe".
+    static QString applicationName(const QString& filePath);
+    // The lock that keeps a second copy from starting: "SystemObject.lock" in the home folder.
+    static QString instanceLockPath();
+
+    // Pieces of run(), for tests that drive the start-up without an event loop.
+    enum class Start
+    {
+        Running,     // logged in, main window shown
+        NotLoggedIn, // no login: shutdown follows at once
+        OtherCopy,   // another copy runs: nothing was started
+    };
+    Start startUp();
+    void shutDown(int loopResult);
+    QMainWindow* mainWindow() const { return m_mainWindow.get(); }
+
+private:
+    bool takeInstanceLock();
+    void loadTranslations();
+    void applySkinToApplication();
+    void showMainWindow();
+    void restoreLastSession();
+    void saveLastSession();
+
+    Starter m_starter;
+    LoginStep m_login;
+    QString m_name;
+    std::unique_ptr<QTranslator> m_translator;
+    std::unique_ptr<QTranslator> m_qtTranslator;
+    std::unique_ptr<QLockFile> m_lock;
+    std::unique_ptr<QMainWindow> m_mainWindow;
+    bool m_loggedIn = false;
+    QString m_userDirectory;
+};

@@ -1,0 +1,18 @@
+// The program's periods with their usual values; tests shorten them before the objects that
+// read them start.
+#pragma once
+
+struct CAppTiming
+{
+    // The update checker: one pass every updatePassMs; the counter starts at
+    // updateCounterStart and a check runs when it reaches updateCheckAt, then it starts at 0.
+    int updatePassMs = 100;
+    int updateCounterStart = 5990;
+    int updateCheckAt = 6000;
+
+    static CAppTiming& instance()
+    {
+        static CAppTiming timing;
+        return timing;
+    }
+};

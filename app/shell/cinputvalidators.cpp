@@ -1,0 +1,113 @@
+#include "cinputvalidators.h"
+
+#include <QLineEdit>
+#include <QStringList>
+
+namespace {
+
+constexpr int kMaxGroup = 255;
+constexpr int kGroups = 4;
+// More digits than a 64-bit value holds cannot be read; such text is refused.
+constexpr int kMaxDigits = 18;
+
+bool isDecimal(QStringView text)
+{
+    for (QChar c : text)
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return false;
+    return true;
+}
+
+} // namespace
+
+CStrictIntValidator::CStrictIntValidator(int bottom, int top, QObject* parent)
+    : QIntValidator(bottom, top, parent)
+{}
+
+QValidator::State CStrictIntValidator::validate(QString& input, int&) const
+{
+    if (input.isEmpty())
+        return Intermediate;
+    const QChar sign = input.front();
+    const bool hasSign = sign == QLatin1Char('+') || sign == QLatin1Char('-');
+    const QStringView digits = QStringView(input).mid(hasSign ? 1 : 0);
+    if (!isDecimal(digits))
+        return Invalid;
+    if (sign == QLatin1Char('-') && bottom() >= 0)
+        return Invalid;
+    if (sign == QLatin1Char('+') && top() < 0)
+        return Invalid;
+    if (digits.isEmpty())
+        return Intermediate;
+    if (digits.size() > kMaxDigits)
+        return Invalid;
+    const qlonglong value = input.toLongLong();
+    if (value >= bottom() && value <= top())
+        return Acceptable;
+    // Typing more digits moves a value away from zero: only the side it moves towards can
+    // still reach the range.
+    if (value >= 0)
+        return value > top() && -value < bottom() ? Invalid : Intermediate;
+    return value < bottom() ? Invalid : Intermediate;
+}
+
+CIPv4Validator::CIPv4Validator(QObject* parent) : QValidator(parent) {}
+
+QValidator::State CIPv4Validator::validate(QString& input, int&) const
+{
+    const QStringList groups = input.split(QLatin1Char('.'));
+    if (groups.size() > kGroups)
+        return Invalid;
+    bool complete = groups.size() == kGroups;
+    for (const QString& group : groups) {
+        const QString digits = QString(group).remove(QLatin1Char(' '));
+        if (digits.size() > 3 || !isDecimal(digits))
+            return Invalid;
+        if (digits.isEmpty() || digits.size() != group.trimmed().size()) {
+            // Blank, or blanks between digits: not an address yet.
+            complete = false;
+            continue;
+        }
+        if (digits.toInt() > kMaxGroup)
+            return Invalid;
+    }
+    return complete ? Acceptable : Intermediate;
+}
+
+namespace CIPv4Field {
+
+void setUp(QLineEdit* field)
+{
+    field->setInputMask(QLatin1String(kMask));
+    field->setMaxLength(15);
+    field->setValidator(new CIPv4Validator(field));
+}
+
+std::optional<uint32_t> read(const QString& text)
+{
+    const QStringList groups = text.split(QLatin1Char('.'));
+    if (groups.size() != kGroups)
+        return std::nullopt;
+    uint32_t address = 0;
+    for (const QString& group : groups) {
+        const QString digits = group.trimmed();
+        if (digits.isEmpty() || digits.size() > 3 || !isDecimal(digits))
+            return std::nullopt;
+        const int value = digits.toInt();
+        if (value > kMaxGroup)
+            return std::nullopt;
+        address = (address << 8) | uint32_t(value);
+    }
+    return address;
+}
+
+QString text(uint32_t address)
+{
+    return QStringLiteral("%1.%2.%3.%4")
+        .arg(address >> 24)
+        .arg((address >> 16) & 0xFF)
+        .arg((address >> 8) & 0xFF)
+        .arg(address & 0xFF);
+}
+
+} // namespace CIPv4Field

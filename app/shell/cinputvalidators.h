@@ -1,0 +1,50 @@
+// Validators of typed numbers and addresses that refuse what cannot become valid: an integer
+// above its range, with group separators or with a forbidden sign, and an IPv4 address whose
+// group is above 255.
+#pragma once
+
+#include <QIntValidator>
+#include <QString>
+#include <QValidator>
+#include <cstdint>
+#include <optional>
+
+class QLineEdit;
+
+// An integer field's validator: out-of-range text that more digits cannot bring into range is
+// Invalid (the keystroke is refused), as is any character but digits and an allowed sign.
+class CStrictIntValidator : public QIntValidator
+{
+    Q_OBJECT
+
+public:
+    CStrictIntValidator(int bottom, int top, QObject* parent = nullptr);
+
+    State validate(QString& input, int& pos) const override;
+};
+
+// The validator of an address field masked "000.000.000.000": it sees the masked text, blanks
+// included ("172.16 .5  .20 "), and refuses a group above 255.
+class CIPv4Validator : public QValidator
+{
+    Q_OBJECT
+
+public:
+    explicit CIPv4Validator(QObject* parent = nullptr);
+
+    State validate(QString& input, int& pos) const override;
+};
+
+namespace CIPv4Field {
+
+inline constexpr char kMask[] = "000.000.000.000";
+
+// Gives the field its mask, its validator and a length of 15 characters.
+void setUp(QLineEdit* field);
+// The address of the field's text as four decimal groups ("010" is 10); none when a group is
+// blank, not decimal or above 255.
+std::optional<uint32_t> read(const QString& text);
+// The dotted text of an address, as the field shows it.
+QString text(uint32_t address);
+
+} // namespace CIPv4Field

@@ -1,0 +1,338 @@
+// The program's start-up and shutdown, driven in-process against the real library: defaults
+// in an empty home, the single-instance lock, the restart on exit code 799, and the restore of
+// the last live windows.
+#include "apphome.h"
+#include "capplifecycle.h"
+#include "cappsettings.h"
+#include "ccrashhandler.h"
+#include "cglobaldata.h"
+#include "cgloballogic.h"
+#include "devsim.h"
+#include "ovkclient.h"
+#include "queuedspy.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QLockFile>
+#include <QMainWindow>
+#include <QMessageBox>
+#include <QProcess>
+#include <QSettings>
+#include <QTest>
+#include <QTimer>
+#include <array>
+#include <csignal>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+// OVK_Client_EnableAutoModDeviceIP answers 0 while the library is not initialised.
+bool libraryInitialised()
+{
+    return OVK_Client_EnableAutoModDeviceIP(false) != 0;
+}
+
+bool adminLogin()
+{
+    return CGlobalLogic::instance()->userLogin(QStringLiteral("admin"), QStringLiteral("watch"), 0,
+                                               "") > 0;
+}
+
+class LifecycleTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_home.isValid());
+        CAppSettings::resetForTest();
+        CGlobalData::instance()->resetForTest();
+        // No sound server is spawned for these tests.
+        qputenv("PULSE_SERVER", "unix:/nonexistent");
+        m_life.setLoginStep(&adminLogin);
+    }
+
+    void TearDown() override
+    {
+        if (m_holder.state() != QProcess::NotRunning) {
+            m_holder.kill();
+            m_holder.waitForFinished();
+        }
+        CAppSettings::resetForTest();
+    }
+
+    void startLockHolder()
+    {
+        m_holder.start(QStringLiteral(LOCK_HOLDER), {CAppLifecycle::instanceLockPath()});
+        ASSERT_TRUE(m_holder.waitForStarted());
+        ASSERT_TRUE(m_holder.waitForReadyRead(20000));
+        ASSERT_EQ(m_holder.readLine().trimmed(), "locked");
+    }
+
+    QSettings globalSettings() const
+    {
+        return QSettings(m_home.filePath("config.ini"), QSettings::IniFormat);
+    }
+
+    AppHome m_home;
+    CAppLifecycle m_life;
+    QProcess m_holder;
+};
+
+TEST_F(LifecycleTest, StartUpInAnEmptyHomeUsesTheDefaults)
+{
+    ASSERT_EQ(m_life.startUp(), CAppLifecycle::Start::Running);
+    QMainWindow* window = m_life.mainWindow();
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->size(), QSize(1080, 720));
+    EXPECT_EQ(window->minimumSize(), QSize(1080, 720));
+    EXPECT_TRUE(window->windowFlags().testFlag(Qt::FramelessWindowHint));
+    EXPECT_EQ(window->windowTitle(), QCoreApplication::applicationName());
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_TRUE(libraryInitialised());
+
+    m_life.shutDown(0);
+    EXPECT_FALSE(libraryInitialised());
+    const QSettings saved = globalSettings();
+    EXPECT_EQ(saved.value("GUI/width").toInt(), 1080);
+    EXPECT_TRUE(saved.contains("AlarmGlobal/MotionDetect"));
+    EXPECT_FALSE(saved.contains("Login/username"));
+}
+
+TEST_F(LifecycleTest, WindowStatusChoosesHowTheMainWindowOpens)
+{
+    const struct
+    {
+        int status;
+        Qt::WindowState state;
+    } cases[] = {{2, Qt::WindowMaximized}, {5, Qt::WindowNoState}, {0, Qt::WindowNoState}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.status);
+        globalSettings().setValue("GUI/windowstatus", c.status);
+        CAppSettings::resetForTest();
+        CAppLifecycle life;
+        life.setLoginStep(&adminLogin);
+        ASSERT_EQ(life.startUp(), CAppLifecycle::Start::Running);
+        EXPECT_EQ(life.mainWindow()->windowState() & Qt::WindowMaximized,
+                  c.state & Qt::WindowMaximized);
+        life.shutDown(0);
+    }
+}
+
+// Answers every message box that opens while it lives, keeping its title and text.
+class BoxAnswerer
+{
+public:
+    BoxAnswerer()
+    {
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                titles << box->windowTitle();
+                texts << box->text();
+                box->accept();
+            }
+        });
+        m_timer.start(10);
+    }
+
+    QStringList titles;
+    QStringList texts;
+
+private:
+    QTimer m_timer;
+};
+
+TEST_F(LifecycleTest, ASecondCopyShowsWhoRunsAndStartsNothing)
+{
+    startLockHolder();
+    BoxAnswerer boxes;
+    bool loginTried = false;
+    m_life.setLoginStep([&] { return loginTried = true; });
+
+    EXPECT_EQ(m_life.startUp(), CAppLifecycle::Start::OtherCopy);
+    EXPECT_EQ(boxes.titles, QStringList{QString()});
+    EXPECT_EQ(boxes.texts,
+              QStringList{QCoreApplication::applicationName() + QStringLiteral(" is runnig")});
+    EXPECT_FALSE(loginTried);
+    EXPECT_FALSE(libraryInitialised());
+    EXPECT_EQ(m_life.run(), 0);
+    EXPECT_EQ(boxes.texts.size(), 2);
+    EXPECT_FALSE(loginTried);
+}
+
+TEST_F(LifecycleTest, AKilledCopysLockDoesNotBlock)
+{
+    startLockHolder();
+    m_holder.kill();
+    ASSERT_TRUE(m_holder.waitForFinished());
+    m_life.setLoginStep([] { return false; });
+
+    EXPECT_EQ(m_life.startUp(), CAppLifecycle::Start::NotLoggedIn);
+    m_life.shutDown(0);
+}
+
+TEST_F(LifecycleTest, ExitCode799StartsTheProgramAgainAfterShutdown)
+{
+    struct Start
+    {
+        QString program;
+        QStringList arguments;
+        bool libraryUp = true;
+        bool settingsSaved = false;
+        bool lockFree = false;
+    };
+    std::vector<Start> starts;
+    m_life.setStarter([&](const QString& program, const QStringList& arguments) {
+        QLockFile lock(CAppLifecycle::instanceLockPath());
+        const bool free = lock.tryLock(0);
+        starts.push_back({program, arguments, libraryInitialised(),
+                          globalSettings().contains("GUI/width"), free});
+        return true;
+    });
+    QTimer::singleShot(0, [] { QCoreApplication::exit(CAppLifecycle::kRestartCode); });
+
+    EXPECT_EQ(m_life.run(), 0);
+    ASSERT_EQ(starts.size(), 1u);
+    EXPECT_EQ(starts[0].program, QCoreApplication::applicationFilePath());
+    EXPECT_TRUE(starts[0].arguments.isEmpty());
+    EXPECT_FALSE(starts[0].libraryUp);
+    EXPECT_TRUE(starts[0].settingsSaved);
+    EXPECT_TRUE(starts[0].lockFree);
+}
+
+TEST_F(LifecycleTest, AnotherExitCodeStartsNothing)
+{
+    int starts = 0;
+    m_life.setStarter([&](const QString&, const QStringList&) { return ++starts > 0; });
+    QTimer::singleShot(0, [] { QCoreApplication::exit(3); });
+
+    EXPECT_EQ(m_life.run(), 0);
+    EXPECT_EQ(starts, 0);
+}
+
+TEST(ApplicationName, IsTheExecutablesBaseNameWithoutExe)
+{
+    const struct
+    {
+        const char* path;
+        const char* name;
+    } cases[] = {
+        {"/opt/ulp/ULP", "ULP"},
+        {"/opt/ulp/Client.exe", "Client"},
+        {"/opt/ulp/CLIENT.EXE", "CLIENT.EXE"},
+        {"/opt/ulp.exe/viewer", "viewer"},
+        {"/opt/ulp/a.exe.exe", "a.exe"},
+        {"ULP", "ULP"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(CAppLifecycle::applicationName(QString::fromLatin1(c.path)),
+                  QString::fromLatin1(c.name))
+            << c.path;
+}
+
+// A run with a devsim device stored by an earlier run.
+class DeviceLifecycleTest : public LifecycleTest
+{
+protected:
+    void SetUp() override
+    {
+        LifecycleTest::SetUp();
+        DevSimConfig config;
+        DevSimDevice device;
+        device.users = {{"admin", "pw", false}};
+        config.devices = {device};
+        m_sim = std::make_unique<DevSim>(config);
+        std::string error;
+        ASSERT_TRUE(m_sim->start(&error)) << error;
+
+        // A first run stores the device.
+        CAppLifecycle first;
+        first.setLoginStep(&adminLogin);
+        ASSERT_EQ(first.startUp(), CAppLifecycle::Start::Running);
+        m_device = CGlobalLogic::instance()->addDevice(
+            0, false, QStringLiteral("127.0.0.1"), m_sim->devicePort(0), QString(),
+            QStringLiteral("admin"), QStringLiteral("pw"), QStringLiteral("gate"), 0);
+        ASSERT_GT(m_device, 0);
+        first.shutDown(0);
+        m_userDirectory = m_home.filePath("data/users/admin");
+    }
+
+    void TearDown() override
+    {
+        m_sim->stop();
+        LifecycleTest::TearDown();
+    }
+
+    void writeSession(bool resume)
+    {
+        QSettings(m_userDirectory + "/config.ini", QSettings::IniFormat)
+            .setValue("Monitor/ResumePreview", resume);
+        QFile file(m_userDirectory + "/preview.xml");
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\n"
+                                  "<preview><page PageNo=\"0\" WndCount=\"4\" Detach=\"0\" "
+                                  "Actived=\"0\"><Monitor WndNo=\"2\" DeviceID=\"%1\" "
+                                  "Channel=\"1\" Stream=\"0\" Record=\"0\" Audio=\"0\" />"
+                                  "</page></preview>\n")
+                       .arg(m_device)
+                       .toUtf8());
+    }
+
+    QByteArray session() const
+    {
+        QFile file(m_userDirectory + "/preview.xml");
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    std::unique_ptr<DevSim> m_sim;
+    int m_device = 0;
+    QString m_userDirectory;
+};
+
+TEST_F(DeviceLifecycleTest, TheLastWindowsReopenWhenTheirDeviceLogsIn)
+{
+    writeSession(true);
+    QueuedSpy shown(CGlobalLogic::instance(), &CGlobalLogic::showVideoRsp);
+    ASSERT_EQ(m_life.startUp(), CAppLifecycle::Start::Running);
+    ASSERT_TRUE(shown.waitFor(1));
+    EXPECT_EQ(shown.first().at(0).toInt(), 2);
+    EXPECT_EQ(shown.first().at(1).value<long>(), (1L << 24) | m_device);
+    m_life.shutDown(0);
+}
+
+TEST_F(DeviceLifecycleTest, WithoutTheSettingNothingOpensAndTheFileStays)
+{
+    writeSession(false);
+    const QByteArray before = session();
+    QueuedSpy connected(CGlobalLogic::instance(), &CGlobalLogic::deviceConnected);
+    ASSERT_EQ(m_life.startUp(), CAppLifecycle::Start::Running);
+    ASSERT_TRUE(connected.waitFor(1));
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(CGlobalLogic::instance()->isWindowPlaying(2));
+    m_life.shutDown(0);
+    EXPECT_EQ(session(), before);
+}
+
+TEST_F(DeviceLifecycleTest, TheFatalSignalHandlersStayTheProgramsThroughALivePreview)
+{
+    ASSERT_EQ(installCrashHandler(&onAppCrashed), 1);
+    const std::array<int, 5> fatal{SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
+    std::array<struct sigaction, 5> installed{};
+    for (size_t i = 0; i < fatal.size(); ++i)
+        sigaction(fatal[i], nullptr, &installed[i]);
+    QueuedSpy shown(CGlobalLogic::instance(), &CGlobalLogic::showVideoRsp);
+    QueuedSpy connected(CGlobalLogic::instance(), &CGlobalLogic::deviceConnected);
+    ASSERT_EQ(m_life.startUp(), CAppLifecycle::Start::Running);
+    ASSERT_TRUE(connected.waitFor(1));
+    CGlobalLogic::instance()->startPreview(m_device, 0, 5, 0);
+    ASSERT_TRUE(shown.waitFor(1));
+
+    for (size_t i = 0; i < fatal.size(); ++i) {
+        struct sigaction now = {};
+        sigaction(fatal[i], nullptr, &now);
+        EXPECT_EQ(now.sa_sigaction, installed[i].sa_sigaction) << fatal[i];
+    }
+    m_life.shutDown(0);
+}
+
+} // namespace

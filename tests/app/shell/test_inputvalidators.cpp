@@ -1,0 +1,118 @@
+// What the strict integer validator and the IPv4 address field let an operator type and read.
+#include "cinputvalidators.h"
+
+#include <QLineEdit>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+QValidator::State check(const QValidator& validator, QString text)
+{
+    int pos = int(text.size());
+    return validator.validate(text, pos);
+}
+
+TEST(StrictIntValidator, RefusesWhatCannotReachTheRange)
+{
+    const struct
+    {
+        int bottom, top;
+        const char* text;
+        QValidator::State state;
+    } cases[] = {
+        {5, 120, "5", QValidator::Acceptable},
+        {5, 120, "120", QValidator::Acceptable},
+        {5, 120, "121", QValidator::Invalid},
+        {5, 120, "130", QValidator::Invalid},
+        {5, 120, "1", QValidator::Intermediate}, // a second digit can bring it into range
+        {5, 120, "0", QValidator::Intermediate},
+        {5, 120, "", QValidator::Intermediate},
+        {5, 120, "6,0", QValidator::Invalid},
+        {5, 120, "1 0", QValidator::Invalid},
+        {5, 120, "-5", QValidator::Invalid},
+        {5, 120, "-", QValidator::Invalid},
+        {5, 120, "+60", QValidator::Acceptable},
+        {5, 120, "x", QValidator::Invalid},
+        {-10, -2, "+", QValidator::Invalid},
+        {-10, -2, "-", QValidator::Intermediate},
+        {-10, -2, "-11", QValidator::Invalid},
+        {-10, -2, "-1", QValidator::Intermediate},
+        {-10, 10, "-10", QValidator::Acceptable},
+        {1, 65535, "65536", QValidator::Invalid},
+        {1, 65535, "9999999999999999999999", QValidator::Invalid},
+    };
+    for (const auto& c : cases) {
+        const CStrictIntValidator validator(c.bottom, c.top);
+        EXPECT_EQ(check(validator, QString::fromLatin1(c.text)), c.state)
+            << c.bottom << ".." << c.top << " '" << c.text << "'";
+    }
+}
+
+TEST(StrictIntValidator, AFieldRefusesTheKeystrokeAboveItsMaximum)
+{
+    QLineEdit field;
+    field.setValidator(new CStrictIntValidator(1, 120, &field));
+    QTest::keyClicks(&field, "1209");
+    EXPECT_EQ(field.text(), QStringLiteral("120"));
+}
+
+TEST(IPv4Validator, SeesTheMaskedTextAndRefusesGroupsAbove255)
+{
+    const struct
+    {
+        const char* text;
+        QValidator::State state;
+    } cases[] = {
+        {"172.16 .5  .20 ", QValidator::Acceptable},
+        {"192.168.010.001", QValidator::Acceptable},
+        {"255.255.255.255", QValidator::Acceptable},
+        {"256.1  .1  .1  ", QValidator::Invalid},
+        {"300.   .   .   ", QValidator::Invalid},
+        {"10 .   .   .   ", QValidator::Intermediate},
+        {"1 2.0  .0  .1  ", QValidator::Intermediate},
+        {"...", QValidator::Intermediate},
+        {"1a .0  .0  .1  ", QValidator::Invalid},
+        {"1.2.3.4.5", QValidator::Invalid},
+    };
+    const CIPv4Validator validator;
+    for (const auto& c : cases)
+        EXPECT_EQ(check(validator, QString::fromLatin1(c.text)), c.state) << c.text;
+}
+
+TEST(IPv4Field, ReadsFourDecimalGroups)
+{
+    const struct
+    {
+        const char* text;
+        std::optional<uint32_t> address;
+    } cases[] = {
+        {"192.168.010.001", 0xC0A80A01u},
+        {"172.16 .5  .20 ", 0xAC100514u},
+        {"0.0.0.0", 0u},
+        {"10.0.   .1", std::nullopt},
+        {"10.0.256.1", std::nullopt},
+        {"10.0.+1.1", std::nullopt},
+        {"10.0.1", std::nullopt},
+        {"", std::nullopt},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(CIPv4Field::read(QString::fromLatin1(c.text)), c.address) << c.text;
+    EXPECT_EQ(CIPv4Field::text(0xC0A80A01u), QStringLiteral("192.168.10.1"));
+}
+
+TEST(IPv4Field, AGroupAbove255CannotBeTyped)
+{
+    QLineEdit field;
+    CIPv4Field::setUp(&field);
+    field.setFocus();
+    field.home(false);
+    QTest::keyClicks(&field, "300");
+    EXPECT_EQ(field.text().section(QLatin1Char('.'), 0, 0).trimmed(), QStringLiteral("30"));
+    EXPECT_FALSE(field.hasAcceptableInput());
+    field.setText(QStringLiteral("192.168.010.001"));
+    EXPECT_TRUE(field.hasAcceptableInput());
+    EXPECT_EQ(CIPv4Field::read(field.text()), 0xC0A80A01u);
+}
+
+} // namespace
