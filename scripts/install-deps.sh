@@ -43,6 +43,9 @@ pulseaudio
 pulseaudio-utils
 libtinyxml-dev
 qt6-multimedia-dev
+qt6-svg-dev
+adwaita-icon-theme
+libgif-dev
 libasound2-plugins
 "
 

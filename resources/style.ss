@@ -1,0 +1,244 @@
+/* The program's style sheet. Colour names (#StaticText, #SkinWindowBack ...) are replaced by the
+   values of the skin's skin.xml and @skinpath by the skin's folder before the sheet is set. */
+
+QWidget {
+    color: #StaticText;
+    font-size: 12px;
+}
+
+QDialog, QMainWindow, #MainWindow, #HomeWidget, #CLoginDlg, #LoginDlg, #CAboutDialog,
+#CWizardDlg, #CWaitingWidget, #CaptureDlg, #DeviceEditDlg, #PeriodSettingDlg,
+#CDSTSettingDlg, #UserAuthorityDlg, #CEditMapSources, #CEMapWidget, #SystemConfigWidget,
+#UserManageWidget, #DeviceConfigPanel, #CSystemVersion, #CPTZConfig, #CNETDDNSConfig,
+#CNetFTPConfig, #CDiskConfig, #CRecordConfig, #CSnapConfig, #CEncodeOverlayConfig,
+#CResumeDefaultConfig {
+    background-color: #SkinWindowBack;
+}
+
+#AlarmConfigWidget, #AlarmGlobal, #BasicConfig, #ItemOperationWidget, #CBottomWidget {
+    background: transparent;
+}
+
+#Licence, #DesktopInfoLabel, #qt_msgbox_label, #ButtonPannelTip, #PageDisabledForwordPic {
+    color: #SkinMutedText;
+}
+
+#msgboxex_icon_label, #DesktopInfoForwordMovie {
+    background: transparent;
+    border: none;
+}
+
+#DesktopInfoTipWidget {
+    background-color: #SkinPanelBack;
+    border: 1px solid #Border;
+    border-radius: 4px;
+}
+
+/* Title bars and the main tab bar */
+#DlgTitleBar, #MainTabBar {
+    background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #TitleBackBegin, stop:1 #TitleBackEnd);
+    color: #TitleTextColor;
+}
+
+#DlgTitleBar QLabel, #MainTabBar QLabel {
+    color: #TitleTextColor;
+    background: transparent;
+}
+
+#SysMin, #SysMax, #BtnAbout, #BtnHidenTabs, #BtnSkin, #BtnUpdate {
+    background: transparent;
+    border: none;
+    border-radius: 2px;
+}
+
+#SysMin:hover, #SysMax:hover, #BtnAbout:hover, #BtnHidenTabs:hover, #BtnSkin:hover,
+#BtnUpdate:hover {
+    background-color: #SkinButtonHover;
+}
+
+#MainTab {
+    background: transparent;
+}
+
+#MainTapButton, #TabCloseButton {
+    background-color: #SkinTabBack;
+    color: #TitleTextColor;
+    border: 1px solid #DarkBorder;
+    border-bottom: none;
+    border-top-left-radius: 4px;
+    border-top-right-radius: 4px;
+    padding: 2px 8px;
+}
+
+#MainTapButton:checked {
+    background-color: #SkinTabChecked;
+    color: #StaticText;
+}
+
+#TabCloseButton {
+    border: none;
+    background: transparent;
+    image: url(@skinpath/buttons/tab_close.png);
+}
+
+/* Buttons */
+#CommonToolButton, #EnableToolButton, #ColorToolButton, #SoundToolButton,
+#DeviceTreeTitleButton, #msgbox_buttonbox QPushButton {
+    background-color: #SkinButtonBack;
+    color: #ButtonText;
+    border: 1px solid #DarkBorder;
+    border-radius: 3px;
+    padding: 2px 6px;
+    min-height: 20px;
+}
+
+#CommonToolButton:hover, #EnableToolButton:hover, #ColorToolButton:hover,
+#SoundToolButton:hover, #DeviceTreeTitleButton:hover, #msgbox_buttonbox QPushButton:hover {
+    background-color: #SkinButtonHover;
+}
+
+#CommonToolButton:pressed, #EnableToolButton:pressed, #ColorToolButton:pressed,
+#SoundToolButton:pressed, #DeviceTreeTitleButton:pressed, #CommonToolButton:checked,
+#DeviceTreeTitleButton:checked, #msgbox_buttonbox QPushButton:pressed {
+    background-color: #SkinButtonPressed;
+}
+
+#CommonToolButton:disabled, #EnableToolButton:disabled, #ColorToolButton:disabled,
+#SoundToolButton:disabled {
+    background-color: #SkinPanelBack;
+    color: #SkinButtonDisabled;
+    border-color: #Border;
+}
+
+#CommonCheckButton, #checkBoxSelectAll {
+    color: #StaticText;
+    spacing: 6px;
+}
+
+#VToolBtn, #PannelButton, #UserButton, #AddUserButton, #AddTourNodeButton, #EditDeviceButton,
+#CloudButton, #ButtonUserTag {
+    background: transparent;
+    border: 1px solid transparent;
+    border-radius: 4px;
+}
+
+#VToolBtn:hover, #PannelButton:hover, #UserButton:hover, #AddUserButton:hover,
+#AddTourNodeButton:hover, #EditDeviceButton:hover {
+    border-color: #Border;
+    background-color: #SkinPanelBack;
+}
+
+#VToolBtn:checked, #VToolBtn:pressed, #PannelButton:pressed {
+    border-color: #DarkBorder;
+    background-color: #SkinSelectionBack;
+}
+
+#PannelButton {
+    color: #StaticText;
+    font-size: 13px;
+}
+
+#ToggleButton {
+    background-color: #SkinPanelBack;
+    border: none;
+}
+
+#ToggleButton:hover {
+    background-color: #SkinSelectionBack;
+}
+
+/* Panels and group boxes */
+#ButtonPannel, #ButtonPanelGroup, #VToolBtnPanel, #VToolBtnPanelGroup, #ContralPanel,
+#TimeLinePanel, #TourNodeWnd {
+    background-color: #SkinPanelBack;
+    border: 1px solid #Border;
+    border-radius: 4px;
+}
+
+#ButtonPanelGroup {
+    margin-top: 14px;
+    padding-top: 6px;
+}
+
+#ButtonPanelGroup::title {
+    subcontrol-origin: margin;
+    left: 10px;
+    padding: 0 4px;
+    color: #StaticText;
+}
+
+#VToolBtnPanelGroup {
+    border: none;
+}
+
+/* Device trees and tables */
+#DeviceTreeFrame {
+    background-color: #SkinPanelBack;
+    border-right: 1px solid #Border;
+}
+
+#DeviceTreeWidget, #AddedDeviceTable, #SearchedDeviceTable, #ViewProjectTable,
+#tableViewRight, #TabSearchRecord, #PlaybackSearchDevice, #PlaybackSearchLocal {
+    background-color: #SkinInputBack;
+    alternate-background-color: #SkinPanelBack;
+    border: 1px solid #Border;
+    selection-background-color: #SkinSelectionBack;
+    selection-color: #SkinSelectionText;
+}
+
+QHeaderView::section {
+    background-color: #SkinPanelBack;
+    color: #StaticText;
+    border: none;
+    border-right: 1px solid #Border;
+    border-bottom: 1px solid #Border;
+    padding: 4px;
+}
+
+QLineEdit, QComboBox, QSpinBox, QTimeEdit, QDateEdit, QDateTimeEdit {
+    background-color: #SkinInputBack;
+    color: #StaticText;
+    border: 1px solid #Border;
+    border-radius: 2px;
+    padding: 1px 3px;
+    selection-background-color: #SkinSelectionBack;
+    selection-color: #SkinSelectionText;
+}
+
+QComboBox::drop-down {
+    border: none;
+    width: 18px;
+}
+
+QComboBox::down-arrow {
+    image: url(@skinpath/buttons/arrowdown.png);
+    width: 12px;
+    height: 12px;
+}
+
+/* Video windows and the PTZ and colour panels */
+#CVideoWidget, #CVideoWnd, #CSubWidget {
+    background-color: #SkinVideoBack;
+    border: 1px solid #DarkBorder;
+}
+
+#PTZContralWidget, #CColorControl {
+    background-color: #SkinPanelBack;
+    border: 1px solid #Border;
+}
+
+#PtzButtons {
+    background-color: #SkinInputBack;
+    border: 1px solid #Border;
+    border-radius: 40px;
+}
+
+/* Playback time panel */
+#TimePanel {
+    background-color: #SkinPanelBack;
+}
+
+#TimeAxle {
+    background-color: #SkinInputBack;
+    border-top: 1px solid #Border;
+}
