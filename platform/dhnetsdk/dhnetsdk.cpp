@@ -2,33 +2,17 @@
 // alarms; one connection per live stream whose reader hands whole frames to the data callback;
 // one connection per playback or download whose reader takes data, progress and control answers;
 // UDP for the LAN search.
-#include "dhnetsdk.h"
-
-#include "dhwire.h"
+#include "dhinternal.h"
 #include "netio.h"
 #include "streamframe.h"
 
 #include <algorithm>
 #include <arpa/inet.h>
-#include <atomic>
-#include <cerrno>
-#include <chrono>
-#include <condition_variable>
-#include <cstdio>
-#include <fcntl.h>
+#include <cstring>
 #include <map>
-#include <memory>
-#include <mutex>
 #include <netinet/in.h>
-#include <netinet/tcp.h>
-#include <poll.h>
-#include <random>
-#include <string>
 #include <sys/socket.h>
-#include <sys/time.h>
-#include <thread>
 #include <unistd.h>
-#include <vector>
 
 static_assert(sizeof(DHN_DeviceInfo) == DHN_DEVICE_INFO_SIZE);
 static_assert(sizeof(DHN_NetParams) == DHN_NET_PARAMS_SIZE);
@@ -42,27 +26,10 @@ static_assert(offsetof(DHN_FileRecord, disk) == DHW_FILE_DISK);
 static_assert(offsetof(DHN_FileRecord, recordType) == DHW_FILE_TYPE);
 static_assert(DHN_ERR_NO_RECORD == DHW_ERR_NO_RECORD && DHN_ERR_CONNECT == DHW_ERR_CONNECT);
 
+namespace dhinternal {
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
 thread_local int32_t tLastError = 0;
-
-int32_t setError(int32_t error)
-{
-    tLastError = error;
-    return error;
-}
-
-// For calls that answer non-zero on success: records the error and answers 0 or 1.
-int32_t outcome(int32_t error)
-{
-    setError(error);
-    return error == 0 ? 1 : 0;
-}
-
-// Handles start above 1: callers take 0 and 1 for failures.
-constexpr int32_t kFirstHandle = 2;
 
 struct Settings
 {
@@ -83,227 +50,8 @@ Settings& settings()
     return s;
 }
 
-// ---- sockets --------------------------------------------------------------------------------
-
-using netio::parseAddress;
-using netio::remainingMs;
-using netio::sendAll;
-
-constexpr netio::ErrorWords kSocketWords{0, DHW_ERR_TIMEOUT, DHW_ERR_NETWORK,
-                                         DHW_ERR_CONNECT_TIMEOUT, DHW_ERR_CONNECT};
-
-// Connects within timeoutMs; -1 with *error set on failure.
-int connectTo(const sockaddr_in& address, int timeoutMs, int32_t* error)
-{
-    return netio::connectTo(address, timeoutMs, kSocketWords, error);
-}
-
-int32_t recvExact(int fd, uint8_t* data, size_t size, const Clock::time_point* deadline)
-{
-    return netio::recvExact(fd, data, size, deadline, kSocketWords);
-}
-
-bool sendMessage(int fd, unsigned type, uint32_t sequence, const uint8_t* payload, size_t size)
-{
-    std::vector<uint8_t> out(DHW_HEADER_SIZE + size);
-    dhwWriteHeader(out.data(), type, sequence, uint32_t(size));
-    if (size)
-        memcpy(out.data() + DHW_HEADER_SIZE, payload, size);
-    return sendAll(fd, out.data(), out.size());
-}
-
-// Reads one message: DHW_ERR_PROTOCOL for anything the protocol does not allow.
-int32_t readMessage(int fd, DhwHeader* header, std::vector<uint8_t>* payload,
-                    const Clock::time_point* deadline)
-{
-    uint8_t raw[DHW_HEADER_SIZE];
-    int32_t rc = recvExact(fd, raw, sizeof raw, deadline);
-    if (rc != 0)
-        return rc;
-    if (dhwReadHeader(raw, sizeof raw, header) != DHW_OK)
-        return DHW_ERR_PROTOCOL;
-    payload->resize(header->length);
-    if (header->length == 0)
-        return 0;
-    rc = recvExact(fd, payload->data(), header->length, deadline);
-    // A message cut short is a broken peer, not a quiet one.
-    return rc == DHW_ERR_NETWORK ? DHW_ERR_PROTOCOL : rc;
-}
-
-// An answer's result word: 0 or an error word (high bit set); anything else is not the
-// protocol.
-int32_t answerResult(const std::vector<uint8_t>& payload)
-{
-    const int32_t result = dhwGetInt(payload.data());
-    return result <= 0 ? result : DHW_ERR_PROTOCOL;
-}
-
-// Joins a reader, or lets it finish on its own when the caller is that reader (a callback that
-// logs out or stops its own stream).
-void finishThread(std::thread& t)
-{
-    if (!t.joinable())
-        return;
-    if (t.get_id() == std::this_thread::get_id())
-        t.detach();
-    else
-        t.join();
-}
-
-// ---- requests and answers on one connection -------------------------------------------------
-
-struct Pending
-{
-    unsigned answerType = 0;
-    bool done = false;
-    int32_t error = 0;
-    std::vector<uint8_t> payload;
-};
-
-// Requests sent on a connection and answered through its reader thread.
-struct Exchange
-{
-    int fd = -1;
-    std::atomic<uint32_t> nextSequence{1};
-    std::mutex sendMutex;
-    std::mutex mutex;
-    std::condition_variable answered;
-    bool closing = false; // guarded by mutex: the client itself ends the connection
-    bool dead = false;
-    int32_t deadError = 0;
-    std::map<uint32_t, Pending*> pending;
-
-    ~Exchange()
-    {
-        if (fd >= 0)
-            close(fd);
-    }
-
-    // Sends a request and waits for its answer within timeoutMs; 0 or an error word.
-    int32_t request(unsigned type, const uint8_t* payload, size_t size,
-                    std::vector<uint8_t>* answer, int timeoutMs)
-    {
-        Pending p;
-        p.answerType = type + 1;
-        const uint32_t sequence = nextSequence++;
-        {
-            std::lock_guard lock(mutex);
-            if (dead)
-                return deadError ? deadError : DHW_ERR_NETWORK;
-            pending[sequence] = &p;
-        }
-        bool sent;
-        {
-            std::lock_guard lock(sendMutex);
-            sent = sendMessage(fd, type, sequence, payload, size);
-        }
-        std::unique_lock lock(mutex);
-        if (!sent) {
-            pending.erase(sequence);
-            return DHW_ERR_NETWORK;
-        }
-        const bool done =
-            answered.wait_for(lock, std::chrono::milliseconds(timeoutMs), [&] { return p.done; });
-        pending.erase(sequence);
-        if (!done)
-            return DHW_ERR_TIMEOUT;
-        if (p.error != 0)
-            return p.error;
-        *answer = std::move(p.payload);
-        return 0;
-    }
-
-    // A request whose answer is only a result word; 0 or an error word.
-    int32_t simpleRequest(unsigned type, const uint8_t* payload, size_t size, int timeoutMs)
-    {
-        std::vector<uint8_t> answer;
-        const int32_t rc = request(type, payload, size, &answer, timeoutMs);
-        return rc != 0 ? rc : answerResult(answer);
-    }
-
-    // Hands an answer to its request. An answer nobody waits for (it came late) is dropped; one
-    // of the wrong type is a protocol error (false).
-    bool deliver(const DhwHeader& h, std::vector<uint8_t>& payload)
-    {
-        std::lock_guard lock(mutex);
-        const auto it = pending.find(h.sequence);
-        if (it == pending.end())
-            return true;
-        if (it->second->answerType != h.type)
-            return false;
-        it->second->payload = std::move(payload);
-        it->second->done = true;
-        pending.erase(it);
-        answered.notify_all();
-        return true;
-    }
-
-    void fail(int32_t error)
-    {
-        std::lock_guard lock(mutex);
-        dead = true;
-        deadError = error;
-        for (auto& [sequence, p] : pending) {
-            p->done = true;
-            p->error = error;
-        }
-        pending.clear();
-        answered.notify_all();
-    }
-
-    // Marks the end as the client's own; true when the connection was not lost before.
-    bool markClosing()
-    {
-        std::lock_guard lock(mutex);
-        closing = true;
-        return !dead;
-    }
-};
-
-// ---- logins, streams, playbacks, downloads --------------------------------------------------
-
-struct Session
-{
-    int32_t handle = 0;
-    sockaddr_in peer{};
-    std::string peerText;
-    uint32_t sessionId = 0;
-    Exchange exchange;
-    std::thread reader;
-};
-
-// A live stream, playback or download connection.
-struct Link
-{
-    enum class Kind
-    {
-        Live,
-        Playback,
-        Download,
-    };
-
-    Kind kind = Kind::Live;
-    int32_t handle = 0;
-    int32_t login = 0;
-    Exchange exchange; // playback and download: control requests and their answers
-    std::atomic<bool> stopping{false};
-    std::mutex callbackMutex;
-    std::condition_variable callbackSet;
-    bool everSet = false; // live: until the first callback is set, frames wait in the socket
-    DHN_DataCallback data = nullptr;
-    void* dataUser = nullptr;
-    DHN_PositionCallback position = nullptr;
-    void* positionUser = nullptr;
-    int32_t totalKb = 0;
-    FILE* file = nullptr; // download: owned by the reader once it runs
-    std::thread reader;
-
-    ~Link()
-    {
-        if (file)
-            fclose(file);
-    }
-};
+// Handles start above 1: callers take 0 and 1 for failures.
+constexpr int32_t kFirstHandle = 2;
 
 struct Layer
 {
@@ -337,18 +85,48 @@ bool initialised()
     return layer().initialised;
 }
 
-std::shared_ptr<Session> findSession(int32_t login)
+// The answers a control connection carries; data, progress and openings have no place on it.
+bool isControlAnswer(unsigned type)
 {
-    std::lock_guard lock(layer().mutex);
-    const auto it = layer().sessions.find(login);
-    return it == layer().sessions.end() ? nullptr : it->second;
+    return type == DHW_LOGOUT_ANS || type == DHW_SET_TIME_ANS || type == DHW_KEY_FRAME_ANS ||
+           type == DHW_PTZ_ANS || type == DHW_ALARM_LISTEN_ANS || type == DHW_REBOOT_ANS ||
+           type == DHW_FIND_ANS;
 }
 
-std::shared_ptr<Link> findLink(int32_t handle, Link::Kind kind)
+void sessionReader(std::shared_ptr<Session> s)
 {
-    std::lock_guard lock(layer().mutex);
-    const auto it = layer().links.find(handle);
-    return it == layer().links.end() || it->second->kind != kind ? nullptr : it->second;
+    int32_t error = 0;
+    std::vector<uint8_t> payload;
+    for (;;) {
+        DhwHeader h{};
+        error = s->exchange.receive(&h, &payload, isControlAnswer);
+        if (error != 0)
+            break;
+        if (h.type != DHW_ALARM_EVENT) {
+            error = DHW_ERR_PROTOCOL;
+            break;
+        }
+        DHN_MessageCallback callback;
+        void* user;
+        {
+            std::lock_guard lock(layer().mutex);
+            callback = layer().message;
+            user = layer().messageUser;
+        }
+        if (callback)
+            callback(DHN_MSG_ALARM, s->handle, payload.data(), int32_t(payload.size()), user);
+    }
+    if (!s->exchange.end(error))
+        return;
+    DHN_DisconnectCallback callback;
+    void* user;
+    {
+        std::lock_guard lock(layer().mutex);
+        callback = layer().disconnect;
+        user = layer().disconnectUser;
+    }
+    if (callback)
+        callback(s->handle, s->peerText.c_str(), ntohs(s->peer.sin_port), user);
 }
 
 std::shared_ptr<Link> takeLink(int32_t handle, Link::Kind kind)
@@ -362,250 +140,65 @@ std::shared_ptr<Link> takeLink(int32_t handle, Link::Kind kind)
     return link;
 }
 
-void sessionReader(std::shared_ptr<Session> s)
-{
-    int32_t error = 0;
-    std::vector<uint8_t> payload;
-    for (;;) {
-        DhwHeader h{};
-        error = readMessage(s->exchange.fd, &h, &payload, nullptr);
-        if (error != 0)
-            break;
-        if (h.type == DHW_ALARM_EVENT) {
-            DHN_MessageCallback callback;
-            void* user;
-            {
-                std::lock_guard lock(layer().mutex);
-                callback = layer().message;
-                user = layer().messageUser;
-            }
-            if (callback)
-                callback(DHN_MSG_ALARM, s->handle, payload.data(), int32_t(payload.size()), user);
-            continue;
-        }
-        // Data, progress and openings have no place on a control connection.
-        const bool answerType = h.type == DHW_LOGOUT_ANS || h.type == DHW_SET_TIME_ANS ||
-                                h.type == DHW_KEY_FRAME_ANS || h.type == DHW_PTZ_ANS ||
-                                h.type == DHW_ALARM_LISTEN_ANS || h.type == DHW_REBOOT_ANS ||
-                                h.type == DHW_FIND_ANS;
-        if (!answerType || !s->exchange.deliver(h, payload)) {
-            error = DHW_ERR_PROTOCOL;
-            break;
-        }
-    }
-    bool lost;
-    {
-        // Decided under the lock a logout takes, so a loss seen first is reported even when a
-        // logout follows at once.
-        std::lock_guard lock(s->exchange.mutex);
-        lost = !s->exchange.closing;
-    }
-    s->exchange.fail(lost ? error : DHW_ERR_NETWORK);
-    // A malformed peer is not talked to again.
-    shutdown(s->exchange.fd, SHUT_RDWR);
-    if (!lost)
-        return;
-    DHN_DisconnectCallback callback;
-    void* user;
-    {
-        std::lock_guard lock(layer().mutex);
-        callback = layer().disconnect;
-        user = layer().disconnectUser;
-    }
-    if (callback)
-        callback(s->handle, s->peerText.c_str(), ntohs(s->peer.sin_port), user);
-}
+} // namespace
 
-void liveReader(std::shared_ptr<Link> link)
+int32_t setError(int32_t error)
 {
-    {
-        // The first frames (with the key frame) are kept for the callback, not dropped.
-        std::unique_lock lock(link->callbackMutex);
-        link->callbackSet.wait(lock, [&] { return link->everSet || link->stopping; });
-    }
-    const int fd = link->exchange.fd;
-    std::vector<uint8_t> frame;
-    for (;;) {
-        uint8_t head[STREAM_FRAME_HEADER_SIZE];
-        if (recvExact(fd, head, sizeof head, nullptr) != 0)
-            break;
-        StreamFrameHeader h{};
-        if (streamFrameReadHeader(head, sizeof head, &h) != STREAM_FRAME_OK)
-            break;
-        frame.resize(STREAM_FRAME_HEADER_SIZE + h.payloadSize);
-        memcpy(frame.data(), head, sizeof head);
-        if (recvExact(fd, frame.data() + sizeof head, h.payloadSize, nullptr) != 0)
-            break;
-        DHN_DataCallback callback;
-        void* user;
-        {
-            std::lock_guard lock(link->callbackMutex);
-            callback = link->data;
-            user = link->dataUser;
-        }
-        if (callback && !link->stopping)
-            callback(link->handle, DHN_DATA_FRAME, frame.data(), int32_t(frame.size()), user);
-    }
-    shutdown(fd, SHUT_RDWR);
-}
-
-// Whether a DATA payload of a playback is exactly one frame in the stream framing.
-bool wholeFrame(const std::vector<uint8_t>& payload)
-{
-    StreamFrameHeader h{};
-    return streamFrameReadHeader(payload.data(), payload.size(), &h) == STREAM_FRAME_OK &&
-           payload.size() == STREAM_FRAME_HEADER_SIZE + size_t(h.payloadSize);
-}
-
-void transferReader(std::shared_ptr<Link> link)
-{
-    const bool download = link->kind == Link::Kind::Download;
-    std::vector<uint8_t> payload;
-    int32_t error = 0;
-    for (;;) {
-        DhwHeader h{};
-        error = readMessage(link->exchange.fd, &h, &payload, nullptr);
-        if (error != 0)
-            break;
-        if (h.type == DHW_PAUSE_ANS || h.type == DHW_SEEK_ANS) {
-            if (!link->exchange.deliver(h, payload)) {
-                error = DHW_ERR_PROTOCOL;
-                break;
-            }
-            continue;
-        }
-        if (h.type == DHW_DATA) {
-            if (download) {
-                if (!link->file ||
-                    fwrite(payload.data(), 1, payload.size(), link->file) != payload.size()) {
-                    error = DHW_ERR_WRITE_FILE;
-                    break;
-                }
-            } else {
-                if (!wholeFrame(payload)) {
-                    error = DHW_ERR_PROTOCOL;
-                    break;
-                }
-                if (link->data && !link->stopping)
-                    link->data(link->handle, DHN_DATA_FRAME, payload.data(),
-                               int32_t(payload.size()), link->dataUser);
-            }
-            continue;
-        }
-        if (h.type == DHW_POSITION) {
-            if (link->position && !link->stopping)
-                link->position(link->handle, dhwGetInt(payload.data()),
-                               dhwGetInt(payload.data() + 4), link->positionUser);
-            continue;
-        }
-        if (h.type == DHW_END) {
-            error = answerResult(payload);
-            // The end mark tells the caller the whole file is on disk.
-            if (error == 0 && download && (!link->file || fclose(link->file) != 0))
-                error = DHW_ERR_WRITE_FILE;
-            if (download)
-                link->file = nullptr;
-            if (error == 0 && link->position && !link->stopping)
-                link->position(link->handle, link->totalKb, -1, link->positionUser);
-            break;
-        }
-        error = DHW_ERR_PROTOCOL;
-        break;
-    }
-    link->exchange.fail(error != 0 ? error : DHW_ERR_NETWORK);
-    shutdown(link->exchange.fd, SHUT_RDWR);
-    if (link->file) {
-        fclose(link->file);
-        link->file = nullptr;
-    }
-}
-
-void stopLink(const std::shared_ptr<Link>& link)
-{
-    {
-        std::lock_guard lock(link->callbackMutex);
-        link->stopping = true;
-    }
-    link->callbackSet.notify_all();
-    link->exchange.markClosing();
-    shutdown(link->exchange.fd, SHUT_RDWR);
-    finishThread(link->reader);
-}
-
-void closeSession(const std::shared_ptr<Session>& s)
-{
-    s->exchange.markClosing();
-    shutdown(s->exchange.fd, SHUT_RDWR);
-    finishThread(s->reader);
-}
-
-// One login attempt on a fresh connection; the connection is kept in *fd on success. *answered
-// tells whether the error word, if any, is the device's own.
-int32_t loginOnce(const sockaddr_in& target, int timeoutMs, const uint8_t* request,
-                  std::vector<uint8_t>* answer, int* fd, bool* answered)
-{
-    *answered = false;
-    const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
-    int32_t error = 0;
-    *fd = connectTo(target, timeoutMs, &error);
-    if (*fd < 0)
-        return error;
-    DhwHeader h{};
-    if (!sendMessage(*fd, DHW_LOGIN_REQ, 1, request, DHW_LOGIN_REQ_SIZE))
-        error = DHW_ERR_NETWORK;
-    else
-        error = readMessage(*fd, &h, answer, &deadline);
-    if (error == 0 && h.type != DHW_LOGIN_ANS)
-        error = DHW_ERR_PROTOCOL;
-    if (error == 0) {
-        error = answerResult(*answer);
-        *answered = true;
-    }
-    if (error == 0 && dhwGet32(answer->data() + 4) == 0)
-        error = DHW_ERR_PROTOCOL;
-    if (error != 0) {
-        close(*fd);
-        *fd = -1;
-    }
+    tLastError = error;
     return error;
 }
 
-// Opens a stream, playback or download connection of a login: connects to the login's device,
-// sends the opening request and reads its answer. The connection in *fd, or an error word.
-int32_t openLink(const Session& s, unsigned type, const uint8_t* request, size_t size,
+int32_t outcome(int32_t error)
+{
+    setError(error);
+    return error == 0 ? 1 : 0;
+}
+
+int answerMs()
+{
+    return settings().answerMs;
+}
+
+std::shared_ptr<Session> findSession(int32_t login)
+{
+    std::lock_guard lock(layer().mutex);
+    const auto it = layer().sessions.find(login);
+    return it == layer().sessions.end() ? nullptr : it->second;
+}
+
+int32_t sessionRequest(int32_t login, unsigned type, const uint8_t* payload, size_t size)
+{
+    const auto s = findSession(login);
+    if (!s)
+        return DHW_ERR_NO_HANDLE;
+    return s->exchange.simpleRequest(type, payload, size, settings().answerMs);
+}
+
+int32_t openLink(int32_t login, unsigned type, uint8_t* request, size_t size,
                  std::vector<uint8_t>* answer, int* fd)
 {
+    const auto s = findSession(login);
+    if (!s)
+        return DHW_ERR_NO_HANDLE;
+    dhwPut32(request, s->sessionId);
     const int timeoutMs = settings().subConnectMs;
     const int tries = settings().subTries;
     int32_t error = DHW_ERR_CONNECT;
     for (int attempt = 0; attempt < tries; ++attempt) {
         if (attempt > 0)
             std::this_thread::sleep_for(std::chrono::milliseconds(settings().subRetryMs));
-        *fd = connectTo(s.peer, timeoutMs, &error);
+        *fd = kProtocol.connect(s->peer, timeoutMs, &error);
         if (*fd < 0)
             continue; // only a missing connection is worth another try
-        const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
-        DhwHeader h{};
-        if (!sendMessage(*fd, type, 1, request, size))
-            error = DHW_ERR_NETWORK;
-        else
-            error = readMessage(*fd, &h, answer, &deadline);
-        if (error == 0 && h.type != type + 1)
-            error = DHW_ERR_PROTOCOL;
-        if (error == 0)
-            error = answerResult(*answer);
-        if (error == 0 && dhwGetInt(answer->data() + 4) <= 0)
-            error = DHW_ERR_PROTOCOL;
-        if (error == 0)
-            return 0;
-        close(*fd);
-        *fd = -1;
+        error = kProtocol.open(*fd, type, request, size, answer,
+                               Clock::now() + std::chrono::milliseconds(timeoutMs));
+        if (error != 0)
+            *fd = -1;
         break;
     }
     return error;
 }
 
-// Publishes a link and starts its reader, unless the layer was cleaned up meanwhile.
 int32_t startLink(const std::shared_ptr<Link>& link, void (*reader)(std::shared_ptr<Link>))
 {
     std::lock_guard lock(layer().mutex);
@@ -622,106 +215,37 @@ int32_t startLink(const std::shared_ptr<Link>& link, void (*reader)(std::shared_
     return link->handle;
 }
 
-void putTime(uint8_t* p, const DHN_Time& t)
+std::shared_ptr<Link> findLink(int32_t handle, Link::Kind kind)
 {
-    const int32_t fields[6] = {t.year, t.month, t.day, t.hour, t.minute, t.second};
-    dhwPutTime(p, fields);
+    std::lock_guard lock(layer().mutex);
+    const auto it = layer().links.find(handle);
+    return it == layer().links.end() || it->second->kind != kind ? nullptr : it->second;
 }
 
-DHN_Time getTime(const uint8_t* p)
+int32_t stopLink(int32_t handle, Link::Kind kind)
 {
-    int32_t f[6];
-    dhwGetTime(p, f);
-    return DHN_Time{f[0], f[1], f[2], f[3], f[4], f[5]};
-}
-
-bool timeValid(const DHN_Time* t)
-{
-    if (!t)
-        return false;
-    const int32_t f[6] = {t->year, t->month, t->day, t->hour, t->minute, t->second};
-    return dhwTimeValid(f) != 0;
-}
-
-void putFileRecord(uint8_t* p, const DHN_FileRecord& f)
-{
-    memset(p, 0, DHW_FILE_RECORD_SIZE);
-    dhwPutInt(p + DHW_FILE_CHANNEL, f.channel);
-    char name[sizeof f.name + 1] = {};
-    memcpy(name, f.name, sizeof f.name);
-    dhwPutText(p + DHW_FILE_NAME, DHW_FILE_NAME_SIZE, name);
-    dhwPutInt(p + DHW_FILE_SIZE, f.sizeKb);
-    putTime(p + DHW_FILE_BEGIN, f.begin);
-    putTime(p + DHW_FILE_END, f.end);
-    dhwPutInt(p + DHW_FILE_DISK, f.disk);
-    dhwPutInt(p + DHW_FILE_ID, f.fileId);
-    p[DHW_FILE_TYPE] = f.recordType;
-    p[DHW_FILE_PARTITION] = f.partition;
-    p[DHW_FILE_STREAM] = f.stream;
-}
-
-DHN_FileRecord getFileRecord(const uint8_t* p)
-{
-    DHN_FileRecord f{};
-    f.channel = dhwGetInt(p + DHW_FILE_CHANNEL);
-    char name[DHW_FILE_NAME_SIZE + 1];
-    dhwGetText(p + DHW_FILE_NAME, DHW_FILE_NAME_SIZE, name);
-    // Always terminated inside the field, whatever the device sent.
-    strncpy(f.name, name, sizeof f.name - 1);
-    f.sizeKb = dhwGetInt(p + DHW_FILE_SIZE);
-    f.begin = getTime(p + DHW_FILE_BEGIN);
-    f.end = getTime(p + DHW_FILE_END);
-    f.disk = dhwGetInt(p + DHW_FILE_DISK);
-    f.fileId = dhwGetInt(p + DHW_FILE_ID);
-    f.recordType = p[DHW_FILE_TYPE];
-    f.partition = p[DHW_FILE_PARTITION];
-    f.stream = p[DHW_FILE_STREAM];
-    return f;
-}
-
-// Opens a playback or download connection and starts its reader; the handle or 0.
-int32_t startTransfer(int32_t login, Link::Kind kind, unsigned type, const uint8_t* request,
-                      size_t size, const std::shared_ptr<Link>& link)
-{
-    const auto s = findSession(login);
-    if (!s) {
-        setError(DHW_ERR_NO_HANDLE);
-        return 0;
-    }
-    std::vector<uint8_t> payload(request, request + size);
-    dhwPut32(payload.data(), s->sessionId);
-    std::vector<uint8_t> answer;
-    int fd = -1;
-    const int32_t error = openLink(*s, type, payload.data(), payload.size(), &answer, &fd);
-    if (error != 0) {
-        setError(error);
-        return 0;
-    }
-    link->kind = kind;
-    link->login = login;
-    link->exchange.fd = fd;
-    link->totalKb = dhwGetInt(answer.data() + 8);
-    return startLink(link, transferReader);
-}
-
-// Requests on a playback link; 0 or an error word.
-int32_t transferRequest(int32_t playback, unsigned type, const uint8_t* payload, size_t size)
-{
-    const auto link = findLink(playback, Link::Kind::Playback);
+    const auto link = takeLink(handle, kind);
     if (!link)
-        return DHW_ERR_NO_HANDLE;
-    return link->exchange.simpleRequest(type, payload, size, settings().answerMs);
+        return outcome(DHW_ERR_NO_HANDLE);
+    stopLink(link);
+    return outcome(0);
 }
 
-int32_t sessionRequest(int32_t login, unsigned type, const uint8_t* payload, size_t size)
+void stopLink(const std::shared_ptr<Link>& link)
 {
-    const auto s = findSession(login);
-    if (!s)
-        return DHW_ERR_NO_HANDLE;
-    return s->exchange.simpleRequest(type, payload, size, settings().answerMs);
+    {
+        std::lock_guard lock(link->callbackMutex);
+        link->stopping = true;
+    }
+    link->callbackSet.notify_all();
+    link->exchange.markClosing();
+    link->exchange.shutdown();
+    wire::finishThread(link->reader);
 }
 
-} // namespace
+} // namespace dhinternal
+
+using namespace dhinternal;
 
 extern "C" {
 
@@ -757,7 +281,7 @@ void DHN_Cleanup(void)
     for (auto& [h, link] : links)
         stopLink(link);
     for (auto& [h, s] : sessions)
-        closeSession(s);
+        s->close();
     std::lock_guard lock(l.mutex);
     l.disconnect = nullptr;
     l.message = nullptr;
@@ -804,7 +328,7 @@ int32_t DHN_Login(const char* address, uint16_t port, const char* user, const ch
         return 0;
     }
     sockaddr_in target{};
-    if (!user || !password || !parseAddress(address, port, &target)) {
+    if (!user || !password || !netio::parseAddress(address, port, &target)) {
         *err = setError(DHW_ERR_INVALID_ARG);
         return 0;
     }
@@ -819,7 +343,8 @@ int32_t DHN_Login(const char* address, uint16_t port, const char* user, const ch
     int32_t rc = DHW_ERR_CONNECT;
     for (int i = 0; i < tries; ++i) {
         bool answered = false;
-        rc = loginOnce(target, timeoutMs, request, &answer, &fd, &answered);
+        fd = kProtocol.login(target, timeoutMs, DHW_LOGIN_REQ, 1, request, sizeof request, &answer,
+                             &rc, &answered);
         // Only a missing connection or answer is worth another try; a refusal stays a refusal.
         if (answered ||
             (rc != DHW_ERR_CONNECT && rc != DHW_ERR_CONNECT_TIMEOUT && rc != DHW_ERR_TIMEOUT))
@@ -831,8 +356,8 @@ int32_t DHN_Login(const char* address, uint16_t port, const char* user, const ch
     }
     if (info)
         memcpy(info, answer.data() + 8, DHN_DEVICE_INFO_SIZE);
-    auto s = std::make_shared<Session>();
-    s->exchange.fd = fd;
+    auto s = std::make_shared<Session>(kProtocol);
+    s->exchange.adopt(fd);
     s->peer = target;
     s->peerText = address;
     s->sessionId = dhwGet32(answer.data() + 4);
@@ -882,40 +407,91 @@ int32_t DHN_Logout(int32_t login)
     s->exchange.markClosing();
     // The device is told when it can still hear; a lost connection still ends the login here.
     s->exchange.simpleRequest(DHW_LOGOUT_REQ, nullptr, 0, settings().answerMs);
-    closeSession(s);
+    s->close();
     return outcome(0);
 }
 
-int32_t DHN_SetDeviceTime(int32_t login, const DHN_Time* time)
+int32_t DHN_SearchDevices(uint8_t* buffer, int32_t size, int32_t* bytesReturned, int32_t timeoutMs,
+                          const char* localAddress)
 {
-    if (!timeValid(time))
+    if (!buffer || size < 0 || !bytesReturned || timeoutMs < 0)
         return outcome(DHW_ERR_INVALID_ARG);
-    uint8_t payload[DHW_TIME_SIZE];
-    putTime(payload, *time);
-    return outcome(sessionRequest(login, DHW_SET_TIME_REQ, payload, sizeof payload));
+    sockaddr_in target{};
+    {
+        std::lock_guard lock(settings().mutex);
+        if (!netio::parseAddress(settings().searchAddress.c_str(), settings().searchPort, &target))
+            return outcome(DHW_ERR_INVALID_ARG);
+    }
+    sockaddr_in local{};
+    local.sin_family = AF_INET;
+    if (localAddress && inet_pton(AF_INET, localAddress, &local.sin_addr) != 1)
+        return outcome(DHW_ERR_INVALID_ARG);
+    int32_t used = 0;
+    const auto room = [&] { return size - used >= int32_t(DHW_LAN_ANSWER_SIZE); };
+    // Answers are taken while the buffer has room for one more.
+    if (!wire::askDatagram(kDhwDialect, target, localAddress ? &local : nullptr, DHW_SEARCH_REQ,
+                           nullptr, 0, DHW_SEARCH_ANS, room() ? timeoutMs : 0,
+                           [&](const uint8_t* answer) {
+                               if (!room())
+                                   return false;
+                               memcpy(buffer + used, answer, DHW_LAN_ANSWER_SIZE);
+                               used += int32_t(DHW_LAN_ANSWER_SIZE);
+                               return room();
+                           }))
+        return outcome(DHW_ERR_NETWORK);
+    *bytesReturned = used;
+    return outcome(0);
 }
+
+} // extern "C"
+
+namespace {
+
+void liveReader(std::shared_ptr<Link> link)
+{
+    {
+        // The first frames (with the key frame) are kept for the callback, not dropped.
+        std::unique_lock lock(link->callbackMutex);
+        link->callbackSet.wait(lock, [&] { return link->everSet || link->stopping; });
+    }
+    const int fd = link->exchange.fd();
+    std::vector<uint8_t> frame;
+    while (wire::readFrame(fd, &frame)) {
+        DHN_DataCallback callback;
+        void* user;
+        {
+            std::lock_guard lock(link->callbackMutex);
+            callback = link->data;
+            user = link->dataUser;
+        }
+        if (callback && !link->stopping)
+            callback(link->handle, DHN_DATA_FRAME, frame.data(), int32_t(frame.size()), user);
+    }
+    shutdown(fd, SHUT_RDWR);
+}
+
+} // namespace
+
+extern "C" {
 
 int32_t DHN_StartRealPlay(int32_t login, int32_t channel, unsigned long window, int32_t playType)
 {
     if (window != 0 || channel < 0 ||
         (playType != DHN_PLAY_DEFAULT && playType != DHN_PLAY_MAIN && playType != DHN_PLAY_SUB))
         return outcome(DHW_ERR_INVALID_ARG);
-    const auto s = findSession(login);
-    if (!s)
-        return outcome(DHW_ERR_NO_HANDLE);
     uint8_t request[DHW_STREAM_OPEN_REQ_SIZE];
-    dhwPut32(request, s->sessionId);
     dhwPutInt(request + 4, channel);
     dhwPutInt(request + 8, playType);
     std::vector<uint8_t> answer;
     int fd = -1;
-    const int32_t error = openLink(*s, DHW_STREAM_OPEN_REQ, request, sizeof request, &answer, &fd);
+    const int32_t error =
+        openLink(login, DHW_STREAM_OPEN_REQ, request, sizeof request, &answer, &fd);
     if (error != 0)
         return outcome(error);
     auto link = std::make_shared<Link>();
     link->kind = Link::Kind::Live;
     link->login = login;
-    link->exchange.fd = fd;
+    link->exchange.adopt(fd);
     return startLink(link, liveReader);
 }
 
@@ -936,11 +512,7 @@ int32_t DHN_SetRealDataCallback(int32_t stream, DHN_DataCallback callback, void*
 
 int32_t DHN_StopRealPlay(int32_t stream)
 {
-    const auto link = takeLink(stream, Link::Kind::Live);
-    if (!link)
-        return outcome(DHW_ERR_NO_HANDLE);
-    stopLink(link);
-    return outcome(0);
+    return stopLink(stream, Link::Kind::Live);
 }
 
 int32_t DHN_RequestKeyFrame(int32_t login, int32_t channel, int32_t stream)
@@ -951,17 +523,196 @@ int32_t DHN_RequestKeyFrame(int32_t login, int32_t channel, int32_t stream)
     return outcome(sessionRequest(login, DHW_KEY_FRAME_REQ, payload, sizeof payload));
 }
 
+} // extern "C"
+
+extern "C" {
+
+int32_t DHN_SetDeviceTime(int32_t login, const DHN_Time* time)
+{
+    if (!timeValid(time))
+        return outcome(DHW_ERR_INVALID_ARG);
+    uint8_t payload[DHW_TIME_SIZE];
+    putTime(payload, *time);
+    return outcome(sessionRequest(login, DHW_SET_TIME_REQ, payload, sizeof payload));
+}
+
 int32_t DHN_PTZControl(int32_t login, int32_t channel, int32_t command, int32_t param, uint8_t stop)
 {
     if (command < 0 || command >= DHW_PTZ_COMMANDS)
         return outcome(DHW_ERR_NOT_SUPPORTED);
+    const int32_t words[] = {channel, command, param, stop ? 1 : 0};
     uint8_t payload[DHW_PTZ_REQ_SIZE];
-    dhwPutInt(payload, channel);
-    dhwPutInt(payload + 4, command);
-    dhwPutInt(payload + 8, param);
-    dhwPutInt(payload + 12, stop ? 1 : 0);
+    wire::putInts(payload, words, 4);
     return outcome(sessionRequest(login, DHW_PTZ_REQ, payload, sizeof payload));
 }
+
+int32_t DHN_StartListen(int32_t login)
+{
+    uint8_t payload[DHW_ALARM_LISTEN_REQ_SIZE];
+    dhwPutInt(payload, 1);
+    return outcome(sessionRequest(login, DHW_ALARM_LISTEN_REQ, payload, sizeof payload));
+}
+
+int32_t DHN_StopListen(int32_t login)
+{
+    uint8_t payload[DHW_ALARM_LISTEN_REQ_SIZE];
+    dhwPutInt(payload, 0);
+    return outcome(sessionRequest(login, DHW_ALARM_LISTEN_REQ, payload, sizeof payload));
+}
+
+int32_t DHN_Reboot(int32_t login)
+{
+    return outcome(sessionRequest(login, DHW_REBOOT_REQ, nullptr, 0));
+}
+
+} // extern "C"
+
+namespace {
+
+DHN_Time getTime(const uint8_t* p)
+{
+    int32_t f[6];
+    dhwGetTime(p, f);
+    return DHN_Time{f[0], f[1], f[2], f[3], f[4], f[5]};
+}
+
+void putFileRecord(uint8_t* p, const DHN_FileRecord& f)
+{
+    memset(p, 0, DHW_FILE_RECORD_SIZE);
+    dhwPutInt(p + DHW_FILE_CHANNEL, f.channel);
+    char name[sizeof f.name + 1] = {};
+    memcpy(name, f.name, sizeof f.name);
+    dhwPutText(p + DHW_FILE_NAME, DHW_FILE_NAME_SIZE, name);
+    dhwPutInt(p + DHW_FILE_SIZE, f.sizeKb);
+    putTime(p + DHW_FILE_BEGIN, f.begin);
+    putTime(p + DHW_FILE_END, f.end);
+    dhwPutInt(p + DHW_FILE_DISK, f.disk);
+    dhwPutInt(p + DHW_FILE_ID, f.fileId);
+    p[DHW_FILE_TYPE] = f.recordType;
+    p[DHW_FILE_PARTITION] = f.partition;
+    p[DHW_FILE_STREAM] = f.stream;
+}
+
+DHN_FileRecord getFileRecord(const uint8_t* p)
+{
+    DHN_FileRecord f{};
+    f.channel = dhwGetInt(p + DHW_FILE_CHANNEL);
+    char name[DHW_FILE_NAME_SIZE + 1];
+    dhwGetText(p + DHW_FILE_NAME, DHW_FILE_NAME_SIZE, name);
+    // Always terminated inside the field, whatever the device sent.
+    strncpy(f.name, name, sizeof f.name - 1);
+    f.sizeKb = dhwGetInt(p + DHW_FILE_SIZE);
+    f.begin = getTime(p + DHW_FILE_BEGIN);
+    f.end = getTime(p + DHW_FILE_END);
+    f.disk = dhwGetInt(p + DHW_FILE_DISK);
+    f.fileId = dhwGetInt(p + DHW_FILE_ID);
+    f.recordType = p[DHW_FILE_TYPE];
+    f.partition = p[DHW_FILE_PARTITION];
+    f.stream = p[DHW_FILE_STREAM];
+    return f;
+}
+
+// Whether a DATA payload of a playback is exactly one frame in the stream framing.
+bool wholeFrame(const std::vector<uint8_t>& payload)
+{
+    StreamFrameHeader h{};
+    return streamFrameReadHeader(payload.data(), payload.size(), &h) == STREAM_FRAME_OK &&
+           payload.size() == STREAM_FRAME_HEADER_SIZE + size_t(h.payloadSize);
+}
+
+// The answers a playback or download connection carries; data, progress and the end come
+// unasked.
+bool isTransferAnswer(unsigned type)
+{
+    return type == DHW_PAUSE_ANS || type == DHW_SEEK_ANS;
+}
+
+void transferReader(std::shared_ptr<Link> link)
+{
+    const bool download = link->kind == Link::Kind::Download;
+    std::vector<uint8_t> payload;
+    int32_t error = 0;
+    for (;;) {
+        DhwHeader h{};
+        error = link->exchange.receive(&h, &payload, isTransferAnswer);
+        if (error != 0)
+            break;
+        if (h.type == DHW_DATA) {
+            if (download) {
+                if (!link->file ||
+                    fwrite(payload.data(), 1, payload.size(), link->file) != payload.size()) {
+                    error = DHW_ERR_WRITE_FILE;
+                    break;
+                }
+            } else {
+                if (!wholeFrame(payload)) {
+                    error = DHW_ERR_PROTOCOL;
+                    break;
+                }
+                if (link->data && !link->stopping)
+                    link->data(link->handle, DHN_DATA_FRAME, payload.data(),
+                               int32_t(payload.size()), link->dataUser);
+            }
+            continue;
+        }
+        if (h.type == DHW_POSITION) {
+            if (link->position && !link->stopping)
+                link->position(link->handle, dhwGetInt(payload.data()),
+                               dhwGetInt(payload.data() + 4), link->positionUser);
+            continue;
+        }
+        if (h.type == DHW_END) {
+            error = kProtocol.result(payload);
+            // The end mark tells the caller the whole file is on disk.
+            if (error == 0 && download && (!link->file || fclose(link->file) != 0))
+                error = DHW_ERR_WRITE_FILE;
+            if (download)
+                link->file = nullptr;
+            if (error == 0 && link->position && !link->stopping)
+                link->position(link->handle, link->totalKb, -1, link->positionUser);
+            break;
+        }
+        error = DHW_ERR_PROTOCOL;
+        break;
+    }
+    link->exchange.fail(error != 0 ? error : DHW_ERR_NETWORK);
+    link->exchange.shutdown();
+    if (link->file) {
+        fclose(link->file);
+        link->file = nullptr;
+    }
+}
+
+// Opens a playback or download connection and starts its reader; the handle or 0.
+int32_t startTransfer(int32_t login, Link::Kind kind, unsigned type, uint8_t* request, size_t size,
+                      const std::shared_ptr<Link>& link)
+{
+    std::vector<uint8_t> answer;
+    int fd = -1;
+    const int32_t error = openLink(login, type, request, size, &answer, &fd);
+    if (error != 0) {
+        setError(error);
+        return 0;
+    }
+    link->kind = kind;
+    link->login = login;
+    link->exchange.adopt(fd);
+    link->totalKb = dhwGetInt(answer.data() + 8);
+    return startLink(link, transferReader);
+}
+
+// Requests on a playback link; 0 or an error word.
+int32_t transferRequest(int32_t playback, unsigned type, const uint8_t* payload, size_t size)
+{
+    const auto link = findLink(playback, Link::Kind::Playback);
+    if (!link)
+        return DHW_ERR_NO_HANDLE;
+    return link->exchange.simpleRequest(type, payload, size, answerMs());
+}
+
+} // namespace
+
+extern "C" {
 
 int32_t DHN_FindFiles(int32_t login, int32_t channel, int32_t recordType, const DHN_Time* begin,
                       const DHN_Time* end, const char* reserved, DHN_FileRecord* buffer,
@@ -983,9 +734,9 @@ int32_t DHN_FindFiles(int32_t login, int32_t channel, int32_t recordType, const 
     dhwPutInt(request + 8 + 2 * DHW_TIME_SIZE, capacity);
     std::vector<uint8_t> answer;
     int32_t error = s->exchange.request(DHW_FIND_REQ, request, sizeof request, &answer,
-                                        waitMs > 0 ? waitMs : settings().answerMs.load());
+                                        waitMs > 0 ? waitMs : answerMs());
     if (error == 0)
-        error = answerResult(answer);
+        error = kProtocol.result(answer);
     if (error != 0)
         return outcome(error);
     const int32_t n = dhwGetInt(answer.data() + 4);
@@ -1063,94 +814,12 @@ int32_t DHN_SeekPlayBack(int32_t playback, int32_t seconds, int32_t offsetKb)
 
 int32_t DHN_StopPlayBack(int32_t playback)
 {
-    const auto link = takeLink(playback, Link::Kind::Playback);
-    if (!link)
-        return outcome(DHW_ERR_NO_HANDLE);
-    stopLink(link);
-    return outcome(0);
+    return stopLink(playback, Link::Kind::Playback);
 }
 
 int32_t DHN_StopDownload(int32_t download)
 {
-    const auto link = takeLink(download, Link::Kind::Download);
-    if (!link)
-        return outcome(DHW_ERR_NO_HANDLE);
-    stopLink(link);
-    return outcome(0);
-}
-
-int32_t DHN_SearchDevices(uint8_t* buffer, int32_t size, int32_t* bytesReturned, int32_t timeoutMs,
-                          const char* localAddress)
-{
-    if (!buffer || size < 0 || !bytesReturned || timeoutMs < 0)
-        return outcome(DHW_ERR_INVALID_ARG);
-    sockaddr_in target{};
-    {
-        std::lock_guard lock(settings().mutex);
-        if (!parseAddress(settings().searchAddress.c_str(), settings().searchPort, &target))
-            return outcome(DHW_ERR_INVALID_ARG);
-    }
-    sockaddr_in local{};
-    local.sin_family = AF_INET;
-    if (localAddress && inet_pton(AF_INET, localAddress, &local.sin_addr) != 1)
-        return outcome(DHW_ERR_INVALID_ARG);
-    const int fd = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
-    if (fd < 0)
-        return outcome(DHW_ERR_NETWORK);
-    const int one = 1;
-    if (target.sin_addr.s_addr == htonl(INADDR_BROADCAST))
-        setsockopt(fd, SOL_SOCKET, SO_BROADCAST, &one, sizeof one);
-    static std::atomic<uint32_t> counter{uint32_t(std::random_device{}())};
-    const uint32_t sequence = counter++;
-    uint8_t out[DHW_HEADER_SIZE];
-    dhwWriteHeader(out, DHW_SEARCH_REQ, sequence, 0);
-    if ((localAddress && bind(fd, reinterpret_cast<const sockaddr*>(&local), sizeof local) != 0) ||
-        sendto(fd, out, sizeof out, 0, reinterpret_cast<const sockaddr*>(&target), sizeof target) !=
-            ssize_t(sizeof out)) {
-        close(fd);
-        return outcome(DHW_ERR_NETWORK);
-    }
-    const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
-    int32_t used = 0;
-    uint8_t datagram[DHW_HEADER_SIZE + DHW_LAN_ANSWER_SIZE + 1];
-    while (size - used >= int32_t(DHW_LAN_ANSWER_SIZE)) {
-        pollfd p{fd, POLLIN, 0};
-        const int rc = poll(&p, 1, remainingMs(deadline));
-        if (rc < 0 && errno == EINTR)
-            continue;
-        if (rc <= 0)
-            break;
-        const ssize_t n = recv(fd, datagram, sizeof datagram, 0);
-        DhwHeader h{};
-        if (n <= 0 || dhwReadHeader(datagram, size_t(n), &h) != DHW_OK ||
-            h.type != DHW_SEARCH_ANS || h.sequence != sequence ||
-            size_t(n) != DHW_HEADER_SIZE + h.length)
-            continue; // stray or malformed datagrams are ignored
-        memcpy(buffer + used, datagram + DHW_HEADER_SIZE, DHW_LAN_ANSWER_SIZE);
-        used += int32_t(DHW_LAN_ANSWER_SIZE);
-    }
-    close(fd);
-    *bytesReturned = used;
-    return outcome(0);
-}
-
-int32_t DHN_StartListen(int32_t login)
-{
-    uint8_t payload[DHW_ALARM_LISTEN_REQ_SIZE];
-    dhwPutInt(payload, 1);
-    return outcome(sessionRequest(login, DHW_ALARM_LISTEN_REQ, payload, sizeof payload));
-}
-
-int32_t DHN_StopListen(int32_t login)
-{
-    uint8_t payload[DHW_ALARM_LISTEN_REQ_SIZE];
-    dhwPutInt(payload, 0);
-    return outcome(sessionRequest(login, DHW_ALARM_LISTEN_REQ, payload, sizeof payload));
-}
-
-int32_t DHN_Reboot(int32_t login)
-{
-    return outcome(sessionRequest(login, DHW_REBOOT_REQ, nullptr, 0));
+    return stopLink(download, Link::Kind::Download);
 }
 
 } // extern "C"

@@ -3,9 +3,10 @@
  * docs/wire-protocol-dahua.md. All integers are little-endian. */
 #pragma once
 
+#include "wireheader.h"
+
 #include <stddef.h>
 #include <stdint.h>
-#include <string.h>
 
 #define DHW_MAGIC 0x31574844u /* "DHW1" read as a little-endian word */
 #define DHW_VERSION 1u
@@ -144,76 +145,14 @@ enum DhwType
 /* PTZ commands the devices take: 0-13. */
 #define DHW_PTZ_COMMANDS 14
 
-struct DhwHeader
-{
-    uint8_t type;
-    uint32_t sequence;
-    uint32_t length;
-};
-
-enum DhwParse
-{
-    DHW_OK = 0,
-    DHW_NEED_MORE = 1,
-    DHW_BAD = -1, /* wrong magic or version, unknown type, or a length the type does not allow */
-};
-
-static inline void dhwPut32(uint8_t* p, uint32_t v)
-{
-    p[0] = (uint8_t)v;
-    p[1] = (uint8_t)(v >> 8);
-    p[2] = (uint8_t)(v >> 16);
-    p[3] = (uint8_t)(v >> 24);
-}
-
-static inline uint32_t dhwGet32(const uint8_t* p)
-{
-    return (uint32_t)p[0] | ((uint32_t)p[1] << 8) | ((uint32_t)p[2] << 16) | ((uint32_t)p[3] << 24);
-}
-
-static inline int32_t dhwGetInt(const uint8_t* p)
-{
-    return (int32_t)dhwGet32(p);
-}
-
-static inline void dhwPutInt(uint8_t* p, int32_t v)
-{
-    dhwPut32(p, (uint32_t)v);
-}
-
-/* Copies a text field of size bytes, always terminated inside the field. */
-static inline void dhwPutText(uint8_t* p, size_t size, const char* text)
-{
-    memset(p, 0, size);
-    if (text) {
-        size_t n = strlen(text);
-        if (n > size - 1)
-            n = size - 1;
-        memcpy(p, text, n);
-    }
-}
-
-/* Reads a text field of size bytes into out (size + 1 bytes), terminated even when the field
- * is not. */
-static inline void dhwGetText(const uint8_t* p, size_t size, char* out)
-{
-    size_t n = 0;
-    while (n < size && p[n])
-        ++n;
-    memcpy(out, p, n);
-    out[n] = 0;
-}
-
 static inline void dhwPutTime(uint8_t* p, const int32_t fields[6])
 {
-    for (int i = 0; i < 6; ++i)
-        dhwPutInt(p + 4 * i, fields[i]);
+    wire::putInts(p, fields, 6);
 }
 
 static inline void dhwGetTime(const uint8_t* p, int32_t fields[6])
 {
-    for (int i = 0; i < 6; ++i)
-        fields[i] = dhwGetInt(p + 4 * i);
+    wire::getInts(p, fields, 6);
 }
 
 /* Whether a six-int time is a plausible calendar time (1970-2100, fields in range). */
@@ -224,7 +163,7 @@ static inline int dhwTimeValid(const int32_t t[6])
 }
 
 /* Whether a payload length is one the type allows. */
-static inline int dhwLengthAllowed(unsigned type, uint32_t length)
+static inline bool dhwLengthAllowed(unsigned type, uint32_t length)
 {
     switch (type) {
     case DHW_LOGIN_REQ:
@@ -281,39 +220,13 @@ static inline int dhwLengthAllowed(unsigned type, uint32_t length)
     case DHW_END:
         return length == DHW_RESULT_SIZE;
     default:
-        return 0;
+        return false;
     }
 }
 
-static inline void dhwWriteHeader(uint8_t* out, unsigned type, uint32_t sequence, uint32_t length)
-{
-    dhwPut32(out, DHW_MAGIC);
-    out[4] = (uint8_t)DHW_VERSION;
-    out[5] = (uint8_t)type;
-    out[6] = 0;
-    out[7] = 0;
-    dhwPut32(out + 8, sequence);
-    dhwPut32(out + 12, length);
-}
+inline constexpr wire::Dialect kDhwDialect{DHW_MAGIC, DHW_VERSION, dhwLengthAllowed};
 
-/* Whether data starts with this dialect's magic (to tell it from the native dialect). */
-static inline int dhwIsDialect(const uint8_t* data, size_t size)
-{
-    return size >= 4 && dhwGet32(data) == DHW_MAGIC;
-}
-
-/* Reads and validates a header: the length must be one its type allows. */
-static inline enum DhwParse dhwReadHeader(const uint8_t* data, size_t size, struct DhwHeader* h)
-{
-    if (size < DHW_HEADER_SIZE)
-        return DHW_NEED_MORE;
-    if (dhwGet32(data) != DHW_MAGIC || data[4] != DHW_VERSION)
-        return DHW_BAD;
-    const uint32_t length = dhwGet32(data + 12);
-    if (!dhwLengthAllowed(data[5], length))
-        return DHW_BAD;
-    h->type = data[5];
-    h->sequence = dhwGet32(data + 8);
-    h->length = length;
-    return DHW_OK;
-}
+/* The header and the field helpers both dialects share, by this dialect's names. */
+using DhwHeader = wire::Header;
+inline constexpr wire::Parse DHW_OK = wire::Parse::Ok;
+WIRE_DIALECT_NAMES(dhw, kDhwDialect)

@@ -99,6 +99,11 @@ Result recvExact(int fd, uint8_t* data, size_t size, const Clock::time_point* de
     return Result::Ok;
 }
 
+bool recvAll(int fd, uint8_t* data, size_t size)
+{
+    return recvExact(fd, data, size) == Result::Ok;
+}
+
 int connectTo(const sockaddr_in& address, int timeoutMs, const ErrorWords& words, int32_t* error)
 {
     Result why;

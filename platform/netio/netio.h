@@ -34,6 +34,9 @@ bool sendAll(int fd, const uint8_t* data, size_t size);
 // only on data, end of stream or shutdown of the socket.
 Result recvExact(int fd, uint8_t* data, size_t size, const Clock::time_point* deadline = nullptr);
 
+// Reads exactly size bytes, without a time limit; false when the stream ends or fails first.
+bool recvAll(int fd, uint8_t* data, size_t size);
+
 // A layer's own error words for the outcomes above.
 struct ErrorWords
 {

@@ -4,33 +4,26 @@
 #include "vantrel.h"
 
 #include "netio.h"
-#include "streamframe.h"
 #include "vtinternal.h"
 #include "vtwire.h"
+#include "wireexchange.h"
 
 #include <arpa/inet.h>
 #include <atomic>
-#include <cerrno>
 #include <chrono>
 #include <condition_variable>
-#include <fcntl.h>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <netinet/in.h>
-#include <netinet/tcp.h>
-#include <poll.h>
-#include <random>
 #include <string>
 #include <sys/socket.h>
-#include <sys/time.h>
 #include <thread>
 #include <unistd.h>
 #include <vector>
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
 
 thread_local int32_t tLastError = 0;
 
@@ -61,93 +54,13 @@ Settings& settings()
     return s;
 }
 
-// ---- sockets --------------------------------------------------------------------------------
-
 using netio::parseAddress;
-using netio::remainingMs;
-using netio::sendAll;
-
-constexpr netio::ErrorWords kSocketWords{VT_OK, VT_ERR_TIMEOUT, VT_ERR_CONNECTION_LOST,
-                                         VT_ERR_TIMEOUT, VT_ERR_CONNECT};
-
-// Connects within timeoutMs; -1 with *error set on failure.
-int connectTo(const sockaddr_in& address, int timeoutMs, int32_t* error)
-{
-    return netio::connectTo(address, timeoutMs, kSocketWords, error);
-}
-
-int32_t recvExact(int fd, uint8_t* data, size_t size, const Clock::time_point* deadline)
-{
-    return netio::recvExact(fd, data, size, deadline, kSocketWords);
-}
-
-bool sendMessage(int fd, unsigned type, uint32_t sequence, const uint8_t* payload, size_t size)
-{
-    std::vector<uint8_t> out(VTW_HEADER_SIZE + size);
-    vtwWriteHeader(out.data(), type, sequence, uint32_t(size));
-    if (size)
-        memcpy(out.data() + VTW_HEADER_SIZE, payload, size);
-    return sendAll(fd, out.data(), out.size());
-}
-
-// Reads one message: VT_ERR_PROTOCOL for anything the protocol does not allow.
-int32_t readMessage(int fd, VtwHeader* header, std::vector<uint8_t>* payload,
-                    const Clock::time_point* deadline)
-{
-    uint8_t raw[VTW_HEADER_SIZE];
-    int32_t rc = recvExact(fd, raw, sizeof raw, deadline);
-    if (rc != VT_OK)
-        return rc;
-    if (vtwReadHeader(raw, sizeof raw, header) != VTW_OK)
-        return VT_ERR_PROTOCOL;
-    payload->resize(header->length);
-    if (header->length == 0)
-        return VT_OK;
-    rc = recvExact(fd, payload->data(), header->length, deadline);
-    // A message cut short is a broken peer, not a quiet one.
-    return rc == VT_ERR_CONNECTION_LOST ? VT_ERR_PROTOCOL : rc;
-}
-
-// An answer's result word: 0 or a negative error; anything else is not the protocol.
-int32_t answerResult(const std::vector<uint8_t>& payload)
-{
-    const int32_t result = vtwGetInt(payload.data());
-    return result <= 0 ? result : VT_ERR_PROTOCOL;
-}
+using vtinternal::Clock;
+using vtinternal::kProtocol;
 
 // ---- logins and streams ---------------------------------------------------------------------
 
-struct Pending
-{
-    unsigned answerType = 0;
-    bool done = false;
-    int32_t error = VT_OK;
-    std::vector<uint8_t> payload;
-};
-
-struct Session
-{
-    int32_t handle = 0;
-    int fd = -1;
-    sockaddr_in peer{};
-    std::string peerText;
-    uint32_t sessionId = 0;
-    std::atomic<uint32_t> nextSequence{1};
-    bool closing = false; // guarded by mutex
-    std::mutex sendMutex;
-    std::mutex mutex;
-    std::condition_variable answered;
-    bool dead = false;
-    int32_t deadError = VT_OK;
-    std::map<uint32_t, Pending*> pending;
-    std::thread reader;
-
-    ~Session()
-    {
-        if (fd >= 0)
-            close(fd);
-    }
-};
+using wire::Session;
 
 struct Stream
 {
@@ -205,28 +118,10 @@ std::shared_ptr<Session> findSession(int32_t login)
     return it == l.sessions.end() ? nullptr : it->second;
 }
 
-// Joins a reader, or lets it finish on its own when the caller is that reader (a callback that
-// logs out or stops its own stream).
-void finishThread(std::thread& t)
+// Everything on a control connection but a pushed alarm answers a request.
+bool isAnswer(unsigned type)
 {
-    if (!t.joinable())
-        return;
-    if (t.get_id() == std::this_thread::get_id())
-        t.detach();
-    else
-        t.join();
-}
-
-void failPending(Session& s, int32_t error)
-{
-    std::lock_guard lock(s.mutex);
-    s.dead = true;
-    s.deadError = error;
-    for (auto& [sequence, p] : s.pending) {
-        p->done = true;
-        p->error = error;
-    }
-    s.answered.notify_all();
+    return type != VTW_ALARM_EVENT;
 }
 
 void sessionReader(std::shared_ptr<Session> s)
@@ -235,46 +130,21 @@ void sessionReader(std::shared_ptr<Session> s)
     std::vector<uint8_t> payload;
     for (;;) {
         VtwHeader h{};
-        error = readMessage(s->fd, &h, &payload, nullptr);
+        error = s->exchange.receive(&h, &payload, isAnswer);
         if (error != VT_OK)
             break;
-        if (h.type == VTW_ALARM_EVENT) {
-            VT_MessageCallback callback;
-            void* user;
-            {
-                std::lock_guard lock(layer().mutex);
-                callback = layer().message;
-                user = layer().messageUser;
-            }
-            if (callback)
-                callback(s->handle, reinterpret_cast<const char*>(payload.data()),
-                         int32_t(payload.size()), user);
-            continue;
+        VT_MessageCallback callback;
+        void* user;
+        {
+            std::lock_guard lock(layer().mutex);
+            callback = layer().message;
+            user = layer().messageUser;
         }
-        std::lock_guard lock(s->mutex);
-        const auto it = s->pending.find(h.sequence);
-        if (it == s->pending.end())
-            continue; // the request gave up waiting
-        if (it->second->answerType != h.type) {
-            error = VT_ERR_PROTOCOL;
-            break;
-        }
-        it->second->payload = payload;
-        it->second->done = true;
-        s->pending.erase(it);
-        s->answered.notify_all();
+        if (callback)
+            callback(s->handle, reinterpret_cast<const char*>(payload.data()),
+                     int32_t(payload.size()), user);
     }
-    bool lost;
-    {
-        // Decided under the lock a logout takes, so a loss seen first is reported even when a
-        // logout follows at once.
-        std::lock_guard lock(s->mutex);
-        lost = !s->closing;
-    }
-    failPending(*s, lost ? error : VT_ERR_CONNECTION_LOST);
-    // A malformed peer is not talked to again.
-    shutdown(s->fd, SHUT_RDWR);
-    if (!lost)
+    if (!s->exchange.end(error))
         return;
     VT_DisconnectCallback callback;
     void* user;
@@ -287,40 +157,6 @@ void sessionReader(std::shared_ptr<Session> s)
         callback(s->handle, s->peerText.c_str(), ntohs(s->peer.sin_port), user);
 }
 
-// Sends a request on a login's connection and waits for its answer within timeoutMs.
-int32_t request(Session& s, unsigned type, const uint8_t* payload, size_t size,
-                std::vector<uint8_t>* answer, int timeoutMs)
-{
-    Pending p;
-    p.answerType = type + 1;
-    const uint32_t sequence = s.nextSequence++;
-    {
-        std::lock_guard lock(s.mutex);
-        if (s.dead)
-            return s.deadError ? s.deadError : VT_ERR_CONNECTION_LOST;
-        s.pending[sequence] = &p;
-    }
-    bool sent;
-    {
-        std::lock_guard lock(s.sendMutex);
-        sent = sendMessage(s.fd, type, sequence, payload, size);
-    }
-    std::unique_lock lock(s.mutex);
-    if (!sent) {
-        s.pending.erase(sequence);
-        return VT_ERR_CONNECTION_LOST;
-    }
-    const bool done =
-        s.answered.wait_for(lock, std::chrono::milliseconds(timeoutMs), [&] { return p.done; });
-    s.pending.erase(sequence);
-    if (!done)
-        return VT_ERR_TIMEOUT;
-    if (p.error != VT_OK)
-        return p.error;
-    *answer = std::move(p.payload);
-    return VT_OK;
-}
-
 // A request whose answer is only a result word; 1 on success, else the error word.
 int32_t simpleRequest(int32_t login, unsigned type, const uint8_t* payload, size_t size,
                       int timeoutMs)
@@ -328,11 +164,7 @@ int32_t simpleRequest(int32_t login, unsigned type, const uint8_t* payload, size
     const auto s = findSession(login);
     if (!s)
         return setError(VT_ERR_NOT_FOUND);
-    std::vector<uint8_t> answer;
-    int32_t rc = request(*s, type, payload, size, &answer, timeoutMs);
-    if (rc == VT_OK)
-        rc = answerResult(answer);
-    setError(rc);
+    const int32_t rc = setError(s->exchange.simpleRequest(type, payload, size, timeoutMs));
     return rc == VT_OK ? 1 : rc;
 }
 
@@ -344,17 +176,7 @@ void streamReader(std::shared_ptr<Stream> st)
         st->callbackSet.wait(lock, [&] { return st->everSet || st->stopping; });
     }
     std::vector<uint8_t> frame;
-    for (;;) {
-        uint8_t head[STREAM_FRAME_HEADER_SIZE];
-        if (recvExact(st->fd, head, sizeof head, nullptr) != VT_OK)
-            break;
-        StreamFrameHeader h{};
-        if (streamFrameReadHeader(head, sizeof head, &h) != STREAM_FRAME_OK)
-            break;
-        frame.resize(STREAM_FRAME_HEADER_SIZE + h.payloadSize);
-        memcpy(frame.data(), head, sizeof head);
-        if (recvExact(st->fd, frame.data() + sizeof head, h.payloadSize, nullptr) != VT_OK)
-            break;
+    while (wire::readFrame(st->fd, &frame)) {
         VT_RealDataCallback callback;
         void* user;
         {
@@ -379,16 +201,6 @@ void streamReader(std::shared_ptr<Stream> st)
         callback(st->login, st->handle, 0, user);
 }
 
-void closeSession(const std::shared_ptr<Session>& s)
-{
-    {
-        std::lock_guard lock(s->mutex);
-        s->closing = true;
-    }
-    shutdown(s->fd, SHUT_RDWR);
-    finishThread(s->reader);
-}
-
 void closeStream(const std::shared_ptr<Stream>& st)
 {
     {
@@ -397,7 +209,7 @@ void closeStream(const std::shared_ptr<Stream>& st)
     }
     st->callbackSet.notify_all();
     shutdown(st->fd, SHUT_RDWR);
-    finishThread(st->reader);
+    wire::finishThread(st->reader);
 }
 
 bool initialised()
@@ -418,39 +230,23 @@ bool deviceInfoSane(const uint8_t* info)
     return true;
 }
 
-// One login attempt on a fresh connection; the connection is kept in *fd on success.
-int32_t loginOnce(const sockaddr_in& target, int timeoutMs, const uint8_t* loginRequest,
-                  std::vector<uint8_t>* answer, int* fd)
+// One login attempt on a fresh connection: the connection, or -1 with *error set.
+int loginOnce(const sockaddr_in& target, int timeoutMs, const uint8_t* loginRequest,
+              std::vector<uint8_t>* answer, int32_t* error)
 {
-    const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
-    int32_t error = VT_OK;
-    *fd = connectTo(target, timeoutMs, &error);
-    if (*fd < 0)
-        return error;
-    VtwHeader h{};
-    if (!sendMessage(*fd, VTW_LOGIN_REQ, 0, loginRequest, VTW_LOGIN_REQ_SIZE))
-        error = VT_ERR_CONNECTION_LOST;
-    else
-        error = readMessage(*fd, &h, answer, &deadline);
-    if (error == VT_OK && h.type != VTW_LOGIN_ANS)
-        error = VT_ERR_PROTOCOL;
-    if (error == VT_OK)
-        error = answerResult(*answer);
-    if (error == VT_OK &&
-        (vtwGet32(answer->data() + 4) == 0 || !deviceInfoSane(answer->data() + 8)))
-        error = VT_ERR_PROTOCOL;
-    if (error != VT_OK) {
-        close(*fd);
-        *fd = -1;
-    }
-    return error;
+    const int fd = kProtocol.login(target, timeoutMs, VTW_LOGIN_REQ, 0, loginRequest,
+                                   VTW_LOGIN_REQ_SIZE, answer, error);
+    if (fd < 0 || deviceInfoSane(answer->data() + 8))
+        return fd;
+    close(fd);
+    *error = VT_ERR_PROTOCOL;
+    return -1;
 }
 
 // Sends one datagram to the search target and hands each valid answer of answerType to
 // onAnswer until the time-out passes (or onAnswer returns false).
-template <typename OnAnswer>
-int32_t udpExchange(unsigned type, const uint8_t* payload, size_t size, unsigned answerType,
-                    int timeoutMs, OnAnswer onAnswer)
+int32_t askSearchTarget(unsigned type, const uint8_t* payload, size_t size, unsigned answerType,
+                        int timeoutMs, const std::function<bool(const uint8_t*)>& onAnswer)
 {
     sockaddr_in target{};
     {
@@ -459,42 +255,10 @@ int32_t udpExchange(unsigned type, const uint8_t* payload, size_t size, unsigned
         if (!parseAddress(s.searchAddress.c_str(), s.searchPort, &target))
             return VT_ERR_INVALID_ARG;
     }
-    const int fd = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
-    if (fd < 0)
-        return VT_ERR_CONNECT;
-    const int one = 1;
-    if (target.sin_addr.s_addr == htonl(INADDR_BROADCAST))
-        setsockopt(fd, SOL_SOCKET, SO_BROADCAST, &one, sizeof one);
-    static std::atomic<uint32_t> counter{uint32_t(std::random_device{}())};
-    const uint32_t sequence = counter++;
-    std::vector<uint8_t> out(VTW_HEADER_SIZE + size);
-    vtwWriteHeader(out.data(), type, sequence, uint32_t(size));
-    if (size)
-        memcpy(out.data() + VTW_HEADER_SIZE, payload, size);
-    if (sendto(fd, out.data(), out.size(), 0, reinterpret_cast<const sockaddr*>(&target),
-               sizeof target) != ssize_t(out.size())) {
-        close(fd);
-        return VT_ERR_CONNECT;
-    }
-    const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
-    uint8_t datagram[VTW_HEADER_SIZE + VTW_MAX_PAYLOAD];
-    for (;;) {
-        pollfd p{fd, POLLIN, 0};
-        const int rc = poll(&p, 1, remainingMs(deadline));
-        if (rc < 0 && errno == EINTR)
-            continue;
-        if (rc <= 0)
-            break;
-        const ssize_t n = recv(fd, datagram, sizeof datagram, 0);
-        VtwHeader h{};
-        if (n <= 0 || vtwReadHeader(datagram, size_t(n), &h) != VTW_OK || h.type != answerType ||
-            h.sequence != sequence || size_t(n) != VTW_HEADER_SIZE + h.length)
-            continue; // stray or malformed datagrams are ignored
-        if (!onAnswer(datagram + VTW_HEADER_SIZE))
-            break;
-    }
-    close(fd);
-    return VT_OK;
+    return wire::askDatagram(kVtwDialect, target, nullptr, type, payload, size, answerType,
+                             timeoutMs, onAnswer)
+               ? VT_OK
+               : VT_ERR_CONNECT;
 }
 
 } // namespace
@@ -542,7 +306,7 @@ void VT_Cleanup(void)
     for (auto& [h, st] : streams)
         closeStream(st);
     for (auto& [h, s] : sessions)
-        closeSession(s);
+        s->close();
     std::lock_guard lock(l.mutex);
     l.disconnect = nullptr;
     l.message = nullptr;
@@ -616,7 +380,7 @@ int32_t VT_Login(const char* address, uint16_t port, const char* user, const cha
     int fd = -1;
     int32_t rc = VT_ERR_CONNECT;
     for (int i = 0; i < tries; ++i) {
-        rc = loginOnce(target, timeoutMs, req, &answer, &fd);
+        fd = loginOnce(target, timeoutMs, req, &answer, &rc);
         // Only a missing connection is worth another try; a refusal stays a refusal.
         if (rc != VT_ERR_CONNECT && rc != VT_ERR_TIMEOUT)
             break;
@@ -626,8 +390,8 @@ int32_t VT_Login(const char* address, uint16_t port, const char* user, const cha
         return 0;
     }
     memcpy(info, answer.data() + 8, VT_DEVICE_INFO_SIZE);
-    auto s = std::make_shared<Session>();
-    s->fd = fd;
+    auto s = std::make_shared<Session>(kProtocol);
+    s->exchange.adopt(fd);
     s->peer = target;
     char text[INET_ADDRSTRLEN] = {};
     inet_ntop(AF_INET, &target.sin_addr, text, sizeof text);
@@ -674,15 +438,12 @@ int32_t VT_Logout(int32_t login)
     }
     std::vector<uint8_t> answer;
     // Set first, so the device closing after its answer is not reported as a lost connection.
-    {
-        std::lock_guard lock(s->mutex);
-        s->closing = true;
-    }
+    s->exchange.markClosing();
     // The device is told when it can still hear; a lost connection still ends the login here.
-    request(*s, VTW_LOGOUT_REQ, nullptr, 0, &answer, settings().answerMs);
+    s->exchange.request(VTW_LOGOUT_REQ, nullptr, 0, &answer, settings().answerMs);
     for (auto& st : streams)
         closeStream(st);
-    closeSession(s);
+    s->close();
     setError(VT_OK);
     return 1;
 }
@@ -694,8 +455,7 @@ int32_t VT_SetDeviceTime(int32_t login, const VT_Time* time)
     uint8_t payload[VTW_TIME_SIZE];
     const int32_t fields[8] = {time->year, time->month,  time->day,    time->weekday,
                                time->hour, time->minute, time->second, time->daylight};
-    for (int i = 0; i < 8; ++i)
-        vtwPutInt(payload + 4 * i, fields[i]);
+    wire::putInts(payload, fields, 8);
     return simpleRequest(login, VTW_SET_TIME_REQ, payload, sizeof payload, settings().answerMs);
 }
 
@@ -705,37 +465,14 @@ int32_t VT_StartRealPlay(int32_t login, const VT_ClientInfo* client)
         setError(VT_ERR_INVALID_ARG);
         return 0;
     }
-    const auto s = findSession(login);
-    if (!s) {
-        setError(VT_ERR_NOT_FOUND);
-        return 0;
-    }
-    const int answerMs = settings().answerMs;
-    int32_t error = VT_OK;
-    const int fd = connectTo(s->peer, settings().connectMs, &error);
-    if (fd < 0) {
-        setError(error);
-        return 0;
-    }
     uint8_t req[VTW_STREAM_OPEN_REQ_SIZE];
-    vtwPut32(req, s->sessionId);
     vtwPutInt(req + 4, client->channel);
     vtwPutInt(req + 8, client->stream);
-    const auto deadline = Clock::now() + std::chrono::milliseconds(answerMs);
-    VtwHeader h{};
     std::vector<uint8_t> answer;
-    if (!sendMessage(fd, VTW_STREAM_OPEN_REQ, 1, req, sizeof req))
-        error = VT_ERR_CONNECTION_LOST;
-    else
-        error = readMessage(fd, &h, &answer, &deadline);
-    if (error == VT_OK && h.type != VTW_STREAM_OPEN_ANS)
-        error = VT_ERR_PROTOCOL;
-    if (error == VT_OK)
-        error = answerResult(answer);
-    if (error == VT_OK && vtwGetInt(answer.data() + 4) <= 0)
-        error = VT_ERR_PROTOCOL;
-    if (error != VT_OK) {
-        close(fd);
+    int32_t error = VT_OK;
+    const int fd =
+        vtinternal::openConnection(login, VTW_STREAM_OPEN_REQ, req, sizeof req, &answer, &error);
+    if (fd < 0) {
         setError(error);
         return 0;
     }
@@ -829,14 +566,14 @@ int32_t VT_SearchDevices(uint8_t* buffer, int32_t size, int32_t* bytesReturned, 
         return 0;
     }
     int32_t used = 0;
-    const int32_t rc =
-        udpExchange(VTW_SEARCH_REQ, nullptr, 0, VTW_SEARCH_ANS, timeoutMs, [&](const uint8_t* a) {
-            if (size - used < int32_t(VT_LAN_ANSWER_SIZE))
-                return false;
-            memcpy(buffer + used, a, VT_LAN_ANSWER_SIZE);
-            used += VT_LAN_ANSWER_SIZE;
-            return true;
-        });
+    const int32_t rc = askSearchTarget(VTW_SEARCH_REQ, nullptr, 0, VTW_SEARCH_ANS, timeoutMs,
+                                       [&](const uint8_t* a) {
+                                           if (size - used < int32_t(VT_LAN_ANSWER_SIZE))
+                                               return false;
+                                           memcpy(buffer + used, a, VT_LAN_ANSWER_SIZE);
+                                           used += VT_LAN_ANSWER_SIZE;
+                                           return true;
+                                       });
     setError(rc);
     if (rc != VT_OK)
         return 0;
@@ -850,11 +587,11 @@ int32_t VT_SearchDevicesByCallback(VT_LanAnswerCallback callback, void* user, in
         setError(VT_ERR_INVALID_ARG);
         return 0;
     }
-    const int32_t rc =
-        udpExchange(VTW_SEARCH_REQ, nullptr, 0, VTW_SEARCH_ANS, timeoutMs, [&](const uint8_t* a) {
-            callback(a, user);
-            return true;
-        });
+    const int32_t rc = askSearchTarget(VTW_SEARCH_REQ, nullptr, 0, VTW_SEARCH_ANS, timeoutMs,
+                                       [&](const uint8_t* a) {
+                                           callback(a, user);
+                                           return true;
+                                       });
     setError(rc);
     return rc == VT_OK ? 1 : 0;
 }
@@ -869,12 +606,12 @@ int32_t VT_SetNetWithoutLogin(int32_t command, int32_t channel, const uint8_t* c
     vtwPutInt(payload, command);
     memcpy(payload + 4, config, VT_NET_CONFIG_SIZE);
     int32_t result = VT_ERR_TIMEOUT;
-    const int32_t rc = udpExchange(VTW_NET_SET_REQ, payload, sizeof payload, VTW_NET_SET_ANS,
-                                   timeoutMs, [&](const uint8_t* a) {
-                                       const int32_t r = vtwGetInt(a);
-                                       result = r <= 0 ? r : VT_ERR_PROTOCOL;
-                                       return false;
-                                   });
+    const int32_t rc = askSearchTarget(VTW_NET_SET_REQ, payload, sizeof payload, VTW_NET_SET_ANS,
+                                       timeoutMs, [&](const uint8_t* a) {
+                                           const int32_t r = vtwGetInt(a);
+                                           result = r <= 0 ? r : VT_ERR_PROTOCOL;
+                                           return false;
+                                       });
     if (rc != VT_OK)
         result = rc;
     setError(result);
@@ -912,60 +649,32 @@ int answerMs()
     return settings().answerMs;
 }
 
-int connectMs()
-{
-    return settings().connectMs;
-}
-
 int32_t loginRequest(int32_t login, unsigned type, const uint8_t* payload, size_t size,
                      std::vector<uint8_t>* answer, int timeoutMs)
 {
     const auto s = findSession(login);
     if (!s)
         return VT_ERR_NOT_FOUND;
-    return request(*s, type, payload, size, answer, timeoutMs);
+    const int32_t rc = s->exchange.request(type, payload, size, answer, timeoutMs);
+    return rc == VT_OK ? kProtocol.result(*answer) : rc;
 }
 
-int connectToLogin(int32_t login, uint32_t* sessionId, int32_t* error)
+int openConnection(int32_t login, unsigned type, uint8_t* request, size_t size,
+                   std::vector<uint8_t>* answer, int32_t* error)
 {
     const auto s = findSession(login);
     if (!s) {
         *error = VT_ERR_NOT_FOUND;
         return -1;
     }
-    *sessionId = s->sessionId;
-    return connectTo(s->peer, settings().connectMs, error);
-}
-
-bool sendMessage(int fd, unsigned type, uint32_t sequence, const uint8_t* payload, size_t size)
-{
-    return ::sendMessage(fd, type, sequence, payload, size);
-}
-
-int32_t readMessage(int fd, VtwHeader* header, std::vector<uint8_t>* payload,
-                    const Clock::time_point* deadline)
-{
-    return ::readMessage(fd, header, payload, deadline);
-}
-
-int32_t recvExact(int fd, uint8_t* data, size_t size, const Clock::time_point* deadline)
-{
-    return ::recvExact(fd, data, size, deadline);
-}
-
-bool sendAll(int fd, const uint8_t* data, size_t size)
-{
-    return ::sendAll(fd, data, size);
-}
-
-int32_t answerResult(const std::vector<uint8_t>& payload)
-{
-    return ::answerResult(payload);
-}
-
-void finishThread(std::thread& thread)
-{
-    ::finishThread(thread);
+    const int answerMs = settings().answerMs;
+    const int fd = kProtocol.connect(s->peer, settings().connectMs, error);
+    if (fd < 0)
+        return -1;
+    vtwPut32(request, s->sessionId);
+    *error = kProtocol.open(fd, type, request, size, answer,
+                            Clock::now() + std::chrono::milliseconds(answerMs));
+    return *error == VT_OK ? fd : -1;
 }
 
 } // namespace vtinternal

@@ -1,5 +1,6 @@
 // Raw configuration reads and writes over a login's control connection: a record travels in
 // fixed pieces, each a request and its answer, within one time limit for the whole record.
+#include "netio.h"
 #include "vantrel.h"
 #include "vtinternal.h"
 #include "vtwire.h"
@@ -10,29 +11,16 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-int remainingMs(Clock::time_point deadline)
-{
-    const auto left =
-        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
-    return left < 0 ? 0 : int(left);
-}
+using vtinternal::Clock;
 
 // One exchange of the transfer, with what is left of the time limit.
 int32_t exchange(int32_t login, unsigned type, const uint8_t* payload, size_t size,
                  std::vector<uint8_t>* answer, Clock::time_point deadline)
 {
-    const int left = remainingMs(deadline);
+    const int left = netio::remainingMs(deadline);
     if (left <= 0)
         return VT_ERR_TIMEOUT;
     return vtinternal::loginRequest(login, type, payload, size, answer, left);
-}
-
-int32_t resultWord(const std::vector<uint8_t>& answer)
-{
-    const int32_t result = vtwGetInt(answer.data());
-    return result <= 0 ? result : VT_ERR_PROTOCOL;
 }
 
 } // namespace
@@ -55,10 +43,8 @@ int32_t VT_GetDevConfig(int32_t login, int32_t command, int32_t channel, uint8_t
         vtwPutInt(request + 4, channel);
         vtwPut32(request + 8, offset);
         std::vector<uint8_t> answer;
-        int32_t rc =
+        const int32_t rc =
             exchange(login, VTW_CONFIG_GET_REQ, request, sizeof request, &answer, deadline);
-        if (rc == VT_OK)
-            rc = resultWord(answer);
         if (rc != VT_OK)
             return vtinternal::setError(rc);
         const uint32_t pieceTotal = vtwGet32(answer.data() + 4);
@@ -97,10 +83,8 @@ int32_t VT_SetDevConfig(int32_t login, int32_t command, int32_t channel, const u
         vtwPut32(request.data() + 16, length);
         memcpy(request.data() + 20, buffer + offset, length);
         std::vector<uint8_t> answer;
-        int32_t rc =
+        const int32_t rc =
             exchange(login, VTW_CONFIG_SET_REQ, request.data(), request.size(), &answer, deadline);
-        if (rc == VT_OK)
-            rc = resultWord(answer);
         // A refused piece ends the write; the device keeps nothing of it.
         if (rc != VT_OK)
             return vtinternal::setError(rc);

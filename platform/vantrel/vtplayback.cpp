@@ -1,6 +1,7 @@
 // Record files in the native layer: searches and playback control go over a login's control
 // connection; each playback or download has a connection of its own whose reader thread hands
 // frames to the data callback (or writes them into the download file) and reports progress.
+#include "netio.h"
 #include "streamframe.h"
 #include "vantrel.h"
 #include "vtinternal.h"
@@ -67,12 +68,6 @@ std::shared_ptr<Playback> findPlayback(int32_t handle)
     return it == registry().playbacks.end() ? nullptr : it->second;
 }
 
-void putSix(uint8_t* p, const int32_t* six)
-{
-    for (int i = 0; i < 6; ++i)
-        vtwPutInt(p + 4 * i, six[i]);
-}
-
 VT_Time readTimeRecord(const uint8_t* p)
 {
     return VT_Time{vtwGetInt(p),      vtwGetInt(p + 4),  vtwGetInt(p + 8),  vtwGetInt(p + 12),
@@ -114,17 +109,17 @@ void playbackReader(std::shared_ptr<Playback> p)
     std::vector<uint8_t> buffer;
     for (;;) {
         uint8_t head[STREAM_FRAME_HEADER_SIZE];
-        if (recvExact(p->fd, head, 4, nullptr) != VT_OK)
+        if (!netio::recvAll(p->fd, head, 4))
             break;
         const uint32_t magic = vtwGet32(head);
         if (magic == STREAM_FRAME_MAGIC) {
             StreamFrameHeader h{};
-            if (recvExact(p->fd, head + 4, sizeof head - 4, nullptr) != VT_OK ||
+            if (!netio::recvAll(p->fd, head + 4, sizeof head - 4) ||
                 streamFrameReadHeader(head, sizeof head, &h) != STREAM_FRAME_OK)
                 break;
             buffer.resize(sizeof head + h.payloadSize);
             memcpy(buffer.data(), head, sizeof head);
-            if (recvExact(p->fd, buffer.data() + sizeof head, h.payloadSize, nullptr) != VT_OK ||
+            if (!netio::recvAll(p->fd, buffer.data() + sizeof head, h.payloadSize) ||
                 !deliverFrame(*p, buffer))
                 break;
             continue;
@@ -134,11 +129,11 @@ void playbackReader(std::shared_ptr<Playback> p)
         uint8_t raw[VTW_HEADER_SIZE];
         memcpy(raw, head, 4);
         VtwHeader h{};
-        if (recvExact(p->fd, raw + 4, sizeof raw - 4, nullptr) != VT_OK ||
+        if (!netio::recvAll(p->fd, raw + 4, sizeof raw - 4) ||
             vtwReadHeader(raw, sizeof raw, &h) != VTW_OK)
             break;
         buffer.resize(h.length);
-        if (h.length && recvExact(p->fd, buffer.data(), h.length, nullptr) != VT_OK)
+        if (h.length && !netio::recvAll(p->fd, buffer.data(), h.length))
             break;
         if (h.type == VTW_PB_POSITION) {
             const int32_t done = vtwGetInt(buffer.data());
@@ -184,36 +179,18 @@ int32_t openPlayback(int32_t login, int32_t mode, int32_t channel, const char* n
             remove(savePath);
         }
     };
-    uint32_t session = 0;
-    int32_t error = VT_OK;
-    p->fd = connectToLogin(login, &session, &error);
-    if (p->fd < 0) {
-        discard();
-        setError(error);
-        return 0;
-    }
-    const int fd = p->fd;
     uint8_t req[VTW_PB_OPEN_REQ_SIZE] = {};
-    vtwPut32(req, session);
     vtwPutInt(req + 4, mode);
     vtwPutInt(req + 8, channel);
     vtwPutText(req + 12, VTW_FILE_NAME_SIZE, name);
     if (begin)
-        putSix(req + 12 + VTW_FILE_NAME_SIZE, begin);
+        wire::putInts(req + 12 + VTW_FILE_NAME_SIZE, begin, 6);
     if (end)
-        putSix(req + 12 + VTW_FILE_NAME_SIZE + 24, end);
-    const auto deadline = Clock::now() + std::chrono::milliseconds(answerMs());
-    VtwHeader h{};
+        wire::putInts(req + 12 + VTW_FILE_NAME_SIZE + 24, end, 6);
     std::vector<uint8_t> answer;
-    if (!sendMessage(fd, VTW_PB_OPEN_REQ, 1, req, sizeof req))
-        error = VT_ERR_CONNECTION_LOST;
-    else
-        error = readMessage(fd, &h, &answer, &deadline);
-    if (error == VT_OK && h.type != VTW_PB_OPEN_ANS)
-        error = VT_ERR_PROTOCOL;
-    if (error == VT_OK)
-        error = answerResult(answer);
-    if (error == VT_OK && (vtwGetInt(answer.data() + 4) <= 0 || vtwGetInt(answer.data() + 8) < 0))
+    int32_t error = VT_OK;
+    p->fd = openConnection(login, VTW_PB_OPEN_REQ, req, sizeof req, &answer, &error);
+    if (p->fd >= 0 && vtwGetInt(answer.data() + 8) < 0)
         error = VT_ERR_PROTOCOL;
     if (error != VT_OK) {
         discard();
@@ -248,7 +225,7 @@ void closePlayback(const std::shared_ptr<Playback>& p)
 {
     p->stopping = true;
     shutdown(p->fd, SHUT_RDWR);
-    finishThread(p->reader);
+    wire::finishThread(p->reader);
 }
 
 int32_t stopPlayback(int32_t handle)
@@ -296,13 +273,11 @@ int32_t VT_FindFile(int32_t login, const VT_SearchCondition* condition, VT_FileR
     uint8_t req[VTW_FIND_REQ_SIZE];
     vtwPutInt(req, condition->channel);
     vtwPutInt(req + 4, condition->recordType);
-    putSix(req + 8, condition->begin);
-    putSix(req + 32, condition->end);
+    wire::putInts(req + 8, condition->begin, 6);
+    wire::putInts(req + 32, condition->end, 6);
     vtwPutInt(req + 56, capacity);
     std::vector<uint8_t> answer;
     int32_t rc = loginRequest(login, VTW_FIND_REQ, req, sizeof req, &answer, timeoutMs);
-    if (rc == VT_OK)
-        rc = answerResult(answer);
     const int32_t found = rc == VT_OK ? vtwGetInt(answer.data() + 4) : 0;
     if (rc == VT_OK && (found < 0 || found > capacity))
         rc = VT_ERR_PROTOCOL;
@@ -378,10 +353,8 @@ int32_t VT_PlayBackControl(int32_t handle, int32_t action, int32_t value)
     vtwPutInt(req + 4, action);
     vtwPutInt(req + 8, value);
     std::vector<uint8_t> answer;
-    int32_t rc = loginRequest(p->login, VTW_PB_CONTROL_REQ, req, sizeof req, &answer, answerMs());
-    if (rc == VT_OK)
-        rc = answerResult(answer);
-    setError(rc);
+    const int32_t rc =
+        setError(loginRequest(p->login, VTW_PB_CONTROL_REQ, req, sizeof req, &answer, answerMs()));
     return rc == VT_OK ? 1 : 0;
 }
 

@@ -1,4 +1,5 @@
 // PTZ commands and device-log pages over a login's control connection.
+#include "netio.h"
 #include "vantrel.h"
 #include "vtinternal.h"
 #include "vtwire.h"
@@ -9,35 +10,17 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using vtinternal::Clock;
 
-// 1 when the device took the request, else 0 with the reason as the last error.
-int32_t resultOf(int32_t rc, const std::vector<uint8_t>& answer)
-{
-    if (rc == VT_OK) {
-        const int32_t word = vtwGetInt(answer.data());
-        rc = word <= 0 ? word : VT_ERR_PROTOCOL;
-    }
-    vtinternal::setError(rc);
-    return rc == VT_OK ? 1 : 0;
-}
-
+// 1 when the device took the command, else 0 with the reason as the last error.
 int32_t ptzRequest(int32_t login, unsigned type, const int32_t* words, size_t count)
 {
     std::vector<uint8_t> payload(count * 4);
-    for (size_t i = 0; i < count; ++i)
-        vtwPutInt(payload.data() + 4 * i, words[i]);
+    wire::putInts(payload.data(), words, count);
     std::vector<uint8_t> answer;
-    const int32_t rc = vtinternal::loginRequest(login, type, payload.data(), payload.size(),
-                                                &answer, vtinternal::answerMs());
-    return resultOf(rc, answer);
-}
-
-int remainingMs(Clock::time_point deadline)
-{
-    const auto left =
-        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
-    return left < 0 ? 0 : int(left);
+    const int32_t rc = vtinternal::setError(vtinternal::loginRequest(
+        login, type, payload.data(), payload.size(), &answer, vtinternal::answerMs()));
+    return rc == VT_OK ? 1 : 0;
 }
 
 } // namespace
@@ -84,12 +67,9 @@ int32_t VT_FindDeviceLog(int32_t login, const uint8_t* query, uint8_t* buffer, i
     while (total < 0 || received < total) {
         vtwPutInt(request, received);
         std::vector<uint8_t> answer;
-        int32_t rc = vtinternal::loginRequest(login, VTW_LOG_FIND_REQ, request, sizeof request,
-                                              &answer, remainingMs(deadline));
-        if (rc == VT_OK) {
-            const int32_t word = vtwGetInt(answer.data());
-            rc = word <= 0 ? word : VT_ERR_PROTOCOL;
-        }
+        const int32_t rc =
+            vtinternal::loginRequest(login, VTW_LOG_FIND_REQ, request, sizeof request, &answer,
+                                     netio::remainingMs(deadline));
         if (rc != VT_OK) {
             vtinternal::setError(rc);
             return 0;

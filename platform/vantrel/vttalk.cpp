@@ -1,5 +1,6 @@
 // Talk with a device: one connection per talk that carries talk audio frames to the device and
 // the device's audio frames back, with a reader thread that hands them to the talk callback.
+#include "netio.h"
 #include "streamframe.h"
 #include "vantrel.h"
 #include "vtinternal.h"
@@ -8,8 +9,8 @@
 #include <map>
 #include <memory>
 #include <mutex>
-#include <string.h>
 #include <sys/socket.h>
+#include <thread>
 #include <unistd.h>
 
 using namespace vtinternal;
@@ -62,17 +63,7 @@ bool isAudio(const StreamFrameHeader& h)
 void talkReader(std::shared_ptr<Talk> t)
 {
     std::vector<uint8_t> frame;
-    for (;;) {
-        uint8_t head[STREAM_FRAME_HEADER_SIZE];
-        if (recvExact(t->fd, head, sizeof head, nullptr) != VT_OK)
-            break;
-        StreamFrameHeader h{};
-        if (streamFrameReadHeader(head, sizeof head, &h) != STREAM_FRAME_OK || !isAudio(h))
-            break;
-        frame.resize(STREAM_FRAME_HEADER_SIZE + h.payloadSize);
-        memcpy(frame.data(), head, sizeof head);
-        if (recvExact(t->fd, frame.data() + sizeof head, h.payloadSize, nullptr) != VT_OK)
-            break;
+    while (wire::readFrame(t->fd, &frame, isAudio)) {
         if (!t->stopping)
             t->callback(t->handle, frame.data(), int32_t(frame.size()), VT_DATA_FRAME, t->user);
     }
@@ -83,7 +74,7 @@ void closeTalk(const std::shared_ptr<Talk>& t)
 {
     t->stopping = true;
     shutdown(t->fd, SHUT_RDWR);
-    finishThread(t->reader);
+    wire::finishThread(t->reader);
 }
 
 } // namespace
@@ -111,30 +102,11 @@ int32_t VT_StartTalk(int32_t login, VT_TalkDataCallback callback, void* user)
         setError(VT_ERR_INVALID_ARG);
         return 0;
     }
-    uint32_t sessionId = 0;
-    int32_t error = VT_OK;
-    const int fd = connectToLogin(login, &sessionId, &error);
-    if (fd < 0) {
-        setError(error);
-        return 0;
-    }
     uint8_t req[VTW_TALK_OPEN_REQ_SIZE];
-    vtwPut32(req, sessionId);
-    const auto deadline = Clock::now() + std::chrono::milliseconds(answerMs());
-    VtwHeader h{};
     std::vector<uint8_t> answer;
-    if (!sendMessage(fd, VTW_TALK_OPEN_REQ, 1, req, sizeof req))
-        error = VT_ERR_CONNECTION_LOST;
-    else
-        error = readMessage(fd, &h, &answer, &deadline);
-    if (error == VT_OK && h.type != VTW_TALK_OPEN_ANS)
-        error = VT_ERR_PROTOCOL;
-    if (error == VT_OK)
-        error = answerResult(answer);
-    if (error == VT_OK && vtwGetInt(answer.data() + 4) <= 0)
-        error = VT_ERR_PROTOCOL;
-    if (error != VT_OK) {
-        close(fd);
+    int32_t error = VT_OK;
+    const int fd = openConnection(login, VTW_TALK_OPEN_REQ, req, sizeof req, &answer, &error);
+    if (fd < 0) {
         setError(error);
         return 0;
     }
@@ -188,7 +160,7 @@ uint8_t VT_SendTalkData(int32_t talk, const uint8_t* frame, int32_t length)
     bool sent;
     {
         std::lock_guard lock(t->sendMutex);
-        sent = !t->stopping && sendAll(t->fd, frame, size_t(length));
+        sent = !t->stopping && netio::sendAll(t->fd, frame, size_t(length));
     }
     setError(sent ? VT_OK : VT_ERR_CONNECTION_LOST);
     return sent ? 1 : 0;

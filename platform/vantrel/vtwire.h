@@ -3,9 +3,10 @@
  * All integers are little-endian. */
 #pragma once
 
+#include "wireheader.h"
+
 #include <stddef.h>
 #include <stdint.h>
-#include <string.h>
 
 #define VTW_MAGIC 0x4C525456u /* "VTRL" read as a little-endian word */
 #define VTW_VERSION 1u
@@ -203,65 +204,6 @@ static inline int vtwTalkFrameAudioSize(const uint8_t* h)
     return n + VTW_TALK_FRAME_HEADER_SIZE <= VTW_TALK_FRAME_MAX_SIZE ? (int)n : -1;
 }
 
-struct VtwHeader
-{
-    uint8_t type;
-    uint32_t sequence;
-    uint32_t length;
-};
-
-enum VtwParse
-{
-    VTW_OK = 0,
-    VTW_NEED_MORE = 1,
-    VTW_BAD = -1, /* wrong magic or version, unknown type, or a length the type does not have */
-};
-
-static inline void vtwPut32(uint8_t* p, uint32_t v)
-{
-    p[0] = (uint8_t)v;
-    p[1] = (uint8_t)(v >> 8);
-    p[2] = (uint8_t)(v >> 16);
-    p[3] = (uint8_t)(v >> 24);
-}
-
-static inline uint32_t vtwGet32(const uint8_t* p)
-{
-    return (uint32_t)p[0] | ((uint32_t)p[1] << 8) | ((uint32_t)p[2] << 16) | ((uint32_t)p[3] << 24);
-}
-
-static inline int32_t vtwGetInt(const uint8_t* p)
-{
-    return (int32_t)vtwGet32(p);
-}
-static inline void vtwPutInt(uint8_t* p, int32_t v)
-{
-    vtwPut32(p, (uint32_t)v);
-}
-
-/* Copies a text field of size bytes, always terminated inside the field. */
-static inline void vtwPutText(uint8_t* p, size_t size, const char* text)
-{
-    memset(p, 0, size);
-    if (text) {
-        size_t n = strlen(text);
-        if (n > size - 1)
-            n = size - 1;
-        memcpy(p, text, n);
-    }
-}
-
-/* Reads a text field of size bytes into out (size + 1 bytes), terminated even when the field
- * is not. */
-static inline void vtwGetText(const uint8_t* p, size_t size, char* out)
-{
-    size_t n = 0;
-    while (n < size && p[n])
-        ++n;
-    memcpy(out, p, n);
-    out[n] = 0;
-}
-
 /* The exact payload size of a message type, or -1 for a type that does not exist. */
 static inline int vtwPayloadSize(unsigned type)
 {
@@ -342,30 +284,15 @@ static inline int vtwPayloadSize(unsigned type)
     }
 }
 
-static inline void vtwWriteHeader(uint8_t* out, unsigned type, uint32_t sequence, uint32_t length)
+static inline bool vtwLengthAllowed(unsigned type, uint32_t length)
 {
-    vtwPut32(out, VTW_MAGIC);
-    out[4] = (uint8_t)VTW_VERSION;
-    out[5] = (uint8_t)type;
-    out[6] = 0;
-    out[7] = 0;
-    vtwPut32(out + 8, sequence);
-    vtwPut32(out + 12, length);
+    const int expected = vtwPayloadSize(type);
+    return expected >= 0 && length == (uint32_t)expected;
 }
 
-/* Reads and validates a header: the length must be the exact size of its type. */
-static inline enum VtwParse vtwReadHeader(const uint8_t* data, size_t size, struct VtwHeader* h)
-{
-    if (size < VTW_HEADER_SIZE)
-        return VTW_NEED_MORE;
-    if (vtwGet32(data) != VTW_MAGIC || data[4] != VTW_VERSION)
-        return VTW_BAD;
-    const int expected = vtwPayloadSize(data[5]);
-    const uint32_t length = vtwGet32(data + 12);
-    if (expected < 0 || length != (uint32_t)expected || length > VTW_MAX_PAYLOAD)
-        return VTW_BAD;
-    h->type = data[5];
-    h->sequence = vtwGet32(data + 8);
-    h->length = length;
-    return VTW_OK;
-}
+inline constexpr wire::Dialect kVtwDialect{VTW_MAGIC, VTW_VERSION, vtwLengthAllowed};
+
+/* The header and the field helpers both dialects share, by this dialect's names. */
+using VtwHeader = wire::Header;
+inline constexpr wire::Parse VTW_OK = wire::Parse::Ok;
+WIRE_DIALECT_NAMES(vtw, kVtwDialect)

@@ -6,6 +6,7 @@
 #include "recordstore.h"
 #include "streamframe.h"
 #include "testclip.h"
+#include "wireexchange.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -22,19 +23,7 @@ namespace {
 // takes one for the other.
 constexpr uint32_t kSessionBase = 0x40000000u;
 
-bool recvExact(int fd, uint8_t* data, size_t size)
-{
-    return netio::recvExact(fd, data, size) == netio::Result::Ok;
-}
-
 using netio::sendAll;
-
-std::string getText(const uint8_t* p, size_t size)
-{
-    std::vector<char> out(size + 1);
-    dhwGetText(p, size, out.data());
-    return out.data();
-}
 
 } // namespace
 
@@ -127,13 +116,9 @@ void DahuaDialect::serve(Connection* c)
 {
     std::vector<uint8_t> payload;
     for (;;) {
-        uint8_t raw[DHW_HEADER_SIZE];
         DhwHeader h{};
-        if (!recvExact(c->fd, raw, sizeof raw) || dhwReadHeader(raw, sizeof raw, &h) != DHW_OK)
+        if (wire::readMessage(kDhwDialect, c->fd, &h, &payload) != wire::Read::Ok)
             break; // a peer that does not speak the dialect is dropped
-        payload.resize(h.length);
-        if (h.length && !recvExact(c->fd, payload.data(), h.length))
-            break;
         if (!c->session) {
             if (h.type == DHW_LOGIN_REQ) {
                 if (!handleLogin(c, h.sequence, payload.data()))
@@ -189,17 +174,15 @@ bool DahuaDialect::answer(Connection* c, unsigned requestType, uint32_t sequence
     }
     if (edit)
         edit(body);
-    std::vector<uint8_t> out(DHW_HEADER_SIZE + body.size());
-    dhwWriteHeader(out.data(), requestType + 1, sequence, uint32_t(body.size()));
-    memcpy(out.data() + DHW_HEADER_SIZE, body.data(), body.size());
     std::lock_guard lock(c->sendMutex);
-    return sendAll(c->fd, out.data(), out.size());
+    return wire::sendMessage(kDhwDialect, c->fd, requestType + 1, sequence, body.data(),
+                             body.size());
 }
 
 bool DahuaDialect::handleLogin(Connection* c, uint32_t sequence, const uint8_t* payload)
 {
-    const std::string user = getText(payload, DHW_TEXT_SIZE);
-    const std::string password = getText(payload + DHW_TEXT_SIZE, DHW_TEXT_SIZE);
+    const std::string user = wire::text(payload, DHW_TEXT_SIZE);
+    const std::string password = wire::text(payload + DHW_TEXT_SIZE, DHW_TEXT_SIZE);
     const DevSimDevice& d = m_devices[size_t(c->device)];
     uint8_t out[DHW_LOGIN_ANS_SIZE] = {};
     int32_t result = 0;
@@ -238,13 +221,10 @@ bool DahuaDialect::handleLogin(Connection* c, uint32_t sequence, const uint8_t* 
         info[DHW_INFO_TYPE] = uint8_t(std::clamp(d.deviceType, 0, 255));
         info[DHW_INFO_CHANNELS] = uint8_t(std::clamp(channelCount(c->device), 0, 255));
     }
-    std::vector<uint8_t> bytes(DHW_HEADER_SIZE + sizeof out);
-    dhwWriteHeader(bytes.data(), DHW_LOGIN_ANS, sequence, sizeof out);
-    memcpy(bytes.data() + DHW_HEADER_SIZE, out, sizeof out);
     bool sent;
     {
         std::lock_guard lock(c->sendMutex);
-        sent = sendAll(c->fd, bytes.data(), bytes.size());
+        sent = wire::sendMessage(kDhwDialect, c->fd, DHW_LOGIN_ANS, sequence, out, sizeof out);
     }
     if (!s || !sent) {
         if (s) {
@@ -477,24 +457,6 @@ bool DahuaDialect::handleDatagram(int socket, const uint8_t* data, size_t size,
 
 namespace {
 
-// Six ints of device local time as seconds since 1970; -1 when they name no time.
-int64_t readTime(const uint8_t* p)
-{
-    int32_t f[6];
-    dhwGetTime(p, f);
-    if (!dhwTimeValid(f))
-        return -1;
-    tm t{};
-    t.tm_year = f[0] - 1900;
-    t.tm_mon = f[1] - 1;
-    t.tm_mday = f[2];
-    t.tm_hour = f[3];
-    t.tm_min = f[4];
-    t.tm_sec = f[5];
-    t.tm_isdst = -1;
-    return int64_t(mktime(&t));
-}
-
 void putTime(uint8_t* p, int64_t seconds)
 {
     const time_t s = time_t(seconds);
@@ -550,12 +512,8 @@ std::vector<FrameSpan> framesOf(const std::vector<uint8_t>& bytes)
 bool sendMessage(int fd, std::mutex& sendMutex, unsigned type, uint32_t sequence,
                  const uint8_t* payload, size_t size)
 {
-    std::vector<uint8_t> out(DHW_HEADER_SIZE + size);
-    dhwWriteHeader(out.data(), type, sequence, uint32_t(size));
-    if (size)
-        memcpy(out.data() + DHW_HEADER_SIZE, payload, size);
     std::lock_guard lock(sendMutex);
-    return sendAll(fd, out.data(), out.size());
+    return wire::sendMessage(kDhwDialect, fd, type, sequence, payload, size);
 }
 
 bool sendPosition(int fd, std::mutex& sendMutex, int32_t total, int32_t done)
@@ -585,8 +543,8 @@ size_t DahuaDialect::find(int device, const uint8_t* request, uint8_t* answer) c
 {
     const int32_t channel = dhwGetInt(request);
     const int32_t type = dhwGetInt(request + 4);
-    const int64_t begin = readTime(request + 8);
-    const int64_t end = readTime(request + 8 + DHW_TIME_SIZE);
+    const int64_t begin = readDeviceTime(request + 8);
+    const int64_t end = readDeviceTime(request + 8 + DHW_TIME_SIZE);
     const int32_t most = dhwGetInt(request + 8 + 2 * DHW_TIME_SIZE);
     memset(answer, 0, DHW_FIND_ANS_MIN);
     if (channel < 0 || channel >= channelCount(device)) {
@@ -651,8 +609,8 @@ void DahuaDialect::serveTransfer(Connection* c, unsigned type, uint32_t sequence
             total = int64_t(bytes.size());
         }
     } else {
-        const int64_t begin = readTime(payload + 8);
-        const int64_t end = readTime(payload + 8 + DHW_TIME_SIZE);
+        const int64_t begin = readDeviceTime(payload + 8);
+        const int64_t end = readDeviceTime(payload + 8 + DHW_TIME_SIZE);
         if (begin < 0 || end <= begin) {
             result = DHW_ERR_INVALID_ARG;
         } else {
@@ -741,10 +699,10 @@ void DahuaDialect::sendPlayback(Connection* c, const std::vector<uint8_t>& bytes
             uint8_t raw[DHW_HEADER_SIZE];
             DhwHeader h{};
             uint8_t request[8] = {};
-            if (!recvExact(c->fd, raw, sizeof raw) ||
+            if (!netio::recvAll(c->fd, raw, sizeof raw) ||
                 dhwReadHeader(raw, sizeof raw, &h) != DHW_OK ||
                 (h.type != DHW_PAUSE_REQ && h.type != DHW_SEEK_REQ) ||
-                !recvExact(c->fd, request, h.length))
+                !netio::recvAll(c->fd, request, h.length))
                 return;
             int32_t result = 0;
             std::string control;

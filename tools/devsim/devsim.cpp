@@ -9,6 +9,7 @@
 #include "recordstore.h"
 #include "testclip.h"
 #include "vtwire.h"
+#include "wireexchange.h"
 
 #include <algorithm>
 #include <arpa/inet.h>
@@ -35,11 +36,6 @@ constexpr int32_t kErrUser = -11302;
 constexpr int32_t kErrUserLocked = -11303;
 constexpr int32_t kErrOffline = -11307;
 constexpr int32_t kErrNetRejected = -11404;
-
-bool recvExact(int fd, uint8_t* data, size_t size)
-{
-    return netio::recvExact(fd, data, size) == netio::Result::Ok;
-}
 
 using netio::sendAll;
 
@@ -78,13 +74,6 @@ std::string getAddress(const uint8_t* in)
     char text[INET_ADDRSTRLEN] = {};
     inet_ntop(AF_INET, in, text, sizeof text);
     return text;
-}
-
-std::string getText(const uint8_t* p, size_t size)
-{
-    std::vector<char> out(size + 1);
-    vtwGetText(p, size, out.data());
-    return out.data();
 }
 
 } // namespace
@@ -280,13 +269,9 @@ void DevSim::serve(Connection* c)
 {
     std::vector<uint8_t> payload;
     for (;;) {
-        uint8_t raw[VTW_HEADER_SIZE];
         VtwHeader h{};
-        if (!recvExact(c->fd, raw, sizeof raw) || vtwReadHeader(raw, sizeof raw, &h) != VTW_OK)
+        if (wire::readMessage(kVtwDialect, c->fd, &h, &payload) != wire::Read::Ok)
             break; // a peer that does not speak the protocol is dropped
-        payload.resize(h.length);
-        if (h.length && !recvExact(c->fd, payload.data(), h.length))
-            break;
         if (!c->session) {
             if (h.type == VTW_LOGIN_REQ) {
                 if (!handleLogin(c, h.sequence, payload.data()))
@@ -344,9 +329,8 @@ bool DevSim::answer(Connection* c, unsigned requestType, uint32_t sequence, uint
         if (const auto it = m_rewrites.find(int(requestType)); it != m_rewrites.end())
             it->second(body.data(), body.size());
     }
-    std::vector<uint8_t> out(VTW_HEADER_SIZE + body.size());
-    vtwWriteHeader(out.data(), requestType + 1, sequence, uint32_t(body.size()));
-    memcpy(out.data() + VTW_HEADER_SIZE, body.data(), body.size());
+    std::vector<uint8_t> out =
+        wire::message(kVtwDialect, requestType + 1, sequence, body.data(), body.size());
     std::lock_guard lock(c->sendMutex);
     if (garbage == Garbage::BadHeader) {
         std::fill(out.begin(), out.begin() + VTW_HEADER_SIZE, uint8_t(0xA5));
@@ -380,9 +364,9 @@ int DevSim::findDevice(const std::string& serial) const
 bool DevSim::handleLogin(Connection* c, uint32_t sequence, const uint8_t* payload)
 {
     const int32_t mode = vtwGetInt(payload);
-    const std::string target = getText(payload + 4, VTW_TEXT_SIZE);
-    const std::string user = getText(payload + 4 + VTW_TEXT_SIZE, VTW_TEXT_SIZE);
-    const std::string password = getText(payload + 4 + 2 * VTW_TEXT_SIZE, VTW_TEXT_SIZE);
+    const std::string target = wire::text(payload + 4, VTW_TEXT_SIZE);
+    const std::string user = wire::text(payload + 4 + VTW_TEXT_SIZE, VTW_TEXT_SIZE);
+    const std::string password = wire::text(payload + 4 + 2 * VTW_TEXT_SIZE, VTW_TEXT_SIZE);
     uint8_t out[VTW_LOGIN_ANS_SIZE] = {};
     int device = c->device;
     int32_t result = 0;
@@ -558,8 +542,7 @@ void DevSim::handleRequest(Connection* c, unsigned type, uint32_t sequence, cons
         break;
     case VTW_SET_TIME_REQ: {
         std::vector<int32_t> t(8);
-        for (int i = 0; i < 8; ++i)
-            t[size_t(i)] = vtwGetInt(payload + 4 * i);
+        wire::getInts(payload, t.data(), t.size());
         if (t[0] < 1970 || t[0] > 2100 || t[1] < 1 || t[1] > 12 || t[2] < 1 || t[2] > 31 ||
             t[4] < 0 || t[4] > 23 || t[5] < 0 || t[5] > 59 || t[6] < 0 || t[6] > 60) {
             result = kErrInvalidArg;
@@ -639,8 +622,7 @@ void DevSim::raiseAlarmAt(int device, int channel, int event, int state,
     vtwPutInt(a + VTW_ALARM_CHANNEL, channel);
     vtwPutInt(a + VTW_ALARM_EVENT_NO, event);
     vtwPutInt(a + VTW_ALARM_STATE, state);
-    for (size_t i = 0; i < time.size(); ++i)
-        vtwPutInt(a + VTW_ALARM_TIME + 4 * i, time[i]);
+    wire::putInts(a + VTW_ALARM_TIME, time.data(), time.size());
     std::lock_guard lock(m_mutex);
     if (device < 0 || device >= int(m_config.devices.size()))
         return;
@@ -750,7 +732,7 @@ void DevSim::fillLanAnswer(int device, uint8_t* out) const
 
 int32_t DevSim::applyNetChange(const uint8_t* config, int* device)
 {
-    const std::string mac = getText(config + VTW_LAN_MAC, VTW_LAN_MAC_SIZE);
+    const std::string mac = wire::text(config + VTW_LAN_MAC, VTW_LAN_MAC_SIZE);
     *device = -1;
     for (size_t i = 0; i < m_current.size(); ++i)
         if (m_current[i].vendor == DevSimDevice::kNative &&
@@ -758,8 +740,8 @@ int32_t DevSim::applyNetChange(const uint8_t* config, int* device)
             *device = int(i);
     if (*device < 0)
         return 0;
-    const std::string user = getText(config + VTW_NET_USER, VTW_TEXT_SIZE);
-    const std::string password = getText(config + VTW_NET_PASSWORD, VTW_TEXT_SIZE);
+    const std::string user = wire::text(config + VTW_NET_USER, VTW_TEXT_SIZE);
+    const std::string password = wire::text(config + VTW_NET_PASSWORD, VTW_TEXT_SIZE);
     const auto& users = m_config.devices[size_t(*device)].users;
     const bool allowed = std::any_of(users.begin(), users.end(), [&](const DevSimUser& u) {
         return u.name == user && u.password == password && !u.locked;
@@ -770,7 +752,7 @@ int32_t DevSim::applyNetChange(const uint8_t* config, int* device)
     if (port <= 0 || port > 65535)
         return kErrInvalidArg;
     DevSimDevice& d = m_current[size_t(*device)];
-    d.hostName = getText(config + VTW_LAN_HOST, VTW_TEXT_SIZE);
+    d.hostName = wire::text(config + VTW_LAN_HOST, VTW_TEXT_SIZE);
     d.address = getAddress(config + VTW_LAN_ADDRESS);
     d.netmask = getAddress(config + VTW_LAN_NETMASK);
     d.gateway = getAddress(config + VTW_LAN_GATEWAY);
@@ -796,9 +778,8 @@ void DevSim::handleDatagram()
         size_t(n) != VTW_HEADER_SIZE + h.length)
         return;
     auto reply = [&](unsigned type, const uint8_t* payload, size_t size) {
-        std::vector<uint8_t> out(VTW_HEADER_SIZE + size);
-        vtwWriteHeader(out.data(), type, h.sequence, uint32_t(size));
-        memcpy(out.data() + VTW_HEADER_SIZE, payload, size);
+        const std::vector<uint8_t> out =
+            wire::message(kVtwDialect, type, h.sequence, payload, size);
         sendto(m_searchFd, out.data(), out.size(), 0, reinterpret_cast<sockaddr*>(&from), fromLen);
     };
     if (h.type == VTW_SEARCH_REQ) {

@@ -35,27 +35,6 @@ const char* typeTag(int type)
     }
 }
 
-// Six ints of the protocol (year, month, day, hour, minute, second) as device local time; -1
-// when they name no time.
-int64_t readTime(const uint8_t* p)
-{
-    int32_t f[6];
-    for (int i = 0; i < 6; ++i)
-        f[i] = vtwGetInt(p + 4 * i);
-    if (f[0] < 1970 || f[0] > 2100 || f[1] < 1 || f[1] > 12 || f[2] < 1 || f[2] > 31 || f[3] < 0 ||
-        f[3] > 23 || f[4] < 0 || f[4] > 59 || f[5] < 0 || f[5] > 60)
-        return -1;
-    tm t{};
-    t.tm_year = f[0] - 1900;
-    t.tm_mon = f[1] - 1;
-    t.tm_mday = f[2];
-    t.tm_hour = f[3];
-    t.tm_min = f[4];
-    t.tm_sec = f[5];
-    t.tm_isdst = -1;
-    return int64_t(mktime(&t));
-}
-
 void putTimeRecord(uint8_t* p, int64_t seconds)
 {
     const time_t s = time_t(seconds);
@@ -63,8 +42,7 @@ void putTimeRecord(uint8_t* p, int64_t seconds)
     localtime_r(&s, &t);
     const int32_t f[8] = {t.tm_year + 1900, t.tm_mon + 1, t.tm_mday, t.tm_wday,
                           t.tm_hour,        t.tm_min,     t.tm_sec,  t.tm_isdst > 0 ? 1 : 0};
-    for (int i = 0; i < 8; ++i)
-        vtwPutInt(p + 4 * i, f[i]);
+    wire::putInts(p, f, 8);
 }
 
 bool sendParts(int fd, const uint8_t* head, size_t headSize, const uint8_t* body, size_t bodySize)
@@ -276,8 +254,8 @@ void RecordStore::find(int device, int channels, const uint8_t* request, uint8_t
     memset(answer, 0, VTW_FIND_ANS_SIZE);
     const int32_t channel = vtwGetInt(request);
     const int32_t type = vtwGetInt(request + 4);
-    const int64_t begin = readTime(request + 8);
-    const int64_t end = readTime(request + 32);
+    const int64_t begin = readDeviceTime(request + 8);
+    const int64_t end = readDeviceTime(request + 32);
     const int32_t capacity = vtwGetInt(request + 56);
     if (channel < 0 || channel >= channels) {
         vtwPutInt(answer, kErrNotFound);
@@ -358,8 +336,8 @@ void RecordStore::serve(int fd, int device, int channels, uint32_t session, cons
     std::vector<char> nameBuffer(VTW_FILE_NAME_SIZE + 1);
     vtwGetText(request + 12, VTW_FILE_NAME_SIZE, nameBuffer.data());
     const std::string name = nameBuffer.data();
-    const int64_t begin = readTime(request + 12 + VTW_FILE_NAME_SIZE);
-    const int64_t end = readTime(request + 12 + VTW_FILE_NAME_SIZE + 24);
+    const int64_t begin = readDeviceTime(request + 12 + VTW_FILE_NAME_SIZE);
+    const int64_t end = readDeviceTime(request + 12 + VTW_FILE_NAME_SIZE + 24);
 
     auto p = std::make_shared<Playback>();
     int32_t result = 0;
@@ -538,4 +516,22 @@ void RecordStore::stop()
     m_stopping = true;
     for (const auto& [id, p] : m_playbacks)
         eventfd_write(p->eventFd, 1);
+}
+
+int64_t readDeviceTime(const uint8_t* p)
+{
+    int32_t f[6];
+    wire::getInts(p, f, 6);
+    if (f[0] < 1970 || f[0] > 2100 || f[1] < 1 || f[1] > 12 || f[2] < 1 || f[2] > 31 || f[3] < 0 ||
+        f[3] > 23 || f[4] < 0 || f[4] > 59 || f[5] < 0 || f[5] > 60)
+        return -1;
+    tm t{};
+    t.tm_year = f[0] - 1900;
+    t.tm_mon = f[1] - 1;
+    t.tm_mday = f[2];
+    t.tm_hour = f[3];
+    t.tm_min = f[4];
+    t.tm_sec = f[5];
+    t.tm_isdst = -1;
+    return int64_t(mktime(&t));
 }

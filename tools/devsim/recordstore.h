@@ -25,6 +25,10 @@ struct DevSimRecordFile
     int64_t bytes = 0; // what a download writes
 };
 
+// Six little-endian ints (year, month, day, hour, minute, second) of device local time, as both
+// dialects write times into requests, as seconds since 1970; -1 when they name no time.
+int64_t readDeviceTime(const uint8_t* p);
+
 class RecordStore
 {
 public:
