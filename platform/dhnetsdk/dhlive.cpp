@@ -18,13 +18,8 @@ void liveReader(std::shared_ptr<Link> link)
     const int fd = link->exchange.fd();
     std::vector<uint8_t> frame;
     while (wire::readFrame(fd, &frame)) {
-        DHN_DataCallback callback;
-        void* user;
-        {
-            std::lock_guard lock(link->callbackMutex);
-            callback = link->data;
-            user = link->dataUser;
-        }
+        const auto [callback, user] =
+            wire::callbackOf(link->callbackMutex, link->data, link->dataUser);
         if (callback && !link->stopping)
             callback(link->handle, DHN_DATA_FRAME, frame.data(), int32_t(frame.size()), user);
     }

@@ -102,25 +102,15 @@ void sessionReader(std::shared_ptr<Session> s)
             error = DHW_ERR_PROTOCOL;
             break;
         }
-        DHN_MessageCallback callback;
-        void* user;
-        {
-            std::lock_guard lock(layer().mutex);
-            callback = layer().message;
-            user = layer().messageUser;
-        }
+        const auto [callback, user] =
+            wire::callbackOf(layer().mutex, layer().message, layer().messageUser);
         if (callback)
             callback(DHN_MSG_ALARM, s->handle, payload.data(), int32_t(payload.size()), user);
     }
     if (!s->exchange.end(error))
         return;
-    DHN_DisconnectCallback callback;
-    void* user;
-    {
-        std::lock_guard lock(layer().mutex);
-        callback = layer().disconnect;
-        user = layer().disconnectUser;
-    }
+    const auto [callback, user] =
+        wire::callbackOf(layer().mutex, layer().disconnect, layer().disconnectUser);
     if (callback)
         callback(s->handle, s->peerText.c_str(), ntohs(s->peer.sin_port), user);
 }

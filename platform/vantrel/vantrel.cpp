@@ -133,26 +133,16 @@ void sessionReader(std::shared_ptr<Session> s)
         error = s->exchange.receive(&h, &payload, isAnswer);
         if (error != VT_OK)
             break;
-        VT_MessageCallback callback;
-        void* user;
-        {
-            std::lock_guard lock(layer().mutex);
-            callback = layer().message;
-            user = layer().messageUser;
-        }
+        const auto [callback, user] =
+            wire::callbackOf(layer().mutex, layer().message, layer().messageUser);
         if (callback)
             callback(s->handle, reinterpret_cast<const char*>(payload.data()),
                      int32_t(payload.size()), user);
     }
     if (!s->exchange.end(error))
         return;
-    VT_DisconnectCallback callback;
-    void* user;
-    {
-        std::lock_guard lock(layer().mutex);
-        callback = layer().disconnect;
-        user = layer().disconnectUser;
-    }
+    const auto [callback, user] =
+        wire::callbackOf(layer().mutex, layer().disconnect, layer().disconnectUser);
     if (callback)
         callback(s->handle, s->peerText.c_str(), ntohs(s->peer.sin_port), user);
 }
@@ -177,26 +167,15 @@ void streamReader(std::shared_ptr<Stream> st)
     }
     std::vector<uint8_t> frame;
     while (wire::readFrame(st->fd, &frame)) {
-        VT_RealDataCallback callback;
-        void* user;
-        {
-            std::lock_guard lock(st->callbackMutex);
-            callback = st->callback;
-            user = st->user;
-        }
+        const auto [callback, user] = wire::callbackOf(st->callbackMutex, st->callback, st->user);
         if (callback && !st->stopping)
             callback(st->handle, VT_DATA_FRAME, frame.data(), int32_t(frame.size()), user);
     }
     shutdown(st->fd, SHUT_RDWR);
     if (st->stopping)
         return;
-    VT_SubConnectCallback callback;
-    void* user;
-    {
-        std::lock_guard lock(layer().mutex);
-        callback = layer().subConnect;
-        user = layer().subConnectUser;
-    }
+    const auto [callback, user] =
+        wire::callbackOf(layer().mutex, layer().subConnect, layer().subConnectUser);
     if (callback)
         callback(st->login, st->handle, 0, user);
 }

@@ -13,6 +13,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <utility>
 
 struct StreamFrameHeader;
 
@@ -48,6 +49,15 @@ bool askDatagram(const Dialect& d, const sockaddr_in& target, const sockaddr_in*
 // Joins a reader, or lets it finish on its own when the caller is that reader (a callback that
 // logs out or stops its own stream).
 void finishThread(std::thread& t);
+
+// A callback and its user pointer as they are now, read under the mutex that guards them.
+template <typename Callback>
+std::pair<Callback, void*> callbackOf(std::mutex& mutex, const Callback& callback,
+                                      void* const& user)
+{
+    std::lock_guard lock(mutex);
+    return {callback, user};
+}
 
 // A device layer's error words: the socket outcomes and a peer that broke the protocol.
 struct Words : netio::ErrorWords
