@@ -2,6 +2,7 @@
 // removed through the data centre.
 #include "ccloudclient.h"
 #include "cdatacenter.h"
+#include "fixedtext.h"
 #include "ovkclient.h"
 
 #include <cstring>
@@ -9,19 +10,6 @@
 #include <optional>
 
 namespace {
-
-// Copies text into a field, cut to the field's width less its terminator.
-template <size_t N> void copyText(char (&field)[N], const char* text)
-{
-    std::memset(field, 0, N);
-    if (text)
-        std::memcpy(field, text, strnlen(text, N - 1));
-}
-
-template <size_t N> void copyField(char (&field)[N], const char (&from)[N])
-{
-    copyText(field, std::string(from, strnlen(from, N)).c_str());
-}
 
 // The logged-in cloud account, or none for a local user.
 std::optional<OVK_UserInfo> cloudAccount()
@@ -61,7 +49,7 @@ OVK_API int32_t OVK_CALL OVK_Client_AddGroup(const char* name)
     if (!name)
         return OVK_ERR_INVALID_ARG;
     OVK_DeviceGroupInfo group;
-    copyText(group.Name, name);
+    fixedtext::write(group.Name, name);
     return CDataCenter::instance()->addGroup(&group);
 }
 
@@ -128,15 +116,15 @@ OVK_API int32_t OVK_CALL OVK_Client_AddDeviceByIP(const char* address, int32_t p
     if (center->deviceCount() >= CDataCenter::MAX_DEVICES)
         return OVK_SUCCESS_AFTER_RESTART;
     OVK_DeviceInfo device;
-    copyText(device.Name, name ? name : address);
+    fixedtext::write(device.Name, name ? name : address);
     if (user)
-        copyText(device.UserName, user);
-    copyText(device.Password, password);
+        fixedtext::write(device.UserName, user);
+    fixedtext::write(device.Password, password);
     device.LoginType = OVK_LOGIN_BY_ADDRESS;
     device.Port = port;
     device.Vendor = vendor;
     device.GroupID = groupId;
-    copyText(device.Address, address);
+    fixedtext::write(device.Address, address);
     return center->addDevice(&device);
 }
 
@@ -151,11 +139,11 @@ OVK_API int32_t OVK_CALL OVK_Client_AddDeviceByID(const char* key, const char* u
     if (!parts)
         return OVK_ERR_INVALID_ARG;
     OVK_DeviceInfo device;
-    copyText(device.Name, name ? name : parts->serial.constData());
-    copyText(device.CloudID, parts->serial.constData());
+    fixedtext::write(device.Name, name ? name : parts->serial.constData());
+    fixedtext::write(device.CloudID, parts->serial.constData());
     if (user)
-        copyText(device.UserName, user);
-    copyText(device.Password, password);
+        fixedtext::write(device.UserName, user);
+    fixedtext::write(device.Password, password);
     device.LoginType = OVK_LOGIN_BY_CLOUD_ID;
     device.Vendor = vendor;
     device.GroupID = groupId;
@@ -166,9 +154,9 @@ OVK_API int32_t OVK_CALL OVK_Client_AddDeviceByID(const char* key, const char* u
     }
     OVK_LanDeviceInfo lan;
     if (center->findLanDevice(QByteArray(key), &lan) == 1) {
-        copyText(device.Address, std::string(lan.IP, strnlen(lan.IP, sizeof lan.IP)).c_str());
+        fixedtext::copyField(device.Address, sizeof device.Address, lan.IP, sizeof lan.IP);
         device.Port = lan.Port;
-        copyText(device.MAC, parts->mac.constData());
+        fixedtext::write(device.MAC, parts->mac.constData());
         device.LoginType = OVK_LOGIN_AUTO;
     }
     return center->addDevice(&device);
@@ -183,11 +171,11 @@ OVK_API int32_t OVK_CALL OVK_Client_EditDevice(int32_t id, const OVK_DeviceInfo*
     if (!current)
         return OVK_NOTHING;
     OVK_DeviceInfo device = *current;
-    copyField(device.UserName, edited->UserName);
-    copyField(device.Password, edited->Password);
-    copyField(device.Name, edited->Name);
-    copyField(device.Address, edited->Address);
-    copyField(device.CloudID, edited->CloudID);
+    fixedtext::write(device.UserName, edited->UserName);
+    fixedtext::write(device.Password, edited->Password);
+    fixedtext::write(device.Name, edited->Name);
+    fixedtext::write(device.Address, edited->Address);
+    fixedtext::write(device.CloudID, edited->CloudID);
     device.LoginType = edited->LoginType;
     device.Port = edited->Port;
     device.GroupID = edited->GroupID;
@@ -211,11 +199,11 @@ OVK_API int32_t OVK_CALL OVK_Client_EditDeviceByID(const char* key, const char* 
     OVK_DeviceInfo device = *current;
     // A null text leaves its field as it is.
     if (user)
-        copyText(device.UserName, user);
+        fixedtext::write(device.UserName, user);
     if (password)
-        copyText(device.Password, password);
+        fixedtext::write(device.Password, password);
     if (name)
-        copyText(device.Name, name);
+        fixedtext::write(device.Name, name);
     center->editDevice(device.ID, device);
     return OVK_SUCCESS;
 }
@@ -228,7 +216,7 @@ OVK_API int32_t OVK_CALL OVK_Client_RemoveDevice(int32_t id)
         if (!device)
             return OVK_ERR_NOT_EXIST;
         char serial[sizeof device->CloudID] = {};
-        std::memcpy(serial, device->CloudID, sizeof serial - 1);
+        fixedtext::write(serial, device->CloudID);
         const int deleted = CCloudClient::deleteDevice(serial, *account);
         if (deleted <= 0)
             return deleted;

@@ -4,6 +4,7 @@
 #include "ctiming.h"
 #include "devicetime.h"
 #include "dhnetsdk.h"
+#include "fixedtext.h"
 #include "mapsdkerror.h"
 
 #include <algorithm>
@@ -26,17 +27,6 @@ constexpr int kBatch = 64; // a search returns at most one batch
 constexpr int kMinAddressText = 5;
 
 CDHConnect* gInstance = nullptr;
-
-// Copies at most size bytes of text into a field of fieldSize bytes, always terminated.
-void copyText(char* field, size_t fieldSize, const void* text, size_t size)
-{
-    const char* src = static_cast<const char*>(text);
-    size_t n = 0;
-    while (n < size && n + 1 < fieldSize && src[n])
-        ++n;
-    memcpy(field, src, n);
-    memset(field + n, 0, fieldSize - n);
-}
 
 DHN_Time localTime(time_t t)
 {
@@ -128,7 +118,7 @@ int CDHConnect::login(OVK_DeviceInfo device, OVK_DeviceInfo* out)
         return OVK_ERR_NOT_SUPPORTED; // these devices have no cloud login
 
     char host[sizeof device.Address];
-    copyText(host, sizeof host, device.Address, sizeof device.Address);
+    fixedtext::copyField(host, sizeof host, device.Address, sizeof device.Address);
     const auto address = CHostResolver::resolve(host);
     if (!address)
         return 0;
@@ -244,7 +234,7 @@ bool CDHConnect::parseFileName(const char* name, int sizeKb, DHN_FileRecord* out
     if (!name || !out)
         return false;
     char bounded[kNameSize + 1];
-    copyText(bounded, sizeof bounded, name, kNameSize);
+    fixedtext::copyField(bounded, sizeof bounded, name, kNameSize);
     DHN_FileRecord f{};
     unsigned disk = 0, fileId = 0, type = 0, partition = 0, stream = 0;
     const int n = sscanf(bounded, kNameFormat, &f.begin.year, &f.begin.month, &f.begin.day,
@@ -330,7 +320,7 @@ int CDHConnect::downloadByFile(int loginHandle, int, PlaybackFileInfo* info, con
     if (!info)
         return 0;
     char name[sizeof info->fileName + 1];
-    copyText(name, sizeof name, info->fileName, sizeof info->fileName);
+    fixedtext::copyField(name, sizeof name, info->fileName, sizeof info->fileName);
     DHN_FileRecord file{};
     if (!parseFileName(name, info->size, &file))
         return 0;
@@ -375,20 +365,20 @@ bool CDHConnect::slowPlayBack(int, int, int)
 bool CDHConnect::fillLanEntry(const uint8_t* answer, OVK_LanDeviceInfo* entry)
 {
     char address[17];
-    copyText(address, sizeof address, answer, 16);
+    fixedtext::copyField(address, sizeof address, answer, 16);
     if (strlen(address) <= size_t(kMinAddressText))
         return false;
     *entry = OVK_LanDeviceInfo{};
     entry->DeviceType = 0;
     entry->Vendor = OVK_VENDOR_DAHUA;
-    copyText(entry->IP, sizeof entry->IP, address, sizeof address);
-    copyText(entry->MAC, sizeof entry->MAC, answer + 52, 32);
-    copyText(entry->SerialNO, sizeof entry->SerialNO, answer + 52, 40);
+    fixedtext::copyField(entry->IP, sizeof entry->IP, address, sizeof address);
+    fixedtext::copyField(entry->MAC, sizeof entry->MAC, answer + 52, 32);
+    fixedtext::copyField(entry->SerialNO, sizeof entry->SerialNO, answer + 52, 40);
     int32_t port;
     memcpy(&port, answer + 16, sizeof port);
     entry->Port = port;
-    copyText(entry->Netmask, sizeof entry->Netmask, answer + 20, 16);
-    copyText(entry->Gateway, sizeof entry->Gateway, answer + 36, 16);
+    fixedtext::copyField(entry->Netmask, sizeof entry->Netmask, answer + 20, 16);
+    fixedtext::copyField(entry->Gateway, sizeof entry->Gateway, answer + 36, 16);
     return true;
 }
 

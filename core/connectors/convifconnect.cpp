@@ -3,6 +3,7 @@
 #include "chostresolver.h"
 #include "crqconnect.h"
 #include "ctiming.h"
+#include "fixedtext.h"
 
 #include <QDebug>
 #include <algorithm>
@@ -23,22 +24,6 @@ COnvifConnect* gInstance = nullptr;
 
 std::mutex gClockMutex;
 COnvifConnect::Clock gClock;
-
-// Copies at most size bytes of text into a field of fieldSize bytes, always terminated.
-void copyText(char* field, size_t fieldSize, const char* text, size_t size)
-{
-    size_t n = 0;
-    while (n < size && n + 1 < fieldSize && text[n])
-        ++n;
-    memcpy(field, text, n);
-    memset(field + n, 0, fieldSize - n);
-}
-
-// A record's text field as a terminated string, even when the field is full.
-template <size_t N> std::string fieldText(const char (&field)[N])
-{
-    return std::string(field, strnlen(field, N));
-}
 
 COnvifConnect::ClockReading systemClock()
 {
@@ -145,15 +130,15 @@ int COnvifConnect::login(OVK_DeviceInfo device, OVK_DeviceInfo* out)
     applyTiming();
     ONVIF_SetConnectTime(CTiming::instance().onvifConnectMs, kConnectTries);
     if (device.LoginType != OVK_LOGIN_BY_CLOUD_ID) {
-        const auto address = CHostResolver::resolve(fieldText(device.Address));
+        const auto address = CHostResolver::resolve(fixedtext::text(device.Address));
         if (!address)
             return 0;
         inet_ntop(AF_INET, &*address, device.Address, sizeof device.Address);
     }
     int32_t error = 0;
-    const int handle = ONVIF_Login(fieldText(device.Address).c_str(), device.Port,
-                                   fieldText(device.UserName).c_str(),
-                                   fieldText(device.Password).c_str(), 0, 0, 0, &error);
+    const int handle = ONVIF_Login(fixedtext::text(device.Address).c_str(), device.Port,
+                                   fixedtext::text(device.UserName).c_str(),
+                                   fixedtext::text(device.Password).c_str(), 0, 0, 0, &error);
     if (handle <= 0) {
         // The layer's own word, unmapped: its values already match our result codes.
         if (out)
@@ -166,7 +151,7 @@ int COnvifConnect::login(OVK_DeviceInfo device, OVK_DeviceInfo* out)
     int32_t returned = 0;
     ONVIF_DeviceInfo info{};
     if (ONVIF_GetDevConfig(handle, ONVIF_CFG_DEVICE_INFO, -1, &info, sizeof info, &returned) == 1)
-        copyText(out->CloudID, sizeof out->CloudID, info.serialNumber, kCloudIdLength);
+        fixedtext::copyField(out->CloudID, sizeof out->CloudID, info.serialNumber, kCloudIdLength);
     // Asked with size 4, the layer writes its whole 160-byte record.
     ONVIF_IoInfo io{};
     if (ONVIF_GetDevConfig(handle, ONVIF_CFG_DEVICE_INFO, -1, &io, ONVIF_IO_INFO_REQUEST,
@@ -190,7 +175,7 @@ int COnvifConnect::login(OVK_DeviceInfo device, OVK_DeviceInfo* out)
             out->DigitalChan = digital;
         } else {
             qWarning("ONVIF device %s: no channel table row %d, channel counts kept",
-                     fieldText(device.Address).c_str(), row);
+                     fixedtext::text(device.Address).c_str(), row);
         }
     }
     out->loginStatus = 1;
@@ -404,21 +389,25 @@ void COnvifConnect::fillLanEntry(const ONVIF_LanAnswer& answer, OVK_LanDeviceInf
     *entry = OVK_LanDeviceInfo{};
     entry->DeviceType = answer.deviceType;
     entry->Vendor = OVK_VENDOR_ONVIF;
-    copyText(entry->Gateway, sizeof entry->Gateway, answer.gateway, sizeof answer.gateway);
-    copyText(entry->IP, sizeof entry->IP, answer.address, sizeof answer.address);
-    copyText(entry->Netmask, sizeof entry->Netmask, answer.netmask, sizeof answer.netmask);
-    copyText(entry->MAC, sizeof entry->MAC, answer.mac, sizeof answer.mac);
+    fixedtext::copyField(entry->Gateway, sizeof entry->Gateway, answer.gateway,
+                         sizeof answer.gateway);
+    fixedtext::copyField(entry->IP, sizeof entry->IP, answer.address, sizeof answer.address);
+    fixedtext::copyField(entry->Netmask, sizeof entry->Netmask, answer.netmask,
+                         sizeof answer.netmask);
+    fixedtext::copyField(entry->MAC, sizeof entry->MAC, answer.mac, sizeof answer.mac);
     entry->Port = answer.port;
     entry->netParams[0] = answer.httpPort;
     entry->netParams[1] = answer.reserved4;
-    copyText(entry->HostName, sizeof entry->HostName, answer.hostName, sizeof answer.hostName);
+    fixedtext::copyField(entry->HostName, sizeof entry->HostName, answer.hostName,
+                         sizeof answer.hostName);
     if (answer.serial[0] != 0) {
-        copyText(entry->SerialNO, sizeof entry->SerialNO, answer.serial, kLanSerialSize);
+        fixedtext::copyField(entry->SerialNO, sizeof entry->SerialNO, answer.serial,
+                             kLanSerialSize);
     } else if (entry->MAC[0] != 0) {
         // Without a MAC the derived serial would be the same for every such device.
         char serial[33] = {};
         CRQConnect::deriveSerial(entry->MAC, serial);
-        copyText(entry->SerialNO, sizeof entry->SerialNO, serial, sizeof serial);
+        fixedtext::copyField(entry->SerialNO, sizeof entry->SerialNO, serial, sizeof serial);
     }
 }
 

@@ -3,6 +3,7 @@
 #include "chostresolver.h"
 #include "cipher.h"
 #include "ctiming.h"
+#include "fixedtext.h"
 #include "mapsdkerror.h"
 #include "vantrel.h"
 
@@ -52,17 +53,6 @@ void writeInt(uint8_t* p, int32_t v)
     memcpy(p, &v, sizeof v);
 }
 
-// Copies at most size bytes of text into a field of fieldSize bytes, always terminated.
-void copyText(char* field, size_t fieldSize, const void* text, size_t size)
-{
-    const char* src = static_cast<const char*>(text);
-    size_t n = 0;
-    while (n < size && n + 1 < fieldSize && src[n])
-        ++n;
-    memcpy(field, src, n);
-    memset(field + n, 0, fieldSize - n);
-}
-
 VT_Time localNow(bool withDaylight)
 {
     const time_t now = time(nullptr);
@@ -77,7 +67,7 @@ void putDotted(uint8_t* out, const char* text)
 {
     in_addr a{};
     char bounded[16];
-    copyText(bounded, sizeof bounded, text, 16);
+    fixedtext::copyField(bounded, sizeof bounded, text, 16);
     if (inet_pton(AF_INET, bounded, &a) == 1)
         memcpy(out, &a, 4);
 }
@@ -132,7 +122,7 @@ int CRQConnect::login(OVK_DeviceInfo device, OVK_DeviceInfo* out)
                           info.data(), &error, device.connMode);
     } else {
         char host[sizeof device.Address];
-        copyText(host, sizeof host, device.Address, sizeof device.Address);
+        fixedtext::copyField(host, sizeof host, device.Address, sizeof device.Address);
         const auto address = CHostResolver::resolve(host);
         if (!address)
             return 0;
@@ -155,7 +145,8 @@ int CRQConnect::login(OVK_DeviceInfo device, OVK_DeviceInfo* out)
         out->AlarmInputChan = readInt(&info[kInfoAlarmIn]);
         out->AlarmChan = readInt(&info[kInfoAlarmOut]);
         if (info[kInfoSerial] != 0)
-            copyText(out->CloudID, sizeof out->CloudID, &info[kInfoSerial], kInfoSerialSize);
+            fixedtext::copyField(out->CloudID, sizeof out->CloudID, &info[kInfoSerial],
+                                 kInfoSerialSize);
     }
     const VT_Time now = localNow(true);
     VT_SetDeviceTime(handle, &now);
@@ -305,13 +296,13 @@ void CRQConnect::fillLanEntry(const uint8_t* answer, OVK_LanDeviceInfo* entry)
     *entry = OVK_LanDeviceInfo{};
     entry->DeviceType = 0;
     entry->Vendor = OVK_VENDOR_NATIVE;
-    copyText(entry->HostName, sizeof entry->HostName, answer, 64);
+    fixedtext::copyField(entry->HostName, sizeof entry->HostName, answer, 64);
     char* dotted[3] = {entry->IP, entry->Netmask, entry->Gateway};
     for (int i = 0; i < 3; ++i) {
         const uint8_t* a = answer + 64 + 4 * i;
         snprintf(dotted[i], 16, "%d.%d.%d.%d", a[0], a[1], a[2], a[3]);
     }
-    copyText(entry->MAC, sizeof entry->MAC, answer + kLanMac, sizeof entry->MAC);
+    fixedtext::copyField(entry->MAC, sizeof entry->MAC, answer + kLanMac, sizeof entry->MAC);
     entry->Port = readInt(answer + 80);
     const int from[7] = {88, 76, 84, 92, -1, 100, 104};
     for (int i = 0; i < 7; ++i)
@@ -319,11 +310,12 @@ void CRQConnect::fillLanEntry(const uint8_t* answer, OVK_LanDeviceInfo* entry)
             entry->netParams[i] = readInt(answer + from[i]);
     entry->netFlag = answer[108];
     if (answer[kLanSerial] != 0) {
-        copyText(entry->SerialNO, sizeof entry->SerialNO, answer + kLanSerial, kLanSerialSize);
+        fixedtext::copyField(entry->SerialNO, sizeof entry->SerialNO, answer + kLanSerial,
+                             kLanSerialSize);
     } else {
         char serial[33];
         deriveSerial(entry->MAC, serial);
-        copyText(entry->SerialNO, sizeof entry->SerialNO, serial, sizeof serial);
+        fixedtext::copyField(entry->SerialNO, sizeof entry->SerialNO, serial, sizeof serial);
     }
 }
 
@@ -382,7 +374,7 @@ int CRQConnect::modifyNetWithoutLogin(NetChangeRequest* request)
         return OVK_ERR_INVALID_ARG;
     const OVK_LanDeviceInfo& lan = request->lan;
     uint8_t config[VT_NET_CONFIG_SIZE] = {};
-    copyText(reinterpret_cast<char*>(config), 64, lan.HostName, sizeof lan.HostName);
+    fixedtext::copyField(reinterpret_cast<char*>(config), 64, lan.HostName, sizeof lan.HostName);
     putDotted(config + 64, lan.IP);
     putDotted(config + 68, lan.Netmask);
     putDotted(config + 72, lan.Gateway);
@@ -391,13 +383,13 @@ int CRQConnect::modifyNetWithoutLogin(NetChangeRequest* request)
     for (int i = 0; i < 6; ++i)
         writeInt(config + to[i], lan.netParams[i]);
     config[108] = lan.netFlag;
-    copyText(reinterpret_cast<char*>(config + kLanMac), 32, lan.MAC, sizeof lan.MAC);
-    copyText(reinterpret_cast<char*>(config + kNetUser), 64, request->userName,
-             sizeof request->userName);
-    copyText(reinterpret_cast<char*>(config + kNetPassword), 64, request->password,
-             sizeof request->password);
-    copyText(reinterpret_cast<char*>(config + kNetPcMac), 32, request->pcMac,
-             sizeof request->pcMac);
+    fixedtext::copyField(reinterpret_cast<char*>(config + kLanMac), 32, lan.MAC, sizeof lan.MAC);
+    fixedtext::copyField(reinterpret_cast<char*>(config + kNetUser), 64, request->userName,
+                         sizeof request->userName);
+    fixedtext::copyField(reinterpret_cast<char*>(config + kNetPassword), 64, request->password,
+                         sizeof request->password);
+    fixedtext::copyField(reinterpret_cast<char*>(config + kNetPcMac), 32, request->pcMac,
+                         sizeof request->pcMac);
     writeInt(config + kNetFlag, request->flag);
     int result = VT_SetNetWithoutLogin(VT_CMD_NET_WITHOUT_LOGIN, -1, config, VT_NET_CONFIG_SIZE,
                                        CTiming::instance().nativeNetChangeMs);

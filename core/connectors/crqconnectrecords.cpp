@@ -2,6 +2,7 @@
 // by file or time, and their control.
 #include "crqconnect.h"
 #include "ctiming.h"
+#include "fixedtext.h"
 #include "vantrel.h"
 
 #include <algorithm>
@@ -44,10 +45,7 @@ bool fileRecordOf(const PlaybackFileInfo* info, VT_FileRecord* out)
     *out = VT_FileRecord{};
     out->channel = info->channel;
     out->sizeKB = info->size;
-    size_t n = 0;
-    while (n < sizeof info->fileName && n + 1 < sizeof out->name && info->fileName[n])
-        ++n;
-    memcpy(out->name, info->fileName, n);
+    fixedtext::copyField(out->name, sizeof out->name, info->fileName, sizeof info->fileName);
     out->begin = toTimeRecord(info->begin);
     out->end = toTimeRecord(info->end);
     return true;
@@ -186,8 +184,7 @@ void CRQConnect::runSearch(const SearchJob& job)
             e = RecordFileEntry{};
             e.channel = r.channel;
             e.size = r.sizeKB;
-            memcpy(e.fileName, r.name, sizeof e.fileName);
-            e.fileName[sizeof e.fileName - 1] = 0;
+            fixedtext::copyField(e.fileName, sizeof e.fileName, r.name, sizeof r.name);
             e.recordType = recordTypeOfName(e.fileName);
             toEntryTime(e.begin, r.begin);
             toEntryTime(e.end, r.end);

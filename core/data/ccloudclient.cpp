@@ -2,6 +2,7 @@
 
 #include "capphome.h"
 #include "ctiming.h"
+#include "fixedtext.h"
 #include "mapclouderror.h"
 #include "rqcloud.h"
 
@@ -18,19 +19,6 @@ std::mutex g_mutex;
 // client elsewhere, points it back.
 QByteArray g_accountServer;
 
-// A text into a field of the cloud records: cut to the field's width, the rest zero.
-template <size_t N> void putText(char (&field)[N], const char* text)
-{
-    std::memset(field, 0, N);
-    if (text)
-        std::strncpy(field, text, N);
-}
-
-template <size_t N> QByteArray fieldText(const char (&field)[N])
-{
-    return QByteArray(field, qsizetype(strnlen(field, N)));
-}
-
 int mapped(int result)
 {
     return result > 0 ? 1 : mapCloudError(result);
@@ -39,13 +27,6 @@ int mapped(int result)
 int timeoutMs()
 {
     return CTiming::instance().cloudTimeoutMs;
-}
-
-// Copies a field of the update answer back into the caller's buffer, as strncpy does: it stops
-// at a zero byte and zero-fills the rest.
-void copyBack(char* to, const char* from, size_t width)
-{
-    std::strncpy(to, from, width);
 }
 
 } // namespace
@@ -66,8 +47,9 @@ int CCloudClient::listDevices(const OVK_UserInfo& account, std::vector<CloudDevi
     int result;
     {
         std::lock_guard lock(g_mutex);
-        result = RQCloudClient_GetDeviceByUserName(list.data(), fieldText(account.Name).constData(),
-                                                   fieldText(account.Password).constData());
+        result = RQCloudClient_GetDeviceByUserName(list.data(),
+                                                   fixedtext::bytes(account.Name).constData(),
+                                                   fixedtext::bytes(account.Password).constData());
     }
     if (result < 0)
         return mapCloudError(result);
@@ -80,17 +62,17 @@ int CCloudClient::addDevice(const OVK_DeviceInfo& device, const OVK_UserInfo& ac
 {
     CloudDeviceAddInfo info;
     std::memset(&info, 0, sizeof info);
-    putText(info.CloudID, fieldText(device.CloudID).constData());
-    putText(info.Name, fieldText(device.Name).constData());
-    putText(info.Address, PLACEHOLDER_ADDRESS);
+    fixedtext::writeWide(info.CloudID, fixedtext::bytes(device.CloudID).constData());
+    fixedtext::writeWide(info.Name, fixedtext::bytes(device.Name).constData());
+    fixedtext::writeWide(info.Address, PLACEHOLDER_ADDRESS);
     char port[16];
     std::snprintf(port, sizeof port, "%d", device.Port);
-    putText(info.Port, port);
-    putText(info.UserName, fieldText(device.UserName).constData());
-    putText(info.Password, fieldText(device.Password).constData());
+    fixedtext::writeWide(info.Port, port);
+    fixedtext::writeWide(info.UserName, fixedtext::bytes(device.UserName).constData());
+    fixedtext::writeWide(info.Password, fixedtext::bytes(device.Password).constData());
     std::lock_guard lock(g_mutex);
-    return mapped(RQCloudClient_AddDevice(info, fieldText(account.Name).constData(),
-                                          fieldText(account.Password).constData()));
+    return mapped(RQCloudClient_AddDevice(info, fixedtext::bytes(account.Name).constData(),
+                                          fixedtext::bytes(account.Password).constData()));
 }
 
 int CCloudClient::changeDevice(const char* cloudSerial, const OVK_DeviceInfo& device,
@@ -98,20 +80,21 @@ int CCloudClient::changeDevice(const char* cloudSerial, const OVK_DeviceInfo& de
 {
     CloudDeviceEntry entry;
     std::memset(&entry, 0, sizeof entry);
-    putText(entry.CloudID, cloudSerial);
-    putText(entry.Name, fieldText(device.Name).constData());
-    putText(entry.UserName, fieldText(device.UserName).constData());
-    putText(entry.Password, fieldText(device.Password).constData());
+    fixedtext::writeWide(entry.CloudID, cloudSerial);
+    fixedtext::writeWide(entry.Name, fixedtext::bytes(device.Name).constData());
+    fixedtext::writeWide(entry.UserName, fixedtext::bytes(device.UserName).constData());
+    fixedtext::writeWide(entry.Password, fixedtext::bytes(device.Password).constData());
     std::lock_guard lock(g_mutex);
-    return mapped(RQCloudClient_ChangeDevInfo(&entry, fieldText(account.Name).constData(),
-                                              fieldText(account.Password).constData()));
+    return mapped(RQCloudClient_ChangeDevInfo(&entry, fixedtext::bytes(account.Name).constData(),
+                                              fixedtext::bytes(account.Password).constData()));
 }
 
 int CCloudClient::deleteDevice(const char* cloudSerial, const OVK_UserInfo& account)
 {
     std::lock_guard lock(g_mutex);
-    return mapped(RQCloudClient_DeleteDevice(cloudSerial, fieldText(account.Name).constData(),
-                                             fieldText(account.Password).constData()));
+    return mapped(RQCloudClient_DeleteDevice(cloudSerial,
+                                             fixedtext::bytes(account.Name).constData(),
+                                             fixedtext::bytes(account.Password).constData()));
 }
 
 int CCloudClient::checkUpdate(char* buffer)
@@ -126,8 +109,8 @@ int CCloudClient::checkUpdate(char* buffer)
     std::memcpy(answer->Version, buffer, sizeof answer->Version);
     auto request = std::make_unique<CloudUpdateRequest>();
     std::memset(request.get(), 0, sizeof *request);
-    putText(request->Product, "1");
-    putText(request->Build, "2015-06-23-15");
+    fixedtext::writeWide(request->Product, "1");
+    fixedtext::writeWide(request->Build, "2015-06-23-15");
 
     int result;
     {
@@ -139,8 +122,8 @@ int CCloudClient::checkUpdate(char* buffer)
     }
     if (result < 0)
         return -1;
-    copyBack(buffer + 32, answer->UpdateText, sizeof answer->UpdateText);
-    copyBack(buffer + 160, answer->Description, sizeof answer->Description);
-    copyBack(buffer, answer->Version, sizeof answer->Version);
+    fixedtext::writeWide(buffer + 32, sizeof answer->UpdateText, answer->UpdateText);
+    fixedtext::writeWide(buffer + 160, sizeof answer->Description, answer->Description);
+    fixedtext::writeWide(buffer, sizeof answer->Version, answer->Version);
     return answer->Result;
 }

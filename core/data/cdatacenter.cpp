@@ -7,6 +7,7 @@
 #include "clibraryconfig.h"
 #include "ctiming.h"
 #include "cwndstate.h"
+#include "fixedtext.h"
 
 #include <chrono>
 #include <cstdio>
@@ -22,11 +23,6 @@ ILoginControl* g_loginQueue = nullptr;
 
 constexpr int PREVIEW_WINDOWS = 256;
 const QByteArray ALL_ZERO_SERIAL = QByteArrayLiteral("000000000000");
-
-template <size_t N> QByteArray fieldText(const char (&field)[N])
-{
-    return QByteArray(field, qsizetype(strnlen(field, N)));
-}
 
 template <size_t N> bool sameField(const char (&a)[N], const char (&b)[N])
 {
@@ -107,8 +103,8 @@ std::optional<CDataCenter::DeviceKey> CDataCenter::splitDeviceKey(const char* ke
 
 QByteArray CDataCenter::lanKeyOf(const OVK_LanDeviceInfo& answer)
 {
-    const QByteArray serial = fieldText(answer.SerialNO);
-    const QByteArray mac = fieldText(answer.MAC);
+    const QByteArray serial = fixedtext::bytes(answer.SerialNO);
+    const QByteArray mac = fixedtext::bytes(answer.MAC);
     switch (answer.Vendor) {
     case OVK_VENDOR_NATIVE:
         return serial + '_' + mac;
@@ -217,7 +213,7 @@ OVK_DeviceGroupInfo* CDataCenter::findGroup(int id)
 
 int CDataCenter::addGroup(OVK_DeviceGroupInfo* group)
 {
-    if (store().findGroupByName(QString::fromLocal8Bit(fieldText(group->Name)))) {
+    if (store().findGroupByName(QString::fromLocal8Bit(fixedtext::bytes(group->Name)))) {
         group->ID = -1;
         return -1;
     }
@@ -260,9 +256,8 @@ void CDataCenter::queueRelogin(int deviceId)
 
 void CDataCenter::queueByReachability(int deviceId, const char* address, int timeoutMs)
 {
-    char copy[sizeof(OVK_DeviceInfo::Address)] = {};
-    if (address)
-        std::strncpy(copy, address, sizeof copy - 1);
+    char copy[sizeof(OVK_DeviceInfo::Address)];
+    fixedtext::write(copy, address);
     if (CDeviceProbe::answers(copy, timeoutMs))
         queueLoginNow(deviceId);
     else
@@ -288,7 +283,7 @@ void CDataCenter::reservePreviewWindow(int deviceId)
 
 int CDataCenter::addDevice(OVK_DeviceInfo* device)
 {
-    if (findDeviceByName(fieldText(device->Name))) {
+    if (findDeviceByName(fixedtext::bytes(device->Name))) {
         device->ID = -1;
         return OVK_ERR_NAME_USED;
     }
@@ -304,7 +299,7 @@ int CDataCenter::addDevice(OVK_DeviceInfo* device)
 
 int CDataCenter::editDevice(int id, const OVK_DeviceInfo& device, bool relogin)
 {
-    const std::optional<OVK_DeviceInfo> other = findDeviceByName(fieldText(device.Name));
+    const std::optional<OVK_DeviceInfo> other = findDeviceByName(fixedtext::bytes(device.Name));
     if (other && other->ID != id)
         return -1;
     OVK_DeviceInfo before;
@@ -437,13 +432,10 @@ void CDataCenter::updateLanDevice(const QByteArray& key, const OVK_LanDeviceInfo
     if (!device)
         return;
     OVK_DeviceInfo moved = *device;
-    const QByteArray ip = fieldText(answer.IP);
-    if (sameField(moved.Name, moved.Address)) {
-        std::memset(moved.Name, 0, sizeof moved.Name);
-        std::memcpy(moved.Name, ip.constData(), size_t(ip.size()));
-    }
-    std::memset(moved.Address, 0, sizeof moved.Address);
-    std::memcpy(moved.Address, ip.constData(), size_t(ip.size()));
+    const QByteArray ip = fixedtext::bytes(answer.IP);
+    if (sameField(moved.Name, moved.Address))
+        fixedtext::write(moved.Name, ip);
+    fixedtext::write(moved.Address, ip);
     moved.Port = answer.Port;
     // The device is queued below by its new address, not through a relogin.
     editDevice(moved.ID, moved, false);

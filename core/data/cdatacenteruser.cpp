@@ -9,17 +9,13 @@
 #include "ctiming.h"
 #include "cuserdatafolder.h"
 #include "cuserinfomanager.h"
+#include "fixedtext.h"
 #include "rqcloud.h"
 
 #include <QDir>
 #include <cstring>
 
 namespace {
-
-template <size_t N> QByteArray fieldText(const char (&field)[N])
-{
-    return QByteArray(field, qsizetype(strnlen(field, N)));
-}
 
 void callIfSet(const std::function<void()>& load)
 {
@@ -74,7 +70,7 @@ void CDataCenter::userDataDir(const OVK_UserInfo& user)
         return;
     }
     CUserDataFolder::set(CAppHome::path() + QStringLiteral("/data/") + QLatin1String(kind) +
-                         QLatin1Char('/') + QString::fromLocal8Bit(fieldText(user.Name)));
+                         QLatin1Char('/') + QString::fromLocal8Bit(fixedtext::bytes(user.Name)));
 }
 
 bool CDataCenter::makeUserFolder(const char* kind, const QByteArray& name)
@@ -93,14 +89,14 @@ int CDataCenter::loginLocal(const char* name, const char* password)
     const std::optional<OVK_UserInfo> user = findUser(name);
     if (!user)
         return OVK_ERR_USER_NOT_EXIST;
-    if (std::strcmp(fieldText(user->Password).constData(), password) != 0)
+    if (std::strcmp(fixedtext::bytes(user->Password).constData(), password) != 0)
         return OVK_ERR_INVALID_PASSWORD;
-    if (fieldText(loggedInUser().Name) == fieldText(user->Name))
+    if (fixedtext::bytes(loggedInUser().Name) == fixedtext::bytes(user->Name))
         return OVK_SUCCESS;
     OVK_UserInfo loggedIn = *user;
     loggedIn.cloudAccount = 0;
     userDataDir(loggedIn);
-    makeUserFolder("users", fieldText(loggedIn.Name));
+    makeUserFolder("users", fixedtext::bytes(loggedIn.Name));
     restartReload();
     return OVK_SUCCESS;
 }
@@ -115,8 +111,8 @@ int CDataCenter::loginCloud(const char* name, const char* password, const char* 
 
     OVK_UserInfo account;
     account.ID = 2;
-    std::strncpy(account.Name, name, sizeof account.Name - 1);
-    std::strncpy(account.Password, password, sizeof account.Password - 1);
+    fixedtext::write(account.Name, name);
+    fixedtext::write(account.Password, password);
     account.cloudAccount = 1;
     account.Type = 1;
     account.Right = 65535;
@@ -128,7 +124,7 @@ int CDataCenter::loginCloud(const char* name, const char* password, const char* 
 
     userDataDir(account);
     importCloudDevices(entries);
-    makeUserFolder("cloudusers", fieldText(account.Name));
+    makeUserFolder("cloudusers", fixedtext::bytes(account.Name));
     restartReload();
     return OVK_SUCCESS;
 }
@@ -216,9 +212,9 @@ void CDataCenter::scheduleLogins()
     for (int id : deviceIds()) {
         if (m_stopping)
             return;
-        char address[sizeof(OVK_DeviceInfo::Address)] = {};
+        char address[sizeof(OVK_DeviceInfo::Address)];
         if (const std::optional<OVK_DeviceInfo> device = findDevice(id))
-            std::memcpy(address, device->Address, sizeof address - 1);
+            fixedtext::write(address, device->Address);
         else
             continue;
         (CDeviceProbe::answers(address, pingMs) ? now : later).push_back(id);

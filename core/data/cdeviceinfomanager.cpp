@@ -4,6 +4,7 @@
 #include "cshareddevice.h"
 #include "csqlstore.h"
 #include "cuserdatafolder.h"
+#include "fixedtext.h"
 
 #include <atomic>
 #include <cstring>
@@ -46,30 +47,18 @@ QVariant textValue(QString text)
 
 template <size_t N> QVariant localText(const char (&field)[N])
 {
-    return textValue(QString::fromLocal8Bit(field, qsizetype(strnlen(field, N))));
+    return textValue(QString::fromLocal8Bit(fixedtext::bytes(field)));
 }
 
 template <size_t N> QVariant latinText(const char (&field)[N])
 {
-    return textValue(QString::fromLatin1(field, qsizetype(strnlen(field, N))));
-}
-
-template <size_t N> void copyText(char (&field)[N], const QByteArray& text)
-{
-    std::memset(field, 0, N);
-    std::memcpy(field, text.constData(), std::min(size_t(text.size()), N - 1));
-}
-
-template <size_t N> bool sameText(const char (&field)[N], const QByteArray& text)
-{
-    return strnlen(field, N) == size_t(text.size()) &&
-           std::memcmp(field, text.constData(), size_t(text.size())) == 0;
+    return textValue(QString::fromLatin1(fixedtext::bytes(field)));
 }
 
 QVariantList deviceValues(const OVK_DeviceInfo& d)
 {
-    char plain[sizeof d.Password + 1] = {};
-    std::memcpy(plain, d.Password, strnlen(d.Password, sizeof d.Password));
+    char plain[sizeof d.Password + 1];
+    fixedtext::copyField(plain, sizeof plain, d.Password, sizeof d.Password);
     char cipher[256] = {};
     encryptText(plain, cipher, sizeof cipher);
     return {d.GroupID,
@@ -96,12 +85,12 @@ OVK_DeviceInfo* deviceFromRow(const QVariantList& row)
     auto* d = new OVK_DeviceInfo;
     d->ID = row.value(0).toInt();
     d->GroupID = row.value(1).toInt();
-    copyText(d->Name, row.value(2).toString().toLocal8Bit());
-    copyText(d->Address, row.value(3).toString().toLocal8Bit());
+    fixedtext::write(d->Name, row.value(2).toString().toLocal8Bit());
+    fixedtext::write(d->Address, row.value(3).toString().toLocal8Bit());
     d->Port = row.value(4).toInt();
-    copyText(d->CloudID, row.value(5).toString().toLocal8Bit());
-    copyText(d->MAC, row.value(6).toString().toLocal8Bit());
-    copyText(d->UserName, row.value(7).toString().toLocal8Bit());
+    fixedtext::write(d->CloudID, row.value(5).toString().toLocal8Bit());
+    fixedtext::write(d->MAC, row.value(6).toString().toLocal8Bit());
+    fixedtext::write(d->UserName, row.value(7).toString().toLocal8Bit());
     const QByteArray cipher = row.value(8).toString().toLatin1();
     std::memset(d->Password, 0, sizeof d->Password);
     decryptText(cipher.constData(), d->Password, sizeof d->Password);
@@ -120,7 +109,7 @@ OVK_DeviceGroupInfo* newGroup(int id, const QByteArray& name)
 {
     auto* g = new OVK_DeviceGroupInfo;
     g->ID = id;
-    copyText(g->Name, name);
+    fixedtext::write(g->Name, name);
     return g;
 }
 
@@ -240,7 +229,7 @@ bool CDeviceInfoManager::addGroup(OVK_DeviceGroupInfo* group)
     }
     if (!m_sql)
         return false;
-    const QByteArray name(group->Name, qsizetype(strnlen(group->Name, sizeof group->Name)));
+    const QByteArray name = fixedtext::bytes(group->Name);
     const CSqlResult inserted = m_sql->exec(QStringLiteral("INSERT INTO Groups (Name)VALUES(?)"),
                                             {textValue(QString::fromLocal8Bit(name))});
     if (!inserted.ok || !inserted.lastInsertId.isValid())
@@ -385,7 +374,7 @@ OVK_DeviceInfo* CDeviceInfoManager::findDeviceByName(const QString& name)
 {
     std::lock_guard lock(m_deviceLock);
     for (auto& [id, device] : m_devices) {
-        if (QString::fromLocal8Bit(device->Name, qsizetype(strnlen(device->Name, 64))) == name)
+        if (QString::fromLocal8Bit(fixedtext::bytes(device->Name)) == name)
             return device;
     }
     return nullptr;
@@ -409,7 +398,7 @@ OVK_DeviceInfo* CDeviceInfoManager::findDeviceByKey(const QString& key)
         return nullptr;
     std::lock_guard lock(m_deviceLock);
     for (auto& [id, device] : m_devices) {
-        if (sameText(device->CloudID, serial) && sameText(device->MAC, mac))
+        if (fixedtext::bytes(device->CloudID) == serial && fixedtext::bytes(device->MAC) == mac)
             return device;
     }
     return nullptr;
@@ -450,7 +439,7 @@ OVK_DeviceGroupInfo* CDeviceInfoManager::findGroupByName(const QString& name)
 {
     std::lock_guard lock(m_groupLock);
     for (auto& [id, group] : m_groups) {
-        if (QString::fromLocal8Bit(group->Name, qsizetype(strnlen(group->Name, 64))) == name)
+        if (QString::fromLocal8Bit(fixedtext::bytes(group->Name)) == name)
             return group;
     }
     return nullptr;

@@ -2,6 +2,7 @@
 
 #include "csqlstore.h"
 #include "cuserdatafolder.h"
+#include "fixedtext.h"
 #include "pathutils.h"
 
 #include <QDateTime>
@@ -65,7 +66,7 @@ CLocalRecordRow rowFromColumns(const QVariantList& columns)
 
 QString pathOf(const CLocalRecordRow& row)
 {
-    return QString::fromUtf8(row.path, qsizetype(strnlen(row.path, sizeof row.path)));
+    return QString::fromUtf8(fixedtext::bytes(row.path));
 }
 
 // The disk text of a record disk as the rows name it. A disk that is not mounted now keeps its

@@ -3,6 +3,7 @@
 #include "capphome.h"
 #include "cipher.h"
 #include "csqlstore.h"
+#include "fixedtext.h"
 
 #include <QDir>
 #include <QSettings>
@@ -20,17 +21,6 @@ QVariant textValue(const QByteArray& local)
     return text.isNull() ? QVariant(QStringLiteral("")) : QVariant(text);
 }
 
-template <size_t N> QByteArray fieldText(const char (&field)[N])
-{
-    return QByteArray(field, qsizetype(strnlen(field, N)));
-}
-
-template <size_t N> void copyText(char (&field)[N], const QByteArray& text)
-{
-    std::memset(field, 0, N);
-    std::memcpy(field, text.constData(), std::min(size_t(text.size()), N - 1));
-}
-
 QByteArray encipher(const QByteArray& plain)
 {
     char cipher[256] = {};
@@ -43,7 +33,7 @@ OVK_UserInfo userFromRow(const QVariantList& row)
 {
     OVK_UserInfo user;
     user.ID = row.value(0).toInt();
-    copyText(user.Name, row.value(1).toString().toLocal8Bit());
+    fixedtext::write(user.Name, row.value(1).toString().toLocal8Bit());
     const QByteArray cipher = row.value(2).toString().toLatin1();
     decryptPassword(cipher.constData(), user.Password, sizeof user.Password);
     user.cloudAccount = 0;
@@ -130,7 +120,7 @@ std::optional<OVK_UserInfo> CUserInfoManager::findUser(const char* name)
     const QByteArray wanted(name);
     std::lock_guard lock(m_lock);
     for (const auto& [id, user] : m_users) {
-        if (fieldText(user.Name) == wanted)
+        if (fixedtext::bytes(user.Name) == wanted)
             return user;
     }
     return std::nullopt;
@@ -163,8 +153,8 @@ std::optional<OVK_UserInfo> CUserInfoManager::nextUser()
 
 int CUserInfoManager::addUser(const OVK_UserInfo& user)
 {
-    const QByteArray name = fieldText(user.Name);
-    const QVariantList values{textValue(name), textValue(encipher(fieldText(user.Password))),
+    const QByteArray name = fixedtext::bytes(user.Name);
+    const QVariantList values{textValue(name), textValue(encipher(fixedtext::bytes(user.Password))),
                               user.Type, user.Right};
     const CSqlResult selected = m_sql->run([&](QSqlDatabase& db) {
         if (!CSqlStore::exec(db, INSERT_USER, values).ok)
@@ -183,17 +173,17 @@ int CUserInfoManager::addUser(const OVK_UserInfo& user)
 
 int CUserInfoManager::editUser(int id, const OVK_UserInfo& user)
 {
-    const QByteArray name = fieldText(user.Name);
+    const QByteArray name = fixedtext::bytes(user.Name);
     const CSqlResult updated = m_sql->exec(
         QStringLiteral("UPDATE Users SET Name=?,Password=?, Right=? WHERE ID=?"),
-        {textValue(name), textValue(encipher(fieldText(user.Password))), user.Right, id});
+        {textValue(name), textValue(encipher(fixedtext::bytes(user.Password))), user.Right, id});
     if (!updated.ok)
         return updated.constraintFailed() ? -2 : -1;
     std::lock_guard lock(m_lock);
     auto it = m_users.find(id);
     if (it != m_users.end()) {
-        copyText(it->second.Name, name);
-        copyText(it->second.Password, fieldText(user.Password));
+        fixedtext::write(it->second.Name, name);
+        fixedtext::write(it->second.Password, fixedtext::bytes(user.Password));
         it->second.Right = user.Right;
     }
     return 1;
@@ -208,7 +198,7 @@ bool CUserInfoManager::removeUser(const char* name)
         return false;
     std::lock_guard lock(m_lock);
     for (auto it = m_users.begin(); it != m_users.end(); ++it) {
-        if (fieldText(it->second.Name) == wanted) {
+        if (fixedtext::bytes(it->second.Name) == wanted) {
             m_users.erase(it);
             break;
         }

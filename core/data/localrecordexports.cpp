@@ -2,6 +2,7 @@
 // plans of the windows.
 #include "crecordsettingsstore.h"
 #include "cstoragemanager.h"
+#include "fixedtext.h"
 #include "ovkclient.h"
 
 #include <algorithm>
@@ -29,9 +30,7 @@ OVK_API int32_t OVK_CALL OVK_Client_QureyLocalRecordByChannel(int32_t deviceId, 
         out.recordType = row.type;
         out.sizeKB = row.sizeKB;
         out.provider = row.provider;
-        std::memset(out.path, 0, sizeof out.path);
-        std::memcpy(out.path, row.path,
-                    std::min(strnlen(row.path, sizeof row.path), sizeof out.path - 1));
+        fixedtext::copyField(out.path, sizeof out.path, row.path, sizeof row.path);
         out.startTime = row.start;
         out.endTime = row.end;
     }

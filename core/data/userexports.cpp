@@ -1,16 +1,11 @@
 // The user exports: the client users of users.db listed, added, edited and removed.
 #include "cuserinfomanager.h"
+#include "fixedtext.h"
 #include "ovkclient.h"
 
 #include <cstring>
 
 namespace {
-
-template <size_t N> void copyText(char (&field)[N], const char* text)
-{
-    std::memset(field, 0, N);
-    std::memcpy(field, text, strnlen(text, N - 1));
-}
 
 bool copyOut(const std::optional<OVK_UserInfo>& user, OVK_UserInfo* out)
 {
@@ -40,8 +35,8 @@ OVK_API int32_t OVK_CALL OVK_Client_AddUser(const char* name, const char* passwo
     if (users.findUser(name))
         return OVK_ERR_USER_NAME_USED;
     OVK_UserInfo user;
-    copyText(user.Name, name);
-    copyText(user.Password, password);
+    fixedtext::write(user.Name, name);
+    fixedtext::write(user.Password, password);
     user.Type = 1;
     user.Right = rights;
     return users.addUser(user);
@@ -67,8 +62,8 @@ OVK_API int32_t OVK_CALL OVK_Client_EditUser(const char* name, const char* newNa
     if (!current)
         return OVK_ERR_USER_NOT_EXIST;
     OVK_UserInfo edited = *current;
-    copyText(edited.Name, newName);
-    copyText(edited.Password, newPassword);
+    fixedtext::write(edited.Name, newName);
+    fixedtext::write(edited.Password, newPassword);
     edited.Right = newRights;
     return users.editUser(current->ID, edited);
 }

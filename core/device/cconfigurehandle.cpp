@@ -5,6 +5,7 @@
 #include "cconfiguremdl.h"
 #include "cdatacenter.h"
 #include "clogindevicemdl.h"
+#include "fixedtext.h"
 #include "isocketinterface.h"
 #include "morrow.h"
 
@@ -25,23 +26,6 @@ constexpr int kMacTextLength = 17;
 constexpr int kMaxSearchCapacity = 1000;
 
 CConfigureHandle* g_instance = nullptr;
-
-QByteArray fieldText(const char* field, size_t size)
-{
-    return QByteArray(field, int(strnlen(field, size)));
-}
-
-template <size_t N> QByteArray fieldText(const char (&field)[N])
-{
-    return fieldText(field, N);
-}
-
-template <size_t N> void setField(char (&field)[N], const char* text)
-{
-    std::memset(field, 0, N);
-    if (text)
-        std::strncpy(field, text, N - 1);
-}
 
 std::optional<OVK_DeviceInfo> deviceAtPosition(int position)
 {
@@ -88,9 +72,10 @@ void CConfigureHandle::searchDevice(OVK_LanDeviceInfo* out, int* count, bool kee
             // A device that answers both ways is kept as a native device.
             for (int i = total; i < total + n; ++i) {
                 for (int j = 0; j < nativeCount; ++j) {
-                    if (fieldText(found[size_t(i)].IP) == fieldText(found[size_t(j)].IP)) {
-                        setField(found[size_t(i)].SerialNO, "");
-                        setField(found[size_t(i)].MAC, "");
+                    if (fixedtext::bytes(found[size_t(i)].IP) ==
+                        fixedtext::bytes(found[size_t(j)].IP)) {
+                        fixedtext::write(found[size_t(i)].SerialNO, "");
+                        fixedtext::write(found[size_t(i)].MAC, "");
                     }
                 }
             }
@@ -107,8 +92,8 @@ void CConfigureHandle::searchDevice(OVK_LanDeviceInfo* out, int* count, bool kee
     std::map<QByteArray, std::pair<int, OVK_LanDeviceInfo>> filed;
     for (int i = 0; i < total; ++i) {
         const OVK_LanDeviceInfo& entry = found[size_t(i)];
-        const QByteArray mac = fieldText(entry.MAC);
-        const QByteArray serial = fieldText(entry.SerialNO);
+        const QByteArray mac = fixedtext::bytes(entry.MAC);
+        const QByteArray serial = fixedtext::bytes(entry.SerialNO);
         if (mac.size() == kMacTextLength)
             filed[mac] = {i, entry};
         else if (!serial.isEmpty())
@@ -176,17 +161,18 @@ int CConfigureHandle::modifyIpWithoutLogin(const char* key, const char* address,
     const int found = CDataCenter::instance()->findLanDevice(lanKey, &entry);
     if (found <= 0)
         return found;
-    setField(entry.IP, address);
-    setField(entry.Netmask, netmask);
-    setField(entry.Gateway, gateway);
+    fixedtext::write(entry.IP, address);
+    fixedtext::write(entry.Netmask, netmask);
+    fixedtext::write(entry.Gateway, gateway);
     entry.Port = port;
     NetChangeRequest request;
     request.lan = entry;
-    setField(request.userName, user);
-    setField(request.password, password);
+    fixedtext::write(request.userName, user);
+    fixedtext::write(request.password, password);
     for (const QNetworkInterface& face : QNetworkInterface::allInterfaces()) {
         if (face.flags().testFlag(QNetworkInterface::IsUp)) {
-            setField(request.pcMac, face.hardwareAddress().toLocal8Bit().left(31).constData());
+            fixedtext::write(request.pcMac,
+                             face.hardwareAddress().toLocal8Bit().left(31).constData());
             break;
         }
     }

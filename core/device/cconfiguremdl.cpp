@@ -5,6 +5,7 @@
 #include "clogindevicemdl.h"
 #include "devicelogclassify.h"
 #include "devicetime.h"
+#include "fixedtext.h"
 #include "isocketinterface.h"
 
 #include <algorithm>
@@ -46,18 +47,6 @@ bool validLogTime(const int32_t (&t)[8])
     return deviceTimeInRange(t[0], t[1], t[2], t[4], t[5], t[6]);
 }
 
-// Text of a fixed field, up to its first NUL.
-std::string fieldText(const char* field, size_t size)
-{
-    return std::string(field, strnlen(field, size));
-}
-
-template <size_t N> void setText(char (&field)[N], const std::string& text)
-{
-    std::memset(field, 0, N);
-    std::memcpy(field, text.data(), std::min(text.size(), N - 1));
-}
-
 } // namespace
 
 CConfigureMdl::CConfigureMdl(CLogicMdl* hub) : CProcessBase(hub) {}
@@ -94,12 +83,12 @@ CDeviceConfigContext* CConfigureMdl::findContext(const QString& key, int deviceI
 
 void CConfigureMdl::classifyLogEntry(const DeviceLogEntry& entry, OVK_LogInfo* row)
 {
-    const DeviceLogClass c = classifyDeviceLog(fieldText(entry.type, sizeof entry.type),
-                                               fieldText(entry.data, sizeof entry.data));
+    const DeviceLogClass c =
+        classifyDeviceLog(fixedtext::text(entry.type), fixedtext::text(entry.data));
     row->SubLogType = c.subLogType;
     row->Status = c.status;
-    setText(row->user, c.keyword);
-    setText(row->Info, c.info);
+    fixedtext::write(row->user, c.keyword);
+    fixedtext::write(row->Info, c.info);
 }
 
 int CConfigureMdl::onRequest(const ProcessMessage& message)
@@ -454,8 +443,8 @@ void CConfigureMdl::replayLogPage(int deviceId, int page)
         row.Status = c.status;
         row.DeviceID = deviceId;
         row.rowId = int32_t(cached.size());
-        setText(row.user, fieldText(c.keyword, sizeof c.keyword));
-        setText(row.Info, fieldText(c.info, sizeof c.info));
+        fixedtext::write(row.user, fixedtext::text(c.keyword));
+        fixedtext::write(row.Info, fixedtext::text(c.info));
         if (c.timed) {
             tm local{};
             localtime_r(&c.time, &local);

@@ -6,6 +6,7 @@
 #include "connectorfactory.h"
 #include "ctiming.h"
 #include "devicetime.h"
+#include "fixedtext.h"
 #include "isocketinterface.h"
 
 #include <QHostAddress>
@@ -44,17 +45,6 @@ std::set<const CLoginDeviceMdl*> g_live;
 std::mutex g_sourceMutex;
 CLoginDeviceMdl::AddressSource g_addressSource;
 CLoginDeviceMdl::ConnectorSource g_connectorSource;
-
-template <size_t N> QByteArray fieldText(const char (&field)[N])
-{
-    return QByteArray(field, qsizetype(strnlen(field, N)));
-}
-
-template <size_t N> void putText(char (&field)[N], const QByteArray& text)
-{
-    std::memset(field, 0, N);
-    std::memcpy(field, text.constData(), std::min(size_t(text.size()), N - 1));
-}
 
 int32_t readInt(const uint8_t* message, size_t offset)
 {
@@ -471,7 +461,8 @@ void CLoginDeviceMdl::loginLoop()
         if (!device)
             continue;
         const OVK_DeviceInfo& snapshot = *device;
-        const QByteArray lanKey = fieldText(snapshot.CloudID) + '_' + fieldText(snapshot.MAC);
+        const QByteArray lanKey =
+            fixedtext::bytes(snapshot.CloudID) + '_' + fixedtext::bytes(snapshot.MAC);
         OVK_LanDeviceInfo lan;
         const bool found = center->findLanDevice(lanKey, &lan) == 1;
         if (m_autoModifyIp && snapshot.Vendor == OVK_VENDOR_NATIVE &&
@@ -503,18 +494,18 @@ void CLoginDeviceMdl::loginLoop()
 bool CLoginDeviceMdl::changeAddressIfNeeded(const OVK_DeviceInfo& device, const QByteArray& lanKey,
                                             bool found, const OVK_LanDeviceInfo& lan)
 {
-    const QByteArray address = fieldText(device.Address);
+    const QByteArray address = fixedtext::bytes(device.Address);
     if (address.isEmpty())
         return true;
     CDataCenter* center = CDataCenter::instance();
     OVK_LanDeviceInfo probe;
-    putText(probe.IP, address);
+    fixedtext::write(probe.IP, address);
     probe.Port = device.Port;
     const int pingMs = CTiming::instance().autoIpPingMs;
     const bool doubled = center->countLanDevicesWithIp(probe) > 1;
     if (!doubled && !(found && !CDeviceProbe::answers(address.constData(), pingMs)))
         return true;
-    if (!found || fieldText(lan.MAC).isEmpty())
+    if (!found || fixedtext::bytes(lan.MAC).isEmpty())
         return false;
 
     AddressSource source;
@@ -538,7 +529,7 @@ bool CLoginDeviceMdl::changeAddressIfNeeded(const OVK_DeviceInfo& device, const 
         if (CDeviceProbe::answers(candidate.constData(), pingMs))
             continue;
         OVK_LanDeviceInfo taken;
-        putText(taken.IP, candidate);
+        fixedtext::write(taken.IP, candidate);
         if (center->countLanDevicesWithIp(taken) > 0)
             continue;
         chosen = candidate;
@@ -549,14 +540,14 @@ bool CLoginDeviceMdl::changeAddressIfNeeded(const OVK_DeviceInfo& device, const 
 
     NetChangeRequest request;
     request.lan = lan;
-    putText(request.lan.IP, *chosen);
-    putText(request.lan.Netmask, pc->netmask);
+    fixedtext::write(request.lan.IP, *chosen);
+    fixedtext::write(request.lan.Netmask, pc->netmask);
     char gateway[16];
     std::snprintf(gateway, sizeof gateway, "%u.%u.%u.1", unsigned(own >> 24),
                   unsigned((own >> 16) & 0xffu), unsigned((own >> 8) & 0xffu));
-    putText(request.lan.Gateway, gateway);
-    putText(request.userName, fieldText(OVK_DeviceInfo().UserName));
-    putText(request.pcMac, pc->mac);
+    fixedtext::write(request.lan.Gateway, gateway);
+    fixedtext::write(request.userName, fixedtext::bytes(OVK_DeviceInfo().UserName));
+    fixedtext::write(request.pcMac, pc->mac);
     request.flag = 1;
     ISocketInterFace* connector = connectorFor(device.DeviceType, OVK_VENDOR_NATIVE);
     if (connector && connector->modifyNetWithoutLogin(&request) > 0)

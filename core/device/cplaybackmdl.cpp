@@ -6,6 +6,7 @@
 #include "connectorfactory.h"
 #include "cplaybackregistry.h"
 #include "devicetime.h"
+#include "fixedtext.h"
 #include "isocketinterface.h"
 
 #include <algorithm>
@@ -278,7 +279,7 @@ bool CPlayBackMdl::recordOfRow(const RecordFileEntry& row, int deviceId, OVK_Rec
     out->recordType = row.recordType;
     out->fileAttribute = row.fileAttribute;
     out->sizeKB = row.size;
-    strncpy(out->path, row.fileName, sizeof out->path - 1);
+    fixedtext::copyField(out->path, sizeof out->path, row.fileName, sizeof row.fileName);
     out->startTime = *begin;
     out->endTime = *end;
     return true;

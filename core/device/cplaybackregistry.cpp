@@ -1,5 +1,7 @@
 #include "cplaybackregistry.h"
 
+#include "fixedtext.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -20,7 +22,7 @@ CPlaybackRequest CPlaybackRequest::fromRecords(const OVK_RecordInfo* records, in
 
 std::string CPlaybackRequest::pathOf(const OVK_RecordInfo& record)
 {
-    return std::string(record.path, strnlen(record.path, sizeof record.path));
+    return fixedtext::text(record.path);
 }
 
 PlaybackFileInfo CPlaybackRequest::fileOf(const OVK_RecordInfo& record)
@@ -32,8 +34,7 @@ PlaybackFileInfo CPlaybackRequest::fileOf(const OVK_RecordInfo& record)
     f.channel = uint8_t(record.channel);
     f.begin = int32_t(record.startTime);
     f.end = int32_t(record.endTime);
-    const size_t n = strnlen(record.path, sizeof record.path);
-    memcpy(f.fileName, record.path, std::min(n, sizeof f.fileName - 1));
+    fixedtext::copyField(f.fileName, sizeof f.fileName, record.path, sizeof record.path);
     f.size = record.sizeKB;
     return f;
 }

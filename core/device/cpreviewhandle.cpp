@@ -9,6 +9,7 @@
 #include "cstoragemanager.h"
 #include "ctiming.h"
 #include "cwndstate.h"
+#include "fixedtext.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -537,8 +538,8 @@ void CPreviewHandle::onRecordClosed(const ProcessMessage& m)
                                                  recording);
     if (state)
         state->setManualRecording(recording);
-    const QString folder = QString::fromUtf8(m.text2, int(strnlen(m.text2, PROCESS_MESSAGE_TEXT)));
-    const QString name = QString::fromUtf8(m.text1, int(strnlen(m.text1, PROCESS_MESSAGE_TEXT)));
+    const QString folder = QString::fromUtf8(fixedtext::bytes(m.text2));
+    const QString name = QString::fromUtf8(fixedtext::bytes(m.text1));
     // An empty name would make the path the window's folder itself.
     if (name.isEmpty())
         return;

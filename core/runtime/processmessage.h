@@ -1,8 +1,9 @@
 // The record every module of the library exchanges: requests, replies and notifications.
 #pragma once
 
+#include "fixedtext.h"
+
 #include <cstdint>
-#include <cstring>
 
 enum MessageKind : int32_t
 {
@@ -53,8 +54,6 @@ struct ProcessMessage
     // Copies a text or a small record into a text field, always terminated.
     static void setText(char (&field)[PROCESS_MESSAGE_TEXT], const char* text)
     {
-        std::memset(field, 0, sizeof field);
-        if (text)
-            std::strncpy(field, text, sizeof field - 1);
+        fixedtext::write(field, text);
     }
 };
