@@ -1,5 +1,6 @@
 #include "onvifsession.h"
 
+#include "fixedtext.h"
 #include "onvifnamespaces.h"
 
 #include <algorithm>
@@ -13,14 +14,6 @@ const QString kDeviceAction = QStringLiteral("http://www.onvif.org/ver10/device/
 const QString kMediaAction = QStringLiteral("http://www.onvif.org/ver10/media/wsdl/");
 const QString kPtzAction = QStringLiteral("http://www.onvif.org/ver20/ptz/wsdl/");
 const QString kImagingAction = QStringLiteral("http://www.onvif.org/ver20/imaging/wsdl/");
-
-template <size_t N> void copyText(char (&field)[N], const QString& text)
-{
-    const QByteArray bytes = text.toUtf8();
-    const size_t n = std::min(static_cast<size_t>(bytes.size()), N - 1);
-    std::memcpy(field, bytes.constData(), n);
-    field[n] = 0;
-}
 
 QString esc(const QString& s)
 {
@@ -202,11 +195,11 @@ void OnvifSession::deviceInfo(ONVIF_DeviceInfo& out) const
 {
     std::lock_guard lock(m_mutex);
     out = ONVIF_DeviceInfo{};
-    copyText(out.serialNumber, m_identity.serialNumber);
-    copyText(out.manufacturer, m_identity.manufacturer);
-    copyText(out.model, m_identity.model);
-    copyText(out.firmwareVersion, m_identity.firmwareVersion);
-    copyText(out.hardwareId, m_identity.hardwareId);
+    fixedtext::write(out.serialNumber, m_identity.serialNumber);
+    fixedtext::write(out.manufacturer, m_identity.manufacturer);
+    fixedtext::write(out.model, m_identity.model);
+    fixedtext::write(out.firmwareVersion, m_identity.firmwareVersion);
+    fixedtext::write(out.hardwareId, m_identity.hardwareId);
     out.videoSources = static_cast<int32_t>(m_sources.size());
     out.deviceKind = m_sources.size() > 1 ? ONVIF_KIND_MULTI : ONVIF_KIND_CAMERA;
     out.ptzSupported = m_services.ptz.isEmpty() ? 0 : 1;

@@ -1,5 +1,6 @@
 #include "wsdiscoveryclient.h"
 
+#include "fixedtext.h"
 #include "onvifclient.h"
 #include "onvifnamespaces.h"
 #include "onvifsettings.h"
@@ -19,14 +20,6 @@ namespace onvif {
 
 namespace {
 
-template <size_t N> void copyText(char (&field)[N], const QString& text)
-{
-    const QByteArray bytes = text.toUtf8();
-    const size_t n = std::min(static_cast<size_t>(bytes.size()), N - 1);
-    std::memcpy(field, bytes.constData(), n);
-    field[n] = 0;
-}
-
 QString scope(const QStringList& scopes, const QString& kind)
 {
     const QString prefix = QStringLiteral("onvif://www.onvif.org/") + kind + u'/';
@@ -44,15 +37,15 @@ void WsDiscoveryClient::lanAnswer(const ProbeMatch& m, ONVIF_LanAnswer& a)
     QString id = m.endpoint;
     if (id.startsWith(QLatin1String("urn:uuid:"), Qt::CaseInsensitive)) {
         id = id.mid(9).remove(u'-');
-        copyText(a.serial, id);
+        fixedtext::write(a.serial, id);
     }
-    copyText(a.endpoint, m.endpoint);
+    fixedtext::write(a.endpoint, m.endpoint);
     a.deviceType =
         m.types.contains(QStringLiteral("NetworkVideoTransmitter")) ? ONVIF_KIND_CAMERA : 0;
     a.metadataVersion = m.metadataVersion;
-    copyText(a.hardware, scope(m.scopes, QStringLiteral("hardware")));
-    copyText(a.hostName, scope(m.scopes, QStringLiteral("name")));
-    copyText(a.location, scope(m.scopes, QStringLiteral("location")));
+    fixedtext::write(a.hardware, scope(m.scopes, QStringLiteral("hardware")));
+    fixedtext::write(a.hostName, scope(m.scopes, QStringLiteral("name")));
+    fixedtext::write(a.location, scope(m.scopes, QStringLiteral("location")));
     // The first address the device gives that is plain IPv4 with a port one can connect to is
     // where it is reached.
     for (const QString& x : m.xaddrs) {
@@ -63,8 +56,8 @@ void WsDiscoveryClient::lanAnswer(const ProbeMatch& m, ONVIF_LanAnswer& a)
         const int port = url.port(url.scheme() == QLatin1String("https") ? 443 : 80);
         if (port <= 0)
             continue;
-        copyText(a.deviceService, x);
-        copyText(a.address, url.host());
+        fixedtext::write(a.deviceService, x);
+        fixedtext::write(a.address, url.host());
         a.port = port;
         a.httpPort = port;
         break;

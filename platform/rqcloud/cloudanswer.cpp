@@ -1,5 +1,6 @@
 #include "cloudanswer.h"
 
+#include "fixedtext.h"
 #include "rqcloudwire.h"
 
 #include <algorithm>
@@ -11,12 +12,6 @@
 using nlohmann::json;
 
 namespace {
-
-template <size_t N> void putField(char (&field)[N], const std::string& text)
-{
-    std::memset(field, 0, N);
-    std::memcpy(field, text.data(), std::min(text.size(), N));
-}
 
 // A text of an answer: present, a string, no zero byte and no wider than its field.
 bool answerText(const json& object, const char* key, size_t width, std::string& out)
@@ -74,10 +69,10 @@ bool readEntry(const json& item, CloudDeviceEntry& entry)
         !answerText(item, "password", rqwire::kPasswordWidth, password))
         return false;
     entry = CloudDeviceEntry{};
-    putField(entry.CloudID, serial);
-    putField(entry.Name, name);
-    putField(entry.UserName, user);
-    putField(entry.Password, password);
+    fixedtext::writeWide(entry.CloudID, serial);
+    fixedtext::writeWide(entry.Name, name);
+    fixedtext::writeWide(entry.UserName, user);
+    fixedtext::writeWide(entry.Password, password);
     return true;
 }
 
@@ -137,9 +132,9 @@ int update(const CloudReply& reply, CloudUpdateAnswer* answer)
         !answerText(offer, "description", rqwire::kDescriptionWidth, description))
         return RQCLOUD_ERR_BAD_ANSWER;
     answer->Result = offered->get<bool>() ? 1 : 0;
-    putField(answer->Version, version);
-    putField(answer->UpdateText, updateText);
-    putField(answer->Description, description);
+    fixedtext::writeWide(answer->Version, version);
+    fixedtext::writeWide(answer->UpdateText, updateText);
+    fixedtext::writeWide(answer->Description, description);
     return 1;
 }
 

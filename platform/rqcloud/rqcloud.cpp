@@ -2,6 +2,7 @@
 
 #include "cloudanswer.h"
 #include "cloudhttp.h"
+#include "fixedtext.h"
 #include "rqcloudwire.h"
 
 #include <cstring>
@@ -38,12 +39,6 @@ bool argText(const char* text, size_t maxBytes, std::string& out)
         return false;
     out.assign(text, length);
     return true;
-}
-
-// A record's text field: up to its width, without terminator when full.
-template <size_t N> std::string fieldText(const char (&field)[N])
-{
-    return std::string(field, strnlen(field, N));
 }
 
 // Posts a request of the account user: 1 with the reply, or an error before any exchange.
@@ -103,16 +98,16 @@ int RQCloudClient_GetDeviceByUserName(CloudDeviceEntry* list, const char* userNa
 
 int RQCloudClient_AddDevice(CloudDeviceAddInfo device, const char* userName, const char* password)
 {
-    const std::string serial = fieldText(device.CloudID);
+    const std::string serial = fixedtext::text(device.CloudID);
     if (serial.empty())
         return RQCLOUD_ERR_INVALID_ARGUMENT;
     json request;
     request["device"] = {{"serial", serial},
-                         {"name", fieldText(device.Name)},
-                         {"address", fieldText(device.Address)},
-                         {"port", fieldText(device.Port)},
-                         {"user", fieldText(device.UserName)},
-                         {"password", fieldText(device.Password)}};
+                         {"name", fixedtext::text(device.Name)},
+                         {"address", fixedtext::text(device.Address)},
+                         {"port", fixedtext::text(device.Port)},
+                         {"user", fixedtext::text(device.UserName)},
+                         {"password", fixedtext::text(device.Password)}};
     CloudReply reply;
     const int result =
         postAccountRequest(rqwire::kPathDeviceAdd, userName, password, std::move(request), reply);
@@ -124,14 +119,14 @@ int RQCloudClient_ChangeDevInfo(const CloudDeviceEntry* device, const char* user
 {
     if (!device)
         return RQCLOUD_ERR_INVALID_ARGUMENT;
-    const std::string serial = fieldText(device->CloudID);
+    const std::string serial = fixedtext::text(device->CloudID);
     if (serial.empty())
         return RQCLOUD_ERR_INVALID_ARGUMENT;
     json request;
     request["device"] = {{"serial", serial},
-                         {"name", fieldText(device->Name)},
-                         {"user", fieldText(device->UserName)},
-                         {"password", fieldText(device->Password)}};
+                         {"name", fixedtext::text(device->Name)},
+                         {"user", fixedtext::text(device->UserName)},
+                         {"password", fixedtext::text(device->Password)}};
     CloudReply reply;
     const int result = postAccountRequest(rqwire::kPathDeviceChange, userName, password,
                                           std::move(request), reply);
@@ -163,9 +158,9 @@ int RQCloudClient_TestUpdate(CloudUpdateAnswer* answer, const CloudUpdateRequest
     const CloudTarget to = target();
     if (to.baseUrl.empty())
         return RQCLOUD_ERR_NOT_INITIALISED;
-    const json query = {{"product", fieldText(request->Product)},
-                        {"build", fieldText(request->Build)},
-                        {"version", fieldText(answer->Version)},
+    const json query = {{"product", fixedtext::text(request->Product)},
+                        {"build", fixedtext::text(request->Build)},
+                        {"version", fixedtext::text(answer->Version)},
                         {"onlyNewer", onlyNewer == 1}};
     std::string body;
     try {

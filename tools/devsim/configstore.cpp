@@ -1,5 +1,6 @@
 #include "configstore.h"
 
+#include "fixedtext.h"
 #include "morrow.h"
 #include "vtwire.h"
 
@@ -43,17 +44,6 @@ std::vector<uint8_t> pattern(size_t size, int32_t salt)
     for (size_t i = 0; i < size; ++i)
         out[i] = uint8_t((i * 31 + size_t(uint32_t(salt)) * 17 + 1) % 251);
     return out;
-}
-
-template <size_t N> void setText(char (&field)[N], const std::string& text)
-{
-    memset(field, 0, N);
-    memcpy(field, text.data(), std::min(text.size(), N - 1));
-}
-
-template <size_t N> std::string textOf(const char (&field)[N])
-{
-    return std::string(field, strnlen(field, N));
 }
 
 uint32_t ipv4(const std::string& text)
@@ -180,15 +170,15 @@ std::vector<uint8_t> seedUsers(const DevSimDevice& d, int32_t, int32_t)
     rights.resize(std::min(rights.size(), size_t(MORROW_MAX_RIGHTS)));
     r->rightCount = int32_t(rights.size());
     for (size_t i = 0; i < rights.size(); ++i)
-        setText(r->rightNames[i], rights[i]);
+        fixedtext::write(r->rightNames[i], rights[i]);
 
     auto group = [&](const char* name, const char* memo, size_t rightCount) {
         _USER_GROUP_INFO& g = r->groups[r->groupCount++];
-        setText(g.name, name);
-        setText(g.memo, memo);
+        fixedtext::write(g.name, name);
+        fixedtext::write(g.memo, memo);
         g.rightCount = int32_t(rightCount);
         for (size_t i = 0; i < rightCount; ++i)
-            setText(g.rights[i], rights[i]);
+            fixedtext::write(g.rights[i], rights[i]);
     };
     group("admin", "administrator group", rights.size());
     group("user", "user group", std::min(rights.size(), size_t(8)));
@@ -199,10 +189,10 @@ std::vector<uint8_t> seedUsers(const DevSimDevice& d, int32_t, int32_t)
             return;
         _USER_INFO& u = r->users[r->userCount++];
         const _USER_GROUP_INFO& g = r->groups[groupIndex];
-        setText(u.name, name);
-        setText(u.password, password);
-        setText(u.groupName, textOf(g.name));
-        setText(u.memo, memo);
+        fixedtext::write(u.name, name);
+        fixedtext::write(u.password, password);
+        fixedtext::write(u.groupName, fixedtext::text(g.name));
+        fixedtext::write(u.memo, memo);
         u.rightCount = g.rightCount;
         memcpy(u.rights, g.rights, sizeof u.rights);
         u.reserved = protectedAccount ? 1 : 0;
@@ -262,8 +252,8 @@ std::vector<uint8_t> seedDisplay(const DevSimDevice& d, int32_t, int32_t)
         OverlayChannel& c = r->channels[ch];
         char name[32];
         snprintf(name, sizeof name, "CAM%02d", ch + 1);
-        setText(c.titleText, name);
-        setText(r->channelNames[ch], name);
+        fixedtext::write(c.titleText, name);
+        fixedtext::write(r->channelNames[ch], name);
         c.titleArea = OverlayArea{{}, 6000, 7200, 8000, 7800, 0, 1, {}};
         c.timeArea = OverlayArea{{}, 200, 200, 3000, 700, 0, 1, {}};
         c.maskAreas[0] = OverlayArea{{}, 1000, 1000, 2000, 2000, 0, 0, {}};
@@ -282,10 +272,10 @@ std::vector<uint8_t> seedGeneral(const DevSimDevice&, int32_t, int32_t)
     const char* const languages[] = {"English", "Deutsch", "Francais", "Espanol"};
     r->languageCount = int32_t(std::size(languages));
     for (size_t i = 0; i < std::size(languages); ++i)
-        setText(r->languageNames[i], languages[i]);
+        fixedtext::write(r->languageNames[i], languages[i]);
     r->videoStandardCount = 2;
-    setText(r->videoStandardNames[0], "PAL");
-    setText(r->videoStandardNames[1], "NTSC");
+    fixedtext::write(r->videoStandardNames[0], "PAL");
+    fixedtext::write(r->videoStandardNames[1], "NTSC");
     r->sysYear = 2024;
     r->sysMonth = 5;
     r->sysDay = 20;
@@ -304,10 +294,10 @@ std::vector<uint8_t> seedService(const DevSimDevice& d, int32_t, int32_t subCode
     switch (subCode) {
     case 22: {
         NET_DAS_CONFIG_INFO r;
-        setText(r.serverAddress, "das.example.net");
+        fixedtext::write(r.serverAddress, "das.example.net");
         r.serverPort = 9500;
-        setText(r.userName, "das");
-        setText(r.serialNumber, d.serial);
+        fixedtext::write(r.userName, "das");
+        fixedtext::write(r.serialNumber, d.serial);
         return bytesOf(r);
     }
     case 25: {
@@ -318,20 +308,20 @@ std::vector<uint8_t> seedService(const DevSimDevice& d, int32_t, int32_t subCode
     }
     case 3: {
         NET_EMAIL_CONFIG_INFO r;
-        setText(r.smtpServer, "smtp.example.net");
+        fixedtext::write(r.smtpServer, "smtp.example.net");
         r.smtpPort = 25;
-        setText(r.userName, "alarm");
-        setText(r.sender, "devsim@example.net");
-        setText(r.recipient, "none");
-        setText(r.subject, "Alarm from " + d.hostName);
+        fixedtext::write(r.userName, "alarm");
+        fixedtext::write(r.sender, "devsim@example.net");
+        fixedtext::write(r.recipient, "none");
+        fixedtext::write(r.subject, "Alarm from " + d.hostName);
         return bytesOf(r);
     }
     case 12: {
         NET_FTP_CONFIG_INFO r;
-        setText(r.serverAddress, "ftp.example.net");
+        fixedtext::write(r.serverAddress, "ftp.example.net");
         r.serverPort = 21;
-        setText(r.userName, "upload");
-        setText(r.remotePath, "/" + d.serial);
+        fixedtext::write(r.userName, "upload");
+        fixedtext::write(r.remotePath, "/" + d.serial);
         r.maxFileLength = 128;
         return bytesOf(r);
     }
@@ -340,21 +330,21 @@ std::vector<uint8_t> seedService(const DevSimDevice& d, int32_t, int32_t subCode
         const char* const types[] = {"CN99", "MyQDNS", "FreeDDNS"};
         r.typeCount = int32_t(std::size(types));
         for (size_t i = 0; i < std::size(types); ++i)
-            setText(r.typeNames[i], types[i]);
+            fixedtext::write(r.typeNames[i], types[i]);
         std::vector<uint8_t> all = bytesOf(r);
         all.resize(offsetof(NET_DDNS_CONFIG_INFO, entries));
         return all;
     }
     case 2: {
         NET_DDNS_CONFIG_INFO r;
-        setText(r.entries[0].domain, d.serial + ".ddns.example.net");
-        setText(r.entries[0].userName, "ddns");
+        fixedtext::write(r.entries[0].domain, d.serial + ".ddns.example.net");
+        fixedtext::write(r.entries[0].userName, "ddns");
         const auto* p = reinterpret_cast<const uint8_t*>(&r.entries);
         return std::vector<uint8_t>(p, p + sizeof r.entries);
     }
     case 6: {
         NET_PPPOE_CONFIG_INFO r;
-        setText(r.userName, "pppoe");
+        fixedtext::write(r.userName, "pppoe");
         return bytesOf(r);
     }
     case 19: {
@@ -383,7 +373,7 @@ std::vector<uint8_t> seedSystemFunction(const DevSimDevice& d, int32_t, int32_t)
 std::vector<uint8_t> seedSystemVersion(const DevSimDevice& d, int32_t, int32_t)
 {
     SYSTEM_VIRSION_INFO r;
-    setText(r.softwareVersion, "1.0.0-devsim");
+    fixedtext::write(r.softwareVersion, "1.0.0-devsim");
     r.channelCountA = d.analogChannels;
     r.channelCountB = d.digitalChannels;
     r.alarmInCount = d.alarmInputs;
@@ -395,8 +385,8 @@ std::vector<uint8_t> seedSystemVersion(const DevSimDevice& d, int32_t, int32_t)
     r.buildHour = 10;
     r.buildMinute = 30;
     r.natStatus = 3;
-    setText(r.natDetail, "Connected");
-    setText(r.cloudId, d.serial);
+    fixedtext::write(r.natDetail, "Connected");
+    fixedtext::write(r.cloudId, d.serial);
     return bytesOf(r);
 }
 
@@ -409,7 +399,7 @@ std::vector<uint8_t> seedNetCommon(const DevSimDevice& d, int32_t, int32_t)
     r.gateway = ipv4(d.gateway);
     r.httpPort = 80;
     r.tcpPort = d.lanPort;
-    setText(r.mac, d.mac);
+    fixedtext::write(r.mac, d.mac);
     r.primaryDns = ipv4(d.gateway);
     return bytesOf(r);
 }
@@ -476,10 +466,10 @@ std::vector<uint8_t> seedPtz(const DevSimDevice& d, int32_t, int32_t)
     for (int ch = 0; ch < channels; ++ch)
         r->channels[ch] = PtzChannelEntry{{}, ch + 1, {}, 8, 1, 0, 9600};
     for (int ch = 0; ch < channels; ++ch)
-        setText(r->channels[ch].protocolName, "PELCOD");
+        fixedtext::write(r->channels[ch].protocolName, "PELCOD");
     r->protocolCount = 2;
-    setText(r->protocolNames[0], "PELCOD");
-    setText(r->protocolNames[1], "PELCOP");
+    fixedtext::write(r->protocolNames[0], "PELCOD");
+    fixedtext::write(r->protocolNames[1], "PELCOP");
     return bytesOf(*r);
 }
 
@@ -642,7 +632,7 @@ const CommandSeed kCommandSeeds[] = {
 _USER_INFO* findUser(_USER_MANAGE_INFO& users, const std::string& name)
 {
     for (int i = 0; i < users.userCount; ++i)
-        if (textOf(users.users[i].name) == name)
+        if (fixedtext::text(users.users[i].name) == name)
             return &users.users[i];
     return nullptr;
 }
@@ -650,7 +640,7 @@ _USER_INFO* findUser(_USER_MANAGE_INFO& users, const std::string& name)
 _USER_GROUP_INFO* findGroup(_USER_MANAGE_INFO& users, const std::string& name)
 {
     for (int i = 0; i < users.groupCount; ++i)
-        if (textOf(users.groups[i].name) == name)
+        if (fixedtext::text(users.groups[i].name) == name)
             return &users.groups[i];
     return nullptr;
 }
@@ -666,8 +656,8 @@ std::string deletedName(const std::vector<uint8_t>& bytes)
 int32_t addUser(_USER_MANAGE_INFO& users, const std::vector<uint8_t>& bytes)
 {
     const auto u = recordFrom<_USER_INFO>(bytes);
-    if (!u->name[0] || findUser(users, textOf(u->name)) ||
-        !findGroup(users, textOf(u->groupName)) || users.userCount >= MORROW_MAX_USERS)
+    if (!u->name[0] || findUser(users, fixedtext::text(u->name)) ||
+        !findGroup(users, fixedtext::text(u->groupName)) || users.userCount >= MORROW_MAX_USERS)
         return kErrInvalidArg;
     users.users[users.userCount++] = *u;
     return 0;
@@ -676,7 +666,8 @@ int32_t addUser(_USER_MANAGE_INFO& users, const std::vector<uint8_t>& bytes)
 int32_t addGroup(_USER_MANAGE_INFO& users, const std::vector<uint8_t>& bytes)
 {
     const auto g = recordFrom<_USER_GROUP_INFO>(bytes);
-    if (!g->name[0] || findGroup(users, textOf(g->name)) || users.groupCount >= MORROW_MAX_GROUPS)
+    if (!g->name[0] || findGroup(users, fixedtext::text(g->name)) ||
+        users.groupCount >= MORROW_MAX_GROUPS)
         return kErrInvalidArg;
     users.groups[users.groupCount++] = *g;
     return 0;
@@ -685,11 +676,12 @@ int32_t addGroup(_USER_MANAGE_INFO& users, const std::vector<uint8_t>& bytes)
 int32_t modifyUser(_USER_MANAGE_INFO& users, const std::vector<uint8_t>& bytes)
 {
     const auto m = recordFrom<_CONF_MODIFYUSER>(bytes);
-    _USER_INFO* u = findUser(users, textOf(m->userName));
-    _USER_INFO* clash = findUser(users, textOf(m->user.name));
+    _USER_INFO* u = findUser(users, fixedtext::text(m->userName));
+    _USER_INFO* clash = findUser(users, fixedtext::text(m->user.name));
     if (!u)
         return kErrUser;
-    if (!m->user.name[0] || (clash && clash != u) || !findGroup(users, textOf(m->user.groupName)))
+    if (!m->user.name[0] || (clash && clash != u) ||
+        !findGroup(users, fixedtext::text(m->user.groupName)))
         return kErrInvalidArg;
     *u = m->user;
     return 0;
@@ -699,12 +691,12 @@ int32_t modifyUser(_USER_MANAGE_INFO& users, const std::vector<uint8_t>& bytes)
 int32_t modifyGroup(_USER_MANAGE_INFO& users, const std::vector<uint8_t>& bytes)
 {
     const auto m = recordFrom<_CONF_MODIFYGROUP>(bytes);
-    _USER_GROUP_INFO* g = findGroup(users, textOf(m->groupName));
-    _USER_GROUP_INFO* clash = findGroup(users, textOf(m->group.name));
+    _USER_GROUP_INFO* g = findGroup(users, fixedtext::text(m->groupName));
+    _USER_GROUP_INFO* clash = findGroup(users, fixedtext::text(m->group.name));
     if (!g || !m->group.name[0] || (clash && clash != g))
         return kErrInvalidArg;
     for (int i = 0; i < users.userCount; ++i)
-        if (textOf(users.users[i].groupName) == textOf(g->name))
+        if (fixedtext::text(users.users[i].groupName) == fixedtext::text(g->name))
             memcpy(users.users[i].groupName, m->group.name, sizeof m->group.name);
     *g = m->group;
     return 0;
@@ -713,10 +705,10 @@ int32_t modifyGroup(_USER_MANAGE_INFO& users, const std::vector<uint8_t>& bytes)
 int32_t modifyPassword(_USER_MANAGE_INFO& users, const std::vector<uint8_t>& bytes)
 {
     const auto m = recordFrom<_CONF_MODIFY_PSW>(bytes);
-    _USER_INFO* u = findUser(users, textOf(m->userName));
+    _USER_INFO* u = findUser(users, fixedtext::text(m->userName));
     if (!u)
         return kErrUser;
-    if (textOf(u->password) != textOf(m->password))
+    if (fixedtext::text(u->password) != fixedtext::text(m->password))
         return kErrPassword;
     memcpy(u->password, m->newPassword, sizeof u->password);
     return 0;
@@ -741,7 +733,7 @@ int32_t deleteGroup(_USER_MANAGE_INFO& users, const std::vector<uint8_t>& bytes)
     _USER_GROUP_INFO* g = findGroup(users, name);
     bool inUse = false;
     for (int i = 0; i < users.userCount; ++i)
-        inUse = inUse || textOf(users.users[i].groupName) == name;
+        inUse = inUse || fixedtext::text(users.users[i].groupName) == name;
     if (!g || inUse)
         return kErrInvalidArg;
     const int i = int(g - users.groups);
