@@ -183,17 +183,7 @@ std::vector<int> CDataCenter::deviceIds()
 
 bool CDataCenter::changeDevice(int id, const std::function<void(OVK_DeviceInfo&)>& change)
 {
-    std::lock_guard lock(store().deviceLock());
-    OVK_DeviceInfo* stored = store().findDevice(id);
-    if (!stored)
-        return false;
-    const int32_t refCount = stored->refCount;
-    const uint8_t removed = stored->removed;
-    change(*stored);
-    stored->ID = id;
-    stored->refCount = refCount;
-    stored->removed = removed;
-    return true;
+    return store().changeDevice(id, change);
 }
 
 OVK_DeviceGroupInfo* CDataCenter::firstGroup()

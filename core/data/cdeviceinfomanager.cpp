@@ -247,21 +247,28 @@ bool CDeviceInfoManager::updateDevice(const OVK_DeviceInfo* device)
     if (!device)
         return false;
     QVariantList values;
-    {
-        std::lock_guard lock(m_deviceLock);
-        OVK_DeviceInfo* stored = findDevice(device->ID);
-        if (!stored)
-            return false;
-        const int32_t refCount = stored->refCount;
-        const uint8_t removed = stored->removed;
-        if (stored != device)
-            *stored = *device;
-        stored->refCount = refCount;
-        stored->removed = removed;
-        values = deviceValues(*stored);
-        values.append(stored->ID);
-    }
-    return writeDevice(values);
+    const bool found = changeDevice(device->ID, [&](OVK_DeviceInfo& stored) {
+        if (&stored != device)
+            stored = *device;
+        values = deviceValues(stored);
+        values.append(device->ID);
+    });
+    return found && writeDevice(values);
+}
+
+bool CDeviceInfoManager::changeDevice(int id, const std::function<void(OVK_DeviceInfo&)>& change)
+{
+    std::lock_guard lock(m_deviceLock);
+    OVK_DeviceInfo* stored = findDevice(id);
+    if (!stored)
+        return false;
+    const int32_t refCount = stored->refCount;
+    const uint8_t removed = stored->removed;
+    change(*stored);
+    stored->ID = id;
+    stored->refCount = refCount;
+    stored->removed = removed;
+    return true;
 }
 
 bool CDeviceInfoManager::saveDevice(int id)

@@ -8,6 +8,7 @@
 
 #include <QObject>
 #include <QVariant>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -38,6 +39,9 @@ public:
     bool addDevice(OVK_DeviceInfo* device);
     bool addGroup(OVK_DeviceGroupInfo* group);
     bool updateDevice(const OVK_DeviceInfo* device);
+    // Runs change on the stored record under the device lock; its ID, reference count and removed
+    // flag stay the store's. False when the device is unknown. In memory only.
+    bool changeDevice(int id, const std::function<void(OVK_DeviceInfo&)>& change);
     // Writes the stored record as it now stands to the file.
     bool saveDevice(int id);
     bool removeDevice(int id);
