@@ -3,7 +3,6 @@
 
 #include "ovkclient.h"
 
-#include <QDir>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -42,11 +41,3 @@ struct CallbackLog
         return rows.at(i);
     }
 };
-
-// Threads of this process, library threads among them.
-inline int processThreads()
-{
-    return int(QDir(QStringLiteral("/proc/self/task"))
-                   .entryList(QDir::Dirs | QDir::NoDotAndDotDot)
-                   .size());
-}

@@ -6,8 +6,8 @@
 #include "connectorfactory.h"
 #include "devsim.h"
 #include "recordstore.h"
+#include "testdisplay.h"
 #include "waitfor.h"
-#include "xvfbserver.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -53,25 +53,17 @@ void onPosition(int, int, int done, void* user)
 class DahuaLiveDecode : public testing::Test
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        server = new XvfbServer;
-        if (server->running())
-            display = XOpenDisplay(server->display().c_str());
-    }
+    static void SetUpTestSuite() { screen = new TestDisplay; }
 
     static void TearDownTestSuite()
     {
-        if (display)
-            XCloseDisplay(display);
-        display = nullptr;
-        delete server;
-        server = nullptr;
+        delete screen;
+        screen = nullptr;
     }
 
     void SetUp() override
     {
-        ASSERT_NE(display, nullptr) << "Xvfb did not start";
+        ASSERT_NE(screen->display(), nullptr) << "Xvfb did not start";
         DevSimDevice d;
         d.vendor = DevSimDevice::kDahua;
         d.users = {{"admin", "secret", false}};
@@ -94,23 +86,10 @@ protected:
         }
         releaseConnector(0, OVK_VENDOR_DAHUA);
         sim->stop();
-        if (window) {
-            XDestroyWindow(display, window);
-            XSync(display, False);
-        }
+        screen->destroyWindows();
     }
 
-    void makeWindow(int width, int height)
-    {
-        window = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, width, height, 0, 0,
-                                     BlackPixel(display, 0));
-        XSelectInput(display, window, StructureNotifyMask);
-        XMapWindow(display, window);
-        XEvent event;
-        do
-            XWindowEvent(display, window, StructureNotifyMask, &event);
-        while (event.type != MapNotify);
-    }
+    void makeWindow(int width, int height) { window = screen->makeWindow(width, height); }
 
     int login()
     {
@@ -151,29 +130,14 @@ protected:
     }
 
     // Pixels of the window that are not black, on a coarse grid.
-    int litPixels()
-    {
-        XImage* image = XGetImage(display, window, 0, 0, 352, 288, AllPlanes, ZPixmap);
-        if (!image)
-            return 0;
-        int lit = 0;
-        for (int y = 4; y < 288; y += 16)
-            for (int x = 4; x < 352; x += 16)
-                lit += (XGetPixel(image, x, y) & 0xffffff) != 0;
-        XDestroyImage(image);
-        return lit;
-    }
+    int litPixels() { return screen->litPixels(window); }
 
-    static XvfbServer* server;
-    static Display* display;
+    static inline TestDisplay* screen = nullptr;
     std::unique_ptr<DevSim> sim;
     ISocketInterFace* connector = nullptr;
     CDecodeChannel* channel = nullptr;
     Window window = 0;
 };
-
-XvfbServer* DahuaLiveDecode::server = nullptr;
-Display* DahuaLiveDecode::display = nullptr;
 
 TEST_F(DahuaLiveDecode, MainStreamDecodesAndDrawsIntoTheWindow)
 {
@@ -236,8 +200,8 @@ TEST_F(DahuaLiveDecode, RecordFilePlaysBackAndItsDownloadPlaysToo)
         std::lock_guard lock(progress.mutex);
         return progress.ended;
     }));
-    XClearWindow(display, window);
-    XSync(display, False);
+    XClearWindow(screen->display(), window);
+    XSync(screen->display(), False);
     ASSERT_EQ(litPixels(), 0);
     ASSERT_TRUE(channel->openFile(0, OVK_VENDOR_DAHUA, path.constData()));
     ASSERT_TRUE(channel->play(0));

@@ -6,6 +6,7 @@
 #include "ctiming.h"
 #include "devsim.h"
 #include "framedecoder.h"
+#include "timingguard.h"
 #include "vantrel.h"
 #include "vtwire.h"
 #include "waitfor.h"
@@ -130,9 +131,6 @@ protected:
         releaseConnector(0, OVK_VENDOR_NATIVE);
         sim->stop();
         CHostResolver::setResolver({});
-        CTiming& t = CTiming::instance();
-        t.nativeConnectMs = 5000;
-        t.nativeNetChangeMs = 7000;
     }
 
     OVK_DeviceInfo device(int index = 0, const char* password = "secret")
@@ -150,6 +148,7 @@ protected:
         return connector->login(d, &d);
     }
 
+    TimingGuard timing;
     Events events;
     std::unique_ptr<DevSim> sim;
     ISocketInterFace* connector = nullptr;

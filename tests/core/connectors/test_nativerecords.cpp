@@ -4,6 +4,7 @@
 #include "ctiming.h"
 #include "devsim.h"
 #include "recordstore.h"
+#include "timingguard.h"
 #include "vantrel.h"
 #include "vtwire.h"
 #include "waitfor.h"
@@ -115,7 +116,6 @@ protected:
     {
         releaseConnector(0, OVK_VENDOR_NATIVE);
         sim->stop();
-        CTiming::instance().nativeFindFileMs = 5000;
     }
 
     RecordSearchQuery query(int channel, int64_t begin, int64_t end, int type = 0)
@@ -141,6 +141,7 @@ protected:
     }
 
     const int64_t day = localTime(2016, 3, 5);
+    TimingGuard timing;
     std::unique_ptr<DevSim> sim;
     ISocketInterFace* connector = nullptr;
     int login = 0;

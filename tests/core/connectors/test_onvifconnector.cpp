@@ -7,6 +7,7 @@
 #include "framedecoder.h"
 #include "onvifclient.h"
 #include "onvifdevicesim.h"
+#include "timingguard.h"
 #include "waitfor.h"
 
 #include <QTcpServer>
@@ -116,14 +117,6 @@ protected:
             sim->stop();
         CHostResolver::setResolver({});
         COnvifConnect::setClock({});
-        CTiming& t = CTiming::instance();
-        t.onvifConnectMs = 5000;
-        t.onvifRequestMs = 10000;
-        t.onvifStreamMs = 10000;
-        t.onvifKeepAliveMs = 10000;
-        t.onvifEventPullMs = 5000;
-        t.onvifSubscriptionMs = 60000;
-        t.onvifRetryMs = 5000;
     }
 
     OnvifDeviceSim& start(OnvifSimConfig config = {})
@@ -157,6 +150,7 @@ protected:
         return connector->login(d, &d);
     }
 
+    TimingGuard timing;
     Lost lost;
     std::unique_ptr<OnvifDeviceSim> sim;
     ISocketInterFace* connector = nullptr;

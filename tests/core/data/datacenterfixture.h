@@ -12,6 +12,7 @@
 #include "cstorethread.h"
 #include "ctiming.h"
 #include "cuserdatafolder.h"
+#include "timingguard.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -115,6 +116,7 @@ protected:
     }
 
     QTemporaryDir m_home;
+    TimingGuard m_timing;
     CallbackLog m_log;
     RecordingLoginQueue m_queue;
     CFrameParts m_savedParts;

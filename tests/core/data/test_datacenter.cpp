@@ -1,6 +1,7 @@
 #include "cshareddevice.h"
 #include "cwndstate.h"
 #include "datacenterfixture.h"
+#include "timingguard.h"
 #include "waitfor.h"
 
 #include <atomic>
@@ -343,7 +344,6 @@ protected:
     {
         if (m_logout.joinable())
             m_logout.join();
-        CTiming::instance().removeLogoutMs = 3000;
         DataCenterTest::TearDown();
     }
 

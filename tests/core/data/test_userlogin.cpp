@@ -1,5 +1,6 @@
 #include "cuserinfomanager.h"
 #include "datacenterfixture.h"
+#include "threadbaseline.h"
 #include "waitfor.h"
 
 #include <QFileInfo>
@@ -201,10 +202,11 @@ TEST_F(UserLoginTest, LoginDuringAReloadRunsItOnceMore)
 
 TEST_F(UserLoginTest, StoppingTheLibraryEndsAReloadInProgress)
 {
-    std::thread([] {}).join();
-    const int baseline = processThreads();
+    const ThreadBaseline threads;
     // Every device takes its whole ping time, as unreachable ones do.
-    CDeviceProbe::setProbe([](const char*, int ms) {
+    std::atomic<int> pings{0};
+    CDeviceProbe::setProbe([&](const char*, int ms) {
+        ++pings;
         std::this_thread::sleep_for(std::chrono::milliseconds(ms));
         return false;
     });
@@ -222,10 +224,10 @@ TEST_F(UserLoginTest, StoppingTheLibraryEndsAReloadInProgress)
     OVK_Client_Init(0, &CallbackLog::record, reinterpret_cast<intptr_t>(&m_log));
     ASSERT_EQ(login("admin", adminPassword()), OVK_SUCCESS);
     ASSERT_TRUE(CDataCenter::instance()->reloadPending());
-    const auto started = std::chrono::steady_clock::now();
     OVK_Client_UnInit();
-    // The pings of 200 devices would take 40 s; the stop cuts the reload short.
-    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(10));
-    EXPECT_TRUE(waitFor([&] { return processThreads() == baseline; }));
-    CTiming::instance().reloadPingMs = 200;
+    // The pings of 200 devices, one after the other, take 10 s; the stop cuts the reload short
+    // instead of waiting for the last of them, and leaves no thread to go on with it.
+    EXPECT_TRUE(threads.endedExactly());
+    EXPECT_LT(pings, 200);
+    CDeviceProbe::setProbe({});
 }

@@ -1,5 +1,6 @@
 #include "callbacklog.h"
 #include "cclientcontext.h"
+#include "threadbaseline.h"
 #include "waitfor.h"
 
 #include <gtest/gtest.h>
@@ -47,8 +48,7 @@ TEST(AlarmHandle, AlarmsReachTheCallbackInArrivalOrder)
 
 TEST(AlarmHandle, StopsWithTheLibraryAndServesTheNextRun)
 {
-    std::thread([] {}).join();
-    const int baseline = processThreads();
+    const ThreadBaseline threads;
     for (int run = 0; run < 2; ++run) {
         CallbackLog log;
         OVK_Client_Init(0, &CallbackLog::record, reinterpret_cast<intptr_t>(&log));
@@ -56,6 +56,6 @@ TEST(AlarmHandle, StopsWithTheLibraryAndServesTheNextRun)
         ASSERT_TRUE(waitFor([&] { return log.size() == 1; }));
         EXPECT_EQ(log.at(0).message.subType, OVK_ALARM_MOTION);
         OVK_Client_UnInit();
-        EXPECT_TRUE(waitFor([&] { return processThreads() == baseline; }));
+        EXPECT_TRUE(threads.endedExactly());
     }
 }

@@ -3,18 +3,13 @@
 #include "callbacklog.h"
 #include "cclientcontext.h"
 #include "cdatacenter.h"
-#include "cdeviceinfomanager.h"
 #include "cdeviceprobe.h"
 #include "clogicmdl.h"
 #include "clogindevicemdl.h"
-#include "cstorethread.h"
-#include "ctiming.h"
-#include "cuserdatafolder.h"
 #include "fakeconnector.h"
+#include "libraryfixture.h"
 #include "waitfor.h"
 
-#include <QDir>
-#include <QTemporaryDir>
 #include <cstring>
 #include <gtest/gtest.h>
 #include <mutex>
@@ -32,20 +27,13 @@ OVK_LanDeviceInfo lanEntry(const char* serial, const char* mac, const char* ip)
     return lan;
 }
 
-class AutoAddressTest : public testing::Test
+class AutoAddressTest : public LibraryFixture
 {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(m_home.isValid());
-        setenv("ULP_HOME", qPrintable(m_home.path()), 1);
-        const QString folder = m_home.filePath("data/users/tester");
-        QDir().mkpath(folder);
-        CUserDataFolder::set(folder);
-        CStoreThread::instance().stop();
-        ASSERT_TRUE(CDeviceInfoManager::instance().loadGroups());
-        ASSERT_TRUE(CDeviceInfoManager::instance().loadDevices());
-        CTiming::instance().loginPassMs = 5;
+        ASSERT_NO_FATAL_FAILURE(LibraryFixture::SetUp());
+        ASSERT_NO_FATAL_FAILURE(loadDeviceList("tester"));
         CLoginDeviceMdl::setConnectorSource(
             [this](int, int vendor) { return vendor == OVK_VENDOR_NATIVE ? &m_device : nullptr; });
         CLoginDeviceMdl::setAddressSource([] {
@@ -59,20 +47,15 @@ protected:
             std::lock_guard lock(m_mutex);
             return m_answering.count(host) > 0;
         });
-        OVK_Client_Init(0, &CallbackLog::record, reinterpret_cast<intptr_t>(&m_log));
+        init(m_log);
         ASSERT_EQ(OVK_Client_EnableAutoModDeviceIP(true), 1);
     }
 
     void TearDown() override
     {
-        OVK_Client_UnInit();
+        LibraryFixture::TearDown();
         CLoginDeviceMdl::setConnectorSource({});
         CLoginDeviceMdl::setAddressSource({});
-        CDeviceProbe::setProbe({});
-        CStoreThread::instance().stop();
-        CUserDataFolder::set(QString());
-        CTiming::instance().loginPassMs = 100;
-        unsetenv("ULP_HOME");
     }
 
     void answers(const char* host)
@@ -93,7 +76,6 @@ protected:
         return id;
     }
 
-    QTemporaryDir m_home;
     CallbackLog m_log;
     FakeConnector m_device;
     std::mutex m_mutex;

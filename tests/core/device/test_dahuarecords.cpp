@@ -1,19 +1,11 @@
 // Record search of a Dahua device through the library's exports, with the emulator playing a
 // device that sends times no calendar has.
-#include "cdeviceinfomanager.h"
-#include "cdeviceprobe.h"
-#include "cstorethread.h"
-#include "ctiming.h"
-#include "cuserdatafolder.h"
-#include "cuserinfomanager.h"
 #include "dahuadialect.h"
-#include "devsim.h"
 #include "dhwire.h"
+#include "libraryfixture.h"
 #include "recordstore.h"
 #include "waitfor.h"
 
-#include <QDir>
-#include <QTemporaryDir>
 #include <cstring>
 #include <ctime>
 #include <gtest/gtest.h>
@@ -69,19 +61,12 @@ int64_t localTime(int year, int month, int day, int hour)
     return int64_t(mktime(&t));
 }
 
-class DahuaRecords : public testing::Test
+class DahuaRecords : public LibraryFixture
 {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(m_home.isValid());
-        setenv("ULP_HOME", qPrintable(m_home.path()), 1);
-        CTiming& t = CTiming::instance();
-        t.loginPassMs = 5;
-        t.reloadPingMs = 50;
-        t.addPingMs = 50;
-        CDeviceProbe::setProbe(
-            [](const char* host, int) { return std::strncmp(host, "127.", 4) == 0; });
+        ASSERT_NO_FATAL_FAILURE(LibraryFixture::SetUp());
         DevSimDevice d;
         d.vendor = DevSimDevice::kDahua;
         d.serial = "DH1";
@@ -89,45 +74,12 @@ protected:
         d.analogChannels = 2;
         DevSimConfig config;
         config.devices = {d};
-        m_sim = std::make_unique<DevSim>(config);
-        std::string error;
-        ASSERT_TRUE(m_sim->start(&error)) << error;
-
-        const QString folder = m_home.filePath("data/users/admin");
-        QDir().mkpath(folder);
-        CUserDataFolder::set(folder);
-        OVK_DeviceInfo device;
-        std::strcpy(device.Name, "Gate");
-        std::strcpy(device.Address, "127.0.0.1");
-        std::strcpy(device.UserName, "admin");
-        std::strcpy(device.Password, "pw");
-        device.Port = m_sim->devicePort(0);
-        device.Vendor = OVK_VENDOR_DAHUA;
-        ASSERT_TRUE(CDeviceInfoManager::instance().addDevice(&device));
-        m_device = device.ID;
-
-        OVK_Client_Init(0, &Rows::record, reinterpret_cast<intptr_t>(&m_rows));
-        CUserDataFolder::set(QString());
-        CStoreThread::instance().stop();
-        ASSERT_EQ(OVK_Client_UserLogin("admin", CUserInfoManager::ADMIN_PASSWORD_DEFAULT,
-                                       OVK_PLATFORM_LOCAL, nullptr),
-                  OVK_SUCCESS);
+        ASSERT_TRUE(startSim(config, &m_sim));
+        m_device = storeDevice("Gate", m_sim->devicePort(0), "pw", OVK_VENDOR_DAHUA);
+        init(m_rows);
+        ASSERT_NO_FATAL_FAILURE(loginAdmin());
         ASSERT_TRUE(waitFor([&] { return !m_rows.of(OVK_MSG_DEVICE, 3).empty(); }));
         ASSERT_EQ(m_rows.of(OVK_MSG_DEVICE, 3).front().message.a5, 1);
-    }
-
-    void TearDown() override
-    {
-        OVK_Client_UnInit();
-        m_sim->stop();
-        CDeviceProbe::setProbe({});
-        CStoreThread::instance().stop();
-        CUserDataFolder::set(QString());
-        CTiming& t = CTiming::instance();
-        t.loginPassMs = 100;
-        t.reloadPingMs = 200;
-        t.addPingMs = 100;
-        unsetenv("ULP_HOME");
     }
 
     // Searches a channel and waits for rows rows (records or one failure) of this search.
@@ -144,9 +96,8 @@ protected:
         return out;
     }
 
-    QTemporaryDir m_home;
     Rows m_rows;
-    std::unique_ptr<DevSim> m_sim;
+    DevSim* m_sim = nullptr;
     int m_device = 0;
     const int64_t m_day = localTime(2016, 3, 5, 0);
 };

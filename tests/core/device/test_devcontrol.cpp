@@ -4,24 +4,17 @@
 #include "callbacklog.h"
 #include "capptthread.h"
 #include "cdatacenter.h"
-#include "cdeviceinfomanager.h"
-#include "cdeviceprobe.h"
 #include "cframeparts.h"
-#include "cstorethread.h"
 #include "ctalkchannel.h"
-#include "ctiming.h"
-#include "cuserdatafolder.h"
-#include "cuserinfomanager.h"
 #include "devsim.h"
 #include "kinzo.h"
+#include "libraryfixture.h"
 #include "privatepulse.h"
 #include "vantrel.h"
 #include "vtwire.h"
 #include "waitfor.h"
 
-#include <QDir>
 #include <QSettings>
-#include <QTemporaryDir>
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -35,25 +28,18 @@ namespace {
 // Level of silence on the speaker; the device's tone (amplitude 8000) is far above it.
 constexpr double kSilence = 30;
 
-class DevControlTest : public testing::Test
+class DevControlTest : public LibraryFixture
 {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(m_home.isValid());
-        setenv("ULP_HOME", qPrintable(m_home.path()), 1);
+        ASSERT_NO_FATAL_FAILURE(LibraryFixture::SetUp());
         {
             // The sound devices are settings of the global settings file.
             QSettings settings(m_home.filePath("config.ini"), QSettings::IniFormat);
             settings.setValue("Sound/PlaybackDevice", m_playbackDevice);
             settings.setValue("Sound/CaptureDevice", m_captureDevice);
         }
-        CTiming& t = CTiming::instance();
-        t.loginPassMs = 5;
-        t.reloadPingMs = 50;
-        CDeviceProbe::setProbe(
-            [](const char* host, int) { return std::strncmp(host, "127.", 4) == 0; });
-        m_savedParts = CFrameParts::instance();
         // The talk replies go to the preview handle; the test stands in its place.
         CFrameParts::instance().previewReply = [this](const ProcessMessage& request,
                                                       const ProcessMessage& reply) {
@@ -65,46 +51,17 @@ protected:
         device.serial = "SN1";
         device.users = {{"admin", "p", false}};
         config.devices = {device};
-        m_sim = std::make_unique<DevSim>(config);
-        std::string error;
-        ASSERT_TRUE(m_sim->start(&error)) << error;
+        ASSERT_TRUE(startSim(config, &m_sim));
         m_id = storeDevice("door", m_sim->devicePort(0), "p");
-        OVK_Client_Init(0, &CallbackLog::record, reinterpret_cast<intptr_t>(&m_log));
-        CUserDataFolder::set(QString());
-        CStoreThread::instance().stop();
-        ASSERT_EQ(OVK_Client_UserLogin("admin", CUserInfoManager::ADMIN_PASSWORD_DEFAULT,
-                                       OVK_PLATFORM_LOCAL, nullptr),
-                  OVK_SUCCESS);
+        init(m_log);
+        ASSERT_NO_FATAL_FAILURE(loginAdmin());
         ASSERT_TRUE(waitFor([&] { return CDataCenter::instance()->deviceLoginState(m_id) == 2; }));
     }
 
     void TearDown() override
     {
-        OVK_Client_UnInit();
-        CFrameParts::instance() = m_savedParts;
-        m_sim->stop();
+        LibraryFixture::TearDown();
         KINZO_PLAY_SetAudioDevice(nullptr, nullptr);
-        CDeviceProbe::setProbe({});
-        CStoreThread::instance().stop();
-        CUserDataFolder::set(QString());
-        CTiming& t = CTiming::instance();
-        t.loginPassMs = 100;
-        t.reloadPingMs = 200;
-        unsetenv("ULP_HOME");
-    }
-
-    int storeDevice(const char* name, int port, const char* password)
-    {
-        const QString folder = m_home.filePath("data/users/admin");
-        QDir().mkpath(folder);
-        CUserDataFolder::set(folder);
-        OVK_DeviceInfo d;
-        std::strncpy(d.Name, name, sizeof d.Name - 1);
-        std::strcpy(d.Address, "127.0.0.1");
-        std::strncpy(d.Password, password, sizeof d.Password - 1);
-        d.Port = port;
-        EXPECT_TRUE(CDeviceInfoManager::instance().addDevice(&d));
-        return d.ID;
     }
 
     // a5 of the first callback row of that kind for the device, -100 when none came in time.
@@ -163,10 +120,8 @@ protected:
     // No such card on any machine: sound fails unless a test names its own devices.
     QString m_playbackDevice = "hw:99";
     QString m_captureDevice = "hw:99";
-    QTemporaryDir m_home;
     CallbackLog m_log;
-    CFrameParts m_savedParts;
-    std::unique_ptr<DevSim> m_sim;
+    DevSim* m_sim = nullptr;
     int m_id = 0;
     std::mutex m_mutex;
     std::vector<Reply> m_replies;

@@ -4,18 +4,14 @@
 #include "capptthread.h"
 #include "cclientcontext.h"
 #include "cdatacenter.h"
-#include "cdeviceinfomanager.h"
 #include "cdeviceprobe.h"
 #include "clogicmdl.h"
 #include "clogindevicemdl.h"
-#include "cstorethread.h"
 #include "ctiming.h"
-#include "cuserdatafolder.h"
 #include "fakeconnector.h"
+#include "libraryfixture.h"
 #include "waitfor.h"
 
-#include <QDir>
-#include <QTemporaryDir>
 #include <atomic>
 #include <condition_variable>
 #include <cstring>
@@ -101,38 +97,26 @@ private:
     std::vector<int> m_loggedOut;
 };
 
-class DeviceRecordsTest : public testing::Test
+class DeviceRecordsTest : public LibraryFixture
 {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(m_home.isValid());
-        setenv("ULP_HOME", qPrintable(m_home.path()), 1);
-        const QString folder = m_home.filePath("data/users/tester");
-        QDir().mkpath(folder);
-        CUserDataFolder::set(folder);
-        CStoreThread::instance().stop();
-        ASSERT_TRUE(CDeviceInfoManager::instance().loadGroups());
-        ASSERT_TRUE(CDeviceInfoManager::instance().loadDevices());
+        ASSERT_NO_FATAL_FAILURE(LibraryFixture::SetUp());
+        ASSERT_NO_FATAL_FAILURE(loadDeviceList("tester"));
         CTiming::instance().loginPassMs = 1;
         CTiming::instance().removeLogoutMs = 2000;
         CLoginDeviceMdl::setConnectorSource(
             [this](int, int vendor) { return vendor == OVK_VENDOR_NATIVE ? &m_device : nullptr; });
         CDeviceProbe::setProbe([](const char*, int) { return true; });
-        OVK_Client_Init(0, &CallbackLog::record, reinterpret_cast<intptr_t>(&m_log));
+        init(m_log);
     }
 
     void TearDown() override
     {
         m_device.hold(false);
-        OVK_Client_UnInit();
+        LibraryFixture::TearDown();
         CLoginDeviceMdl::setConnectorSource({});
-        CDeviceProbe::setProbe({});
-        CStoreThread::instance().stop();
-        CUserDataFolder::set(QString());
-        CTiming::instance().loginPassMs = 100;
-        CTiming::instance().removeLogoutMs = 3000;
-        unsetenv("ULP_HOME");
     }
 
     static int addDevice(const std::string& name)
@@ -152,7 +136,6 @@ protected:
                logins->loginNowList().empty() && logins->loginLaterList().empty();
     }
 
-    QTemporaryDir m_home;
     CallbackLog m_log;
     SessionConnector m_device;
 };

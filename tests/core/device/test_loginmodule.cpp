@@ -5,27 +5,20 @@
 #include "cclientcontext.h"
 #include "cdatacenter.h"
 #include "cdeviceinfomanager.h"
-#include "cdeviceprobe.h"
 #include "clogicmdl.h"
 #include "clogindevicemdl.h"
-#include "cstorethread.h"
 #include "ctiming.h"
-#include "cuserdatafolder.h"
-#include "cuserinfomanager.h"
 #include "devsim.h"
+#include "libraryfixture.h"
 #include "waitfor.h"
 
-#include <QDir>
 #include <QSqlDatabase>
 #include <QSqlQuery>
-#include <QTemporaryDir>
 #include <arpa/inet.h>
 #include <array>
-#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <gtest/gtest.h>
-#include <memory>
 #include <sys/socket.h>
 #include <thread>
 #include <unistd.h>
@@ -90,48 +83,20 @@ DevSimDevice simDevice(const std::string& serial, const std::string& password, i
     return d;
 }
 
-class LoginModuleTest : public testing::Test
+class LoginModuleTest : public LibraryFixture
 {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(m_home.isValid());
-        setenv("ULP_HOME", qPrintable(m_home.path()), 1);
-        CTiming& t = CTiming::instance();
-        t.loginPassMs = 5;
-        t.reloadPingMs = 50;
-        t.addPingMs = 50;
+        ASSERT_NO_FATAL_FAILURE(LibraryFixture::SetUp());
         // A removal waits for the logout its close brings about, several threads away.
-        t.removeLogoutMs = 20000;
-        // Only loopback answers; nothing leaves the machine.
-        CDeviceProbe::setProbe(
-            [](const char* host, int) { return std::strncmp(host, "127.", 4) == 0; });
-        std::thread([] {}).join();
-        m_baselineThreads = processThreads();
-        m_savedParts = CFrameParts::instance();
+        CTiming::instance().removeLogoutMs = 20000;
+        countThreads();
         CFrameParts::instance().monitor = [this](CLogicMdl* hub) {
             m_asking = new AskingModule(hub);
             return m_asking;
         };
-        OVK_Client_Init(0, &CallbackLog::record, reinterpret_cast<intptr_t>(&m_log));
-    }
-
-    void TearDown() override
-    {
-        OVK_Client_UnInit();
-        CFrameParts::instance() = m_savedParts;
-        for (auto& sim : m_sims)
-            sim->stop();
-        EXPECT_TRUE(waitFor([&] { return processThreads() <= m_baselineThreads; }));
-        CDeviceProbe::setProbe({});
-        CStoreThread::instance().stop();
-        CUserDataFolder::set(QString());
-        CTiming& t = CTiming::instance();
-        t.loginPassMs = 100;
-        t.reloadPingMs = 200;
-        t.addPingMs = 100;
-        t.removeLogoutMs = 3000;
-        unsetenv("ULP_HOME");
+        init(m_log);
     }
 
     DevSim* startSim(std::vector<DevSimDevice> devices)
@@ -139,35 +104,9 @@ protected:
         DevSimConfig config;
         config.devices = std::move(devices);
         config.clockMs = [] { return kClockMs; };
-        auto sim = std::make_unique<DevSim>(config);
-        std::string error;
-        EXPECT_TRUE(sim->start(&error)) << error;
-        m_sims.push_back(std::move(sim));
-        return m_sims.back().get();
-    }
-
-    // A device of the admin's list, stored before the admin logs in.
-    int storeDevice(const char* name, int port, const char* password)
-    {
-        const QString folder = m_home.filePath("data/users/admin");
-        QDir().mkpath(folder);
-        CUserDataFolder::set(folder);
-        OVK_DeviceInfo d;
-        std::strncpy(d.Name, name, sizeof d.Name - 1);
-        std::strcpy(d.Address, "127.0.0.1");
-        std::strncpy(d.Password, password, sizeof d.Password - 1);
-        d.Port = port;
-        EXPECT_TRUE(CDeviceInfoManager::instance().addDevice(&d));
-        return d.ID;
-    }
-
-    void loginAdmin()
-    {
-        CUserDataFolder::set(QString());
-        CStoreThread::instance().stop();
-        ASSERT_EQ(OVK_Client_UserLogin("admin", CUserInfoManager::ADMIN_PASSWORD_DEFAULT,
-                                       OVK_PLATFORM_LOCAL, nullptr),
-                  OVK_SUCCESS);
+        DevSim* sim = nullptr;
+        EXPECT_TRUE(LibraryFixture::startSim(config, &sim));
+        return sim;
     }
 
     std::vector<OVK_ClientMessage> rows(int type, int subType, int device = -1)
@@ -227,12 +166,8 @@ protected:
         CAppThread::post(m);
     }
 
-    QTemporaryDir m_home;
     CallbackLog m_log;
-    CFrameParts m_savedParts;
     AskingModule* m_asking = nullptr;
-    std::vector<std::unique_ptr<DevSim>> m_sims;
-    int m_baselineThreads = 0;
 };
 
 } // namespace

@@ -1,30 +1,20 @@
 // Record search, playback and download end to end: the library started, a user logged in, a
 // device with recordings played by the emulator on loopback.
-#include "callbacklog.h"
-#include "cclientcontext.h"
-#include "cdatacenter.h"
-#include "cdeviceinfomanager.h"
-#include "cdeviceprobe.h"
 #include "cframeparts.h"
 #include "cplaybackhandle.h"
 #include "cplaybackmdl.h"
 #include "cplaybacktask.h"
 #include "cstoragemanager.h"
-#include "cstorethread.h"
 #include "ctiming.h"
-#include "cuserdatafolder.h"
-#include "cuserinfomanager.h"
-#include "devsim.h"
 #include "framedecoder.h"
 #include "isocketinterface.h"
+#include "libraryfixture.h"
 #include "recordstore.h"
+#include "testdisplay.h"
 #include "vtwire.h"
 #include "waitfor.h"
-#include "xvfbserver.h"
 
-#include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
 #include <atomic>
 #include <chrono>
 #include <cstdint>
@@ -32,9 +22,6 @@
 #include <ctime>
 #include <gtest/gtest.h>
 #include <set>
-// Xlib's macros must come after the test framework's headers.
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
 
 namespace {
 
@@ -132,23 +119,16 @@ struct EventLog
     }
 };
 
-class PlaybackTest : public testing::Test
+class PlaybackTest : public LibraryFixture
 {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(m_home.isValid());
-        setenv("ULP_HOME", qPrintable(m_home.path()), 1);
+        ASSERT_NO_FATAL_FAILURE(LibraryFixture::SetUp());
         CTiming& t = CTiming::instance();
-        t.loginPassMs = 5;
-        t.reloadPingMs = 50;
-        t.addPingMs = 50;
         t.playbackProgressMs = 50;
         t.playbackStallMs = 400;
         t.playbackPositionMs = 100;
-        CDeviceProbe::setProbe(
-            [](const char* host, int) { return std::strncmp(host, "127.", 4) == 0; });
-        m_savedParts = CFrameParts::instance();
         // The code-7 notifications pass through here on their way to the playback handle.
         CFrameParts::instance().playbackNotify = [this](const ProcessMessage& m) {
             {
@@ -158,62 +138,26 @@ protected:
             m_savedParts.playbackNotify(m);
         };
 
-        m_baselineThreads = processThreads();
+        // Every thread of the playback side (search workers, tasks, position thread, the
+        // layer's readers) ends with the library.
+        countThreads();
         DevSimDevice d;
         d.serial = "SN1";
         d.users = {{"admin", "pw", false}};
         d.analogChannels = 4;
         DevSimConfig config;
         config.devices = {d};
-        m_sim = std::make_unique<DevSim>(config);
-        std::string error;
-        ASSERT_TRUE(m_sim->start(&error)) << error;
+        ASSERT_TRUE(startSim(config, &m_sim));
+        m_device = storeDevice("Door/../x", m_sim->devicePort(0));
 
-        const QString folder = m_home.filePath("data/users/admin");
-        QDir().mkpath(folder);
-        CUserDataFolder::set(folder);
-        OVK_DeviceInfo device;
-        std::strcpy(device.Name, "Door/../x");
-        std::strcpy(device.Address, "127.0.0.1");
-        std::strcpy(device.Password, "pw");
-        device.Port = m_sim->devicePort(0);
-        ASSERT_TRUE(CDeviceInfoManager::instance().addDevice(&device));
-        m_device = device.ID;
-
-        OVK_Client_Init(0, &EventLog::record, reinterpret_cast<intptr_t>(&m_log));
-        CUserDataFolder::set(QString());
-        CStoreThread::instance().stop();
-        ASSERT_EQ(OVK_Client_UserLogin("admin", CUserInfoManager::ADMIN_PASSWORD_DEFAULT,
-                                       OVK_PLATFORM_LOCAL, nullptr),
-                  OVK_SUCCESS);
+        init(m_log);
+        ASSERT_NO_FATAL_FAILURE(loginAdmin());
         ASSERT_TRUE(waitFor([&] { return !rows(OVK_MSG_DEVICE, 3).empty(); }));
         ASSERT_EQ(rows(OVK_MSG_DEVICE, 3).front().a5, 1);
         m_downloads = m_home.filePath("downloads");
         ASSERT_EQ(OVK_Client_SetDownloadPath(m_downloads.toLocal8Bit().constData()), OVK_SUCCESS);
         OVK_Client_CreatePlayWindow(kWindow, 0, 1);
         OVK_Client_CreatePlayWindow(kWindow + 1, 0, 1);
-    }
-
-    void TearDown() override
-    {
-        OVK_Client_UnInit();
-        CFrameParts::instance() = m_savedParts;
-        m_sim->stop();
-        // Every thread of the playback side (search workers, tasks, position thread, the
-        // layer's readers) ended with the library.
-        EXPECT_TRUE(waitFor([&] { return processThreads() <= m_baselineThreads; }))
-            << processThreads() << " > " << m_baselineThreads;
-        CDeviceProbe::setProbe({});
-        CStoreThread::instance().stop();
-        CUserDataFolder::set(QString());
-        CTiming& t = CTiming::instance();
-        t.loginPassMs = 100;
-        t.reloadPingMs = 200;
-        t.addPingMs = 100;
-        t.playbackProgressMs = 500;
-        t.playbackStallMs = 30000;
-        t.playbackPositionMs = 1000;
-        unsetenv("ULP_HOME");
     }
 
     std::vector<OVK_ClientMessage> rows(int type, int subType)
@@ -299,13 +243,10 @@ protected:
     }
 
     const int64_t day = localTime(2016, 3, 5);
-    QTemporaryDir m_home;
     QString m_downloads;
     EventLog m_log;
-    CFrameParts m_savedParts;
-    std::unique_ptr<DevSim> m_sim;
+    DevSim* m_sim = nullptr;
     int m_device = 0;
-    int m_baselineThreads = 0;
     std::mutex m_progressMutex;
     std::vector<ProcessMessage> m_progress;
     // Outlives the test body: the library reports into it until it stops.
@@ -879,32 +820,20 @@ TEST(PlaybackSearch, DeviceFileAttributeIsTheEntrysLastWord)
 class PlaybackDrawing : public PlaybackTest
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        server = new XvfbServer;
-        if (server->running())
-            display = XOpenDisplay(server->display().c_str());
-    }
+    static void SetUpTestSuite() { screen = new TestDisplay; }
     static void TearDownTestSuite()
     {
-        if (display)
-            XCloseDisplay(display);
-        display = nullptr;
-        delete server;
-        server = nullptr;
+        delete screen;
+        screen = nullptr;
     }
 
-    static inline XvfbServer* server = nullptr;
-    static inline Display* display = nullptr;
+    static inline TestDisplay* screen = nullptr;
 };
 
 TEST_F(PlaybackDrawing, DeviceFileIsDrawnIntoThePlaybackWindow)
 {
-    ASSERT_NE(display, nullptr) << "Xvfb did not start";
-    const Window w = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 352, 288, 0, 0,
-                                         BlackPixel(display, 0));
-    XMapWindow(display, w);
-    XSync(display, False);
+    ASSERT_NE(screen->display(), nullptr) << "Xvfb did not start";
+    const Window w = screen->makeWindow(352, 288);
     OVK_Client_CreatePlayWindow(kWindow, intptr_t(w), 1);
     m_sim->records().addFiles(0, 0, day + 600, 1, 20);
     const OVK_RecordInfo record = deviceRecord(m_sim->records().files(0, 0).front());
@@ -916,22 +845,11 @@ TEST_F(PlaybackDrawing, DeviceFileIsDrawnIntoThePlaybackWindow)
     EXPECT_EQ(width, 352);
     EXPECT_EQ(height, 288);
     // Something other than the black background shows.
-    ASSERT_TRUE(waitFor([&] {
-        XImage* image = XGetImage(display, w, 0, 0, 352, 288, AllPlanes, ZPixmap);
-        if (!image)
-            return false;
-        bool lit = false;
-        for (int y = 0; y < 288 && !lit; y += 16)
-            for (int x = 0; x < 352 && !lit; x += 16)
-                lit = (XGetPixel(image, x, y) & 0xffffff) != 0;
-        XDestroyImage(image);
-        return lit;
-    }));
+    ASSERT_TRUE(waitFor([&] { return screen->litPixels(w) > 0; }));
     OVK_Client_StopPlayback(kWindow);
     ASSERT_TRUE(waitFor([&] { return rows(OVK_MSG_VIDEO, 9).size() == 1; }));
     OVK_Client_CreatePlayWindow(kWindow, 0, 1);
-    XDestroyWindow(display, w);
-    XSync(display, False);
+    screen->destroyWindows();
 }
 
 } // namespace

@@ -1,21 +1,14 @@
 // Device playback of devices of two vendors at once, through the library's exports, with the
 // emulator playing a native and a Dahua device on loopback.
 #include "callbacklog.h"
-#include "cdeviceinfomanager.h"
-#include "cdeviceprobe.h"
 #include "cframeparts.h"
 #include "cplaybackmdl.h"
-#include "cstorethread.h"
 #include "ctiming.h"
-#include "cuserdatafolder.h"
-#include "cuserinfomanager.h"
 #include "dahuadialect.h"
-#include "devsim.h"
+#include "libraryfixture.h"
 #include "recordstore.h"
 #include "waitfor.h"
 
-#include <QDir>
-#include <QTemporaryDir>
 #include <algorithm>
 #include <atomic>
 #include <cstring>
@@ -38,22 +31,14 @@ void OVK_CALL onPosition(int32_t window, int32_t, int64_t played, void*)
         g_nativePlayed = played;
 }
 
-class PlaybackVendors : public testing::Test
+class PlaybackVendors : public LibraryFixture
 {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(m_home.isValid());
-        setenv("ULP_HOME", qPrintable(m_home.path()), 1);
-        CTiming& t = CTiming::instance();
-        t.loginPassMs = 5;
-        t.reloadPingMs = 50;
-        t.addPingMs = 50;
-        t.playbackPositionMs = 100;
+        ASSERT_NO_FATAL_FAILURE(LibraryFixture::SetUp());
+        CTiming::instance().playbackPositionMs = 100;
         g_nativePlayed = 0;
-        CDeviceProbe::setProbe(
-            [](const char* host, int) { return std::strncmp(host, "127.", 4) == 0; });
-        m_savedParts = CFrameParts::instance();
         CFrameParts::instance().playback = [this](CLogicMdl* hub) {
             auto* module = new CPlayBackMdl(hub);
             m_module = module;
@@ -69,51 +54,16 @@ protected:
         dahua.serial = "DH1";
         DevSimConfig config;
         config.devices = {native, dahua};
-        m_sim = std::make_unique<DevSim>(config);
-        std::string error;
-        ASSERT_TRUE(m_sim->start(&error)) << error;
+        ASSERT_TRUE(startSim(config, &m_sim));
+        m_devices[kNative] = storeDevice("Door", m_sim->devicePort(kNative));
+        m_devices[kDahua] = storeDevice("Gate", m_sim->devicePort(kDahua), "pw", OVK_VENDOR_DAHUA);
 
-        const QString folder = m_home.filePath("data/users/admin");
-        QDir().mkpath(folder);
-        CUserDataFolder::set(folder);
-        for (int index : {kNative, kDahua}) {
-            OVK_DeviceInfo device;
-            std::strcpy(device.Name, index == kNative ? "Door" : "Gate");
-            std::strcpy(device.Address, "127.0.0.1");
-            std::strcpy(device.UserName, "admin");
-            std::strcpy(device.Password, "pw");
-            device.Port = m_sim->devicePort(index);
-            device.Vendor = index == kNative ? OVK_VENDOR_NATIVE : OVK_VENDOR_DAHUA;
-            ASSERT_TRUE(CDeviceInfoManager::instance().addDevice(&device));
-            m_devices[index] = device.ID;
-        }
-
-        OVK_Client_Init(0, &CallbackLog::record, reinterpret_cast<intptr_t>(&m_log));
-        CUserDataFolder::set(QString());
-        CStoreThread::instance().stop();
-        ASSERT_EQ(OVK_Client_UserLogin("admin", CUserInfoManager::ADMIN_PASSWORD_DEFAULT,
-                                       OVK_PLATFORM_LOCAL, nullptr),
-                  OVK_SUCCESS);
+        init(m_log);
+        ASSERT_NO_FATAL_FAILURE(loginAdmin());
         ASSERT_TRUE(waitFor([&] { return count(OVK_MSG_DEVICE, 3) >= 2; }));
         ASSERT_NE(m_module.load(), nullptr);
         OVK_Client_CreatePlayWindow(kNativeWindow, 0, 1);
         OVK_Client_CreatePlayWindow(kDahuaWindow, 0, 1);
-    }
-
-    void TearDown() override
-    {
-        OVK_Client_UnInit();
-        CFrameParts::instance() = m_savedParts;
-        m_sim->stop();
-        CDeviceProbe::setProbe({});
-        CStoreThread::instance().stop();
-        CUserDataFolder::set(QString());
-        CTiming& t = CTiming::instance();
-        t.loginPassMs = 100;
-        t.reloadPingMs = 200;
-        t.addPingMs = 100;
-        t.playbackPositionMs = 1000;
-        unsetenv("ULP_HOME");
     }
 
     size_t count(int type, int subType)
@@ -158,11 +108,9 @@ protected:
         EXPECT_TRUE(waitFor([&] { return count(OVK_MSG_VIDEO, 9) > closed; }));
     }
 
-    QTemporaryDir m_home;
     CallbackLog m_log;
-    CFrameParts m_savedParts;
     std::atomic<CPlayBackMdl*> m_module{nullptr};
-    std::unique_ptr<DevSim> m_sim;
+    DevSim* m_sim = nullptr;
     int m_devices[2] = {};
 };
 

@@ -4,6 +4,7 @@
 #include "cframeparts.h"
 #include "clogicmdl.h"
 #include "ovkclient.h"
+#include "threadbaseline.h"
 #include "waitfor.h"
 
 #include <cstring>
@@ -217,25 +218,22 @@ TEST(LibraryLifetime, UnInitWithoutInitAnswersZero)
 
 TEST(LibraryLifetime, StartStopCyclesLeaveNoThreadRunning)
 {
-    // Sanitizer runtimes start a helper thread at the first thread creation.
-    std::thread([] {}).join();
-    const int baseline = processThreads();
+    const ThreadBaseline threads;
     for (int i = 0; i < 5; ++i) {
         EXPECT_EQ(OVK_Client_Init(0, nullptr, 0), 0);
-        EXPECT_GT(processThreads(), baseline);
+        EXPECT_GT(processThreads(), threads.count());
         CAppThread::post(notification(26));
         EXPECT_EQ(OVK_Client_UnInit(), 0);
         // A joined thread may take a moment to leave the task list.
-        EXPECT_TRUE(waitFor([&] { return processThreads() == baseline; }));
+        EXPECT_TRUE(threads.endedExactly());
     }
 }
 
 TEST(LibraryLifetime, HubStartedBeforeInitStopsAtUnInit)
 {
-    std::thread([] {}).join();
-    const int baseline = processThreads();
+    const ThreadBaseline threads;
     CAppThread::post(notification(26));
-    EXPECT_GT(processThreads(), baseline);
+    EXPECT_GT(processThreads(), threads.count());
     EXPECT_EQ(OVK_Client_UnInit(), 0);
-    EXPECT_TRUE(waitFor([&] { return processThreads() == baseline; }));
+    EXPECT_TRUE(threads.endedExactly());
 }

@@ -3,6 +3,7 @@
 #include "clipmaker.h"
 #include "kinzo.h"
 #include "ovkclient.h"
+#include "threadbaseline.h"
 #include "waitfor.h"
 
 #include <QTemporaryDir>
@@ -33,9 +34,7 @@ TEST(PlayerThreads, CallbackThreadEndsAtUnInitAndServesTheNextStart)
     QTemporaryDir dir;
     const std::string file = dir.filePath(QStringLiteral("clip.h264")).toStdString();
     writeFile(file, joinFrames(makeClip({STREAM_CODEC_H264, 352, 288, 10, 5})));
-    // Sanitizer runtimes start a helper thread at the first thread creation.
-    std::thread([] {}).join();
-    const int baseline = processThreads();
+    const ThreadBaseline threads;
     std::atomic<int> ended{0};
     for (int round = 1; round <= 2; ++round) {
         ASSERT_EQ(OVK_Client_Init(0, nullptr, 0), 0);
@@ -43,8 +42,7 @@ TEST(PlayerThreads, CallbackThreadEndsAtUnInitAndServesTheNextStart)
         EXPECT_EQ(ended, round);
         EXPECT_EQ(OVK_Client_UnInit(), 0);
         // A joined thread may take a moment to leave the task list.
-        EXPECT_TRUE(waitFor([&] { return processThreads() == baseline; }))
-            << processThreads() << " threads, " << baseline << " before Init";
+        EXPECT_TRUE(threads.endedExactly());
     }
 }
 

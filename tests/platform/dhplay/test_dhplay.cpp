@@ -3,12 +3,12 @@
 #include "clipmaker.h"
 #include "dhplay.h"
 #include "playertestutil.h"
+#include "threadbaseline.h"
 #include "waitfor.h"
 
 #include <QTemporaryDir>
 #include <atomic>
 #include <ctime>
-#include <filesystem>
 #include <gtest/gtest.h>
 #include <iterator>
 #include <thread>
@@ -16,12 +16,6 @@
 namespace {
 
 constexpr int BUFFER = 4096000;
-
-int processThreads()
-{
-    const std::filesystem::directory_iterator tasks("/proc/self/task");
-    return int(std::distance(begin(tasks), end(tasks)));
-}
 
 class DhplayTest : public ::testing::Test
 {
@@ -117,9 +111,7 @@ TEST_F(DhplayTest, FilePlaysToItsEndWithCallbacks)
 TEST_F(DhplayTest, CleanupEndsTheCallbackThreadAndTheNextCallbackStartsIt)
 {
     writeFile(path("c.h264"), joinFrames(clip));
-    // Sanitizer runtimes start a helper thread at the first thread creation.
-    std::thread([] {}).join();
-    const int baseline = processThreads();
+    const ThreadBaseline threads;
     std::atomic<int> ended{0};
     ASSERT_EQ(DHPLAY_OpenFile(32, path("c.h264").c_str()), 1);
     ASSERT_EQ(DHPLAY_SetFileEndCallback(
@@ -130,8 +122,7 @@ TEST_F(DhplayTest, CleanupEndsTheCallbackThreadAndTheNextCallbackStartsIt)
         ASSERT_TRUE(waitFor([&] { return ended == round; }));
         EXPECT_EQ(DHPLAY_Stop(32), 1);
         EXPECT_EQ(DHPLAY_Cleanup(), 1);
-        EXPECT_TRUE(waitFor([&] { return processThreads() == baseline; }))
-            << processThreads() << " threads, " << baseline << " before playing";
+        EXPECT_TRUE(threads.endedExactly());
     }
     EXPECT_EQ(DHPLAY_CloseFile(32), 1);
 }

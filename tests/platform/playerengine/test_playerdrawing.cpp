@@ -3,8 +3,8 @@
 #include "clipmaker.h"
 #include "playerengine.h"
 #include "playertestutil.h"
+#include "testdisplay.h"
 #include "waitfor.h"
-#include "xvfbserver.h"
 
 #include <atomic>
 #include <gtest/gtest.h>
@@ -31,18 +31,15 @@ protected:
                 ++programErrors;
             return 0;
         });
-        server = new XvfbServer;
-        if (server->running())
-            display = XOpenDisplay(server->display().c_str());
+        screen = new TestDisplay;
+        display = screen->display();
     }
 
     static void TearDownTestSuite()
     {
-        if (display)
-            XCloseDisplay(display);
         display = nullptr;
-        delete server;
-        server = nullptr;
+        delete screen;
+        screen = nullptr;
     }
 
     void SetUp() override { ASSERT_NE(display, nullptr) << "Xvfb did not start"; }
@@ -50,34 +47,12 @@ protected:
     void TearDown() override
     {
         engine.reset();
-        for (Window w : windows)
-            XDestroyWindow(display, w);
-        XSync(display, False);
+        screen->destroyWindows();
     }
 
-    Window makeWindow(int width, int height)
-    {
-        const Window w = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, width,
-                                             height, 0, 0, BlackPixel(display, 0));
-        XSelectInput(display, w, StructureNotifyMask);
-        XMapWindow(display, w);
-        XEvent event;
-        do
-            XWindowEvent(display, w, StructureNotifyMask, &event);
-        while (event.type != MapNotify);
-        windows.push_back(w);
-        return w;
-    }
+    static Window makeWindow(int width, int height) { return screen->makeWindow(width, height); }
 
-    uint32_t pixel(Window w, int x, int y)
-    {
-        XImage* image = XGetImage(display, w, x, y, 1, 1, AllPlanes, ZPixmap);
-        if (!image)
-            return 0xdeadbeef;
-        const uint32_t value = static_cast<uint32_t>(XGetPixel(image, 0, 0)) & 0xffffff;
-        XDestroyImage(image);
-        return value;
-    }
+    static uint32_t pixel(Window w, int x, int y) { return screen->pixel(w, x, y); }
 
     bool waitColour(Window w, int x, int y, uint32_t rgb, int tolerance = 48)
     {
@@ -101,16 +76,12 @@ protected:
         return c;
     }
 
-    static XvfbServer* server;
-    static Display* display;
+    static inline TestDisplay* screen = nullptr;
+    static inline Display* display = nullptr;
     static inline std::atomic<int> programErrors{0};
     std::unique_ptr<PlayerEngine> engine = std::make_unique<PlayerEngine>();
-    std::vector<Window> windows;
     FrameLog shown;
 };
-
-XvfbServer* PlayerDrawingTest::server = nullptr;
-Display* PlayerDrawingTest::display = nullptr;
 
 struct Point
 {
@@ -175,7 +146,7 @@ TEST_F(PlayerDrawingTest, WindowDestroyedWhilePlayingCausesNoCrash)
 
     XDestroyWindow(display, w);
     XSync(display, False);
-    windows.clear();
+    screen->forget(w);
     ASSERT_TRUE(engine->fast(3));
     ASSERT_TRUE(engine->fast(3));
     ASSERT_TRUE(waitFor([&] { return shown.count() == long_clip.size(); }));
