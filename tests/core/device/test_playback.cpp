@@ -16,7 +16,6 @@
 
 #include <QFile>
 #include <atomic>
-#include <chrono>
 #include <cstdint>
 #include <cstring>
 #include <ctime>
@@ -657,9 +656,9 @@ TEST_F(PlaybackTest, StopDuringALocalFilesEndWaitsForItsHandling)
 }
 
 // A local recording of headers that each claim megabytes ending inside the file, where no header
-// follows: damage to step over one after the other. It opens at once and plays to its end,
-// instead of holding the caller while megabytes are read for every header.
-TEST_F(PlaybackTest, LocalFileOfHeadersClaimingLongPayloadsOpensAtOnce)
+// follows: damage to step over one after the other. It opens and plays to its end; how long the
+// opening takes is bench_fileopen's.
+TEST_F(PlaybackTest, LocalFileOfHeadersClaimingLongPayloadsPlaysToItsEnd)
 {
     const StreamFrameHeader claim{STREAM_CODEC_H264, STREAM_FRAME_KEY, 0, (day + 600) * 1000,
                                   4 * 1024 * 1024};
@@ -687,11 +686,9 @@ TEST_F(PlaybackTest, LocalFileOfHeadersClaimingLongPayloadsOpensAtOnce)
               1);
 
     Positions positions;
-    const auto start = std::chrono::steady_clock::now();
     ASSERT_EQ(OVK_Client_PlaybackByFile(kWindow + 1, local, 1, 0, &Positions::record, &positions),
               1);
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
-    EXPECT_TRUE(waitFor([&] { return positions.ends() == 1; }, 10000));
+    EXPECT_TRUE(waitFor([&] { return positions.ends() == 1; }));
     // The end is handled through before the library stops.
     EXPECT_TRUE(waitFor([&] {
         return OVK_Client_GetPlaybackStatus(kWindow + 1) == 0 && !rows(OVK_MSG_VIDEO, 13).empty() &&

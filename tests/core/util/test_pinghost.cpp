@@ -138,6 +138,7 @@ TEST(PingHost, SilentHostEndsAfterItsTimeout)
 {
     inOwnNetwork([] { return writeProc("/proc/sys/net/ipv4/icmp_echo_ignore_all", "1"); },
                  [] {
+                     // The time-out the ping promises, with room for a busy machine.
                      QElapsedTimer clock;
                      clock.start();
                      EXPECT_EQ(pingHostDetailed("127.0.0.1", 300), PingOutcome::NoAnswer);

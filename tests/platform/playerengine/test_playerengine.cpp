@@ -164,25 +164,29 @@ TEST_F(PlayerEngineTest, FilePlaysAtCaptureTimeAndPauseStopsPlayedTime)
 {
     const auto& clip = h264Clip();
     openClipFile(3, clip);
-    engine.setFrameCallback(3, shown.callback());
+    // Paused while the port shows the sixth frame, from the port's own thread: no frame is on
+    // its way then, so the sixth stays the last shown.
+    std::atomic<bool> paused{false};
+    const auto record = shown.callback();
+    engine.setFrameCallback(3, [&](int port, const FrameInfo& frame) {
+        record(port, frame);
+        if (frame.captureMs == clip[5].header.captureMs)
+            paused = engine.pause(3, true);
+    });
     const auto started = std::chrono::steady_clock::now();
     ASSERT_TRUE(engine.play(3, 0));
-    ASSERT_TRUE(waitFor([&] { return shown.count() >= 6; }));
-    // Six frames 40 ms apart take at least 200 ms to show.
+    ASSERT_TRUE(waitFor([&] { return paused.load(); }));
+    // Six frames 40 ms apart are not shown before their time: a floor, which a busy machine only
+    // raises.
     EXPECT_GE(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(190));
+    EXPECT_EQ(shown.count(), 6u);
     EXPECT_EQ(shown.captures()[5], clip[5].header.captureMs);
 
-    ASSERT_TRUE(engine.pause(3, true));
-    // A frame the port had already taken when the pause came may still show; from then on the
-    // played time stands still.
-    int64_t frozen = -1;
-    ASSERT_TRUE(waitFor([&] {
-        const int64_t before = engine.playedTimeMs(3);
-        std::this_thread::sleep_for(std::chrono::milliseconds(200));
-        frozen = engine.playedTimeMs(3);
-        return frozen == before && frozen == shown.lastCapture();
-    }));
+    // From the pause on the played time stands still.
+    const int64_t frozen = clip[5].header.captureMs;
+    EXPECT_EQ(engine.playedTimeMs(3), frozen);
     EXPECT_FALSE(waitFor([&] { return engine.playedTimeMs(3) != frozen; }, 300));
+    EXPECT_EQ(shown.lastCapture(), frozen);
     ASSERT_TRUE(engine.pause(3, false));
     EXPECT_TRUE(waitFor([&] { return engine.playedTimeMs(3) > frozen; }));
 }
@@ -547,9 +551,9 @@ INSTANTIATE_TEST_SUITE_P(Sources, FarApartCaptureTimesTest, ::testing::Bool(),
                          [](const auto& info) { return info.param ? "File" : "Stream"; });
 
 // Headers that each claim megabytes ending inside the file, where no header follows: damage to
-// step over one after the other. Indexing looks at each byte about once, so the file opens at
-// once, instead of reading megabytes for every header.
-TEST_F(PlayerEngineTest, FileOfHeadersClaimingLongPayloadsOpensAtOnce)
+// step over one after the other, up to the one frame that is whole. How long the opening takes
+// is bench_fileopen's.
+TEST_F(PlayerEngineTest, FileOfHeadersClaimingLongPayloadsPlaysItsWholeFrame)
 {
     const StreamFrameHeader claim{STREAM_CODEC_H264, STREAM_FRAME_KEY, 0, 1700000000000,
                                   4 * 1024 * 1024};
@@ -559,9 +563,7 @@ TEST_F(PlayerEngineTest, FileOfHeadersClaimingLongPayloadsOpensAtOnce)
     bytes.resize(bytes.size() + claim.payloadSize + 100);
     writeFile(path("claims.h264"), bytes);
 
-    const auto start = std::chrono::steady_clock::now();
     ASSERT_TRUE(engine.openFile(16, path("claims.h264").c_str()));
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
     std::atomic<int> ends{0};
     engine.setEndCallback(16, [&](int) { ++ends; });
     PortCloser closer{engine, 16};
