@@ -15,6 +15,7 @@
 #include "kinzo.h"
 #include "ovkclient.h"
 #include "testclip.h"
+#include "waitfor.h"
 #include "xvfbserver.h"
 
 #include <QCoreApplication>
@@ -228,13 +229,7 @@ int main(int argc, char** argv)
         }
         return n;
     };
-    auto waitUntil = [](const std::function<bool()>& done, int limitSeconds) {
-        const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(limitSeconds);
-        while (!done() && std::chrono::steady_clock::now() < limit)
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        return done();
-    };
-    if (!waitUntil([&] { return count(OVK_MSG_DEVICE, 3, 1) >= size_t(DEVICES); }, 30)) {
+    if (!waitFor([&] { return count(OVK_MSG_DEVICE, 3, 1) >= size_t(DEVICES); }, 30000)) {
         fprintf(stderr, "devices did not log in\n");
         return 1;
     }
@@ -256,7 +251,7 @@ int main(int argc, char** argv)
     XSync(display, False);
     for (int i = 0; i < WINDOWS; ++i)
         OVK_Client_StartPreview(ids[size_t(i / CHANNELS)], i, i % CHANNELS, 1);
-    if (!waitUntil([&] { return count(OVK_MSG_VIDEO, 0, -1) >= size_t(WINDOWS); }, 30)) {
+    if (!waitFor([&] { return count(OVK_MSG_VIDEO, 0, -1) >= size_t(WINDOWS); }, 30000)) {
         fprintf(stderr, "only %zu of %d windows opened\n", count(OVK_MSG_VIDEO, 0, -1), WINDOWS);
         return 1;
     }
@@ -289,7 +284,7 @@ int main(int argc, char** argv)
 
     for (int i = 0; i < WINDOWS; ++i)
         OVK_Client_StopPreviewByWnd(i);
-    waitUntil([&] { return count(OVK_MSG_VIDEO, 1, -1) >= size_t(WINDOWS); }, 10);
+    waitFor([&] { return count(OVK_MSG_VIDEO, 1, -1) >= size_t(WINDOWS); }, 10000);
     OVK_Client_UnInit();
     kill(emulator.pid, SIGTERM);
     waitpid(emulator.pid, nullptr, 0);

@@ -293,17 +293,12 @@ TEST_F(VantrelRecords, PauseSeekAndSpeedSteerTheDevice)
         EXPECT_LT(*landed, (file.begin + 32) * 1000);
     }
 
-    // Fast level 3 plays eight seconds of video per second: the video gets well ahead of the time
-    // that passes. A busy machine only slows it, so this is waited for.
+    // Fast level 3 reaches the device and the video goes on; how many seconds of it come a second
+    // is bench_playbackspeed's.
     ASSERT_EQ(VT_PlayBackControl(handle, VT_PLAY_FAST, 3), 1);
     EXPECT_EQ(sim->records().lastControl(0), std::make_pair(int(VT_PLAY_FAST), 3));
     const int64_t from = got.lastCapture();
-    const auto fastFrom = std::chrono::steady_clock::now();
-    EXPECT_TRUE(waitFor([&] {
-        const auto passed = std::chrono::duration_cast<std::chrono::milliseconds>(
-            std::chrono::steady_clock::now() - fastFrom);
-        return got.lastCapture() - from >= 2 * passed.count() + 2000;
-    }));
+    EXPECT_TRUE(waitFor([&] { return got.lastCapture() > from; }));
 
     EXPECT_EQ(VT_PlayBackControl(handle, VT_PLAY_SLOW, 4), 0);
     EXPECT_EQ(VT_GetLastError(), VT_ERR_INVALID_ARG);
