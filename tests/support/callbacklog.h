@@ -40,4 +40,14 @@ struct CallbackLog
         std::lock_guard lock(mutex);
         return rows.at(i);
     }
+    // The messages of one kind, in the order they came.
+    std::vector<OVK_ClientMessage> of(int type, int subType)
+    {
+        std::lock_guard lock(mutex);
+        std::vector<OVK_ClientMessage> out;
+        for (const CallbackRow& row : rows)
+            if (row.message.type == type && row.message.subType == subType)
+                out.push_back(row.message);
+        return out;
+    }
 };

@@ -3,6 +3,7 @@
 #include "crqconnect.h"
 #include "ctiming.h"
 #include "devsim.h"
+#include "localtime.h"
 #include "recordstore.h"
 #include "timingguard.h"
 #include "vantrel.h"
@@ -16,19 +17,6 @@
 #include <mutex>
 
 namespace {
-
-int64_t localTime(int year, int month, int day, int hour = 0, int minute = 0, int second = 0)
-{
-    tm t{};
-    t.tm_year = year - 1900;
-    t.tm_mon = month - 1;
-    t.tm_mday = day;
-    t.tm_hour = hour;
-    t.tm_min = minute;
-    t.tm_sec = second;
-    t.tm_isdst = -1;
-    return int64_t(mktime(&t));
-}
 
 // Every callback of the searches of a test.
 struct Searches

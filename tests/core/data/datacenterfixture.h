@@ -104,16 +104,7 @@ protected:
         m_answering.insert(host);
     }
 
-    std::vector<OVK_ClientMessage> rowsOf(int type, int subType)
-    {
-        std::vector<OVK_ClientMessage> out;
-        for (size_t i = 0; i < m_log.size(); ++i) {
-            const OVK_ClientMessage m = m_log.at(i).message;
-            if (m.type == type && m.subType == subType)
-                out.push_back(m);
-        }
-        return out;
-    }
+    std::vector<OVK_ClientMessage> rowsOf(int type, int subType) { return m_log.of(type, subType); }
 
     QTemporaryDir m_home;
     TimingGuard m_timing;

@@ -121,16 +121,7 @@ protected:
         });
     }
 
-    std::vector<OVK_ClientMessage> rows(int type, int subType)
-    {
-        std::vector<OVK_ClientMessage> out;
-        for (size_t i = 0; i < m_log.size(); ++i) {
-            const OVK_ClientMessage m = m_log.at(i).message;
-            if (m.type == type && m.subType == subType)
-                out.push_back(m);
-        }
-        return out;
-    }
+    std::vector<OVK_ClientMessage> rows(int type, int subType) { return m_log.of(type, subType); }
 
     // Index in the log of the first row of the kind matching the test, or -1.
     int firstRow(int type, int subType, const std::function<bool(const OVK_ClientMessage&)>& match)

@@ -3,6 +3,7 @@
 #include "dahuadialect.h"
 #include "dhwire.h"
 #include "libraryfixture.h"
+#include "localtime.h"
 #include "recordstore.h"
 #include "waitfor.h"
 
@@ -49,17 +50,6 @@ struct Rows
         return out;
     }
 };
-
-int64_t localTime(int year, int month, int day, int hour)
-{
-    tm t{};
-    t.tm_year = year - 1900;
-    t.tm_mon = month - 1;
-    t.tm_mday = day;
-    t.tm_hour = hour;
-    t.tm_isdst = -1;
-    return int64_t(mktime(&t));
-}
 
 class DahuaRecords : public LibraryFixture
 {

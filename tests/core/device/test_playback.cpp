@@ -9,6 +9,7 @@
 #include "framedecoder.h"
 #include "isocketinterface.h"
 #include "libraryfixture.h"
+#include "localtime.h"
 #include "recordstore.h"
 #include "testdisplay.h"
 #include "vtwire.h"
@@ -25,19 +26,6 @@
 namespace {
 
 constexpr int kWindow = 256;
-
-int64_t localTime(int year, int month, int day, int hour = 0, int minute = 0, int second = 0)
-{
-    tm t{};
-    t.tm_year = year - 1900;
-    t.tm_mon = month - 1;
-    t.tm_mday = day;
-    t.tm_hour = hour;
-    t.tm_min = minute;
-    t.tm_sec = second;
-    t.tm_isdst = -1;
-    return int64_t(mktime(&t));
-}
 
 // What the position callback was told.
 struct Positions

@@ -1,6 +1,7 @@
 // Record search, playback and download of the native layer against the emulator on loopback.
 #include "devsim.h"
 #include "framedecoder.h"
+#include "localtime.h"
 #include "recordstore.h"
 #include "vantrel.h"
 #include "vtwire.h"
@@ -18,19 +19,6 @@
 #include <vector>
 
 namespace {
-
-int64_t localTime(int year, int month, int day, int hour = 0, int minute = 0, int second = 0)
-{
-    tm t{};
-    t.tm_year = year - 1900;
-    t.tm_mon = month - 1;
-    t.tm_mday = day;
-    t.tm_hour = hour;
-    t.tm_min = minute;
-    t.tm_sec = second;
-    t.tm_isdst = -1;
-    return int64_t(mktime(&t));
-}
 
 void putSix(int32_t* six, int64_t seconds)
 {
