@@ -44,12 +44,7 @@ int main(int argc, char** argv)
     const std::string damaged = dir.filePath("claims.h264").toStdString();
     const std::string whole = dir.filePath("whole.h264").toStdString();
 
-    const StreamFrameHeader claim{STREAM_CODEC_H264, STREAM_FRAME_KEY, 0, 1700000000000,
-                                  4 * 1024 * 1024};
-    std::vector<uint8_t> bytes(20000 * STREAM_FRAME_HEADER_SIZE);
-    for (size_t at = 0; at < bytes.size(); at += STREAM_FRAME_HEADER_SIZE)
-        streamFrameWriteHeader(&claim, bytes.data() + at);
-    bytes.resize(bytes.size() + claim.payloadSize + 100);
+    const std::vector<uint8_t> bytes = headersClaimingLongPayloads(1700000000000);
     writeFile(damaged, bytes);
 
     // Whole frames of a real clip, repeated up to the same size.

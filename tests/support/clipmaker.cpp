@@ -129,6 +129,17 @@ std::vector<ClipFrame> makeClip(const ClipSpec& spec)
     return out;
 }
 
+std::vector<uint8_t> headersClaimingLongPayloads(int64_t captureMs)
+{
+    const StreamFrameHeader claim{STREAM_CODEC_H264, STREAM_FRAME_KEY, 0, captureMs,
+                                  4 * 1024 * 1024};
+    std::vector<uint8_t> bytes(20000 * STREAM_FRAME_HEADER_SIZE);
+    for (size_t at = 0; at < bytes.size(); at += STREAM_FRAME_HEADER_SIZE)
+        streamFrameWriteHeader(&claim, bytes.data() + at);
+    bytes.resize(bytes.size() + claim.payloadSize + 100);
+    return bytes;
+}
+
 std::vector<uint8_t> joinFrames(const std::vector<ClipFrame>& frames)
 {
     std::vector<uint8_t> out;

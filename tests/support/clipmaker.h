@@ -33,6 +33,9 @@ struct ClipFrame
 // Throws std::runtime_error when the encoder is missing.
 std::vector<ClipFrame> makeClip(const ClipSpec& spec);
 std::vector<uint8_t> joinFrames(const std::vector<ClipFrame>& frames);
+// Damage to step over: 20000 headers of key frames captured at captureMs that each claim 4 MB
+// ending inside the file, where no header follows; only the last header's frame is whole.
+std::vector<uint8_t> headersClaimingLongPayloads(int64_t captureMs);
 void writeFile(const std::string& path, const std::vector<uint8_t>& bytes);
 
 // Colours of the quadrants as RGB.

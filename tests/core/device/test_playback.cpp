@@ -1,6 +1,7 @@
 // Record search, playback and download end to end: the library started, a user logged in, a
 // device with recordings played by the emulator on loopback.
 #include "cframeparts.h"
+#include "clipmaker.h"
 #include "cplaybackhandle.h"
 #include "cplaybackmdl.h"
 #include "cplaybacktask.h"
@@ -648,12 +649,7 @@ TEST_F(PlaybackTest, StopDuringALocalFilesEndWaitsForItsHandling)
 // opening takes is bench_fileopen's.
 TEST_F(PlaybackTest, LocalFileOfHeadersClaimingLongPayloadsPlaysToItsEnd)
 {
-    const StreamFrameHeader claim{STREAM_CODEC_H264, STREAM_FRAME_KEY, 0, (day + 600) * 1000,
-                                  4 * 1024 * 1024};
-    std::vector<uint8_t> bytes(20000 * STREAM_FRAME_HEADER_SIZE);
-    for (size_t at = 0; at < bytes.size(); at += STREAM_FRAME_HEADER_SIZE)
-        streamFrameWriteHeader(&claim, bytes.data() + at);
-    bytes.resize(bytes.size() + claim.payloadSize + 100);
+    const std::vector<uint8_t> bytes = headersClaimingLongPayloads((day + 600) * 1000);
     const QString path = m_home.filePath("claims.h264");
     QFile out(path);
     ASSERT_TRUE(out.open(QIODevice::WriteOnly));

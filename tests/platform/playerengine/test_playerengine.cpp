@@ -555,13 +555,7 @@ INSTANTIATE_TEST_SUITE_P(Sources, FarApartCaptureTimesTest, ::testing::Bool(),
 // is bench_fileopen's.
 TEST_F(PlayerEngineTest, FileOfHeadersClaimingLongPayloadsPlaysItsWholeFrame)
 {
-    const StreamFrameHeader claim{STREAM_CODEC_H264, STREAM_FRAME_KEY, 0, 1700000000000,
-                                  4 * 1024 * 1024};
-    std::vector<uint8_t> bytes(20000 * STREAM_FRAME_HEADER_SIZE);
-    for (size_t at = 0; at < bytes.size(); at += STREAM_FRAME_HEADER_SIZE)
-        streamFrameWriteHeader(&claim, bytes.data() + at);
-    bytes.resize(bytes.size() + claim.payloadSize + 100);
-    writeFile(path("claims.h264"), bytes);
+    writeFile(path("claims.h264"), headersClaimingLongPayloads(1700000000000));
 
     ASSERT_TRUE(engine.openFile(16, path("claims.h264").c_str()));
     std::atomic<int> ends{0};
