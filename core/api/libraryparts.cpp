@@ -27,6 +27,7 @@
 #include "dhnetsdk.h"
 #include "dhplay.h"
 #include "kinzo.h"
+#include "messagecodes.h"
 #include "onvifclient.h"
 #include "ovkclient.h"
 #include "vantrel.h"
@@ -36,8 +37,6 @@
 #include <optional>
 
 namespace {
-
-constexpr int CODE_DEVICE_CHANGED = 8;
 
 // The ALSA devices of speaker and microphone: settings of the global settings file ("default"
 // when absent), taken when the library starts.
@@ -96,7 +95,7 @@ void installLibraryParts(CFrameParts& parts)
     parts.alarmNotify = [](const ProcessMessage& m) { CAlarmHandle::instance()->pushMessage(m); };
     parts.stopPersistentThreads.push_back(&CAlarmHandle::stopIfRunning);
     parts.dataCenterNotify = [](const ProcessMessage& m) {
-        if (m.code == CODE_DEVICE_CHANGED)
+        if (m.code == Msg::App::kDeviceChanged)
             CDataCenter::instance()->saveDevice(int(m.args[ARG_DEVICE]));
     };
     parts.login = [](CLogicMdl* hub) { return new CLoginDeviceMdl(hub); };

@@ -8,6 +8,7 @@
 #include "ctiming.h"
 #include "cwndstate.h"
 #include "fixedtext.h"
+#include "messagecodes.h"
 
 #include <chrono>
 #include <cstdio>
@@ -314,7 +315,7 @@ int CDataCenter::editDevice(int id, const OVK_DeviceInfo& device, bool relogin)
                               before.LoginType != device.LoginType || before.Port != device.Port;
     if (relogin && loginChanged)
         queueRelogin(id);
-    CClientContext::instance().notifyGui(OVK_MSG_DEVICE, 1, id, 0, 1);
+    CClientContext::instance().notifyGui(OVK_MSG_DEVICE, Row::Device::kEdited, id, 0, 1);
     return 0;
 }
 

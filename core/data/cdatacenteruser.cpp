@@ -10,6 +10,7 @@
 #include "cuserdatafolder.h"
 #include "cuserinfomanager.h"
 #include "fixedtext.h"
+#include "messagecodes.h"
 #include "rqcloud.h"
 
 #include <QDir>
@@ -200,7 +201,8 @@ void CDataCenter::reload()
         }
     }
     if (!m_stopping && CClientContext::exists())
-        CClientContext::instance().notifyGui(OVK_MSG_VIDEO, 19, -1, -1, -1);
+        CClientContext::instance().notifyGui(OVK_MSG_VIDEO, Row::Video::kUserDataLoaded, -1, -1,
+                                             -1);
 }
 
 void CDataCenter::scheduleLogins()

@@ -1,6 +1,7 @@
 #include "cnetmanager.h"
 
 #include "capptthread.h"
+#include "messagecodes.h"
 #include "processmessage.h"
 
 CNetManager* CNetManager::instance()
@@ -13,7 +14,7 @@ int CNetManager::queryDeviceRecord(int deviceId, int channel, int64_t begin, int
                                    int recordType, int serial)
 {
     ProcessMessage m;
-    m.code = 402;
+    m.code = Msg::Playback::kSearchRecords;
     m.kind = MSG_REQUEST;
     m.args[ARG_CHANNEL] = channel;
     m.args[2] = recordType;

@@ -1,6 +1,7 @@
 #include "csqlstore.h"
 
 #include "cclientcontext.h"
+#include "messagecodes.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -62,7 +63,7 @@ void CSqlStore::reportOpenFailure(const QByteArray& text)
 {
     if (text.isEmpty())
         return;
-    CClientContext::instance().notifyGui(OVK_MSG_STORE, 0, 0, 0, 0,
+    CClientContext::instance().notifyGui(OVK_MSG_STORE, Row::Store::kOpenFailed, 0, 0, 0,
                                          reinterpret_cast<intptr_t>(text.constData()));
 }
 

@@ -2,6 +2,7 @@
 
 #include "cclientcontext.h"
 #include "csqlstore.h"
+#include "messagecodes.h"
 #include "projectrows.h"
 
 #include <cstring>
@@ -65,7 +66,7 @@ int CViewProjectInfoManager::append(OVK_ViewProjectInfo project)
 bool CViewProjectInfoManager::remove(int id)
 {
     return CProjectStore::remove(id, [](const OVK_ViewProjectInfo& project) {
-        CClientContext::instance().notifyGui(OVK_MSG_VIDEO, 20, -1, -1, -1,
-                                             reinterpret_cast<intptr_t>(&project), 0, 0);
+        CClientContext::instance().notifyGui(OVK_MSG_VIDEO, Row::Video::kViewProjectRemoved, -1, -1,
+                                             -1, reinterpret_cast<intptr_t>(&project), 0, 0);
     });
 }

@@ -2,13 +2,11 @@
 
 #include "cclientcontext.h"
 #include "ctiming.h"
+#include "messagecodes.h"
 
 #include <chrono>
 
 namespace {
-
-constexpr int CODE_DEVICE_ALARM = 2;
-constexpr int CODE_ALARM_EVENT = 5;
 
 std::mutex g_instanceMutex;
 CAlarmHandle* g_instance = nullptr;
@@ -71,7 +69,7 @@ void CAlarmHandle::forwardAlarm(const ProcessMessage& alarm)
 {
     ProcessMessage event;
     event.kind = MSG_NOTIFY;
-    event.code = CODE_ALARM_EVENT;
+    event.code = Msg::App::kAlarmEvent;
     event.args[ARG_DEVICE] = alarm.args[ARG_DEVICE];
     event.args[ARG_CHANNEL] = alarm.args[ARG_CHANNEL];
     event.args[1] = alarm.args[1];
@@ -85,7 +83,7 @@ void CAlarmHandle::run()
     while (!m_stop) {
         ProcessMessage message;
         if (takeMessage(message)) {
-            if (message.code == CODE_DEVICE_ALARM)
+            if (message.code == Msg::App::kDeviceAlarm)
                 forwardAlarm(message);
             continue;
         }

@@ -7,6 +7,7 @@
 #include "clogindevicemdl.h"
 #include "fixedtext.h"
 #include "isocketinterface.h"
+#include "messagecodes.h"
 #include "morrow.h"
 
 #include <QNetworkInterface>
@@ -207,7 +208,7 @@ void CConfigureHandle::getDeviceConfig(int deviceId, int channel, int code, void
                                        int extra)
 {
     ProcessMessage m;
-    m.code = CConfigureMdl::REQ_READ;
+    m.code = Msg::Configure::kGetConfig;
     m.args[ARG_DEVICE] = deviceId;
     m.args[0] = channel;
     m.args[1] = code;
@@ -221,7 +222,7 @@ void CConfigureHandle::setDeviceConfig(int deviceId, int channel, int code, cons
                                        int size)
 {
     ProcessMessage m;
-    m.code = CConfigureMdl::REQ_WRITE;
+    m.code = Msg::Configure::kSetConfig;
     m.args[ARG_DEVICE] = deviceId;
     m.args[0] = channel;
     m.args[1] = code;
@@ -237,10 +238,10 @@ void CConfigureHandle::getEncodeBitRateValue(int deviceId, const ENCODE_CONFIG_I
                                              int channel, int stream)
 {
     ProcessMessage m;
-    m.code = CConfigureMdl::REQ_BIT_RATES;
+    m.code = Msg::Configure::kBitRates;
     m.args[ARG_DEVICE] = deviceId;
     m.args[0] = channel;
-    m.args[1] = CConfigureMdl::CODE_BIT_RATES;
+    m.args[1] = OVK_CFG_BITRATE_LIST;
     m.args[2] = stream;
     if (record)
         m.args[4] = reinterpret_cast<intptr_t>(
@@ -255,10 +256,10 @@ void CConfigureHandle::getEncodeBitRateValueByFrameChanged(int deviceId,
                                                            int stream)
 {
     ProcessMessage m;
-    m.code = CConfigureMdl::REQ_BIT_RATES_FRAME_CHANGED;
+    m.code = Msg::Configure::kBitRatesFrameChanged;
     m.args[ARG_DEVICE] = deviceId;
     m.args[0] = channel;
-    m.args[1] = CConfigureMdl::CODE_BIT_RATES_FRAME_CHANGED;
+    m.args[1] = OVK_CFG_BITRATE_FRAME_CHANGE;
     m.args[2] = stream;
     if (record) {
         // The record and the format travel in one copy: the format right after the record.
@@ -282,7 +283,7 @@ void CConfigureHandle::searchWifiDevices(int deviceId, int channel, SDK_NetWifiD
 void CConfigureHandle::getChannelName(int deviceId, SDK_ChannelNameConfigAll* buffer)
 {
     ProcessMessage m;
-    m.code = CConfigureMdl::REQ_CHANNEL_NAMES;
+    m.code = Msg::Configure::kChannelNames;
     m.args[ARG_DEVICE] = deviceId;
     m.args[4] = reinterpret_cast<intptr_t>(buffer);
     post(m);
@@ -292,7 +293,7 @@ void CConfigureHandle::queryDeviceLogInfo(int deviceId, int channel, int logType
                                           int64_t end, int direction)
 {
     ProcessMessage m;
-    m.code = CConfigureMdl::REQ_DEVICE_LOG;
+    m.code = Msg::Configure::kDeviceLog;
     m.args[ARG_DEVICE] = deviceId;
     m.args[0] = channel;
     m.args[1] = logType;
@@ -321,21 +322,25 @@ void CConfigureHandle::onNotify(const ProcessMessage& m)
         }
     }
     switch (m.code) {
-    case CConfigureMdl::NOTE_READ:
-        context.notifyGui(OVK_MSG_CONFIG, 0, device, channel, m.args[1], buffer, m.args[2],
-                          m.args[3]);
+    case Msg::App::kConfigRead:
+        context.notifyGui(OVK_MSG_CONFIG, Row::Config::kRead, device, channel, m.args[1], buffer,
+                          m.args[2], m.args[3]);
         break;
-    case CConfigureMdl::NOTE_WRITTEN:
-        context.notifyGui(OVK_MSG_CONFIG, 1, device, channel, m.args[1], m.args[2], 0, 0);
+    case Msg::App::kConfigWritten:
+        context.notifyGui(OVK_MSG_CONFIG, Row::Config::kWritten, device, channel, m.args[1],
+                          m.args[2], 0, 0);
         break;
-    case CConfigureMdl::NOTE_STREAM_BIT_RATES:
-        context.notifyGui(OVK_MSG_CONFIG, 2, device, channel, m.args[1], list, 0, m.args[2]);
+    case Msg::App::kStreamBitRates:
+        context.notifyGui(OVK_MSG_CONFIG, Row::Config::kStreamBitRates, device, channel, m.args[1],
+                          list, 0, m.args[2]);
         break;
-    case CConfigureMdl::NOTE_CHANNEL_NAMES:
-        context.notifyGui(OVK_MSG_CONFIG, 4, device, 0, m.args[0], m.args[4], 0, 0);
+    case Msg::App::kChannelNames:
+        context.notifyGui(OVK_MSG_CONFIG, Row::Config::kChannelNames, device, 0, m.args[0],
+                          m.args[4], 0, 0);
         break;
-    case CConfigureMdl::NOTE_BIT_RATES:
-        context.notifyGui(OVK_MSG_CONFIG, 3, device, channel, m.args[1], list, 0, m.args[2]);
+    case Msg::App::kBitRates:
+        context.notifyGui(OVK_MSG_CONFIG, Row::Config::kBitRates, device, channel, m.args[1], list,
+                          0, m.args[2]);
         break;
     default:
         break;

@@ -7,6 +7,7 @@
 #include "devicetime.h"
 #include "fixedtext.h"
 #include "isocketinterface.h"
+#include "messagecodes.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -94,20 +95,20 @@ void CConfigureMdl::classifyLogEntry(const DeviceLogEntry& entry, OVK_LogInfo* r
 int CConfigureMdl::onRequest(const ProcessMessage& message)
 {
     switch (message.code) {
-    case REQ_PTZ:
-    case REQ_PTZ_VALUE:
+    case Msg::Configure::kPtz:
+    case Msg::Configure::kPtzValue:
         return ptz(message);
-    case REQ_PTZ_LOGIN:
+    case Msg::Configure::kPtzLogin:
         return ptzAfterLogin(message);
-    case REQ_READ:
-    case REQ_BIT_RATES:
-    case REQ_BIT_RATES_FRAME_CHANGED:
+    case Msg::Configure::kGetConfig:
+    case Msg::Configure::kBitRates:
+    case Msg::Configure::kBitRatesFrameChanged:
         return getConfig(message);
-    case REQ_WRITE:
+    case Msg::Configure::kSetConfig:
         return setConfig(message);
-    case REQ_CHANNEL_NAMES:
+    case Msg::Configure::kChannelNames:
         return channelNames(message);
-    case REQ_DEVICE_LOG:
+    case Msg::Configure::kDeviceLog:
         return deviceLog(message);
     default:
         return -1;
@@ -116,7 +117,7 @@ int CConfigureMdl::onRequest(const ProcessMessage& message)
 
 void CConfigureMdl::onReply(const ProcessMessage& reply, const ProcessMessage& request)
 {
-    if (request.code != REQ_LOGIN)
+    if (request.code != Msg::Login::kLogin)
         return;
     ProcessMessage parked;
     if (takeHeldRequest(request.extra, parked) != 0)
@@ -160,7 +161,7 @@ int CConfigureMdl::ptz(const ProcessMessage& request)
     const int value = int(request.args[2]);
     const bool stop = request.args[8] != 0;
     PtzParams params;
-    if (request.code == REQ_PTZ) {
+    if (request.code == Msg::Configure::kPtz) {
         params.p0 = value;
         params.p1 = value;
     } else {
@@ -169,9 +170,9 @@ int CConfigureMdl::ptz(const ProcessMessage& request)
     params.flag = stop ? 1 : 0;
     if (!connector->ptzControl(device->loginHandle, command, channel, params, nullptr, 0, 0))
         return -1;
-    if (request.code == REQ_PTZ && !stop) {
+    if (request.code == Msg::Configure::kPtz && !stop) {
         ProcessMessage m;
-        m.code = NOTE_PTZ_STARTED;
+        m.code = Msg::App::kPtzStarted;
         m.args[ARG_DEVICE] = deviceId;
         m.args[0] = channel;
         m.args[1] = command;
@@ -186,7 +187,7 @@ int CConfigureMdl::ptzAfterLogin(const ProcessMessage& request)
     const int deviceId = int(request.args[ARG_DEVICE]);
     if (CDataCenter::instance()->deviceLoginState(deviceId) == kLoggedOut) {
         ProcessMessage login = request.applicationPart();
-        login.code = REQ_LOGIN;
+        login.code = Msg::Login::kLogin;
         login.kind = MSG_REQUEST;
         login.source = MODULE_CONFIGURE;
         login.destination = MODULE_LOGIN;
@@ -228,7 +229,7 @@ int CConfigureMdl::getConfig(const ProcessMessage& request)
         notify(m);
     };
     auto sendRead = [&](intptr_t size, int result) {
-        m.code = NOTE_READ;
+        m.code = Msg::App::kConfigRead;
         m.args[1] = code;
         m.args[4] = request.args[4];
         m.args[2] = size;
@@ -239,28 +240,29 @@ int CConfigureMdl::getConfig(const ProcessMessage& request)
     const int stream = int(request.args[2]);
     // The caller's encode record: a read request names its size, the bit-rate requests carry
     // the configuration handle's copy of a whole record.
-    const int encodeBytes =
-        request.code == REQ_READ ? int(request.args[2]) : int(sizeof(ENCODE_CONFIG_INFO));
+    const int encodeBytes = request.code == Msg::Configure::kGetConfig
+                                ? int(request.args[2])
+                                : int(sizeof(ENCODE_CONFIG_INFO));
     BitRateList list;
-    if (code == CODE_BIT_RATES) {
+    if (code == OVK_CFG_BITRATE_LIST) {
         const int result = context->bitRateList(buffer, encodeBytes, channel, stream, &list);
-        sendList(NOTE_BIT_RATES, stream, list, result, true);
-    } else if (code == CODE_BIT_RATES_FRAME_CHANGED) {
+        sendList(Msg::App::kBitRates, stream, list, result, true);
+    } else if (code == OVK_CFG_BITRATE_FRAME_CHANGE) {
         const auto* format = reinterpret_cast<const SDK_VIDEO_FORMAT*>(request.args[5]);
         const int result = context->bitRateListAfterFrameChange(buffer, encodeBytes, channel,
                                                                 format, stream, &list);
-        sendList(NOTE_BIT_RATES, stream, list, result, false);
+        sendList(Msg::App::kBitRates, stream, list, result, false);
         sendRead(request.args[2], result);
     } else {
         const int size = int(request.args[2]);
         const int extra = int(request.args[3]);
         const int result = context->getConfig(code, channel, extra, buffer, size);
-        sendRead(code == CODE_DEVICE_LIST ? extra : size, result);
-        if (code == CODE_ENCODE) {
+        sendRead(code == OVK_CFG_DEVICE_SEARCH ? extra : size, result);
+        if (code == OVK_CFG_ENCODE) {
             // The lists come from the record as read, never from beyond the caller's size.
             for (int s = 0; s < 2; ++s) {
                 context->bitRateList(buffer, size, channel, s, &list);
-                sendList(NOTE_STREAM_BIT_RATES, CODE_ENCODE, list, s, false);
+                sendList(Msg::App::kStreamBitRates, OVK_CFG_ENCODE, list, s, false);
             }
         }
     }
@@ -276,7 +278,7 @@ int CConfigureMdl::setConfig(const ProcessMessage& request)
     const int deviceId = int(request.args[ARG_DEVICE]);
     CDeviceConfigContext* context = findContext(QString(), deviceId);
     ProcessMessage m;
-    m.code = NOTE_WRITTEN;
+    m.code = Msg::App::kConfigWritten;
     m.args[ARG_DEVICE] = deviceId;
     m.args[0] = request.args[0];
     m.args[1] = request.args[1];
@@ -296,7 +298,7 @@ int CConfigureMdl::channelNames(const ProcessMessage& request)
     auto* names = reinterpret_cast<SDK_ChannelNameConfigAll*>(request.args[4]);
     const int result = context->channelNames(names);
     ProcessMessage m;
-    m.code = NOTE_CHANNEL_NAMES;
+    m.code = Msg::App::kChannelNames;
     m.args[ARG_DEVICE] = deviceId;
     m.args[4] = request.args[4];
     m.args[0] = result;
@@ -398,7 +400,7 @@ int CConfigureMdl::fetchLogPage(int deviceId, bool* full)
         }
         row.DeviceID = deviceId;
         ProcessMessage m;
-        m.code = NOTE_LOG_ROW;
+        m.code = Msg::App::kDeviceLogRow;
         m.args[ARG_DEVICE] = deviceId;
         m.args[0] = n;
         std::memcpy(m.text1, &row, sizeof row);
@@ -456,7 +458,7 @@ void CConfigureMdl::replayLogPage(int deviceId, int page)
             row.second = local.tm_sec;
         }
         ProcessMessage m;
-        m.code = NOTE_LOG_ROW;
+        m.code = Msg::App::kDeviceLogRow;
         m.args[ARG_DEVICE] = deviceId;
         m.args[0] = int32_t(cached.size());
         std::memcpy(m.text1, &row, sizeof row);
@@ -467,7 +469,7 @@ void CConfigureMdl::replayLogPage(int deviceId, int page)
 void CConfigureMdl::sendPaging(int deviceId, bool previous, bool next)
 {
     ProcessMessage m;
-    m.code = NOTE_LOG_PAGING;
+    m.code = Msg::App::kDeviceLogPaging;
     m.args[ARG_DEVICE] = deviceId;
     m.args[0] = previous ? 1 : 0;
     m.args[1] = next ? 1 : 0;

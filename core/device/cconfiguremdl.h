@@ -20,36 +20,6 @@ class CDeviceConfigContext;
 class CConfigureMdl : public CProcessBase
 {
 public:
-    enum Code : int32_t
-    {
-        REQ_PTZ = 259,       // commands 0-7
-        REQ_PTZ_VALUE = 260, // commands 8-13
-        REQ_PTZ_LOGIN = 261, // commands 28 and 29, with a login first when needed
-        REQ_READ = 262,
-        REQ_WRITE = 263,
-        REQ_BIT_RATES = 264,
-        REQ_BIT_RATES_FRAME_CHANGED = 265,
-        REQ_CHANNEL_NAMES = 266,
-        REQ_DEVICE_LOG = 268,
-        REQ_LOGIN = 202, // to the login module
-
-        NOTE_READ = 16,
-        NOTE_WRITTEN = 17,
-        NOTE_STREAM_BIT_RATES = 18,
-        NOTE_CHANNEL_NAMES = 19,
-        NOTE_BIT_RATES = 20,
-        NOTE_PTZ_STARTED = 24,
-        NOTE_LOG_ROW = 268,
-        NOTE_LOG_PAGING = 269,
-    };
-    // Configuration codes the module treats apart.
-    enum ConfigCode : int32_t
-    {
-        CODE_ENCODE = 37,
-        CODE_BIT_RATES = 48,
-        CODE_BIT_RATES_FRAME_CHANGED = 49,
-        CODE_DEVICE_LIST = 61,
-    };
     // Argument words of a request whose record the configuration handle copied: the key of the
     // copy, and (in a notification) the mark of the request's last notification.
     static constexpr int ARG_LAST = 8;

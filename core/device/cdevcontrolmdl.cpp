@@ -2,6 +2,7 @@
 
 #include "cdatacenter.h"
 #include "ctalkchannel.h"
+#include "messagecodes.h"
 
 namespace {
 
@@ -57,7 +58,7 @@ int CDevControlMdl::onRequest(const ProcessMessage& message)
 {
     const int deviceId = int(message.args[ARG_DEVICE]);
     switch (message.code) {
-    case CODE_START_TALK: {
+    case Msg::DevControl::kStartTalk: {
         CTalkChannel* channel = talkChannel(deviceId);
         if (!CDataCenter::instance()->findDevice(deviceId)) {
             reply(message, DEVICE_UNKNOWN);
@@ -67,15 +68,16 @@ int CDevControlMdl::onRequest(const ProcessMessage& message)
         reply(message, channel->start() ? TALK_STARTED : TALK_FAILED);
         return 0;
     }
-    case CODE_STOP_TALK:
+    case Msg::DevControl::kStopTalk:
         reply(message, talkChannel(deviceId)->stop() ? 1 : 0);
         return 0;
-    case CODE_REBOOT:
-    case CODE_SYNC_TIME: {
+    case Msg::DevControl::kReboot:
+    case Msg::DevControl::kSyncTime: {
         CTalkChannel* channel = talkChannel(deviceId);
-        const bool reboot = message.code == CODE_REBOOT;
+        const bool reboot = message.code == Msg::DevControl::kReboot;
         const int result = reboot ? (channel->reboot() ? 1 : 0) : channel->syncTime();
-        notifyApplication(reboot ? CODE_REBOOT_RESULT : CODE_SYNC_TIME_RESULT, deviceId, result);
+        notifyApplication(reboot ? Msg::App::kRebootResult : Msg::App::kSyncTimeResult, deviceId,
+                          result);
         reply(message, result);
         return 0;
     }
@@ -86,6 +88,6 @@ int CDevControlMdl::onRequest(const ProcessMessage& message)
 
 void CDevControlMdl::onNotify(const ProcessMessage& message)
 {
-    if (message.code == CODE_DEVICE_GOING_AWAY)
+    if (message.code == Msg::DevControl::kDeviceGone)
         talkChannel(int(message.args[ARG_DEVICE]))->stop();
 }

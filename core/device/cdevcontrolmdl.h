@@ -13,14 +13,6 @@ class CTalkChannel;
 class CDevControlMdl : public CProcessBase
 {
 public:
-    static constexpr int CODE_START_TALK = 352;
-    static constexpr int CODE_STOP_TALK = 353;
-    static constexpr int CODE_DEVICE_GOING_AWAY = 354;
-    static constexpr int CODE_REBOOT = 355;
-    static constexpr int CODE_SYNC_TIME = 356;
-    static constexpr int CODE_REBOOT_RESULT = 21;
-    static constexpr int CODE_SYNC_TIME_RESULT = 22;
-
     explicit CDevControlMdl(CLogicMdl* hub);
     ~CDevControlMdl() override;
 

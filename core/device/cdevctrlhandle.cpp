@@ -4,6 +4,7 @@
 #include "cclientcontext.h"
 #include "cdevcontrolmdl.h"
 #include "ctalkchannel.h"
+#include "messagecodes.h"
 
 CDevCtrlHandle* CDevCtrlHandle::instance()
 {
@@ -24,31 +25,31 @@ int CDevCtrlHandle::post(int code, int deviceId, intptr_t codec)
 
 int CDevCtrlHandle::startTalk(int deviceId)
 {
-    return post(CDevControlMdl::CODE_START_TALK, deviceId, CTalkChannel::CODEC_G711A);
+    return post(Msg::DevControl::kStartTalk, deviceId, CTalkChannel::CODEC_G711A);
 }
 
 int CDevCtrlHandle::stopTalk(int deviceId)
 {
-    return post(CDevControlMdl::CODE_STOP_TALK, deviceId);
+    return post(Msg::DevControl::kStopTalk, deviceId);
 }
 
 int CDevCtrlHandle::rebootDevice(int deviceId)
 {
-    return post(CDevControlMdl::CODE_REBOOT, deviceId);
+    return post(Msg::DevControl::kReboot, deviceId);
 }
 
 int CDevCtrlHandle::syncDeviceTime(int deviceId)
 {
-    return post(CDevControlMdl::CODE_SYNC_TIME, deviceId);
+    return post(Msg::DevControl::kSyncTime, deviceId);
 }
 
 void CDevCtrlHandle::onNotify(const ProcessMessage& message)
 {
     int subType;
-    if (message.code == CDevControlMdl::CODE_REBOOT_RESULT)
-        subType = 7;
-    else if (message.code == CDevControlMdl::CODE_SYNC_TIME_RESULT)
-        subType = 9;
+    if (message.code == Msg::App::kRebootResult)
+        subType = Row::Device::kRebootResult;
+    else if (message.code == Msg::App::kSyncTimeResult)
+        subType = Row::Device::kSyncTimeResult;
     else
         return;
     CClientContext::instance().notifyGui(OVK_MSG_DEVICE, subType, message.args[ARG_DEVICE], 0,

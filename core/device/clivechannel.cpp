@@ -5,6 +5,7 @@
 #include "cdecodechannelmanager.h"
 #include "connectorfactory.h"
 #include "isocketinterface.h"
+#include "messagecodes.h"
 #include "pathutils.h"
 
 #include <QDateTime>
@@ -146,7 +147,7 @@ void CLiveChannel::onStreamData(const uint8_t* data, int length)
     if (width != m_lastWidth || height != m_lastHeight) {
         m_lastWidth = width;
         m_lastHeight = height;
-        notify(7, m_window, width, height, 0);
+        notify(Row::Video::kPictureSize, m_window, width, height, 0);
     }
 }
 
@@ -207,7 +208,7 @@ bool CLiveChannel::startPlanRecord(const QString& folder)
         }
     }
     if (ok != m_plan)
-        notify(3, m_deviceId, m_channel, m_window, ok ? 1 : 0);
+        notify(Row::Video::kPlanRecordState, m_deviceId, m_channel, m_window, ok ? 1 : 0);
     m_plan = ok;
     return ok;
 }
@@ -221,7 +222,7 @@ bool CLiveChannel::stopPlanRecord()
     m_planStopMs = QDateTime::currentMSecsSinceEpoch();
     const bool ok = decode->closeDumpFile(0);
     if (ok)
-        notify(4, m_deviceId, m_channel, m_window, 1);
+        notify(Row::Video::kPlanRecordStopped, m_deviceId, m_channel, m_window, 1);
     return ok;
 }
 

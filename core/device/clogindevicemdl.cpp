@@ -8,6 +8,7 @@
 #include "devicetime.h"
 #include "fixedtext.h"
 #include "isocketinterface.h"
+#include "messagecodes.h"
 
 #include <QHostAddress>
 #include <QNetworkInterface>
@@ -18,12 +19,6 @@
 #include <set>
 
 namespace {
-
-constexpr int CODE_LOGIN = 202;
-constexpr int CODE_LOGOUT_HANDLED = 204;
-constexpr int CODE_DEVICE_STATE = 1;
-constexpr int CODE_ALARM = 2;
-constexpr int CODE_DEVICE_CHANGED = 8;
 
 constexpr int STATE_LOGGED_OUT = 0;
 constexpr int STATE_LOGGING_IN = 1;
@@ -265,14 +260,15 @@ int CLoginDeviceMdl::loginDevice(int deviceId, bool* changed)
             *changed = countsChanged;
         center->setDeviceLoginState(deviceId, STATE_LOGGED_IN);
         outcome = LOGGED_IN_NOW;
-        m_context->notifyGui(OVK_MSG_DEVICE, 3, deviceId, 0, result.loginStatus);
+        m_context->notifyGui(OVK_MSG_DEVICE, Row::Device::kLoginResult, deviceId, 0,
+                             result.loginStatus);
     } else {
         // A failure never reads as success: a connector that gives no reason (an address that
         // does not resolve) leaves 0, and the device is tried again later.
         outcome = result.loginStatus < 0 ? result.loginStatus : 0;
         center->changeDevice(deviceId,
                              [outcome](OVK_DeviceInfo& record) { record.loginStatus = outcome; });
-        m_context->notifyGui(OVK_MSG_DEVICE, 3, deviceId, 0, outcome);
+        m_context->notifyGui(OVK_MSG_DEVICE, Row::Device::kLoginResult, deviceId, 0, outcome);
     }
     return outcome;
 }
@@ -309,14 +305,14 @@ int CLoginDeviceMdl::logoutDevice(int deviceId, int loginHandle)
         queueLoginNow(deviceId);
     } else {
         center->setDeviceLoginState(deviceId, STATE_LOGGED_OUT);
-        notifyApplication(CODE_DEVICE_STATE, deviceId, 0);
+        notifyApplication(Msg::App::kDeviceConnection, deviceId, 0);
     }
     return -1;
 }
 
 int CLoginDeviceMdl::onRequest(const ProcessMessage& message)
 {
-    if (message.code != CODE_LOGIN)
+    if (message.code != Msg::Login::kLogin)
         return 0;
     const int deviceId = int(message.args[ARG_DEVICE]);
     bool changed = false;
@@ -326,17 +322,17 @@ int CLoginDeviceMdl::onRequest(const ProcessMessage& message)
         ProcessMessage reply;
         makeReply(message, reply, result);
         postMessage(reply);
-        notifyApplication(CODE_DEVICE_STATE, deviceId, 0);
+        notifyApplication(Msg::App::kDeviceConnection, deviceId, 0);
         handlerResult = 0;
     }
     if (changed)
-        notifyApplication(CODE_DEVICE_CHANGED, deviceId);
+        notifyApplication(Msg::App::kDeviceChanged, deviceId);
     return handlerResult;
 }
 
 void CLoginDeviceMdl::onNotify(const ProcessMessage& message)
 {
-    if (message.code != CODE_LOGOUT_HANDLED)
+    if (message.code != Msg::Login::kLogoutDevice)
         return;
     const int deviceId = int(message.args[ARG_DEVICE]);
     logoutDevice(deviceId, int(message.args[7]));
@@ -370,7 +366,7 @@ void CLoginDeviceMdl::onDisconnected(int loginHandle)
         return;
     const int deviceId = device->ID;
     center->setDeviceLoginState(deviceId, STATE_CONNECTION_LOST);
-    notifyApplication(CODE_DEVICE_STATE, deviceId, loginHandle);
+    notifyApplication(Msg::App::kDeviceConnection, deviceId, loginHandle);
 }
 
 void CLoginDeviceMdl::onAlarm(int loginHandle, int kind, const uint8_t* message, int length)
@@ -402,7 +398,7 @@ ProcessMessage CLoginDeviceMdl::alarmMessage(const AlarmRecord& alarm)
         readInt(alarm.message, 28), readInt(alarm.message, 32), readInt(alarm.message, 36));
     ProcessMessage m;
     m.kind = MSG_NOTIFY;
-    m.code = CODE_ALARM;
+    m.code = Msg::App::kDeviceAlarm;
     m.source = MODULE_LOGIN;
     m.destination = MODULE_APP;
     m.args[ARG_DEVICE] = alarm.deviceId;
@@ -475,7 +471,7 @@ void CLoginDeviceMdl::loginLoop()
         const int result = loginDevice(deviceId, &changed);
         if (result > 0) {
             if (result == LOGGED_IN_NOW)
-                notifyApplication(CODE_DEVICE_STATE, deviceId, 0);
+                notifyApplication(Msg::App::kDeviceConnection, deviceId, 0);
             dropLoggedIn(deviceId);
         } else if (result == OVK_ERR_NOT_EXIST) {
             removeFromLists(deviceId);
@@ -486,7 +482,7 @@ void CLoginDeviceMdl::loginLoop()
         }
         // The channel counts learnt at login reach the device store, as after a login request.
         if (changed)
-            notifyApplication(CODE_DEVICE_CHANGED, deviceId);
+            notifyApplication(Msg::App::kDeviceChanged, deviceId);
         pause(passMs);
     }
 }

@@ -8,6 +8,7 @@
 #include "cmythread.h"
 #include "crecordsettingsstore.h"
 #include "ctiming.h"
+#include "messagecodes.h"
 
 #include <QDateTime>
 #include <QDebug>
@@ -15,30 +16,6 @@
 #include <thread>
 
 namespace {
-
-enum Code
-{
-    CODE_VIDEO_OPENED = 3,
-    CODE_RECORD_CLOSED = 10,
-    CODE_SOUND = 25,
-    CODE_COLOR = 26,
-    CODE_CLOSE_WINDOW = 152,
-    CODE_CLOSE_CHANNEL = 153,
-    CODE_CLOSE_DEVICE = 154,
-    CODE_START_MANUAL = 157,
-    CODE_STOP_MANUAL = 158,
-    CODE_START_PLAN = 159,
-    CODE_STOP_PLAN = 160,
-    CODE_STOP_ALL_PLANS = 161,
-    CODE_OPEN_VIDEO = 164,
-    CODE_CAPTURE = 166,
-    CODE_OPEN_SOUND = 167,
-    CODE_CLOSE_SOUND = 168,
-    CODE_SET_COLOR = 169,
-    CODE_DISPLAY_REGION = 173,
-    CODE_DEVICE_GONE = 174,
-    CODE_LOGIN = 202,
-};
 
 constexpr int STATE_LOGGED_OUT = 0;
 constexpr int STATE_LOGGED_IN = 2;
@@ -83,23 +60,23 @@ QString CMonitorMdl::channelKey(int deviceId, int channel)
 int CMonitorMdl::onRequest(const ProcessMessage& m)
 {
     switch (m.code) {
-    case CODE_CLOSE_WINDOW:
+    case Msg::Monitor::kCloseWindow:
         return closeWindow(m);
-    case CODE_CLOSE_CHANNEL:
+    case Msg::Monitor::kCloseChannel:
         return closeChannel(m);
-    case CODE_CLOSE_DEVICE:
+    case Msg::Monitor::kCloseDevice:
         return closeDevice(m);
-    case CODE_START_MANUAL:
+    case Msg::Monitor::kStartManualRecord:
         return startManualRecord(m);
-    case CODE_STOP_MANUAL:
+    case Msg::Monitor::kStopManualRecord:
         return stopManualRecord(m);
-    case CODE_START_PLAN:
+    case Msg::Monitor::kStartPlanRecord:
         return startPlanRecord(m);
-    case CODE_STOP_PLAN:
+    case Msg::Monitor::kStopPlanRecord:
         return stopPlanRecord(m);
-    case CODE_STOP_ALL_PLANS:
+    case Msg::Monitor::kStopAllPlanRecords:
         return stopAllPlanRecords();
-    case CODE_CAPTURE:
+    case Msg::Monitor::kCapture:
         return capture(m);
     default:
         return -1;
@@ -109,22 +86,22 @@ int CMonitorMdl::onRequest(const ProcessMessage& m)
 void CMonitorMdl::onNotify(const ProcessMessage& m)
 {
     switch (m.code) {
-    case CODE_OPEN_VIDEO:
+    case Msg::Monitor::kOpenVideo:
         openVideo(m);
         break;
-    case CODE_OPEN_SOUND:
+    case Msg::Monitor::kOpenSound:
         openSound(m, true);
         break;
-    case CODE_CLOSE_SOUND:
+    case Msg::Monitor::kCloseSound:
         openSound(m, false);
         break;
-    case CODE_SET_COLOR:
+    case Msg::Monitor::kSetColor:
         setColor(m);
         break;
-    case CODE_DISPLAY_REGION:
+    case Msg::Monitor::kSetDisplayRegion:
         setDisplayRegion(m);
         break;
-    case CODE_DEVICE_GONE:
+    case Msg::Monitor::kDeviceGone:
         onDeviceGone(m);
         break;
     default:
@@ -134,7 +111,7 @@ void CMonitorMdl::onNotify(const ProcessMessage& m)
 
 void CMonitorMdl::onReply(const ProcessMessage& reply, const ProcessMessage& request)
 {
-    if (reply.code == CODE_LOGIN)
+    if (reply.code == Msg::Login::kLogin)
         onLoginReply(reply, request);
 }
 
@@ -148,7 +125,7 @@ void CMonitorMdl::answer(const ProcessMessage& request, int result)
 void CMonitorMdl::askLogin(const ProcessMessage& m)
 {
     ProcessMessage login = m.applicationPart();
-    login.code = CODE_LOGIN;
+    login.code = Msg::Login::kLogin;
     login.kind = MSG_REQUEST;
     login.source = MODULE_MONITOR;
     login.destination = MODULE_LOGIN;
@@ -166,7 +143,7 @@ void CMonitorMdl::onLoginReply(const ProcessMessage& reply, const ProcessMessage
     parked.destination = MODULE_MONITOR;
     const bool loggedIn = reply.result == LOGIN_ALREADY || reply.result == LOGIN_DONE;
     // A parked open is dropped: the program opens the window again once the device is in.
-    if (loggedIn && parked.code == CODE_CAPTURE)
+    if (loggedIn && parked.code == Msg::Monitor::kCapture)
         capture(parked);
 }
 
@@ -174,7 +151,7 @@ void CMonitorMdl::notifyVideoOpened(int result, int stream, int window, int chan
 {
     ProcessMessage m;
     m.kind = MSG_NOTIFY;
-    m.code = CODE_VIDEO_OPENED;
+    m.code = Msg::App::kVideoOpened;
     m.source = MODULE_MONITOR;
     m.destination = MODULE_APP;
     m.args[0] = result;
@@ -190,7 +167,7 @@ void CMonitorMdl::reportFile(const CLiveChannel& channel, int endKind, int64_t s
 {
     ProcessMessage m;
     m.kind = MSG_NOTIFY;
-    m.code = CODE_RECORD_CLOSED;
+    m.code = Msg::App::kRecordClosed;
     m.source = MODULE_MONITOR;
     m.destination = MODULE_APP;
     m.args[ARG_CHANNEL] = channel.channel();
@@ -373,8 +350,8 @@ int CMonitorMdl::closeDevice(const ProcessMessage& m)
     CDataCenter* center = CDataCenter::instance();
     endDeviceStreams(deviceId, [&](const QString& key, int channel, int window) {
         center->setChannelStream(key, 0, 0);
-        m_context->notifyGui(OVK_MSG_LIVE, 1, deviceId, channel, window);
-        m_context->notifyGui(OVK_MSG_VIDEO, 1, deviceId, channel, window);
+        m_context->notifyGui(OVK_MSG_LIVE, Row::Live::kClosed, deviceId, channel, window);
+        m_context->notifyGui(OVK_MSG_VIDEO, Row::Video::kClosed, deviceId, channel, window);
     });
     answer(m, 0);
     return 0;
@@ -464,7 +441,7 @@ void CMonitorMdl::openSound(const ProcessMessage& m, bool on)
         live->closeSound();
     ProcessMessage notice;
     notice.kind = MSG_NOTIFY;
-    notice.code = CODE_SOUND;
+    notice.code = Msg::App::kSound;
     notice.source = MODULE_MONITOR;
     notice.destination = MODULE_APP;
     notice.args[ARG_DEVICE] = deviceOf(m);
@@ -483,7 +460,7 @@ void CMonitorMdl::setColor(const ProcessMessage& m)
     live->setColor(int(m.args[1]), int(m.args[2]), m.extra, m.sequence);
     ProcessMessage notice;
     notice.kind = MSG_NOTIFY;
-    notice.code = CODE_COLOR;
+    notice.code = Msg::App::kColor;
     notice.source = MODULE_MONITOR;
     notice.destination = MODULE_APP;
     notice.args[ARG_DEVICE] = deviceOf(m);
@@ -567,7 +544,8 @@ int CMonitorMdl::startPlanRecord(const ProcessMessage& m)
             reportPlanFile(*live, 0);
         live->setWindowNumber(window);
     }
-    m_context->notifyGui(OVK_MSG_DEVICE, 13, deviceId, channel, window);
+    m_context->notifyGui(OVK_MSG_DEVICE, Row::Device::kPlanRecordStarted, deviceId, channel,
+                         window);
     if (!live->startPlanRecord(localText(m.text1)))
         return -1;
     ensureRotationThread();
@@ -584,7 +562,7 @@ int CMonitorMdl::stopPlanRecord(const ProcessMessage& m)
     if (!live || !live->planRecording())
         return -1;
     live->stopPlanRecord();
-    m_context->notifyGui(OVK_MSG_DEVICE, 14, deviceId, channel, -1);
+    m_context->notifyGui(OVK_MSG_DEVICE, Row::Device::kPlanRecordStopped, deviceId, channel, -1);
     answer(m, 0);
     reportPlanFile(*live, 0);
     return 0;

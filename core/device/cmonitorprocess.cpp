@@ -4,6 +4,7 @@
 #include "cpreviewhandle.h"
 #include "ctiming.h"
 #include "ctourinfomanager.h"
+#include "messagecodes.h"
 
 #include <QDateTime>
 
@@ -82,7 +83,8 @@ void CMonitorProcess::tick()
             for (int i = 0; i < OVK_PROJECT_WINDOWS; ++i)
                 if (!project->Windows[i].isValid)
                     preview->stopPreviewByWnd(first + i);
-            CClientContext::instance().notifyGui(OVK_MSG_VIDEO, 15, 0, 0, project->WindowMode);
+            CClientContext::instance().notifyGui(OVK_MSG_VIDEO, Row::Video::kTourSwitched, 0, 0,
+                                                 project->WindowMode);
             for (int j = 0; j < OVK_PROJECT_WINDOWS; ++j) {
                 const OVK_ProjectWindow& slot = project->Windows[j];
                 if (slot.isValid)

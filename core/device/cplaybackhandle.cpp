@@ -7,6 +7,7 @@
 #include "cplaybackregistry.h"
 #include "ctiming.h"
 #include "cwndstate.h"
+#include "messagecodes.h"
 
 #include <algorithm>
 
@@ -162,8 +163,8 @@ bool CPlaybackHandle::playRemoteFiles(const CPlaybackRequest& request)
     state->setPlayState(PLAY_DEVICE);
     state->setOpenWord(OPEN_PLAYING);
     setPosition(request.window, request.window);
-    post(CPlayBackMdl::CODE_OPEN, MSG_REQUEST, {{0, request.playbackId}, {1, 0}});
-    notifyGui(13, request.deviceId, request.channel, 0, 0, 0, 1);
+    post(Msg::Playback::kOpenByFile, MSG_REQUEST, {{0, request.playbackId}, {1, 0}});
+    notifyGui(Row::Video::kPlaybackState, request.deviceId, request.channel, 0, 0, 0, 1);
     return true;
 }
 
@@ -207,7 +208,7 @@ bool CPlaybackHandle::playLocalFiles(CPlaybackRequest request, bool first)
     state->setOpenWord(OPEN_PLAYING);
     addLocalWindow(request.window);
     setPosition(request.window, request.window);
-    notifyGui(13, request.deviceId, request.channel, 0, 0, 0, 0);
+    notifyGui(Row::Video::kPlaybackState, request.deviceId, request.channel, 0, 0, 0, 0);
     return true;
 }
 
@@ -267,7 +268,7 @@ void CPlaybackHandle::stopPlayback(int window)
     if (playState == PLAY_DEVICE) {
         removePosition(window);
         stopRemoteSession(state->sessionId(), true, -1);
-        notifyGui(13, device, channelNumber, 1, 0, 0, 1);
+        notifyGui(Row::Video::kPlaybackState, device, channelNumber, 1, 0, 0, 1);
     } else if (playState == PLAY_LOCAL) {
         if (CDecodeChannel* channel = channelOf(window)) {
             channel->closeSound(0);
@@ -276,7 +277,7 @@ void CPlaybackHandle::stopPlayback(int window)
         }
         removePosition(window);
         state->reset();
-        notifyGui(13, device, channelNumber, 1, 0, 0, 0);
+        notifyGui(Row::Video::kPlaybackState, device, channelNumber, 1, 0, 0, 0);
     }
 }
 
@@ -288,7 +289,7 @@ bool CPlaybackHandle::stopRemoteSession(int playbackId, bool last, int index)
     CWndState* state = windowState(request->window);
     if (!state || state->sessionId() != playbackId)
         return false;
-    post(CPlayBackMdl::CODE_CLOSE, MSG_REQUEST,
+    post(Msg::Playback::kCloseByFile, MSG_REQUEST,
          {{0, playbackId},
           {1, 0},
           {3, request->channel},
@@ -304,13 +305,13 @@ bool CPlaybackHandle::stopRemoteSession(int playbackId, bool last, int index)
     else
         request->currentIndex = index;
     state->setSpeed(CWndState::NORMAL_SPEED);
-    post(CPlayBackMdl::CODE_OPEN, MSG_REQUEST, {{0, playbackId}, {1, 0}});
+    post(Msg::Playback::kOpenByFile, MSG_REQUEST, {{0, playbackId}, {1, 0}});
     return true;
 }
 
 void CPlaybackHandle::onNotify(const ProcessMessage& message)
 {
-    if (message.code != CPlayBackMdl::CODE_PROGRESS)
+    if (message.code != Msg::App::kPlaybackProgress)
         return;
     const int kind = int(message.args[0]);
     if (kind == IPlaybackListener::EVENT_POSITION || kind == IPlaybackListener::EVENT_DOWNLOAD)
@@ -332,7 +333,7 @@ void CPlaybackHandle::onProgress(const ProcessMessage& message)
         }
         return;
     }
-    notifyGui(10, message.args[8], message.args[2], playbackId,
+    notifyGui(Row::Video::kDownloadProgress, message.args[8], message.args[2], playbackId,
               reinterpret_cast<intptr_t>(message.text1), reinterpret_cast<intptr_t>(message.text2),
               perMille);
     // A finished download's request is not needed again.
@@ -353,7 +354,7 @@ void CPlaybackHandle::pause(int window)
     if (playState == PLAY_DEVICE) {
         const bool pausing = open == OPEN_PLAYING;
         const bool leavingSteps = open == OPEN_STEPPING;
-        post(CPlayBackMdl::CODE_PAUSE, MSG_REQUEST,
+        post(Msg::Playback::kPause, MSG_REQUEST,
              {{0, state->sessionId()},
               {1, 0},
               {3, -1},
@@ -375,7 +376,7 @@ void CPlaybackHandle::pause(int window)
             channel->pause(0, paused);
         state->setOpenWord(paused ? OPEN_PAUSED : OPEN_PLAYING);
     }
-    notifyGui(12, state->deviceId(), state->channel(), paused ? 1 : 0);
+    notifyGui(Row::Video::kPlaybackPaused, state->deviceId(), state->channel(), paused ? 1 : 0);
 }
 
 int CPlaybackHandle::fast(int window)
@@ -406,13 +407,14 @@ int CPlaybackHandle::changeSpeed(int window, bool faster)
     state->setSpeed(newSpeed);
     const bool device = playState == PLAY_DEVICE;
     if (device)
-        post(faster ? CPlayBackMdl::CODE_FASTER : CPlayBackMdl::CODE_SLOWER, MSG_REQUEST,
+        post(faster ? Msg::Playback::kFaster : Msg::Playback::kSlower, MSG_REQUEST,
              {{0, newSpeed}, {1, 0}, {6, state->sessionId()}, {8, window}});
     if (faster)
         channel->fast(0);
     else
         channel->slow(0);
-    notifyGui(14, state->deviceId(), state->channel(), newSpeed, 0, 0, device ? 1 : 0);
+    notifyGui(Row::Video::kPlaybackSpeed, state->deviceId(), state->channel(), newSpeed, 0, 0,
+              device ? 1 : 0);
     return 1;
 }
 
@@ -422,7 +424,7 @@ void CPlaybackHandle::seek(int window, int position)
     if (!state)
         return;
     if (state->playState() == PLAY_DEVICE) {
-        post(CPlayBackMdl::CODE_SEEK, MSG_REQUEST,
+        post(Msg::Playback::kSeek, MSG_REQUEST,
              {{0, state->sessionId()}, {1, 0}, {3, -1}, {7, position}, {8, window}});
     } else if (state->playState() == PLAY_LOCAL) {
         if (CDecodeChannel* channel = channelOf(window))
@@ -437,7 +439,7 @@ void CPlaybackHandle::nextFrame(int window)
         return;
     if (state->playState() == PLAY_DEVICE) {
         state->setOpenWord(OPEN_STEPPING);
-        post(CPlayBackMdl::CODE_NEXT_FRAME, MSG_REQUEST,
+        post(Msg::Playback::kNextFrame, MSG_REQUEST,
              {{1, 0}, {6, state->sessionId()}, {8, window}});
     } else if (state->playState() == PLAY_LOCAL) {
         CDecodeChannel* channel = channelOf(window);
@@ -453,7 +455,7 @@ void CPlaybackHandle::prevFrame(int window)
         return;
     if (state->playState() == PLAY_DEVICE) {
         state->setOpenWord(OPEN_STEPPING);
-        post(CPlayBackMdl::CODE_PREV_FRAME, MSG_REQUEST,
+        post(Msg::Playback::kPrevFrame, MSG_REQUEST,
              {{1, 0}, {6, state->sessionId()}, {8, window}});
     } else if (state->playState() == PLAY_LOCAL) {
         CDecodeChannel* channel = channelOf(window);
@@ -467,13 +469,13 @@ int CPlaybackHandle::startDownload(CPlaybackRequest request, const char* folder)
     request.playbackId = CClientContext::instance().nextRequestId();
     request.window = -1;
     CPlaybackRegistry::instance().putRequest(request.playbackId, request);
-    post(CPlayBackMdl::CODE_OPEN, MSG_REQUEST, {{0, request.playbackId}, {1, 2}}, folder);
+    post(Msg::Playback::kOpenByFile, MSG_REQUEST, {{0, request.playbackId}, {1, 2}}, folder);
     return request.playbackId;
 }
 
 void CPlaybackHandle::stopDownload(int playbackId)
 {
-    post(CPlayBackMdl::CODE_CLOSE, MSG_REQUEST, {{0, playbackId}, {1, 2}});
+    post(Msg::Playback::kCloseByFile, MSG_REQUEST, {{0, playbackId}, {1, 2}});
 }
 
 bool CPlaybackHandle::displayRegion(int window, int x1, int y1, int x2, int y2, int width,
@@ -488,7 +490,7 @@ bool CPlaybackHandle::displayRegion(int window, int x1, int y1, int x2, int y2, 
                                                     height, enable);
     }
     ProcessMessage m;
-    m.code = CPlayBackMdl::CODE_REGION;
+    m.code = Msg::Playback::kDisplayRegion;
     m.kind = MSG_NOTIFY;
     m.args[ARG_CHANNEL] = state->channel();
     m.args[1] = width;
@@ -513,7 +515,7 @@ bool CPlaybackHandle::openSound(int window)
         CDecodeChannel* channel = channelOf(window);
         return channel && channel->openSound(0);
     }
-    post(CPlayBackMdl::CODE_SOUND_ON, MSG_NOTIFY,
+    post(Msg::Playback::kSoundOn, MSG_NOTIFY,
          {{ARG_CHANNEL, state->channel()},
           {1, state->playState()},
           {ARG_DEVICE, state->deviceId()}});
@@ -529,7 +531,7 @@ bool CPlaybackHandle::closeSound(int window)
         CDecodeChannel* channel = channelOf(window);
         return channel && channel->closeSound(0);
     }
-    post(CPlayBackMdl::CODE_SOUND_OFF, MSG_NOTIFY,
+    post(Msg::Playback::kSoundOff, MSG_NOTIFY,
          {{ARG_CHANNEL, state->channel()}, {ARG_DEVICE, state->deviceId()}});
     return true;
 }

@@ -8,6 +8,7 @@
 #include "devicetime.h"
 #include "fixedtext.h"
 #include "isocketinterface.h"
+#include "messagecodes.h"
 
 #include <algorithm>
 #include <climits>
@@ -110,31 +111,32 @@ void CPlayBackMdl::toApplication(ProcessMessage message)
 int CPlayBackMdl::onRequest(const ProcessMessage& message)
 {
     switch (message.code) {
-    case CODE_SEARCH: {
+    case Msg::Playback::kSearchRecords: {
         const int result = searchRecords(message);
         answer(message, result);
         return 0;
     }
-    case CODE_OPEN:
+    case Msg::Playback::kOpenByFile:
         answer(message, openByFile(message));
         return 0;
-    case CODE_CLOSE:
+    case Msg::Playback::kCloseByFile:
         answer(message, closeByFile(message));
         return 0;
     default:
         break;
     }
     const int mode = int(message.args[1]);
-    const bool byFirstWord = message.code == CODE_PAUSE || message.code == CODE_SEEK;
+    const bool byFirstWord =
+        message.code == Msg::Playback::kPause || message.code == Msg::Playback::kSeek;
     const int playbackId = int(byFirstWord ? message.args[0] : message.args[ARG_DEVICE]);
     CPlaybackTask* task = nullptr;
     switch (message.code) {
-    case CODE_PAUSE:
-    case CODE_SEEK:
-    case CODE_FASTER:
-    case CODE_SLOWER:
-    case CODE_NEXT_FRAME:
-    case CODE_PREV_FRAME:
+    case Msg::Playback::kPause:
+    case Msg::Playback::kSeek:
+    case Msg::Playback::kFaster:
+    case Msg::Playback::kSlower:
+    case Msg::Playback::kNextFrame:
+    case Msg::Playback::kPrevFrame:
         task = taskOfRequest(playbackId, mode);
         break;
     default:
@@ -146,20 +148,20 @@ int CPlayBackMdl::onRequest(const ProcessMessage& message)
     }
     bool ok = false;
     switch (message.code) {
-    case CODE_PAUSE:
+    case Msg::Playback::kPause:
         ok = task->togglePause();
         break;
-    case CODE_SEEK:
+    case Msg::Playback::kSeek:
         if (const auto request = CPlaybackRegistry::instance().request(playbackId))
             ok = task->seek(int(message.args[7]), *request);
         break;
-    case CODE_FASTER:
+    case Msg::Playback::kFaster:
         ok = task->setSpeed(CPlaybackTask::STEP_FASTER);
         break;
-    case CODE_SLOWER:
+    case Msg::Playback::kSlower:
         ok = task->setSpeed(CPlaybackTask::STEP_SLOWER);
         break;
-    case CODE_NEXT_FRAME:
+    case Msg::Playback::kNextFrame:
         ok = task->nextFrame();
         break;
     default:
@@ -172,16 +174,16 @@ int CPlayBackMdl::onRequest(const ProcessMessage& message)
 
 void CPlayBackMdl::onNotify(const ProcessMessage& message)
 {
-    if (message.code != CODE_REGION && message.code != CODE_SOUND_ON &&
-        message.code != CODE_SOUND_OFF)
+    if (message.code != Msg::Playback::kDisplayRegion && message.code != Msg::Playback::kSoundOn &&
+        message.code != Msg::Playback::kSoundOff)
         return;
     CPlaybackTask* task = findTask(taskKey(int(message.args[ARG_DEVICE]),
                                            int(message.args[ARG_CHANNEL]), int(message.args[7])));
     if (!task)
         return;
-    if (message.code == CODE_SOUND_ON) {
+    if (message.code == Msg::Playback::kSoundOn) {
         task->openSound();
-    } else if (message.code == CODE_SOUND_OFF) {
+    } else if (message.code == Msg::Playback::kSoundOff) {
         task->closeSound();
     } else {
         int32_t from[2] = {};
@@ -238,7 +240,7 @@ void CPlayBackMdl::postSearchRows(int loginHandle, const RecordFileEntry* entrie
     if (!device || device->ID < 1)
         return;
     ProcessMessage m;
-    m.code = CODE_SEARCH;
+    m.code = Msg::Playback::kSearchRecords;
     m.args[ARG_DEVICE] = device->ID;
     if (count <= 0) {
         m.args[7] = entries ? entries->channel : 0;
@@ -309,8 +311,8 @@ int CPlayBackMdl::openByFile(const ProcessMessage& message)
         if (task->downloadState() == CPlaybackTask::DOWNLOADING) {
             if (const OVK_RecordInfo* record = request->currentRecord()) {
                 const std::string name = CPlaybackRequest::pathOf(*record);
-                CClientContext::instance().notifyGui(OVK_MSG_VIDEO, 11, request->deviceId,
-                                                     request->channel, -1,
+                CClientContext::instance().notifyGui(OVK_MSG_VIDEO, Row::Video::kDownloadRefused,
+                                                     request->deviceId, request->channel, -1,
                                                      reinterpret_cast<intptr_t>(name.c_str()));
             }
             return 2;
@@ -340,8 +342,8 @@ int CPlayBackMdl::closeByFile(const ProcessMessage& message)
     if (task->close() && download) {
         const OVK_RecordInfo* record = request->currentRecord();
         const std::string name = record ? CPlaybackRequest::pathOf(*record) : std::string();
-        CClientContext::instance().notifyGui(OVK_MSG_VIDEO, 11, deviceId, channel, -2,
-                                             reinterpret_cast<intptr_t>(name.c_str()));
+        CClientContext::instance().notifyGui(OVK_MSG_VIDEO, Row::Video::kDownloadRefused, deviceId,
+                                             channel, -2, reinterpret_cast<intptr_t>(name.c_str()));
     }
     if (download)
         CPlaybackRegistry::instance().removeRequest(playbackId);
@@ -352,7 +354,7 @@ int CPlayBackMdl::closeByFile(const ProcessMessage& message)
 void CPlayBackMdl::onPlaybackEvent(int kind, CPlaybackTask* task, int value)
 {
     ProcessMessage m;
-    m.code = CODE_PROGRESS;
+    m.code = Msg::App::kPlaybackProgress;
     m.args[0] = kind;
     m.args[1] = task->mode();
     m.args[ARG_DEVICE] = task->playbackId();

@@ -15,20 +15,6 @@ struct RecordFileEntry;
 class CPlayBackMdl : public CProcessBase, public IPlaybackListener
 {
 public:
-    static constexpr int CODE_SEARCH = 402;
-    static constexpr int CODE_OPEN = 403;
-    static constexpr int CODE_CLOSE = 404;
-    static constexpr int CODE_PAUSE = 405;
-    static constexpr int CODE_SEEK = 406;
-    static constexpr int CODE_FASTER = 407;
-    static constexpr int CODE_SLOWER = 408;
-    static constexpr int CODE_NEXT_FRAME = 409;
-    static constexpr int CODE_PREV_FRAME = 410;
-    static constexpr int CODE_REGION = 411;
-    static constexpr int CODE_SOUND_ON = 412;
-    static constexpr int CODE_SOUND_OFF = 413;
-    static constexpr int CODE_PROGRESS = 7;
-
     explicit CPlayBackMdl(CLogicMdl* router);
     ~CPlayBackMdl() override;
 

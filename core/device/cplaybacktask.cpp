@@ -5,6 +5,7 @@
 #include "cdecodechannelmanager.h"
 #include "connectorfactory.h"
 #include "ctiming.h"
+#include "messagecodes.h"
 #include "pathutils.h"
 
 #include <QString>
@@ -158,7 +159,8 @@ int CPlaybackTask::openFiles(bool download, const CPlaybackRequest& request, con
             return 0;
         }
         m_handle = handle;
-        CClientContext::instance().notifyGui(OVK_MSG_VIDEO, 8, m_deviceId, m_channel, m_window);
+        CClientContext::instance().notifyGui(OVK_MSG_VIDEO, Row::Video::kPlaybackOpened, m_deviceId,
+                                             m_channel, m_window);
         startProgress();
         return handle;
     }
@@ -213,8 +215,8 @@ bool CPlaybackTask::close()
                 channel->closeStream(0);
             }
             if (ok)
-                CClientContext::instance().notifyGui(OVK_MSG_VIDEO, 9, m_deviceId, m_channel,
-                                                     m_window);
+                CClientContext::instance().notifyGui(OVK_MSG_VIDEO, Row::Video::kPlaybackClosed,
+                                                     m_deviceId, m_channel, m_window);
             result = ok;
         } else {
             result = connector->stopDownload(handle, 0, 0);

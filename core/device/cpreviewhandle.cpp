@@ -10,6 +10,7 @@
 #include "ctiming.h"
 #include "cwndstate.h"
 #include "fixedtext.h"
+#include "messagecodes.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -96,7 +97,7 @@ void CPreviewHandle::startPreview(int deviceId, int channel, int window, int str
         return;
     if (state->playState() == 1)
         stopPreviewByWnd(window);
-    ProcessMessage m = message(164, MSG_NOTIFY, deviceId, channel);
+    ProcessMessage m = message(Msg::Monitor::kOpenVideo, MSG_NOTIFY, deviceId, channel);
     m.args[1] = stream;
     m.args[2] = opening;
     m.args[4] = state->displayHandle();
@@ -115,7 +116,8 @@ void CPreviewHandle::stopPreviewByWnd(int window)
     CWndState* state = liveWindow(window);
     if (!state || state->playState() != 1)
         return;
-    ProcessMessage m = message(152, MSG_REQUEST, state->deviceId(), state->channel());
+    ProcessMessage m =
+        message(Msg::Monitor::kCloseWindow, MSG_REQUEST, state->deviceId(), state->channel());
     m.args[1] = window;
     m.args[2] = state->manualRecording() ? 1 : 0;
     m.args[4] = state->displayHandle();
@@ -129,7 +131,7 @@ void CPreviewHandle::stopPreview(int deviceId, int channel)
         const CWndState* state = liveWindow(i);
         if (state && state->openWord() != 0 && state->deviceId() == deviceId &&
             state->channel() == channel) {
-            CAppThread::post(message(153, MSG_REQUEST, deviceId, channel));
+            CAppThread::post(message(Msg::Monitor::kCloseChannel, MSG_REQUEST, deviceId, channel));
             return;
         }
     }
@@ -141,7 +143,8 @@ void CPreviewHandle::stopAllLive()
         CWndState* state = liveWindow(i);
         if (!state || state->playState() != 1)
             continue;
-        ProcessMessage m = message(152, MSG_REQUEST, state->deviceId(), state->channel());
+        ProcessMessage m =
+            message(Msg::Monitor::kCloseWindow, MSG_REQUEST, state->deviceId(), state->channel());
         m.args[1] = i;
         m.args[4] = state->displayHandle();
         CAppThread::post(m);
@@ -177,13 +180,13 @@ void CPreviewHandle::releaseDeviceWindows(int deviceId, int flag)
         if (state && state->deviceId() == deviceId)
             state->reset();
     }
-    ProcessMessage m = message(154, MSG_REQUEST, deviceId, flag);
+    ProcessMessage m = message(Msg::Monitor::kCloseDevice, MSG_REQUEST, deviceId, flag);
     CAppThread::post(m);
 }
 
 void CPreviewHandle::stopTalk(int deviceId)
 {
-    CAppThread::post(message(353, MSG_REQUEST, deviceId, 0));
+    CAppThread::post(message(Msg::DevControl::kStopTalk, MSG_REQUEST, deviceId, 0));
 }
 
 void CPreviewHandle::startPlanRecord(int window, const std::string& folder)
@@ -191,7 +194,8 @@ void CPreviewHandle::startPlanRecord(int window, const std::string& folder)
     const CWndState* state = liveWindow(window);
     if (!state || state->openWord() != 1 || folder.empty() || folder.size() >= PROCESS_MESSAGE_TEXT)
         return;
-    ProcessMessage m = message(159, MSG_REQUEST, state->deviceId(), state->channel());
+    ProcessMessage m =
+        message(Msg::Monitor::kStartPlanRecord, MSG_REQUEST, state->deviceId(), state->channel());
     m.args[1] = window;
     ProcessMessage::setText(m.text1, folder.c_str());
     CAppThread::post(m);
@@ -202,7 +206,8 @@ void CPreviewHandle::stopPlanRecord(int window)
     const CWndState* state = liveWindow(window);
     if (!state || state->openWord() != 1)
         return;
-    CAppThread::post(message(160, MSG_REQUEST, state->deviceId(), state->channel()));
+    CAppThread::post(
+        message(Msg::Monitor::kStopPlanRecord, MSG_REQUEST, state->deviceId(), state->channel()));
 }
 
 QByteArray CPreviewHandle::capturePath(const char* path)
@@ -225,7 +230,8 @@ bool CPreviewHandle::captureByWnd(int window, const char* path)
     const QByteArray target = capturePath(path);
     if (!fitsText(target))
         return false;
-    ProcessMessage m = message(166, MSG_REQUEST, state->deviceId(), state->channel());
+    ProcessMessage m =
+        message(Msg::Monitor::kCapture, MSG_REQUEST, state->deviceId(), state->channel());
     m.args[1] = window;
     ProcessMessage::setText(m.text1, target.constData());
     CAppThread::post(m);
@@ -239,7 +245,7 @@ int CPreviewHandle::captureByChannel(int deviceId, int channel, const char* path
         return OVK_ERR_NOT_EXIST;
     if (!fitsText(target))
         return OVK_ERR_INVALID_ARG;
-    ProcessMessage m = message(166, MSG_REQUEST, deviceId, channel);
+    ProcessMessage m = message(Msg::Monitor::kCapture, MSG_REQUEST, deviceId, channel);
     m.args[1] = -1;
     ProcessMessage::setText(m.text1, target.constData());
     CAppThread::post(m);
@@ -255,7 +261,8 @@ int CPreviewHandle::startManualRecord(CWndState* window, const char* folder)
         return OVK_ERR_NOT_EXIST;
     if (!fitsText(target))
         return OVK_ERR_INVALID_ARG;
-    ProcessMessage m = message(157, MSG_REQUEST, window->deviceId(), window->channel());
+    ProcessMessage m = message(Msg::Monitor::kStartManualRecord, MSG_REQUEST, window->deviceId(),
+                               window->channel());
     m.extra = window->index();
     ProcessMessage::setText(m.text1, target.constData());
     CAppThread::post(m);
@@ -264,7 +271,8 @@ int CPreviewHandle::startManualRecord(CWndState* window, const char* folder)
 
 void CPreviewHandle::stopManualRecord(CWndState* window)
 {
-    ProcessMessage m = message(158, MSG_REQUEST, window->deviceId(), window->channel());
+    ProcessMessage m = message(Msg::Monitor::kStopManualRecord, MSG_REQUEST, window->deviceId(),
+                               window->channel());
     m.extra = window->index();
     CAppThread::post(m);
 }
@@ -274,7 +282,8 @@ bool CPreviewHandle::openSound(int window)
     const CWndState* state = liveWindow(window);
     if (!state || state->openWord() != 1)
         return false;
-    CAppThread::post(message(167, MSG_NOTIFY, state->deviceId(), state->channel()));
+    CAppThread::post(
+        message(Msg::Monitor::kOpenSound, MSG_NOTIFY, state->deviceId(), state->channel()));
     return true;
 }
 
@@ -283,7 +292,8 @@ bool CPreviewHandle::closeSound(int window)
     const CWndState* state = liveWindow(window);
     if (!state || state->openWord() != 1)
         return false;
-    CAppThread::post(message(168, MSG_NOTIFY, state->deviceId(), state->channel()));
+    CAppThread::post(
+        message(Msg::Monitor::kCloseSound, MSG_NOTIFY, state->deviceId(), state->channel()));
     return true;
 }
 
@@ -292,7 +302,8 @@ bool CPreviewHandle::setColorInfo(int window, int brightness, int contrast, int 
     const CWndState* state = liveWindow(window);
     if (!state || state->openWord() == 0)
         return false;
-    ProcessMessage m = message(169, MSG_NOTIFY, state->deviceId(), state->channel());
+    ProcessMessage m =
+        message(Msg::Monitor::kSetColor, MSG_NOTIFY, state->deviceId(), state->channel());
     m.args[1] = brightness;
     m.args[2] = contrast;
     m.extra = saturation;
@@ -325,7 +336,8 @@ bool CPreviewHandle::displayRegion(int window, int x1, int y1, int x2, int y2, i
     const CWndState* state = liveWindow(window);
     if (!state)
         return false;
-    ProcessMessage m = message(173, MSG_NOTIFY, state->deviceId(), state->channel());
+    ProcessMessage m =
+        message(Msg::Monitor::kSetDisplayRegion, MSG_NOTIFY, state->deviceId(), state->channel());
     m.args[1] = w;
     m.args[2] = h;
     m.args[3] = enable ? 1 : 0;
@@ -358,16 +370,16 @@ void CPreviewHandle::sendPtzCommand(int window, int command, int value, int valu
     const auto kind = static_cast<unsigned>(command);
     int code;
     if (kind <= 7)
-        code = 259;
+        code = Msg::Configure::kPtz;
     else if (kind <= 13)
-        code = 260;
+        code = Msg::Configure::kPtzValue;
     else if (kind == 28 || kind == 29)
-        code = 261;
+        code = Msg::Configure::kPtzLogin;
     else
         return;
     ProcessMessage m = message(code, MSG_REQUEST, state->deviceId(), state->channel());
     m.args[1] = command;
-    if (code == 261) {
+    if (code == Msg::Configure::kPtzLogin) {
         m.args[2] = value2;
     } else {
         m.args[2] = value;
@@ -404,18 +416,18 @@ void CPreviewHandle::onReply(const ProcessMessage& request, const ProcessMessage
     int stream = 0;
     const bool paired = center->getChannelStream(key, &open, &stream);
     switch (reply.code) {
-    case 152: {
+    case Msg::Monitor::kCloseWindow: {
         if (paired && open != 0)
             break;
         const int window = int(request.args[1]);
         CWndState* state = liveWindow(window);
         if (state && state->deviceId() == deviceId && state->channel() == channel)
             state->reset();
-        notifyGui(OVK_MSG_LIVE, 1, deviceId, channel, window);
-        notifyGui(OVK_MSG_VIDEO, 1, deviceId, channel, window);
+        notifyGui(OVK_MSG_LIVE, Row::Live::kClosed, deviceId, channel, window);
+        notifyGui(OVK_MSG_VIDEO, Row::Video::kClosed, deviceId, channel, window);
         break;
     }
-    case 153: {
+    case Msg::Monitor::kCloseChannel: {
         if (!center->findDevice(deviceId) || (paired && open != 0))
             break;
         for (int i = 0; i < LIVE_WINDOWS; ++i) {
@@ -423,25 +435,25 @@ void CPreviewHandle::onReply(const ProcessMessage& request, const ProcessMessage
             if (!state || state->openWord() == 0 || state->deviceId() != deviceId ||
                 state->channel() != channel)
                 continue;
-            notifyGui(OVK_MSG_VIDEO, 1, deviceId, channel, i);
-            notifyGui(OVK_MSG_LIVE, 1, deviceId, channel, i);
+            notifyGui(OVK_MSG_VIDEO, Row::Video::kClosed, deviceId, channel, i);
+            notifyGui(OVK_MSG_LIVE, Row::Live::kClosed, deviceId, channel, i);
             state->reset();
         }
         break;
     }
-    case 154:
+    case Msg::Monitor::kCloseDevice:
         if (reply.result == 0 && request.args[ARG_CHANNEL] != 0) {
-            ProcessMessage m = message(204, MSG_NOTIFY, deviceId, 0);
+            ProcessMessage m = message(Msg::Login::kLogoutDevice, MSG_NOTIFY, deviceId, 0);
             CAppThread::post(m);
         }
         break;
-    case 157:
-    case 158:
+    case Msg::Monitor::kStartManualRecord:
+    case Msg::Monitor::kStopManualRecord:
         if (CWndState* state = liveWindow(request.extra))
             state->setManualRecording(center->isChannelRecording(key));
         break;
-    case 166:
-        notifyGui(OVK_MSG_VIDEO, 2, deviceId, channel, request.args[1],
+    case Msg::Monitor::kCapture:
+        notifyGui(OVK_MSG_VIDEO, Row::Video::kCaptured, deviceId, channel, request.args[1],
                   reinterpret_cast<intptr_t>(request.text1));
         break;
     default:
@@ -452,17 +464,17 @@ void CPreviewHandle::onReply(const ProcessMessage& request, const ProcessMessage
 void CPreviewHandle::onNotify(const ProcessMessage& message)
 {
     switch (message.code) {
-    case 1:
+    case Msg::App::kDeviceConnection:
         onDeviceConnection(message);
         break;
-    case 3:
+    case Msg::App::kVideoOpened:
         onVideoOpened(message);
         break;
-    case 10:
+    case Msg::App::kRecordClosed:
         onRecordClosed(message);
         break;
     default:
-        // 12, the disk supervisor's notice that no disk has room, needs nothing here.
+        // The disk supervisor's notice that no disk has room needs nothing here.
         break;
     }
 }
@@ -481,11 +493,12 @@ void CPreviewHandle::onDeviceConnection(const ProcessMessage& m)
         if (!state || state->opening() != 1 || state->deviceId() != deviceId)
             continue;
         state->setReserved(true);
-        notifyGui(OVK_MSG_LIVE, 3, deviceId, state->channel(), i, 0, 0, state->stream());
-        notifyGui(OVK_MSG_VIDEO, 1, deviceId, state->channel(), i);
+        notifyGui(OVK_MSG_LIVE, Row::Live::kDeviceLost, deviceId, state->channel(), i, 0, 0,
+                  state->stream());
+        notifyGui(OVK_MSG_VIDEO, Row::Video::kClosed, deviceId, state->channel(), i);
     }
-    notifyGui(OVK_MSG_DEVICE, 4, deviceId);
-    ProcessMessage logout = message(204, MSG_NOTIFY, deviceId, 0);
+    notifyGui(OVK_MSG_DEVICE, Row::Device::kDisconnected, deviceId);
+    ProcessMessage logout = message(Msg::Login::kLogoutDevice, MSG_NOTIFY, deviceId, 0);
     logout.args[7] = oldHandle;
     CAppThread::post(logout);
     announceDeviceGone(deviceId);
@@ -493,7 +506,7 @@ void CPreviewHandle::onDeviceConnection(const ProcessMessage& m)
 
 void CPreviewHandle::announceDeviceGone(int deviceId)
 {
-    CAppThread::post(message(101, MSG_NOTIFY, deviceId, 0));
+    CAppThread::post(message(Msg::Hub::kDeviceGoingAway, MSG_NOTIFY, deviceId, 0));
 }
 
 void CPreviewHandle::onVideoOpened(const ProcessMessage& m)
@@ -517,9 +530,10 @@ void CPreviewHandle::onVideoOpened(const ProcessMessage& m)
         state->setChannel(channel);
     }
     // The opened or failed device channel: after a failure the reset state names none.
-    notifyGui(OVK_MSG_LIVE, 0, deviceId, channel, stream, 0, 0, result);
+    notifyGui(OVK_MSG_LIVE, Row::Live::kOpened, deviceId, channel, stream, 0, 0, result);
     if (result >= 0)
-        notifyGui(OVK_MSG_VIDEO, 0, state->deviceId(), state->channel(), window, 0, 0, result);
+        notifyGui(OVK_MSG_VIDEO, Row::Video::kShown, state->deviceId(), state->channel(), window, 0,
+                  0, result);
 }
 
 void CPreviewHandle::onRecordClosed(const ProcessMessage& m)

@@ -6,16 +6,10 @@
 #include "crecordsettingsstore.h"
 #include "cstoragemanager.h"
 #include "ctiming.h"
+#include "messagecodes.h"
 
 #include <QDebug>
 #include <QDir>
-
-namespace {
-
-constexpr int CODE_DISK_FULL = 12;
-constexpr int CODE_STOP_ALL_PLANS = 161;
-
-} // namespace
 
 CRecordMdl* CRecordMdl::instance()
 {
@@ -99,7 +93,7 @@ void CRecordMdl::stopAllPlanRecords()
         return;
     ProcessMessage m;
     m.kind = MSG_REQUEST;
-    m.code = CODE_STOP_ALL_PLANS;
+    m.code = Msg::Monitor::kStopAllPlanRecords;
     hub->postFromApp(m);
 }
 
@@ -110,7 +104,7 @@ void CRecordMdl::notifyDiskFull()
         return;
     ProcessMessage m;
     m.kind = MSG_NOTIFY;
-    m.code = CODE_DISK_FULL;
+    m.code = Msg::App::kDiskFull;
     m.source = MODULE_MONITOR;
     m.destination = MODULE_APP;
     hub->enqueue(m);

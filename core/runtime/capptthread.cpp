@@ -4,6 +4,7 @@
 #include "cframeparts.h"
 #include "clogicmdl.h"
 #include "ctiming.h"
+#include "messagecodes.h"
 
 namespace {
 
@@ -30,14 +31,14 @@ void sendTo(const CFrameParts::MessageTarget& target, const ProcessMessage& mess
 bool isPreviewReply(int code)
 {
     switch (code) {
-    case 152:
-    case 153:
-    case 154:
-    case 157:
-    case 158:
-    case 166:
-    case 352:
-    case 353:
+    case Msg::Monitor::kCloseWindow:
+    case Msg::Monitor::kCloseChannel:
+    case Msg::Monitor::kCloseDevice:
+    case Msg::Monitor::kStartManualRecord:
+    case Msg::Monitor::kStopManualRecord:
+    case Msg::Monitor::kCapture:
+    case Msg::DevControl::kStartTalk:
+    case Msg::DevControl::kStopTalk:
         return true;
     default:
         return false;
@@ -62,55 +63,58 @@ void dispatchNotification(const ProcessMessage& m)
     const intptr_t channel = m.args[ARG_CHANNEL];
     const auto text1 = reinterpret_cast<intptr_t>(m.text1);
     switch (m.code) {
-    case 1:
-    case 3:
-    case 10:
-    case 12:
+    case Msg::App::kDeviceConnection:
+    case Msg::App::kVideoOpened:
+    case Msg::App::kRecordClosed:
+    case Msg::App::kDiskFull:
         sendTo(parts.previewNotify, m);
         break;
-    case 2:
+    case Msg::App::kDeviceAlarm:
         sendTo(parts.alarmNotify, m);
         break;
-    case 5:
+    case Msg::App::kAlarmEvent:
         context.notifyGui(OVK_MSG_ALARM, int(m.args[1]), device, channel, m.args[7], m.args[8]);
         break;
-    case 7:
+    case Msg::App::kPlaybackProgress:
         sendTo(parts.playbackNotify, m);
         break;
-    case 8:
+    case Msg::App::kDeviceChanged:
         sendTo(parts.dataCenterNotify, m);
         break;
-    case 16:
-    case 17:
-    case 18:
-    case 19:
-    case 20:
+    case Msg::App::kConfigRead:
+    case Msg::App::kConfigWritten:
+    case Msg::App::kStreamBitRates:
+    case Msg::App::kChannelNames:
+    case Msg::App::kBitRates:
         sendTo(parts.configureNotify, m);
         break;
-    case 21:
-    case 22:
+    case Msg::App::kRebootResult:
+    case Msg::App::kSyncTimeResult:
         sendTo(parts.devControlNotify, m);
         break;
-    case 24:
-        context.notifyGui(OVK_MSG_VIDEO, 16, device, channel, m.args[1], m.args[8]);
+    case Msg::App::kPtzStarted:
+        context.notifyGui(OVK_MSG_VIDEO, Row::Video::kPtzSent, device, channel, m.args[1],
+                          m.args[8]);
         break;
-    case 25:
-        context.notifyGui(OVK_MSG_VIDEO, 17, device, channel, m.args[1], m.args[8]);
+    case Msg::App::kSound:
+        context.notifyGui(OVK_MSG_VIDEO, Row::Video::kSound, device, channel, m.args[1], m.args[8]);
         break;
-    case 26:
-        context.notifyGui(OVK_MSG_VIDEO, 18, device, channel, m.args[1]);
+    case Msg::App::kColor:
+        context.notifyGui(OVK_MSG_VIDEO, Row::Video::kColor, device, channel, m.args[1]);
         break;
-    case 268:
-        context.notifyGui(OVK_MSG_DEVICE, 10, device, 0, channel, text1);
+    case Msg::App::kDeviceLogRow:
+        context.notifyGui(OVK_MSG_DEVICE, Row::Device::kLogEntry, device, 0, channel, text1);
         break;
-    case 269:
-        context.notifyGui(OVK_MSG_DEVICE, 11, device, channel, m.args[1], text1);
+    case Msg::App::kDeviceLogPaging:
+        context.notifyGui(OVK_MSG_DEVICE, Row::Device::kLogPaging, device, channel, m.args[1],
+                          text1);
         break;
-    case 402:
+    case Msg::App::kRecordSearchRow:
         if (m.result < 0)
-            context.notifyGui(OVK_MSG_DEVICE, 12, device, m.args[7], m.result);
+            context.notifyGui(OVK_MSG_DEVICE, Row::Device::kRecordFile, device, m.args[7],
+                              m.result);
         else
-            context.notifyGui(OVK_MSG_DEVICE, 12, device, 0, channel, text1);
+            context.notifyGui(OVK_MSG_DEVICE, Row::Device::kRecordFile, device, 0, channel, text1);
         break;
     default:
         break;

@@ -1,12 +1,9 @@
 #include "clogicmdl.h"
 
 #include "cframeparts.h"
+#include "messagecodes.h"
 
 namespace {
-
-constexpr int CODE_DEVICE_GOING_AWAY = 101;
-constexpr int CODE_MONITOR_CLOSE_DEVICE = 174;
-constexpr int CODE_DEVCONTROL_CLOSE_DEVICE = 354;
 
 CProcessBase* createModule(const CFrameParts::ModuleFactory& factory, CLogicMdl* hub)
 {
@@ -52,15 +49,15 @@ void CLogicMdl::stopModules()
 
 int CLogicMdl::destinationOfCode(int code)
 {
-    if (code >= 152 && code <= 199)
+    if (code >= Msg::Monitor::kFirst && code <= Msg::Monitor::kLast)
         return MODULE_MONITOR;
-    if (code >= 202 && code <= 249)
+    if (code >= Msg::Login::kFirst && code <= Msg::Login::kLast)
         return MODULE_LOGIN;
-    if (code >= 252 && code <= 349)
+    if (code >= Msg::Configure::kFirst && code <= Msg::Configure::kLast)
         return MODULE_CONFIGURE;
-    if (code >= 352 && code <= 399)
+    if (code >= Msg::DevControl::kFirst && code <= Msg::DevControl::kLast)
         return MODULE_DEV_CONTROL;
-    if (code >= 402 && code <= 499)
+    if (code >= Msg::Playback::kFirst && code <= Msg::Playback::kLast)
         return MODULE_PLAYBACK;
     return MODULE_HUB;
 }
@@ -123,17 +120,17 @@ void CLogicMdl::dispatchAll(const ProcessMessage& message)
 
 void CLogicMdl::onNotify(const ProcessMessage& message)
 {
-    if (message.code != CODE_DEVICE_GOING_AWAY)
+    if (message.code != Msg::Hub::kDeviceGoingAway)
         return;
     ProcessMessage notice;
     notice.kind = MSG_NOTIFY;
-    notice.code = CODE_MONITOR_CLOSE_DEVICE;
+    notice.code = Msg::Monitor::kDeviceGone;
     notice.source = MODULE_HUB;
     notice.destination = MODULE_MONITOR;
     notice.args[ARG_DEVICE] = message.args[ARG_DEVICE];
     if (m_monitor)
         m_monitor->enqueue(notice);
-    notice.code = CODE_DEVCONTROL_CLOSE_DEVICE;
+    notice.code = Msg::DevControl::kDeviceGone;
     notice.destination = MODULE_DEV_CONTROL;
     if (m_devControl)
         m_devControl->enqueue(notice);

@@ -8,6 +8,7 @@
 #include "clogindevicemdl.h"
 #include "configstore.h"
 #include "fuzztarget.h"
+#include "messagecodes.h"
 #include "morrow.h"
 
 #include <algorithm>
@@ -175,25 +176,25 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     m.args[4] = reinterpret_cast<intptr_t>(buffer.data());
     switch (h.op) {
     case OP_READ:
-        m.code = CConfigureMdl::REQ_READ;
+        m.code = Msg::Configure::kGetConfig;
         break;
     case OP_WRITE:
-        m.code = CConfigureMdl::REQ_WRITE;
+        m.code = Msg::Configure::kSetConfig;
         break;
     case OP_BIT_RATES:
         // As the configuration handle sends them: a whole record, the stream in the size's place.
-        m.code = CConfigureMdl::REQ_BIT_RATES;
-        m.args[1] = CConfigureMdl::CODE_BIT_RATES;
+        m.code = Msg::Configure::kBitRates;
+        m.args[1] = OVK_CFG_BITRATE_LIST;
         m.args[2] = h.extra;
         break;
     case OP_BIT_RATES_FRAME_CHANGED:
-        m.code = CConfigureMdl::REQ_BIT_RATES_FRAME_CHANGED;
-        m.args[1] = CConfigureMdl::CODE_BIT_RATES_FRAME_CHANGED;
+        m.code = Msg::Configure::kBitRatesFrameChanged;
+        m.args[1] = OVK_CFG_BITRATE_FRAME_CHANGE;
         m.args[2] = h.extra;
         m.args[5] = h.delta % 2 ? reinterpret_cast<intptr_t>(&previous) : 0;
         break;
     default:
-        m.code = CConfigureMdl::REQ_CHANNEL_NAMES;
+        m.code = Msg::Configure::kChannelNames;
         buffer.assign(sizeof(SDK_ChannelNameConfigAll), 0);
         m.args[4] = reinterpret_cast<intptr_t>(buffer.data());
         break;

@@ -8,6 +8,7 @@
 #include "ctiming.h"
 #include "fuzztarget.h"
 #include "isocketinterface.h"
+#include "messagecodes.h"
 #include "netio.h"
 #include "ptzlog.h"
 #include "vantrel.h"
@@ -206,7 +207,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     for (size_t i = 0; i < ops; ++i) {
         ProcessMessage m;
         m.kind = MSG_REQUEST;
-        m.code = CConfigureMdl::REQ_DEVICE_LOG;
+        m.code = Msg::Configure::kDeviceLog;
         m.args[ARG_DEVICE] = gDeviceId;
         m.args[2] = data[1 + i] % 3;
         m.args[7] = 0;

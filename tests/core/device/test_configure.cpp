@@ -2,6 +2,7 @@
 // through the library's exports and the module's requests.
 #include "cconfiguremdl.h"
 #include "configurefixture.h"
+#include "messagecodes.h"
 #include "onvifclient.h"
 #include "onvifdevicesim.h"
 #include "ptzlog.h"
@@ -16,10 +17,10 @@ namespace {
 TEST_F(ConfigureTest, PtzCommandsReachTheDeviceInTheirForms)
 {
     const int device = m_ids[0];
-    postPtz(CConfigureMdl::REQ_PTZ, device, 1, 3, 6, 0);        // move at speed 6
-    postPtz(CConfigureMdl::REQ_PTZ, device, 1, 3, 6, 1);        // and stop
-    postPtz(CConfigureMdl::REQ_PTZ_VALUE, device, 2, 11, 4, 0); // a command with a value
-    postPtz(CConfigureMdl::REQ_PTZ_LOGIN, device, 0, 28, 0, 0);
+    postPtz(Msg::Configure::kPtz, device, 1, 3, 6, 0);       // move at speed 6
+    postPtz(Msg::Configure::kPtz, device, 1, 3, 6, 1);       // and stop
+    postPtz(Msg::Configure::kPtzValue, device, 2, 11, 4, 0); // a command with a value
+    postPtz(Msg::Configure::kPtzLogin, device, 0, 28, 0, 0);
     ASSERT_TRUE(waitFor([&] { return m_sim->ptzLog().ptzCommands(0).size() == 4; }));
     const auto seen = m_sim->ptzLog().ptzCommands(0);
     struct Expected
@@ -51,9 +52,9 @@ TEST_F(ConfigureTest, PtzForADeviceWithoutLoginIsNotSent)
 {
     const int absent = addAbsentDevice();
     ASSERT_GT(absent, 0);
-    postPtz(CConfigureMdl::REQ_PTZ, absent, 0, 2, 5, 0);
-    postPtz(CConfigureMdl::REQ_PTZ, 9999, 0, 2, 5, 0); // no such device
-    postPtz(CConfigureMdl::REQ_PTZ, m_ids[0], 0, 2, 5, 0);
+    postPtz(Msg::Configure::kPtz, absent, 0, 2, 5, 0);
+    postPtz(Msg::Configure::kPtz, 9999, 0, 2, 5, 0); // no such device
+    postPtz(Msg::Configure::kPtz, m_ids[0], 0, 2, 5, 0);
     ASSERT_TRUE(waitFor([&] { return m_events.count(OVK_MSG_VIDEO, 16) == 1; }));
     EXPECT_EQ(m_events.of(OVK_MSG_VIDEO, 16)[0].m.a3, m_ids[0]);
     EXPECT_EQ(m_sim->ptzLog().ptzCommands(0).size(), 1u);
@@ -66,7 +67,7 @@ TEST_F(ConfigureTest, PtzForALoggedOutDeviceLogsItInFirst)
     OVK_DeviceInfo before;
     ASSERT_EQ(OVK_Client_GetDeviceInfo(device, &before), OVK_SUCCESS);
     CDataCenter::instance()->setDeviceLoginState(device, 0);
-    postPtz(CConfigureMdl::REQ_PTZ_LOGIN, device, 3, 29, 0, 0);
+    postPtz(Msg::Configure::kPtzLogin, device, 3, 29, 0, 0);
     ASSERT_TRUE(waitFor([&] { return m_sim->ptzLog().ptzCommands(1).size() == 1; }));
     EXPECT_EQ(m_sim->ptzLog().ptzCommands(1)[0].command, 29);
     EXPECT_EQ(m_sim->ptzLog().ptzCommands(1)[0].channel, 3);
@@ -87,7 +88,7 @@ TEST_F(ConfigureTest, PtzIsNotSentWhenTheLoginFails)
     std::strcpy(changed.Password, "wrong");
     CDataCenter::instance()->editDevice(device, changed, false);
     CDataCenter::instance()->setDeviceLoginState(device, 0);
-    postPtz(CConfigureMdl::REQ_PTZ_LOGIN, device, 0, 28, 0, 0);
+    postPtz(Msg::Configure::kPtzLogin, device, 0, 28, 0, 0);
     // The login's refusal is reported; the command then stays unsent.
     ASSERT_TRUE(waitFor([&] {
         for (const auto& r : m_events.of(OVK_MSG_DEVICE, 3))
@@ -96,7 +97,7 @@ TEST_F(ConfigureTest, PtzIsNotSentWhenTheLoginFails)
         return false;
     }));
     // A command for the other device after it shows the module went on without sending.
-    postPtz(CConfigureMdl::REQ_PTZ_LOGIN, m_ids[0], 0, 28, 0, 0);
+    postPtz(Msg::Configure::kPtzLogin, m_ids[0], 0, 28, 0, 0);
     ASSERT_TRUE(waitFor([&] { return m_sim->ptzLog().ptzCommands(0).size() == 1; }));
     EXPECT_TRUE(m_sim->ptzLog().ptzCommands(1).empty());
 }
