@@ -167,7 +167,7 @@ int main(int argc, char** argv)
     const Idle baseline = measureIdle(idleSeconds);
 
     const auto loginStart = std::chrono::steady_clock::now();
-    OVK_Client_UserLogin(CUserInfoManager::ADMIN_NAME, CUserInfoManager::ADMIN_PASSWORD_DEFAULT,
+    OVK_Client_UserLogin(CUserInfoManager::kAdminName, CUserInfoManager::kAdminPasswordDefault,
                          OVK_PLATFORM_LOCAL, nullptr);
     const auto limit = loginStart + std::chrono::seconds(10 + devices);
     while (gLoggedIn + gFailed < devices && std::chrono::steady_clock::now() < limit)

@@ -219,7 +219,7 @@ int main(int argc, char** argv)
 
     CallbackLog log;
     OVK_Client_Init(0, &CallbackLog::record, reinterpret_cast<intptr_t>(&log));
-    OVK_Client_UserLogin(CUserInfoManager::ADMIN_NAME, CUserInfoManager::ADMIN_PASSWORD_DEFAULT,
+    OVK_Client_UserLogin(CUserInfoManager::kAdminName, CUserInfoManager::kAdminPasswordDefault,
                          OVK_PLATFORM_LOCAL, nullptr);
     auto count = [&](int type, int subType, int a5) {
         size_t n = 0;

@@ -113,7 +113,7 @@ OVK_API int32_t OVK_CALL OVK_Client_AddDeviceByIP(const char* address, int32_t p
                                                   int32_t vendor, const char* name, int32_t groupId)
 {
     CDataCenter* center = CDataCenter::instance();
-    if (center->deviceCount() >= CDataCenter::MAX_DEVICES)
+    if (center->deviceCount() >= CDataCenter::kMaxDevices)
         return OVK_SUCCESS_AFTER_RESTART;
     OVK_DeviceInfo device;
     fixedtext::write(device.Name, name ? name : address);
@@ -133,7 +133,7 @@ OVK_API int32_t OVK_CALL OVK_Client_AddDeviceByID(const char* key, const char* u
                                                   const char* name, int32_t groupId)
 {
     CDataCenter* center = CDataCenter::instance();
-    if (center->deviceCount() >= CDataCenter::MAX_DEVICES)
+    if (center->deviceCount() >= CDataCenter::kMaxDevices)
         return OVK_SUCCESS_AFTER_RESTART;
     const std::optional<CDataCenter::DeviceKey> parts = CDataCenter::splitDeviceKey(key);
     if (!parts)

@@ -96,7 +96,7 @@ void installLibraryParts(CFrameParts& parts)
     parts.stopPersistentThreads.push_back(&CAlarmHandle::stopIfRunning);
     parts.dataCenterNotify = [](const ProcessMessage& m) {
         if (m.code == Msg::App::kDeviceChanged)
-            CDataCenter::instance()->saveDevice(int(m.args[ARG_DEVICE]));
+            CDataCenter::instance()->saveDevice(int(m.args[kArgDevice]));
     };
     parts.login = [](CLogicMdl* hub) { return new CLoginDeviceMdl(hub); };
     parts.playback = [](CLogicMdl* hub) { return new CPlayBackMdl(hub); };
@@ -174,7 +174,7 @@ void installLibraryParts(CFrameParts& parts)
     };
     parts.bindDecodeWindow = [](int window, intptr_t handle) {
         // Window numbers only: the hidden channel is never bound to a window.
-        if (window < 0 || window >= CDecodeChannelManager::MAX_CHANNELS)
+        if (window < 0 || window >= CDecodeChannelManager::kMaxChannels)
             return;
         if (CDecodeChannel* channel = CDecodeChannelManager::instance()->channel(window))
             channel->setWindow(handle);

@@ -42,7 +42,7 @@ OVK_API int32_t OVK_CALL OVK_Client_GetPlayStatus(int32_t window, int32_t* state
 OVK_API int32_t OVK_CALL OVK_Client_GetPlaySpeed(int32_t window)
 {
     CWndState* s = playbackState(window);
-    if (!s || s->playState() != CPlaybackHandle::PLAY_LOCAL)
+    if (!s || s->playState() != CPlaybackHandle::kPlayLocal)
         return OVK_ERR_NOTHING_OPEN;
     return s->speed();
 }

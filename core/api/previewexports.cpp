@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr int LIVE_WINDOWS = 256;
+constexpr int kLiveWindows = 256;
 
 CWndState* liveWindow(int window)
 {
@@ -25,7 +25,7 @@ CPreviewHandle* preview()
 // through the playback side.
 void switchSound(int window, bool on)
 {
-    if (window < LIVE_WINDOWS) {
+    if (window < kLiveWindows) {
         CWndState* state = liveWindow(window);
         if (!state || state->sound() == on)
             return;
@@ -43,7 +43,7 @@ void switchSound(int window, bool on)
 
 void switchAllSound(bool on)
 {
-    for (int i = 0; i < LIVE_WINDOWS; ++i)
+    for (int i = 0; i < kLiveWindows; ++i)
         switchSound(i, on);
 }
 
@@ -85,7 +85,7 @@ OVK_API int32_t OVK_CALL OVK_Client_DisplayRegion(int32_t window, int32_t x1, in
                                                   int32_t x2, int32_t y2, int32_t w, int32_t h,
                                                   uint8_t enable)
 {
-    if (window < LIVE_WINDOWS)
+    if (window < kLiveWindows)
         return preview()->displayRegion(window, x1, y1, x2, y2, w, h, enable != 0);
     const auto& region = CFrameParts::instance().playbackDisplayRegion;
     return region && region(window, x1, y1, x2, y2, w, h, enable != 0);
@@ -95,7 +95,7 @@ OVK_API bool OVK_CALL OVK_Client_GetVideoSize(int32_t window, int32_t* width, in
 {
     if (!width || !height)
         return false;
-    if (window < LIVE_WINDOWS)
+    if (window < kLiveWindows)
         return preview()->getVideoSize(window, width, height);
     const auto& videoSize = CFrameParts::instance().playbackVideoSize;
     return videoSize && videoSize(window, width, height);
@@ -155,7 +155,7 @@ OVK_API int32_t OVK_CALL OVK_Client_StartManualRecord(int32_t window, int32_t, c
             return OVK_ERR_INVALID_ARG;
         return handle->startManualRecord(state, folder);
     }
-    for (int i = 0; i < LIVE_WINDOWS; ++i) {
+    for (int i = 0; i < kLiveWindows; ++i) {
         CWndState* state = liveWindow(i);
         if (!state || state->openWord() != 1)
             continue;
@@ -177,7 +177,7 @@ OVK_API int32_t OVK_CALL OVK_Client_StopManualRecord(int32_t window)
             handle->stopManualRecord(state);
         return OVK_SUCCESS;
     }
-    for (int i = 0; i < LIVE_WINDOWS; ++i)
+    for (int i = 0; i < kLiveWindows; ++i)
         if (CWndState* state = liveWindow(i); state && state->manualRecording())
             handle->stopManualRecord(state);
     return OVK_SUCCESS;

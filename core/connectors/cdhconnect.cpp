@@ -127,7 +127,7 @@ int CDHConnect::login(OVK_DeviceInfo device, OVK_DeviceInfo* out)
     const int32_t handle = DHN_Login(device.Address, uint16_t(device.Port), device.UserName,
                                      device.Password, &info, &error);
     if (handle <= 1) {
-        int result = mapSdkError(DHN_GetLastError(), SDK_KIND_DAHUA);
+        int result = mapSdkError(DHN_GetLastError(), kSdkKindDahua);
         // A failure whose reason maps to success (none, or the table's 1) must not read as a
         // login: it would pass for handle 1.
         if (result > 0)

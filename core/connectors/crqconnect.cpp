@@ -132,7 +132,7 @@ int CRQConnect::login(OVK_DeviceInfo device, OVK_DeviceInfo* out)
     }
     if (handle <= 0) {
         // A failure without a reason must not read as success.
-        const int result = error != 0 ? mapSdkError(error, SDK_KIND_NATIVE) : 0;
+        const int result = error != 0 ? mapSdkError(error, kSdkKindNative) : 0;
         if (out)
             out->loginStatus = result;
         return result;
@@ -189,7 +189,7 @@ int CRQConnect::getDevConfig(int loginHandle, int, int command, int channel, voi
                                        size, &length, CTiming::instance().nativeConfigMs);
     if (returned)
         *returned = length;
-    return mapSdkError(result, SDK_KIND_NATIVE);
+    return mapSdkError(result, kSdkKindNative);
 }
 
 int CRQConnect::setDevConfig(int loginHandle, int, int command, int channel, const void* buffer,
@@ -198,7 +198,7 @@ int CRQConnect::setDevConfig(int loginHandle, int, int command, int channel, con
     const int result =
         VT_SetDevConfig(loginHandle, command, channel, static_cast<const uint8_t*>(buffer), size,
                         CTiming::instance().nativeConfigMs);
-    return mapSdkError(result, SDK_KIND_NATIVE);
+    return mapSdkError(result, kSdkKindNative);
 }
 
 bool CRQConnect::reserved7(int, int, int, int, int, int, int)
@@ -273,7 +273,7 @@ int CRQConnect::findDeviceLog(int loginHandle, const void* query, void* result, 
                           static_cast<uint8_t*>(result), VT_LOG_RESULT_SIZE,
                           CTiming::instance().nativeDeviceLogMs))
         value = VT_GetLastError() == 0 ? 1 : VT_GetLastError();
-    return mapSdkError(value, SDK_KIND_NATIVE);
+    return mapSdkError(value, kSdkKindNative);
 }
 
 void CRQConnect::deriveSerial(const char* mac, char* out)
@@ -396,7 +396,7 @@ int CRQConnect::modifyNetWithoutLogin(NetChangeRequest* request)
     // A rejected user or password reads as a wrong password.
     if (result == -11404)
         result = -11315;
-    return mapSdkError(result, SDK_KIND_NATIVE);
+    return mapSdkError(result, kSdkKindNative);
 }
 
 bool CRQConnect::setAlarmListen(int loginHandle, bool on)

@@ -71,7 +71,7 @@ public:
     // The record type a device file name tells: "[R]" 3, "[M]" 2, "[H]" 4, "[A]" 1, else 3.
     static int recordTypeOfName(const char* name);
 
-    static constexpr int SEARCH_WORKERS = 64;
+    static constexpr int kSearchWorkers = 64;
 
     // Waits at most timeoutMs until no record search runs or waits for a worker; true when
     // none does (tests).

@@ -77,7 +77,7 @@ int CRQConnect::recordTypeOfName(const char* name)
 
 void CRQConnect::makeSearchRing()
 {
-    for (int i = 0; i < SEARCH_WORKERS; ++i) {
+    for (int i = 0; i < kSearchWorkers; ++i) {
         auto worker = std::make_unique<SearchWorker>();
         worker->owner = this;
         worker->thread.setTask(&CRQConnect::recordSearchTask, worker.get());
@@ -100,15 +100,15 @@ int CRQConnect::findRecordFiles(RecordSearchQuery query, RecordSearchCallback ca
     m_searchQueue.push_back({query, callback, user});
     // The next free worker from the ring index on; when all are busy, the first to finish its
     // search takes this one from the queue.
-    for (int i = 0; i < SEARCH_WORKERS; ++i) {
-        const int index = (m_ringIndex + i) % SEARCH_WORKERS;
+    for (int i = 0; i < kSearchWorkers; ++i) {
+        const int index = (m_ringIndex + i) % kSearchWorkers;
         SearchWorker& w = *m_searchRing[size_t(index)];
         if (w.busy)
             continue;
         w.busy = true;
         w.thread.wait(); // it gave up its last task; let its thread end before the next start
         w.thread.start();
-        m_ringIndex = (index + 1) % SEARCH_WORKERS;
+        m_ringIndex = (index + 1) % kSearchWorkers;
         break;
     }
     return 0;

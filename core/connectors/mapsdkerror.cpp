@@ -110,9 +110,9 @@ int mapDahua(int result)
 int mapSdkError(int result, int kind)
 {
     switch (kind) {
-    case SDK_KIND_NATIVE:
+    case kSdkKindNative:
         return mapNative(result);
-    case SDK_KIND_DAHUA:
+    case kSdkKindDahua:
         return mapDahua(result);
     default:
         return 0;

@@ -5,10 +5,10 @@
 
 namespace {
 
-const QString INSERT_ROW =
+const QString kInsertRow =
     QStringLiteral("INSERT INTO Alarm (DevID, Channel, Type,Enable,Sound,SoundFile,MaxWnd) "
                    "VALUES(?,?,?,?,?,?, ?)");
-const QString UPDATE_ROW = QStringLiteral("UPDATE Alarm SET Enable=?,Sound=?,SoundFile=?,MaxWnd=? "
+const QString kUpdateRow = QStringLiteral("UPDATE Alarm SET Enable=?,Sound=?,SoundFile=?,MaxWnd=? "
                                           "WHERE DevID=? AND Channel=? AND Type=?");
 
 void createTables(QSqlDatabase& db)
@@ -37,7 +37,7 @@ CAlarmManager& CAlarmManager::instance()
 
 CAlarmManager::CAlarmManager()
     : m_sql(std::make_unique<CSqlStore>(
-          QStringLiteral("alarmSetting"), [] { return CUserDataFolder::fileIn(FILE_NAME); },
+          QStringLiteral("alarmSetting"), [] { return CUserDataFolder::fileIn(kFileName); },
           createTables))
 {}
 
@@ -61,7 +61,7 @@ bool CAlarmManager::insert(const OVK_AlarmSettings& settings)
         bool ok = true;
         for (int kind = 0; kind < OVK_ALARM_KIND_COUNT; ++kind) {
             const OVK_AlarmEntry& e = settings.Entries[kind];
-            ok &= CSqlStore::exec(db, INSERT_ROW,
+            ok &= CSqlStore::exec(db, kInsertRow,
                                   {settings.DevID, settings.Channel, kind, int(e.Enable),
                                    int(e.Sound), soundFileValue(e.SoundFile), int(e.MaxWnd)})
                       .ok;
@@ -76,7 +76,7 @@ bool CAlarmManager::update(const OVK_AlarmSettings& settings)
         bool ok = true;
         for (int kind = 0; kind < OVK_ALARM_KIND_COUNT; ++kind) {
             const OVK_AlarmEntry& e = settings.Entries[kind];
-            ok &= CSqlStore::exec(db, UPDATE_ROW,
+            ok &= CSqlStore::exec(db, kUpdateRow,
                                   {int(e.Enable), int(e.Sound), soundFileValue(e.SoundFile),
                                    int(e.MaxWnd), settings.DevID, settings.Channel, kind})
                       .ok;

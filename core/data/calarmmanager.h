@@ -16,7 +16,7 @@ class CAlarmManager : public QObject
     Q_OBJECT
 
 public:
-    static constexpr const char* FILE_NAME = "alarmSetting.db";
+    static constexpr const char* kFileName = "alarmSetting.db";
 
     // The process's manager, made at the first call and never destroyed.
     static CAlarmManager& instance();

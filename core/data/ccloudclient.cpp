@@ -34,7 +34,7 @@ int timeoutMs()
 int CCloudClient::connect(const char* server)
 {
     std::lock_guard lock(g_mutex);
-    const int result = RQCloudClient_Init(server, PORT, timeoutMs());
+    const int result = RQCloudClient_Init(server, kPort, timeoutMs());
     if (result > 0)
         g_accountServer = server;
     return mapped(result);
@@ -64,7 +64,7 @@ int CCloudClient::addDevice(const OVK_DeviceInfo& device, const OVK_UserInfo& ac
     std::memset(&info, 0, sizeof info);
     fixedtext::writeWide(info.CloudID, fixedtext::bytes(device.CloudID).constData());
     fixedtext::writeWide(info.Name, fixedtext::bytes(device.Name).constData());
-    fixedtext::writeWide(info.Address, PLACEHOLDER_ADDRESS);
+    fixedtext::writeWide(info.Address, kPlaceholderAddress);
     char port[16];
     std::snprintf(port, sizeof port, "%d", device.Port);
     fixedtext::writeWide(info.Port, port);
@@ -102,7 +102,7 @@ int CCloudClient::checkUpdate(char* buffer)
     if (!buffer)
         return -1;
     const QSettings settings(CAppHome::globalSettingsFile(), QSettings::IniFormat);
-    const QByteArray server = settings.value(QLatin1String(UPDATE_SERVER_KEY)).toString().toUtf8();
+    const QByteArray server = settings.value(QLatin1String(kUpdateServerKey)).toString().toUtf8();
 
     auto answer = std::make_unique<CloudUpdateAnswer>();
     std::memset(answer.get(), 0, sizeof *answer);
@@ -115,10 +115,10 @@ int CCloudClient::checkUpdate(char* buffer)
     int result;
     {
         std::lock_guard lock(g_mutex);
-        RQCloudClient_Init(server.constData(), PORT, timeoutMs());
+        RQCloudClient_Init(server.constData(), kPort, timeoutMs());
         result = RQCloudClient_TestUpdate(answer.get(), request.get(), 1);
         if (!g_accountServer.isEmpty())
-            RQCloudClient_Init(g_accountServer.constData(), PORT, timeoutMs());
+            RQCloudClient_Init(g_accountServer.constData(), kPort, timeoutMs());
     }
     if (result < 0)
         return -1;

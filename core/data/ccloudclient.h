@@ -13,11 +13,11 @@ struct CloudDeviceEntry;
 class CCloudClient
 {
 public:
-    static constexpr int PORT = 15010;
+    static constexpr int kPort = 15010;
     // Where the update check asks: a setting of the global config.ini (empty: not configured).
-    static constexpr const char* UPDATE_SERVER_KEY = "Cloud/UpdateServer";
+    static constexpr const char* kUpdateServerKey = "Cloud/UpdateServer";
     // Stands in the address field of a device registered by cloud serial.
-    static constexpr const char* PLACEHOLDER_ADDRESS = "10.254.254.254";
+    static constexpr const char* kPlaceholderAddress = "10.254.254.254";
 
     // Makes the server the target of the account's later calls.
     static int connect(const char* server);

@@ -22,8 +22,8 @@ std::atomic<CDataCenter*> g_instance{nullptr};
 std::mutex g_loginQueueMutex;
 ILoginControl* g_loginQueue = nullptr;
 
-constexpr int PREVIEW_WINDOWS = 256;
-const QByteArray ALL_ZERO_SERIAL = QByteArrayLiteral("000000000000");
+constexpr int kPreviewWindows = 256;
+const QByteArray kAllZeroSerial = QByteArrayLiteral("000000000000");
 
 template <size_t N> bool sameField(const char (&a)[N], const char (&b)[N])
 {
@@ -258,7 +258,7 @@ void CDataCenter::queueByReachability(int deviceId, const char* address, int tim
 void CDataCenter::reservePreviewWindow(int deviceId)
 {
     CClientContext& context = CClientContext::instance();
-    for (int i = 0; i < PREVIEW_WINDOWS; ++i) {
+    for (int i = 0; i < kPreviewWindows; ++i) {
         CWndState* window = context.previewWindow(i);
         if (!window || window->playState() != 0 || window->opening() != 0 ||
             window->deviceId() != 0 || window->reserved())
@@ -397,9 +397,9 @@ int CDataCenter::findLanDevice(const QByteArray& key, OVK_LanDeviceInfo* out)
     if (!out)
         return -1;
     std::lock_guard lock(m_lanMutex);
-    if (key.contains(ALL_ZERO_SERIAL)) {
+    if (key.contains(kAllZeroSerial)) {
         QByteArray rest = key;
-        rest.replace(ALL_ZERO_SERIAL, QByteArray());
+        rest.replace(kAllZeroSerial, QByteArray());
         for (const auto& [lanKey, answer] : m_lan) {
             if (lanKey.contains(rest)) {
                 *out = answer;

@@ -22,7 +22,7 @@ class ILoginControl;
 class CDataCenter
 {
 public:
-    static constexpr int MAX_DEVICES = 1000;
+    static constexpr int kMaxDevices = 1000;
 
     // The one object, made on first use.
     static CDataCenter* instance();

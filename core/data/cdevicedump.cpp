@@ -55,7 +55,7 @@ const QString& insertStatement()
 
 QString dumpFile(const QString& folder)
 {
-    return QDir(folder).filePath(QString::fromLatin1(CDeviceDump::FILE_NAME));
+    return QDir(folder).filePath(QString::fromLatin1(CDeviceDump::kFileName));
 }
 
 // A quoted text whose inner apostrophes are doubled; pos moves past the closing quote.

@@ -13,7 +13,7 @@ class QSqlDatabase;
 class CDeviceDump
 {
 public:
-    static constexpr const char* FILE_NAME = "devices.backup";
+    static constexpr const char* kFileName = "devices.backup";
 
     struct Counts
     {

@@ -14,11 +14,11 @@ namespace {
 
 std::atomic<bool> g_cloudAccount{false};
 
-const QString INSERT_DEVICE = QStringLiteral(
+const QString kInsertDevice = QStringLiteral(
     "INSERT INTO Devices (GroupID, Name, Address, Port,CloudID,MAC,UserName,Password,AnalogChan, "
     "DigitalChan,AlarmChan,DeviceType,LoginType,Vendor,AlarmInputChan) "
     "VALUES(?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)");
-const QString UPDATE_DEVICE = QStringLiteral(
+const QString kUpdateDevice = QStringLiteral(
     "UPDATE Devices SET GroupID=?,Name=?,Address=?,Port=?,CloudID=?,MAC=?,UserName=?,Password=?, "
     "AnalogChan=?, DigitalChan=?,AlarmChan=?, DeviceType=?,LoginType=?,Vendor=?,AlarmInputChan=? "
     "WHERE ID=?");
@@ -147,12 +147,12 @@ CDeviceInfoManager& CDeviceInfoManager::instance()
 CDeviceInfoManager::CDeviceInfoManager()
 {
     if (cloudAccount()) {
-        m_groups[0] = newGroup(0, DEFAULT_GROUP);
+        m_groups[0] = newGroup(0, kDefaultGroup);
         return;
     }
     m_sql = std::make_unique<CSqlStore>(
         QStringLiteral("devices"),
-        [] { return CUserDataFolder::fileIn(QString::fromLatin1(FILE_NAME)); }, createTables);
+        [] { return CUserDataFolder::fileIn(QString::fromLatin1(kFileName)); }, createTables);
 }
 
 CDeviceInfoManager::~CDeviceInfoManager()
@@ -192,7 +192,7 @@ bool CDeviceInfoManager::addDevice(OVK_DeviceInfo* device)
     // found again, so it is not kept.
     const std::optional<int> id = m_sql->run([&values](QSqlDatabase& db) -> std::optional<int> {
         const bool batched = db.isOpen() && db.transaction();
-        const CSqlResult inserted = CSqlStore::exec(db, INSERT_DEVICE, values);
+        const CSqlResult inserted = CSqlStore::exec(db, kInsertDevice, values);
         const qlonglong row = inserted.lastInsertId.toLongLong();
         const bool fits = inserted.ok && inserted.lastInsertId.isValid() &&
                           row >= std::numeric_limits<int32_t>::min() &&
@@ -289,7 +289,7 @@ bool CDeviceInfoManager::writeDevice(const QVariantList& values)
 {
     if (cloudAccount())
         return true;
-    return m_sql && m_sql->exec(UPDATE_DEVICE, values).ok;
+    return m_sql && m_sql->exec(kUpdateDevice, values).ok;
 }
 
 bool CDeviceInfoManager::removeDevice(int id)
@@ -355,7 +355,7 @@ bool CDeviceInfoManager::loadGroups()
     if (!selected.ok)
         return false;
     std::map<int, OVK_DeviceGroupInfo*> loaded;
-    loaded[0] = newGroup(0, DEFAULT_GROUP);
+    loaded[0] = newGroup(0, kDefaultGroup);
     for (const QVariantList& row : selected.rows) {
         const int id = row.value(0).toInt();
         if (loaded.find(id) == loaded.end())

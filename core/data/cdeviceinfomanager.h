@@ -21,8 +21,8 @@ class CDeviceInfoManager : public QObject
     Q_OBJECT
 
 public:
-    static constexpr const char* FILE_NAME = "devices.db";
-    static constexpr const char* DEFAULT_GROUP = "Default Group";
+    static constexpr const char* kFileName = "devices.db";
+    static constexpr const char* kDefaultGroup = "Default Group";
 
     // The process's store, made at the first call.
     static CDeviceInfoManager& instance();

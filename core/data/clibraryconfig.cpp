@@ -35,7 +35,7 @@ CLibraryConfig& CLibraryConfig::instance()
 
 QString CLibraryConfig::filePath()
 {
-    return folderOfFile() + QLatin1Char('/') + QLatin1String(FILE_NAME);
+    return folderOfFile() + QLatin1Char('/') + QLatin1String(kFileName);
 }
 
 bool CLibraryConfig::loadConfig()
@@ -46,7 +46,7 @@ bool CLibraryConfig::loadConfig()
     OVK_RecordSettings record;
     {
         std::lock_guard fileLock(g_fileMutex);
-        QSettings file(base + QLatin1Char('/') + QLatin1String(FILE_NAME), QSettings::IniFormat);
+        QSettings file(base + QLatin1Char('/') + QLatin1String(kFileName), QSettings::IniFormat);
         capture = file.value(QStringLiteral("Path/CapturePath")).toString();
         download = file.value(QStringLiteral("Path/DownloadPath")).toString();
         record.IsCover = file.value(QStringLiteral("Record/IsCover"), false).toBool();

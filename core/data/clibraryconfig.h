@@ -12,7 +12,7 @@
 class CLibraryConfig
 {
 public:
-    static constexpr const char* FILE_NAME = "config.ini";
+    static constexpr const char* kFileName = "config.ini";
 
     static CLibraryConfig& instance();
 

@@ -16,10 +16,10 @@ int CNetManager::queryDeviceRecord(int deviceId, int channel, int64_t begin, int
     ProcessMessage m;
     m.code = Msg::Playback::kSearchRecords;
     m.kind = MSG_REQUEST;
-    m.args[ARG_CHANNEL] = channel;
+    m.args[kArgChannel] = channel;
     m.args[2] = recordType;
     m.args[3] = serial;
-    m.args[ARG_DEVICE] = deviceId;
+    m.args[kArgDevice] = deviceId;
     // The whole 64-bit times travel; the module narrows them for the connector.
     m.args[8] = intptr_t(begin);
     m.args[9] = intptr_t(end);

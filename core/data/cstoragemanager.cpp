@@ -14,16 +14,16 @@
 
 namespace {
 
-const QString INSERT_RECORD = QStringLiteral(
+const QString kInsertRecord = QStringLiteral(
     "INSERT INTO ManualRecord "
     "(Wnd,DevID,Channel,Date,StartTime,EndTime,Type,FileSize,FileDriver,FilePath,Provider)"
     "VALUES(?,?,?,?,?,?,?,?,?,?,?)");
-const QString SELECT_RECORDS = QStringLiteral(
+const QString kSelectRecords = QStringLiteral(
     "SELECT * FROM ManualRecord WHERE DevID==? AND Channel== ? AND StartTime<=? AND EndTime>=?");
-const QString DELETE_RECORD = QStringLiteral("DELETE From ManualRecord WHERE FilePath=?");
-const QString INSERT_PLAN =
+const QString kDeleteRecord = QStringLiteral("DELETE From ManualRecord WHERE FilePath=?");
+const QString kInsertPlan =
     QStringLiteral("INSERT INTO Plan (Wnd,Enable,DaysOfWeek,Begin,End)VALUES(?,?,?,?,?)");
-const QString UPDATE_PLAN =
+const QString kUpdatePlan =
     QStringLiteral("UPDATE Plan SET Enable=?,DaysOfWeek=?,Begin=?,End=? WHERE Wnd=?");
 
 void createTables(QSqlDatabase& db)
@@ -89,7 +89,7 @@ CStorageManager& CStorageManager::instance()
 
 CStorageManager::CStorageManager()
     : m_sql(std::make_unique<CSqlStore>(
-          QStringLiteral("storage"), [] { return CUserDataFolder::fileIn(FILE_NAME); },
+          QStringLiteral("storage"), [] { return CUserDataFolder::fileIn(kFileName); },
           createTables))
 {}
 
@@ -101,7 +101,7 @@ bool CStorageManager::addRecordFile(const CLocalRecordRow& row)
     const QDate day = QDateTime::fromSecsSinceEpoch(row.start).date();
     const int date = day.year() * 10000 + day.month() * 100 + day.day();
     return m_sql
-        ->exec(INSERT_RECORD, {int(row.window), row.deviceId, int(row.channel), date, row.start,
+        ->exec(kInsertRecord, {int(row.window), row.deviceId, int(row.channel), date, row.start,
                                row.end, int(row.type), row.sizeKB, textValue(driveOfPath(path)),
                                textValue(path), row.provider})
         .ok;
@@ -112,7 +112,7 @@ int CStorageManager::queryRecords(int deviceId, int channel, int64_t begin, int6
 {
     rows.clear();
     const CSqlResult result =
-        m_sql->exec(SELECT_RECORDS, {deviceId, channel, qlonglong(end), qlonglong(begin)});
+        m_sql->exec(kSelectRecords, {deviceId, channel, qlonglong(end), qlonglong(begin)});
     for (const QVariantList& columns : result.rows) {
         const CLocalRecordRow row = rowFromColumns(columns);
         if (QFile::exists(pathOf(row)))
@@ -141,7 +141,7 @@ int CStorageManager::selectOldestFiles(QList<CLocalRecordRow>& rows,
 
 bool CStorageManager::removeRecordFile(const QString& path)
 {
-    m_sql->exec(DELETE_RECORD, {textValue(path)});
+    m_sql->exec(kDeleteRecord, {textValue(path)});
     return true;
 }
 
@@ -150,7 +150,7 @@ void CStorageManager::deleteOldestFiles()
     QList<CLocalRecordRow> rows;
     if (selectOldestFiles(rows, CRecordSettingsStore::instance().disks()) == 0)
         return;
-    for (int i = 0; i < std::min(int(rows.size()), OLDEST_BATCH); ++i) {
+    for (int i = 0; i < std::min(int(rows.size()), kOldestBatch); ++i) {
         const QString path = pathOf(rows[i]);
         if (!QFile::exists(path) || QFile::remove(path))
             removeRecordFile(path);
@@ -160,7 +160,7 @@ void CStorageManager::deleteOldestFiles()
 bool CStorageManager::insertPlan(const OVK_RecordPlan& plan)
 {
     return m_sql
-        ->exec(INSERT_PLAN,
+        ->exec(kInsertPlan,
                {plan.Wnd, int(plan.Enable), int(plan.DaysOfWeek), plan.Begin, plan.End})
         .ok;
 }
@@ -168,7 +168,7 @@ bool CStorageManager::insertPlan(const OVK_RecordPlan& plan)
 bool CStorageManager::updatePlan(const OVK_RecordPlan& plan)
 {
     return m_sql
-        ->exec(UPDATE_PLAN,
+        ->exec(kUpdatePlan,
                {int(plan.Enable), int(plan.DaysOfWeek), plan.Begin, plan.End, plan.Wnd})
         .ok;
 }

@@ -36,8 +36,8 @@ class CStorageManager : public QObject
     Q_OBJECT
 
 public:
-    static constexpr const char* FILE_NAME = "storage.db";
-    static constexpr int OLDEST_BATCH = 10;
+    static constexpr const char* kFileName = "storage.db";
+    static constexpr int kOldestBatch = 10;
 
     // The process's store, made at the first call and never destroyed.
     static CStorageManager& instance();

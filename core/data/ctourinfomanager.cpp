@@ -5,17 +5,17 @@
 
 namespace {
 
-const QString UPDATE_SLOT =
+const QString kUpdateSlot =
     QStringLiteral("UPDATE ProjectVideo SET DeviceID=?, Channel=?,Stream=?,isValid=? WHERE "
                    "ProjectIndex=? AND WndNo=?");
-const QString UPDATE_PROJECT = QStringLiteral(
+const QString kUpdateProject = QStringLiteral(
     "UPDATE Projects SET Name=?,StayTime = ?, WindowMode=?,isValid=? WHERE TourIndex=?");
 
 CProjectStore<OVK_ProjectInfo>::Layout tourLayout()
 {
     return {
         &OVK_ProjectInfo::TourIndex,
-        QString::fromLatin1(CTourInfoManager::FILE_NAME),
+        QString::fromLatin1(CTourInfoManager::kFileName),
         QStringLiteral("CREATE TABLE Projects (ID INTEGER PRIMARY KEY "
                        "AUTOINCREMENT,TourIndex INTEGER NOT NULL,Name VARCHAR(64) "
                        "NOT NULL,StayTime INTEGER NOT NULL,WindowMode INTEGER NOT "
@@ -53,12 +53,12 @@ bool CTourInfoManager::edit(int index, const OVK_ProjectInfo& project)
         for (int slot = 0; slot < OVK_PROJECT_WINDOWS; ++slot) {
             const OVK_ProjectWindow& w = stored.Windows[slot];
             if (!CSqlStore::exec(
-                     db, UPDATE_SLOT,
+                     db, kUpdateSlot,
                      {w.DeviceID, w.Channel, w.Stream, int(w.isValid), stored.TourIndex, slot})
                      .ok)
                 return false;
         }
-        return CSqlStore::exec(db, UPDATE_PROJECT,
+        return CSqlStore::exec(db, kUpdateProject,
                                {projectNameValue(stored.Name), stored.StayTime, stored.WindowMode,
                                 1, stored.TourIndex})
             .ok;

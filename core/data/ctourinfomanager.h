@@ -13,7 +13,7 @@ class CTourInfoManager : public QObject, public CProjectStore<OVK_ProjectInfo>
     Q_OBJECT
 
 public:
-    static constexpr const char* FILE_NAME = "tour.db";
+    static constexpr const char* kFileName = "tour.db";
 
     // The process's store, made at the first call and never destroyed.
     static CTourInfoManager& instance();

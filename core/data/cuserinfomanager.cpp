@@ -11,8 +11,8 @@
 
 namespace {
 
-const QString SELECT_BY_NAME = QStringLiteral("SELECT * FROM Users WHERE name=?");
-const QString INSERT_USER =
+const QString kSelectByName = QStringLiteral("SELECT * FROM Users WHERE name=?");
+const QString kInsertUser =
     QStringLiteral("INSERT INTO Users (Name, Password, Type, Right)VALUES(?,?, ?, ?)");
 
 QVariant textValue(const QByteArray& local)
@@ -49,7 +49,7 @@ QString usersFile()
         return {};
     const QString folder = QDir(home).absoluteFilePath(QStringLiteral("data/users"));
     QDir().mkpath(folder);
-    return folder + QLatin1Char('/') + QString::fromLatin1(CUserInfoManager::FILE_NAME);
+    return folder + QLatin1Char('/') + QString::fromLatin1(CUserInfoManager::kFileName);
 }
 
 // The administrator row is made only together with a new table.
@@ -68,7 +68,7 @@ void createTable(QSqlDatabase& db)
     CSqlStore::exec(db,
                     QStringLiteral("INSERT INTO Users (Name, Password, Type, Right)VALUES(?,?, "
                                    "0, 65535)"),
-                    {textValue(CUserInfoManager::ADMIN_NAME),
+                    {textValue(CUserInfoManager::kAdminName),
                      textValue(encipher(CUserInfoManager::defaultAdminPassword()))});
 }
 
@@ -94,8 +94,8 @@ QByteArray CUserInfoManager::defaultAdminPassword()
 {
     const QSettings settings(CAppHome::globalSettingsFile(), QSettings::IniFormat);
     const QByteArray configured =
-        settings.value(QLatin1String(ADMIN_PASSWORD_KEY)).toString().toLocal8Bit();
-    return configured.isEmpty() ? QByteArray(ADMIN_PASSWORD_DEFAULT) : configured;
+        settings.value(QLatin1String(kAdminPasswordKey)).toString().toLocal8Bit();
+    return configured.isEmpty() ? QByteArray(kAdminPasswordDefault) : configured;
 }
 
 bool CUserInfoManager::load()
@@ -157,9 +157,9 @@ int CUserInfoManager::addUser(const OVK_UserInfo& user)
     const QVariantList values{textValue(name), textValue(encipher(fixedtext::bytes(user.Password))),
                               user.Type, user.Right};
     const CSqlResult selected = m_sql->run([&](QSqlDatabase& db) {
-        if (!CSqlStore::exec(db, INSERT_USER, values).ok)
+        if (!CSqlStore::exec(db, kInsertUser, values).ok)
             return CSqlResult();
-        return CSqlStore::exec(db, SELECT_BY_NAME, {textValue(name)});
+        return CSqlStore::exec(db, kSelectByName, {textValue(name)});
     });
     if (!selected.ok || selected.rows.isEmpty())
         return 0;

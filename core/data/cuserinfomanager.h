@@ -18,11 +18,11 @@ class CUserInfoManager : public QObject
     Q_OBJECT
 
 public:
-    static constexpr const char* FILE_NAME = "users.db";
-    static constexpr const char* ADMIN_NAME = "admin";
+    static constexpr const char* kFileName = "users.db";
+    static constexpr const char* kAdminName = "admin";
     // The built-in administrator's first password: a setting of the global config.ini.
-    static constexpr const char* ADMIN_PASSWORD_KEY = "Users/DefaultAdminPassword";
-    static constexpr const char* ADMIN_PASSWORD_DEFAULT = "watch";
+    static constexpr const char* kAdminPasswordKey = "Users/DefaultAdminPassword";
+    static constexpr const char* kAdminPasswordDefault = "watch";
 
     // The process's store, made and loaded at the first call.
     static CUserInfoManager& instance();

@@ -13,7 +13,7 @@ CProjectStore<OVK_ViewProjectInfo>::Layout viewLayout()
 {
     return {
         &OVK_ViewProjectInfo::ProjectID,
-        QString::fromLatin1(CViewProjectInfoManager::FILE_NAME),
+        QString::fromLatin1(CViewProjectInfoManager::kFileName),
         QStringLiteral("CREATE TABLE Projects (ID INTEGER PRIMARY KEY "
                        "AUTOINCREMENT,ProjectID INTEGER,Name VARCHAR(64) NOT "
                        "NULL,WindowMode INTEGER NOT NULL,isValid INTEGER NOT "

@@ -13,7 +13,7 @@ class CViewProjectInfoManager : public QObject, public CProjectStore<OVK_ViewPro
     Q_OBJECT
 
 public:
-    static constexpr const char* FILE_NAME = "view.db";
+    static constexpr const char* kFileName = "view.db";
 
     // The process's store, made at the first call and never destroyed.
     static CViewProjectInfoManager& instance();

@@ -10,7 +10,7 @@
 namespace {
 
 // Windows of a range that can be stored: a project has 64 slots.
-constexpr int64_t LAST_WINDOW_END = 499;
+constexpr int64_t kLastWindowEnd = 499;
 
 int32_t copyOut(const std::optional<OVK_ViewProjectInfo>& project, OVK_ViewProjectInfo* out,
                 int32_t none)
@@ -27,7 +27,7 @@ OVK_API int32_t OVK_CALL OVK_Client_CreateViewProject(const char* name, int32_t 
                                                       int32_t count)
 {
     // A range wider than the project's slots would lose windows: it is refused.
-    if (!name || first < 0 || count < 0 || int64_t(first) + count > LAST_WINDOW_END ||
+    if (!name || first < 0 || count < 0 || int64_t(first) + count > kLastWindowEnd ||
         count > OVK_PROJECT_WINDOWS)
         return OVK_ERR_INVALID_ARG;
     OVK_ViewProjectInfo project;

@@ -6,9 +6,9 @@
 
 namespace {
 
-constexpr int TALK_STREAM_BUFFER = 1024000;
+constexpr int kTalkStreamBuffer = 1024000;
 // Whole audio frames the talk port holds before it starts to sound.
-constexpr int TALK_START_FRAMES = 6;
+constexpr int kTalkStartFrames = 6;
 
 bool talkType(int playerType)
 {
@@ -25,7 +25,7 @@ CDecodeChannelManager* CDecodeChannelManager::instance()
 
 bool CDecodeChannelManager::createChannels(int n)
 {
-    if (n < 0 || n > MAX_CHANNELS)
+    if (n < 0 || n > kMaxChannels)
         return false;
     m_count = n;
     for (int i = 0; i < n; ++i)
@@ -35,7 +35,7 @@ bool CDecodeChannelManager::createChannels(int n)
         }
     // Made once: a library started again keeps the channel callers may still hold.
     if (!m_hidden) {
-        m_hidden = new CDecodeSoftChannel(HIDDEN_PORT);
+        m_hidden = new CDecodeSoftChannel(kHiddenPort);
         m_hidden->setEventCallback(0, 0, 0, 0);
     }
     return true;
@@ -43,7 +43,7 @@ bool CDecodeChannelManager::createChannels(int n)
 
 CDecodeChannel* CDecodeChannelManager::channel(int index)
 {
-    if (index == HIDDEN_PORT)
+    if (index == kHiddenPort)
         return m_hidden;
     if (index < 0 || index >= m_count)
         return nullptr;
@@ -54,10 +54,10 @@ bool CDecodeChannelManager::openTalkPort(int port, int playerType)
 {
     if (!talkType(playerType))
         return false;
-    if (KINZO_PLAY_OpenStream(port, nullptr, 0, TALK_STREAM_BUFFER) != 1)
+    if (KINZO_PLAY_OpenStream(port, nullptr, 0, kTalkStreamBuffer) != 1)
         return false;
     if (KINZO_PLAY_SetStreamOpenMode(port, KINZO_STREAM_REALTIME) != 1 ||
-        KINZO_PLAY_SetStartFrames(port, TALK_START_FRAMES) != 1 || KINZO_PLAY_Play(port, 0) != 1) {
+        KINZO_PLAY_SetStartFrames(port, kTalkStartFrames) != 1 || KINZO_PLAY_Play(port, 0) != 1) {
         KINZO_PLAY_CloseStream(port);
         return false;
     }

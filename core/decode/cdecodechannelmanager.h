@@ -9,8 +9,8 @@
 class CDecodeChannelManager
 {
 public:
-    static constexpr int MAX_CHANNELS = 320;
-    static constexpr int HIDDEN_PORT = 490;
+    static constexpr int kMaxChannels = 320;
+    static constexpr int kHiddenPort = 490;
 
     using MicFrameCallback = void (*)(const unsigned char* data, int length, void* user);
 
@@ -29,7 +29,7 @@ public:
 private:
     CDecodeChannelManager() = default;
 
-    CDecodeChannel* m_channels[MAX_CHANNELS] = {};
+    CDecodeChannel* m_channels[kMaxChannels] = {};
     CDecodeChannel* m_hidden = nullptr;
     int m_count = 0;
 };

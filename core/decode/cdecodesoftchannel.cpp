@@ -14,9 +14,9 @@
 
 namespace {
 
-constexpr int KINZO_STREAM_BUFFER = 7680000;
-constexpr int DHPLAY_STREAM_BUFFER = 4096000;
-constexpr int PLAYED_DATE_TIME_SIZE = 6 * sizeof(int32_t);
+constexpr int kKinzoStreamBuffer = 7680000;
+constexpr int kDhplayStreamBuffer = 4096000;
+constexpr int kPlayedDateTimeSize = 6 * sizeof(int32_t);
 
 // Which player serves a type, by the rows of the player-type table.
 bool kinzoFor(int type, std::initializer_list<int> types)
@@ -88,14 +88,14 @@ bool CDecodeSoftChannel::openStream(int, int vendorType, bool realTime)
     bool ok = false;
     if (kinzoFor(vendorType, {OVK_VENDOR_NATIVE, OVK_VENDOR_ONVIF, OVK_VENDOR_JC})) {
         const unsigned char header = 0;
-        ok = KINZO_PLAY_OpenStream(port, &header, 1, KINZO_STREAM_BUFFER) == 1;
+        ok = KINZO_PLAY_OpenStream(port, &header, 1, kKinzoStreamBuffer) == 1;
         if (ok && KINZO_PLAY_SetStreamOpenMode(port, mode) != 1) {
             KINZO_PLAY_CloseStream(port); // half open is not open
             ok = false;
         }
     } else if (isDhplay(vendorType)) {
         ok = DHPLAY_SetStreamOpenMode(port, mode) == 1 &&
-             DHPLAY_OpenStream(port, nullptr, 0, DHPLAY_STREAM_BUFFER) == 1;
+             DHPLAY_OpenStream(port, nullptr, 0, kDhplayStreamBuffer) == 1;
     }
     if (ok)
         m_open = true;
@@ -355,8 +355,8 @@ bool CDecodeSoftChannel::getPlayedDateTime(int, int kind, char* buffer, int size
         return DHPLAY_QueryInfo(m_port, DHPLAY_QUERY_PLAYED_TIME, buffer, size, length) == 1;
     if (!isKinzo(m_playerType))
         return false;
-    *length = PLAYED_DATE_TIME_SIZE;
-    if (size < PLAYED_DATE_TIME_SIZE || !buffer)
+    *length = kPlayedDateTimeSize;
+    if (size < kPlayedDateTimeSize || !buffer)
         return false;
     const time_t played = static_cast<time_t>(getPlayedTime(0));
     tm local{};

@@ -70,8 +70,8 @@ void CAlarmHandle::forwardAlarm(const ProcessMessage& alarm)
     ProcessMessage event;
     event.kind = MSG_NOTIFY;
     event.code = Msg::App::kAlarmEvent;
-    event.args[ARG_DEVICE] = alarm.args[ARG_DEVICE];
-    event.args[ARG_CHANNEL] = alarm.args[ARG_CHANNEL];
+    event.args[kArgDevice] = alarm.args[kArgDevice];
+    event.args[kArgChannel] = alarm.args[kArgChannel];
     event.args[1] = alarm.args[1];
     event.args[7] = alarm.args[7];
     event.args[8] = alarm.args[2];

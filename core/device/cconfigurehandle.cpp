@@ -200,7 +200,7 @@ uint8_t* CConfigureHandle::keepCopy(ProcessMessage& request, const void* source,
     copy.bytes.assign(std::max<size_t>(size, 1), 0);
     std::memcpy(copy.bytes.data(), source, size);
     copy.callerBuffer = callerBuffer;
-    request.args[CConfigureMdl::ARG_COPY] = key;
+    request.args[CConfigureMdl::kArgCopy] = key;
     return copy.bytes.data();
 }
 
@@ -209,7 +209,7 @@ void CConfigureHandle::getDeviceConfig(int deviceId, int channel, int code, void
 {
     ProcessMessage m;
     m.code = Msg::Configure::kGetConfig;
-    m.args[ARG_DEVICE] = deviceId;
+    m.args[kArgDevice] = deviceId;
     m.args[0] = channel;
     m.args[1] = code;
     m.args[4] = reinterpret_cast<intptr_t>(buffer);
@@ -223,7 +223,7 @@ void CConfigureHandle::setDeviceConfig(int deviceId, int channel, int code, cons
 {
     ProcessMessage m;
     m.code = Msg::Configure::kSetConfig;
-    m.args[ARG_DEVICE] = deviceId;
+    m.args[kArgDevice] = deviceId;
     m.args[0] = channel;
     m.args[1] = code;
     m.args[2] = size;
@@ -239,7 +239,7 @@ void CConfigureHandle::getEncodeBitRateValue(int deviceId, const ENCODE_CONFIG_I
 {
     ProcessMessage m;
     m.code = Msg::Configure::kBitRates;
-    m.args[ARG_DEVICE] = deviceId;
+    m.args[kArgDevice] = deviceId;
     m.args[0] = channel;
     m.args[1] = OVK_CFG_BITRATE_LIST;
     m.args[2] = stream;
@@ -257,7 +257,7 @@ void CConfigureHandle::getEncodeBitRateValueByFrameChanged(int deviceId,
 {
     ProcessMessage m;
     m.code = Msg::Configure::kBitRatesFrameChanged;
-    m.args[ARG_DEVICE] = deviceId;
+    m.args[kArgDevice] = deviceId;
     m.args[0] = channel;
     m.args[1] = OVK_CFG_BITRATE_FRAME_CHANGE;
     m.args[2] = stream;
@@ -284,7 +284,7 @@ void CConfigureHandle::getChannelName(int deviceId, SDK_ChannelNameConfigAll* bu
 {
     ProcessMessage m;
     m.code = Msg::Configure::kChannelNames;
-    m.args[ARG_DEVICE] = deviceId;
+    m.args[kArgDevice] = deviceId;
     m.args[4] = reinterpret_cast<intptr_t>(buffer);
     post(m);
 }
@@ -294,7 +294,7 @@ void CConfigureHandle::queryDeviceLogInfo(int deviceId, int channel, int logType
 {
     ProcessMessage m;
     m.code = Msg::Configure::kDeviceLog;
-    m.args[ARG_DEVICE] = deviceId;
+    m.args[kArgDevice] = deviceId;
     m.args[0] = channel;
     m.args[1] = logType;
     m.args[7] = int32_t(begin);
@@ -306,10 +306,10 @@ void CConfigureHandle::queryDeviceLogInfo(int deviceId, int channel, int logType
 void CConfigureHandle::onNotify(const ProcessMessage& m)
 {
     const CClientContext& context = CClientContext::instance();
-    const intptr_t device = m.args[ARG_DEVICE];
+    const intptr_t device = m.args[kArgDevice];
     const intptr_t channel = m.args[0];
     const auto list = reinterpret_cast<intptr_t>(m.text1);
-    const intptr_t copyKey = m.args[CConfigureMdl::ARG_COPY];
+    const intptr_t copyKey = m.args[CConfigureMdl::kArgCopy];
     intptr_t buffer = m.args[4];
     if (copyKey != 0) {
         // The program is handed back its own buffer, never the library's copy of it. The copy
@@ -317,7 +317,7 @@ void CConfigureHandle::onNotify(const ProcessMessage& m)
         std::lock_guard lock(m_copyMutex);
         if (const auto it = m_copies.find(copyKey); it != m_copies.end()) {
             buffer = it->second.callerBuffer;
-            if (m.args[CConfigureMdl::ARG_LAST] != 0)
+            if (m.args[CConfigureMdl::kArgLast] != 0)
                 m_copies.erase(it);
         }
     }

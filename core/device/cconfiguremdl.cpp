@@ -20,7 +20,7 @@ namespace {
 constexpr int kLoggedOut = 0;
 constexpr int kLoginAlready = 1;
 constexpr int kLoginDone = 100;
-constexpr int kLogPage = DeviceLogResult::PAGE_ENTRIES;
+constexpr int kLogPage = DeviceLogResult::kPageEntries;
 
 std::optional<OVK_DeviceInfo> deviceCopy(int deviceId)
 {
@@ -151,7 +151,7 @@ void CConfigureMdl::notify(ProcessMessage m)
 
 int CConfigureMdl::ptz(const ProcessMessage& request)
 {
-    const int deviceId = int(request.args[ARG_DEVICE]);
+    const int deviceId = int(request.args[kArgDevice]);
     const auto device = deviceCopy(deviceId);
     ISocketInterFace* connector = device ? connectorOf(*device) : nullptr;
     if (!device || device->loginHandle <= 0 || !connector)
@@ -173,7 +173,7 @@ int CConfigureMdl::ptz(const ProcessMessage& request)
     if (request.code == Msg::Configure::kPtz && !stop) {
         ProcessMessage m;
         m.code = Msg::App::kPtzStarted;
-        m.args[ARG_DEVICE] = deviceId;
+        m.args[kArgDevice] = deviceId;
         m.args[0] = channel;
         m.args[1] = command;
         notify(m);
@@ -184,7 +184,7 @@ int CConfigureMdl::ptz(const ProcessMessage& request)
 
 int CConfigureMdl::ptzAfterLogin(const ProcessMessage& request)
 {
-    const int deviceId = int(request.args[ARG_DEVICE]);
+    const int deviceId = int(request.args[kArgDevice]);
     if (CDataCenter::instance()->deviceLoginState(deviceId) == kLoggedOut) {
         ProcessMessage login = request.applicationPart();
         login.code = Msg::Login::kLogin;
@@ -209,20 +209,20 @@ int CConfigureMdl::getConfig(const ProcessMessage& request)
     void* buffer = reinterpret_cast<void*>(request.args[4]);
     if (!buffer)
         return -1;
-    const int deviceId = int(request.args[ARG_DEVICE]);
+    const int deviceId = int(request.args[kArgDevice]);
     const int channel = int(request.args[0]);
     const int code = int(request.args[1]);
     CDeviceConfigContext* context = findContext(QString(), deviceId);
     ProcessMessage m;
-    m.args[ARG_DEVICE] = deviceId;
+    m.args[kArgDevice] = deviceId;
     m.args[0] = channel;
-    m.args[ARG_COPY] = request.args[ARG_COPY];
+    m.args[kArgCopy] = request.args[kArgCopy];
     auto sendList = [&](int noteCode, intptr_t second, const BitRateList& list, intptr_t third,
                         bool last) {
         m.code = noteCode;
         m.args[1] = second;
         m.args[2] = third;
-        m.args[ARG_LAST] = last ? 1 : 0;
+        m.args[kArgLast] = last ? 1 : 0;
         static_assert(sizeof list <= sizeof m.text1);
         std::memset(m.text1, 0, sizeof m.text1);
         std::memcpy(m.text1, &list, sizeof list);
@@ -234,7 +234,7 @@ int CConfigureMdl::getConfig(const ProcessMessage& request)
         m.args[4] = request.args[4];
         m.args[2] = size;
         m.args[3] = result;
-        m.args[ARG_LAST] = 1;
+        m.args[kArgLast] = 1;
         notify(m);
     };
     const int stream = int(request.args[2]);
@@ -275,17 +275,17 @@ int CConfigureMdl::setConfig(const ProcessMessage& request)
     const void* buffer = reinterpret_cast<const void*>(request.args[4]);
     if (!buffer)
         return -1;
-    const int deviceId = int(request.args[ARG_DEVICE]);
+    const int deviceId = int(request.args[kArgDevice]);
     CDeviceConfigContext* context = findContext(QString(), deviceId);
     ProcessMessage m;
     m.code = Msg::App::kConfigWritten;
-    m.args[ARG_DEVICE] = deviceId;
+    m.args[kArgDevice] = deviceId;
     m.args[0] = request.args[0];
     m.args[1] = request.args[1];
     m.args[2] = context->setConfig(int(request.args[1]), int(request.args[0]), buffer,
                                    int(request.args[2]));
-    m.args[ARG_COPY] = request.args[ARG_COPY];
-    m.args[ARG_LAST] = 1;
+    m.args[kArgCopy] = request.args[kArgCopy];
+    m.args[kArgLast] = 1;
     notify(m);
     answer(request, 0);
     return 0;
@@ -293,13 +293,13 @@ int CConfigureMdl::setConfig(const ProcessMessage& request)
 
 int CConfigureMdl::channelNames(const ProcessMessage& request)
 {
-    const int deviceId = int(request.args[ARG_DEVICE]);
+    const int deviceId = int(request.args[kArgDevice]);
     CDeviceConfigContext* context = findContext(QString(), deviceId);
     auto* names = reinterpret_cast<SDK_ChannelNameConfigAll*>(request.args[4]);
     const int result = context->channelNames(names);
     ProcessMessage m;
     m.code = Msg::App::kChannelNames;
-    m.args[ARG_DEVICE] = deviceId;
+    m.args[kArgDevice] = deviceId;
     m.args[4] = request.args[4];
     m.args[0] = result;
     notify(m);
@@ -308,7 +308,7 @@ int CConfigureMdl::channelNames(const ProcessMessage& request)
 
 int CConfigureMdl::deviceLog(const ProcessMessage& request)
 {
-    const int deviceId = int(request.args[ARG_DEVICE]);
+    const int deviceId = int(request.args[kArgDevice]);
     const int direction = int(request.args[2]);
     int result = 1;
     switch (direction) {
@@ -401,7 +401,7 @@ int CConfigureMdl::fetchLogPage(int deviceId, bool* full)
         row.DeviceID = deviceId;
         ProcessMessage m;
         m.code = Msg::App::kDeviceLogRow;
-        m.args[ARG_DEVICE] = deviceId;
+        m.args[kArgDevice] = deviceId;
         m.args[0] = n;
         std::memcpy(m.text1, &row, sizeof row);
         notify(m);
@@ -459,7 +459,7 @@ void CConfigureMdl::replayLogPage(int deviceId, int page)
         }
         ProcessMessage m;
         m.code = Msg::App::kDeviceLogRow;
-        m.args[ARG_DEVICE] = deviceId;
+        m.args[kArgDevice] = deviceId;
         m.args[0] = int32_t(cached.size());
         std::memcpy(m.text1, &row, sizeof row);
         notify(m);
@@ -470,7 +470,7 @@ void CConfigureMdl::sendPaging(int deviceId, bool previous, bool next)
 {
     ProcessMessage m;
     m.code = Msg::App::kDeviceLogPaging;
-    m.args[ARG_DEVICE] = deviceId;
+    m.args[kArgDevice] = deviceId;
     m.args[0] = previous ? 1 : 0;
     m.args[1] = next ? 1 : 0;
     notify(m);

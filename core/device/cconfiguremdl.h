@@ -22,8 +22,8 @@ class CConfigureMdl : public CProcessBase
 public:
     // Argument words of a request whose record the configuration handle copied: the key of the
     // copy, and (in a notification) the mark of the request's last notification.
-    static constexpr int ARG_LAST = 8;
-    static constexpr int ARG_COPY = 9;
+    static constexpr int kArgLast = 8;
+    static constexpr int kArgCopy = 9;
 
     enum LogDirection : int32_t
     {

@@ -6,9 +6,9 @@
 
 namespace {
 
-constexpr int TALK_STARTED = 0;
-constexpr int TALK_FAILED = -3;
-constexpr int DEVICE_UNKNOWN = -1;
+constexpr int kTalkStarted = 0;
+constexpr int kTalkFailed = -3;
+constexpr int kDeviceUnknown = -1;
 
 } // namespace
 
@@ -49,23 +49,23 @@ void CDevControlMdl::notifyApplication(int code, int deviceId, int result)
     m.code = code;
     m.source = MODULE_DEV_CONTROL;
     m.destination = MODULE_APP;
-    m.args[ARG_DEVICE] = deviceId;
+    m.args[kArgDevice] = deviceId;
     m.result = result;
     postMessage(m);
 }
 
 int CDevControlMdl::onRequest(const ProcessMessage& message)
 {
-    const int deviceId = int(message.args[ARG_DEVICE]);
+    const int deviceId = int(message.args[kArgDevice]);
     switch (message.code) {
     case Msg::DevControl::kStartTalk: {
         CTalkChannel* channel = talkChannel(deviceId);
         if (!CDataCenter::instance()->findDevice(deviceId)) {
-            reply(message, DEVICE_UNKNOWN);
+            reply(message, kDeviceUnknown);
             return 0;
         }
-        channel->setCodec(int(message.args[ARG_CHANNEL]));
-        reply(message, channel->start() ? TALK_STARTED : TALK_FAILED);
+        channel->setCodec(int(message.args[kArgChannel]));
+        reply(message, channel->start() ? kTalkStarted : kTalkFailed);
         return 0;
     }
     case Msg::DevControl::kStopTalk:
@@ -89,5 +89,5 @@ int CDevControlMdl::onRequest(const ProcessMessage& message)
 void CDevControlMdl::onNotify(const ProcessMessage& message)
 {
     if (message.code == Msg::DevControl::kDeviceGone)
-        talkChannel(int(message.args[ARG_DEVICE]))->stop();
+        talkChannel(int(message.args[kArgDevice]))->stop();
 }

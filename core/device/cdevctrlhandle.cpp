@@ -17,15 +17,15 @@ int CDevCtrlHandle::post(int code, int deviceId, intptr_t codec)
     ProcessMessage m;
     m.kind = MSG_REQUEST;
     m.code = code;
-    m.args[ARG_DEVICE] = deviceId;
-    m.args[ARG_CHANNEL] = codec;
+    m.args[kArgDevice] = deviceId;
+    m.args[kArgChannel] = codec;
     CAppThread::post(m);
     return 1;
 }
 
 int CDevCtrlHandle::startTalk(int deviceId)
 {
-    return post(Msg::DevControl::kStartTalk, deviceId, CTalkChannel::CODEC_G711A);
+    return post(Msg::DevControl::kStartTalk, deviceId, CTalkChannel::kCodecG711a);
 }
 
 int CDevCtrlHandle::stopTalk(int deviceId)
@@ -52,6 +52,6 @@ void CDevCtrlHandle::onNotify(const ProcessMessage& message)
         subType = Row::Device::kSyncTimeResult;
     else
         return;
-    CClientContext::instance().notifyGui(OVK_MSG_DEVICE, subType, message.args[ARG_DEVICE], 0,
+    CClientContext::instance().notifyGui(OVK_MSG_DEVICE, subType, message.args[kArgDevice], 0,
                                          message.result);
 }

@@ -13,11 +13,11 @@
 
 namespace {
 
-constexpr const char* FILE_TIME_FORMAT = "yyyyMMddhhmmsszzz";
+constexpr const char* kFileTimeFormat = "yyyyMMddhhmmsszzz";
 
 QString fileNameAt(const QDateTime& now)
 {
-    return now.toString(QLatin1String(FILE_TIME_FORMAT)) + QStringLiteral(".h264");
+    return now.toString(QLatin1String(kFileTimeFormat)) + QStringLiteral(".h264");
 }
 
 } // namespace

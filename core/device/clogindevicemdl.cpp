@@ -20,16 +20,16 @@
 
 namespace {
 
-constexpr int STATE_LOGGED_OUT = 0;
-constexpr int STATE_LOGGING_IN = 1;
-constexpr int STATE_LOGGED_IN = 2;
-constexpr int STATE_CONNECTION_LOST = 3;
+constexpr int kStateLoggedOut = 0;
+constexpr int kStateLoggingIn = 1;
+constexpr int kStateLoggedIn = 2;
+constexpr int kStateConnectionLost = 3;
 
-constexpr int LOGGED_IN_NOW = 100;
-constexpr int CALLBACK_KIND_ALARM = 0;
-constexpr int CALLBACK_KIND_DISCONNECT = 1;
+constexpr int kLoggedInNow = 100;
+constexpr int kCallbackKindAlarm = 0;
+constexpr int kCallbackKindDisconnect = 1;
 // The vendors whose connectors report to this module, in the order they are told.
-constexpr int CALLBACK_VENDORS[] = {OVK_VENDOR_NATIVE, OVK_VENDOR_DAHUA, OVK_VENDOR_ONVIF};
+constexpr int kCallbackVendors[] = {OVK_VENDOR_NATIVE, OVK_VENDOR_DAHUA, OVK_VENDOR_ONVIF};
 
 // Modules that take vendor callbacks. A vendor thread may still be on its way into a callback
 // when the module withdraws it; it finds the module gone here, and a module waits for a
@@ -95,11 +95,11 @@ ISocketInterFace* CLoginDeviceMdl::connectorFor(int deviceType, int vendor)
 CLoginDeviceMdl::CLoginDeviceMdl(CLogicMdl* hub)
     : CProcessBase(hub), m_context(&CClientContext::instance())
 {
-    for (int vendor : CALLBACK_VENDORS) {
+    for (int vendor : kCallbackVendors) {
         if (ISocketInterFace* connector = connectorFor(0, vendor)) {
-            connector->setCallback(CALLBACK_KIND_DISCONNECT,
+            connector->setCallback(kCallbackKindDisconnect,
                                    reinterpret_cast<AnyCallback>(&disconnectCallback), this);
-            connector->setCallback(CALLBACK_KIND_ALARM,
+            connector->setCallback(kCallbackKindAlarm,
                                    reinterpret_cast<AnyCallback>(&alarmCallback), this);
         }
     }
@@ -119,10 +119,10 @@ CLoginDeviceMdl::~CLoginDeviceMdl()
         std::lock_guard lock(g_liveMutex);
         g_live.erase(this);
     }
-    for (int vendor : CALLBACK_VENDORS) {
+    for (int vendor : kCallbackVendors) {
         if (ISocketInterFace* connector = connectorFor(0, vendor)) {
-            connector->setCallback(CALLBACK_KIND_DISCONNECT, nullptr, nullptr);
-            connector->setCallback(CALLBACK_KIND_ALARM, nullptr, nullptr);
+            connector->setCallback(kCallbackKindDisconnect, nullptr, nullptr);
+            connector->setCallback(kCallbackKindAlarm, nullptr, nullptr);
         }
     }
     {
@@ -173,7 +173,7 @@ void CLoginDeviceMdl::removeFromLists(int deviceId)
 void CLoginDeviceMdl::dropLoggedIn(int deviceId)
 {
     std::lock_guard lock(m_listMutex);
-    if (CDataCenter::instance()->deviceLoginState(deviceId) != STATE_LOGGED_IN)
+    if (CDataCenter::instance()->deviceLoginState(deviceId) != kStateLoggedIn)
         return;
     m_loginNow.remove(deviceId);
     m_loginLater.remove(deviceId);
@@ -204,7 +204,7 @@ void CLoginDeviceMdl::notifyApplication(int code, intptr_t deviceId, intptr_t se
     m.code = code;
     m.source = MODULE_LOGIN;
     m.destination = MODULE_APP;
-    m.args[ARG_DEVICE] = deviceId;
+    m.args[kArgDevice] = deviceId;
     m.args[7] = second;
     postMessage(m);
 }
@@ -220,7 +220,7 @@ int CLoginDeviceMdl::loginDevice(int deviceId, bool* changed)
     ISocketInterFace* connector = connectorFor(device->DeviceType, device->Vendor);
     if (!connector)
         return 0;
-    if (center->deviceLoginState(deviceId) == STATE_LOGGED_IN)
+    if (center->deviceLoginState(deviceId) == kStateLoggedIn)
         return 1;
 
     OVK_DeviceInfo attempt = *device;
@@ -228,7 +228,7 @@ int CLoginDeviceMdl::loginDevice(int deviceId, bool* changed)
         attempt.LoginType = CDeviceProbe::answers(attempt.Address, CTiming::instance().loginPingMs)
                                 ? OVK_LOGIN_BY_ADDRESS
                                 : OVK_LOGIN_BY_CLOUD_ID;
-    center->setDeviceLoginState(deviceId, STATE_LOGGING_IN);
+    center->setDeviceLoginState(deviceId, kStateLoggingIn);
     OVK_DeviceInfo result = attempt;
     const int handle = connector->login(attempt, &result);
 
@@ -250,7 +250,7 @@ int CLoginDeviceMdl::loginDevice(int deviceId, bool* changed)
         // relogin queued while the first was under way) ends the one it replaces.
         if (!stored) {
             connector->logout(handle);
-            center->setDeviceLoginState(deviceId, STATE_LOGGED_OUT);
+            center->setDeviceLoginState(deviceId, kStateLoggedOut);
             return OVK_ERR_NOT_EXIST;
         }
         if (replaced > 0 && replaced != handle)
@@ -258,8 +258,8 @@ int CLoginDeviceMdl::loginDevice(int deviceId, bool* changed)
         connector->setAlarmListen(handle, true);
         if (changed)
             *changed = countsChanged;
-        center->setDeviceLoginState(deviceId, STATE_LOGGED_IN);
-        outcome = LOGGED_IN_NOW;
+        center->setDeviceLoginState(deviceId, kStateLoggedIn);
+        outcome = kLoggedInNow;
         m_context->notifyGui(OVK_MSG_DEVICE, Row::Device::kLoginResult, deviceId, 0,
                              result.loginStatus);
     } else {
@@ -282,7 +282,7 @@ int CLoginDeviceMdl::logoutDevice(int deviceId, int loginHandle)
     ISocketInterFace* connector = connectorFor(device->DeviceType, device->Vendor);
     if (!connector)
         return -1;
-    if (center->deviceLoginState(deviceId) == STATE_LOGGED_OUT)
+    if (center->deviceLoginState(deviceId) == kStateLoggedOut)
         return 0;
     // The handle leaves the record as it is logged out: of two logouts only one gets it. A lost
     // session the record no longer names (logged out, or replaced by a newer login) is ended and
@@ -300,11 +300,11 @@ int CLoginDeviceMdl::logoutDevice(int deviceId, int loginHandle)
     if (loginHandle != 0) {
         if (!named)
             return -1;
-        center->setDeviceLoginState(deviceId, STATE_CONNECTION_LOST);
+        center->setDeviceLoginState(deviceId, kStateConnectionLost);
         center->setDeviceStreams(deviceId, 0, 0);
         queueLoginNow(deviceId);
     } else {
-        center->setDeviceLoginState(deviceId, STATE_LOGGED_OUT);
+        center->setDeviceLoginState(deviceId, kStateLoggedOut);
         notifyApplication(Msg::App::kDeviceConnection, deviceId, 0);
     }
     return -1;
@@ -314,7 +314,7 @@ int CLoginDeviceMdl::onRequest(const ProcessMessage& message)
 {
     if (message.code != Msg::Login::kLogin)
         return 0;
-    const int deviceId = int(message.args[ARG_DEVICE]);
+    const int deviceId = int(message.args[kArgDevice]);
     bool changed = false;
     const int result = loginDevice(deviceId, &changed);
     int handlerResult = result;
@@ -334,7 +334,7 @@ void CLoginDeviceMdl::onNotify(const ProcessMessage& message)
 {
     if (message.code != Msg::Login::kLogoutDevice)
         return;
-    const int deviceId = int(message.args[ARG_DEVICE]);
+    const int deviceId = int(message.args[kArgDevice]);
     logoutDevice(deviceId, int(message.args[7]));
     CDataCenter::instance()->logoutDone(deviceId);
 }
@@ -365,7 +365,7 @@ void CLoginDeviceMdl::onDisconnected(int loginHandle)
     if (!device)
         return;
     const int deviceId = device->ID;
-    center->setDeviceLoginState(deviceId, STATE_CONNECTION_LOST);
+    center->setDeviceLoginState(deviceId, kStateConnectionLost);
     notifyApplication(Msg::App::kDeviceConnection, deviceId, loginHandle);
 }
 
@@ -401,9 +401,9 @@ ProcessMessage CLoginDeviceMdl::alarmMessage(const AlarmRecord& alarm)
     m.code = Msg::App::kDeviceAlarm;
     m.source = MODULE_LOGIN;
     m.destination = MODULE_APP;
-    m.args[ARG_DEVICE] = alarm.deviceId;
+    m.args[kArgDevice] = alarm.deviceId;
     m.args[7] = intptr_t(when.value_or(-1));
-    m.args[ARG_CHANNEL] = readInt(alarm.message, 0);
+    m.args[kArgChannel] = readInt(alarm.message, 0);
     m.args[1] = alarm.kind;
     m.args[2] = readInt(alarm.message, 8);
     return m;
@@ -470,7 +470,7 @@ void CLoginDeviceMdl::loginLoop()
         bool changed = false;
         const int result = loginDevice(deviceId, &changed);
         if (result > 0) {
-            if (result == LOGGED_IN_NOW)
+            if (result == kLoggedInNow)
                 notifyApplication(Msg::App::kDeviceConnection, deviceId, 0);
             dropLoggedIn(deviceId);
         } else if (result == OVK_ERR_NOT_EXIST) {

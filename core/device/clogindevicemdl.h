@@ -26,13 +26,13 @@ struct OVK_LanDeviceInfo;
 // One device alarm as the vendor library reported it.
 struct AlarmRecord
 {
-    static constexpr int MESSAGE_BYTES = 256;
+    static constexpr int kMessageBytes = 256;
 
     int32_t deviceId = 0;
     int32_t loginHandle = 0;
     uint8_t reserved[64] = {};
     int32_t kind = 0;
-    uint8_t message[MESSAGE_BYTES] = {};
+    uint8_t message[kMessageBytes] = {};
     int32_t length = 0;
 };
 

@@ -17,26 +17,26 @@
 
 namespace {
 
-constexpr int STATE_LOGGED_OUT = 0;
-constexpr int STATE_LOGGED_IN = 2;
-constexpr int LOGIN_ALREADY = 1;
-constexpr int LOGIN_DONE = 100;
-constexpr int CAPTURE_WINDOW = CDecodeChannelManager::HIDDEN_PORT;
-constexpr int CAPTURE_RETRY_MS = 20;
+constexpr int kStateLoggedOut = 0;
+constexpr int kStateLoggedIn = 2;
+constexpr int kLoginAlready = 1;
+constexpr int kLoginDone = 100;
+constexpr int kCaptureWindow = CDecodeChannelManager::kHiddenPort;
+constexpr int kCaptureRetryMs = 20;
 
 int deviceOf(const ProcessMessage& m)
 {
-    return int(m.args[ARG_DEVICE]);
+    return int(m.args[kArgDevice]);
 }
 
 int channelOf(const ProcessMessage& m)
 {
-    return int(m.args[ARG_CHANNEL]);
+    return int(m.args[kArgChannel]);
 }
 
 QString localText(const char* text)
 {
-    return QString::fromLocal8Bit(text, int(strnlen(text, PROCESS_MESSAGE_TEXT)));
+    return QString::fromLocal8Bit(text, int(strnlen(text, kProcessMessageText)));
 }
 
 } // namespace
@@ -141,7 +141,7 @@ void CMonitorMdl::onLoginReply(const ProcessMessage& reply, const ProcessMessage
     // Only the application's requests are parked; its answer goes back there.
     parked.source = MODULE_APP;
     parked.destination = MODULE_MONITOR;
-    const bool loggedIn = reply.result == LOGIN_ALREADY || reply.result == LOGIN_DONE;
+    const bool loggedIn = reply.result == kLoginAlready || reply.result == kLoginDone;
     // A parked open is dropped: the program opens the window again once the device is in.
     if (loggedIn && parked.code == Msg::Monitor::kCapture)
         capture(parked);
@@ -170,10 +170,10 @@ void CMonitorMdl::reportFile(const CLiveChannel& channel, int endKind, int64_t s
     m.code = Msg::App::kRecordClosed;
     m.source = MODULE_MONITOR;
     m.destination = MODULE_APP;
-    m.args[ARG_CHANNEL] = channel.channel();
+    m.args[kArgChannel] = channel.channel();
     m.args[1] = endKind;
     m.args[2] = channel.window();
-    m.args[ARG_DEVICE] = channel.deviceId();
+    m.args[kArgDevice] = channel.deviceId();
     m.args[7] = startMs / 1000;
     m.args[8] = stopMs / 1000;
     ProcessMessage::setText(m.text1, name.toUtf8().constData());
@@ -267,11 +267,11 @@ void CMonitorMdl::openVideo(const ProcessMessage& m)
     if (!center->findDevice(deviceId))
         return;
     const int state = center->deviceLoginState(deviceId);
-    if (state == STATE_LOGGED_OUT) {
+    if (state == kStateLoggedOut) {
         askLogin(m);
         return;
     }
-    if (state != STATE_LOGGED_IN)
+    if (state != kStateLoggedIn)
         return;
     const QString key = channelKey(deviceId, channel);
     if (!findChannel(key))
@@ -386,21 +386,21 @@ int CMonitorMdl::capture(const ProcessMessage& m)
 {
     const int deviceId = deviceOf(m);
     const int channel = channelOf(m);
-    if (CDataCenter::instance()->deviceLoginState(deviceId) != STATE_LOGGED_IN) {
+    if (CDataCenter::instance()->deviceLoginState(deviceId) != kStateLoggedIn) {
         askLogin(m);
         return 0;
     }
     const QString path = localText(m.text1);
     const QString key = channelKey(deviceId, channel);
     if (!findChannel(key))
-        addChannel(key, deviceId, channel, CAPTURE_WINDOW);
+        addChannel(key, deviceId, channel, kCaptureWindow);
     bool wasLive = true;
     {
         std::lock_guard lock(m_mapLock);
         CLiveChannel* live = findLocked(key);
         wasLive = live->streamHandle() > 0;
         if (!wasLive)
-            live->startRealPlay(0, CAPTURE_WINDOW);
+            live->startRealPlay(0, kCaptureWindow);
     }
     // The capture is tried until a picture has come (a channel opened just now has none yet),
     // without holding the lock that the exports and the rotation need meanwhile.
@@ -414,7 +414,7 @@ int CMonitorMdl::capture(const ProcessMessage& m)
         }
         if (ok || std::chrono::steady_clock::now() >= deadline)
             break;
-        if (!pause(CAPTURE_RETRY_MS))
+        if (!pause(kCaptureRetryMs))
             break;
     }
     if (!wasLive) {
@@ -444,8 +444,8 @@ void CMonitorMdl::openSound(const ProcessMessage& m, bool on)
     notice.code = Msg::App::kSound;
     notice.source = MODULE_MONITOR;
     notice.destination = MODULE_APP;
-    notice.args[ARG_DEVICE] = deviceOf(m);
-    notice.args[ARG_CHANNEL] = channelOf(m);
+    notice.args[kArgDevice] = deviceOf(m);
+    notice.args[kArgChannel] = channelOf(m);
     notice.args[1] = on ? 1 : 0;
     notice.args[2] = -1;
     postMessage(notice);
@@ -463,8 +463,8 @@ void CMonitorMdl::setColor(const ProcessMessage& m)
     notice.code = Msg::App::kColor;
     notice.source = MODULE_MONITOR;
     notice.destination = MODULE_APP;
-    notice.args[ARG_DEVICE] = deviceOf(m);
-    notice.args[ARG_CHANNEL] = channelOf(m);
+    notice.args[kArgDevice] = deviceOf(m);
+    notice.args[kArgChannel] = channelOf(m);
     notice.args[1] = -1;
     postMessage(notice);
 }

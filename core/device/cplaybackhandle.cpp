@@ -159,9 +159,9 @@ bool CPlaybackHandle::playRemoteFiles(const CPlaybackRequest& request)
     state->setDeviceId(request.deviceId);
     state->setChannel(request.channel);
     state->setSessionId(request.playbackId);
-    state->setSpeed(CWndState::NORMAL_SPEED);
-    state->setPlayState(PLAY_DEVICE);
-    state->setOpenWord(OPEN_PLAYING);
+    state->setSpeed(CWndState::kNormalSpeed);
+    state->setPlayState(kPlayDevice);
+    state->setOpenWord(kOpenPlaying);
     setPosition(request.window, request.window);
     post(Msg::Playback::kOpenByFile, MSG_REQUEST, {{0, request.playbackId}, {1, 0}});
     notifyGui(Row::Video::kPlaybackState, request.deviceId, request.channel, 0, 0, 0, 1);
@@ -202,10 +202,10 @@ bool CPlaybackHandle::playLocalFiles(CPlaybackRequest request, bool first)
     state->setChannel(request.channel);
     state->setSound(true);
     if (first)
-        state->setSpeed(CWndState::NORMAL_SPEED);
-    state->setPlayState(PLAY_LOCAL);
+        state->setSpeed(CWndState::kNormalSpeed);
+    state->setPlayState(kPlayLocal);
     state->setSessionId(request.playbackId);
-    state->setOpenWord(OPEN_PLAYING);
+    state->setOpenWord(kOpenPlaying);
     addLocalWindow(request.window);
     setPosition(request.window, request.window);
     notifyGui(Row::Video::kPlaybackState, request.deviceId, request.channel, 0, 0, 0, 0);
@@ -244,9 +244,9 @@ void CPlaybackHandle::localFileEnded(int window)
             if (playLocalFiles(*request, false)) {
                 // The next file plays at the speed the window had, and stays in the list of
                 // windows stopped when the library stops.
-                for (int s = speed; s > CWndState::NORMAL_SPEED; s /= 2)
+                for (int s = speed; s > CWndState::kNormalSpeed; s /= 2)
                     fast(window);
-                for (int s = speed; s > 0 && s < CWndState::NORMAL_SPEED; s *= 2)
+                for (int s = speed; s > 0 && s < CWndState::kNormalSpeed; s *= 2)
                     slow(window);
                 return;
             }
@@ -265,11 +265,11 @@ void CPlaybackHandle::stopPlayback(int window)
     const int playState = state->playState();
     const int device = state->deviceId();
     const int channelNumber = state->channel();
-    if (playState == PLAY_DEVICE) {
+    if (playState == kPlayDevice) {
         removePosition(window);
         stopRemoteSession(state->sessionId(), true, -1);
         notifyGui(Row::Video::kPlaybackState, device, channelNumber, 1, 0, 0, 1);
-    } else if (playState == PLAY_LOCAL) {
+    } else if (playState == kPlayLocal) {
         if (CDecodeChannel* channel = channelOf(window)) {
             channel->closeSound(0);
             channel->stop(0, 0);
@@ -304,7 +304,7 @@ bool CPlaybackHandle::stopRemoteSession(int playbackId, bool last, int index)
         ++request->currentIndex;
     else
         request->currentIndex = index;
-    state->setSpeed(CWndState::NORMAL_SPEED);
+    state->setSpeed(CWndState::kNormalSpeed);
     post(Msg::Playback::kOpenByFile, MSG_REQUEST, {{0, playbackId}, {1, 0}});
     return true;
 }
@@ -314,13 +314,13 @@ void CPlaybackHandle::onNotify(const ProcessMessage& message)
     if (message.code != Msg::App::kPlaybackProgress)
         return;
     const int kind = int(message.args[0]);
-    if (kind == IPlaybackListener::EVENT_POSITION || kind == IPlaybackListener::EVENT_DOWNLOAD)
+    if (kind == IPlaybackListener::kEventPosition || kind == IPlaybackListener::kEventDownload)
         onProgress(message);
 }
 
 void CPlaybackHandle::onProgress(const ProcessMessage& message)
 {
-    const int playbackId = int(message.args[ARG_DEVICE]);
+    const int playbackId = int(message.args[kArgDevice]);
     const int perMille = int(message.args[7]);
     const auto request = CPlaybackRegistry::instance().request(playbackId);
     if (!request)
@@ -347,13 +347,13 @@ void CPlaybackHandle::pause(int window)
     if (!state)
         return;
     const int playState = state->playState();
-    if (playState != PLAY_DEVICE && playState != PLAY_LOCAL)
+    if (playState != kPlayDevice && playState != kPlayLocal)
         return;
-    state->setSpeed(CWndState::NORMAL_SPEED);
+    state->setSpeed(CWndState::kNormalSpeed);
     const int open = state->openWord();
-    if (playState == PLAY_DEVICE) {
-        const bool pausing = open == OPEN_PLAYING;
-        const bool leavingSteps = open == OPEN_STEPPING;
+    if (playState == kPlayDevice) {
+        const bool pausing = open == kOpenPlaying;
+        const bool leavingSteps = open == kOpenStepping;
         post(Msg::Playback::kPause, MSG_REQUEST,
              {{0, state->sessionId()},
               {1, 0},
@@ -361,20 +361,20 @@ void CPlaybackHandle::pause(int window)
               {6, pausing ? 1 : 0},
               {7, leavingSteps ? 1 : 0},
               {8, window}});
-        state->setOpenWord(pausing ? OPEN_PAUSED : OPEN_PLAYING);
+        state->setOpenWord(pausing ? kOpenPaused : kOpenPlaying);
         return;
     }
     CDecodeChannel* channel = channelOf(window);
     bool paused = false;
-    if (open == OPEN_STEPPING) {
+    if (open == kOpenStepping) {
         if (channel)
             channel->play(0);
-        state->setOpenWord(OPEN_PLAYING);
+        state->setOpenWord(kOpenPlaying);
     } else {
-        paused = open == OPEN_PLAYING;
+        paused = open == kOpenPlaying;
         if (channel)
             channel->pause(0, paused);
-        state->setOpenWord(paused ? OPEN_PAUSED : OPEN_PLAYING);
+        state->setOpenWord(paused ? kOpenPaused : kOpenPlaying);
     }
     notifyGui(Row::Video::kPlaybackPaused, state->deviceId(), state->channel(), paused ? 1 : 0);
 }
@@ -395,17 +395,17 @@ int CPlaybackHandle::changeSpeed(int window, bool faster)
     if (!state)
         return 0;
     const int playState = state->playState();
-    if (playState != PLAY_DEVICE && playState != PLAY_LOCAL)
+    if (playState != kPlayDevice && playState != kPlayLocal)
         return 0;
-    const int speed = state->speed() > 0 ? state->speed() : CWndState::NORMAL_SPEED;
-    if ((faster && speed >= 8192) || (!faster && speed <= 128) || state->openWord() == OPEN_PAUSED)
+    const int speed = state->speed() > 0 ? state->speed() : CWndState::kNormalSpeed;
+    if ((faster && speed >= 8192) || (!faster && speed <= 128) || state->openWord() == kOpenPaused)
         return 0;
     CDecodeChannel* channel = channelOf(window);
     if (!channel)
         return 0;
     const int newSpeed = faster ? speed * 2 : speed / 2;
     state->setSpeed(newSpeed);
-    const bool device = playState == PLAY_DEVICE;
+    const bool device = playState == kPlayDevice;
     if (device)
         post(faster ? Msg::Playback::kFaster : Msg::Playback::kSlower, MSG_REQUEST,
              {{0, newSpeed}, {1, 0}, {6, state->sessionId()}, {8, window}});
@@ -423,10 +423,10 @@ void CPlaybackHandle::seek(int window, int position)
     CWndState* state = windowState(window);
     if (!state)
         return;
-    if (state->playState() == PLAY_DEVICE) {
+    if (state->playState() == kPlayDevice) {
         post(Msg::Playback::kSeek, MSG_REQUEST,
              {{0, state->sessionId()}, {1, 0}, {3, -1}, {7, position}, {8, window}});
-    } else if (state->playState() == PLAY_LOCAL) {
+    } else if (state->playState() == kPlayLocal) {
         if (CDecodeChannel* channel = channelOf(window))
             channel->setPlayPos(0, float(position) / 1000.0f);
     }
@@ -437,14 +437,14 @@ void CPlaybackHandle::nextFrame(int window)
     CWndState* state = windowState(window);
     if (!state)
         return;
-    if (state->playState() == PLAY_DEVICE) {
-        state->setOpenWord(OPEN_STEPPING);
+    if (state->playState() == kPlayDevice) {
+        state->setOpenWord(kOpenStepping);
         post(Msg::Playback::kNextFrame, MSG_REQUEST,
              {{1, 0}, {6, state->sessionId()}, {8, window}});
-    } else if (state->playState() == PLAY_LOCAL) {
+    } else if (state->playState() == kPlayLocal) {
         CDecodeChannel* channel = channelOf(window);
         if (channel && channel->nextFrame(0))
-            state->setOpenWord(OPEN_STEPPING);
+            state->setOpenWord(kOpenStepping);
     }
 }
 
@@ -453,14 +453,14 @@ void CPlaybackHandle::prevFrame(int window)
     CWndState* state = windowState(window);
     if (!state)
         return;
-    if (state->playState() == PLAY_DEVICE) {
-        state->setOpenWord(OPEN_STEPPING);
+    if (state->playState() == kPlayDevice) {
+        state->setOpenWord(kOpenStepping);
         post(Msg::Playback::kPrevFrame, MSG_REQUEST,
              {{1, 0}, {6, state->sessionId()}, {8, window}});
-    } else if (state->playState() == PLAY_LOCAL) {
+    } else if (state->playState() == kPlayLocal) {
         CDecodeChannel* channel = channelOf(window);
         if (channel && channel->prevFrame(0))
-            state->setOpenWord(OPEN_STEPPING);
+            state->setOpenWord(kOpenStepping);
     }
 }
 
@@ -484,7 +484,7 @@ bool CPlaybackHandle::displayRegion(int window, int x1, int y1, int x2, int y2, 
     CWndState* state = windowState(window);
     if (!state)
         return false;
-    if (state->playState() == PLAY_LOCAL) {
+    if (state->playState() == kPlayLocal) {
         CDecodeChannel* channel = channelOf(window);
         return channel && channel->setDisplayRegion(state->displayHandle(), x1, y1, x2, y2, width,
                                                     height, enable);
@@ -492,12 +492,12 @@ bool CPlaybackHandle::displayRegion(int window, int x1, int y1, int x2, int y2, 
     ProcessMessage m;
     m.code = Msg::Playback::kDisplayRegion;
     m.kind = MSG_NOTIFY;
-    m.args[ARG_CHANNEL] = state->channel();
+    m.args[kArgChannel] = state->channel();
     m.args[1] = width;
     m.args[2] = height;
     m.args[3] = enable ? 1 : 0;
     m.args[4] = state->displayHandle();
-    m.args[ARG_DEVICE] = state->deviceId();
+    m.args[kArgDevice] = state->deviceId();
     const int32_t from[2] = {x1, y1};
     const int32_t to[2] = {x2, y2};
     memcpy(m.text1, from, sizeof from);
@@ -509,37 +509,37 @@ bool CPlaybackHandle::displayRegion(int window, int x1, int y1, int x2, int y2, 
 bool CPlaybackHandle::openSound(int window)
 {
     CWndState* state = windowState(window);
-    if (!state || state->openWord() != OPEN_PLAYING)
+    if (!state || state->openWord() != kOpenPlaying)
         return false;
-    if (state->playState() == PLAY_LOCAL) {
+    if (state->playState() == kPlayLocal) {
         CDecodeChannel* channel = channelOf(window);
         return channel && channel->openSound(0);
     }
     post(Msg::Playback::kSoundOn, MSG_NOTIFY,
-         {{ARG_CHANNEL, state->channel()},
+         {{kArgChannel, state->channel()},
           {1, state->playState()},
-          {ARG_DEVICE, state->deviceId()}});
+          {kArgDevice, state->deviceId()}});
     return true;
 }
 
 bool CPlaybackHandle::closeSound(int window)
 {
     CWndState* state = windowState(window);
-    if (!state || state->openWord() != OPEN_PLAYING)
+    if (!state || state->openWord() != kOpenPlaying)
         return false;
-    if (state->playState() == PLAY_LOCAL) {
+    if (state->playState() == kPlayLocal) {
         CDecodeChannel* channel = channelOf(window);
         return channel && channel->closeSound(0);
     }
     post(Msg::Playback::kSoundOff, MSG_NOTIFY,
-         {{ARG_CHANNEL, state->channel()}, {ARG_DEVICE, state->deviceId()}});
+         {{kArgChannel, state->channel()}, {kArgDevice, state->deviceId()}});
     return true;
 }
 
 bool CPlaybackHandle::getVideoSize(int window, int* width, int* height)
 {
     CWndState* state = windowState(window);
-    if (!state || state->openWord() == OPEN_CLOSED || state->openWord() == 3)
+    if (!state || state->openWord() == kOpenClosed || state->openWord() == 3)
         return false;
     if (CDecodeChannel* channel = channelOf(window))
         channel->getPictureSize(0, width, height);
@@ -582,13 +582,13 @@ void CPlaybackHandle::progressThread()
             CWndState* state = windowState(window);
             if (!channel || !request || !request->callback || !state)
                 continue;
-            if (state->openWord() == OPEN_CLOSED) {
+            if (state->openWord() == kOpenClosed) {
                 request->callback(window, -1, 0, request->user);
-            } else if (state->playState() == PLAY_LOCAL) {
+            } else if (state->playState() == kPlayLocal) {
                 const int64_t played = channel->getPlayedTime(0);
                 const int perMille = std::clamp(int(channel->getPlayPos(0) * 1000), 0, 1000);
                 request->callback(window, perMille, played, request->user);
-            } else if (state->playState() == PLAY_DEVICE && !request->records.empty()) {
+            } else if (state->playState() == kPlayDevice && !request->records.empty()) {
                 const int64_t played = channel->getPlayedTime(0);
                 const OVK_RecordInfo& first = request->records.front();
                 request->callback(window, devicePerMille(played, first.startTime, first.endTime),

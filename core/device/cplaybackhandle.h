@@ -18,12 +18,12 @@ class CWndState;
 class CPlaybackHandle
 {
 public:
-    static constexpr int PLAY_DEVICE = 2;
-    static constexpr int PLAY_LOCAL = 3;
-    static constexpr int OPEN_CLOSED = 0;
-    static constexpr int OPEN_PLAYING = 1;
-    static constexpr int OPEN_PAUSED = 2;
-    static constexpr int OPEN_STEPPING = 4;
+    static constexpr int kPlayDevice = 2;
+    static constexpr int kPlayLocal = 3;
+    static constexpr int kOpenClosed = 0;
+    static constexpr int kOpenPlaying = 1;
+    static constexpr int kOpenPaused = 2;
+    static constexpr int kOpenStepping = 4;
 
     static CPlaybackHandle* instance();
     // Stops the position thread and every local playback; the next instance() makes a new one.

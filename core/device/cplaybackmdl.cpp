@@ -128,7 +128,7 @@ int CPlayBackMdl::onRequest(const ProcessMessage& message)
     const int mode = int(message.args[1]);
     const bool byFirstWord =
         message.code == Msg::Playback::kPause || message.code == Msg::Playback::kSeek;
-    const int playbackId = int(byFirstWord ? message.args[0] : message.args[ARG_DEVICE]);
+    const int playbackId = int(byFirstWord ? message.args[0] : message.args[kArgDevice]);
     CPlaybackTask* task = nullptr;
     switch (message.code) {
     case Msg::Playback::kPause:
@@ -156,10 +156,10 @@ int CPlayBackMdl::onRequest(const ProcessMessage& message)
             ok = task->seek(int(message.args[7]), *request);
         break;
     case Msg::Playback::kFaster:
-        ok = task->setSpeed(CPlaybackTask::STEP_FASTER);
+        ok = task->setSpeed(CPlaybackTask::kStepFaster);
         break;
     case Msg::Playback::kSlower:
-        ok = task->setSpeed(CPlaybackTask::STEP_SLOWER);
+        ok = task->setSpeed(CPlaybackTask::kStepSlower);
         break;
     case Msg::Playback::kNextFrame:
         ok = task->nextFrame();
@@ -177,8 +177,8 @@ void CPlayBackMdl::onNotify(const ProcessMessage& message)
     if (message.code != Msg::Playback::kDisplayRegion && message.code != Msg::Playback::kSoundOn &&
         message.code != Msg::Playback::kSoundOff)
         return;
-    CPlaybackTask* task = findTask(taskKey(int(message.args[ARG_DEVICE]),
-                                           int(message.args[ARG_CHANNEL]), int(message.args[7])));
+    CPlaybackTask* task = findTask(taskKey(int(message.args[kArgDevice]),
+                                           int(message.args[kArgChannel]), int(message.args[7])));
     if (!task)
         return;
     if (message.code == Msg::Playback::kSoundOn) {
@@ -208,8 +208,8 @@ CPlaybackTask* CPlayBackMdl::taskOfRequest(int playbackId, int mode)
 int CPlayBackMdl::searchRecords(const ProcessMessage& message)
 {
     RecordSearchQuery query;
-    query.deviceId = int32_t(message.args[ARG_DEVICE]);
-    query.channel = int32_t(message.args[ARG_CHANNEL]);
+    query.deviceId = int32_t(message.args[kArgDevice]);
+    query.channel = int32_t(message.args[kArgChannel]);
     // The connectors take 32-bit times: a time outside their range is held at its edge, not
     // wrapped round.
     query.begin = int32_t(std::clamp<int64_t>(message.args[8], INT32_MIN, INT32_MAX));
@@ -241,7 +241,7 @@ void CPlayBackMdl::postSearchRows(int loginHandle, const RecordFileEntry* entrie
         return;
     ProcessMessage m;
     m.code = Msg::Playback::kSearchRecords;
-    m.args[ARG_DEVICE] = device->ID;
+    m.args[kArgDevice] = device->ID;
     if (count <= 0) {
         m.args[7] = entries ? entries->channel : 0;
         m.result = count < 0 ? count : -1;
@@ -306,9 +306,9 @@ int CPlayBackMdl::openByFile(const ProcessMessage& message)
         task = slot;
     }
     if (task->connectorHandle() != 0) {
-        if (mode == CPlaybackTask::MODE_PLAYBACK)
+        if (mode == CPlaybackTask::kModePlayback)
             return 2;
-        if (task->downloadState() == CPlaybackTask::DOWNLOADING) {
+        if (task->downloadState() == CPlaybackTask::kDownloading) {
             if (const OVK_RecordInfo* record = request->currentRecord()) {
                 const std::string name = CPlaybackRequest::pathOf(*record);
                 CClientContext::instance().notifyGui(OVK_MSG_VIDEO, Row::Video::kDownloadRefused,
@@ -318,9 +318,9 @@ int CPlayBackMdl::openByFile(const ProcessMessage& message)
             return 2;
         }
     }
-    char folder[PROCESS_MESSAGE_TEXT + 1] = {};
-    memcpy(folder, message.text1, PROCESS_MESSAGE_TEXT);
-    const int handle = task->openFiles(mode != CPlaybackTask::MODE_PLAYBACK, *request, folder);
+    char folder[kProcessMessageText + 1] = {};
+    memcpy(folder, message.text1, kProcessMessageText);
+    const int handle = task->openFiles(mode != CPlaybackTask::kModePlayback, *request, folder);
     return handle > 0 ? 0 : -1;
 }
 
@@ -331,7 +331,7 @@ int CPlayBackMdl::closeByFile(const ProcessMessage& message)
     const auto request = CPlaybackRegistry::instance().request(playbackId);
     if (!request)
         return -1;
-    const bool download = mode == CPlaybackTask::MODE_DOWNLOAD;
+    const bool download = mode == CPlaybackTask::kModeDownload;
     const int deviceId = download ? request->deviceId : int(message.args[9]);
     const int channel = download ? request->channel : int(message.args[3]);
     // A device removed meanwhile still has its session closed.
@@ -357,18 +357,18 @@ void CPlayBackMdl::onPlaybackEvent(int kind, CPlaybackTask* task, int value)
     m.code = Msg::App::kPlaybackProgress;
     m.args[0] = kind;
     m.args[1] = task->mode();
-    m.args[ARG_DEVICE] = task->playbackId();
-    if (kind == EVENT_POSITION) {
+    m.args[kArgDevice] = task->playbackId();
+    if (kind == kEventPosition) {
         m.args[7] = value;
-    } else if (kind == EVENT_DOWNLOAD) {
+    } else if (kind == kEventDownload) {
         m.args[7] = value;
         m.args[2] = task->channel();
         m.args[8] = task->deviceId();
         ProcessMessage::setText(m.text1, task->fileName().c_str());
         ProcessMessage::setText(m.text2, task->savePath().c_str());
         if (value >= 0 && value <= 1000)
-            task->setDownloadState(value == 1000 ? CPlaybackTask::DOWNLOADED
-                                                 : CPlaybackTask::DOWNLOADING);
+            task->setDownloadState(value == 1000 ? CPlaybackTask::kDownloaded
+                                                 : CPlaybackTask::kDownloading);
     }
     toApplication(m);
 }

@@ -36,7 +36,7 @@ CPlaybackTask::~CPlaybackTask()
 
 void CPlaybackTask::reset()
 {
-    m_mode = MODE_PLAYBACK;
+    m_mode = kModePlayback;
     m_handle = 0;
     m_vendor = -1;
     m_download = false;
@@ -105,7 +105,7 @@ int CPlaybackTask::openFiles(bool download, const CPlaybackRequest& request, con
     // A session still open belongs to the connector it was opened with.
     ISocketInterFace* previous = m_handle != 0 ? sessionConnector() : nullptr;
     m_download = download;
-    m_mode = MODE_PLAYBACK;
+    m_mode = kModePlayback;
     m_deviceId = request.deviceId;
     const auto dev = device();
     if (!dev)
@@ -164,7 +164,7 @@ int CPlaybackTask::openFiles(bool download, const CPlaybackRequest& request, con
         startProgress();
         return handle;
     }
-    m_mode = MODE_DOWNLOAD;
+    m_mode = kModeDownload;
     if (!request.currentFile())
         return 0;
     item = *request.currentFile();
@@ -192,7 +192,7 @@ int CPlaybackTask::openFiles(bool download, const CPlaybackRequest& request, con
                                                  path.c_str(), &CPlaybackTask::onPosition, this);
     if (handle > 0) {
         // Downloading from the start, so a second download of the channel is refused at once.
-        m_downloadState = DOWNLOADING;
+        m_downloadState = kDownloading;
         startProgress();
         m_handle = handle;
     }
@@ -207,7 +207,7 @@ bool CPlaybackTask::close()
     // that opened it, so no connector callback reaches a task that is about to go.
     ISocketInterFace* connector = sessionConnector();
     if (handle != 0 && connector) {
-        if (m_mode == MODE_PLAYBACK) {
+        if (m_mode == kModePlayback) {
             const bool ok = connector->stopPlayBack(handle, 0, 0);
             if (CDecodeChannel* channel = decodeChannel()) {
                 stopProgress();
@@ -236,7 +236,7 @@ bool CPlaybackTask::togglePause()
     bool ok = connector->pausePlayBack(m_handle, 0, 0, paused);
     if (ok)
         m_paused = paused;
-    if (ok && m_mode == MODE_PLAYBACK) {
+    if (ok && m_mode == kModePlayback) {
         CDecodeChannel* channel = decodeChannel();
         ok = channel && channel->pause(0, paused);
         if (ok) {
@@ -255,12 +255,12 @@ bool CPlaybackTask::setSpeed(int step)
         return false;
     const int handle = m_handle;
     const int channel = m_channel;
-    if (step == STEP_NORMAL) {
+    if (step == kStepNormal) {
         m_direction = 0;
         m_level = 0;
         return connector->fastPlayBack(handle, channel, 0);
     }
-    const bool faster = step == STEP_FASTER;
+    const bool faster = step == kStepFaster;
     const int towards = faster ? 2 : 1;
     const int against = faster ? 1 : 2;
     if (m_direction == against) {
@@ -286,7 +286,7 @@ bool CPlaybackTask::seek(int position, const CPlaybackRequest& request)
 {
     if (m_handle == 0)
         return false;
-    m_mode = MODE_PLAYBACK;
+    m_mode = kModePlayback;
     m_deviceId = request.deviceId;
     m_channel = request.channel;
     m_playbackId = request.playbackId;
@@ -368,8 +368,8 @@ void CPlaybackTask::onPosition(int, int total, int done, void* user)
         self->m_done = unsigned(done);
         perMille = unsigned(uint64_t(unsigned(done)) * 1000 / unsigned(total));
     }
-    self->m_listener->onPlaybackEvent(self->m_download ? IPlaybackListener::EVENT_DOWNLOAD
-                                                       : IPlaybackListener::EVENT_POSITION,
+    self->m_listener->onPlaybackEvent(self->m_download ? IPlaybackListener::kEventDownload
+                                                       : IPlaybackListener::kEventPosition,
                                       self, int(perMille));
 }
 
@@ -422,9 +422,9 @@ void CPlaybackTask::progressLoop()
                 if (perMille > 950) {
                     // Close enough to the end to count as done; reported once.
                     m_lastPositionMs = 0;
-                    m_listener->onPlaybackEvent(IPlaybackListener::EVENT_DOWNLOAD, this, 1000);
+                    m_listener->onPlaybackEvent(IPlaybackListener::kEventDownload, this, 1000);
                 } else {
-                    m_listener->onPlaybackEvent(IPlaybackListener::EVENT_STALLED, this, 0);
+                    m_listener->onPlaybackEvent(IPlaybackListener::kEventStalled, this, 0);
                 }
             }
         }

@@ -22,9 +22,9 @@ class ISocketInterFace;
 class IPlaybackListener
 {
 public:
-    static constexpr int EVENT_POSITION = 3;
-    static constexpr int EVENT_DOWNLOAD = 4;
-    static constexpr int EVENT_STALLED = 9;
+    static constexpr int kEventPosition = 3;
+    static constexpr int kEventDownload = 4;
+    static constexpr int kEventStalled = 9;
 
     virtual ~IPlaybackListener() = default;
     virtual void onPlaybackEvent(int kind, CPlaybackTask* task, int value) = 0;
@@ -33,13 +33,13 @@ public:
 class CPlaybackTask
 {
 public:
-    static constexpr int MODE_PLAYBACK = 0;
-    static constexpr int MODE_DOWNLOAD = 2;
-    static constexpr int DOWNLOADING = 4;
-    static constexpr int DOWNLOADED = 5;
-    static constexpr int STEP_NORMAL = 0;
-    static constexpr int STEP_SLOWER = 1;
-    static constexpr int STEP_FASTER = 2;
+    static constexpr int kModePlayback = 0;
+    static constexpr int kModeDownload = 2;
+    static constexpr int kDownloading = 4;
+    static constexpr int kDownloaded = 5;
+    static constexpr int kStepNormal = 0;
+    static constexpr int kStepSlower = 1;
+    static constexpr int kStepFaster = 2;
 
     explicit CPlaybackTask(IPlaybackListener* listener);
     ~CPlaybackTask();
@@ -93,7 +93,7 @@ private:
     // the device may be gone or changed by the time the session ends.
     ISocketInterFace* sessionConnector() const;
 
-    std::atomic<int> m_mode{MODE_PLAYBACK};
+    std::atomic<int> m_mode{kModePlayback};
     IPlaybackListener* const m_listener;
     std::atomic<int> m_playbackId{0};
     std::atomic<int> m_handle{0};

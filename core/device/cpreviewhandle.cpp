@@ -21,9 +21,9 @@
 
 namespace {
 
-constexpr int LIVE_WINDOWS = 256;
-constexpr int WINDOW_LOOKUPS = 4;
-constexpr int RECORD_TYPE_LOCAL = 4;
+constexpr int kLiveWindows = 256;
+constexpr int kWindowLookups = 4;
+constexpr int kRecordTypeLocal = 4;
 
 CWndState* liveWindow(int window)
 {
@@ -35,8 +35,8 @@ ProcessMessage message(int code, MessageKind kind, int deviceId, int channel)
     ProcessMessage m;
     m.code = code;
     m.kind = kind;
-    m.args[ARG_DEVICE] = deviceId;
-    m.args[ARG_CHANNEL] = channel;
+    m.args[kArgDevice] = deviceId;
+    m.args[kArgChannel] = channel;
     return m;
 }
 
@@ -49,7 +49,7 @@ void notifyGui(int type, int subType, intptr_t a3 = 0, intptr_t a4 = 0, intptr_t
 // A text field takes 255 bytes; a longer path would name another file, so it is refused.
 bool fitsText(const QByteArray& text)
 {
-    return !text.isEmpty() && text.size() < PROCESS_MESSAGE_TEXT;
+    return !text.isEmpty() && text.size() < kProcessMessageText;
 }
 
 CPreviewHandle* g_instance = nullptr;
@@ -88,7 +88,7 @@ CPreviewHandle::~CPreviewHandle()
 void CPreviewHandle::startPreview(int deviceId, int channel, int window, int stream, int opening)
 {
     CWndState* state = liveWindow(window);
-    for (int i = 0; !state && i < WINDOW_LOOKUPS; ++i) {
+    for (int i = 0; !state && i < kWindowLookups; ++i) {
         std::this_thread::sleep_for(
             std::chrono::milliseconds(CTiming::instance().previewWindowWaitMs));
         state = liveWindow(window);
@@ -127,7 +127,7 @@ void CPreviewHandle::stopPreviewByWnd(int window)
 
 void CPreviewHandle::stopPreview(int deviceId, int channel)
 {
-    for (int i = 0; i < LIVE_WINDOWS; ++i) {
+    for (int i = 0; i < kLiveWindows; ++i) {
         const CWndState* state = liveWindow(i);
         if (state && state->openWord() != 0 && state->deviceId() == deviceId &&
             state->channel() == channel) {
@@ -139,7 +139,7 @@ void CPreviewHandle::stopPreview(int deviceId, int channel)
 
 void CPreviewHandle::stopAllLive()
 {
-    for (int i = 0; i < LIVE_WINDOWS; ++i) {
+    for (int i = 0; i < kLiveWindows; ++i) {
         CWndState* state = liveWindow(i);
         if (!state || state->playState() != 1)
             continue;
@@ -175,7 +175,7 @@ void CPreviewHandle::closeDevice(int deviceId)
 
 void CPreviewHandle::releaseDeviceWindows(int deviceId, int flag)
 {
-    for (int i = 0; i < LIVE_WINDOWS; ++i) {
+    for (int i = 0; i < kLiveWindows; ++i) {
         CWndState* state = liveWindow(i);
         if (state && state->deviceId() == deviceId)
             state->reset();
@@ -192,7 +192,7 @@ void CPreviewHandle::stopTalk(int deviceId)
 void CPreviewHandle::startPlanRecord(int window, const std::string& folder)
 {
     const CWndState* state = liveWindow(window);
-    if (!state || state->openWord() != 1 || folder.empty() || folder.size() >= PROCESS_MESSAGE_TEXT)
+    if (!state || state->openWord() != 1 || folder.empty() || folder.size() >= kProcessMessageText)
         return;
     ProcessMessage m =
         message(Msg::Monitor::kStartPlanRecord, MSG_REQUEST, state->deviceId(), state->channel());
@@ -408,8 +408,8 @@ bool CPreviewHandle::stopTour()
 
 void CPreviewHandle::onReply(const ProcessMessage& request, const ProcessMessage& reply)
 {
-    const int deviceId = int(request.args[ARG_DEVICE]);
-    const int channel = int(request.args[ARG_CHANNEL]);
+    const int deviceId = int(request.args[kArgDevice]);
+    const int channel = int(request.args[kArgChannel]);
     CDataCenter* center = CDataCenter::instance();
     const QString key = CDataCenter::channelKey(deviceId, channel);
     int open = 0;
@@ -430,7 +430,7 @@ void CPreviewHandle::onReply(const ProcessMessage& request, const ProcessMessage
     case Msg::Monitor::kCloseChannel: {
         if (!center->findDevice(deviceId) || (paired && open != 0))
             break;
-        for (int i = 0; i < LIVE_WINDOWS; ++i) {
+        for (int i = 0; i < kLiveWindows; ++i) {
             CWndState* state = liveWindow(i);
             if (!state || state->openWord() == 0 || state->deviceId() != deviceId ||
                 state->channel() != channel)
@@ -442,7 +442,7 @@ void CPreviewHandle::onReply(const ProcessMessage& request, const ProcessMessage
         break;
     }
     case Msg::Monitor::kCloseDevice:
-        if (reply.result == 0 && request.args[ARG_CHANNEL] != 0) {
+        if (reply.result == 0 && request.args[kArgChannel] != 0) {
             ProcessMessage m = message(Msg::Login::kLogoutDevice, MSG_NOTIFY, deviceId, 0);
             CAppThread::post(m);
         }
@@ -481,14 +481,14 @@ void CPreviewHandle::onNotify(const ProcessMessage& message)
 
 void CPreviewHandle::onDeviceConnection(const ProcessMessage& m)
 {
-    const int deviceId = int(m.args[ARG_DEVICE]);
+    const int deviceId = int(m.args[kArgDevice]);
     const int oldHandle = int(m.args[7]);
     CDataCenter* center = CDataCenter::instance();
     if (!center->findDevice(deviceId) || center->deviceLoginState(deviceId) == 2)
         return;
     if (oldHandle == 0)
         return;
-    for (int i = 0; i < LIVE_WINDOWS; ++i) {
+    for (int i = 0; i < kLiveWindows; ++i) {
         CWndState* state = liveWindow(i);
         if (!state || state->opening() != 1 || state->deviceId() != deviceId)
             continue;
@@ -538,8 +538,8 @@ void CPreviewHandle::onVideoOpened(const ProcessMessage& m)
 
 void CPreviewHandle::onRecordClosed(const ProcessMessage& m)
 {
-    const int deviceId = int(m.args[ARG_DEVICE]);
-    const int channel = int(m.args[ARG_CHANNEL]);
+    const int deviceId = int(m.args[kArgDevice]);
+    const int channel = int(m.args[kArgChannel]);
     const int endKind = int(m.args[1]);
     const int window = int(m.args[2]);
     CClientContext& context = CClientContext::instance();
@@ -561,13 +561,13 @@ void CPreviewHandle::onRecordClosed(const ProcessMessage& m)
     const QFileInfo file(path);
     if (!file.exists() || !file.isFile())
         return;
-    if (file.size() <= SMALLEST_RECORD) {
+    if (file.size() <= kSmallestRecord) {
         QFile::remove(path);
         return;
     }
     CLocalRecordRow row;
     row.deviceId = device->ID;
-    row.type = RECORD_TYPE_LOCAL;
+    row.type = kRecordTypeLocal;
     row.channel = uint8_t(channel);
     row.window = uint8_t(window);
     row.start = int32_t(m.args[7]);

@@ -54,7 +54,7 @@ public:
     void onNotify(const ProcessMessage& message);
 
     // Files of at most this many bytes are dropped instead of indexed.
-    static constexpr qint64 SMALLEST_RECORD = 1024;
+    static constexpr qint64 kSmallestRecord = 1024;
 
 private:
     CPreviewHandle();

@@ -135,7 +135,7 @@ void CRecordMdl::diskThread()
                     active = true;
                     const QString disk = QString::fromLocal8Bit(text.c_str());
                     const int64_t margin = diskMargin(disk, settings.LeaveSpace);
-                    if (margin > COVER_MARGIN_MB) {
+                    if (margin > kCoverMarginMb) {
                         chosen = disk;
                         qDebug() << "record disk" << disk << margin;
                     }
@@ -149,7 +149,7 @@ void CRecordMdl::diskThread()
                     // The back-off waits without the settings lock, which exports need.
                     wait += timing.diskFullBackoffMs;
                 }
-                if (settings.IsCover && status <= COVER_MARGIN_MB) {
+                if (settings.IsCover && status <= kCoverMarginMb) {
                     qDebug("disk covering..");
                     if (!m_covering->isRunning())
                         m_covering->start(QThread::InheritPriority);

@@ -17,7 +17,7 @@ class CRecordMdl : public IRecordModule
 {
 public:
     // Margins at or below this many MiB above the reserve start the covering pass.
-    static constexpr int COVER_MARGIN_MB = 50;
+    static constexpr int kCoverMarginMb = 50;
 
     // One object for the process; each library start starts its disk thread again.
     static CRecordMdl* instance();

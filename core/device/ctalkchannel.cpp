@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr int STATE_LOGGED_IN = 2;
+constexpr int kStateLoggedIn = 2;
 
 // One A-law byte per 13-bit magnitude step: the encoder's low three bits never matter.
 std::array<uint8_t, 8192> makeAlawTable()
@@ -58,13 +58,13 @@ uint8_t CTalkChannel::encodeAlaw(int16_t sample)
 int CTalkChannel::buildFrame(const uint8_t* pcm, int length, uint8_t* out)
 {
     const int samples = length / 2;
-    if (!pcm || samples <= 0 || samples + FRAME_HEADER > SEND_BUFFER)
+    if (!pcm || samples <= 0 || samples + kFrameHeader > kSendBuffer)
         return 0;
-    std::memset(out, 0, SEND_BUFFER);
+    std::memset(out, 0, kSendBuffer);
     const auto& table = alawTable();
     for (int i = 0; i < samples; ++i) {
         const auto sample = int16_t(uint16_t(pcm[2 * i] | (pcm[2 * i + 1] << 8)));
-        out[FRAME_HEADER + i] = table[size_t((sample >> 3) + 4096)];
+        out[kFrameHeader + i] = table[size_t((sample >> 3) + 4096)];
     }
     out[0] = 0x00;
     out[1] = 0x00;
@@ -74,7 +74,7 @@ int CTalkChannel::buildFrame(const uint8_t* pcm, int length, uint8_t* out)
     out[5] = 0x02;
     out[6] = uint8_t(samples);
     out[7] = uint8_t(samples >> 8);
-    return samples + FRAME_HEADER;
+    return samples + kFrameHeader;
 }
 
 bool CTalkChannel::copyDevice(OVK_DeviceInfo* out) const
@@ -94,13 +94,13 @@ bool CTalkChannel::start()
     if (!copyDevice(&m_device))
         return false;
     ISocketInterFace* connector = getConnector(m_device.DeviceType, m_device.Vendor);
-    if (!connector || CDataCenter::instance()->deviceLoginState(m_deviceId) != STATE_LOGGED_IN)
+    if (!connector || CDataCenter::instance()->deviceLoginState(m_deviceId) != kStateLoggedIn)
         return false;
     const int vendor = m_device.Vendor;
     CDecodeChannelManager* decode = CDecodeChannelManager::instance();
     m_connector = connector;
     m_vendor = vendor;
-    if (!decode->startMicCapture(&CTalkChannel::onMicrophoneData, MIC_BITS, MIC_RATE, MIC_BLOCK, 0,
+    if (!decode->startMicCapture(&CTalkChannel::onMicrophoneData, kMicBits, kMicRate, kMicBlock, 0,
                                  this, vendor))
         return false;
     if (!decode->openTalkPort(m_talkPort, vendor)) {
@@ -161,7 +161,7 @@ void CTalkChannel::onMicrophoneData(const unsigned char* data, int length, void*
     if (handle == 0 || !connector)
         return;
     if (!self->m_sendBuffer)
-        self->m_sendBuffer = std::make_unique<uint8_t[]>(SEND_BUFFER);
+        self->m_sendBuffer = std::make_unique<uint8_t[]>(kSendBuffer);
     const int size = buildFrame(data, length, self->m_sendBuffer.get());
     // A block that does not fit or does not go out is dropped; talk goes on.
     if (size > 0)

@@ -15,14 +15,14 @@ class ISocketInterFace;
 class CTalkChannel
 {
 public:
-    static constexpr int CODEC_G711A = 2;
-    static constexpr int TALK_PORT = 499;
-    static constexpr int SEND_BUFFER = 4096;
-    static constexpr int FRAME_HEADER = 8;
+    static constexpr int kCodecG711a = 2;
+    static constexpr int kTalkPort = 499;
+    static constexpr int kSendBuffer = 4096;
+    static constexpr int kFrameHeader = 8;
     // Microphone blocks: 16-bit samples, 8000 per second, 640 bytes (40 ms).
-    static constexpr int MIC_BITS = 16;
-    static constexpr int MIC_RATE = 8000;
-    static constexpr int MIC_BLOCK = 640;
+    static constexpr int kMicBits = 16;
+    static constexpr int kMicRate = 8000;
+    static constexpr int kMicBlock = 640;
 
     CTalkChannel(const QByteArray& key, int deviceId);
     ~CTalkChannel();
@@ -46,7 +46,7 @@ public:
     // The G.711 A-law byte of one 16-bit sample.
     static uint8_t encodeAlaw(int16_t sample);
     // Builds the talk audio frame of length bytes of little-endian 16-bit samples into out
-    // (SEND_BUFFER bytes, cleared first); its size, or 0 when the frame would not fit.
+    // (kSendBuffer bytes, cleared first); its size, or 0 when the frame would not fit.
     static int buildFrame(const uint8_t* pcm, int length, uint8_t* out);
 
     static void onMicrophoneData(const unsigned char* data, int length, void* user);
@@ -59,9 +59,9 @@ private:
     const QByteArray m_key;
     const int m_deviceId;
     int m_reserved[2] = {-1, -1};
-    int m_codec = CODEC_G711A;
+    int m_codec = kCodecG711a;
     std::atomic<int> m_talkHandle{0};
-    const int m_talkPort = TALK_PORT;
+    const int m_talkPort = kTalkPort;
     OVK_DeviceInfo m_device{};
     // What the capture and device-audio threads read while talk is on.
     std::atomic<ISocketInterFace*> m_connector{nullptr};

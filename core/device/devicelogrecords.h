@@ -25,10 +25,10 @@ struct DeviceLogEntry
 
 struct DeviceLogResult
 {
-    static constexpr int PAGE_ENTRIES = 128;
+    static constexpr int kPageEntries = 128;
 
     int32_t count;
-    DeviceLogEntry entries[PAGE_ENTRIES];
+    DeviceLogEntry entries[kPageEntries];
 };
 
 static_assert(sizeof(DeviceLogQuery) == 72);

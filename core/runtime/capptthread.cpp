@@ -59,8 +59,8 @@ void dispatchNotification(const ProcessMessage& m)
 {
     const CFrameParts& parts = CFrameParts::instance();
     const CClientContext& context = CClientContext::instance();
-    const intptr_t device = m.args[ARG_DEVICE];
-    const intptr_t channel = m.args[ARG_CHANNEL];
+    const intptr_t device = m.args[kArgDevice];
+    const intptr_t channel = m.args[kArgChannel];
     const auto text1 = reinterpret_cast<intptr_t>(m.text1);
     switch (m.code) {
     case Msg::App::kDeviceConnection:
@@ -128,7 +128,7 @@ CAppThread::CAppThread()
     const CFrameParts& parts = CFrameParts::instance();
     callIfSet(parts.createNativeConnector);
     if (parts.createDecodeChannels)
-        parts.createDecodeChannels(DECODE_CHANNELS);
+        parts.createDecodeChannels(kDecodeChannels);
     CClientContext& context = CClientContext::instance();
     context.logic()->setUpcall(onLogicUpcall, &context);
     start();

@@ -26,7 +26,7 @@ public:
     // Delivers one message as the pump does.
     static void dispatch(const ProcessMessage& message);
 
-    static constexpr int DECODE_CHANNELS = 320;
+    static constexpr int kDecodeChannels = 320;
 
 protected:
     void run() override;

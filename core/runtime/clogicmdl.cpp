@@ -127,7 +127,7 @@ void CLogicMdl::onNotify(const ProcessMessage& message)
     notice.code = Msg::Monitor::kDeviceGone;
     notice.source = MODULE_HUB;
     notice.destination = MODULE_MONITOR;
-    notice.args[ARG_DEVICE] = message.args[ARG_DEVICE];
+    notice.args[kArgDevice] = message.args[kArgDevice];
     if (m_monitor)
         m_monitor->enqueue(notice);
     notice.code = Msg::DevControl::kDeviceGone;

@@ -11,7 +11,7 @@ void CWndState::reset()
     m_reserved = false;
     m_deviceId = 0;
     m_channel = 0;
-    m_speed = NORMAL_SPEED;
+    m_speed = kNormalSpeed;
     m_sessionId = 0;
     m_manualRecording = false;
     m_sound = false;

@@ -7,7 +7,7 @@
 class CWndState
 {
 public:
-    static constexpr int NORMAL_SPEED = 1024;
+    static constexpr int kNormalSpeed = 1024;
 
     explicit CWndState(int index) : m_index(index) {}
 

@@ -4,9 +4,9 @@
 
 CWndStateTables::CWndStateTables()
 {
-    for (int n = 0; n < LIVE_WINDOWS; ++n)
+    for (int n = 0; n < kLiveWindows; ++n)
         bindPreviewWindow(0, n);
-    for (int n = 0; n < PLAYBACK_WINDOWS; ++n)
+    for (int n = 0; n < kPlaybackWindows; ++n)
         m_playback.emplace(n, std::make_unique<CWndState>(n));
 }
 

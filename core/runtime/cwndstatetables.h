@@ -12,8 +12,8 @@
 class CWndStateTables
 {
 public:
-    static constexpr int LIVE_WINDOWS = 256;
-    static constexpr int PLAYBACK_WINDOWS = 64;
+    static constexpr int kLiveWindows = 256;
+    static constexpr int kPlaybackWindows = 64;
 
     CWndStateTables();
 

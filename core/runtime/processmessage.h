@@ -23,10 +23,10 @@ enum ModuleId : int32_t
     MODULE_LOGIN = 7,
 };
 
-constexpr int PROCESS_MESSAGE_ARGS = 10;
-constexpr int PROCESS_MESSAGE_TEXT = 256;
-constexpr int ARG_CHANNEL = 0;
-constexpr int ARG_DEVICE = 6;
+constexpr int kProcessMessageArgs = 10;
+constexpr int kProcessMessageText = 256;
+constexpr int kArgChannel = 0;
+constexpr int kArgDevice = 6;
 
 struct ProcessMessage
 {
@@ -35,9 +35,9 @@ struct ProcessMessage
     int32_t sequence = 0;
     int32_t result = 0;
     // Pointer-sized, since requests carry addresses of the caller's buffers.
-    intptr_t args[PROCESS_MESSAGE_ARGS] = {};
-    char text1[PROCESS_MESSAGE_TEXT] = {};
-    char text2[PROCESS_MESSAGE_TEXT] = {};
+    intptr_t args[kProcessMessageArgs] = {};
+    char text1[kProcessMessageText] = {};
+    char text2[kProcessMessageText] = {};
     int32_t extra = 0;
     int32_t source = MODULE_HUB;
     int32_t destination = MODULE_HUB;
@@ -52,7 +52,7 @@ struct ProcessMessage
     }
 
     // Copies a text or a small record into a text field, always terminated.
-    static void setText(char (&field)[PROCESS_MESSAGE_TEXT], const char* text)
+    static void setText(char (&field)[kProcessMessageText], const char* text)
     {
         fixedtext::write(field, text);
     }

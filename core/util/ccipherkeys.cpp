@@ -8,8 +8,8 @@
 
 namespace {
 
-const char* const DEFAULT_DEVICE_KEY = "68744614FB6EC152";
-const char* const DEFAULT_USER_KEY = "9C52C30E757CA9FD";
+const char* const kDefaultDeviceKey = "68744614FB6EC152";
+const char* const kDefaultUserKey = "9C52C30E757CA9FD";
 
 struct Keys
 {
@@ -20,7 +20,7 @@ struct Keys
 QByteArray keyFrom(const QSettings& settings, const char* name, const char* fallback)
 {
     const QByteArray configured = QByteArray::fromHex(settings.value(name).toByteArray());
-    return configured.size() == CCipherKeys::KEY_SIZE ? configured : QByteArray::fromHex(fallback);
+    return configured.size() == CCipherKeys::kKeySize ? configured : QByteArray::fromHex(fallback);
 }
 
 // Read once per settings file: the store reads every password at load.
@@ -34,8 +34,8 @@ Keys keysOfHome()
     if (it != cache.constEnd())
         return *it;
     const QSettings settings(file, QSettings::IniFormat);
-    Keys keys{keyFrom(settings, "Cipher/DeviceKey", DEFAULT_DEVICE_KEY),
-              keyFrom(settings, "Cipher/UserKey", DEFAULT_USER_KEY)};
+    Keys keys{keyFrom(settings, "Cipher/DeviceKey", kDefaultDeviceKey),
+              keyFrom(settings, "Cipher/UserKey", kDefaultUserKey)};
     cache.insert(file, keys);
     return keys;
 }

@@ -8,7 +8,7 @@
 class CCipherKeys
 {
 public:
-    static constexpr int KEY_SIZE = 8;
+    static constexpr int kKeySize = 8;
 
     static QByteArray deviceKey();
     static QByteArray userKey();

@@ -9,8 +9,8 @@
 
 namespace {
 
-constexpr char UPPER_DIGITS[] = "0123456789ABCDEF";
-constexpr char LOWER_DIGITS[] = "0123456789abcdef";
+constexpr char kUpperDigits[] = "0123456789ABCDEF";
+constexpr char kLowerDigits[] = "0123456789abcdef";
 
 bool encipher(const QByteArray& key, const char* plain, char* out, size_t outSize)
 {
@@ -26,8 +26,8 @@ bool encipher(const QByteArray& key, const char* plain, char* out, size_t outSiz
     CBlowfish(reinterpret_cast<const uint8_t*>(key.constData()), size_t(key.size()))
         .encrypt(bytes, padded);
     for (size_t i = 0; i < padded; ++i) {
-        out[2 * i] = UPPER_DIGITS[bytes[i] >> 4];
-        out[2 * i + 1] = UPPER_DIGITS[bytes[i] & 0xF];
+        out[2 * i] = kUpperDigits[bytes[i] >> 4];
+        out[2 * i + 1] = kUpperDigits[bytes[i] & 0xF];
     }
     out[2 * padded] = '\0';
     return true;
@@ -103,7 +103,7 @@ void md5Hex(char* out, const char* text, int mode)
         return;
     uint8_t digest[16];
     md5Digest(digest, text, std::strlen(text));
-    const char* digits = (mode == 1 || mode == 3) ? UPPER_DIGITS : LOWER_DIGITS;
+    const char* digits = (mode == 1 || mode == 3) ? kUpperDigits : kLowerDigits;
     const int first = mode < 2 ? 4 : 0;
     const int count = mode < 2 ? 8 : 16;
     for (int i = 0; i < count; ++i) {

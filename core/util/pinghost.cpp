@@ -14,11 +14,11 @@
 
 namespace {
 
-constexpr size_t REQUEST_SIZE = 40;
-constexpr size_t ANSWER_BUFFER = 1024;
-constexpr uint8_t ECHO_REQUEST = 8;
-constexpr uint8_t ECHO_REPLY = 0;
-constexpr uint8_t TIME_EXCEEDED = 11;
+constexpr size_t kRequestSize = 40;
+constexpr size_t kAnswerBuffer = 1024;
+constexpr uint8_t kEchoRequest = 8;
+constexpr uint8_t kEchoReply = 0;
+constexpr uint8_t kTimeExceeded = 11;
 
 uint16_t read16(const uint8_t* p)
 {
@@ -50,21 +50,21 @@ private:
 
 void buildRequest(uint8_t* packet, uint16_t identifier, uint16_t sequence)
 {
-    std::memset(packet, 0, REQUEST_SIZE);
-    packet[0] = ECHO_REQUEST;
+    std::memset(packet, 0, kRequestSize);
+    packet[0] = kEchoRequest;
     packet[4] = uint8_t(identifier >> 8);
     packet[5] = uint8_t(identifier);
     packet[6] = uint8_t(sequence >> 8);
     packet[7] = uint8_t(sequence);
-    std::memset(packet + 8, 'E', REQUEST_SIZE - 8);
-    const uint16_t sum = internetChecksum(packet, REQUEST_SIZE);
+    std::memset(packet + 8, 'E', kRequestSize - 8);
+    const uint16_t sum = internetChecksum(packet, kRequestSize);
     std::memcpy(packet + 2, &sum, sizeof sum);
 }
 
 // A time-exceeded answer to a datagram socket's request arrives on its error queue.
 bool errorQueueHoldsTimeExceeded(int fd)
 {
-    uint8_t data[ANSWER_BUFFER];
+    uint8_t data[kAnswerBuffer];
     uint8_t control[512];
     iovec io{data, sizeof data};
     msghdr message{};
@@ -78,7 +78,7 @@ bool errorQueueHoldsTimeExceeded(int fd)
         if (c->cmsg_level != IPPROTO_IP || c->cmsg_type != IP_RECVERR)
             continue;
         const auto* error = reinterpret_cast<const sock_extended_err*>(CMSG_DATA(c));
-        if (error->ee_origin == SO_EE_ORIGIN_ICMP && error->ee_type == TIME_EXCEEDED)
+        if (error->ee_origin == SO_EE_ORIGIN_ICMP && error->ee_type == kTimeExceeded)
             return true;
     }
     return false;
@@ -109,7 +109,7 @@ PingOutcome waitForAnswer(int fd, bool raw, const in_addr& destination, uint16_t
                 return PingOutcome::Answered;
             continue;
         }
-        uint8_t answer[ANSWER_BUFFER];
+        uint8_t answer[kAnswerBuffer];
         sockaddr_in from{};
         socklen_t fromLength = sizeof from;
         const ssize_t got = recvfrom(fd, answer, sizeof answer, MSG_DONTWAIT,
@@ -123,7 +123,7 @@ PingOutcome waitForAnswer(int fd, bool raw, const in_addr& destination, uint16_t
             continue;
         // An echo reply from another address answers some other ping of this process.
         const size_t offset = raw ? size_t(answer[0] & 0x0F) * 4 : 0;
-        if (answer[offset] == ECHO_REPLY && from.sin_addr.s_addr != destination.s_addr)
+        if (answer[offset] == kEchoReply && from.sin_addr.s_addr != destination.s_addr)
             continue;
         return PingOutcome::Answered;
     }
@@ -156,14 +156,14 @@ bool isEchoAnswer(const uint8_t* datagram, size_t length, bool withIpHeader, uin
     if (length < icmp + 8)
         return false;
     size_t quoted = icmp;
-    if (datagram[icmp] == TIME_EXCEEDED) {
+    if (datagram[icmp] == kTimeExceeded) {
         const size_t innerIp = icmp + 8;
         if (length < innerIp + 1)
             return false;
         quoted = innerIp + size_t(datagram[innerIp] & 0x0F) * 4;
-        if (length < quoted + 8 || datagram[quoted] != ECHO_REQUEST)
+        if (length < quoted + 8 || datagram[quoted] != kEchoRequest)
             return false;
-    } else if (datagram[icmp] != ECHO_REPLY) {
+    } else if (datagram[icmp] != kEchoReply) {
         return false;
     }
     return read16(datagram + quoted + 4) == identifier && read16(datagram + quoted + 6) == sequence;
@@ -198,7 +198,7 @@ PingOutcome pingHostDetailed(const char* host, int timeoutMs)
 
     const uint16_t sequence = 0;
     uint16_t identifier = uint16_t(getpid() & 0xFFFF);
-    uint8_t request[REQUEST_SIZE];
+    uint8_t request[kRequestSize];
     buildRequest(request, identifier, sequence);
     sockaddr_in to{};
     to.sin_family = AF_INET;

@@ -168,7 +168,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     ProcessMessage m;
     m.kind = MSG_REQUEST;
-    m.args[ARG_DEVICE] = gDeviceId;
+    m.args[kArgDevice] = gDeviceId;
     m.args[0] = h.channel;
     m.args[1] = code;
     m.args[2] = bytes;

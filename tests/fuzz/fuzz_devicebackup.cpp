@@ -67,7 +67,7 @@ Home& home()
         made->table = std::make_unique<CSqlStore>(
             QStringLiteral("fuzz-devices"),
             [] {
-                return CUserDataFolder::fileIn(QString::fromLatin1(CDeviceInfoManager::FILE_NAME));
+                return CUserDataFolder::fileIn(QString::fromLatin1(CDeviceInfoManager::kFileName));
             },
             [](QSqlDatabase&) {});
         g_home = made;
@@ -107,7 +107,7 @@ QList<QVariantList> rows()
 void writeDump(const QByteArray& bytes)
 {
     QFile file(home().dumpFolder + QStringLiteral("/") +
-               QString::fromLatin1(CDeviceDump::FILE_NAME));
+               QString::fromLatin1(CDeviceDump::kFileName));
     check(file.open(QIODevice::WriteOnly | QIODevice::Truncate), "dump not written");
     check(file.write(bytes) == bytes.size(), "dump not written");
 }
@@ -180,7 +180,7 @@ std::vector<std::string> ulpFuzzSeeds()
     auto dumpOfStore = [&] {
         check(h.store->exportDevices(h.dumpFolder) == 0, "dump not exported");
         QFile file(h.dumpFolder + QStringLiteral("/") +
-                   QString::fromLatin1(CDeviceDump::FILE_NAME));
+                   QString::fromLatin1(CDeviceDump::kFileName));
         check(file.open(QIODevice::ReadOnly), "dump not read back");
         seeds.push_back(file.readAll().toStdString());
     };

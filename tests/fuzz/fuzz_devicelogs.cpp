@@ -208,7 +208,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         ProcessMessage m;
         m.kind = MSG_REQUEST;
         m.code = Msg::Configure::kDeviceLog;
-        m.args[ARG_DEVICE] = gDeviceId;
+        m.args[kArgDevice] = gDeviceId;
         m.args[2] = data[1 + i] % 3;
         m.args[7] = 0;
         m.args[8] = INT32_MAX;

@@ -196,7 +196,7 @@ TEST_F(NativeRecords, SearchesBeyondTheRingWaitForAFreeWorker)
     sim->setAnswerDelay(20);
     CTiming::instance().nativeFindFileMs = 15000;
     Searches seen;
-    const int searches = 2 * CRQConnect::SEARCH_WORKERS + 5;
+    const int searches = 2 * CRQConnect::kSearchWorkers + 5;
     for (int i = 0; i < searches; ++i)
         ASSERT_EQ(
             connector->findRecordFiles(query(0, day, day + 86399), &Searches::onResult, &seen), 0);

@@ -140,7 +140,7 @@ TEST_F(CloudLoginTest, DeviceChangesGoToTheServiceFirst)
     ASSERT_EQ(onAccount.size(), 4u);
     EXPECT_EQ(onAccount[3].serial, "SN9");
     EXPECT_EQ(onAccount[3].name, "Hall");
-    EXPECT_EQ(onAccount[3].address, CCloudClient::PLACEHOLDER_ADDRESS);
+    EXPECT_EQ(onAccount[3].address, CCloudClient::kPlaceholderAddress);
     EXPECT_EQ(onAccount[3].port, "34567");
     EXPECT_EQ(onAccount[3].password, "dp");
 
@@ -188,7 +188,7 @@ TEST_F(CloudLoginTest, UpdateCheckAsksTheConfiguredServerAndLeavesTheAccountsAlo
     ASSERT_GT(updatePort, 0);
     {
         QSettings settings(CAppHome::globalSettingsFile(), QSettings::IniFormat);
-        settings.setValue(CCloudClient::UPDATE_SERVER_KEY,
+        settings.setValue(CCloudClient::kUpdateServerKey,
                           QStringLiteral("127.0.0.1:%1").arg(updatePort));
     }
     ASSERT_EQ(cloudLogin("alice", "secret"), OVK_SUCCESS);

@@ -88,7 +88,7 @@ TEST_F(DataCenterTest, AddRefusesTakenNamesAndUnknownGroupsWithoutStoring)
 TEST_F(DataCenterTest, BothAddsStopAtOneThousandDevices)
 {
     CDeviceInfoManager& store = CDeviceInfoManager::instance();
-    for (int i = 0; i < CDataCenter::MAX_DEVICES; ++i) {
+    for (int i = 0; i < CDataCenter::kMaxDevices; ++i) {
         OVK_DeviceInfo d;
         std::snprintf(d.Name, sizeof d.Name, "cam%d", i);
         ASSERT_TRUE(store.addDevice(&d));
@@ -96,7 +96,7 @@ TEST_F(DataCenterTest, BothAddsStopAtOneThousandDevices)
     m_queue.clear();
     EXPECT_EQ(addByIp("10.0.0.1", "one more"), OVK_SUCCESS_AFTER_RESTART);
     EXPECT_EQ(OVK_Client_AddDeviceByID("S1_M1", "admin", "", 0, "x", 0), OVK_SUCCESS_AFTER_RESTART);
-    EXPECT_EQ(center()->deviceCount(), CDataCenter::MAX_DEVICES);
+    EXPECT_EQ(center()->deviceCount(), CDataCenter::kMaxDevices);
     EXPECT_TRUE(m_queue.calls().empty());
 }
 
@@ -469,7 +469,7 @@ TEST_F(DataCenterTest, LoginChangesAreWrittenBackOnNotification)
     ProcessMessage changed;
     changed.kind = MSG_NOTIFY;
     changed.code = 8;
-    changed.args[ARG_DEVICE] = id;
+    changed.args[kArgDevice] = id;
     CFrameParts::instance().dataCenterNotify(changed);
     // What a new run of the program reads from the file.
     CDeviceInfoManager::instance().loadDevices();

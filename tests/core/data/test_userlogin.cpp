@@ -27,7 +27,7 @@ protected:
     {
         return OVK_Client_UserLogin(name, password, OVK_PLATFORM_LOCAL, nullptr);
     }
-    static const char* adminPassword() { return CUserInfoManager::ADMIN_PASSWORD_DEFAULT; }
+    static const char* adminPassword() { return CUserInfoManager::kAdminPasswordDefault; }
 
     bool waitForLoads(size_t count)
     {

@@ -89,7 +89,7 @@ TEST_F(UserStoreTest, AdministratorPasswordComesFromTheGlobalSettings)
 {
     {
         QSettings settings(CAppHome::globalSettingsFile(), QSettings::IniFormat);
-        settings.setValue(CUserInfoManager::ADMIN_PASSWORD_KEY, "chosen");
+        settings.setValue(CUserInfoManager::kAdminPasswordKey, "chosen");
     }
     EXPECT_STREQ(fresh().findUser("admin")->Password, "chosen");
 }

@@ -14,8 +14,8 @@ ProcessMessage deviceAlarm(int device, int channel, int kind, int state, int64_t
     ProcessMessage m;
     m.kind = MSG_NOTIFY;
     m.code = 2;
-    m.args[ARG_DEVICE] = device;
-    m.args[ARG_CHANNEL] = channel;
+    m.args[kArgDevice] = device;
+    m.args[kArgChannel] = channel;
     m.args[1] = kind;
     m.args[2] = state;
     m.args[7] = intptr_t(time);

@@ -44,7 +44,7 @@ protected:
         CFrameParts::instance().previewReply = [this](const ProcessMessage& request,
                                                       const ProcessMessage& reply) {
             std::lock_guard lock(m_mutex);
-            m_replies.push_back({int(request.code), int(request.args[ARG_DEVICE]), reply.result});
+            m_replies.push_back({int(request.code), int(request.args[kArgDevice]), reply.result});
         };
         DevSimConfig config;
         DevSimDevice device;
@@ -262,7 +262,7 @@ TEST_P(TalkTest, MicrophoneReachesDeviceDeviceAudioIsHeardAndStopEndsBoth)
         ProcessMessage goingAway;
         goingAway.kind = MSG_NOTIFY;
         goingAway.code = 101;
-        goingAway.args[ARG_DEVICE] = m_id;
+        goingAway.args[kArgDevice] = m_id;
         CAppThread::post(goingAway);
     }
     ASSERT_TRUE(waitFor([&] { return m_sim->talk().state(0).talks == 0; }));
@@ -310,7 +310,7 @@ TEST_F(NullSoundTalkTest, MicrophoneKeepsRealTime)
         20000));
     const std::chrono::duration<double> took = Clock::now() - start;
     const double rate = double(received - first) / took.count();
-    const double realTime = double(CTalkChannel::MIC_RATE) / (CTalkChannel::MIC_BLOCK / 2);
+    const double realTime = double(CTalkChannel::kMicRate) / (CTalkChannel::kMicBlock / 2);
     EXPECT_LT(rate, realTime * 2);
     EXPECT_GT(rate, realTime / 2);
     const TalkService::State during = m_sim->talk().state(0);

@@ -170,7 +170,7 @@ TEST_F(DeviceRecordsTest, LostNoticeOfASessionTheRecordNoLongerNamesLeavesTheLog
         ProcessMessage lost;
         lost.kind = MSG_NOTIFY;
         lost.code = 204;
-        lost.args[ARG_DEVICE] = id;
+        lost.args[kArgDevice] = id;
         lost.args[7] = stale;
         CAppThread::post(lost);
     }

@@ -210,8 +210,8 @@ TEST_F(LiveViewTest, ClosedFilesOfAtMost1024BytesAreDeletedOthersIndexed)
         ProcessMessage m;
         m.kind = MSG_NOTIFY;
         m.code = 10;
-        m.args[ARG_DEVICE] = dev;
-        m.args[ARG_CHANNEL] = 2;
+        m.args[kArgDevice] = dev;
+        m.args[kArgChannel] = 2;
         m.args[2] = 7;
         m.args[7] = second;
         m.args[8] = second + 10;

@@ -55,7 +55,7 @@ protected:
         ProcessMessage m;
         m.kind = MSG_NOTIFY;
         m.code = 204;
-        m.args[ARG_DEVICE] = deviceId;
+        m.args[kArgDevice] = deviceId;
         CAppThread::post(m);
         ASSERT_TRUE(
             waitFor([&] { return CDataCenter::instance()->deviceLoginState(deviceId) == 0; }));
@@ -214,8 +214,8 @@ TEST_F(LiveViewEdgeTest, PtzCommandsGoToTheConfigurationModuleByRange)
             continue;
         const ProcessMessage& m = got[i++];
         EXPECT_EQ(m.code, c.code) << c.command;
-        EXPECT_EQ(m.args[ARG_DEVICE], dev);
-        EXPECT_EQ(m.args[ARG_CHANNEL], 1);
+        EXPECT_EQ(m.args[kArgDevice], dev);
+        EXPECT_EQ(m.args[kArgChannel], 1);
         EXPECT_EQ(m.args[1], c.command);
         EXPECT_EQ(m.args[2], c.arg2) << c.command;
         EXPECT_EQ(m.args[8], c.code == 261 ? 0 : 9) << c.command;

@@ -39,7 +39,7 @@ public:
         m.code = 202;
         m.source = MODULE_MONITOR;
         m.destination = MODULE_LOGIN;
-        m.args[ARG_DEVICE] = deviceId;
+        m.args[kArgDevice] = deviceId;
         postMessage(m);
     }
     std::vector<int> results()
@@ -61,7 +61,7 @@ protected:
     }
     void onReply(const ProcessMessage& reply, const ProcessMessage& request) override
     {
-        if (reply.code != 202 || request.args[ARG_DEVICE] != reply.args[ARG_DEVICE])
+        if (reply.code != 202 || request.args[kArgDevice] != reply.args[kArgDevice])
             return;
         std::lock_guard lock(m_mutex);
         m_results.push_back(reply.result);
@@ -161,7 +161,7 @@ protected:
         ProcessMessage m;
         m.kind = MSG_NOTIFY;
         m.code = 204;
-        m.args[ARG_DEVICE] = device;
+        m.args[kArgDevice] = device;
         m.args[7] = handle;
         CAppThread::post(m);
     }

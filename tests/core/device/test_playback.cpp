@@ -392,8 +392,8 @@ TEST_F(PlaybackTest, SecondDownloadOfAChannelIsRefusedAndAStoppedOneReportsMinus
     EXPECT_EQ(rowsOf(11).front().text, got[1].path);
 
     // Stuck at 30 %: the stall rule reports it as stalled, again and again.
-    ASSERT_TRUE(waitFor([&] { return progress(IPlaybackListener::EVENT_STALLED).size() >= 2; }));
-    EXPECT_EQ(progress(IPlaybackListener::EVENT_STALLED).front().args[ARG_DEVICE], id);
+    ASSERT_TRUE(waitFor([&] { return progress(IPlaybackListener::kEventStalled).size() >= 2; }));
+    EXPECT_EQ(progress(IPlaybackListener::kEventStalled).front().args[kArgDevice], id);
 
     OVK_Client_StopDownloadRecordFile(id);
     ASSERT_TRUE(waitFor([&] { return rows(OVK_MSG_VIDEO, 11).size() == 2; }));
@@ -419,7 +419,7 @@ TEST_F(PlaybackTest, DownloadStuckNearItsEndCountsAsFinished)
         const auto p = rows(OVK_MSG_VIDEO, 10);
         return !p.empty() && p.back().a8 == 1000;
     }));
-    EXPECT_TRUE(progress(IPlaybackListener::EVENT_STALLED).empty());
+    EXPECT_TRUE(progress(IPlaybackListener::kEventStalled).empty());
     EXPECT_EQ(m_sim->records().activePlaybacks(0), 1); // nothing is stopped
 }
 
@@ -437,7 +437,7 @@ TEST_F(PlaybackTest, DevicePlaybackReportsPositionsAndObeysItsControls)
     EXPECT_EQ(rows(OVK_MSG_VIDEO, 13).front().a8, 1);
     int32_t state = 0;
     EXPECT_EQ(OVK_Client_GetPlayStatus(kWindow, &state), 1);
-    EXPECT_EQ(state, CPlaybackHandle::PLAY_DEVICE);
+    EXPECT_EQ(state, CPlaybackHandle::kPlayDevice);
     EXPECT_EQ(OVK_Client_GetPlaySpeed(kWindow), OVK_ERR_NOTHING_OPEN);
 
     // Played times follow the capture times of the file.
@@ -448,7 +448,7 @@ TEST_F(PlaybackTest, DevicePlaybackReportsPositionsAndObeysItsControls)
 
     OVK_Client_PasuePlayback(kWindow);
     ASSERT_TRUE(waitFor([&] { return m_sim->records().lastControl(0).first == VTW_PB_PAUSE; }));
-    EXPECT_EQ(OVK_Client_GetPlaybackStatus(kWindow), CPlaybackHandle::OPEN_PAUSED);
+    EXPECT_EQ(OVK_Client_GetPlaybackStatus(kWindow), CPlaybackHandle::kOpenPaused);
     EXPECT_EQ(OVK_Client_FastPlayback(kWindow), 0); // not while paused
     // Paused, the played time stands still: three reports in a row agree.
     ASSERT_TRUE(waitFor([&] {

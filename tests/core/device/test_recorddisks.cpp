@@ -205,8 +205,8 @@ TEST_F(RecordDiskTest, PlanRecordsWhileTheDiskHasRoomAndStopsWhenFull)
     ProcessMessage move;
     move.kind = MSG_REQUEST;
     move.code = 159;
-    move.args[ARG_DEVICE] = dev;
-    move.args[ARG_CHANNEL] = 2;
+    move.args[kArgDevice] = dev;
+    move.args[kArgChannel] = 2;
     move.args[1] = 5;
     ProcessMessage::setText(move.text1, qPrintable(m_disk.filePath("Records")));
     CAppThread::post(move);

@@ -65,8 +65,8 @@ TEST(TalkFrame, EverySampleFallsInTheIntervalOfItsCode)
 
 TEST(TalkFrame, SilentBlockMakesTheFrameDevicesExpect)
 {
-    std::vector<uint8_t> out(CTalkChannel::SEND_BUFFER, 0x77);
-    const std::vector<uint8_t> silence(CTalkChannel::MIC_BLOCK, 0);
+    std::vector<uint8_t> out(CTalkChannel::kSendBuffer, 0x77);
+    const std::vector<uint8_t> silence(CTalkChannel::kMicBlock, 0);
     ASSERT_EQ(CTalkChannel::buildFrame(silence.data(), int(silence.size()), out.data()), 328);
     const std::vector<uint8_t> header = {0x00, 0x00, 0x01, 0xFA, 0x0E, 0x02, 0x40, 0x01};
     EXPECT_EQ(std::vector<uint8_t>(out.begin(), out.begin() + 8), header);
@@ -81,7 +81,7 @@ TEST(TalkFrame, SamplesAreReadLittleEndianAndBlocksAreBounded)
 {
     const std::vector<int16_t> samples = {-32768, 32767, 1000, -1000, 0};
     const std::vector<uint8_t> pcm = littleEndian(samples);
-    std::vector<uint8_t> out(CTalkChannel::SEND_BUFFER);
+    std::vector<uint8_t> out(CTalkChannel::kSendBuffer);
     ASSERT_EQ(CTalkChannel::buildFrame(pcm.data(), int(pcm.size()), out.data()), 13);
     EXPECT_EQ(out[6], 5);
     EXPECT_EQ(out[7], 0);

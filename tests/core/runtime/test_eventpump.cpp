@@ -62,7 +62,7 @@ protected:
     {
         const size_t before = log.size();
         ProcessMessage marker = notification(26);
-        marker.args[ARG_DEVICE] = -999;
+        marker.args[kArgDevice] = -999;
         CClientContext::instance().pushUpcall(marker);
         ASSERT_TRUE(waitFor([&] { return log.size() > before; }));
     }
@@ -85,7 +85,7 @@ TEST_F(EventPump, ModuleReplyReachesThePreviewHandleOnce)
 {
     ProcessMessage request;
     request.code = 152;
-    request.args[ARG_DEVICE] = 3;
+    request.args[kArgDevice] = 3;
     CAppThread::post(request);
     ASSERT_TRUE(waitFor([&] { return replyCount() == 1; }));
     ProcessMessage remembered, reply;
@@ -94,7 +94,7 @@ TEST_F(EventPump, ModuleReplyReachesThePreviewHandleOnce)
         std::tie(remembered, reply) = previewReplies[0];
     }
     EXPECT_EQ(remembered.code, 152);
-    EXPECT_EQ(remembered.args[ARG_DEVICE], 3);
+    EXPECT_EQ(remembered.args[kArgDevice], 3);
     EXPECT_EQ(reply.result, 1);
     EXPECT_EQ(reply.sequence, remembered.sequence);
 

@@ -133,7 +133,7 @@ protected:
         m.code = code;
         m.kind = MSG_REQUEST;
         m.sequence = sequence;
-        m.args[ARG_CHANNEL] = arg0;
+        m.args[kArgChannel] = arg0;
         return m;
     }
 
@@ -238,7 +238,7 @@ TEST_F(MessageBus, ParkedRequestsResumeInOrderAfterTheLogin)
         EXPECT_EQ(reply.code, 152);
         EXPECT_EQ(reply.result, 1);
         EXPECT_EQ(reply.sequence, 100 + i);
-        EXPECT_EQ(reply.args[ARG_CHANNEL], i);
+        EXPECT_EQ(reply.args[kArgChannel], i);
         EXPECT_EQ(reply.destination, MODULE_APP);
     }
 }
@@ -263,7 +263,7 @@ TEST_F(MessageBus, DeviceGoingAwayReachesLiveViewAndDeviceControl)
     ProcessMessage note;
     note.kind = MSG_NOTIFY;
     note.code = 101;
-    note.args[ARG_DEVICE] = 7;
+    note.args[kArgDevice] = 7;
     hub->postFromApp(note);
     auto seen = [](auto* module) {
         std::lock_guard lock(module->mutex);
@@ -271,10 +271,10 @@ TEST_F(MessageBus, DeviceGoingAwayReachesLiveViewAndDeviceControl)
     };
     ASSERT_TRUE(waitFor([&] { return seen(monitor) && seen(devControl); }));
     EXPECT_EQ(monitor->notes[0].code, 174);
-    EXPECT_EQ(monitor->notes[0].args[ARG_DEVICE], 7);
+    EXPECT_EQ(monitor->notes[0].args[kArgDevice], 7);
     EXPECT_EQ(monitor->notes[0].source, MODULE_HUB);
     EXPECT_EQ(devControl->notes[0].code, 354);
-    EXPECT_EQ(devControl->notes[0].args[ARG_DEVICE], 7);
+    EXPECT_EQ(devControl->notes[0].args[kArgDevice], 7);
     EXPECT_EQ(devControl->notes[0].source, MODULE_HUB);
 }
 

@@ -84,7 +84,7 @@ TEST_F(WindowStates, ResetKeepsHandleAndIndexAndRestoresNormalSpeed)
     state.reset();
     EXPECT_EQ(state.displayHandle(), 0x99);
     EXPECT_EQ(state.index(), 9);
-    EXPECT_EQ(state.speed(), CWndState::NORMAL_SPEED);
+    EXPECT_EQ(state.speed(), CWndState::kNormalSpeed);
     EXPECT_EQ(state.openWord(), 0);
     EXPECT_EQ(state.playState(), 0);
     EXPECT_EQ(state.deviceId(), 0);
