@@ -17,20 +17,20 @@ namespace playerengine {
 
 namespace {
 
-constexpr unsigned SAMPLE_RATE = 8000;
+constexpr unsigned kSampleRate = 8000;
 // Latency asked of the device: short enough for talk, long enough not to stutter.
-constexpr unsigned OUTPUT_LATENCY_US = 100000;
-constexpr unsigned CAPTURE_LATENCY_US = 100000;
+constexpr unsigned kOutputLatencyUs = 100000;
+constexpr unsigned kCaptureLatencyUs = 100000;
 // Samples the writer hands to the device at once (40 ms).
-constexpr size_t WRITE_CHUNK = 320;
+constexpr size_t kWriteChunk = 320;
 // Decoded samples waiting for the device; older ones are dropped beyond this (250 ms), so a
 // source a little faster than the device does not build up delay.
-constexpr size_t MAX_PENDING = SAMPLE_RATE / 4;
+constexpr size_t kMaxPending = kSampleRate / 4;
 // How long the capture thread waits for data before it looks at its stop flag.
-constexpr int CAPTURE_WAIT_MS = 50;
+constexpr int kCaptureWaitMs = 50;
 // Falling this far behind the microphone's pace (a stalled device) starts the pace anew instead
 // of handing the backlog on in a burst.
-constexpr auto MAX_CAPTURE_LAG = std::chrono::milliseconds(500);
+constexpr auto kMaxCaptureLag = std::chrono::milliseconds(500);
 
 std::mutex settingsMutex;
 std::string playbackName = "default";
@@ -68,7 +68,7 @@ AVCodecContext* openDecoder(AVCodecID id)
     AVCodecContext* ctx = avcodec_alloc_context3(codec);
     if (!ctx)
         return nullptr;
-    ctx->sample_rate = SAMPLE_RATE;
+    ctx->sample_rate = kSampleRate;
     av_channel_layout_default(&ctx->ch_layout, 1);
     if (avcodec_open2(ctx, codec, nullptr) < 0)
         avcodec_free_context(&ctx);
@@ -115,7 +115,7 @@ bool AlsaAudioBackend::openOutput()
 {
     closeOutput();
     snd_pcm_t* pcm =
-        openPcm(alsaPlaybackDevice(), SND_PCM_STREAM_PLAYBACK, 0, SAMPLE_RATE, OUTPUT_LATENCY_US);
+        openPcm(alsaPlaybackDevice(), SND_PCM_STREAM_PLAYBACK, 0, kSampleRate, kOutputLatencyUs);
     if (!pcm)
         return false;
     std::lock_guard lock(m_outMutex);
@@ -153,7 +153,7 @@ void AlsaAudioBackend::writeOutput(int codec, const uint8_t* data, size_t size)
     if (!decode(codec, data, size, &m_decoded))
         return;
     m_pending.insert(m_pending.end(), m_decoded.begin(), m_decoded.end());
-    while (m_pending.size() > MAX_PENDING)
+    while (m_pending.size() > kMaxPending)
         m_pending.pop_front();
     lock.unlock();
     m_outWake.notify_one();
@@ -199,7 +199,7 @@ void AlsaAudioBackend::writerLoop(snd_pcm_t* pcm)
             m_outWake.wait(lock, [&] { return m_outStop || !m_pending.empty(); });
             if (m_outStop)
                 return;
-            const size_t n = std::min(WRITE_CHUNK, m_pending.size());
+            const size_t n = std::min(kWriteChunk, m_pending.size());
             chunk.assign(m_pending.begin(), m_pending.begin() + long(n));
             m_pending.erase(m_pending.begin(), m_pending.begin() + long(n));
         }
@@ -228,7 +228,7 @@ bool AlsaAudioBackend::startCapture(MicCallback callback, int bitsPerSample, int
     // A second start replaces the first capture.
     endCapture();
     snd_pcm_t* pcm = openPcm(alsaCaptureDevice(), SND_PCM_STREAM_CAPTURE, SND_PCM_NONBLOCK,
-                             unsigned(sampleRate), CAPTURE_LATENCY_US);
+                             unsigned(sampleRate), kCaptureLatencyUs);
     if (!pcm)
         return false;
     if (snd_pcm_start(pcm) < 0) {
@@ -270,7 +270,7 @@ void AlsaAudioBackend::readerLoop(snd_pcm_t* pcm, MicCallback callback, int fram
     Clock::time_point due = Clock::now() + blockTime;
     snd_pcm_uframes_t filled = 0;
     while (!m_captureStop) {
-        snd_pcm_wait(pcm, CAPTURE_WAIT_MS);
+        snd_pcm_wait(pcm, kCaptureWaitMs);
         snd_pcm_sframes_t n = snd_pcm_readi(pcm, block.data() + filled * 2, blockFrames - filled);
         if (n == -EAGAIN)
             continue;
@@ -289,7 +289,7 @@ void AlsaAudioBackend::readerLoop(snd_pcm_t* pcm, MicCallback callback, int fram
                 break;
         }
         const auto now = Clock::now();
-        due = now - due > MAX_CAPTURE_LAG ? now + blockTime : due + blockTime;
+        due = now - due > kMaxCaptureLag ? now + blockTime : due + blockTime;
         callback(block.data(), block.size());
     }
     snd_pcm_drop(pcm);

@@ -7,7 +7,7 @@ namespace playerengine {
 
 namespace {
 
-constexpr size_t WINDOW = 64 * 1024;
+constexpr size_t kWindow = 64 * 1024;
 
 // Up to size bytes of the file at offset; fewer at its end or on a read error.
 size_t readAt(int fd, int64_t offset, uint8_t* out, size_t size)
@@ -51,9 +51,9 @@ bool FileSource::open(const char* path)
 class FileSource::Window
 {
 public:
-    Window(int fd, int64_t fileSize) : m_fd(fd), m_fileSize(fileSize), m_buf(WINDOW) {}
+    Window(int fd, int64_t fileSize) : m_fd(fd), m_fileSize(fileSize), m_buf(kWindow) {}
 
-    // The bytes from offset to the window's end, at least need of them (need <= WINDOW) where
+    // The bytes from offset to the window's end, at least need of them (need <= kWindow) where
     // the file has them.
     size_t view(int64_t offset, size_t need, const uint8_t** data)
     {

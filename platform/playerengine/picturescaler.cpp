@@ -15,7 +15,7 @@ namespace playerengine {
 
 namespace {
 
-constexpr double PI = 3.14159265358979323846;
+constexpr double kPi = 3.14159265358979323846;
 
 bool sameColor(const Color& a, const Color& b)
 {
@@ -68,7 +68,7 @@ const AVFrame* PictureScaler::turnHue(const AVFrame* src, int hue)
     if (av_frame_get_buffer(m_hueFrame, 0) < 0 || av_frame_copy(m_hueFrame, src) < 0 ||
         av_frame_copy_props(m_hueFrame, src) < 0)
         return src;
-    const double angle = (hue - 64) / 64.0 * PI;
+    const double angle = (hue - 64) / 64.0 * kPi;
     const int c = static_cast<int>(std::lround(std::cos(angle) * 1024));
     const int s = static_cast<int>(std::lround(std::sin(angle) * 1024));
     const int cw = AV_CEIL_RSHIFT(src->width, desc->log2_chroma_w);

@@ -19,26 +19,25 @@ namespace playerengine {
 
 namespace {
 
-constexpr size_t MIN_BUFFER = 64 * 1024;
-constexpr size_t MAX_BUFFER = 64 * 1024 * 1024;
-constexpr int MAX_SPEED_LEVEL = 4;
+constexpr size_t kMinBuffer = 64 * 1024;
+constexpr size_t kMaxBuffer = 64 * 1024 * 1024;
+constexpr int kMaxSpeedLevel = 4;
 // Longest wait between two frames of a file: a gap in a recording is not waited out.
-constexpr int64_t MAX_FRAME_GAP_MS = 1000;
+constexpr int64_t kMaxFrameGapMs = 1000;
 // Falling this far behind the pace starts it anew instead of rushing to catch up.
-constexpr auto MAX_LAG = std::chrono::milliseconds(500);
+constexpr auto kMaxLag = std::chrono::milliseconds(500);
 // Stream pictures kept for stepping back; a longer group of pictures cannot be stepped through.
-constexpr size_t MAX_HISTORY_FRAMES = 300;
+constexpr size_t kMaxHistoryFrames = 300;
 
 // Milliseconds a frame captured at to waits after one captured at from. Capture times are the
 // device's word: they may go back or lie any distance apart, so the difference is taken without
-// overflow and held within [0, MAX_FRAME_GAP_MS].
+// overflow and held within [0, kMaxFrameGapMs].
 int64_t frameGapMs(int64_t from, int64_t to)
 {
     if (to <= from)
         return 0;
     const uint64_t gap = static_cast<uint64_t>(to) - static_cast<uint64_t>(from);
-    return gap > static_cast<uint64_t>(MAX_FRAME_GAP_MS) ? MAX_FRAME_GAP_MS
-                                                         : static_cast<int64_t>(gap);
+    return gap > static_cast<uint64_t>(kMaxFrameGapMs) ? kMaxFrameGapMs : static_cast<int64_t>(gap);
 }
 
 } // namespace
@@ -97,7 +96,7 @@ Error PlayerPort::setStreamMode(int mode)
 
 Error PlayerPort::openStream(size_t bufferSize)
 {
-    if (bufferSize < MIN_BUFFER || bufferSize > MAX_BUFFER)
+    if (bufferSize < kMinBuffer || bufferSize > kMaxBuffer)
         return ERR_PARAMETER;
     std::lock_guard lock(m_mutex);
     if (m_source != Source::None)
@@ -270,7 +269,7 @@ Error PlayerPort::changeSpeed(int step)
     if (m_source == Source::None)
         return ERR_ORDER;
     const int level = m_speed + step;
-    if (level > MAX_SPEED_LEVEL || level < -MAX_SPEED_LEVEL)
+    if (level > kMaxSpeedLevel || level < -kMaxSpeedLevel)
         return ERR_ORDER;
     m_speed = level;
     m_reanchor = true;
@@ -676,7 +675,7 @@ PlayerPort::Clock::time_point PlayerPort::dueTime(const Packet& packet, const Re
     const Clock::time_point due =
         w_lastDue + std::chrono::microseconds(static_cast<int64_t>(
                         std::ldexp(static_cast<double>(gap) * 1000.0, -asked.speed)));
-    return now - due > MAX_LAG ? now : due;
+    return now - due > kMaxLag ? now : due;
 }
 
 void PlayerPort::reportEndOfFile()
@@ -860,7 +859,7 @@ bool PlayerPort::decodeForward(PacketPtr packet)
     // Only paced streams (device playback) step; live ones keep nothing.
     if (!w_keepHistory || !packet->isVideo())
         return decode(*packet, true);
-    if (packet->isKey() || w_history.size() >= MAX_HISTORY_FRAMES)
+    if (packet->isKey() || w_history.size() >= kMaxHistoryFrames)
         w_history.clear();
     w_history.push_back(std::move(packet));
     // Known before the picture is shown: whoever acts on it may step back at once.
