@@ -14,7 +14,7 @@ extern "C" {
 namespace {
 
 // A whole number of tone periods per loop, so the loop has no seam.
-constexpr int LOOP_FRAMES = AudioClip::SAMPLE_RATE / AudioClip::TONE_HZ;
+constexpr int kLoopFrames = AudioClip::kSampleRate / AudioClip::kToneHz;
 
 std::vector<uint8_t> encode(AVCodecContext* ctx, const std::vector<int16_t>& samples)
 {
@@ -24,7 +24,7 @@ std::vector<uint8_t> encode(AVCodecContext* ctx, const std::vector<int16_t>& sam
     if (frame && packet) {
         frame->format = AV_SAMPLE_FMT_S16;
         frame->nb_samples = int(samples.size());
-        frame->sample_rate = AudioClip::SAMPLE_RATE;
+        frame->sample_rate = AudioClip::kSampleRate;
         av_channel_layout_default(&frame->ch_layout, 1);
         if (av_frame_get_buffer(frame, 0) == 0) {
             memcpy(frame->data[0], samples.data(), samples.size() * sizeof(int16_t));
@@ -51,16 +51,16 @@ std::shared_ptr<const AudioClip> AudioClip::make(int codec, int samplesPerFrame)
     if (!ctx)
         return nullptr;
     ctx->sample_fmt = AV_SAMPLE_FMT_S16;
-    ctx->sample_rate = AudioClip::SAMPLE_RATE;
+    ctx->sample_rate = AudioClip::kSampleRate;
     av_channel_layout_default(&ctx->ch_layout, 1);
     std::vector<std::vector<uint8_t>> frames;
     if (avcodec_open2(ctx, encoder, nullptr) == 0) {
         std::vector<int16_t> samples(static_cast<size_t>(samplesPerFrame));
-        for (int f = 0; f < LOOP_FRAMES; ++f) {
+        for (int f = 0; f < kLoopFrames; ++f) {
             for (int i = 0; i < samplesPerFrame; ++i) {
-                const double t = double(f * samplesPerFrame + i) / AudioClip::SAMPLE_RATE;
+                const double t = double(f * samplesPerFrame + i) / AudioClip::kSampleRate;
                 samples[size_t(i)] = int16_t(std::lround(
-                    AudioClip::TONE_AMPLITUDE * std::sin(2 * M_PI * AudioClip::TONE_HZ * t)));
+                    AudioClip::kToneAmplitude * std::sin(2 * M_PI * AudioClip::kToneHz * t)));
             }
             frames.push_back(encode(ctx, samples));
             if (frames.back().size() != size_t(samplesPerFrame))

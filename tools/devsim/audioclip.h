@@ -9,9 +9,9 @@
 class AudioClip
 {
 public:
-    static constexpr int SAMPLE_RATE = 8000;
-    static constexpr int TONE_HZ = 1000;
-    static constexpr int TONE_AMPLITUDE = 8000;
+    static constexpr int kSampleRate = 8000;
+    static constexpr int kToneHz = 1000;
+    static constexpr int kToneAmplitude = 8000;
 
     // codec: a stream-framing G.711 codec (16 A-law, 17 µ-law). Null for any other codec or
     // when libavcodec has no encoder for it.

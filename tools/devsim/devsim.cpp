@@ -466,7 +466,7 @@ void DevSim::handleStreamOpen(Connection* c, uint32_t sequence, const uint8_t* p
     t.stream = stream;
     t.clip = stream == 0 ? m_mainClip : m_subClip;
     if (const int codec = m_config.devices[size_t(device)].audioCodec)
-        t.audio = AudioClip::get(codec, AudioClip::SAMPLE_RATE / m_config.fps);
+        t.audio = AudioClip::get(codec, AudioClip::kSampleRate / m_config.fps);
     m_streamer->add(t);
 }
 

@@ -14,7 +14,7 @@
 namespace {
 
 constexpr int kAudioPeriodMs = 40;
-constexpr int kSamplesPerFrame = AudioClip::SAMPLE_RATE * kAudioPeriodMs / 1000;
+constexpr int kSamplesPerFrame = AudioClip::kSampleRate * kAudioPeriodMs / 1000;
 
 using netio::sendAll;
 
