@@ -1,4 +1,4 @@
-// Live-view benchmark (run by hand, not a test): 64 windows of a private Xvfb show the CIF sub
+// Live-view benchmark (run by hand, not a test): 64 windows of a private Xvfb show the kCif sub
 // streams of 16 emulated devices (4 channels each, 25 fps) through the library's exports. Prints
 // the CPU and memory of the whole process and the live latency (capture time stamped by the
 // emulator to the frame being shown: median and 99th percentile), next to what libavcodec alone
@@ -41,15 +41,15 @@ extern "C" {
 
 namespace {
 
-constexpr int DEVICES = 16;
-constexpr int CHANNELS = 4;
-constexpr int WINDOWS = DEVICES * CHANNELS;
-constexpr int FPS = 25;
-constexpr int WIDTH = 352;
-constexpr int HEIGHT = 288;
+constexpr int kDevices = 16;
+constexpr int kChannels = 4;
+constexpr int kWindows = kDevices * kChannels;
+constexpr int kFps = 25;
+constexpr int kWidth = 352;
+constexpr int kHeight = 288;
 // The emulator stamps frames in microseconds; the player reports the capture time of the frame
 // it shows in thousandths of the stamp's unit, which is then milliseconds.
-constexpr int64_t STAMP_SCALE = 1000;
+constexpr int64_t kStampScale = 1000;
 
 int64_t wallMs()
 {
@@ -98,14 +98,14 @@ Emulator startEmulator()
     if (e.pid == 0) {
         close(out[0]);
         DevSimConfig config;
-        config.fps = FPS;
-        config.subWidth = WIDTH;
-        config.subHeight = HEIGHT;
-        config.clockMs = [] { return wallMs() * STAMP_SCALE; };
-        for (int i = 0; i < DEVICES; ++i) {
+        config.fps = kFps;
+        config.subWidth = kWidth;
+        config.subHeight = kHeight;
+        config.clockMs = [] { return wallMs() * kStampScale; };
+        for (int i = 0; i < kDevices; ++i) {
             DevSimDevice d;
             d.serial = "SN" + std::to_string(i);
-            d.analogChannels = CHANNELS;
+            d.analogChannels = kChannels;
             d.users = {{"admin", "pw", false}};
             config.devices.push_back(d);
         }
@@ -113,7 +113,7 @@ Emulator startEmulator()
         std::string error;
         if (!sim.start(&error))
             _exit(1);
-        for (int i = 0; i < DEVICES; ++i) {
+        for (int i = 0; i < kDevices; ++i) {
             const int port = sim.devicePort(i);
             if (write(out[1], &port, sizeof port) != sizeof port)
                 _exit(1);
@@ -128,7 +128,7 @@ Emulator startEmulator()
         _exit(0);
     }
     close(out[1]);
-    for (int i = 0; i < DEVICES; ++i) {
+    for (int i = 0; i < kDevices; ++i) {
         int port = 0;
         if (read(out[0], &port, sizeof port) != sizeof port)
             break;
@@ -141,7 +141,7 @@ Emulator startEmulator()
 // libavcodec alone: CPU seconds per frame, decoding the emulator's clip over and over.
 double decodeOnlySecondsPerFrame()
 {
-    const auto clip = TestClip::get(WIDTH, HEIGHT, FPS);
+    const auto clip = TestClip::get(kWidth, kHeight, kFps);
     if (!clip)
         return 0;
     const AVCodec* codec = avcodec_find_decoder(AV_CODEC_ID_H264);
@@ -185,7 +185,7 @@ int main(int argc, char** argv)
     const int seconds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 10;
     // Forked before any thread exists.
     const Emulator emulator = startEmulator();
-    if (emulator.pid <= 0 || int(emulator.ports.size()) != DEVICES) {
+    if (emulator.pid <= 0 || int(emulator.ports.size()) != kDevices) {
         fprintf(stderr, "the emulator did not start\n");
         return 1;
     }
@@ -205,7 +205,7 @@ int main(int argc, char** argv)
     QDir().mkpath(folder);
     CUserDataFolder::set(folder);
     std::vector<int> ids;
-    for (int i = 0; i < DEVICES; ++i) {
+    for (int i = 0; i < kDevices; ++i) {
         OVK_DeviceInfo d;
         std::snprintf(d.Name, sizeof d.Name, "cam%d", i);
         std::strcpy(d.Address, "127.0.0.1");
@@ -229,7 +229,7 @@ int main(int argc, char** argv)
         }
         return n;
     };
-    if (!waitFor([&] { return count(OVK_MSG_DEVICE, 3, 1) >= size_t(DEVICES); }, 30000)) {
+    if (!waitFor([&] { return count(OVK_MSG_DEVICE, 3, 1) >= size_t(kDevices); }, 30000)) {
         fprintf(stderr, "devices did not log in\n");
         return 1;
     }
@@ -239,9 +239,9 @@ int main(int argc, char** argv)
     std::this_thread::sleep_for(std::chrono::seconds(1));
     const double idleCores = cpuSeconds() - idleCpuStart;
 
-    // 64 windows of 160 x 128 fill the screen; the CIF pictures are scaled into them.
+    // 64 windows of 160 x 128 fill the screen; the kCif pictures are scaled into them.
     std::vector<Window> windows;
-    for (int i = 0; i < WINDOWS; ++i) {
+    for (int i = 0; i < kWindows; ++i) {
         const Window w = XCreateSimpleWindow(display, DefaultRootWindow(display), (i % 8) * 160,
                                              (i / 8) * 128, 160, 128, 0, 0, 0);
         XMapWindow(display, w);
@@ -249,10 +249,10 @@ int main(int argc, char** argv)
         OVK_Client_CreatePlayWindow(i, intptr_t(w), 0);
     }
     XSync(display, False);
-    for (int i = 0; i < WINDOWS; ++i)
-        OVK_Client_StartPreview(ids[size_t(i / CHANNELS)], i, i % CHANNELS, 1);
-    if (!waitFor([&] { return count(OVK_MSG_VIDEO, 0, -1) >= size_t(WINDOWS); }, 30000)) {
-        fprintf(stderr, "only %zu of %d windows opened\n", count(OVK_MSG_VIDEO, 0, -1), WINDOWS);
+    for (int i = 0; i < kWindows; ++i)
+        OVK_Client_StartPreview(ids[size_t(i / kChannels)], i, i % kChannels, 1);
+    if (!waitFor([&] { return count(OVK_MSG_VIDEO, 0, -1) >= size_t(kWindows); }, 30000)) {
+        fprintf(stderr, "only %zu of %d windows opened\n", count(OVK_MSG_VIDEO, 0, -1), kWindows);
         return 1;
     }
     std::this_thread::sleep_for(std::chrono::seconds(2));
@@ -268,10 +268,10 @@ int main(int argc, char** argv)
 
     // Phase 2: latency, by watching the capture time of the frame each port shows.
     std::vector<int64_t> latencies;
-    std::vector<long long> shown(WINDOWS, 0);
+    std::vector<long long> shown(kWindows, 0);
     const auto latencyEnd = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
     while (std::chrono::steady_clock::now() < latencyEnd) {
-        for (int port = 0; port < WINDOWS; ++port) {
+        for (int port = 0; port < kWindows; ++port) {
             const long long captured = KINZO_PLAY_GetPlayedAbsTime(port);
             if (captured != shown[size_t(port)]) {
                 if (shown[size_t(port)] != 0)
@@ -282,27 +282,27 @@ int main(int argc, char** argv)
         std::this_thread::sleep_for(std::chrono::microseconds(500));
     }
 
-    for (int i = 0; i < WINDOWS; ++i)
+    for (int i = 0; i < kWindows; ++i)
         OVK_Client_StopPreviewByWnd(i);
-    waitFor([&] { return count(OVK_MSG_VIDEO, 1, -1) >= size_t(WINDOWS); }, 10000);
+    waitFor([&] { return count(OVK_MSG_VIDEO, 1, -1) >= size_t(kWindows); }, 10000);
     OVK_Client_UnInit();
     kill(emulator.pid, SIGTERM);
     waitpid(emulator.pid, nullptr, 0);
 
     const double decodeSeconds = decodeOnlySecondsPerFrame();
-    const double decodeCores = decodeSeconds * FPS * WINDOWS;
-    printf("64 live windows, CIF %dx%d at %d fps, drawn into 160x128 windows on Xvfb\n", WIDTH,
-           HEIGHT, FPS);
+    const double decodeCores = decodeSeconds * kFps * kWindows;
+    printf("64 live windows, kCif %dx%d at %d fps, drawn into 160x128 windows on Xvfb\n", kWidth,
+           kHeight, kFps);
     printf("process CPU: %.2f cores (%.3f per window); library idle before: %.3f cores\n",
-           liveCores, liveCores / WINDOWS, idleCores);
+           liveCores, liveCores / kWindows, idleCores);
     printf("memory: RSS %ld kB with 64 windows, %ld kB before (%.0f kB per window)\n", liveRss,
-           idleRss, double(liveRss - idleRss) / WINDOWS);
+           idleRss, double(liveRss - idleRss) / kWindows);
     printf("live latency, capture to shown: median %.0f ms, p99 %.0f ms over %zu frames "
            "(polled every 0.5 ms; %.1f frames/s per window seen)\n",
            percentile(latencies, 0.5), percentile(latencies, 0.99), latencies.size(),
-           double(latencies.size()) / seconds / WINDOWS);
+           double(latencies.size()) / seconds / kWindows);
     printf("libavcodec decode only, same frames: %.3f ms per frame = %.2f cores for 64 x %d fps\n",
-           decodeSeconds * 1000, decodeCores, FPS);
+           decodeSeconds * 1000, decodeCores, kFps);
     printf("ratio library / decode only: %.2f\n", decodeCores > 0 ? liveCores / decodeCores : 0.0);
     XCloseDisplay(display);
     return 0;

@@ -30,8 +30,8 @@ using namespace playerengine;
 
 namespace {
 
-constexpr int FPS = 25;
-constexpr auto RUN_TIME = std::chrono::seconds(6);
+constexpr int kFps = 25;
+constexpr auto kRunTime = std::chrono::seconds(6);
 
 struct Kind
 {
@@ -40,16 +40,16 @@ struct Kind
     int windowW, windowH; // window it is drawn into
 };
 
-constexpr Kind CIF{"CIF", 352, 288, 352, 288};
-constexpr Kind HD{"1080p", 1920, 1080, 640, 360};
+constexpr Kind kCif{"CIF", 352, 288, 352, 288};
+constexpr Kind kHd{"1080p", 1920, 1080, 640, 360};
 
 const std::vector<ClipFrame>& clipOf(const Kind& kind)
 {
     static const auto cif =
-        makeClip({STREAM_CODEC_H264, CIF.width, CIF.height, 50, 25, 25, 1700000000000, true});
+        makeClip({STREAM_CODEC_H264, kCif.width, kCif.height, 50, 25, 25, 1700000000000, true});
     static const auto hd =
-        makeClip({STREAM_CODEC_H264, HD.width, HD.height, 50, 25, 25, 1700000000000, true});
-    return kind.width == CIF.width ? cif : hd;
+        makeClip({STREAM_CODEC_H264, kHd.width, kHd.height, 50, 25, 25, 1700000000000, true});
+    return kind.width == kCif.width ? cif : hd;
 }
 
 double processCpuSeconds()
@@ -134,11 +134,11 @@ Phase measure(const std::vector<ClipFrame>& clip, int streams, const std::vector
         auto next = std::chrono::steady_clock::now();
         for (int64_t n = 0; !stop; ++n) {
             ClipFrame f = clip[n % clip.size()];
-            f.header.captureMs = 1700000000000 + n * 1000 / FPS;
+            f.header.captureMs = 1700000000000 + n * 1000 / kFps;
             const auto bytes = f.bytes();
             for (int i = 0; i < streams; ++i)
                 engine->inputData(i, bytes.data(), bytes.size());
-            next += std::chrono::milliseconds(1000 / FPS);
+            next += std::chrono::milliseconds(1000 / kFps);
             std::this_thread::sleep_until(next);
         }
     });
@@ -154,7 +154,7 @@ Phase measure(const std::vector<ClipFrame>& clip, int streams, const std::vector
     const int64_t decoded0 = totals(&PortStats::framesDecoded);
     const int64_t drawn0 = totals(&PortStats::framesDrawn);
     const auto t0 = std::chrono::steady_clock::now();
-    std::this_thread::sleep_for(RUN_TIME);
+    std::this_thread::sleep_for(kRunTime);
     const double wall =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     Phase phase;
@@ -190,7 +190,7 @@ void runStreams(benchmark::State& state, const Kind& kind)
     XSync(display, False);
 
     for (auto _ : state) {
-        const double loop = decodeOnlySecondsPerFrame(clip) * FPS;
+        const double loop = decodeOnlySecondsPerFrame(clip) * kFps;
         const Phase bare = measure(clip, streams, {}, server.pid());
         const Phase drawing = measure(clip, streams, windows, server.pid());
         const double drawCost = drawing.clientCores + drawing.serverCores;
@@ -209,12 +209,12 @@ void runStreams(benchmark::State& state, const Kind& kind)
 
 void CifStreams(benchmark::State& state)
 {
-    runStreams(state, CIF);
+    runStreams(state, kCif);
 }
 
 void HdStreams(benchmark::State& state)
 {
-    runStreams(state, HD);
+    runStreams(state, kHd);
 }
 
 } // namespace

@@ -24,11 +24,11 @@ namespace {
 
 using playerengine::PlayerEngine;
 
-constexpr int STREAM_PORT = 0;
-constexpr int FILE_PORT = 1;
-constexpr size_t BUFFER = 64 * 1024;
+constexpr int kStreamPort = 0;
+constexpr int kFilePort = 1;
+constexpr size_t kBuffer = 64 * 1024;
 // A port that has not played its input through by then hangs: a fault.
-constexpr auto LIMIT = std::chrono::seconds(30);
+constexpr auto kLimit = std::chrono::seconds(30);
 
 PlayerEngine& engine()
 {
@@ -38,7 +38,7 @@ PlayerEngine& engine()
 
 template <typename Done> void waitUntil(Done done, const char* what)
 {
-    const auto deadline = std::chrono::steady_clock::now() + LIMIT;
+    const auto deadline = std::chrono::steady_clock::now() + kLimit;
     while (!done()) {
         if (std::chrono::steady_clock::now() > deadline) {
             fprintf(stderr, "the player hangs: %s\n", what);
@@ -73,7 +73,7 @@ struct Ends
     void wait(int atLeast)
     {
         std::unique_lock lock(mutex);
-        if (!changed.wait_for(lock, LIMIT, [&] { return count >= atLeast; })) {
+        if (!changed.wait_for(lock, kLimit, [&] { return count >= atLeast; })) {
             fprintf(stderr, "the player hangs: a file never ends\n");
             abort();
         }
@@ -97,25 +97,25 @@ const std::string& filePath()
 void playStream(const uint8_t* data, size_t size, int mode, int speed, bool sound, size_t piece)
 {
     PlayerEngine& e = engine();
-    e.setStreamMode(STREAM_PORT, mode);
-    e.openStream(STREAM_PORT, BUFFER);
-    setSpeed(STREAM_PORT, speed);
+    e.setStreamMode(kStreamPort, mode);
+    e.openStream(kStreamPort, kBuffer);
+    setSpeed(kStreamPort, speed);
     if (sound)
-        e.playSound(STREAM_PORT);
-    e.startDataRecord(STREAM_PORT, "/dev/null");
-    e.play(STREAM_PORT, 0);
+        e.playSound(kStreamPort);
+    e.startDataRecord(kStreamPort, "/dev/null");
+    e.play(kStreamPort, 0);
     for (size_t at = 0; at < size; at += piece) {
         const size_t n = std::min(piece, size - at);
-        if (e.inputData(STREAM_PORT, data + at, n))
+        if (e.inputData(kStreamPort, data + at, n))
             continue;
         // Full: what is queued plays out, then the piece fits or the stream is given up.
-        waitUntil([] { return drained(STREAM_PORT); }, "a stream never drains");
-        if (!e.inputData(STREAM_PORT, data + at, n))
+        waitUntil([] { return drained(kStreamPort); }, "a stream never drains");
+        if (!e.inputData(kStreamPort, data + at, n))
             break;
     }
-    waitUntil([] { return drained(STREAM_PORT); }, "a stream never drains");
-    e.stopDataRecord(STREAM_PORT);
-    e.closeStream(STREAM_PORT);
+    waitUntil([] { return drained(kStreamPort); }, "a stream never drains");
+    e.stopDataRecord(kStreamPort);
+    e.closeStream(kStreamPort);
 }
 
 void playFile(const uint8_t* data, size_t size, int speed, float position)
@@ -126,19 +126,19 @@ void playFile(const uint8_t* data, size_t size, int speed, float position)
     fwrite(data, 1, size, f);
     fclose(f);
     PlayerEngine& e = engine();
-    if (!e.openFile(FILE_PORT, filePath().c_str()))
+    if (!e.openFile(kFilePort, filePath().c_str()))
         return;
     int seen;
     {
         std::lock_guard lock(ends.mutex);
         seen = ends.count;
     }
-    setSpeed(FILE_PORT, speed);
-    e.play(FILE_PORT, 0);
+    setSpeed(kFilePort, speed);
+    e.play(kFilePort, 0);
     ends.wait(seen + 1);
-    if (e.setPosition(FILE_PORT, position))
+    if (e.setPosition(kFilePort, position))
         ends.wait(seen + 2);
-    e.closeFile(FILE_PORT);
+    e.closeFile(kFilePort);
 }
 
 } // namespace
@@ -148,7 +148,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     PlayerEngine::setAudioDevices("null", "null");
     // The decoder's complaints about damaged pictures are the expected case here.
     av_log_set_level(AV_LOG_QUIET);
-    engine().setEndCallback(FILE_PORT, [](int) {
+    engine().setEndCallback(kFilePort, [](int) {
         std::lock_guard lock(ends.mutex);
         ++ends.count;
         ends.changed.notify_all();
@@ -181,7 +181,7 @@ std::vector<std::string> ulpFuzzSeeds()
         seeds.push_back(std::string("\x08\xff\x00", 3) + stream); // live, whole, normal speed
         seeds.push_back(std::string("\x19\x05\x80", 3) + stream); // playback, sound, pieces
         seeds.push_back(std::string("\x0f\x00\xff", 3) + stream); // playback, fast, bytes
-        while (!stream.empty() && longer.size() <= BUFFER)
+        while (!stream.empty() && longer.size() <= kBuffer)
             longer += stream;
     }
     // More than the stream's buffer takes at once and than one window of the file's index.

@@ -7,7 +7,7 @@
 
 namespace {
 
-constexpr int64_t START_MS = 1700000000000;
+constexpr int64_t kStartMs = 1700000000000;
 
 } // namespace
 
@@ -33,7 +33,7 @@ std::vector<std::string> clipStreams()
         std::string mixed;
         for (size_t i = 0; i < frames.size() && i < 4; ++i) {
             const uint8_t kind = frames[i].key ? STREAM_FRAME_KEY : STREAM_FRAME_DELTA;
-            const int64_t ms = START_MS + static_cast<int64_t>(i) * 200;
+            const int64_t ms = kStartMs + static_cast<int64_t>(i) * 200;
             mixed += framedBytes(STREAM_CODEC_H264, kind, 0, ms, frames[i].data);
             if (tone)
                 mixed += framedBytes(STREAM_CODEC_G711A, STREAM_FRAME_AUDIO, 0, ms,
@@ -44,14 +44,14 @@ std::vector<std::string> clipStreams()
         for (size_t i = 0; i < frames.size(); ++i)
             all += framedBytes(STREAM_CODEC_H264,
                                frames[i].key ? STREAM_FRAME_KEY : STREAM_FRAME_DELTA, 2,
-                               START_MS + static_cast<int64_t>(i) * 200, frames[i].data);
+                               kStartMs + static_cast<int64_t>(i) * 200, frames[i].data);
         streams.push_back(all);
     }
     if (tone) {
         std::string audio;
         for (size_t i = 0; i < tone->frames().size() && i < 3; ++i)
             audio += framedBytes(STREAM_CODEC_G711A, STREAM_FRAME_AUDIO, 0,
-                                 START_MS + static_cast<int64_t>(i) * 40, tone->frames()[i]);
+                                 kStartMs + static_cast<int64_t>(i) * 40, tone->frames()[i]);
         streams.push_back(audio);
     }
     return streams;

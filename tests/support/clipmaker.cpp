@@ -24,8 +24,7 @@ void rgbToYuv(uint32_t rgb, uint8_t* y, uint8_t* u, uint8_t* v)
 
 void paint(AVFrame* f, const ClipSpec& spec, int index)
 {
-    const uint32_t colours[4] = {CLIP_TOP_LEFT, CLIP_TOP_RIGHT, CLIP_BOTTOM_LEFT,
-                                 CLIP_BOTTOM_RIGHT};
+    const uint32_t colours[4] = {kClipTopLeft, kClipTopRight, kClipBottomLeft, kClipBottomRight};
     const int block = spec.height / 8;
     const int bx = (index * 8) % (spec.width - block);
     const int by = spec.height / 2 - block / 2;

@@ -39,7 +39,7 @@ std::vector<uint8_t> headersClaimingLongPayloads(int64_t captureMs);
 void writeFile(const std::string& path, const std::vector<uint8_t>& bytes);
 
 // Colours of the quadrants as RGB.
-constexpr uint32_t CLIP_TOP_LEFT = 0xff0000;
-constexpr uint32_t CLIP_TOP_RIGHT = 0x00ff00;
-constexpr uint32_t CLIP_BOTTOM_LEFT = 0x0000ff;
-constexpr uint32_t CLIP_BOTTOM_RIGHT = 0xffffff;
+constexpr uint32_t kClipTopLeft = 0xff0000;
+constexpr uint32_t kClipTopRight = 0x00ff00;
+constexpr uint32_t kClipBottomLeft = 0x0000ff;
+constexpr uint32_t kClipBottomRight = 0xffffff;

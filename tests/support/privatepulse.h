@@ -21,9 +21,9 @@
 class PrivatePulse
 {
 public:
-    static constexpr const char* SPEAKER = "pulse:DEVICE=speaker";
-    static constexpr const char* MICROPHONE = "pulse:DEVICE=microphone";
-    static constexpr int RATE = 8000;
+    static constexpr const char* kSpeaker = "pulse:DEVICE=speaker";
+    static constexpr const char* kMicrophone = "pulse:DEVICE=microphone";
+    static constexpr int kRate = 8000;
 
     ~PrivatePulse() { stop(); }
 
@@ -41,7 +41,7 @@ public:
             *error = "cannot write the server script";
             return false;
         }
-        const QString format = QStringLiteral("rate=%1 channels=1 format=s16le").arg(RATE);
+        const QString format = QStringLiteral("rate=%1 channels=1 format=s16le").arg(kRate);
         script.write(QStringLiteral("load-module module-native-protocol-unix socket=%1/native "
                                     "auth-anonymous=1\n"
                                     "load-module module-null-sink sink_name=speaker %2\n"
@@ -102,7 +102,7 @@ public:
         if (!rec.waitForStarted(5000))
             return -1;
         // The recorder's first bytes arrive once it is connected; the window starts there.
-        const qint64 want = qint64(RATE) * 2 * ms / 1000;
+        const qint64 want = qint64(kRate) * 2 * ms / 1000;
         QByteArray data;
         waitFor(
             [&] {
@@ -134,7 +134,7 @@ public:
         play.write(reinterpret_cast<const char*>(samples.data()),
                    qint64(samples.size() * sizeof(int16_t)));
         play.closeWriteChannel();
-        return play.waitForFinished(10000 + int(samples.size() * 1000 / RATE)) &&
+        return play.waitForFinished(10000 + int(samples.size() * 1000 / kRate)) &&
                play.exitCode() == 0;
     }
 

@@ -11,13 +11,13 @@
 namespace {
 
 // Keys the library keeps in the same global file.
-const QList<QPair<QString, QString>> LIBRARY_KEYS = {
+const QList<QPair<QString, QString>> kLibraryKeys = {
     {"Cipher/DeviceKey", "00112233445566FF"}, {"Users/DefaultAdminPassword", "s3cret"},
     {"Sound/PlaybackDevice", "null"},         {"Cloud/UpdateServer", "127.0.0.1"},
     {"Search/NativeAddress", "127.0.0.1"},
 };
 
-const QStringList SAVED_KEYS = {
+const QStringList kSavedKeys = {
     "Gui/showtheme",
     "GUI/theme",
     "GUI/width",
@@ -74,7 +74,7 @@ protected:
     }
     void expectLibraryKeysKept() const
     {
-        for (const auto& [key, value] : LIBRARY_KEYS)
+        for (const auto& [key, value] : kLibraryKeys)
             EXPECT_EQ(fileValue(key).toString(), value) << key.toStdString();
     }
     // Starts the next run: the memory image is read from the file again.
@@ -120,7 +120,7 @@ TEST_F(AppSettingsTest, FirstRunWithoutFileUsesDefaultsAndSaveWritesOnlyItsGroup
 
     CAppSettings::save();
 
-    EXPECT_EQ(sorted(fileKeys()), sorted(SAVED_KEYS));
+    EXPECT_EQ(sorted(fileKeys()), sorted(kSavedKeys));
     EXPECT_EQ(fileValue("GUI/width").toInt(), 1080);
     EXPECT_EQ(fileValue("GUI/minimizeheight").toInt(), 720);
     EXPECT_EQ(fileValue("Local/language").toString(), QLocale::system().name());
@@ -239,7 +239,7 @@ struct FlagCase
     bool (*get)();
 };
 
-const FlagCase ALARM_FLAGS[] = {
+const FlagCase kAlarmFlags[] = {
     {"AlarmGlobal/MotionDetect", CAppSettings::setMotionDetect, CAppSettings::motionDetect},
     {"AlarmGlobal/VideoLoss", CAppSettings::setVideoLoss, CAppSettings::videoLoss},
     {"AlarmGlobal/BlindDetect", CAppSettings::setBlindDetect, CAppSettings::blindDetect},
@@ -252,11 +252,11 @@ const FlagCase ALARM_FLAGS[] = {
 
 TEST_F(AppSettingsTest, EachAlarmFlagIsStoredUnderItsOwnKeyAndChangesNoOther)
 {
-    for (const FlagCase& changed : ALARM_FLAGS) {
+    for (const FlagCase& changed : kAlarmFlags) {
         SCOPED_TRACE(changed.key);
         QFile::remove(globalFile());
         restart();
-        for (const FlagCase& flag : ALARM_FLAGS)
+        for (const FlagCase& flag : kAlarmFlags)
             EXPECT_FALSE(flag.get());
 
         changed.set(true);
@@ -265,7 +265,7 @@ TEST_F(AppSettingsTest, EachAlarmFlagIsStoredUnderItsOwnKeyAndChangesNoOther)
 
         CAppSettings::save();
         restart();
-        for (const FlagCase& flag : ALARM_FLAGS) {
+        for (const FlagCase& flag : kAlarmFlags) {
             const bool expected = &flag == &changed;
             EXPECT_EQ(flag.get(), expected) << flag.key;
             EXPECT_EQ(fileValue(flag.key).toBool(), expected) << flag.key;
@@ -280,7 +280,7 @@ struct SoundFileCase
     QString (*get)();
 };
 
-const SoundFileCase SOUND_FILES[] = {
+const SoundFileCase kSoundFiles[] = {
     {"AlarmGlobal/SoundFileMD", CAppSettings::setSoundFileMD, CAppSettings::soundFileMD},
     {"AlarmGlobal/SoundFileVL", CAppSettings::setSoundFileVL, CAppSettings::soundFileVL},
     {"AlarmGlobal/SoundFileBD", CAppSettings::setSoundFileBD, CAppSettings::soundFileBD},
@@ -290,7 +290,7 @@ const SoundFileCase SOUND_FILES[] = {
 
 TEST_F(AppSettingsTest, SoundFileThatVanishedIsForgottenAtTheNextStart)
 {
-    for (const SoundFileCase& sound : SOUND_FILES) {
+    for (const SoundFileCase& sound : kSoundFiles) {
         SCOPED_TRACE(sound.key);
         const QString wave = m_home.filePath(QStringLiteral("chosen.wav"));
         {
@@ -346,7 +346,7 @@ struct SetterCase
     QVariant expected;
 };
 
-const SetterCase SETTERS[] = {
+const SetterCase kSetters[] = {
     {"Theme",
      [] { CAppSettings::setTheme("night"); },
      {{"GUI/theme", "night"}},
@@ -386,17 +386,17 @@ const SetterCase SETTERS[] = {
 
 TEST_F(AppSettingsTest, SetterWritesItsKeysAtOnceAndLeavesTheLibrarysKeys)
 {
-    for (const SetterCase& setter : SETTERS) {
+    for (const SetterCase& setter : kSetters) {
         SCOPED_TRACE(setter.name);
         QFile::remove(globalFile());
         restart();
-        writeFile(LIBRARY_KEYS);
+        writeFile(kLibraryKeys);
         CAppSettings::load();
 
         setter.set();
 
         QStringList expectedKeys;
-        for (const auto& [key, value] : LIBRARY_KEYS)
+        for (const auto& [key, value] : kLibraryKeys)
             expectedKeys << key;
         for (const auto& [key, value] : setter.written) {
             expectedKeys << key;
@@ -410,7 +410,7 @@ TEST_F(AppSettingsTest, SetterWritesItsKeysAtOnceAndLeavesTheLibrarysKeys)
 
 TEST_F(AppSettingsTest, SaveKeepsTheLibrarysKeysAndTheProgramsOtherKeys)
 {
-    writeFile(LIBRARY_KEYS);
+    writeFile(kLibraryKeys);
     writeFile({{"Login/username", "operator"},
                {"Cloud/Url", "127.0.0.1"},
                {"DefaultDeviceInfo/DefaultPort", "8000"},

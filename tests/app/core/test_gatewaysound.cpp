@@ -55,7 +55,7 @@ protected:
 TEST_F(GatewaySound, EachKindPlaysItsWave)
 {
     const QString tone = m_home.filePath("tone.wav");
-    ASSERT_TRUE(writeTone(tone, PrivatePulse::RATE, 1500));
+    ASSERT_TRUE(writeTone(tone, PrivatePulse::kRate, 1500));
     CAppSettings::setMotionDetect(true);
     CAppSettings::setVideoLoss(true);
     CAppSettings::setBlindDetect(true);

@@ -19,17 +19,17 @@
 
 namespace {
 
-const QString BIN = QStringLiteral(ULP_BUILD_BIN);
-const QString DATA = QStringLiteral(ULP_TEST_DATA);
+const QString kBin = QStringLiteral(ULP_BUILD_BIN);
+const QString kData = QStringLiteral(ULP_TEST_DATA);
 
-const QStringList COLOUR_NAMES = {"#StaticText",     "#ButtonText",   "#TitleBackBegin",
+const QStringList kColourNames = {"#StaticText",     "#ButtonText",   "#TitleBackBegin",
                                   "#TitleBackEnd",   "#Border",       "#DarkBorder",
                                   "#TitleTextColor", "#RecordMannal", "#RecordRegular",
                                   "#RecordMotion",   "#RecordIOAlarm"};
 
 QStringList dataLines(const QString& file)
 {
-    QFile in(DATA + QLatin1Char('/') + file);
+    QFile in(kData + QLatin1Char('/') + file);
     EXPECT_TRUE(in.open(QIODevice::ReadOnly | QIODevice::Text)) << qPrintable(in.fileName());
     QStringList lines;
     for (const QString& line : QString::fromUtf8(in.readAll()).split(QLatin1Char('\n'))) {
@@ -108,12 +108,12 @@ QSet<QString> mappedPictures()
 
 QStringList builtSkins()
 {
-    return QDir(BIN + QStringLiteral("/skin")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    return QDir(kBin + QStringLiteral("/skin")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
 }
 
 QString skinDir(const QString& skin)
 {
-    return BIN + QStringLiteral("/skin/") + skin;
+    return kBin + QStringLiteral("/skin/") + skin;
 }
 
 void expectLoads(const QString& file)
@@ -228,7 +228,7 @@ TEST(SkinResources, AlarmSoundsAreDistinctShortMonoPcm)
     QList<QByteArray> seen;
     for (const char* name : {"lost.wav", "outAlarm.wav", "motion.wav", "cover.wav"}) {
         SCOPED_TRACE(name);
-        const auto wave = readWave(BIN + QStringLiteral("/sound/") + QLatin1String(name));
+        const auto wave = readWave(kBin + QStringLiteral("/sound/") + QLatin1String(name));
         ASSERT_TRUE(wave.has_value());
         EXPECT_EQ(wave->format, 1);
         EXPECT_EQ(wave->channels, 1);
@@ -268,7 +268,7 @@ TEST(SkinResources, SkinFilesGiveEveryColourName)
         QStringLiteral("^(#[0-9a-fA-F]{6}|[rR][gG][bB]\\(?\\d{1,3},\\d{1,3},\\d{1,3}\\)?)$"));
     for (const QString& skin : builtSkins()) {
         const auto names = skinNames(skin);
-        for (const QString& name : COLOUR_NAMES) {
+        for (const QString& name : kColourNames) {
             SCOPED_TRACE(qPrintable(skin + QLatin1Char(' ') + name));
             ASSERT_TRUE(names.contains(name));
             EXPECT_TRUE(colour.match(names.value(name).trimmed()).hasMatch())
@@ -324,8 +324,8 @@ TEST(SkinResources, StyleSheetUsesOnlyTheNamesItsSkinReplaces)
 
 TEST(SkinResources, VersionFileDescribesTheBuild)
 {
-    ASSERT_TRUE(QFile::exists(BIN + QStringLiteral("/version.txt")));
-    QSettings version(BIN + QStringLiteral("/version.txt"), QSettings::IniFormat);
+    ASSERT_TRUE(QFile::exists(kBin + QStringLiteral("/version.txt")));
+    QSettings version(kBin + QStringLiteral("/version.txt"), QSettings::IniFormat);
     EXPECT_EQ(version.value("info/appname").toString(), QStringLiteral("ULP"));
     EXPECT_TRUE(QRegularExpression(QStringLiteral("^V\\d+(\\.\\d+){4}$"))
                     .match(version.value("info/version").toString())

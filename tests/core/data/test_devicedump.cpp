@@ -7,7 +7,7 @@
 
 namespace {
 
-const QString PREFIX = QStringLiteral(
+const QString kPrefix = QStringLiteral(
     "insert into Devices(ID,GroupID,Name,Address,Port,CloudID,MAC,UserName,Password,AnalogChan,"
     "DigitalChan,AlarmChan,DeviceType,LoginType,Vendor,AlarmInputChan) values(");
 
@@ -95,9 +95,10 @@ TEST_F(DeviceDumpTest, LinesKeepTheClassicLayout)
     ASSERT_TRUE(QDir().mkpath(dumpFolder));
     ASSERT_EQ(m_store->exportDevices(dumpFolder), 0);
     const QString pw = cipherOf("pw");
-    const QString expected =
-        PREFIX + "1,0,'Door','10.1.1.5',34567,'SN7','AABB','admin','" + pw + "',4,0,0,2,0,3,0);\n" +
-        PREFIX + "2,3,'Yard','10.1.1.5',80,'SN7','AABB','admin','" + pw + "',4,0,0,2,2,3,0);\n";
+    const QString expected = kPrefix + "1,0,'Door','10.1.1.5',34567,'SN7','AABB','admin','" + pw +
+                             "',4,0,0,2,0,3,0);\n" + kPrefix +
+                             "2,3,'Yard','10.1.1.5',80,'SN7','AABB','admin','" + pw +
+                             "',4,0,0,2,2,3,0);\n";
     EXPECT_EQ(readDump(dumpFolder), expected.toLocal8Bit());
 }
 
@@ -148,23 +149,23 @@ TEST_F(DeviceDumpTest, HandMadeDumpImportsOnlyItsGoodLines)
 {
     const QString pw = cipherOf("pw");
     const QString good1 =
-        PREFIX + "7,0,'Good','1.1.1.1',34567,'','','admin','" + pw + "',1,0,0,2,0,0,0);";
-    const QString good2 = PREFIX + "8,0,'It''s fine','',34567,'','','admin','',,0,0,2,0,0,0);";
+        kPrefix + "7,0,'Good','1.1.1.1',34567,'','','admin','" + pw + "',1,0,0,2,0,0,0);";
+    const QString good2 = kPrefix + "8,0,'It''s fine','',34567,'','','admin','',,0,0,2,0,0,0);";
     const QStringList lines{
         good1,
         "DROP TABLE Devices;",
-        PREFIX + "9,0,'x','',1,'','','a','',1,0,0,2,0,0,0); DROP TABLE Devices;--",
-        PREFIX + "10,0,'x','',1,'','','a','',1,0,0,2,0,0);",
+        kPrefix + "9,0,'x','',1,'','','a','',1,0,0,2,0,0,0); DROP TABLE Devices;--",
+        kPrefix + "10,0,'x','',1,'','','a','',1,0,0,2,0,0);",
         "insert into Groups(ID,Name) values(5,'x');",
-        PREFIX + "11,0,'O'Brien','',1,'','','a','',1,0,0,2,0,0,0);",
-        PREFIX + "'12',0,'x','',1,'','','a','',1,0,0,2,0,0,0);",
-        PREFIX + "13,0,x,'',1,'','','a','',1,0,0,2,0,0,0);",
-        PREFIX + "14,0,'x','',1,'','','a','',1,0,0,2,0,0,0) ;",
-        PREFIX + "15,0,E'00ff','',1,'','','a','',1,0,0,2,0,0,0);",
-        PREFIX + "16,0,'x','',1,'','','a','',1,0,0,2,0,0,0,17);",
-        "INSERT INTO DEVICES" + PREFIX.mid(19) + "18,0,'x','',1,'','','a','',1,0,0,2,0,0,0);",
-        PREFIX + "19,0,'unterminated,'',1,'','','a','',1,0,0,2,0,0,0);",
-        PREFIX + "1e3,0,'x','',1,'','','a','',1,0,0,2,0,0,0);",
+        kPrefix + "11,0,'O'Brien','',1,'','','a','',1,0,0,2,0,0,0);",
+        kPrefix + "'12',0,'x','',1,'','','a','',1,0,0,2,0,0,0);",
+        kPrefix + "13,0,x,'',1,'','','a','',1,0,0,2,0,0,0);",
+        kPrefix + "14,0,'x','',1,'','','a','',1,0,0,2,0,0,0) ;",
+        kPrefix + "15,0,E'00ff','',1,'','','a','',1,0,0,2,0,0,0);",
+        kPrefix + "16,0,'x','',1,'','','a','',1,0,0,2,0,0,0,17);",
+        "INSERT INTO DEVICES" + kPrefix.mid(19) + "18,0,'x','',1,'','','a','',1,0,0,2,0,0,0);",
+        kPrefix + "19,0,'unterminated,'',1,'','','a','',1,0,0,2,0,0,0);",
+        kPrefix + "1e3,0,'x','',1,'','','a','',1,0,0,2,0,0,0);",
         good2,
     };
     writeDump(m_home.path(), lines.join('\n').toLocal8Bit() + '\n');
@@ -192,18 +193,18 @@ TEST_F(DeviceDumpTest, NumbersBeyondTheRecordsFieldsAreRefused)
     // Each number column fills a 32-bit field of the device record.
     const QString tail = ",'','','a','',1,0,0,2,0,0,0);";
     const QStringList refused{
-        PREFIX + "2147483648,0,'x','',1" + tail,
-        PREFIX + "-2147483649,0,'x','',1" + tail,
-        PREFIX + "9223372036854775807,0,'x','',1" + tail,
-        PREFIX + "99999999999999999999,0,'x','',1" + tail,
-        PREFIX + "5,4294967296,'x','',1" + tail,
-        PREFIX + "6,0,'x','',65536000000" + tail,
-        PREFIX + "7,0,'x','',1,'','','a','',2147483648,0,0,2,0,0,0);",
-        PREFIX + "8,0,'x','',1,'','','a','',1,0,0,2,0,0,-2147483649);",
+        kPrefix + "2147483648,0,'x','',1" + tail,
+        kPrefix + "-2147483649,0,'x','',1" + tail,
+        kPrefix + "9223372036854775807,0,'x','',1" + tail,
+        kPrefix + "99999999999999999999,0,'x','',1" + tail,
+        kPrefix + "5,4294967296,'x','',1" + tail,
+        kPrefix + "6,0,'x','',65536000000" + tail,
+        kPrefix + "7,0,'x','',1,'','','a','',2147483648,0,0,2,0,0,0);",
+        kPrefix + "8,0,'x','',1,'','','a','',1,0,0,2,0,0,-2147483649);",
     };
     const QStringList accepted{
-        PREFIX + "2147483647,0,'Top','',1,'','','a','',2147483647,0,0,2,0,0,0);",
-        PREFIX + "-2147483648,0,'Bottom','',1,'','','a','',-2147483648,0,0,2,0,0,0);",
+        kPrefix + "2147483647,0,'Top','',1,'','','a','',2147483647,0,0,2,0,0,0);",
+        kPrefix + "-2147483648,0,'Bottom','',1,'','','a','',-2147483648,0,0,2,0,0,0);",
     };
     writeDump(m_home.path(), (refused + accepted).join('\n').toLocal8Bit() + '\n');
 
@@ -227,7 +228,7 @@ TEST_F(DeviceDumpTest, AddAfterTheHighestIdWritesNothing)
 {
     // A restored row with the highest ID a record carries leaves no ID for the next device.
     writeDump(m_home.path(),
-              (PREFIX + "2147483647,0,'Top','',1,'','','a','',1,0,0,2,0,0,0);\n").toLocal8Bit());
+              (kPrefix + "2147483647,0,'Top','',1,'','','a','',1,0,0,2,0,0,0);\n").toLocal8Bit());
     ASSERT_EQ(OVK_Client_ImportDevicesDB(m_home.path()), 0);
     ASSERT_EQ(OVK_Client_ImportDevicesDB(m_home.path()), 0);
     CDeviceInfoManager& store = CDeviceInfoManager::instance();
@@ -251,8 +252,8 @@ TEST_F(DeviceDumpTest, OldDumpWithWindowsLineEndsLoads)
     // Written by an earlier version on another system: CR LF line ends, no apostrophes.
     const QString pw = cipherOf("0123456789012345678901234567890123456789");
     const QByteArray old =
-        (PREFIX + "3,0,'Hall','192.168.0.3',34567,'','','admin','" + pw + "',8,0,4,2,0,0,4);\r\n" +
-         PREFIX + "5,2,'Gate','',34567,'SN9','00FF','user','',0,0,0,2,2,0,0);\r\n")
+        (kPrefix + "3,0,'Hall','192.168.0.3',34567,'','','admin','" + pw + "',8,0,4,2,0,0,4);\r\n" +
+         kPrefix + "5,2,'Gate','',34567,'SN9','00FF','user','',0,0,0,2,2,0,0);\r\n")
             .toLatin1();
     writeDump(m_home.path(), old);
     CDeviceDump::Counts counts;

@@ -25,7 +25,7 @@ protected:
     {
         std::string error;
         ASSERT_TRUE(m_pulse.start(&error)) << error;
-        KINZO_PLAY_SetAudioDevice(PrivatePulse::SPEAKER, PrivatePulse::MICROPHONE);
+        KINZO_PLAY_SetAudioDevice(PrivatePulse::kSpeaker, PrivatePulse::kMicrophone);
         DevSimConfig config;
         DevSimDevice device;
         device.audioCodec = GetParam();

@@ -22,10 +22,10 @@
 class LiveFixture : public LibraryFixture
 {
 protected:
-    static constexpr int SUB_WIDTH = 176;
-    static constexpr int SUB_HEIGHT = 144;
-    static constexpr int MAIN_WIDTH = 352;
-    static constexpr int MAIN_HEIGHT = 288;
+    static constexpr int kSubWidth = 176;
+    static constexpr int kSubHeight = 144;
+    static constexpr int kMainWidth = 352;
+    static constexpr int kMainHeight = 288;
 
     static void SetUpTestSuite() { screen = new TestDisplay; }
 
@@ -96,11 +96,11 @@ protected:
     DevSim* sim() { return m_sims.front().get(); }
 
     // A mapped X window bound to the library's live window number.
-    Window makeWindow(int number, int width = SUB_WIDTH, int height = SUB_HEIGHT)
+    Window makeWindow(int number, int width = kSubWidth, int height = kSubHeight)
     {
         // Side by side: the server keeps no picture of what another window hides.
-        const int x = (number % 7) * (MAIN_WIDTH / 2 + 4);
-        const int y = (number / 7 % 6) * (MAIN_HEIGHT / 2 + 4);
+        const int x = (number % 7) * (kMainWidth / 2 + 4);
+        const int y = (number / 7 % 6) * (kMainHeight / 2 + 4);
         const Window w = screen->makeWindow(width, height, x, y);
         OVK_Client_CreatePlayWindow(number, intptr_t(w), 0);
         return w;

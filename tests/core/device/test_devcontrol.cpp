@@ -208,8 +208,8 @@ protected:
     {
         std::string error;
         ASSERT_TRUE(m_pulse.start(&error)) << error;
-        m_playbackDevice = PrivatePulse::SPEAKER;
-        m_captureDevice = PrivatePulse::MICROPHONE;
+        m_playbackDevice = PrivatePulse::kSpeaker;
+        m_captureDevice = PrivatePulse::kMicrophone;
         DevControlTest::SetUp();
     }
     void TearDown() override

@@ -23,8 +23,8 @@ protected:
     {
         std::string error;
         ASSERT_TRUE(m_pulse.start(&error)) << error;
-        m_playbackDevice = PrivatePulse::SPEAKER;
-        m_captureDevice = PrivatePulse::MICROPHONE;
+        m_playbackDevice = PrivatePulse::kSpeaker;
+        m_captureDevice = PrivatePulse::kMicrophone;
         m_audioCodec = STREAM_CODEC_G711A;
         LiveFixture::SetUp();
     }

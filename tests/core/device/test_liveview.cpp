@@ -23,7 +23,7 @@ using Row = OVK_ClientMessage;
 TEST_F(LiveViewTest, PreviewShowsTheStreamAndStopEndsIt)
 {
     const int dev = startDevices(1)[0];
-    const Window w = makeWindow(0, MAIN_WIDTH, MAIN_HEIGHT);
+    const Window w = makeWindow(0, kMainWidth, kMainHeight);
     const Window clock = makeWindow(1);
     ASSERT_EQ(OVK_Client_StartPreview(dev, 0, 2, 0), OVK_SUCCESS);
     ASSERT_TRUE(waitRow(OVK_MSG_VIDEO, 0, [&](const Row& m) { return m.a5 == 0; }));
@@ -42,13 +42,13 @@ TEST_F(LiveViewTest, PreviewShowsTheStreamAndStopEndsIt)
     EXPECT_TRUE(showsLiveVideo(w));
     ASSERT_TRUE(waitRow(OVK_MSG_VIDEO, 7, [](const Row& m) { return m.a3 == 0; }));
     const Row size = rows(OVK_MSG_VIDEO, 7).front();
-    EXPECT_EQ(size.a4, MAIN_WIDTH);
-    EXPECT_EQ(size.a5, MAIN_HEIGHT);
+    EXPECT_EQ(size.a4, kMainWidth);
+    EXPECT_EQ(size.a5, kMainHeight);
     EXPECT_EQ(countRows(OVK_MSG_VIDEO, 7, [](const Row& m) { return m.a3 == 0; }), 1u);
     int width = 0, height = 0;
     EXPECT_TRUE(OVK_Client_GetVideoSize(0, &width, &height));
-    EXPECT_EQ(width, MAIN_WIDTH);
-    EXPECT_EQ(height, MAIN_HEIGHT);
+    EXPECT_EQ(width, kMainWidth);
+    EXPECT_EQ(height, kMainHeight);
     EXPECT_TRUE(OVK_Client_IsWindowPlaying(0));
     int device = 0, channel = 0;
     EXPECT_EQ(OVK_Client_GetWndChannelInfo(0, &device, &channel), 1);
@@ -181,8 +181,8 @@ TEST_F(LiveViewTest, ManualRecordingIsCutIndexedAndPlaysBack)
         ASSERT_EQ(KINZO_PLAY_Play(port, 0), 1);
         int w = 0, h = 0;
         EXPECT_TRUE(waitFor([&] { return KINZO_PLAY_GetPictureSize(port, &w, &h) == 1; }));
-        EXPECT_EQ(w, MAIN_WIDTH);
-        EXPECT_EQ(h, MAIN_HEIGHT);
+        EXPECT_EQ(w, kMainWidth);
+        EXPECT_EQ(h, kMainHeight);
         KINZO_PLAY_Stop(port);
         KINZO_PLAY_CloseFile(port);
     }
@@ -242,7 +242,7 @@ TEST_F(LiveViewTest, CaptureByWindowAndByChannelWritePictures)
     ASSERT_TRUE(waitRow(OVK_MSG_VIDEO, 2, [](const Row& m) { return m.a5 == 0; }));
     Bmp bmp = readBmp(byWindow.toStdString());
     EXPECT_TRUE(bmp.valid);
-    EXPECT_EQ(bmp.width, SUB_WIDTH);
+    EXPECT_EQ(bmp.width, kSubWidth);
 
     // Channel 3 is not live: it is opened on the hidden channel for the picture, then closed.
     const QString byChannel = pictures.filePath("channel.bmp");
@@ -253,7 +253,7 @@ TEST_F(LiveViewTest, CaptureByWindowAndByChannelWritePictures)
     EXPECT_EQ(row.a4, 3);
     bmp = readBmp(byChannel.toStdString());
     EXPECT_TRUE(bmp.valid);
-    EXPECT_EQ(bmp.width, MAIN_WIDTH);
+    EXPECT_EQ(bmp.width, kMainWidth);
     EXPECT_TRUE(waitFor([&] { return liveStreams() == 1; }));
 
     // Without a path the picture goes to the capture folder; without that folder nothing is

@@ -15,7 +15,7 @@ namespace {
 
 using Row = OVK_ClientMessage;
 
-constexpr int RESERVE = 100;
+constexpr int kReserve = 100;
 
 class RecordDiskTest : public LiveFixture
 {
@@ -51,7 +51,7 @@ protected:
     void setDisk(bool cover, int packageMinutes = 60)
     {
         OVK_RecordSettings settings;
-        settings.LeaveSpace = RESERVE;
+        settings.LeaveSpace = kReserve;
         settings.PackageTime = packageMinutes;
         settings.IsCover = cover;
         settings.Disks = {m_disk.path().toStdString()};
@@ -124,11 +124,11 @@ TEST_P(RecordDiskMargins, DecideRecordingAndCovering)
 }
 
 INSTANTIATE_TEST_SUITE_P(Margins, RecordDiskMargins,
-                         testing::Values(MarginCase{RESERVE + 51, true, true, false},
-                                         MarginCase{RESERVE + 50, true, false, true},
-                                         MarginCase{RESERVE + 50, false, false, false},
-                                         MarginCase{RESERVE, false, false, false},
-                                         MarginCase{RESERVE, true, false, true},
+                         testing::Values(MarginCase{kReserve + 51, true, true, false},
+                                         MarginCase{kReserve + 50, true, false, true},
+                                         MarginCase{kReserve + 50, false, false, false},
+                                         MarginCase{kReserve, false, false, false},
+                                         MarginCase{kReserve, true, false, true},
                                          MarginCase{-1, false, false, false}));
 
 TEST_F(RecordDiskTest, EmptyingTheDiskListTurnsRecordingOff)
@@ -145,7 +145,7 @@ TEST_F(RecordDiskTest, TheFullDiskBackOffHoldsNoLockOfTheExports)
 {
     CTiming::instance().diskFullBackoffMs = 60000;
     startDevices(0);
-    m_free = RESERVE;
+    m_free = kReserve;
     const int before = m_queries;
     setDisk(false);
     // One pass finds the disk full; the next comes only after the back-off.
@@ -215,7 +215,7 @@ TEST_F(RecordDiskTest, PlanRecordsWhileTheDiskHasRoomAndStopsWhenFull)
 
     // No room: every plan recording stops and stays stopped; overwriting deletes the oldest.
     const QString old = plantRecording(dev, "old.h264");
-    m_free = RESERVE;
+    m_free = kReserve;
     EXPECT_TRUE(waitRow(OVK_MSG_VIDEO, 4, [&](const Row& m) { return m.a3 == dev; }));
     ASSERT_TRUE(waitFor([] { return !OVK_Client_isRecording(0); }));
     ASSERT_TRUE(passes(5));

@@ -13,20 +13,20 @@
 
 namespace {
 
-constexpr int PORT = 30;
+constexpr int kPort = 30;
 
 // Plays the file to its end through the player layer and waits for its end callback.
 void playToEnd(const std::string& file, std::atomic<int>& ended)
 {
     const int before = ended;
-    ASSERT_EQ(KINZO_PLAY_OpenFile(PORT, file.c_str()), 1);
+    ASSERT_EQ(KINZO_PLAY_OpenFile(kPort, file.c_str()), 1);
     ASSERT_EQ(KINZO_PLAY_SetFileEndCallback(
-                  PORT, [](int, void* user) { ++*static_cast<std::atomic<int>*>(user); }, &ended),
+                  kPort, [](int, void* user) { ++*static_cast<std::atomic<int>*>(user); }, &ended),
               1);
-    ASSERT_EQ(KINZO_PLAY_Play(PORT, 0), 1);
+    ASSERT_EQ(KINZO_PLAY_Play(kPort, 0), 1);
     EXPECT_TRUE(waitFor([&] { return ended == before + 1; }));
-    EXPECT_EQ(KINZO_PLAY_Stop(PORT), 1);
-    EXPECT_EQ(KINZO_PLAY_CloseFile(PORT), 1);
+    EXPECT_EQ(KINZO_PLAY_Stop(kPort), 1);
+    EXPECT_EQ(KINZO_PLAY_CloseFile(kPort), 1);
 }
 
 TEST(PlayerThreads, CallbackThreadEndsAtUnInitAndServesTheNextStart)

@@ -15,7 +15,7 @@
 
 namespace {
 
-constexpr int BUFFER = 4096000;
+constexpr int kBuffer = 4096000;
 
 class DhplayTest : public ::testing::Test
 {
@@ -29,7 +29,7 @@ protected:
 TEST_F(DhplayTest, StreamAnswersPlayedTimeAsLocalDateAndTime)
 {
     ASSERT_EQ(DHPLAY_SetStreamOpenMode(30, DHPLAY_STREAM_REALTIME), 1);
-    ASSERT_EQ(DHPLAY_OpenStream(30, nullptr, 0, BUFFER), 1);
+    ASSERT_EQ(DHPLAY_OpenStream(30, nullptr, 0, kBuffer), 1);
     ASSERT_EQ(DHPLAY_Play(30, 0), 1);
     int fields[6] = {};
     int length = 0;

@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr int BUFFER = 7680000;
+constexpr int kBuffer = 7680000;
 
 class KinzoTest : public ::testing::Test
 {
@@ -23,7 +23,7 @@ protected:
     void playStream(int port, const std::vector<ClipFrame>& clip)
     {
         const unsigned char header = 0;
-        ASSERT_EQ(KINZO_PLAY_OpenStream(port, &header, 1, BUFFER), 1);
+        ASSERT_EQ(KINZO_PLAY_OpenStream(port, &header, 1, kBuffer), 1);
         ASSERT_EQ(KINZO_PLAY_SetStreamOpenMode(port, KINZO_STREAM_REALTIME), 1);
         ASSERT_EQ(KINZO_PLAY_Play(port, 0), 1);
         if (clip.empty())
@@ -147,7 +147,7 @@ TEST_F(KinzoTest, PlaybackStreamPlaysOnOverCaptureTimesFarApart)
     for (size_t i = 0; i < frames.size(); ++i)
         frames[i].header.captureMs = times[i];
     ASSERT_EQ(KINZO_PLAY_SetStreamOpenMode(24, KINZO_STREAM_FILE), 1);
-    ASSERT_EQ(KINZO_PLAY_OpenStream(24, nullptr, 0, BUFFER), 1);
+    ASSERT_EQ(KINZO_PLAY_OpenStream(24, nullptr, 0, kBuffer), 1);
     ASSERT_EQ(KINZO_PLAY_Play(24, 0), 1);
     const auto bytes = joinFrames(frames);
     ASSERT_EQ(KINZO_PLAY_InputData(24, bytes.data(), static_cast<int>(bytes.size())), 1);
@@ -179,9 +179,9 @@ TEST_F(KinzoTest, MicrophoneKeepsRealTimeOnDeviceThatNeverBlocks)
 
 TEST_F(KinzoTest, BadArgumentsAreRefused)
 {
-    EXPECT_EQ(KINZO_PLAY_OpenStream(512, nullptr, 0, BUFFER), 0);
+    EXPECT_EQ(KINZO_PLAY_OpenStream(512, nullptr, 0, kBuffer), 0);
     EXPECT_EQ(KINZO_PLAY_GetLastError(512), KINZO_ERR_PORT);
-    EXPECT_EQ(KINZO_PLAY_OpenStream(23, nullptr, 1, BUFFER), 0);
+    EXPECT_EQ(KINZO_PLAY_OpenStream(23, nullptr, 1, kBuffer), 0);
     EXPECT_EQ(KINZO_PLAY_GetLastError(23), KINZO_ERR_PARAMETER);
     EXPECT_EQ(KINZO_PLAY_OpenStream(23, nullptr, 0, -5), 0);
     EXPECT_EQ(KINZO_PLAY_InputData(23, nullptr, 10), 0);

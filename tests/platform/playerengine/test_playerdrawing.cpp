@@ -17,7 +17,7 @@ using namespace playerengine;
 
 namespace {
 
-constexpr size_t BUFFER = 4 * 1024 * 1024;
+constexpr size_t kBuffer = 4 * 1024 * 1024;
 
 class PlayerDrawingTest : public ::testing::Test
 {
@@ -62,7 +62,7 @@ protected:
     // Plays the clip as a live stream into the window.
     void playClip(int port, Window w, const std::vector<ClipFrame>& clip)
     {
-        ASSERT_TRUE(engine->openStream(port, BUFFER));
+        ASSERT_TRUE(engine->openStream(port, kBuffer));
         engine->setFrameCallback(port, shown.callback());
         ASSERT_TRUE(engine->play(port, w));
         const auto bytes = joinFrames(clip);
@@ -92,10 +92,10 @@ struct Point
 // Quadrant centres of a window of the given size.
 std::vector<Point> quadrants(int w, int h)
 {
-    return {{w / 4, h / 4, CLIP_TOP_LEFT},
-            {w * 3 / 4, h / 4, CLIP_TOP_RIGHT},
-            {w / 4, h * 3 / 4, CLIP_BOTTOM_LEFT},
-            {w * 3 / 4, h * 3 / 4, CLIP_BOTTOM_RIGHT}};
+    return {{w / 4, h / 4, kClipTopLeft},
+            {w * 3 / 4, h / 4, kClipTopRight},
+            {w / 4, h * 3 / 4, kClipBottomLeft},
+            {w * 3 / 4, h * 3 / 4, kClipBottomRight}};
 }
 
 TEST_F(PlayerDrawingTest, DrawsClipColoursIntoWindow)
@@ -112,7 +112,7 @@ TEST_F(PlayerDrawingTest, ResizedWindowIsFilledAtNewSize)
 {
     const Window w = makeWindow(200, 150);
     playClip(1, w, clip());
-    ASSERT_TRUE(waitColour(w, 150, 110, CLIP_BOTTOM_RIGHT));
+    ASSERT_TRUE(waitColour(w, 150, 110, kClipBottomRight));
     XResizeWindow(display, w, 640, 480);
     XSync(display, False);
     // Drawn again from the last picture, without new frames.
@@ -124,12 +124,12 @@ TEST_F(PlayerDrawingTest, ExposedWindowIsDrawnAgain)
 {
     const Window w = makeWindow(320, 240);
     playClip(2, w, clip());
-    ASSERT_TRUE(waitColour(w, 80, 60, CLIP_TOP_LEFT));
+    ASSERT_TRUE(waitColour(w, 80, 60, kClipTopLeft));
     XUnmapWindow(display, w);
     XMapWindow(display, w);
     XSync(display, False);
-    EXPECT_TRUE(waitColour(w, 80, 60, CLIP_TOP_LEFT));
-    EXPECT_TRUE(waitColour(w, 240, 180, CLIP_BOTTOM_RIGHT));
+    EXPECT_TRUE(waitColour(w, 80, 60, kClipTopLeft));
+    EXPECT_TRUE(waitColour(w, 240, 180, kClipBottomRight));
 }
 
 TEST_F(PlayerDrawingTest, WindowDestroyedWhilePlayingCausesNoCrash)
@@ -137,7 +137,7 @@ TEST_F(PlayerDrawingTest, WindowDestroyedWhilePlayingCausesNoCrash)
     const auto long_clip = makeClip({STREAM_CODEC_H264, 352, 288, 40, 10});
     const Window w = makeWindow(352, 288);
     ASSERT_TRUE(engine->setStreamMode(3, STREAM_FILE)); // paced: still drawing when it goes
-    ASSERT_TRUE(engine->openStream(3, BUFFER));
+    ASSERT_TRUE(engine->openStream(3, kBuffer));
     engine->setFrameCallback(3, shown.callback());
     ASSERT_TRUE(engine->play(3, w));
     const auto bytes = joinFrames(long_clip);
@@ -156,7 +156,7 @@ TEST_F(PlayerDrawingTest, WindowDestroyedWhilePlayingCausesNoCrash)
     const Window next = makeWindow(200, 200);
     ASSERT_TRUE(engine->play(3, next));
     ASSERT_TRUE(engine->refresh(3));
-    EXPECT_TRUE(waitColour(next, 50, 50, CLIP_TOP_LEFT));
+    EXPECT_TRUE(waitColour(next, 50, 50, kClipTopLeft));
 }
 
 TEST_F(PlayerDrawingTest, ErrorsOfOtherConnectionsReachTheProgramsHandler)
@@ -186,9 +186,9 @@ TEST_F(PlayerDrawingTest, DisplayRegionZoomsIntoPicture)
     const playerengine::Region topLeft{0, 0, 176, 144};
     ASSERT_TRUE(engine->setDisplayRegion(5, &topLeft, true));
     for (const Point& p : quadrants(320, 240))
-        EXPECT_TRUE(waitColour(w, p.x, p.y, CLIP_TOP_LEFT)) << p.x << "," << p.y;
+        EXPECT_TRUE(waitColour(w, p.x, p.y, kClipTopLeft)) << p.x << "," << p.y;
     ASSERT_TRUE(engine->setDisplayRegion(5, nullptr, false));
-    EXPECT_TRUE(waitColour(w, 240, 180, CLIP_BOTTOM_RIGHT));
+    EXPECT_TRUE(waitColour(w, 240, 180, kClipBottomRight));
     const playerengine::Region empty{10, 10, 10, 50};
     EXPECT_FALSE(engine->setDisplayRegion(5, &empty, true));
 }
@@ -197,7 +197,7 @@ TEST_F(PlayerDrawingTest, ColourSettingsChangeDrawnPixels)
 {
     const Window w = makeWindow(320, 240);
     playClip(6, w, clip());
-    ASSERT_TRUE(waitColour(w, 240, 180, CLIP_BOTTOM_RIGHT));
+    ASSERT_TRUE(waitColour(w, 240, 180, kClipBottomRight));
 
     Color dark;
     dark.brightness = 16;

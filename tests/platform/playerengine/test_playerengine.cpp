@@ -21,7 +21,7 @@ using namespace playerengine;
 
 namespace {
 
-constexpr size_t BUFFER = 4 * 1024 * 1024;
+constexpr size_t kBuffer = 4 * 1024 * 1024;
 
 const std::vector<ClipFrame>& h264Clip()
 {
@@ -88,7 +88,7 @@ TEST_P(PlayerEngineCodecTest, DecodesStreamWithoutWindow)
     const auto clip = GetParam().codec == STREAM_CODEC_H264
                           ? h264Clip()
                           : makeClip({STREAM_CODEC_H265, 352, 288, 20, 10});
-    ASSERT_TRUE(engine.openStream(0, BUFFER));
+    ASSERT_TRUE(engine.openStream(0, kBuffer));
     engine.setFrameCallback(0, shown.callback());
     ASSERT_TRUE(engine.play(0, 0));
     feed(0, joinFrames(clip));
@@ -116,7 +116,7 @@ TEST_F(PlayerEngineTest, RecordedStreamPlaysBackFrameForFrame)
 {
     const auto& clip = h264Clip();
     const std::string record = path("record.h264");
-    ASSERT_TRUE(engine.openStream(1, BUFFER));
+    ASSERT_TRUE(engine.openStream(1, kBuffer));
     ASSERT_TRUE(engine.play(1, 0));
     ASSERT_TRUE(engine.startDataRecord(1, record.c_str()));
     // The record starts at a key frame: the delta frames in front of it stay out.
@@ -285,7 +285,7 @@ TEST_F(PlayerEngineTest, PacedStreamStepsBackWithinItsGroupOfPictures)
 {
     const auto& clip = h264Clip();
     ASSERT_TRUE(engine.setStreamMode(18, STREAM_FILE));
-    ASSERT_TRUE(engine.openStream(18, BUFFER));
+    ASSERT_TRUE(engine.openStream(18, kBuffer));
     engine.setFrameCallback(18, shown.callback());
     ASSERT_TRUE(engine.play(18, 0));
     ASSERT_TRUE(engine.pause(18, true));
@@ -323,7 +323,7 @@ TEST_F(PlayerEngineTest, PacedStreamAnswersStepBackForThePictureBeingShown)
     std::mutex mutex;
     std::vector<Answer> answers;
     ASSERT_TRUE(engine.setStreamMode(18, STREAM_FILE));
-    ASSERT_TRUE(engine.openStream(18, BUFFER));
+    ASSERT_TRUE(engine.openStream(18, kBuffer));
     PortCloser closer{engine, 18};
     engine.setFrameCallback(18, [&](int port, const FrameInfo& frame) {
         const bool stepsBack = engine.prevFrame(port);
@@ -355,7 +355,7 @@ TEST_F(PlayerEngineTest, PacedStreamAnswersStepBackForThePictureBeingShown)
 TEST_F(PlayerEngineTest, SnapshotWritesBmpOfPictureSize)
 {
     const auto clip = makeClip({STREAM_CODEC_H264, 320, 240, 3, 10});
-    ASSERT_TRUE(engine.openStream(7, BUFFER));
+    ASSERT_TRUE(engine.openStream(7, kBuffer));
     EXPECT_FALSE(engine.snapshot(7, path("none.bmp").c_str()));
     EXPECT_EQ(engine.lastError(7), ERR_NO_PICTURE);
     engine.setFrameCallback(7, shown.callback());
@@ -368,10 +368,10 @@ TEST_F(PlayerEngineTest, SnapshotWritesBmpOfPictureSize)
     ASSERT_TRUE(bmp.valid);
     EXPECT_EQ(bmp.width, 320);
     EXPECT_EQ(bmp.height, 240);
-    EXPECT_TRUE(colourNear(bmp.rgbAt(80, 60), CLIP_TOP_LEFT));
-    EXPECT_TRUE(colourNear(bmp.rgbAt(240, 60), CLIP_TOP_RIGHT));
-    EXPECT_TRUE(colourNear(bmp.rgbAt(80, 180), CLIP_BOTTOM_LEFT));
-    EXPECT_TRUE(colourNear(bmp.rgbAt(240, 180), CLIP_BOTTOM_RIGHT));
+    EXPECT_TRUE(colourNear(bmp.rgbAt(80, 60), kClipTopLeft));
+    EXPECT_TRUE(colourNear(bmp.rgbAt(240, 60), kClipTopRight));
+    EXPECT_TRUE(colourNear(bmp.rgbAt(80, 180), kClipBottomLeft));
+    EXPECT_TRUE(colourNear(bmp.rgbAt(240, 180), kClipBottomRight));
 
     // A regular file where the folder must be: the picture cannot be written.
     writeFile(path("plain"), {1});
@@ -400,7 +400,7 @@ std::vector<uint8_t> damagedClip(const std::vector<ClipFrame>& clip)
 TEST_F(PlayerEngineTest, DamagedStreamResumesAtNextKeyFrame)
 {
     const auto& clip = h264Clip();
-    ASSERT_TRUE(engine.openStream(8, BUFFER));
+    ASSERT_TRUE(engine.openStream(8, kBuffer));
     engine.setFrameCallback(8, shown.callback());
     ASSERT_TRUE(engine.play(8, 0));
     feed(8, damagedClip(clip), 777);
@@ -477,15 +477,15 @@ TEST_F(PlayerEngineTest, FullBufferRefusesInputUntilReset)
 
 TEST_F(PlayerEngineTest, WrongPortsAndOrderAreRefused)
 {
-    EXPECT_FALSE(engine.openStream(-1, BUFFER));
-    EXPECT_FALSE(engine.openStream(PlayerEngine::MAX_PORTS, BUFFER));
+    EXPECT_FALSE(engine.openStream(-1, kBuffer));
+    EXPECT_FALSE(engine.openStream(PlayerEngine::MAX_PORTS, kBuffer));
     EXPECT_EQ(engine.lastError(PlayerEngine::MAX_PORTS), ERR_PORT);
     EXPECT_FALSE(engine.play(11, 0));
     EXPECT_EQ(engine.lastError(11), ERR_ORDER);
     EXPECT_FALSE(engine.openStream(11, 10));
     EXPECT_EQ(engine.lastError(11), ERR_PARAMETER);
-    ASSERT_TRUE(engine.openStream(11, BUFFER));
-    EXPECT_FALSE(engine.openStream(11, BUFFER));
+    ASSERT_TRUE(engine.openStream(11, kBuffer));
+    EXPECT_FALSE(engine.openStream(11, kBuffer));
     EXPECT_FALSE(engine.openFile(11, path("x").c_str()));
     EXPECT_EQ(engine.lastError(11), ERR_ORDER);
     EXPECT_FALSE(engine.prevFrame(11)); // not playing
@@ -503,7 +503,7 @@ TEST_F(PlayerEngineTest, WrongPortsAndOrderAreRefused)
 
 TEST_F(PlayerEngineTest, SoundCallsFailCleanlyWithoutDevice)
 {
-    ASSERT_TRUE(engine.openStream(13, BUFFER));
+    ASSERT_TRUE(engine.openStream(13, kBuffer));
     EXPECT_FALSE(engine.playSound(13));
     EXPECT_EQ(engine.lastError(13), ERR_NO_AUDIO);
     EXPECT_TRUE(engine.stopSound());
@@ -536,7 +536,7 @@ TEST_P(FarApartCaptureTimesTest, PlayOn)
         openClipFile(15, clip);
     } else {
         ASSERT_TRUE(engine.setStreamMode(15, STREAM_FILE));
-        ASSERT_TRUE(engine.openStream(15, BUFFER));
+        ASSERT_TRUE(engine.openStream(15, kBuffer));
     }
     engine.setFrameCallback(15, shown.callback());
     ASSERT_TRUE(engine.play(15, 0));
