@@ -114,7 +114,7 @@ protected:
     {
         CUserDataFolder::set(QString());
         CStoreThread::instance().stop();
-        ASSERT_EQ(OVK_Client_UserLogin("admin", CUserInfoManager::ADMIN_PASSWORD_DEFAULT,
+        ASSERT_EQ(OVK_Client_UserLogin("admin", CUserInfoManager::kAdminPasswordDefault,
                                        OVK_PLATFORM_LOCAL, nullptr),
                   OVK_SUCCESS);
     }

@@ -154,7 +154,7 @@ protected:
     {
         ProcessMessage m;
         m.code = code;
-        m.args[ARG_DEVICE] = device;
+        m.args[kArgDevice] = device;
         m.args[0] = channel;
         m.args[1] = command;
         m.args[2] = value;

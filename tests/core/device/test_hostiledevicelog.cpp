@@ -56,7 +56,7 @@ DeviceLogEntry logEntry(const char* type, const char* data, std::array<int32_t, 
 std::vector<DeviceLogEntry> fullPage(int32_t from)
 {
     std::vector<DeviceLogEntry> page;
-    for (int i = 0; i < DeviceLogResult::PAGE_ENTRIES; ++i)
+    for (int i = 0; i < DeviceLogResult::kPageEntries; ++i)
         page.push_back(
             logEntry("Reboot", "by hand", {2026, 3, 1, 8 + i / 60, i % 60, 0}, from + i));
     return page;
