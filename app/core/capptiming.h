@@ -9,6 +9,8 @@ struct CAppTiming
     int updatePassMs = 100;
     int updateCounterStart = 5990;
     int updateCheckAt = 6000;
+    // The whole fade of a tip message, in and out.
+    int tipFadeMs = 3000;
 
     static CAppTiming& instance()
     {

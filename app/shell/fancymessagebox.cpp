@@ -1,26 +1,49 @@
 #include "fancymessagebox.h"
 
-#include <QCoreApplication>
+#include "capptiming.h"
+
+#include <QFontMetrics>
+#include <QGraphicsOpacityEffect>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPropertyAnimation>
 #include <QThread>
 
 namespace {
 constexpr int kKeptMessages = 16;
+constexpr int kHeight = 50;
+constexpr int kWidthMargin = 20;
+constexpr int kPointSize = 10;
+
+QFont tipFont()
+{
+    QFont font;
+    font.setBold(true);
+    font.setPointSize(kPointSize);
+    return font;
 }
+} // namespace
 
 FancyMessageBox::FancyMessageBox()
+    : QLabel(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),
+      m_effect(new QGraphicsOpacityEffect(this)),
+      m_fade(new QPropertyAnimation(this, "opacity", this))
 {
+    setAttribute(Qt::WA_TranslucentBackground);
+    setFixedHeight(kHeight);
+    setGraphicsEffect(m_effect);
+    // Opacity in over the first 0.4 of the fade, held until 0.9, out by the end.
+    m_fade->setKeyValueAt(0, 0.0);
+    m_fade->setKeyValueAt(0.4, 1.0);
+    m_fade->setKeyValueAt(0.9, 1.0);
+    m_fade->setKeyValueAt(1, 0.0);
+    connect(m_fade, &QPropertyAnimation::finished, this, &QWidget::hide);
     connect(this, &FancyMessageBox::signal_message, this, &FancyMessageBox::slot_message);
 }
 
 FancyMessageBox* FancyMessageBox::instance()
 {
-    static FancyMessageBox* const box = [] {
-        auto* made = new FancyMessageBox;
-        // A first use on another thread still leaves the box with the GUI thread.
-        if (QCoreApplication::instance())
-            made->moveToThread(QCoreApplication::instance()->thread());
-        return made;
-    }();
+    static FancyMessageBox* const box = new FancyMessageBox;
     return box;
 }
 
@@ -39,6 +62,16 @@ void FancyMessageBox::postMessage(const QString& text)
     emit instance()->signal_message(text);
 }
 
+qreal FancyMessageBox::opacity() const
+{
+    return m_effect->opacity();
+}
+
+void FancyMessageBox::setOpacity(qreal opacity)
+{
+    m_effect->setOpacity(opacity);
+}
+
 QStringList FancyMessageBox::lastMessages() const
 {
     return m_lastMessages;
@@ -46,8 +79,32 @@ QStringList FancyMessageBox::lastMessages() const
 
 void FancyMessageBox::slot_message(QString text)
 {
+    setText(text);
+    resize(QFontMetrics(tipFont()).horizontalAdvance(text) + kWidthMargin, kHeight);
+    // A new tip replaces the text at once and starts the whole fade over.
+    if (m_fade->state() == QAbstractAnimation::Running)
+        m_fade->stop();
+    show();
+    setOpacity(0);
+    m_fade->setDuration(CAppTiming::instance().tipFadeMs);
+    m_fade->start();
+
     m_lastMessages.append(text);
     while (m_lastMessages.size() > kKeptMessages)
         m_lastMessages.removeFirst();
     emit tipShown(text);
+}
+
+void FancyMessageBox::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    QLinearGradient back(0, 0, 0, height());
+    back.setColorAt(0, QColor(170, 170, 170));
+    back.setColorAt(1, QColor(100, 100, 100));
+    painter.setPen(QColor(127, 127, 127));
+    painter.setBrush(back);
+    painter.drawRect(rect().adjusted(0, 0, -1, -1));
+    painter.setPen(QColor(222, 222, 222));
+    painter.setFont(tipFont());
+    painter.drawText(rect(), Qt::AlignCenter, text());
 }

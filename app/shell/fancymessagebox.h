@@ -1,22 +1,32 @@
-// The transient tip message of the program: shown on the GUI thread whichever thread asks for
-// it. The tip's drawing comes with the shell; until then a tip is announced by tipShown.
+// The program's transient tip: one small grey window that fades in, stays a moment and fades
+// out by itself; any thread may ask for a tip, the GUI thread shows it.
 #pragma once
 
-#include <QObject>
+#include <QLabel>
 #include <QString>
 #include <QStringList>
 
-class FancyMessageBox : public QObject
+class QGraphicsOpacityEffect;
+class QPropertyAnimation;
+
+class FancyMessageBox : public QLabel
 {
     Q_OBJECT
+    Q_PROPERTY(qreal opacity READ opacity WRITE setOpacity)
 
 public:
+    // The single box, made by the first call, which must come from the GUI thread (the start-up
+    // makes it before the library can post a tip).
     static FancyMessageBox* instance();
     // Shows a tip; from another thread the text is handed to the GUI thread.
     static void showMessage(const QString& text);
     // Hands a tip to the GUI thread, whatever the calling thread.
     static void postMessage(const QString& text);
 
+    qreal opacity() const;
+    void setOpacity(qreal opacity);
+    // The fade under way while a tip shows.
+    QPropertyAnimation* fade() const { return m_fade; }
     // The latest tips shown, oldest first.
     QStringList lastMessages() const;
 
@@ -27,8 +37,13 @@ signals:
 public slots:
     void slot_message(QString text);
 
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
 private:
     FancyMessageBox();
 
+    QGraphicsOpacityEffect* m_effect;
+    QPropertyAnimation* m_fade;
     QStringList m_lastMessages;
 };

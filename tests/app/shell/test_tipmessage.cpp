@@ -1,0 +1,116 @@
+// The transient tip: sized to its text, shown on the GUI thread whichever thread asks, fading
+// out by itself, and started over by a new tip.
+#include "capptiming.h"
+#include "fancymessagebox.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFontMetrics>
+#include <QPropertyAnimation>
+#include <QTest>
+#include <gtest/gtest.h>
+#include <thread>
+
+namespace {
+
+int textWidth(const QString& text)
+{
+    QFont font;
+    font.setBold(true);
+    font.setPointSize(10);
+    return QFontMetrics(font).horizontalAdvance(text);
+}
+
+class TipMessage : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_fadeMs = CAppTiming::instance().tipFadeMs;
+        CAppTiming::instance().tipFadeMs = 1000;
+    }
+    void TearDown() override
+    {
+        // Leave no fade running into the next test.
+        FancyMessageBox* box = FancyMessageBox::instance();
+        EXPECT_TRUE(QTest::qWaitFor([box] { return !box->isVisible(); }, 20000));
+        CAppTiming::instance().tipFadeMs = m_fadeMs;
+    }
+
+private:
+    int m_fadeMs = 0;
+};
+
+TEST_F(TipMessage, SizedToItsTextAndGoneAfterTheFade)
+{
+    FancyMessageBox* box = FancyMessageBox::instance();
+    for (const QString& text : {QString(), QStringLiteral("Reboot device success"),
+                                QStringLiteral("Capture Failed! Capture Failed!")}) {
+        SCOPED_TRACE(qPrintable(text));
+        FancyMessageBox::showMessage(text);
+        EXPECT_EQ(box->text(), text);
+        EXPECT_TRUE(box->isVisible());
+        EXPECT_TRUE(box->isWindow());
+        EXPECT_EQ(box->size(), QSize(textWidth(text) + 20, 50));
+        EXPECT_TRUE(QTest::qWaitFor([box] { return !box->isVisible(); }, 20000));
+        EXPECT_EQ(box->opacity(), 0.0);
+    }
+}
+
+TEST_F(TipMessage, FadesInHoldsAndFadesOut)
+{
+    FancyMessageBox* box = FancyMessageBox::instance();
+    FancyMessageBox::showMessage("fading");
+    QPropertyAnimation* fade = box->fade();
+    fade->pause();
+    const int fadeMs = fade->duration();
+    const struct
+    {
+        double at, opacity;
+    } curve[] = {{0, 0}, {0.2, 0.5}, {0.4, 1}, {0.65, 1}, {0.9, 1}, {0.95, 0.5}, {1, 0}};
+    for (const auto& point : curve) {
+        SCOPED_TRACE(point.at);
+        fade->setCurrentTime(qRound(point.at * fadeMs));
+        EXPECT_NEAR(box->opacity(), point.opacity, 0.01);
+    }
+    EXPECT_FALSE(box->isVisible());
+}
+
+TEST_F(TipMessage, TipFromAnotherThreadShowsOnTheGuiThread)
+{
+    FancyMessageBox* box = FancyMessageBox::instance();
+    FancyMessageBox::showMessage("before");
+    std::thread worker([] { FancyMessageBox::showMessage("Capture Failed!"); });
+    worker.join();
+    // The worker only queued the text: the label changes when the GUI thread takes it.
+    EXPECT_EQ(box->text(), QStringLiteral("before"));
+    ASSERT_TRUE(QTest::qWaitFor([box] { return box->text() == "Capture Failed!"; }, 20000));
+    EXPECT_TRUE(box->isVisible());
+    EXPECT_EQ(box->width(), textWidth("Capture Failed!") + 20);
+    EXPECT_EQ(box->fade()->state(), QAbstractAnimation::Running);
+}
+
+TEST_F(TipMessage, SecondTipReplacesTheFirstAndStartsTheFadeOver)
+{
+    FancyMessageBox* box = FancyMessageBox::instance();
+    const int fadeMs = CAppTiming::instance().tipFadeMs;
+    FancyMessageBox::showMessage("first");
+    // Fully shown: at least 0.4 of the first fade has passed.
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return box->fade()->currentTime() >= fadeMs * 4 / 10; }, 20000));
+    const QString second = QStringLiteral("the second, longer tip");
+    FancyMessageBox::showMessage(second);
+    QElapsedTimer sinceSecond;
+    sinceSecond.start();
+    EXPECT_EQ(box->text(), second);
+    EXPECT_EQ(box->width(), textWidth(second) + 20);
+    EXPECT_EQ(box->opacity(), 0.0);
+    EXPECT_EQ(box->fade()->currentTime(), 0);
+    EXPECT_EQ(box->fade()->duration(), fadeMs);
+    EXPECT_EQ(box->fade()->state(), QAbstractAnimation::Running);
+    ASSERT_TRUE(QTest::qWaitFor([box] { return !box->isVisible(); }, 20000));
+    // The first fade would have ended within 0.6 of the duration after the second tip.
+    EXPECT_GE(sinceSecond.elapsed(), fadeMs * 9 / 10);
+}
+
+} // namespace
