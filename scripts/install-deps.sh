@@ -47,6 +47,8 @@ qt6-svg-dev
 adwaita-icon-theme
 libgif-dev
 libasound2-plugins
+qt6-translations-l10n
+libxcb1-dev
 "
 
 missing=""

@@ -1,0 +1,276 @@
+#include "cmessagebox.h"
+
+#include <QApplication>
+#include <QBitmap>
+#include <QCoreApplication>
+#include <QCursor>
+#include <QDialogButtonBox>
+#include <QEventLoop>
+#include <QFrame>
+#include <QGridLayout>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPointer>
+#include <QPushButton>
+#include <QScreen>
+#include <QStyle>
+#include <QTextDocument>
+#include <QtGui/qguiapplication_platform.h>
+#include <cstdlib>
+#include <memory>
+#include <xcb/xcb.h>
+
+namespace {
+// Qt's own catalogue translates the empty first button's "OK" under this context.
+constexpr char kButtonContext[] = "QDialogButtonBox";
+constexpr char kCompositorSelection[] = "_NET_WM_CM_S0";
+constexpr int kPanelMinimumWidth = 250;
+constexpr int kWarningIcon = 2;
+constexpr int kQuestionIcon = 4;
+
+struct FreeDeleter
+{
+    void operator()(void* reply) const { std::free(reply); }
+};
+template <typename Reply> using XcbReply = std::unique_ptr<Reply, FreeDeleter>;
+
+// The style's message-box picture of an icon kind, at the style's message-box icon size.
+QPixmap standardIcon(QMessageBox::Icon icon)
+{
+    static const struct
+    {
+        QMessageBox::Icon icon;
+        QStyle::StandardPixmap picture;
+    } pictures[] = {{QMessageBox::Information, QStyle::SP_MessageBoxInformation},
+                    {QMessageBox::Warning, QStyle::SP_MessageBoxWarning},
+                    {QMessageBox::Critical, QStyle::SP_MessageBoxCritical},
+                    {QMessageBox::Question, QStyle::SP_MessageBoxQuestion}};
+    QStyle* style = QApplication::style();
+    const int side = style->pixelMetric(QStyle::PM_MessageBoxIconSize);
+    for (const auto& entry : pictures) {
+        if (entry.icon == icon)
+            return style->standardIcon(entry.picture)
+                .pixmap(QSize(side, side), qApp->devicePixelRatio());
+    }
+    return QPixmap();
+}
+} // namespace
+
+CMessageBox::CMessageBox(QWidget* parent, int icon, const QString& title, const QString& text,
+                         int escapeButton)
+    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint), m_escapeButton(escapeButton)
+{
+    if (parent) {
+        setGeometry(QRect(parent->mapToGlobal(QPoint(0, 0)), parent->size()));
+    } else {
+        // Without a window to cover, the veil covers the screen the operator works on.
+        QScreen* screen = QGuiApplication::screenAt(QCursor::pos());
+        if (!screen)
+            screen = QGuiApplication::primaryScreen();
+        if (screen)
+            setGeometry(screen->geometry());
+    }
+
+    m_panel = new QFrame(this, Qt::Window | Qt::FramelessWindowHint);
+    m_panel->installEventFilter(this);
+    m_panel->setMinimumWidth(kPanelMinimumWidth);
+
+    m_label = new QLabel;
+    m_label->setObjectName(QStringLiteral("qt_msgbox_label"));
+    m_label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    m_label->setOpenExternalLinks(true);
+    m_label->setContentsMargins(2, 0, 30, 0);
+    m_label->setIndent(9);
+
+    m_iconLabel = new QLabel;
+    m_iconLabel->setObjectName(QStringLiteral("msgboxex_icon_label"));
+    m_iconLabel->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+
+    m_buttonBox = new QDialogButtonBox;
+    m_buttonBox->setObjectName(QStringLiteral("msgbox_buttonbox"));
+    m_buttonBox->setCenterButtons(true);
+    connect(m_buttonBox, &QDialogButtonBox::clicked, this, &CMessageBox::_q_buttonClicked);
+
+    auto* line = new QFrame;
+    line->setFrameShape(QFrame::HLine);
+    line->setFrameShadow(QFrame::Sunken);
+
+    auto* grid = new QGridLayout;
+    grid->addWidget(m_iconLabel, 0, 0, 1, 1, Qt::AlignTop);
+    grid->addWidget(m_label, 0, 1, 1, 1);
+    grid->addWidget(line, 2, 0, 1, 2);
+    grid->addWidget(m_buttonBox, 3, 0, 1, 2);
+    grid->setRowStretch(1, 100);
+    grid->setSizeConstraint(QLayout::SetNoConstraint);
+    m_panel->setLayout(grid);
+
+    if (!title.isEmpty() || !text.isEmpty()) {
+        setWindowTitle(title);
+        m_label->setText(text);
+        m_label->setWordWrap(m_label->textFormat() == Qt::RichText ||
+                             (m_label->textFormat() == Qt::AutoText && Qt::mightBeRichText(text)));
+    }
+
+    setModal(true);
+    setWindowOpacity(0.5);
+    m_iconLabel->setPixmap(standardIcon(QMessageBox::Icon(icon)));
+}
+
+int CMessageBox::showMessageBox(QWidget* parent, int icon, const QString& title,
+                                const QString& text, const QString& button0, const QString& button1,
+                                const QString& button2, int /*defaultButton*/, int escapeButton)
+{
+    // A box whose parent goes away while it runs answers as Escape does.
+    QPointer<CMessageBox> box = new CMessageBox(parent, icon, title, text, escapeButton);
+    box->addButton(button0.isEmpty() ? QCoreApplication::translate(kButtonContext, "OK") : button0);
+    if (!button1.isEmpty())
+        box->addButton(button1);
+    if (!button2.isEmpty())
+        box->addButton(button2);
+    const int unanswered = box->escapeResult();
+    const int result = box->run();
+    if (!box)
+        return unanswered;
+    delete box;
+    return result;
+}
+
+int CMessageBox::warning(QWidget* parent, const QString& title, const QString& text,
+                         const QString& button0, const QString& button1, const QString& button2,
+                         int defaultButton, int escapeButton)
+{
+    return showMessageBox(parent, kWarningIcon, title, text, button0, button1, button2,
+                          defaultButton, escapeButton);
+}
+
+int CMessageBox::question(QWidget* parent, const QString& title, const QString& text,
+                          const QString& button0, const QString& button1, const QString& button2,
+                          int defaultButton, int escapeButton)
+{
+    return showMessageBox(parent, kQuestionIcon, title, text, button0, button1, button2,
+                          defaultButton, escapeButton);
+}
+
+bool CMessageBox::compositorRuns()
+{
+    const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    xcb_connection_t* connection = x11 ? x11->connection() : nullptr;
+    if (!connection)
+        return false;
+    const XcbReply<xcb_intern_atom_reply_t> atom(xcb_intern_atom_reply(
+        connection,
+        xcb_intern_atom(connection, 1, sizeof kCompositorSelection - 1, kCompositorSelection),
+        nullptr));
+    if (!atom || atom->atom == XCB_ATOM_NONE)
+        return false;
+    const XcbReply<xcb_get_selection_owner_reply_t> owner(xcb_get_selection_owner_reply(
+        connection, xcb_get_selection_owner(connection, atom->atom), nullptr));
+    return owner && owner->owner != XCB_WINDOW_NONE;
+}
+
+void CMessageBox::reject()
+{
+    m_panel->hide();
+    done(escapeResult());
+}
+
+bool CMessageBox::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched != m_panel)
+        return QDialog::eventFilter(watched, event);
+    switch (event->type()) {
+    case QEvent::Paint: {
+        QPainter painter(m_panel);
+        painter.setBrush(QColor(244, 244, 244));
+        painter.drawRoundedRect(m_panel->rect().adjusted(0, 0, -1, -1), 5, 5);
+        return true;
+    }
+    case QEvent::Resize: {
+        QBitmap mask(m_panel->size());
+        mask.fill(Qt::color0);
+        QPainter painter(&mask);
+        painter.setRenderHint(QPainter::Antialiasing);
+        QPainterPath path;
+        path.addRoundedRect(QRectF(mask.rect()), 6, 6);
+        painter.fillPath(path, Qt::color1);
+        painter.end();
+        m_panel->setMask(mask);
+        return false;
+    }
+    case QEvent::KeyPress:
+        if (static_cast<QKeyEvent*>(event)->key() != Qt::Key_Escape)
+            return false;
+        reject();
+        return true;
+    case QEvent::Close:
+        // Closing the panel is no answer of its own.
+        event->ignore();
+        reject();
+        return true;
+    default:
+        return false;
+    }
+}
+
+void CMessageBox::paintEvent(QPaintEvent*)
+{
+    QPainter(this).fillRect(rect(), Qt::black);
+}
+
+void CMessageBox::resizeEvent(QResizeEvent* event)
+{
+    QDialog::resizeEvent(event);
+    placePanel();
+}
+
+void CMessageBox::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    m_panel->show();
+    placePanel();
+}
+
+void CMessageBox::_q_buttonClicked(QAbstractButton* button)
+{
+    m_panel->hide();
+    done(int(m_buttons.indexOf(button)));
+}
+
+void CMessageBox::addButton(const QString& text)
+{
+    auto* button = new QPushButton(text);
+    m_buttonBox->addButton(button, QDialogButtonBox::ActionRole);
+    m_buttons.append(button);
+}
+
+int CMessageBox::escapeResult() const
+{
+    if (m_escapeButton >= 0 && m_escapeButton < m_buttons.size())
+        return m_escapeButton;
+    return int(m_buttons.size()) - 1;
+}
+
+void CMessageBox::placePanel()
+{
+    const QSize room = size() - m_panel->size();
+    m_panel->move(geometry().topLeft() + QPoint(room.width() / 2, room.height() / 2));
+}
+
+int CMessageBox::run()
+{
+    m_panel->adjustSize();
+    if (compositorRuns())
+        return exec();
+    // Without a compositor the veil stays hidden and the panel alone is modal.
+    QEventLoop loop;
+    connect(this, &QDialog::finished, &loop, &QEventLoop::exit);
+    connect(this, &QObject::destroyed, &loop, &QEventLoop::quit);
+    m_panel->setWindowModality(Qt::ApplicationModal);
+    placePanel();
+    m_panel->show();
+    return loop.exec();
+}

@@ -1,0 +1,240 @@
+// What the modal message box answers for each button, Escape and closing, how it shows its
+// buttons, and that it lays no veil where no compositor would make it translucent.
+#include "cmessagebox.h"
+
+#include <QApplication>
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QStyle>
+#include <QTest>
+#include <QTimer>
+#include <QTranslator>
+#include <functional>
+#include <gtest/gtest.h>
+
+namespace {
+
+QLabel* textLabel(CMessageBox* box)
+{
+    return box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+}
+
+QWidget* panel(CMessageBox* box)
+{
+    return textLabel(box)->window();
+}
+
+QList<QAbstractButton*> buttons(CMessageBox* box)
+{
+    return box->findChild<QDialogButtonBox*>(QStringLiteral("msgbox_buttonbox"))->buttons();
+}
+
+QStringList buttonTexts(CMessageBox* box)
+{
+    QStringList texts;
+    for (QAbstractButton* button : buttons(box))
+        texts << button->text();
+    return texts;
+}
+
+// The box that is up, once its panel shows.
+CMessageBox* openBox()
+{
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        auto* box = qobject_cast<CMessageBox*>(widget);
+        if (box && textLabel(box) && panel(box)->isVisible())
+            return box;
+    }
+    return nullptr;
+}
+
+// Opens a box with `open` and lets `act` answer it once it shows; returns the box's result.
+int answer(const std::function<int()>& open, const std::function<void(CMessageBox*)>& act)
+{
+    QTimer poll;
+    poll.setInterval(5);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (CMessageBox* box = openBox()) {
+            poll.stop();
+            act(box);
+        }
+    });
+    poll.start();
+    return open();
+}
+
+enum class Act
+{
+    Press0,
+    Press1,
+    Press2,
+    EscapeKey,
+    EscapeOnVeil,
+    ClosePanel
+};
+
+void perform(CMessageBox* box, Act act)
+{
+    switch (act) {
+    case Act::Press0:
+    case Act::Press1:
+    case Act::Press2:
+        QTest::mouseClick(buttons(box).at(int(act) - int(Act::Press0)), Qt::LeftButton);
+        break;
+    case Act::EscapeKey: {
+        // The key goes where the operator's focus is and reaches the panel from there.
+        QWidget* focus = panel(box)->focusWidget();
+        QTest::keyClick(focus ? focus : panel(box), Qt::Key_Escape);
+        break;
+    }
+    case Act::EscapeOnVeil:
+        QTest::keyClick(box, Qt::Key_Escape);
+        break;
+    case Act::ClosePanel:
+        panel(box)->close();
+        break;
+    }
+}
+
+TEST(MessageBox, AnswersThePressedButtonsPlaceOrTheEscapeButton)
+{
+    const struct
+    {
+        const char* name;
+        bool question;
+        const char *button0, *button1, *button2;
+        int escapeButton;
+        Act act;
+        QStringList shown;
+        int result;
+    } cases[] = {
+        {"yes", true, "Yes", "No", "", -1, Act::Press0, {"Yes", "No"}, 0},
+        {"no", true, "Yes", "No", "", -1, Act::Press1, {"Yes", "No"}, 1},
+        {"empty first is OK", false, "", "", "", -1, Act::Press0, {"OK"}, 0},
+        {"empty middle keeps places dense", false, "A", "", "C", -1, Act::Press1, {"A", "C"}, 1},
+        {"third", true, "A", "B", "C", -1, Act::Press2, {"A", "B", "C"}, 2},
+        {"Escape on yes/no is no", true, "Yes", "No", "", -1, Act::EscapeKey, {"Yes", "No"}, 1},
+        {"Escape on the veil", true, "Yes", "No", "", -1, Act::EscapeOnVeil, {"Yes", "No"}, 1},
+        {"closing the panel", true, "Yes", "No", "", -1, Act::ClosePanel, {"Yes", "No"}, 1},
+        {"escape button named", false, "A", "B", "C", 0, Act::EscapeKey, {"A", "B", "C"}, 0},
+        {"escape button past the last",
+         false,
+         "A",
+         "B",
+         "C",
+         7,
+         Act::EscapeKey,
+         {"A", "B", "C"},
+         2},
+        {"escape button among dense places",
+         false,
+         "A",
+         "",
+         "C",
+         1,
+         Act::ClosePanel,
+         {"A", "C"},
+         1},
+        {"Escape on a single button", false, "", "", "", -1, Act::EscapeKey, {"OK"}, 0},
+    };
+    QWidget window;
+    window.setGeometry(60, 40, 640, 480);
+    window.show();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QStringList shown;
+        QImage icon;
+        const int result = answer(
+            [&] {
+                return c.question ? CMessageBox::question(&window, "Title", "Text", c.button0,
+                                                          c.button1, c.button2, 0, c.escapeButton)
+                                  : CMessageBox::warning(&window, "Title", "Text", c.button0,
+                                                         c.button1, c.button2, 0, c.escapeButton);
+            },
+            [&](CMessageBox* box) {
+                shown = buttonTexts(box);
+                icon = box->findChild<QLabel*>(QStringLiteral("msgboxex_icon_label"))
+                           ->pixmap()
+                           .toImage();
+                perform(box, c.act);
+            });
+        EXPECT_EQ(result, c.result);
+        EXPECT_EQ(shown, c.shown);
+        const QStyle* style = QApplication::style();
+        const int side = style->pixelMetric(QStyle::PM_MessageBoxIconSize);
+        const QImage standard = style
+                                    ->standardIcon(c.question ? QStyle::SP_MessageBoxQuestion
+                                                              : QStyle::SP_MessageBoxWarning)
+                                    .pixmap(side, side)
+                                    .toImage();
+        EXPECT_FALSE(icon.isNull());
+        EXPECT_EQ(icon, standard);
+        EXPECT_EQ(openBox(), nullptr);
+    }
+}
+
+TEST(MessageBox, ParentGoingAwayAnswersAsEscape)
+{
+    auto* window = new QWidget;
+    window->setGeometry(60, 40, 640, 480);
+    window->show();
+    QPointer<QWidget> guard(window);
+    const int result = answer(
+        [&] { return CMessageBox::question(window, "Title", "Text", "Yes", "No", "", 0, -1); },
+        [&](CMessageBox*) { window->deleteLater(); });
+    EXPECT_EQ(result, 1);
+    EXPECT_TRUE(guard.isNull());
+}
+
+TEST(MessageBox, EmptyFirstButtonShowsQtsOwnTranslationOfOk)
+{
+    QTranslator qtTexts;
+    ASSERT_TRUE(qtTexts.load(QStringLiteral("qtbase_zh_CN"),
+                             QStringLiteral("/usr/share/qt6/translations")));
+    const QString ok = qtTexts.translate("QDialogButtonBox", "OK");
+    ASSERT_FALSE(ok.isEmpty());
+    ASSERT_NE(ok, QStringLiteral("OK"));
+    QCoreApplication::installTranslator(&qtTexts);
+    QStringList shown;
+    const int result =
+        answer([] { return CMessageBox::warning(nullptr, "", "Text", "", "", "", 0, -1); },
+               [&](CMessageBox* box) {
+                   shown = buttonTexts(box);
+                   QTest::mouseClick(buttons(box).first(), Qt::LeftButton);
+               });
+    QCoreApplication::removeTranslator(&qtTexts);
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(shown, QStringList{ok});
+}
+
+TEST(MessageBox, WithoutCompositorThePanelShowsAloneOverTheParent)
+{
+    ASSERT_FALSE(CMessageBox::compositorRuns());
+    QWidget window;
+    window.setGeometry(100, 80, 800, 600);
+    window.show();
+    bool veilShown = true;
+    QRect veil, panelRect;
+    QWidget* modal = nullptr;
+    QWidget* shownPanel = nullptr;
+    const int result = answer(
+        [&] { return CMessageBox::question(&window, "Title", "Text", "Yes", "No", "", 0, -1); },
+        [&](CMessageBox* box) {
+            veilShown = box->isVisible();
+            veil = box->geometry();
+            shownPanel = panel(box);
+            panelRect = shownPanel->geometry();
+            modal = QApplication::activeModalWidget();
+            QTest::mouseClick(buttons(box).first(), Qt::LeftButton);
+        });
+    EXPECT_EQ(result, 0);
+    EXPECT_FALSE(veilShown);
+    EXPECT_EQ(veil, window.geometry());
+    EXPECT_EQ(modal, shownPanel);
+    EXPECT_GE(panelRect.width(), 250);
+    EXPECT_LE((panelRect.center() - window.geometry().center()).manhattanLength(), 2);
+}
+
+} // namespace
