@@ -8,6 +8,7 @@
 #include "cgloballogic.h"
 #include "cipher.h"
 #include "cloginprompt.h"
+#include "csqllogmanager.h"
 #include "fancymessagebox.h"
 #include "skin.h"
 
@@ -117,6 +118,8 @@ void CAppLifecycle::shutDown(int loopResult)
         m_mainWindow.reset();
         saveLastSession();
     }
+    // After the main window's logout row, and while the gateway still answers the writer.
+    CSqlLogManager::shutdown();
     CAppVersionInfo::stopChecker();
     CGlobalLogic::destroyInstance();
     CAppSettings::save();

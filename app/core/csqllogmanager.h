@@ -1,29 +1,86 @@
-// The client log store: every client-log row of the program is handed to it from any thread
-// and queued for the store's writer.
+// The client log store: operation and alarm rows handed over from any thread are queued and
+// written by the store's own thread into logs.db in the logged-in user's folder; the log page
+// reads them back a page at a time or for export.
 #pragma once
 
 #include "ovkclient.h"
 
+#include <QDateTime>
 #include <QList>
 #include <QMutex>
+#include <QSqlDatabase>
+#include <QString>
+#include <QThread>
+#include <QWaitCondition>
 #include <atomic>
+#include <functional>
 
-class CSqlLogManager
+class CSqlLogManager : public QThread
 {
-public:
-    static CSqlLogManager* instance();
+    Q_OBJECT
 
-    // Queues one row; callable from any thread. Returns 1.
-    int addLog(const OVK_LogInfo& row);
+public:
+    static constexpr int kPages = 128;
+
+    // The single store; the first call creates it and starts its writer.
+    static CSqlLogManager* instance();
+    // Writes every queued row, stops the writer and waits for it; later rows are refused.
+    static void shutdown();
+    // Shuts the store down and forgets it, so the next instance() starts afresh.
+    static void resetForTest();
+    // Sees every row handed to addLog, on the thread that hands it over.
+    static void setRowObserver(std::function<void(const OVK_LogInfo&)> observer);
+
+    // Queues one row: 1, or -1 once the database failed to open or the writer has stopped.
+    int addLog(OVK_LogInfo row);
     void setSavingDays(int days);
     int savingDays() const;
-    // The rows queued so far, oldest first.
-    QList<OVK_LogInfo> queuedRows() const;
+
+    // Emits one page of matching rows, then its end; direction 0 first, 1 previous, 2 next.
+    void queryLogs(int pageSize, const QDateTime& begin, const QDateTime& end, int logType,
+                   int subType, int device, int direction);
+    // Emits every matching row of the period between the start and the end of an export.
+    void exportLogs(const QDateTime& begin, const QDateTime& end, int logType, int subType,
+                    int device);
+
+signals:
+    void queryLogInfoResult(OVK_LogInfo row);
+    void getQueryLogInfoNumResult(int page, int count, int firstId, int lastId);
+    void emitCreateExcel();
+    void emitGetBackupLogInfo(OVK_LogInfo row, int position);
+    void emitCloseExcel();
+
+protected:
+    void run() override;
 
 private:
-    CSqlLogManager() = default;
+    enum OpenState
+    {
+        OpenPending,
+        Opened,
+        OpenFailed,
+    };
 
-    mutable QMutex m_mutex;
+    CSqlLogManager();
+
+    int openDatabase();
+    void purgeOldLogs();
+    void insertRow(const OVK_LogInfo& row);
+    void stopWriter();
+    QSqlDatabase readerDatabase();
+    void movePage(int logType, int direction);
+
+    QSqlDatabase m_db;
+    QString m_fileName;
+    std::atomic<int> m_openState{OpenPending};
+    bool m_stop = false;
+    QMutex m_mutex;
+    QWaitCondition m_wake;
     QList<OVK_LogInfo> m_queue;
     std::atomic<int> m_savingDays{30};
+
+    int m_lastLogType = -1;
+    int m_pageIndex = 0;
+    int m_pageFirstIds[kPages] = {};
+    int m_pageLastIds[kPages] = {};
 };

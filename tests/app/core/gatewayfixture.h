@@ -14,6 +14,7 @@
 #include <QDataStream>
 #include <QFile>
 #include <QMetaMethod>
+#include <QMutex>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTest>
@@ -59,19 +60,26 @@ protected:
         }
         CAppSettings::resetForTest();
         CGlobalData::instance()->resetForTest();
-        m_rowMark = CSqlLogManager::instance()->queuedRows().size();
+        CSqlLogManager::setRowObserver([this](const OVK_LogInfo& row) {
+            QMutexLocker lock(&m_rowsMutex);
+            m_rows.append(row);
+        });
         m_tipMark = FancyMessageBox::instance()->lastMessages().size();
         m_gateway = CGlobalLogic::instance();
     }
 
     void TearDown() override
     {
+        // The store's writer asks the gateway for the user: it stops first.
+        CSqlLogManager::resetForTest();
         CGlobalLogic::destroyInstance();
         m_gateway = nullptr;
         if (m_sim)
             m_sim->stop();
         // Queued calls to the destroyed gateway's receivers are gone with it; drain the rest.
         QCoreApplication::processEvents();
+        CSqlLogManager::resetForTest();
+        CSqlLogManager::setRowObserver(nullptr);
         CGlobalData::instance()->resetForTest();
     }
 
@@ -101,10 +109,11 @@ protected:
         ASSERT_TRUE(m_sim->start(&error)) << error;
     }
 
-    // Client-log rows written since the test began.
+    // Client-log rows handed to the store since the test began.
     QList<OVK_LogInfo> rows() const
     {
-        return CSqlLogManager::instance()->queuedRows().mid(m_rowMark);
+        QMutexLocker lock(&m_rowsMutex);
+        return m_rows;
     }
 
     QList<OVK_LogInfo> rowsOf(int logType, int subType) const
@@ -129,7 +138,8 @@ protected:
     AppHome m_home;
     std::unique_ptr<DevSim> m_sim;
     CGlobalLogic* m_gateway = nullptr;
-    qsizetype m_rowMark = 0;
+    mutable QMutex m_rowsMutex;
+    QList<OVK_LogInfo> m_rows;
     qsizetype m_tipMark = 0;
 };
 

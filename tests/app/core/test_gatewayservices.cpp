@@ -1,7 +1,6 @@
-// The services the gateway writes to: the client log queue, tip messages and the skin folder.
+// The services the gateway writes to: tip messages and the skin folder.
 #include "apphome.h"
 #include "cappsettings.h"
-#include "csqllogmanager.h"
 #include "fancymessagebox.h"
 #include "skin.h"
 #include "waitfor.h"
@@ -10,37 +9,6 @@
 #include <QThread>
 #include <gtest/gtest.h>
 #include <thread>
-#include <vector>
-
-TEST(ClientLogQueue, RowsFromManyThreadsAllArriveInTheirOrder)
-{
-    constexpr int kThreads = 4;
-    constexpr int kRows = 200;
-    CSqlLogManager* store = CSqlLogManager::instance();
-    const qsizetype mark = store->queuedRows().size();
-    std::vector<std::thread> writers;
-    for (int t = 0; t < kThreads; ++t)
-        writers.emplace_back([store, t] {
-            for (int i = 0; i < kRows; ++i) {
-                OVK_LogInfo row;
-                row.DeviceID = t;
-                row.ChannelID = i;
-                EXPECT_EQ(store->addLog(row), 1);
-            }
-        });
-    for (std::thread& writer : writers)
-        writer.join();
-    const QList<OVK_LogInfo> rows = store->queuedRows().mid(mark);
-    ASSERT_EQ(rows.size(), kThreads * kRows);
-    int next[kThreads] = {};
-    for (const OVK_LogInfo& row : rows) {
-        ASSERT_GE(row.DeviceID, 0);
-        ASSERT_LT(row.DeviceID, kThreads);
-        EXPECT_EQ(row.ChannelID, next[row.DeviceID]++);
-    }
-    store->setSavingDays(60);
-    EXPECT_EQ(store->savingDays(), 60);
-}
 
 TEST(TipMessages, EveryThreadsTipIsShownOnTheGuiThread)
 {

@@ -7,7 +7,9 @@
 #include "ccrashhandler.h"
 #include "cglobaldata.h"
 #include "cgloballogic.h"
+#include "csqllogmanager.h"
 #include "devsim.h"
+#include "logfile.h"
 #include "ovkclient.h"
 #include "queuedspy.h"
 
@@ -117,6 +119,32 @@ TEST_F(LifecycleTest, WindowStatusChoosesHowTheMainWindowOpens)
                   c.state & Qt::WindowMaximized);
         life.shutDown(0);
     }
+}
+
+TEST_F(LifecycleTest, ARowWrittenAsTheMainWindowGoesReachesTheLogAtShutdown)
+{
+    ASSERT_EQ(m_life.startUp(), CAppLifecycle::Start::Running);
+    const LogFile file(m_home.filePath("data/users/admin/logs.db"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !file.rows("operateLogInfo").isEmpty(); }, 20000));
+    // The logout row, handed over as the main window is destroyed.
+    QObject::connect(m_life.mainWindow(), &QObject::destroyed, [] {
+        OVK_LogInfo row;
+        row.SubLogType = 2;
+        const QDateTime now = QDateTime::currentDateTime();
+        row.year = now.date().year();
+        row.month = now.date().month();
+        row.day = now.date().day();
+        row.DeviceID = -1;
+        row.ChannelID = -1;
+        row.rowId = -1;
+        EXPECT_EQ(CSqlLogManager::instance()->addLog(row), 1);
+    });
+    m_life.shutDown(0);
+    const QList<StoredRow> rows = file.rows("operateLogInfo");
+    ASSERT_EQ(rows.size(), 2);
+    EXPECT_EQ(rows[0].subType, 1);
+    EXPECT_EQ(rows[1].subType, 2);
+    EXPECT_EQ(rows[1].device, -1);
 }
 
 // Answers every message box that opens while it lives, keeping its title and text.
