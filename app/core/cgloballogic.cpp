@@ -62,24 +62,12 @@ void copyText(char* target, size_t size, const QByteArray& text)
     target[length] = '\0';
 }
 
-void setDate(OVK_LogInfo& row, const QDateTime& time)
-{
-    const QDate date = time.date();
-    const QTime clock = time.time();
-    row.year = date.year();
-    row.month = date.month();
-    row.day = date.day();
-    row.hour = clock.hour();
-    row.minute = clock.minute();
-    row.second = clock.second();
-}
-
 void writeRow(int subType, int device, int channel, const QString& info = QString())
 {
     OVK_LogInfo row;
     row.LogType = 0;
     row.SubLogType = subType;
-    setDate(row, QDateTime::currentDateTime());
+    CSqlLogManager::setRowTime(row, QDateTime::currentDateTime());
     row.DeviceID = device;
     row.ChannelID = channel;
     copyText(row.Info, sizeof row.Info, info.toLocal8Bit());
@@ -410,7 +398,7 @@ void CGlobalLogic::handleAlarm(int kind, intptr_t a3, intptr_t a4, intptr_t a5, 
     OVK_LogInfo alarm;
     alarm.LogType = 1;
     alarm.SubLogType = kind;
-    setDate(alarm, QDateTime::fromSecsSinceEpoch(qint64(int32_t(a5))));
+    CSqlLogManager::setRowTime(alarm, QDateTime::fromSecsSinceEpoch(qint64(int32_t(a5))));
     alarm.DeviceID = int(a3);
     alarm.ChannelID = int(a4);
     alarm.rowId = -1;

@@ -99,14 +99,7 @@ OVK_LogInfo readRow(const QSqlQuery& query, QDateTime* time)
     OVK_LogInfo row;
     row.rowId = query.value(0).toInt();
     *time = query.value(1).toDateTime();
-    const QDate date = time->date();
-    const QTime clock = time->time();
-    row.year = date.year();
-    row.month = date.month();
-    row.day = date.day();
-    row.hour = clock.hour();
-    row.minute = clock.minute();
-    row.second = clock.second();
+    CSqlLogManager::setRowTime(row, *time);
     row.DeviceID = query.value(2).toInt();
     row.ChannelID = query.value(3).toInt();
     row.LogType = query.value(4).toInt();
@@ -173,6 +166,18 @@ void CSqlLogManager::setRowObserver(std::function<void(const OVK_LogInfo&)> obse
 {
     QMutexLocker lock(&g_observerMutex);
     g_observer = std::move(observer);
+}
+
+void CSqlLogManager::setRowTime(OVK_LogInfo& row, const QDateTime& time)
+{
+    const QDate date = time.date();
+    const QTime clock = time.time();
+    row.year = date.year();
+    row.month = date.month();
+    row.day = date.day();
+    row.hour = clock.hour();
+    row.minute = clock.minute();
+    row.second = clock.second();
 }
 
 int CSqlLogManager::addLog(OVK_LogInfo row)

@@ -30,6 +30,8 @@ public:
     static void resetForTest();
     // Sees every row handed to addLog, on the thread that hands it over.
     static void setRowObserver(std::function<void(const OVK_LogInfo&)> observer);
+    // Sets a row's date and time fields (weekday and reserved stay as they are).
+    static void setRowTime(OVK_LogInfo& row, const QDateTime& time);
 
     // Queues one row: 1, or -1 once the database failed to open or the writer has stopped.
     int addLog(OVK_LogInfo row);

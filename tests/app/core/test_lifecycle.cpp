@@ -130,10 +130,7 @@ TEST_F(LifecycleTest, ARowWrittenAsTheMainWindowGoesReachesTheLogAtShutdown)
     QObject::connect(m_life.mainWindow(), &QObject::destroyed, [] {
         OVK_LogInfo row;
         row.SubLogType = 2;
-        const QDateTime now = QDateTime::currentDateTime();
-        row.year = now.date().year();
-        row.month = now.date().month();
-        row.day = now.date().day();
+        CSqlLogManager::setRowTime(row, QDateTime::currentDateTime());
         row.DeviceID = -1;
         row.ChannelID = -1;
         row.rowId = -1;

@@ -36,12 +36,7 @@ OVK_LogInfo logRow(int logType, int subType, const QDateTime& time, int device =
     OVK_LogInfo row;
     row.LogType = logType;
     row.SubLogType = subType;
-    row.year = time.date().year();
-    row.month = time.date().month();
-    row.day = time.date().day();
-    row.hour = time.time().hour();
-    row.minute = time.time().minute();
-    row.second = time.time().second();
+    CSqlLogManager::setRowTime(row, time);
     row.DeviceID = device;
     row.ChannelID = channel;
     return row;
