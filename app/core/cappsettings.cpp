@@ -9,73 +9,73 @@
 
 namespace {
 
-constexpr const char* ADMIN_USER_NAME = "admin";
+constexpr const char* kAdminUserName = "admin";
 
-constexpr const char* KEY_SHOW_THEME = "Gui/showtheme";
-constexpr const char* KEY_THEME = "GUI/theme";
-constexpr const char* KEY_WIDTH = "GUI/width";
-constexpr const char* KEY_HEIGHT = "GUI/height";
-constexpr const char* KEY_MINIMIZE_WIDTH = "GUI/minimizewidth";
-constexpr const char* KEY_MINIMIZE_HEIGHT = "GUI/minimizeheight";
-constexpr const char* KEY_HAS_FRAME = "GUI/hasframe";
-constexpr const char* KEY_WINDOW_STATUS = "GUI/windowstatus";
-constexpr const char* KEY_SHOW_WIZARD = "GUI/showwizard";
-constexpr const char* KEY_WIZARD_WAIT_TIME = "GUI/wizardwaittime";
-constexpr const char* KEY_MAIN_LICENCE = "GUI/mainlicence";
-constexpr const char* KEY_LOGIN_LICENCE = "GUI/loginlicence";
-constexpr const char* KEY_USERNAME = "Login/username";
-constexpr const char* KEY_PASSWORD = "Login/password";
-constexpr const char* KEY_LOGIN_TYPE = "Login/type";
-constexpr const char* KEY_AUTO_LOGIN = "Login/autologin";
-constexpr const char* KEY_SAVE_PASSWORD = "Login/savepassword";
-constexpr const char* KEY_LANGUAGE = "Local/language";
-constexpr const char* KEY_MOTION_DETECT = "AlarmGlobal/MotionDetect";
-constexpr const char* KEY_VIDEO_LOSS = "AlarmGlobal/VideoLoss";
-constexpr const char* KEY_BLIND_DETECT = "AlarmGlobal/BlindDetect";
-constexpr const char* KEY_IO_ALARM = "AlarmGlobal/IOAlarm";
-constexpr const char* KEY_SOUND_MD = "AlarmGlobal/SoundMD";
-constexpr const char* KEY_SOUND_VL = "AlarmGlobal/SoundVL";
-constexpr const char* KEY_SOUND_BD = "AlarmGlobal/SoundBD";
-constexpr const char* KEY_SOUND_IO_ALARM = "AlarmGlobal/SoundIOAlarm";
-constexpr const char* KEY_SOUND_FILE_MD = "AlarmGlobal/SoundFileMD";
-constexpr const char* KEY_SOUND_FILE_VL = "AlarmGlobal/SoundFileVL";
-constexpr const char* KEY_SOUND_FILE_BD = "AlarmGlobal/SoundFileBD";
-constexpr const char* KEY_SOUND_FILE_IO_ALARM = "AlarmGlobal/SoundFileIOAlarm";
-constexpr const char* KEY_REGISTER_URL = "Cloud/RegisterUrl";
-constexpr const char* KEY_CLOUD_URL = "Cloud/Url";
-constexpr const char* KEY_DEFAULT_VENDOR = "DefaultDeviceInfo/Vendor";
-constexpr const char* KEY_DEFAULT_PORT = "DefaultDeviceInfo/DefaultPort";
-constexpr const char* KEY_DEFAULT_USER = "DefaultDeviceInfo/DefaultUser";
-constexpr const char* KEY_DEFAULT_PWD = "DefaultDeviceInfo/DefaultPwd";
+constexpr const char* kKeyShowTheme = "Gui/showtheme";
+constexpr const char* kKeyTheme = "GUI/theme";
+constexpr const char* kKeyWidth = "GUI/width";
+constexpr const char* kKeyHeight = "GUI/height";
+constexpr const char* kKeyMinimizeWidth = "GUI/minimizewidth";
+constexpr const char* kKeyMinimizeHeight = "GUI/minimizeheight";
+constexpr const char* kKeyHasFrame = "GUI/hasframe";
+constexpr const char* kKeyWindowStatus = "GUI/windowstatus";
+constexpr const char* kKeyShowWizard = "GUI/showwizard";
+constexpr const char* kKeyWizardWaitTime = "GUI/wizardwaittime";
+constexpr const char* kKeyMainLicence = "GUI/mainlicence";
+constexpr const char* kKeyLoginLicence = "GUI/loginlicence";
+constexpr const char* kKeyUsername = "Login/username";
+constexpr const char* kKeyPassword = "Login/password";
+constexpr const char* kKeyLoginType = "Login/type";
+constexpr const char* kKeyAutoLogin = "Login/autologin";
+constexpr const char* kKeySavePassword = "Login/savepassword";
+constexpr const char* kKeyLanguage = "Local/language";
+constexpr const char* kKeyMotionDetect = "AlarmGlobal/MotionDetect";
+constexpr const char* kKeyVideoLoss = "AlarmGlobal/VideoLoss";
+constexpr const char* kKeyBlindDetect = "AlarmGlobal/BlindDetect";
+constexpr const char* kKeyIoAlarm = "AlarmGlobal/IOAlarm";
+constexpr const char* kKeySoundMd = "AlarmGlobal/SoundMD";
+constexpr const char* kKeySoundVl = "AlarmGlobal/SoundVL";
+constexpr const char* kKeySoundBd = "AlarmGlobal/SoundBD";
+constexpr const char* kKeySoundIoAlarm = "AlarmGlobal/SoundIOAlarm";
+constexpr const char* kKeySoundFileMd = "AlarmGlobal/SoundFileMD";
+constexpr const char* kKeySoundFileVl = "AlarmGlobal/SoundFileVL";
+constexpr const char* kKeySoundFileBd = "AlarmGlobal/SoundFileBD";
+constexpr const char* kKeySoundFileIoAlarm = "AlarmGlobal/SoundFileIOAlarm";
+constexpr const char* kKeyRegisterUrl = "Cloud/RegisterUrl";
+constexpr const char* kKeyCloudUrl = "Cloud/Url";
+constexpr const char* kKeyDefaultVendor = "DefaultDeviceInfo/Vendor";
+constexpr const char* kKeyDefaultPort = "DefaultDeviceInfo/DefaultPort";
+constexpr const char* kKeyDefaultUser = "DefaultDeviceInfo/DefaultUser";
+constexpr const char* kKeyDefaultPwd = "DefaultDeviceInfo/DefaultPwd";
 
-constexpr int DEFAULT_WIDTH = 1080;
-constexpr int DEFAULT_HEIGHT = 720;
-constexpr int DEFAULT_WIZARD_WAIT_TIME = 10;
-constexpr const char* DEFAULT_THEME = "default";
-constexpr const char* DEFAULT_REGISTER_URL = "https://cloud.example.invalid/register";
-constexpr const char* DEFAULT_CLOUD_URL = "cloud.example.invalid";
-constexpr const char* DEFAULT_VENDOR = "RQ";
-constexpr const char* DEFAULT_PORT = "34567";
-constexpr const char* LANGUAGE_BEFORE_LOAD = "en_us";
+constexpr int kDefaultWidth = 1080;
+constexpr int kDefaultHeight = 720;
+constexpr int kDefaultWizardWaitTime = 10;
+constexpr const char* kDefaultTheme = "default";
+constexpr const char* kDefaultRegisterUrl = "https://cloud.example.invalid/register";
+constexpr const char* kDefaultCloudUrl = "cloud.example.invalid";
+constexpr const char* kDefaultVendor = "RQ";
+constexpr const char* kDefaultPort = "34567";
+constexpr const char* kLanguageBeforeLoad = "en_us";
 
 // The memory image. Values before the first load differ from the file defaults in the language
 // and the alarm flags; save() writes whatever is here.
 struct Image
 {
     bool showTheme = true;
-    QString theme = QLatin1String(DEFAULT_THEME);
-    QSize windowSize{DEFAULT_WIDTH, DEFAULT_HEIGHT};
-    QSize minimizeSize{DEFAULT_WIDTH, DEFAULT_HEIGHT};
+    QString theme = QLatin1String(kDefaultTheme);
+    QSize windowSize{kDefaultWidth, kDefaultHeight};
+    QSize minimizeSize{kDefaultWidth, kDefaultHeight};
     bool hasFrame = false;
     int windowStatus = 0;
     bool showWizard = true;
-    int wizardWaitTime = DEFAULT_WIZARD_WAIT_TIME;
+    int wizardWaitTime = kDefaultWizardWaitTime;
     QString mainLicence;
     QString loginLicence;
     sLoginInfo login;
     bool autoLogin = false;
     bool savePassword = false;
-    QString language = QLatin1String(LANGUAGE_BEFORE_LOAD);
+    QString language = QLatin1String(kLanguageBeforeLoad);
     bool soundMD = true;
     bool soundVL = true;
     bool soundBD = true;
@@ -84,10 +84,10 @@ struct Image
     QString soundFileVL;
     QString soundFileBD;
     QString soundFileIOAlarm;
-    QString registerUrl = QLatin1String(DEFAULT_REGISTER_URL);
-    QString cloudUrl = QLatin1String(DEFAULT_CLOUD_URL);
-    QString defaultVendor = QLatin1String(DEFAULT_VENDOR);
-    QString defaultPort = QLatin1String(DEFAULT_PORT);
+    QString registerUrl = QLatin1String(kDefaultRegisterUrl);
+    QString cloudUrl = QLatin1String(kDefaultCloudUrl);
+    QString defaultVendor = QLatin1String(kDefaultVendor);
+    QString defaultPort = QLatin1String(kDefaultPort);
     QString defaultUser = CAppSettings::adminUserName();
     QString defaultPwd;
 };
@@ -176,7 +176,7 @@ namespace CAppSettings {
 
 QString adminUserName()
 {
-    return QLatin1String(ADMIN_USER_NAME);
+    return QLatin1String(kAdminUserName);
 }
 
 void load()
@@ -193,41 +193,41 @@ void load()
     };
 
     Image& m = image();
-    m.showTheme = flag(KEY_SHOW_THEME, true);
-    m.theme = text(KEY_THEME, QLatin1String(DEFAULT_THEME));
-    m.windowSize = QSize(number(KEY_WIDTH, DEFAULT_WIDTH), number(KEY_HEIGHT, DEFAULT_HEIGHT));
-    m.minimizeSize = QSize(number(KEY_MINIMIZE_WIDTH, DEFAULT_WIDTH),
-                           number(KEY_MINIMIZE_HEIGHT, DEFAULT_HEIGHT));
-    m.hasFrame = flag(KEY_HAS_FRAME, false);
-    m.windowStatus = number(KEY_WINDOW_STATUS, 0);
-    m.showWizard = flag(KEY_SHOW_WIZARD, true);
-    m.wizardWaitTime = number(KEY_WIZARD_WAIT_TIME, DEFAULT_WIZARD_WAIT_TIME);
-    m.mainLicence = text(KEY_MAIN_LICENCE);
-    m.loginLicence = text(KEY_LOGIN_LICENCE);
-    m.login.username = text(KEY_USERNAME, adminUserName());
-    m.login.password = text(KEY_PASSWORD);
-    m.login.type = number(KEY_LOGIN_TYPE, 0);
-    m.autoLogin = flag(KEY_AUTO_LOGIN, false);
-    m.savePassword = flag(KEY_SAVE_PASSWORD, false);
-    m.language = text(KEY_LANGUAGE, QLocale::system().name());
-    filters().motionDetect = flag(KEY_MOTION_DETECT, false);
-    filters().videoLoss = flag(KEY_VIDEO_LOSS, false);
-    filters().blindDetect = flag(KEY_BLIND_DETECT, false);
-    filters().ioAlarm = flag(KEY_IO_ALARM, false);
-    m.soundMD = flag(KEY_SOUND_MD, false);
-    m.soundVL = flag(KEY_SOUND_VL, false);
-    m.soundBD = flag(KEY_SOUND_BD, false);
-    m.soundIOAlarm = flag(KEY_SOUND_IO_ALARM, false);
-    m.soundFileMD = existingFile(text(KEY_SOUND_FILE_MD));
-    m.soundFileVL = existingFile(text(KEY_SOUND_FILE_VL));
-    m.soundFileBD = existingFile(text(KEY_SOUND_FILE_BD));
-    m.soundFileIOAlarm = existingFile(text(KEY_SOUND_FILE_IO_ALARM));
-    m.registerUrl = text(KEY_REGISTER_URL, QLatin1String(DEFAULT_REGISTER_URL));
-    m.cloudUrl = text(KEY_CLOUD_URL, QLatin1String(DEFAULT_CLOUD_URL));
-    m.defaultVendor = text(KEY_DEFAULT_VENDOR, QLatin1String(DEFAULT_VENDOR));
-    m.defaultPort = text(KEY_DEFAULT_PORT, QLatin1String(DEFAULT_PORT));
-    m.defaultUser = text(KEY_DEFAULT_USER, adminUserName());
-    m.defaultPwd = text(KEY_DEFAULT_PWD);
+    m.showTheme = flag(kKeyShowTheme, true);
+    m.theme = text(kKeyTheme, QLatin1String(kDefaultTheme));
+    m.windowSize = QSize(number(kKeyWidth, kDefaultWidth), number(kKeyHeight, kDefaultHeight));
+    m.minimizeSize =
+        QSize(number(kKeyMinimizeWidth, kDefaultWidth), number(kKeyMinimizeHeight, kDefaultHeight));
+    m.hasFrame = flag(kKeyHasFrame, false);
+    m.windowStatus = number(kKeyWindowStatus, 0);
+    m.showWizard = flag(kKeyShowWizard, true);
+    m.wizardWaitTime = number(kKeyWizardWaitTime, kDefaultWizardWaitTime);
+    m.mainLicence = text(kKeyMainLicence);
+    m.loginLicence = text(kKeyLoginLicence);
+    m.login.username = text(kKeyUsername, adminUserName());
+    m.login.password = text(kKeyPassword);
+    m.login.type = number(kKeyLoginType, 0);
+    m.autoLogin = flag(kKeyAutoLogin, false);
+    m.savePassword = flag(kKeySavePassword, false);
+    m.language = text(kKeyLanguage, QLocale::system().name());
+    filters().motionDetect = flag(kKeyMotionDetect, false);
+    filters().videoLoss = flag(kKeyVideoLoss, false);
+    filters().blindDetect = flag(kKeyBlindDetect, false);
+    filters().ioAlarm = flag(kKeyIoAlarm, false);
+    m.soundMD = flag(kKeySoundMd, false);
+    m.soundVL = flag(kKeySoundVl, false);
+    m.soundBD = flag(kKeySoundBd, false);
+    m.soundIOAlarm = flag(kKeySoundIoAlarm, false);
+    m.soundFileMD = existingFile(text(kKeySoundFileMd));
+    m.soundFileVL = existingFile(text(kKeySoundFileVl));
+    m.soundFileBD = existingFile(text(kKeySoundFileBd));
+    m.soundFileIOAlarm = existingFile(text(kKeySoundFileIoAlarm));
+    m.registerUrl = text(kKeyRegisterUrl, QLatin1String(kDefaultRegisterUrl));
+    m.cloudUrl = text(kKeyCloudUrl, QLatin1String(kDefaultCloudUrl));
+    m.defaultVendor = text(kKeyDefaultVendor, QLatin1String(kDefaultVendor));
+    m.defaultPort = text(kKeyDefaultPort, QLatin1String(kDefaultPort));
+    m.defaultUser = text(kKeyDefaultUser, adminUserName());
+    m.defaultPwd = text(kKeyDefaultPwd);
     g_loaded.store(true, std::memory_order_release);
 }
 
@@ -238,29 +238,29 @@ void save()
     const auto put = [&file](const char* key, const QVariant& value) {
         file.setValue(QLatin1String(key), value);
     };
-    put(KEY_SHOW_THEME, m.showTheme);
-    put(KEY_THEME, m.theme);
-    put(KEY_WIDTH, m.windowSize.width());
-    put(KEY_HEIGHT, m.windowSize.height());
-    put(KEY_MINIMIZE_HEIGHT, m.minimizeSize.height());
-    put(KEY_MINIMIZE_WIDTH, m.minimizeSize.width());
-    put(KEY_HAS_FRAME, m.hasFrame);
-    put(KEY_WINDOW_STATUS, m.windowStatus);
-    put(KEY_LANGUAGE, m.language);
-    put(KEY_SHOW_WIZARD, m.showWizard);
-    put(KEY_WIZARD_WAIT_TIME, m.wizardWaitTime);
-    put(KEY_MOTION_DETECT, filters().motionDetect.load());
-    put(KEY_SOUND_MD, m.soundMD);
-    put(KEY_VIDEO_LOSS, filters().videoLoss.load());
-    put(KEY_SOUND_VL, m.soundVL);
-    put(KEY_BLIND_DETECT, filters().blindDetect.load());
-    put(KEY_SOUND_BD, m.soundBD);
-    put(KEY_IO_ALARM, filters().ioAlarm.load());
-    put(KEY_SOUND_IO_ALARM, m.soundIOAlarm);
-    put(KEY_SOUND_FILE_MD, m.soundFileMD);
-    put(KEY_SOUND_FILE_VL, m.soundFileVL);
-    put(KEY_SOUND_FILE_BD, m.soundFileBD);
-    put(KEY_SOUND_FILE_IO_ALARM, m.soundFileIOAlarm);
+    put(kKeyShowTheme, m.showTheme);
+    put(kKeyTheme, m.theme);
+    put(kKeyWidth, m.windowSize.width());
+    put(kKeyHeight, m.windowSize.height());
+    put(kKeyMinimizeHeight, m.minimizeSize.height());
+    put(kKeyMinimizeWidth, m.minimizeSize.width());
+    put(kKeyHasFrame, m.hasFrame);
+    put(kKeyWindowStatus, m.windowStatus);
+    put(kKeyLanguage, m.language);
+    put(kKeyShowWizard, m.showWizard);
+    put(kKeyWizardWaitTime, m.wizardWaitTime);
+    put(kKeyMotionDetect, filters().motionDetect.load());
+    put(kKeySoundMd, m.soundMD);
+    put(kKeyVideoLoss, filters().videoLoss.load());
+    put(kKeySoundVl, m.soundVL);
+    put(kKeyBlindDetect, filters().blindDetect.load());
+    put(kKeySoundBd, m.soundBD);
+    put(kKeyIoAlarm, filters().ioAlarm.load());
+    put(kKeySoundIoAlarm, m.soundIOAlarm);
+    put(kKeySoundFileMd, m.soundFileMD);
+    put(kKeySoundFileVl, m.soundFileVL);
+    put(kKeySoundFileBd, m.soundFileBD);
+    put(kKeySoundFileIoAlarm, m.soundFileIOAlarm);
 }
 
 bool showTheme()
@@ -275,7 +275,7 @@ QString theme()
 
 void setTheme(const QString& name)
 {
-    store(KEY_THEME, &Image::theme, name);
+    store(kKeyTheme, &Image::theme, name);
 }
 
 QSize windowSize()
@@ -305,7 +305,7 @@ bool showWizard()
 
 void setShowWizard(bool on)
 {
-    store(KEY_SHOW_WIZARD, &Image::showWizard, on);
+    store(kKeyShowWizard, &Image::showWizard, on);
 }
 
 int wizardWaitTime()
@@ -332,9 +332,9 @@ void setLoginInfo(const QString& user, const QString& password, int type)
 {
     {
         QSettings file(CAppHome::globalSettingsFile(), QSettings::IniFormat);
-        file.setValue(QLatin1String(KEY_USERNAME), user);
-        file.setValue(QLatin1String(KEY_PASSWORD), password);
-        file.setValue(QLatin1String(KEY_LOGIN_TYPE), type);
+        file.setValue(QLatin1String(kKeyUsername), user);
+        file.setValue(QLatin1String(kKeyPassword), password);
+        file.setValue(QLatin1String(kKeyLoginType), type);
     }
     sLoginInfo& login = image().login;
     login.username = user;
@@ -349,7 +349,7 @@ bool autoLogin()
 
 void setAutoLogin(bool on)
 {
-    store(KEY_AUTO_LOGIN, &Image::autoLogin, on);
+    store(kKeyAutoLogin, &Image::autoLogin, on);
 }
 
 bool savePassword()
@@ -359,7 +359,7 @@ bool savePassword()
 
 void setSavePassword(bool on)
 {
-    store(KEY_SAVE_PASSWORD, &Image::savePassword, on);
+    store(kKeySavePassword, &Image::savePassword, on);
 }
 
 QString language()
@@ -369,7 +369,7 @@ QString language()
 
 void setLanguage(const QString& name)
 {
-    store(KEY_LANGUAGE, &Image::language, name);
+    store(kKeyLanguage, &Image::language, name);
 }
 
 bool motionDetect()
@@ -379,7 +379,7 @@ bool motionDetect()
 
 void setMotionDetect(bool on)
 {
-    storeFilter(KEY_MOTION_DETECT, &AlarmFilters::motionDetect, on);
+    storeFilter(kKeyMotionDetect, &AlarmFilters::motionDetect, on);
 }
 
 bool videoLoss()
@@ -389,7 +389,7 @@ bool videoLoss()
 
 void setVideoLoss(bool on)
 {
-    storeFilter(KEY_VIDEO_LOSS, &AlarmFilters::videoLoss, on);
+    storeFilter(kKeyVideoLoss, &AlarmFilters::videoLoss, on);
 }
 
 bool blindDetect()
@@ -399,7 +399,7 @@ bool blindDetect()
 
 void setBlindDetect(bool on)
 {
-    storeFilter(KEY_BLIND_DETECT, &AlarmFilters::blindDetect, on);
+    storeFilter(kKeyBlindDetect, &AlarmFilters::blindDetect, on);
 }
 
 bool ioAlarm()
@@ -409,7 +409,7 @@ bool ioAlarm()
 
 void setIOAlarm(bool on)
 {
-    storeFilter(KEY_IO_ALARM, &AlarmFilters::ioAlarm, on);
+    storeFilter(kKeyIoAlarm, &AlarmFilters::ioAlarm, on);
 }
 
 bool soundMD()
@@ -419,7 +419,7 @@ bool soundMD()
 
 void setSoundMD(bool on)
 {
-    store(KEY_SOUND_MD, &Image::soundMD, on);
+    store(kKeySoundMd, &Image::soundMD, on);
 }
 
 bool soundVL()
@@ -429,7 +429,7 @@ bool soundVL()
 
 void setSoundVL(bool on)
 {
-    store(KEY_SOUND_VL, &Image::soundVL, on);
+    store(kKeySoundVl, &Image::soundVL, on);
 }
 
 bool soundBD()
@@ -439,7 +439,7 @@ bool soundBD()
 
 void setSoundBD(bool on)
 {
-    store(KEY_SOUND_BD, &Image::soundBD, on);
+    store(kKeySoundBd, &Image::soundBD, on);
 }
 
 bool soundIOAlarm()
@@ -449,7 +449,7 @@ bool soundIOAlarm()
 
 void setSoundIOAlarm(bool on)
 {
-    store(KEY_SOUND_IO_ALARM, &Image::soundIOAlarm, on);
+    store(kKeySoundIoAlarm, &Image::soundIOAlarm, on);
 }
 
 QString soundFileMD()
@@ -459,7 +459,7 @@ QString soundFileMD()
 
 void setSoundFileMD(const QString& path)
 {
-    store(KEY_SOUND_FILE_MD, &Image::soundFileMD, path);
+    store(kKeySoundFileMd, &Image::soundFileMD, path);
 }
 
 QString soundFileVL()
@@ -469,7 +469,7 @@ QString soundFileVL()
 
 void setSoundFileVL(const QString& path)
 {
-    store(KEY_SOUND_FILE_VL, &Image::soundFileVL, path);
+    store(kKeySoundFileVl, &Image::soundFileVL, path);
 }
 
 QString soundFileBD()
@@ -479,7 +479,7 @@ QString soundFileBD()
 
 void setSoundFileBD(const QString& path)
 {
-    store(KEY_SOUND_FILE_BD, &Image::soundFileBD, path);
+    store(kKeySoundFileBd, &Image::soundFileBD, path);
 }
 
 QString soundFileIOAlarm()
@@ -489,7 +489,7 @@ QString soundFileIOAlarm()
 
 void setSoundFileIOAlarm(const QString& path)
 {
-    store(KEY_SOUND_FILE_IO_ALARM, &Image::soundFileIOAlarm, path);
+    store(kKeySoundFileIoAlarm, &Image::soundFileIOAlarm, path);
 }
 
 QString registerUrl()

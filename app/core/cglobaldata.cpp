@@ -8,8 +8,8 @@
 
 namespace {
 
-constexpr const char* FILE_NAME = "/preview.xml";
-constexpr int FIRST_LIVE_PAGE_ID = 2;
+constexpr const char* kFileName = "/preview.xml";
+constexpr int kFirstLivePageId = 2;
 
 int pageOfWindow(int window)
 {
@@ -237,7 +237,7 @@ void savePreviewSession(const QString& userDirectory)
         preview->LinkEndChild(pageElement);
     }
     document.LinkEndChild(preview);
-    document.SaveFile(QFile::encodeName(userDirectory + QLatin1String(FILE_NAME)).constData());
+    document.SaveFile(QFile::encodeName(userDirectory + QLatin1String(kFileName)).constData());
 }
 
 void loadPreviewSession(const QString& userDirectory, IPreviewPages* pages)
@@ -245,7 +245,7 @@ void loadPreviewSession(const QString& userDirectory, IPreviewPages* pages)
     if (userDirectory.isEmpty())
         return;
     TiXmlDocument document;
-    if (!document.LoadFile(QFile::encodeName(userDirectory + QLatin1String(FILE_NAME)).constData()))
+    if (!document.LoadFile(QFile::encodeName(userDirectory + QLatin1String(kFileName)).constData()))
         return;
     const TiXmlElement* preview = document.FirstChildElement("preview");
     if (!preview)
@@ -258,7 +258,7 @@ void loadPreviewSession(const QString& userDirectory, IPreviewPages* pages)
         const int pageNo = intAttribute(page, "PageNo");
         if (pageNo < 0 || pageNo >= CGlobalData::kLivePages)
             continue;
-        const int pageId = pageNo + FIRST_LIVE_PAGE_ID;
+        const int pageId = pageNo + kFirstLivePageId;
         if (pages) {
             pages->openPage(pageId);
             pages->setWindowMode(pageId, intAttribute(page, "WndCount"));

@@ -228,5 +228,5 @@ inline constexpr wire::Dialect kDhwDialect{DHW_MAGIC, DHW_VERSION, dhwLengthAllo
 
 /* The header and the field helpers both dialects share, by this dialect's names. */
 using DhwHeader = wire::Header;
-inline constexpr wire::Parse DHW_OK = wire::Parse::Ok;
+inline constexpr wire::Parse kDhwOk = wire::Parse::Ok;
 WIRE_DIALECT_NAMES(dhw, kDhwDialect)

@@ -130,7 +130,7 @@ void playbackReader(std::shared_ptr<Playback> p)
         memcpy(raw, head, 4);
         VtwHeader h{};
         if (!netio::recvAll(p->fd, raw + 4, sizeof raw - 4) ||
-            vtwReadHeader(raw, sizeof raw, &h) != VTW_OK)
+            vtwReadHeader(raw, sizeof raw, &h) != kVtwOk)
             break;
         buffer.resize(h.length);
         if (h.length && !netio::recvAll(p->fd, buffer.data(), h.length))

@@ -294,5 +294,5 @@ inline constexpr wire::Dialect kVtwDialect{VTW_MAGIC, VTW_VERSION, vtwLengthAllo
 
 /* The header and the field helpers both dialects share, by this dialect's names. */
 using VtwHeader = wire::Header;
-inline constexpr wire::Parse VTW_OK = wire::Parse::Ok;
+inline constexpr wire::Parse kVtwOk = wire::Parse::Ok;
 WIRE_DIALECT_NAMES(vtw, kVtwDialect)

@@ -89,7 +89,7 @@ public:
         DhwHeader h{};
         if (header.size() != DHW_HEADER_SIZE ||
             dhwReadHeader(reinterpret_cast<const uint8_t*>(header.data()), header.size(), &h) !=
-                DHW_OK)
+                kDhwOk)
             return {};
         return header + read(fd, h.length);
     }

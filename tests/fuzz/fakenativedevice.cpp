@@ -24,7 +24,7 @@ size_t answerSpan(const std::string& answer, const VtwHeader& request, bool* kee
     *keep = false;
     for (;;) {
         VtwHeader h{};
-        if (vtwReadHeader(bytes + at, answer.size() - at, &h) != VTW_OK ||
+        if (vtwReadHeader(bytes + at, answer.size() - at, &h) != kVtwOk ||
             answer.size() - at - VTW_HEADER_SIZE < h.length)
             return answer.size();
         at += VTW_HEADER_SIZE + h.length;
@@ -105,7 +105,7 @@ bool FakeNativeDevice::answerOne(Connection& c)
     uint8_t raw[VTW_HEADER_SIZE];
     VtwHeader request{};
     if (netio::recvExact(c.fd, raw, sizeof raw) != netio::Result::Ok ||
-        vtwReadHeader(raw, sizeof raw, &request) != VTW_OK)
+        vtwReadHeader(raw, sizeof raw, &request) != kVtwOk)
         return false;
     std::vector<uint8_t> payload(request.length);
     if (request.length &&

@@ -77,7 +77,7 @@ private:
             uint8_t header[VTW_HEADER_SIZE];
             VtwHeader h{};
             if (netio::recvExact(fd, header, sizeof header) != netio::Result::Ok ||
-                vtwReadHeader(header, sizeof header, &h) != VTW_OK)
+                vtwReadHeader(header, sizeof header, &h) != kVtwOk)
                 return;
             std::vector<uint8_t> payload(h.length);
             if (netio::recvExact(fd, payload.data(), payload.size()) != netio::Result::Ok)

@@ -73,7 +73,7 @@ void answerRequest(const std::vector<std::string>& datagrams, const std::vector<
     const ssize_t n =
         recvfrom(t.fd, request, sizeof request, 0, reinterpret_cast<sockaddr*>(&from), &fromLength);
     VtwHeader h{};
-    if (n <= 0 || vtwReadHeader(request, size_t(n), &h) != VTW_OK)
+    if (n <= 0 || vtwReadHeader(request, size_t(n), &h) != kVtwOk)
         return;
     const auto send = [&](std::string datagram) {
         sendto(t.fd, datagram.data(), datagram.size(), 0, reinterpret_cast<sockaddr*>(&from),

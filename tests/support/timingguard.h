@@ -13,21 +13,21 @@ public:
     TimingGuard()
     {
         CTiming& t = CTiming::instance();
-        for (size_t i = 0; i < FIELDS.size(); ++i)
-            m_saved[i] = (t.*FIELDS[i]).load();
+        for (size_t i = 0; i < kFields.size(); ++i)
+            m_saved[i] = (t.*kFields[i]).load();
     }
     ~TimingGuard()
     {
         CTiming& t = CTiming::instance();
-        for (size_t i = 0; i < FIELDS.size(); ++i)
-            (t.*FIELDS[i]).store(m_saved[i]);
+        for (size_t i = 0; i < kFields.size(); ++i)
+            (t.*kFields[i]).store(m_saved[i]);
     }
     TimingGuard(const TimingGuard&) = delete;
     TimingGuard& operator=(const TimingGuard&) = delete;
 
 private:
     using Field = std::atomic<int> CTiming::*;
-    static constexpr std::array<Field, 41> FIELDS = {
+    static constexpr std::array<Field, 41> kFields = {
         &CTiming::moduleIdleMs,       &CTiming::pumpIdleMs,          &CTiming::planCheckMs,
         &CTiming::nativeConnectMs,    &CTiming::nativeNetChangeMs,   &CTiming::nativeRebootMs,
         &CTiming::addPingMs,          &CTiming::reloadPingMs,        &CTiming::removeLogoutMs,
@@ -44,7 +44,7 @@ private:
         &CTiming::diskIdleMs,         &CTiming::diskFullBackoffMs,
     };
     // A period added to the table and not here would not be put back.
-    static_assert(sizeof(CTiming) == FIELDS.size() * sizeof(std::atomic<int>));
+    static_assert(sizeof(CTiming) == kFields.size() * sizeof(std::atomic<int>));
 
-    std::array<int, FIELDS.size()> m_saved{};
+    std::array<int, kFields.size()> m_saved{};
 };

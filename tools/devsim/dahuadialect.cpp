@@ -439,7 +439,7 @@ bool DahuaDialect::handleDatagram(int socket, const uint8_t* data, size_t size,
     if (!dhwIsDialect(data, size))
         return false;
     DhwHeader h{};
-    if (dhwReadHeader(data, size, &h) != DHW_OK || size != DHW_HEADER_SIZE + h.length ||
+    if (dhwReadHeader(data, size, &h) != kDhwOk || size != DHW_HEADER_SIZE + h.length ||
         h.type != DHW_SEARCH_REQ)
         return true; // ours, but malformed or not a search: ignored
     for (const DevSimDevice& d : m_devices) {
@@ -700,7 +700,7 @@ void DahuaDialect::sendPlayback(Connection* c, const std::vector<uint8_t>& bytes
             DhwHeader h{};
             uint8_t request[8] = {};
             if (!netio::recvAll(c->fd, raw, sizeof raw) ||
-                dhwReadHeader(raw, sizeof raw, &h) != DHW_OK ||
+                dhwReadHeader(raw, sizeof raw, &h) != kDhwOk ||
                 (h.type != DHW_PAUSE_REQ && h.type != DHW_SEEK_REQ) ||
                 !netio::recvAll(c->fd, request, h.length))
                 return;

@@ -774,7 +774,7 @@ void DevSim::handleDatagram()
     if (n > 0 && m_dahua && m_dahua->handleDatagram(m_searchFd, in, size_t(n), from))
         return;
     VtwHeader h{};
-    if (n <= 0 || vtwReadHeader(in, size_t(n), &h) != VTW_OK ||
+    if (n <= 0 || vtwReadHeader(in, size_t(n), &h) != kVtwOk ||
         size_t(n) != VTW_HEADER_SIZE + h.length)
         return;
     auto reply = [&](unsigned type, const uint8_t* payload, size_t size) {

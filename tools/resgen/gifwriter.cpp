@@ -6,9 +6,9 @@
 
 namespace {
 
-constexpr int PALETTE_SIZE = 256;
+constexpr int kPaletteSize = 256;
 // Coverage below this is left fully transparent: GIF has no partial transparency.
-constexpr int TRANSPARENT_BELOW = 24;
+constexpr int kTransparentBelow = 24;
 
 struct MapDeleter
 {
@@ -18,15 +18,15 @@ using ColourMap = std::unique_ptr<ColorMapObject, MapDeleter>;
 
 ColourMap blendedMap(const QColor& matte, const QColor& ink)
 {
-    std::vector<GifColorType> colours(PALETTE_SIZE);
-    for (int i = 0; i < PALETTE_SIZE; ++i) {
+    std::vector<GifColorType> colours(kPaletteSize);
+    for (int i = 0; i < kPaletteSize; ++i) {
         auto mix = [i](int from, int to) {
-            return static_cast<GifByteType>(from + (to - from) * i / (PALETTE_SIZE - 1));
+            return static_cast<GifByteType>(from + (to - from) * i / (kPaletteSize - 1));
         };
         colours[i] = {mix(matte.red(), ink.red()), mix(matte.green(), ink.green()),
                       mix(matte.blue(), ink.blue())};
     }
-    return ColourMap(GifMakeMapObject(PALETTE_SIZE, colours.data()));
+    return ColourMap(GifMakeMapObject(kPaletteSize, colours.data()));
 }
 
 bool putLoopForever(GifFileType* gif)
@@ -60,7 +60,7 @@ bool putFrame(GifFileType* gif, const GifFrame& frame, const QColor& matte, int 
         const auto* pixels = reinterpret_cast<const QRgb*>(image.constScanLine(y));
         for (int x = 0; x < image.width(); ++x) {
             const int alpha = qAlpha(pixels[x]);
-            row[x] = static_cast<GifPixelType>(alpha < TRANSPARENT_BELOW ? 0 : alpha);
+            row[x] = static_cast<GifPixelType>(alpha < kTransparentBelow ? 0 : alpha);
         }
         if (EGifPutLine(gif, row.data(), image.width()) != GIF_OK)
             return false;

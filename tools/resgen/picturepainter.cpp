@@ -10,10 +10,10 @@
 namespace {
 
 // Share of the picture's shorter side a glyph takes when it sits on a plate.
-constexpr double GLYPH_ON_PLATE = 0.5;
-constexpr int BLINK_FRAMES = 8;
-constexpr int SPINNER_DOTS = 12;
-constexpr int FRAME_DELAY_CS = 8;
+constexpr double kGlyphOnPlate = 0.5;
+constexpr int kBlinkFrames = 8;
+constexpr int kSpinnerDots = 12;
+constexpr int kFrameDelayCs = 8;
 
 QImage blank(const QSize& size)
 {
@@ -36,13 +36,13 @@ struct SplitLayout
     int grid;
     int span;
 };
-constexpr SplitLayout SPLITS[] = {{1, 1, 1},  {4, 2, 1},  {6, 3, 2},  {8, 4, 3}, {9, 3, 1},
-                                  {16, 4, 1}, {25, 5, 1}, {36, 6, 1}, {64, 8, 1}};
+constexpr SplitLayout kSplits[] = {{1, 1, 1},  {4, 2, 1},  {6, 3, 2},  {8, 4, 3}, {9, 3, 1},
+                                   {16, 4, 1}, {25, 5, 1}, {36, 6, 1}, {64, 8, 1}};
 
 bool drawSplit(int count, const QSize& size, const QColor& ink, QImage* image)
 {
     const SplitLayout* layout = nullptr;
-    for (const SplitLayout& candidate : SPLITS)
+    for (const SplitLayout& candidate : kSplits)
         if (candidate.count == count)
             layout = &candidate;
     if (!layout)
@@ -149,7 +149,7 @@ bool PicturePainter::still(const PictureEntry& entry, int skin, QImage* image, Q
         return true;
     }
     const int side = qMin(entry.size.width(), entry.size.height());
-    const int glyphSide = back.isValid() ? qRound(side * GLYPH_ON_PLATE) : side;
+    const int glyphSide = back.isValid() ? qRound(side * kGlyphOnPlate) : side;
     QImage mark;
     if (!glyph(source, QSize(glyphSide, glyphSide), ink, &mark, error))
         return false;
@@ -171,8 +171,8 @@ bool PicturePainter::frames(const PictureEntry& entry, int skin, QList<GifFrame>
         QImage mark;
         if (!glyph(entry.source.mid(6), entry.size, Qt::black, &mark, error))
             return false;
-        for (int i = 0; i < BLINK_FRAMES; ++i) {
-            const double glow = 0.5 + 0.5 * qCos(2 * M_PI * i / BLINK_FRAMES);
+        for (int i = 0; i < kBlinkFrames; ++i) {
+            const double glow = 0.5 + 0.5 * qCos(2 * M_PI * i / kBlinkFrames);
             out->append({mark, mixed(back, ink, 0.3 + 0.7 * glow)});
         }
         return true;
@@ -182,15 +182,15 @@ bool PicturePainter::frames(const PictureEntry& entry, int skin, QList<GifFrame>
         const QPointF centre(size.width() / 2, size.height() / 2);
         const qreal radius = qMin(size.width(), size.height()) * 0.36;
         const qreal dot = qMin(size.width(), size.height()) * 0.075;
-        for (int head = 0; head < SPINNER_DOTS; ++head) {
+        for (int head = 0; head < kSpinnerDots; ++head) {
             QImage coverage = blank(entry.size);
             QPainter painter(&coverage);
             painter.setRenderHint(QPainter::Antialiasing);
             painter.setPen(Qt::NoPen);
-            for (int i = 0; i < SPINNER_DOTS; ++i) {
-                const int behind = (head - i + SPINNER_DOTS) % SPINNER_DOTS;
-                const double angle = 2 * M_PI * i / SPINNER_DOTS - M_PI / 2;
-                painter.setBrush(QColor(0, 0, 0, 255 - behind * 200 / SPINNER_DOTS));
+            for (int i = 0; i < kSpinnerDots; ++i) {
+                const int behind = (head - i + kSpinnerDots) % kSpinnerDots;
+                const double angle = 2 * M_PI * i / kSpinnerDots - M_PI / 2;
+                painter.setBrush(QColor(0, 0, 0, 255 - behind * 200 / kSpinnerDots));
                 painter.drawEllipse(centre + QPointF(qCos(angle), qSin(angle)) * radius, dot, dot);
             }
             out->append({coverage, ink});
@@ -209,7 +209,7 @@ bool PicturePainter::write(const PictureEntry& entry, int skin, const QString& f
         QList<GifFrame> animation;
         const QColor matte = entry.back.isEmpty() ? QColor(Qt::white) : entry.back.at(skin);
         return frames(entry, skin, &animation, error) &&
-               GifWriter::write(fileName, animation, matte, FRAME_DELAY_CS, error);
+               GifWriter::write(fileName, animation, matte, kFrameDelayCs, error);
     }
     QImage image;
     if (!still(entry, skin, &image, error))

@@ -6,9 +6,9 @@
 
 namespace {
 
-constexpr double AMPLITUDE = 0.6 * 32767;
+constexpr double kAmplitude = 0.6 * 32767;
 // Each tone fades in and out so that it starts and ends without a click.
-constexpr int FADE_MS = 8;
+constexpr int kFadeMs = 8;
 
 void appendLe32(QByteArray& out, quint32 value)
 {
@@ -28,17 +28,17 @@ QByteArray samples(const QList<Tone>& pattern)
 {
     QByteArray pcm;
     for (const Tone& tone : pattern) {
-        const int count = tone.milliseconds * ToneWriter::SAMPLE_RATE / 1000;
-        const int fade = FADE_MS * ToneWriter::SAMPLE_RATE / 1000;
+        const int count = tone.milliseconds * ToneWriter::kSampleRate / 1000;
+        const int fade = kFadeMs * ToneWriter::kSampleRate / 1000;
         double phase = 0;
         for (int i = 0; i < count; ++i) {
             const double hz = tone.startHz + (tone.endHz - tone.startHz) * i / count;
-            phase += 2 * M_PI * hz / ToneWriter::SAMPLE_RATE;
+            phase += 2 * M_PI * hz / ToneWriter::kSampleRate;
             const double envelope = qMin(1.0, qMin(i, count - 1 - i) / double(fade));
             appendLe16(pcm, static_cast<quint16>(
-                                static_cast<qint16>(qRound(AMPLITUDE * envelope * qSin(phase)))));
+                                static_cast<qint16>(qRound(kAmplitude * envelope * qSin(phase)))));
         }
-        pcm.append(QByteArray(tone.pauseAfterMs * ToneWriter::SAMPLE_RATE / 1000 * 2, '\0'));
+        pcm.append(QByteArray(tone.pauseAfterMs * ToneWriter::kSampleRate / 1000 * 2, '\0'));
     }
     return pcm;
 }
@@ -54,8 +54,8 @@ bool ToneWriter::write(const QString& fileName, const QList<Tone>& pattern, QStr
     appendLe32(wave, 16);
     appendLe16(wave, 1); // PCM
     appendLe16(wave, 1); // mono
-    appendLe32(wave, SAMPLE_RATE);
-    appendLe32(wave, SAMPLE_RATE * 2);
+    appendLe32(wave, kSampleRate);
+    appendLe32(wave, kSampleRate * 2);
     appendLe16(wave, 2);
     appendLe16(wave, 16);
     wave.append("data");

@@ -15,7 +15,7 @@ struct Tone
 class ToneWriter
 {
 public:
-    static constexpr int SAMPLE_RATE = 16000;
+    static constexpr int kSampleRate = 16000;
 
     static bool write(const QString& fileName, const QList<Tone>& pattern, QString* error);
 };

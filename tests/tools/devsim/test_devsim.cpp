@@ -164,7 +164,7 @@ TEST_F(DevSimProgram, ServesTheDevicesOfItsFile)
         got += size_t(n);
     }
     VtwHeader h{};
-    ASSERT_EQ(vtwReadHeader(answer, sizeof answer, &h), VTW_OK);
+    ASSERT_EQ(vtwReadHeader(answer, sizeof answer, &h), kVtwOk);
     EXPECT_EQ(h.type, VTW_LOGIN_ANS);
     EXPECT_EQ(h.sequence, 7u);
     EXPECT_EQ(vtwGetInt(answer + VTW_HEADER_SIZE), 0);
