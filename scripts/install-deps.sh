@@ -49,6 +49,8 @@ libgif-dev
 libasound2-plugins
 qt6-translations-l10n
 libxcb1-dev
+qt6-l10n-tools
+qt6-tools-dev
 "
 
 missing=""

@@ -1,0 +1,129 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="ru" sourcelanguage="en">
+<context>
+    <name>CAppLifecycle</name>
+    <message>
+        <source>is runnig</source>
+        <translation>уже запущен</translation>
+    </message>
+</context>
+<context>
+    <name>CGlobalLogic</name>
+    <message>
+        <source>View Name</source>
+        <translation>Имя вида</translation>
+    </message>
+    <message>
+        <source>Local Playback</source>
+        <translation>Локальное воспроизведение</translation>
+    </message>
+    <message>
+        <source>Device Playback</source>
+        <translation>Воспроизведение с устройства</translation>
+    </message>
+    <message>
+        <source>Unknow</source>
+        <translation>Неизвестно</translation>
+    </message>
+    <message>
+        <source>Success</source>
+        <translation>Успешно</translation>
+    </message>
+    <message>
+        <source>Invalid Param</source>
+        <translation>Неверный параметр</translation>
+    </message>
+    <message>
+        <source>Device Not Exist</source>
+        <translation>Устройство не существует</translation>
+    </message>
+    <message>
+        <source>Offline</source>
+        <translation>Не в сети</translation>
+    </message>
+    <message>
+        <source>Timeout</source>
+        <translation>Время ожидания истекло</translation>
+    </message>
+    <message>
+        <source>Connect Server Error!</source>
+        <translation>Ошибка подключения к серверу!</translation>
+    </message>
+    <message>
+        <source>Group Not Exist</source>
+        <translation>Группа не существует</translation>
+    </message>
+    <message>
+        <source>Invalid Password</source>
+        <translation>Неверный пароль</translation>
+    </message>
+    <message>
+        <source>User Not Exist</source>
+        <translation>Пользователь не существует</translation>
+    </message>
+    <message>
+        <source>Device Name Is Exist</source>
+        <translation>Имя устройства уже существует</translation>
+    </message>
+    <message>
+        <source>Function is not supported</source>
+        <translation>Функция не поддерживается</translation>
+    </message>
+    <message>
+        <source>User is Locked</source>
+        <translation>Пользователь заблокирован</translation>
+    </message>
+    <message>
+        <source>In BlackList</source>
+        <translation>В чёрном списке</translation>
+    </message>
+    <message>
+        <source>Take effect affter reboot device</source>
+        <translation>Вступит в силу после перезагрузки устройства</translation>
+    </message>
+    <message>
+        <source>Unknow Error</source>
+        <translation>Неизвестная ошибка</translation>
+    </message>
+    <message>
+        <source>Capture Failed!</source>
+        <translation>Не удалось сделать снимок!</translation>
+    </message>
+    <message>
+        <source>Stream Type:</source>
+        <translation>Тип потока:</translation>
+    </message>
+    <message>
+        <source>Main Stream</source>
+        <translation>Основной поток</translation>
+    </message>
+    <message>
+        <source>Sub Stream</source>
+        <translation>Дополнительный поток</translation>
+    </message>
+    <message>
+        <source>Reboot error</source>
+        <translation>Ошибка перезагрузки</translation>
+    </message>
+    <message>
+        <source>Reboot device success</source>
+        <translation>Устройство успешно перезагружено</translation>
+    </message>
+</context>
+<context>
+    <name>CLoginPrompt</name>
+    <message>
+        <source>Login</source>
+        <translation>Вход</translation>
+    </message>
+    <message>
+        <source>User Name</source>
+        <translation>Имя пользователя</translation>
+    </message>
+    <message>
+        <source>Password</source>
+        <translation>Пароль</translation>
+    </message>
+</context>
+</TS>

@@ -1,0 +1,129 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="zh_CN" sourcelanguage="en">
+<context>
+    <name>CAppLifecycle</name>
+    <message>
+        <source>is runnig</source>
+        <translation>正在运行</translation>
+    </message>
+</context>
+<context>
+    <name>CGlobalLogic</name>
+    <message>
+        <source>View Name</source>
+        <translation>视图名称</translation>
+    </message>
+    <message>
+        <source>Local Playback</source>
+        <translation>本地回放</translation>
+    </message>
+    <message>
+        <source>Device Playback</source>
+        <translation>设备回放</translation>
+    </message>
+    <message>
+        <source>Unknow</source>
+        <translation>未知</translation>
+    </message>
+    <message>
+        <source>Success</source>
+        <translation>成功</translation>
+    </message>
+    <message>
+        <source>Invalid Param</source>
+        <translation>参数无效</translation>
+    </message>
+    <message>
+        <source>Device Not Exist</source>
+        <translation>设备不存在</translation>
+    </message>
+    <message>
+        <source>Offline</source>
+        <translation>离线</translation>
+    </message>
+    <message>
+        <source>Timeout</source>
+        <translation>超时</translation>
+    </message>
+    <message>
+        <source>Connect Server Error!</source>
+        <translation>连接服务器失败！</translation>
+    </message>
+    <message>
+        <source>Group Not Exist</source>
+        <translation>分组不存在</translation>
+    </message>
+    <message>
+        <source>Invalid Password</source>
+        <translation>密码错误</translation>
+    </message>
+    <message>
+        <source>User Not Exist</source>
+        <translation>用户不存在</translation>
+    </message>
+    <message>
+        <source>Device Name Is Exist</source>
+        <translation>设备名称已存在</translation>
+    </message>
+    <message>
+        <source>Function is not supported</source>
+        <translation>不支持该功能</translation>
+    </message>
+    <message>
+        <source>User is Locked</source>
+        <translation>用户已锁定</translation>
+    </message>
+    <message>
+        <source>In BlackList</source>
+        <translation>在黑名单中</translation>
+    </message>
+    <message>
+        <source>Take effect affter reboot device</source>
+        <translation>重启设备后生效</translation>
+    </message>
+    <message>
+        <source>Unknow Error</source>
+        <translation>未知错误</translation>
+    </message>
+    <message>
+        <source>Capture Failed!</source>
+        <translation>抓图失败！</translation>
+    </message>
+    <message>
+        <source>Stream Type:</source>
+        <translation>码流类型：</translation>
+    </message>
+    <message>
+        <source>Main Stream</source>
+        <translation>主码流</translation>
+    </message>
+    <message>
+        <source>Sub Stream</source>
+        <translation>子码流</translation>
+    </message>
+    <message>
+        <source>Reboot error</source>
+        <translation>重启失败</translation>
+    </message>
+    <message>
+        <source>Reboot device success</source>
+        <translation>重启设备成功</translation>
+    </message>
+</context>
+<context>
+    <name>CLoginPrompt</name>
+    <message>
+        <source>Login</source>
+        <translation>登录</translation>
+    </message>
+    <message>
+        <source>User Name</source>
+        <translation>用户名</translation>
+    </message>
+    <message>
+        <source>Password</source>
+        <translation>密码</translation>
+    </message>
+</context>
+</TS>

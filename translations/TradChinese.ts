@@ -1,0 +1,129 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="zh_TW" sourcelanguage="en">
+<context>
+    <name>CAppLifecycle</name>
+    <message>
+        <source>is runnig</source>
+        <translation>正在執行</translation>
+    </message>
+</context>
+<context>
+    <name>CGlobalLogic</name>
+    <message>
+        <source>View Name</source>
+        <translation>檢視名稱</translation>
+    </message>
+    <message>
+        <source>Local Playback</source>
+        <translation>本機回放</translation>
+    </message>
+    <message>
+        <source>Device Playback</source>
+        <translation>裝置回放</translation>
+    </message>
+    <message>
+        <source>Unknow</source>
+        <translation>未知</translation>
+    </message>
+    <message>
+        <source>Success</source>
+        <translation>成功</translation>
+    </message>
+    <message>
+        <source>Invalid Param</source>
+        <translation>參數無效</translation>
+    </message>
+    <message>
+        <source>Device Not Exist</source>
+        <translation>裝置不存在</translation>
+    </message>
+    <message>
+        <source>Offline</source>
+        <translation>離線</translation>
+    </message>
+    <message>
+        <source>Timeout</source>
+        <translation>逾時</translation>
+    </message>
+    <message>
+        <source>Connect Server Error!</source>
+        <translation>連線伺服器失敗！</translation>
+    </message>
+    <message>
+        <source>Group Not Exist</source>
+        <translation>群組不存在</translation>
+    </message>
+    <message>
+        <source>Invalid Password</source>
+        <translation>密碼錯誤</translation>
+    </message>
+    <message>
+        <source>User Not Exist</source>
+        <translation>使用者不存在</translation>
+    </message>
+    <message>
+        <source>Device Name Is Exist</source>
+        <translation>裝置名稱已存在</translation>
+    </message>
+    <message>
+        <source>Function is not supported</source>
+        <translation>不支援此功能</translation>
+    </message>
+    <message>
+        <source>User is Locked</source>
+        <translation>使用者已鎖定</translation>
+    </message>
+    <message>
+        <source>In BlackList</source>
+        <translation>在黑名單中</translation>
+    </message>
+    <message>
+        <source>Take effect affter reboot device</source>
+        <translation>重新啟動裝置後生效</translation>
+    </message>
+    <message>
+        <source>Unknow Error</source>
+        <translation>未知錯誤</translation>
+    </message>
+    <message>
+        <source>Capture Failed!</source>
+        <translation>擷取畫面失敗！</translation>
+    </message>
+    <message>
+        <source>Stream Type:</source>
+        <translation>串流類型：</translation>
+    </message>
+    <message>
+        <source>Main Stream</source>
+        <translation>主串流</translation>
+    </message>
+    <message>
+        <source>Sub Stream</source>
+        <translation>子串流</translation>
+    </message>
+    <message>
+        <source>Reboot error</source>
+        <translation>重新啟動失敗</translation>
+    </message>
+    <message>
+        <source>Reboot device success</source>
+        <translation>重新啟動裝置成功</translation>
+    </message>
+</context>
+<context>
+    <name>CLoginPrompt</name>
+    <message>
+        <source>Login</source>
+        <translation>登入</translation>
+    </message>
+    <message>
+        <source>User Name</source>
+        <translation>使用者名稱</translation>
+    </message>
+    <message>
+        <source>Password</source>
+        <translation>密碼</translation>
+    </message>
+</context>
+</TS>
