@@ -126,4 +126,21 @@
         <translation>Пароль</translation>
     </message>
 </context>
+<context>
+    <name>CSqlLogManager</name>
+    <message>
+        <source>Cannot open database</source>
+        <translation>Не удаётся открыть базу данных</translation>
+    </message>
+    <message>
+        <source>Unable to establish a database connection.
+This example needs SQLite support. Please read the Qt SQL driver documentation for information how to build it.
+
+Click Cancel to exit.</source>
+        <translation>Не удаётся установить соединение с базой данных.
+Для этого примера нужна поддержка SQLite. Как её собрать, см. документацию по драйверам Qt SQL.
+
+Нажмите «Отмена» для выхода.</translation>
+    </message>
+</context>
 </TS>

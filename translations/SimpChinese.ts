@@ -126,4 +126,21 @@
         <translation>密码</translation>
     </message>
 </context>
+<context>
+    <name>CSqlLogManager</name>
+    <message>
+        <source>Cannot open database</source>
+        <translation>无法打开数据库</translation>
+    </message>
+    <message>
+        <source>Unable to establish a database connection.
+This example needs SQLite support. Please read the Qt SQL driver documentation for information how to build it.
+
+Click Cancel to exit.</source>
+        <translation>无法建立数据库连接。
+本示例需要 SQLite 支持。有关如何构建，请阅读 Qt SQL 驱动程序文档。
+
+单击“取消”退出。</translation>
+    </message>
+</context>
 </TS>

@@ -126,4 +126,21 @@
         <translation>密碼</translation>
     </message>
 </context>
+<context>
+    <name>CSqlLogManager</name>
+    <message>
+        <source>Cannot open database</source>
+        <translation>無法開啟資料庫</translation>
+    </message>
+    <message>
+        <source>Unable to establish a database connection.
+This example needs SQLite support. Please read the Qt SQL driver documentation for information how to build it.
+
+Click Cancel to exit.</source>
+        <translation>無法建立資料庫連線。
+此範例需要 SQLite 支援。有關如何建置，請閱讀 Qt SQL 驅動程式文件。
+
+按一下「取消」結束。</translation>
+    </message>
+</context>
 </TS>
