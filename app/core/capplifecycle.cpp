@@ -159,7 +159,7 @@ void CAppLifecycle::applySkinToApplication()
     QFile style(skinPath() + QStringLiteral("/style.ss"));
     QString sheet;
     if (style.open(QIODevice::ReadOnly))
-        sheet = QString::fromUtf8(style.readAll());
+        sheet = QString::fromLatin1(style.readAll());
     applySkin(sheet);
     qApp->setStyleSheet(sheet);
 }

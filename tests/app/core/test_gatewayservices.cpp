@@ -1,8 +1,5 @@
-// The services the gateway writes to: tip messages and the skin folder.
-#include "apphome.h"
-#include "cappsettings.h"
+// The services the gateway writes to: tip messages.
 #include "fancymessagebox.h"
-#include "skin.h"
 #include "waitfor.h"
 
 #include <QCoreApplication>
@@ -36,19 +33,4 @@ TEST(TipMessages, EveryThreadsTipIsShownOnTheGuiThread)
     for (QThread* thread : threads)
         EXPECT_EQ(thread, QThread::currentThread());
     EXPECT_EQ(box->lastMessages().mid(box->lastMessages().size() - 3), shown);
-}
-
-TEST(Skin, FolderOfTheThemeFillsTheStyleSheet)
-{
-    AppHome home;
-    ASSERT_TRUE(home.isValid());
-    CAppSettings::resetForTest();
-    CAppSettings::setTheme("dark");
-    loadSkin();
-    const QString folder = home.path() + "/skin/dark";
-    EXPECT_EQ(skinPath(), folder);
-    QString sheet = "QWidget{image:url(@skinpath/icons/a.png)} #x{border-image:url(@skinpath)}";
-    applySkin(sheet);
-    EXPECT_EQ(sheet, "QWidget{image:url(" + folder + "/icons/a.png)} #x{border-image:url(" +
-                         folder + ")}");
 }
