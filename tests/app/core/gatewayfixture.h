@@ -9,6 +9,7 @@
 #include "csqllogmanager.h"
 #include "devsim.h"
 #include "fancymessagebox.h"
+#include "queuedspy.h"
 
 #include <QCoreApplication>
 #include <QDataStream>
@@ -143,7 +144,54 @@ protected:
     qsizetype m_tipMark = 0;
 };
 
-// One spy on every signal of the gateway.
+// True when the spy recorded exactly these arguments once or more.
+inline bool heard(const QueuedSpy& spy, const QVariantList& arguments)
+{
+    for (qsizetype i = 0; i < spy.size(); ++i)
+        if (spy.at(i) == arguments)
+            return true;
+    return false;
+}
+
+// Records one signal picked by its meta method the way QueuedSpy does: queued, so the rows are
+// only touched on the test's thread, whichever thread emits.
+class QueuedMethodSpy : public QObject
+{
+public:
+    QueuedMethodSpy(const QObject* sender, const QMetaMethod& signal) : m_signal(signal)
+    {
+        QMetaObject::connect(sender, signal.methodIndex(), this,
+                             QObject::staticMetaObject.methodCount(), Qt::QueuedConnection);
+    }
+
+    // The connection calls the first method index past QObject's, which only this override
+    // knows; the arguments are copies the queued call made.
+    int qt_metacall(QMetaObject::Call call, int id, void** args) override
+    {
+        id = QObject::qt_metacall(call, id, args);
+        if (id != 0 || call != QMetaObject::InvokeMetaMethod)
+            return id;
+        QVariantList row;
+        for (int i = 0; i < m_signal.parameterCount(); ++i)
+            row.append(QVariant(m_signal.parameterMetaType(i), args[i + 1]));
+        m_rows.append(row);
+        return -1;
+    }
+
+    // Waits until at least count rows arrived.
+    bool waitFor(qsizetype count, int timeoutMs = 20000)
+    {
+        return QTest::qWaitFor([&] { return m_rows.size() >= count; }, timeoutMs);
+    }
+    qsizetype size() const { return m_rows.size(); }
+    const QVariantList& at(qsizetype i) const { return m_rows.at(i); }
+
+private:
+    QMetaMethod m_signal;
+    QList<QVariantList> m_rows;
+};
+
+// One queued spy on every signal of the gateway.
 class GatewaySignals
 {
 public:
@@ -154,20 +202,20 @@ public:
             const QMetaMethod method = meta.method(i);
             // A signal with default arguments has clones under the same name; one spy hears all.
             if (method.methodType() == QMetaMethod::Signal && !m_spies.count(method.name()))
-                m_spies[method.name()] = std::make_unique<QSignalSpy>(gateway, method);
+                m_spies[method.name()] = std::make_unique<QueuedMethodSpy>(gateway, method);
         }
     }
 
-    QSignalSpy& of(const char* name) { return *m_spies.at(name); }
+    QueuedMethodSpy& of(const char* name) { return *m_spies.at(name); }
 
     int total() const
     {
         int count = 0;
         for (const auto& [name, spy] : m_spies)
-            count += int(spy->count());
+            count += int(spy->size());
         return count;
     }
 
 private:
-    std::map<QByteArray, std::unique_ptr<QSignalSpy>> m_spies;
+    std::map<QByteArray, std::unique_ptr<QueuedMethodSpy>> m_spies;
 };

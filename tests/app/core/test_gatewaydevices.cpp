@@ -4,6 +4,7 @@
 #include "recordstore.h"
 #include "waitfor.h"
 
+#include <QSignalSpy>
 #include <QThread>
 #include <algorithm>
 #include <cstring>
@@ -57,12 +58,12 @@ protected:
     // id, or 0 when that did not come.
     int addRefused()
     {
-        QSignalSpy status(m_gateway, &CGlobalLogic::updateDeviceStatus);
+        QueuedSpy status(m_gateway, &CGlobalLogic::updateDeviceStatus);
         const int id = m_gateway->addDevice(0, false, "127.0.0.1", m_sim->devicePort(0), QString(),
                                             "admin", "wrong", "front", OVK_VENDOR_NATIVE);
         const bool refused = waitFor([&] {
             QCoreApplication::processEvents();
-            return status.contains(QVariantList({L(id), -7}));
+            return heard(status, {L(id), -7});
         });
         return id > 0 && refused ? id : 0;
     }
@@ -89,7 +90,7 @@ protected:
 TEST_F(GatewayDevices, AddedDeviceConnectsOnTheGuiThread)
 {
     QSignalSpy added(m_gateway, &CGlobalLogic::deviceAdded);
-    QSignalSpy status(m_gateway, &CGlobalLogic::updateDeviceStatus);
+    QueuedSpy status(m_gateway, &CGlobalLogic::updateDeviceStatus);
     QThread* connectedOn = nullptr;
     long connectedId = 0;
     QObject receiver;
@@ -110,7 +111,10 @@ TEST_F(GatewayDevices, AddedDeviceConnectsOnTheGuiThread)
         return connectedId == id;
     }));
     EXPECT_EQ(connectedOn, QThread::currentThread());
-    EXPECT_TRUE(status.contains(QVariantList({L(id), 1})));
+    EXPECT_TRUE(waitFor([&] {
+        QCoreApplication::processEvents();
+        return heard(status, {L(id), 1});
+    }));
 }
 
 TEST_F(GatewayDevices, WrongPasswordDisconnects)
@@ -126,14 +130,14 @@ TEST_F(GatewayDevices, LiveWindowReopensAfterTheDeviceCameBack)
 {
     const int id = addOnline(0);
     QSignalSpy started(m_gateway, &CGlobalLogic::realPlayStarted);
-    QSignalSpy shown(m_gateway, &CGlobalLogic::showVideoRsp);
+    QueuedSpy shown(m_gateway, &CGlobalLogic::showVideoRsp);
     QSignalSpy lost(m_gateway, &CGlobalLogic::deviceDisconected);
     ASSERT_EQ(m_gateway->createPlayWindow(5, 0, 0), 0);
     EXPECT_EQ(m_gateway->startPreview(id, 2, 5, 0), 1);
     EXPECT_TRUE(hasBinding(id, 2, 5, 0));
     ASSERT_TRUE(waitSpy(started, 1));
     EXPECT_EQ(started.at(0), QVariantList({L(id), 2, 0}));
-    ASSERT_TRUE(waitSpy(shown, 1));
+    ASSERT_TRUE(shown.waitFor(1));
     EXPECT_EQ(shown.at(0), QVariantList({5, L((2L << 24) | id)}));
     const QList<OVK_LogInfo> previews = rowsOf(0, 3);
     ASSERT_EQ(previews.size(), 1);
@@ -145,8 +149,8 @@ TEST_F(GatewayDevices, LiveWindowReopensAfterTheDeviceCameBack)
     m_sim->dropConnections(0);
     ASSERT_TRUE(waitSpy(lost, 1));
     ASSERT_TRUE(waitSpy(reconnected, 1, 60000));
-    ASSERT_TRUE(waitSpy(shown, 2, 60000));
-    EXPECT_EQ(shown.last(), QVariantList({5, L((2L << 24) | id)}));
+    ASSERT_TRUE(shown.waitFor(2, 60000));
+    EXPECT_EQ(shown.at(shown.size() - 1), QVariantList({5, L((2L << 24) | id)}));
     EXPECT_TRUE(hasBinding(id, 2, 5, 0));
     EXPECT_EQ(CGlobalData::instance()->windowBindings().size(), 1);
 }
@@ -157,7 +161,7 @@ TEST_F(GatewayDevices, DevicePreviewFillsItsPageOnly)
     const int sixteen = addOnline(1);
     for (int window : {8, 9, 10, 11, 56, 57, 58, 59, 60, 61, 62, 63, 64, 65})
         m_gateway->createPlayWindow(window, 0, 0);
-    QSignalSpy shown(m_gateway, &CGlobalLogic::showVideoRsp);
+    QueuedSpy shown(m_gateway, &CGlobalLogic::showVideoRsp);
     EXPECT_EQ(m_gateway->startDevicePreview(four, 8, 1), 1);
     EXPECT_EQ(m_gateway->startDevicePreview(sixteen, 56, 0), 1);
     const QList<WindowBinding> bindings = CGlobalData::instance()->windowBindings();
@@ -166,9 +170,9 @@ TEST_F(GatewayDevices, DevicePreviewFillsItsPageOnly)
         EXPECT_TRUE(hasBinding(four, i, 8 + i, 1)) << i;
     for (int i = 0; i < 8; ++i)
         EXPECT_TRUE(hasBinding(sixteen, i, 56 + i, 0)) << i;
-    ASSERT_TRUE(waitSpy(shown, 12));
-    for (const QList<QVariant>& args : shown)
-        EXPECT_LE(args.at(0).toInt(), 63);
+    ASSERT_TRUE(shown.waitFor(12));
+    for (qsizetype i = 0; i < shown.size(); ++i)
+        EXPECT_LE(shown.at(i).at(0).toInt(), 63);
     EXPECT_FALSE(m_gateway->isWindowPlaying(64));
     EXPECT_EQ(m_gateway->startDevicePreview(999, 0, 0), -2);
 
@@ -273,10 +277,11 @@ TEST_F(GatewayDevices, RemoveUserIsTrueOnlyForARemoval)
 TEST_F(GatewayDevices, EmptyLocalRecordQueryReportsOnce)
 {
     const int id = addOnline(0);
-    QSignalSpy found(m_gateway, &CGlobalLogic::recordSearched);
+    QueuedSpy found(m_gateway, &CGlobalLogic::recordSearched);
     const QDateTime now = QDateTime::currentDateTime();
     EXPECT_LE(m_gateway->queryLocalRecordByChannel(id, 0, now.addDays(-1), now, 0), 0);
-    ASSERT_EQ(found.count(), 1);
+    ASSERT_TRUE(found.waitFor(1));
+    ASSERT_EQ(found.size(), 1);
     EXPECT_EQ(found.at(0).at(0).value<long>(), id);
     EXPECT_EQ(found.at(0).at(1).value<long>(), 0);
     EXPECT_EQ(found.at(0).at(3).toInt(), -1);
@@ -289,9 +294,9 @@ TEST_F(GatewayDevices, ViewProjectsWriteTheirRows)
 {
     const int id = addOnline(0);
     m_gateway->createPlayWindow(3, 0, 0);
-    QSignalSpy shown(m_gateway, &CGlobalLogic::showVideoRsp);
+    QueuedSpy shown(m_gateway, &CGlobalLogic::showVideoRsp);
     m_gateway->startPreview(id, 1, 3, 1);
-    ASSERT_TRUE(waitSpy(shown, 1));
+    ASSERT_TRUE(shown.waitFor(1));
     QSignalSpy views(m_gateway, &CGlobalLogic::viewProjectAdded);
     EXPECT_EQ(m_gateway->createViewProject("front", 16, 4), -23);
     EXPECT_TRUE(rowsOf(0, 16).isEmpty());
@@ -355,21 +360,21 @@ TEST_F(GatewayDevices, AlarmsPassTheirFilterIntoSignalAndRows)
     CAppSettings::setSoundFileBD(tone);
     const int id = addOnline(0);
     ASSERT_TRUE(waitFor([&] { return m_sim->state(0).alarmListeners == 1; }));
-    QSignalSpy alarms(m_gateway, &CGlobalLogic::alarmInfo);
+    QueuedSpy alarms(m_gateway, &CGlobalLogic::alarmInfo);
     int channel = 0;
     for (bool on : {false, true}) {
         for (const AlarmCase& c : table) {
             if (c.setFlag)
                 c.setFlag(on);
-            const int expected = int(alarms.count()) + (on || !c.setFlag ? 1 : 0);
+            const int expected = int(alarms.size()) + (on || !c.setFlag ? 1 : 0);
             const qsizetype rowMark = rowsOf(1, c.kind).size();
             channel = (channel + 1) % 4;
             m_sim->raiseAlarm(0, channel, c.event, 1);
             // A disk error always passes: once it is heard, the alarm before it was decided.
             m_sim->raiseAlarm(0, channel, 11, 0);
-            ASSERT_TRUE(waitSpy(alarms, expected + 1)) << c.kind << " " << on;
+            ASSERT_TRUE(alarms.waitFor(expected + 1)) << c.kind << " " << on;
             QCoreApplication::processEvents();
-            ASSERT_EQ(alarms.count(), expected + 1) << c.kind << " " << on;
+            ASSERT_EQ(alarms.size(), expected + 1) << c.kind << " " << on;
             const bool passed = on || !c.setFlag;
             if (passed) {
                 const auto alarm = alarms.at(expected - 1).at(0).value<OVK_LogInfo>();
@@ -455,14 +460,16 @@ TEST_F(GatewayDevices, LanSearchAnnouncesEachDeviceFound)
 TEST_F(GatewayDevices, PlaybackAndDownloadOperations)
 {
     const int id = addOnline(0);
-    QSignalSpy stopped(m_gateway, &CGlobalLogic::playbackStoped);
-    QSignalSpy pauseStyle(m_gateway, &CGlobalLogic::emitChangedPausedStyle);
+    QueuedSpy stopped(m_gateway, &CGlobalLogic::playbackStoped);
+    QueuedSpy pauseStyle(m_gateway, &CGlobalLogic::emitChangedPausedStyle);
     EXPECT_EQ(m_gateway->stopPlayback(256), 1);
-    ASSERT_EQ(stopped.count(), 1);
+    ASSERT_TRUE(stopped.waitFor(1));
+    ASSERT_EQ(stopped.size(), 1);
     EXPECT_EQ(stopped.at(0), QVariantList({true, L(0), 0}));
     // Nothing plays in the window, so nothing is paused.
     EXPECT_EQ(m_gateway->pausePlayback(256), 1);
-    ASSERT_EQ(pauseStyle.count(), 1);
+    ASSERT_TRUE(pauseStyle.waitFor(1));
+    ASSERT_EQ(pauseStyle.size(), 1);
     EXPECT_FALSE(pauseStyle.at(0).at(0).toBool());
     EXPECT_EQ(m_gateway->playbackByFile(999, {OVK_RecordInfo()}, QDateTime()), -37);
 
@@ -522,25 +529,26 @@ TEST_F(GatewayDevices, EndOfADevicePlaybackWritesOneStopRowFromThePositions)
     record.startTime = file.begin;
     record.endTime = file.end;
 
-    QSignalSpy positions(m_gateway, &CGlobalLogic::playbackTimePos);
+    QueuedSpy positions(m_gateway, &CGlobalLogic::playbackTimePos);
     ASSERT_EQ(m_gateway->createPlayWindow(256, 0, 1), 0);
     ASSERT_EQ(m_gateway->playbackByFile(256, {record}, QDateTime()), 1);
     ASSERT_TRUE(waitFor([&] {
         QCoreApplication::processEvents();
-        return !rowsOf(0, 7).isEmpty() && positions.count() > 0;
+        return !rowsOf(0, 7).isEmpty() && positions.size() > 0;
     }));
     EXPECT_STREQ(rowsOf(0, 7).first().Info, "Device Playback");
     EXPECT_EQ(m_gateway->playbackLogState.load(), 1);
     // The file plays to its end.
     const auto stops = [&] {
         int count = 0;
-        for (const QList<QVariant>& args : positions)
-            count += args.at(1).value<long>() == -1;
+        for (qsizetype i = 0; i < positions.size(); ++i)
+            count += positions.at(i).at(1).value<long>() == -1;
         return count;
     };
+    // The library's thread sets the state before it writes the row: wait for the row.
     ASSERT_TRUE(waitFor([&] {
         QCoreApplication::processEvents();
-        return stops() > 0 && m_gateway->playbackLogState.load() == 0;
+        return stops() > 0 && m_gateway->playbackLogState.load() == 0 && !rowsOf(0, 8).isEmpty();
     }));
     const qsizetype afterStop = rowsOf(0, 8).size();
     EXPECT_EQ(afterStop, 1);
@@ -568,15 +576,15 @@ TEST_F(GatewayDevices, PendingWindowsOpenWhenTheirDeviceConnects)
     data->addPendingPreview(id, 1, 7, 1, false, false);
     data->addClosedVideo({id, 3, 9, 0});
 
-    QSignalSpy shown(m_gateway, &CGlobalLogic::showVideoRsp);
+    QueuedSpy shown(m_gateway, &CGlobalLogic::showVideoRsp);
     OVK_DeviceInfo info;
     ASSERT_EQ(m_gateway->getDeviceInfo(id, &info), 1);
     std::strcpy(info.Password, "pw");
     ASSERT_EQ(m_gateway->editDevice(id, &info), 1);
-    ASSERT_TRUE(waitSpy(shown, 2));
+    ASSERT_TRUE(shown.waitFor(2));
     QList<int> windows;
-    for (const QList<QVariant>& args : shown)
-        windows << args.at(0).toInt();
+    for (qsizetype i = 0; i < shown.size(); ++i)
+        windows << shown.at(i).at(0).toInt();
     std::sort(windows.begin(), windows.end());
     EXPECT_EQ(windows, QList<int>({7, 9}));
     EXPECT_TRUE(hasBinding(id, 1, 7, 1));

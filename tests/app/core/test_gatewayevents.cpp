@@ -4,6 +4,7 @@
 #include "waitfor.h"
 
 #include <QDir>
+#include <QSignalSpy>
 #include <QThread>
 #include <cstring>
 #include <string>
@@ -86,8 +87,9 @@ TEST_F(GatewayEvents, EachMessageEmitsItsSignalWithItsArguments)
     for (const Decoded& row : table) {
         GatewaySignals spies(m_gateway);
         deliver(row.type, row.subType, row.a3, row.a4, row.a5, row.a6, row.a7, row.a8);
-        QSignalSpy& spy = spies.of(row.signal);
-        ASSERT_EQ(spy.count(), 1) << row.what;
+        QueuedMethodSpy& spy = spies.of(row.signal);
+        ASSERT_TRUE(spy.waitFor(1)) << row.what;
+        ASSERT_EQ(spy.size(), 1) << row.what;
         EXPECT_EQ(spy.at(0), row.args) << row.what;
     }
 }
@@ -133,14 +135,16 @@ TEST_F(GatewayEvents, OutputModeSaveIsAnnouncedBeforeTheSave)
 
 TEST_F(GatewayEvents, TourWindowCountOnlyWhileATourRuns)
 {
-    QSignalSpy spy(m_gateway, &CGlobalLogic::tourChangeWindowMode);
+    QueuedSpy spy(m_gateway, &CGlobalLogic::tourChangeWindowMode);
     deliver(3, 15, 0, 0, 4);
-    EXPECT_EQ(spy.count(), 0);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(spy.size(), 0);
     QObject page;
     m_gateway->tourWidget = &page;
     deliver(3, 15, 0, 0, 9);
     m_gateway->tourWidget = nullptr;
-    ASSERT_EQ(spy.count(), 1);
+    ASSERT_TRUE(spy.waitFor(1));
+    ASSERT_EQ(spy.size(), 1);
     EXPECT_EQ(spy.at(0).at(0).toInt(), 9);
 }
 
@@ -150,10 +154,11 @@ TEST_F(GatewayEvents, RecordsAreCopiedOutOfTheLibrarysMemory)
     entry.DeviceID = 7;
     entry.SubLogType = 3;
     std::strcpy(entry.Info, "disk replaced");
-    QSignalSpy logs(m_gateway, &CGlobalLogic::deviceLogInfoSearch);
+    QueuedSpy logs(m_gateway, &CGlobalLogic::deviceLogInfoSearch);
     deliver(1, 10, 7, 0, 0, reinterpret_cast<intptr_t>(&entry));
     std::memset(&entry, 0x5a, sizeof entry);
-    ASSERT_EQ(logs.count(), 1);
+    ASSERT_TRUE(logs.waitFor(1));
+    ASSERT_EQ(logs.size(), 1);
     const auto copy = logs.at(0).at(0).value<OVK_LogInfo>();
     EXPECT_EQ(copy.DeviceID, 7);
     EXPECT_STREQ(copy.Info, "disk replaced");
@@ -162,10 +167,11 @@ TEST_F(GatewayEvents, RecordsAreCopiedOutOfTheLibrarysMemory)
     record.channel = 2;
     record.startTime = 1000;
     std::strcpy(record.path, "2026-12-12/002/10.00.00-10.10.00[R].h264");
-    QSignalSpy found(m_gateway, &CGlobalLogic::recordSearched);
+    QueuedSpy found(m_gateway, &CGlobalLogic::recordSearched);
     deliver(1, 12, 7, 2, 0, reinterpret_cast<intptr_t>(&record));
     deliver(1, 12, 7, 2, -4, 0);
-    ASSERT_EQ(found.count(), 2);
+    ASSERT_TRUE(found.waitFor(2));
+    ASSERT_EQ(found.size(), 2);
     const auto first = found.at(0).at(2).value<OVK_RecordInfo>();
     EXPECT_EQ(std::memcmp(&first, &record, sizeof record), 0);
     EXPECT_EQ(found.at(0).at(3).toInt(), 0);
@@ -182,16 +188,18 @@ TEST_F(GatewayEvents, BuffersOfTheRequesterPassUnchanged)
 {
     char config[64] = "block";
     char names[2048] = {};
-    QSignalSpy read(m_gateway, &CGlobalLogic::deviceConfigUpdated);
-    QSignalSpy channelNames(m_gateway, &CGlobalLogic::updateChannelNames);
+    QueuedSpy read(m_gateway, &CGlobalLogic::deviceConfigUpdated);
+    QueuedSpy channelNames(m_gateway, &CGlobalLogic::updateChannelNames);
     deliver(4, 0, 7, 2, 21, reinterpret_cast<intptr_t>(config), 64, 1);
     deliver(4, 4, 7, 0, 32, reinterpret_cast<intptr_t>(names));
-    ASSERT_EQ(read.count(), 1);
+    ASSERT_TRUE(read.waitFor(1));
+    ASSERT_TRUE(channelNames.waitFor(1));
+    ASSERT_EQ(read.size(), 1);
     EXPECT_EQ(read.at(0).at(3).value<const char*>(), config);
     EXPECT_EQ(read.at(0).at(2).toInt(), 21);
     EXPECT_EQ(read.at(0).at(4).toInt(), 64);
     EXPECT_EQ(read.at(0).at(5).toInt(), 1);
-    ASSERT_EQ(channelNames.count(), 1);
+    ASSERT_EQ(channelNames.size(), 1);
     EXPECT_EQ(channelNames.at(0).at(1).value<char*>(), names);
     EXPECT_EQ(channelNames.at(0).at(2).toInt(), 32);
 }
@@ -201,38 +209,42 @@ TEST_F(GatewayEvents, TextsAreCopiedWithinTheirBounds)
     // Texts that fill their whole field carry no terminator.
     QByteArray longText(300, 'x');
     QByteArray shortText("00:01:05");
-    QSignalSpy progress(m_gateway, &CGlobalLogic::updateDownloadFilesPos);
-    QSignalSpy state(m_gateway, &CGlobalLogic::updateDownloadFileState);
-    QSignalSpy rate(m_gateway, &CGlobalLogic::getQualifiedRate);
-    QSignalSpy bitRate(m_gateway, &CGlobalLogic::deviceConfigGetEncodeBitRateValue);
+    QueuedSpy progress(m_gateway, &CGlobalLogic::updateDownloadFilesPos);
+    QueuedSpy state(m_gateway, &CGlobalLogic::updateDownloadFileState);
+    QueuedSpy rate(m_gateway, &CGlobalLogic::getQualifiedRate);
+    QueuedSpy bitRate(m_gateway, &CGlobalLogic::deviceConfigGetEncodeBitRateValue);
     const auto at = [](const QByteArray& text) { return reinterpret_cast<intptr_t>(text.data()); };
     deliver(3, 10, 7, 2, 40, at(longText), at(shortText), 900);
     deliver(3, 11, 7, 2, -2, at(shortText));
     deliver(4, 2, 7, 2, 0, at(longText), 0, 4096);
     deliver(4, 3, 7, 2, 6, at(shortText), 0, 3);
-    ASSERT_EQ(progress.count(), 1);
+    for (QueuedSpy* spy : {&progress, &state, &rate, &bitRate})
+        ASSERT_TRUE(spy->waitFor(1));
+    ASSERT_EQ(progress.size(), 1);
     EXPECT_EQ(progress.at(0), QVariantList({L(7), 2, 40, QByteArray(255, 'x'), shortText, L(900)}));
-    ASSERT_EQ(state.count(), 1);
+    ASSERT_EQ(state.size(), 1);
     EXPECT_EQ(state.at(0), QVariantList({L(7), 2, shortText, -2}));
-    ASSERT_EQ(rate.count(), 1);
+    ASSERT_EQ(rate.size(), 1);
     EXPECT_EQ(rate.at(0), QVariantList({L(7), 2, 4096, QByteArray(256, 'x')}));
-    ASSERT_EQ(bitRate.count(), 1);
+    ASSERT_EQ(bitRate.size(), 1);
     EXPECT_EQ(bitRate.at(0), QVariantList({L(7), 2, 6, shortText, 3}));
 }
 
 TEST_F(GatewayEvents, CapturesAndTextsFromTheLibrary)
 {
-    QSignalSpy window(m_gateway, &CGlobalLogic::capturePicture);
-    QSignalSpy config(m_gateway, &CGlobalLogic::capturePictureByDeviceConfig);
+    QueuedSpy window(m_gateway, &CGlobalLogic::capturePicture);
+    QueuedSpy config(m_gateway, &CGlobalLogic::capturePictureByDeviceConfig);
     const QByteArray file = QString("/tmp/capture/cam é.jpg").toLocal8Bit();
     deliver(3, 2, 7, 2, 9, reinterpret_cast<intptr_t>(file.constData()));
     deliver(3, 2, 7, 2, -1, reinterpret_cast<intptr_t>(file.constData()));
     deliver(3, 2, 7, 2, 9, 0);
     const QByteArray latin = "Disque plein \xe9";
     deliver(7, 1, 0, 0, 0, reinterpret_cast<intptr_t>(latin.constData()));
-    ASSERT_EQ(window.count(), 1);
+    ASSERT_TRUE(window.waitFor(1));
+    ASSERT_TRUE(config.waitFor(1));
+    ASSERT_EQ(window.size(), 1);
     EXPECT_EQ(window.at(0), QVariantList({L(7), 2, 9, QString("/tmp/capture/cam é.jpg")}));
-    ASSERT_EQ(config.count(), 1);
+    ASSERT_EQ(config.size(), 1);
     EXPECT_EQ(config.at(0), QVariantList({L(7), 2, -1, QString("/tmp/capture/cam é.jpg")}));
     EXPECT_TRUE(waitFor([&] {
         QCoreApplication::processEvents();
@@ -337,12 +349,14 @@ TEST_F(GatewayEvents, PlaybackRowsAndTheStopRowOfThePositionCallback)
     };
     for (const PlaybackCase& c : table) {
         const qsizetype mark = rows().size();
-        QSignalSpy stopped(m_gateway, &CGlobalLogic::playbackStoped);
-        QSignalSpy paused(m_gateway, &CGlobalLogic::emitChangedPausedStyle);
+        QueuedSpy stopped(m_gateway, &CGlobalLogic::playbackStoped);
+        QueuedSpy paused(m_gateway, &CGlobalLogic::emitChangedPausedStyle);
         deliver(3, 13, c.device, 3, c.a5, 0, 0, c.a8);
-        ASSERT_EQ(stopped.count(), 1) << c.what;
+        ASSERT_TRUE(stopped.waitFor(1)) << c.what;
+        ASSERT_TRUE(paused.waitFor(1)) << c.what;
+        ASSERT_EQ(stopped.size(), 1) << c.what;
         EXPECT_EQ(stopped.at(0), QVariantList({c.a5 != 0, L(long(c.device)), 3})) << c.what;
-        ASSERT_EQ(paused.count(), 1) << c.what;
+        ASSERT_EQ(paused.size(), 1) << c.what;
         EXPECT_EQ(paused.at(0).at(0).toBool(), c.a5 == 0) << c.what;
         const QList<OVK_LogInfo> written = rows().mid(mark);
         if (!c.info) {
@@ -378,12 +392,13 @@ TEST_F(GatewayEvents, PlaybackStateDecidesTheStopRow)
         if (c.localUpdate)
             deliver(3, 12, 9, 1, 0, 0, 0, 0);
         EXPECT_EQ(m_gateway->playbackLogState.load(), c.state) << c.what;
-        QSignalSpy position(m_gateway, &CGlobalLogic::playbackTimePos);
+        QueuedSpy position(m_gateway, &CGlobalLogic::playbackTimePos);
         const qsizetype mark = rows().size();
         CGlobalLogic::onPlayProgress(256, 500, (int64_t(1) << 32) + 61, m_gateway);
         CGlobalLogic::onPlayProgress(256, -1, 62, m_gateway);
         CGlobalLogic::onPlayProgress(256, -1, 62, m_gateway);
-        ASSERT_EQ(position.count(), 3) << c.what;
+        ASSERT_TRUE(position.waitFor(3)) << c.what;
+        ASSERT_EQ(position.size(), 3) << c.what;
         EXPECT_EQ(position.at(0), QVariantList({L(256), L(500), L(61)})) << c.what;
         EXPECT_EQ(position.at(1), QVariantList({L(256), L(-1), L(62)})) << c.what;
         const QList<OVK_LogInfo> written = rows().mid(mark);
@@ -400,9 +415,10 @@ TEST_F(GatewayEvents, AlarmRecordCarriesTheEventsTimeAndState)
 {
     CAppSettings::setVideoLoss(true);
     CAppSettings::setSoundVL(false);
-    QSignalSpy alarms(m_gateway, &CGlobalLogic::alarmInfo);
+    QueuedSpy alarms(m_gateway, &CGlobalLogic::alarmInfo);
     deliver(8, OVK_ALARM_VIDEO_LOSS, 7, 2, 0, 1);
-    ASSERT_EQ(alarms.count(), 1);
+    ASSERT_TRUE(alarms.waitFor(1));
+    ASSERT_EQ(alarms.size(), 1);
     const auto alarm = alarms.at(0).at(0).value<OVK_LogInfo>();
     const QDateTime epoch = QDateTime::fromSecsSinceEpoch(0);
     EXPECT_EQ(alarm.LogType, 1);

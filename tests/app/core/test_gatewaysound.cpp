@@ -5,6 +5,7 @@
 #include "waitfor.h"
 
 #include <QProcess>
+#include <QSignalSpy>
 #include <chrono>
 #include <cmath>
 #include <future>
@@ -93,16 +94,16 @@ TEST_F(GatewaySound, EachKindPlaysItsWave)
         {1, OVK_ALARM_EXTERNAL_INPUT, true},   {4, OVK_ALARM_MOTION, true},
         {6, OVK_ALARM_VIDEO_BLIND, true},
     };
-    QSignalSpy alarms(m_gateway, &CGlobalLogic::alarmInfo);
+    QueuedSpy alarms(m_gateway, &CGlobalLogic::alarmInfo);
     for (const SoundCase& c : table) {
         ASSERT_TRUE(silent()) << c.kind;
-        const qsizetype heard = alarms.count();
+        const qsizetype heard = alarms.size();
         m_sim->raiseAlarm(0, 1, c.event, 1);
         ASSERT_TRUE(waitFor([&] {
             QCoreApplication::processEvents();
-            return alarms.count() > heard;
+            return alarms.size() > heard;
         }));
-        EXPECT_EQ(alarms.last().at(0).value<OVK_LogInfo>().SubLogType, c.kind);
+        EXPECT_EQ(alarms.at(alarms.size() - 1).at(0).value<OVK_LogInfo>().SubLogType, c.kind);
         if (c.sounds) {
             EXPECT_TRUE(waitFor([&] { return level(200) > kLoud; })) << c.kind;
         } else {
