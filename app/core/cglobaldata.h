@@ -7,11 +7,10 @@
 #include <QMap>
 #include <QObject>
 #include <QString>
-#include <memory>
 
-class QWidget;
-
-struct WindowBinding
+// A device channel in a live window: what a window shows (a binding) and what it is to show
+// again once its device connects (a pending preview) hold the same fields.
+struct WindowChannel
 {
     int device = 0;
     int channel = 0;
@@ -20,16 +19,8 @@ struct WindowBinding
     bool record = false;
     bool audio = false;
 };
-
-struct PendingPreview
-{
-    int device = 0;
-    int channel = 0;
-    int window = 0;
-    int stream = 0;
-    bool record = false;
-    bool audio = false;
-};
+using WindowBinding = WindowChannel;
+using PendingPreview = WindowChannel;
 
 struct ClosedVideo
 {
