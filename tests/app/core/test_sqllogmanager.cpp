@@ -3,6 +3,7 @@
 #include "cloudservice.h"
 #include "gatewayfixture.h"
 #include "logfile.h"
+#include "queuedspy.h"
 #include "waitfor.h"
 
 #include <QApplication>
@@ -97,10 +98,12 @@ TEST_F(LogStore, PreviewAndAlarmsOfALocalLoginReachTheUsersFile)
     ASSERT_EQ(m_gateway->startPreview(id, 2, 5, 0), 1);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !started.isEmpty(); }, 20000));
 
-    QSignalSpy alarms(m_gateway, &CGlobalLogic::alarmInfo);
+    // Alarms are emitted on the library's threads.
+    QueuedSpy alarms(m_gateway, &CGlobalLogic::alarmInfo);
     m_sim->raiseAlarm(0, 1, 4, 1);
     m_sim->raiseAlarm(0, 1, 5, 1);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return alarms.size() == 2; }, 20000));
+    ASSERT_TRUE(alarms.waitFor(2));
+    ASSERT_EQ(alarms.size(), 2);
     EXPECT_EQ(alarms.at(0).at(0).value<OVK_LogInfo>().SubLogType, OVK_ALARM_MOTION);
     EXPECT_EQ(alarms.at(1).at(0).value<OVK_LogInfo>().SubLogType, OVK_ALARM_VIDEO_LOSS);
 
