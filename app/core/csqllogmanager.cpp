@@ -5,13 +5,12 @@
 #include "cgloballogic.h"
 
 #include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QDebug>
 #include <QMessageBox>
-#include <QMutexLocker>
 #include <QPointer>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <chrono>
 #include <cstring>
 
 namespace {
@@ -48,8 +47,8 @@ const PurgedTable kPurged[] = {
 };
 
 std::atomic<CSqlLogManager*> g_store{nullptr};
-QMutex g_storeMutex;
-QMutex g_observerMutex;
+std::mutex g_storeMutex;
+std::mutex g_observerMutex;
 std::function<void(const OVK_LogInfo&)> g_observer;
 // Touched on the GUI thread only.
 QPointer<QMessageBox> g_failureBox;
@@ -133,7 +132,7 @@ CSqlLogManager* CSqlLogManager::instance()
     CSqlLogManager* store = g_store.load(std::memory_order_acquire);
     if (store)
         return store;
-    QMutexLocker lock(&g_storeMutex);
+    std::lock_guard lock(g_storeMutex);
     store = g_store.load(std::memory_order_acquire);
     if (!store) {
         store = new CSqlLogManager;
@@ -151,7 +150,7 @@ void CSqlLogManager::shutdown()
 
 void CSqlLogManager::resetForTest()
 {
-    QMutexLocker lock(&g_storeMutex);
+    std::lock_guard lock(g_storeMutex);
     CSqlLogManager* store = g_store.exchange(nullptr);
     if (store) {
         store->stopWriter();
@@ -164,7 +163,7 @@ void CSqlLogManager::resetForTest()
 
 void CSqlLogManager::setRowObserver(std::function<void(const OVK_LogInfo&)> observer)
 {
-    QMutexLocker lock(&g_observerMutex);
+    std::lock_guard lock(g_observerMutex);
     g_observer = std::move(observer);
 }
 
@@ -183,14 +182,14 @@ void CSqlLogManager::setRowTime(OVK_LogInfo& row, const QDateTime& time)
 int CSqlLogManager::addLog(OVK_LogInfo row)
 {
     {
-        QMutexLocker lock(&g_observerMutex);
+        std::lock_guard lock(g_observerMutex);
         if (g_observer)
             g_observer(row);
     }
     // Rows that come while the open is still being decided wait for it in the queue.
     if (m_openState.load() == OpenFailed)
         return -1;
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard lock(m_mutex);
     if (m_stop)
         return -1;
     m_queue.append(row);
@@ -216,13 +215,13 @@ void CSqlLogManager::run()
             purgeOldLogs();
         OVK_LogInfo row;
         {
-            QMutexLocker lock(&m_mutex);
+            std::unique_lock lock(m_mutex);
             if (m_queue.isEmpty()) {
                 // The queue is drained before the writer stops, so the rows of the last
                 // moments (the logout) reach the file.
                 if (m_stop)
                     break;
-                m_wake.wait(&m_mutex, QDeadlineTimer(kIdleMs));
+                m_wake.wait_for(lock, std::chrono::milliseconds(kIdleMs));
                 continue;
             }
             row = m_queue.takeFirst();
@@ -306,9 +305,9 @@ void CSqlLogManager::insertRow(const OVK_LogInfo& row)
 void CSqlLogManager::stopWriter()
 {
     {
-        QMutexLocker lock(&m_mutex);
+        std::lock_guard lock(m_mutex);
         m_stop = true;
-        m_wake.wakeAll();
+        m_wake.notify_all();
     }
     wait();
     if (QSqlDatabase::contains(QLatin1String(kReaderConnection))) {

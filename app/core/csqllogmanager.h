@@ -7,13 +7,13 @@
 
 #include <QDateTime>
 #include <QList>
-#include <QMutex>
 #include <QSqlDatabase>
 #include <QString>
 #include <QThread>
-#include <QWaitCondition>
 #include <atomic>
+#include <condition_variable>
 #include <functional>
+#include <mutex>
 
 class CSqlLogManager : public QThread
 {
@@ -76,8 +76,8 @@ private:
     QString m_fileName;
     std::atomic<int> m_openState{OpenPending};
     bool m_stop = false;
-    QMutex m_mutex;
-    QWaitCondition m_wake;
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
     QList<OVK_LogInfo> m_queue;
     std::atomic<int> m_savingDays{30};
 
