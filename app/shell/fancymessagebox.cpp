@@ -10,7 +10,6 @@
 #include <QThread>
 
 namespace {
-constexpr int kKeptMessages = 16;
 constexpr int kHeight = 50;
 constexpr int kWidthMargin = 20;
 constexpr int kPointSize = 10;
@@ -72,11 +71,6 @@ void FancyMessageBox::setOpacity(qreal opacity)
     m_effect->setOpacity(opacity);
 }
 
-QStringList FancyMessageBox::lastMessages() const
-{
-    return m_lastMessages;
-}
-
 void FancyMessageBox::slot_message(QString text)
 {
     setText(text);
@@ -89,9 +83,6 @@ void FancyMessageBox::slot_message(QString text)
     m_fade->setDuration(CAppTiming::instance().tipFadeMs);
     m_fade->start();
 
-    m_lastMessages.append(text);
-    while (m_lastMessages.size() > kKeptMessages)
-        m_lastMessages.removeFirst();
     emit tipShown(text);
 }
 

@@ -4,7 +4,6 @@
 
 #include <QLabel>
 #include <QString>
-#include <QStringList>
 
 class QGraphicsOpacityEffect;
 class QPropertyAnimation;
@@ -27,11 +26,10 @@ public:
     void setOpacity(qreal opacity);
     // The fade under way while a tip shows.
     QPropertyAnimation* fade() const { return m_fade; }
-    // The latest tips shown, oldest first.
-    QStringList lastMessages() const;
 
 signals:
     void signal_message(QString text);
+    // A tip has just been put on screen (on the GUI thread).
     void tipShown(QString text);
 
 public slots:
@@ -45,5 +43,4 @@ private:
 
     QGraphicsOpacityEffect* m_effect;
     QPropertyAnimation* m_fade;
-    QStringList m_lastMessages;
 };

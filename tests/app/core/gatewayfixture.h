@@ -65,7 +65,9 @@ protected:
             QMutexLocker lock(&m_rowsMutex);
             m_rows.append(row);
         });
-        m_tipMark = FancyMessageBox::instance()->lastMessages().size();
+        // Tips are shown on the GUI thread, where this receiver lives.
+        QObject::connect(FancyMessageBox::instance(), &FancyMessageBox::tipShown, &m_tipReceiver,
+                         [this](const QString& text) { m_tips.append(text); });
         m_gateway = CGlobalLogic::instance();
     }
 
@@ -126,7 +128,7 @@ protected:
         return found;
     }
 
-    QStringList tips() const { return FancyMessageBox::instance()->lastMessages().mid(m_tipMark); }
+    QStringList tips() const { return m_tips; }
 
     // Delivers one library message as the library does.
     void deliver(int type, int subType, intptr_t a3 = 0, intptr_t a4 = 0, intptr_t a5 = 0,
@@ -141,7 +143,8 @@ protected:
     CGlobalLogic* m_gateway = nullptr;
     mutable QMutex m_rowsMutex;
     QList<OVK_LogInfo> m_rows;
-    qsizetype m_tipMark = 0;
+    QObject m_tipReceiver;
+    QStringList m_tips;
 };
 
 // True when the spy recorded exactly these arguments once or more.

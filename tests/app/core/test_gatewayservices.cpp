@@ -32,5 +32,5 @@ TEST(TipMessages, EveryThreadsTipIsShownOnTheGuiThread)
     EXPECT_EQ(shown, QStringList({"from the GUI thread", "from a worker", "posted"}));
     for (QThread* thread : threads)
         EXPECT_EQ(thread, QThread::currentThread());
-    EXPECT_EQ(box->lastMessages().mid(box->lastMessages().size() - 3), shown);
+    EXPECT_EQ(box->text(), QStringLiteral("posted"));
 }
