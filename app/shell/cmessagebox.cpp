@@ -1,5 +1,7 @@
 #include "cmessagebox.h"
 
+#include "compositor.h"
+
 #include <QApplication>
 #include <QBitmap>
 #include <QCoreApplication>
@@ -19,24 +21,13 @@
 #include <QScreen>
 #include <QStyle>
 #include <QTextDocument>
-#include <QtGui/qguiapplication_platform.h>
-#include <cstdlib>
-#include <memory>
-#include <xcb/xcb.h>
 
 namespace {
 // Qt's own catalogue translates the empty first button's "OK" under this context.
 constexpr char kButtonContext[] = "QDialogButtonBox";
-constexpr char kCompositorSelection[] = "_NET_WM_CM_S0";
 constexpr int kPanelMinimumWidth = 250;
 constexpr int kWarningIcon = 2;
 constexpr int kQuestionIcon = 4;
-
-struct FreeDeleter
-{
-    void operator()(void* reply) const { std::free(reply); }
-};
-template <typename Reply> using XcbReply = std::unique_ptr<Reply, FreeDeleter>;
 
 // The style's message-box picture of an icon kind, at the style's message-box icon size.
 QPixmap standardIcon(QMessageBox::Icon icon)
@@ -153,23 +144,6 @@ int CMessageBox::question(QWidget* parent, const QString& title, const QString& 
 {
     return showMessageBox(parent, kQuestionIcon, title, text, button0, button1, button2,
                           defaultButton, escapeButton);
-}
-
-bool CMessageBox::compositorRuns()
-{
-    const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    xcb_connection_t* connection = x11 ? x11->connection() : nullptr;
-    if (!connection)
-        return false;
-    const XcbReply<xcb_intern_atom_reply_t> atom(xcb_intern_atom_reply(
-        connection,
-        xcb_intern_atom(connection, 1, sizeof kCompositorSelection - 1, kCompositorSelection),
-        nullptr));
-    if (!atom || atom->atom == XCB_ATOM_NONE)
-        return false;
-    const XcbReply<xcb_get_selection_owner_reply_t> owner(xcb_get_selection_owner_reply(
-        connection, xcb_get_selection_owner(connection, atom->atom), nullptr));
-    return owner && owner->owner != XCB_WINDOW_NONE;
 }
 
 void CMessageBox::reject()

@@ -35,10 +35,6 @@ public:
                         const QString& button2 = QString(), int defaultButton = 0,
                         int escapeButton = -1);
 
-    // Whether a compositing manager runs on the display: without one a translucent veil would
-    // be an opaque sheet, so the box then shows the panel alone.
-    static bool compositorRuns();
-
     void reject() override;
 
 protected:

@@ -1,6 +1,7 @@
 // Opens a "Yes"/"No" box over a window on the display the environment names, answers it with
 // Escape and prints what showed: "compositor=<0|1> veil=<0|1> covers=<0|1> result=<n>".
 #include "cmessagebox.h"
+#include "compositor.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -37,7 +38,7 @@ int main(int argc, char** argv)
     });
     poll.start();
     const int result = CMessageBox::question(&window, "Title", "Text", "Yes", "No", "", 0, -1);
-    std::printf("compositor=%d veil=%d covers=%d result=%d\n", int(CMessageBox::compositorRuns()),
-                int(veil), int(covers), result);
+    std::printf("compositor=%d veil=%d covers=%d result=%d\n", int(compositorRuns()), int(veil),
+                int(covers), result);
     return 0;
 }

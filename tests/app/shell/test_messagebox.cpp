@@ -1,6 +1,7 @@
 // What the modal message box answers for each button, Escape and closing, how it shows its
 // buttons, and that it lays no veil where no compositor would make it translucent.
 #include "cmessagebox.h"
+#include "compositor.h"
 
 #include <QApplication>
 #include <QDialogButtonBox>
@@ -211,7 +212,7 @@ TEST(MessageBox, EmptyFirstButtonShowsQtsOwnTranslationOfOk)
 
 TEST(MessageBox, WithoutCompositorThePanelShowsAloneOverTheParent)
 {
-    ASSERT_FALSE(CMessageBox::compositorRuns());
+    ASSERT_FALSE(compositorRuns());
     QWidget window;
     window.setGeometry(100, 80, 800, 600);
     window.show();
