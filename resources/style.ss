@@ -45,6 +45,11 @@ QDialog, QMainWindow, #MainWindow, #HomeWidget, #CLoginDlg, #LoginDlg, #CAboutDi
     background: transparent;
 }
 
+/* The frame window of a frameless dialog paints its own header */
+CWindow {
+    background-color: #SkinWindowBack;
+}
+
 #SysMin, #SysMax, #BtnAbout, #BtnHidenTabs, #BtnSkin, #BtnUpdate {
     background: transparent;
     border: none;

@@ -33,6 +33,7 @@ void CWindow::paintEvent(QPaintEvent*)
     font.setPointSize(kTitlePointSize);
     font.setBold(true);
     painter.setFont(font);
-    painter.setPen(QColor(57, 57, 57));
+    // The skins' headers are dark: the title takes the skin's title text colour.
+    painter.setPen(skinColor(SkinColorKey::TitleTextColor));
     painter.drawText(header, Qt::AlignCenter, windowTitle());
 }

@@ -6,6 +6,7 @@
 #include "cfancydialog.h"
 #include "ctitlebar.h"
 #include "cwindow.h"
+#include "skin.h"
 
 #include <QGuiApplication>
 #include <QIcon>
@@ -370,6 +371,35 @@ TEST_F(TitleBarTest, AClickOnAButtonOfTheFrameReachesIt)
     QTest::mouseClick(frame.windowHandle(), Qt::LeftButton, {}, QPoint(30, 90));
     EXPECT_EQ(clicked.count(), 1);
     EXPECT_EQ(frame.pos(), QPoint(100, 100));
+}
+
+bool hasPixelNear(const QImage& picture, const QRect& area, const QColor& colour)
+{
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x) {
+            const QColor pixel = picture.pixelColor(x, y);
+            if (qAbs(pixel.red() - colour.red()) < 16 &&
+                qAbs(pixel.green() - colour.green()) < 16 &&
+                qAbs(pixel.blue() - colour.blue()) < 16)
+                return true;
+        }
+    return false;
+}
+
+TEST_F(TitleBarTest, FrameWindowHeaderTakesTheSkinsColours)
+{
+    loadSkin();
+    const QColor begin = skinColor(SkinColorKey::TitleBackBegin);
+    const QColor text = skinColor(SkinColorKey::TitleTextColor);
+    ASSERT_NE(begin, QColor(Qt::darkBlue));
+    CWindow frame;
+    frame.setWindowTitle(QStringLiteral("WWWWWWWW"));
+    frame.resize(400, 300);
+    const QImage picture = frame.grab().toImage();
+    EXPECT_TRUE(hasPixelNear(picture, QRect(2, 1, 4, 2), begin));
+    // The title is drawn in the skin's title colour, readable on its dark header.
+    EXPECT_TRUE(hasPixelNear(picture, QRect(100, 10, 200, 36), text));
+    EXPECT_FALSE(hasPixelNear(picture, QRect(100, 10, 200, 36), QColor(57, 57, 57)));
 }
 
 } // namespace
