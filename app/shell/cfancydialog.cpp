@@ -63,3 +63,9 @@ void CFancyDialog::showEvent(QShowEvent* event)
     QDialog::showEvent(event);
     m_frame->show();
 }
+
+void CFancyDialog::hideEvent(QHideEvent* event)
+{
+    QDialog::hideEvent(event);
+    m_frame->hide();
+}

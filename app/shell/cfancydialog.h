@@ -20,6 +20,8 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    // A window of its own is not hidden with its parent: the frame goes with the veil.
+    void hideEvent(QHideEvent* event) override;
 
 private:
     CWindow* m_frame;

@@ -15,6 +15,7 @@
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 #include <gtest/gtest.h>
 
@@ -316,6 +317,23 @@ TEST_F(TitleBarTest, FancyDialogVeilStaysOffScreenWithoutACompositor)
     EXPECT_TRUE(dialog.testAttribute(Qt::WA_DontShowOnScreen));
     EXPECT_TRUE(!dialog.windowHandle() || !dialog.windowHandle()->isVisible());
     EXPECT_TRUE(frameOf(dialog)->windowHandle()->isVisible());
+}
+
+TEST_F(TitleBarTest, FancyDialogRunsModallyThroughItsFrameAndHidesItAfter)
+{
+    CFancyDialog dialog;
+    CWindow* frame = frameOf(dialog);
+    auto* accept = new QToolButton(frame);
+    accept->setGeometry(20, 80, 60, 30);
+    QObject::connect(accept, &QToolButton::clicked, &dialog, &QDialog::accept);
+    bool frameShown = false;
+    QTimer::singleShot(0, [&] {
+        frameShown = frame->isVisible();
+        QTest::mouseClick(frame->windowHandle(), Qt::LeftButton, {}, QPoint(30, 90));
+    });
+    EXPECT_EQ(dialog.exec(), int(QDialog::Accepted));
+    EXPECT_TRUE(frameShown);
+    EXPECT_FALSE(frame->isVisible());
 }
 
 struct FrameDrag
