@@ -127,20 +127,15 @@ CWindow {
     border-radius: 4px;
 }
 
-#VToolBtn:hover, #PannelButton:hover, #UserButton:hover, #AddUserButton:hover,
-#AddTourNodeButton:hover, #EditDeviceButton:hover {
+#VToolBtn:hover, #UserButton:hover, #AddUserButton:hover, #AddTourNodeButton:hover,
+#EditDeviceButton:hover {
     border-color: #Border;
     background-color: #SkinPanelBack;
 }
 
-#VToolBtn:checked, #VToolBtn:pressed, #PannelButton:pressed {
+#VToolBtn:checked, #VToolBtn:pressed {
     border-color: #DarkBorder;
     background-color: #SkinSelectionBack;
-}
-
-#PannelButton {
-    color: #StaticText;
-    font-size: 13px;
 }
 
 #ToggleButton {
@@ -153,23 +148,58 @@ CWindow {
 }
 
 /* Panels and group boxes */
-#ButtonPannel, #ButtonPanelGroup, #VToolBtnPanel, #VToolBtnPanelGroup, #ContralPanel,
-#TimeLinePanel, #TourNodeWnd {
+#VToolBtnPanel, #VToolBtnPanelGroup, #ContralPanel, #TimeLinePanel, #TourNodeWnd {
     background-color: #SkinPanelBack;
     border: 1px solid #Border;
     border-radius: 4px;
 }
 
+/* The home page: each group of large buttons is one card */
+#ButtonPannel {
+    background: transparent;
+    border: none;
+}
+
 #ButtonPanelGroup {
-    margin-top: 14px;
-    padding-top: 6px;
+    background-color: #SkinPanelBack;
+    border: 1px solid #Border;
+    border-radius: 6px;
+    margin-top: 22px;
+    padding: 4px 16px 0 16px;
+    font-size: 14px;
+    font-weight: bold;
 }
 
 #ButtonPanelGroup::title {
     subcontrol-origin: margin;
-    left: 10px;
-    padding: 0 4px;
+    subcontrol-position: top left;
+    left: 8px;
+    padding: 0 4px 2px 4px;
     color: #StaticText;
+}
+
+#ButtonPannelTip {
+    padding-left: 2px;
+    font-size: 12px;
+    font-weight: normal;
+}
+
+#PannelButton {
+    color: #StaticText;
+    font-size: 11px;
+    font-weight: normal;
+    padding: 0;
+}
+
+#PannelButton:hover {
+    border-color: #Border;
+    background-color: #SkinSelectionBack;
+    color: #SkinSelectionText;
+}
+
+#PannelButton:pressed {
+    border-color: #DarkBorder;
+    background-color: #SkinSelectionBack;
 }
 
 #VToolBtnPanelGroup {

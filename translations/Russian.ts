@@ -112,6 +112,21 @@
     </message>
 </context>
 <context>
+    <name>CHomeWidget</name>
+    <message>
+        <source>General Functions</source>
+        <translation>Основные функции</translation>
+    </message>
+    <message>
+        <source>Config Manager</source>
+        <translation>Управление настройками</translation>
+    </message>
+    <message>
+        <source>Extensions</source>
+        <translation>Расширения</translation>
+    </message>
+</context>
+<context>
     <name>CLoginPrompt</name>
     <message>
         <source>Login</source>

@@ -112,6 +112,21 @@
     </message>
 </context>
 <context>
+    <name>CHomeWidget</name>
+    <message>
+        <source>General Functions</source>
+        <translation>常用功能</translation>
+    </message>
+    <message>
+        <source>Config Manager</source>
+        <translation>配置管理</translation>
+    </message>
+    <message>
+        <source>Extensions</source>
+        <translation>扩展功能</translation>
+    </message>
+</context>
+<context>
     <name>CLoginPrompt</name>
     <message>
         <source>Login</source>
