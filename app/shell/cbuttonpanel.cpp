@@ -26,7 +26,9 @@ CButtonPanel::CButtonPanel(QWidget* parent) : QWidget(parent)
 
     m_group = new QGroupBox(this);
     m_group->setObjectName(QStringLiteral("ButtonPanelGroup"));
+    // The home page stacks three panels in a window of 720 px: the cards keep the space.
     auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
     layout->addSpacing(kSideSpacing);
     layout->addWidget(m_group);
     layout->addSpacing(kSideSpacing);
@@ -41,6 +43,7 @@ CButtonPanel::CButtonPanel(QWidget* parent) : QWidget(parent)
     m_tip->setFixedHeight(kTipHeight);
 
     auto* column = new QVBoxLayout(m_group);
+    column->setContentsMargins(0, 0, 0, 0);
     column->addLayout(m_buttonRow);
     column->addWidget(m_tip);
 

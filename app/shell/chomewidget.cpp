@@ -8,6 +8,7 @@
 
 namespace {
 constexpr int kButtonSide = 100;
+constexpr int kGroupSpacing = 10;
 // The "Monitor" button's live page when all four are in use: the last one comes to the front.
 constexpr int kLastLivePage =
     CFuncWidgetManager::kFirstLivePage + CFuncWidgetManager::kLivePages - 1;
@@ -20,6 +21,7 @@ CHomeWidget::CHomeWidget(QWidget* parent) : CDropWidget(parent)
     const QString titles[kGroups] = {tr("General Functions"), tr("Config Manager"),
                                      tr("Extensions")};
     auto* layout = new QVBoxLayout(this);
+    layout->setSpacing(kGroupSpacing);
     for (int group = 0; group < kGroups; ++group) {
         m_panels[group] = new CButtonPanel(this);
         m_panels[group]->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
