@@ -257,15 +257,52 @@ QComboBox::down-arrow {
     border: 1px solid #DarkBorder;
 }
 
-#PTZContralWidget, #CColorControl {
+#PTZContralWidget, CColorControlWidget {
     background-color: #SkinPanelBack;
     border: 1px solid #Border;
 }
 
-#PtzButtons {
+#CColorControl {
+    background: transparent;
+}
+
+#PTZContralWidget > CCommandButton {
     background-color: #SkinInputBack;
     border: 1px solid #Border;
-    border-radius: 40px;
+}
+
+#PTZContralWidget > CCommandButton:hover {
+    border-color: #SkinButtonHover;
+}
+
+#PTZContralWidget > CCommandButton:pressed {
+    background-color: #SkinSelectionBack;
+}
+
+/* The pad's picture draws the ring and its arrows; the masked sector buttons over it only
+   light up under the mouse. */
+QFrame#PtzButtons {
+    background-color: transparent;
+    background-image: url(@skinpath/image/ptz_pad.png);
+    background-repeat: no-repeat;
+    border: none;
+}
+
+CCommandButton#PtzButtons {
+    background: transparent;
+    border: none;
+}
+
+CCommandButton#PtzButtons:hover {
+    background-color: #SkinPadHover;
+}
+
+CCommandButton#PtzButtons:pressed {
+    background-color: #SkinPadPressed;
+}
+
+CCommandButton#PtzButtons:disabled {
+    background: transparent;
 }
 
 /* Playback time panel */

@@ -9,6 +9,36 @@
     </message>
 </context>
 <context>
+    <name>CColorControl</name>
+    <message>
+        <source>Brightness</source>
+        <translation>Яркость</translation>
+    </message>
+    <message>
+        <source>Hue</source>
+        <translation>Оттенок</translation>
+    </message>
+    <message>
+        <source>Contrast</source>
+        <translation>Контраст</translation>
+    </message>
+    <message>
+        <source>Saturation</source>
+        <translation>Насыщ.</translation>
+    </message>
+    <message>
+        <source>Reset</source>
+        <translation>Сброс</translation>
+    </message>
+</context>
+<context>
+    <name>CColorControlWidget</name>
+    <message>
+        <source>VideoColor</source>
+        <translation>Цвет видео</translation>
+    </message>
+</context>
+<context>
     <name>CGlobalLogic</name>
     <message>
         <source>View Name</source>
@@ -139,6 +169,53 @@
     <message>
         <source>Password</source>
         <translation>Пароль</translation>
+    </message>
+</context>
+<context>
+    <name>CPtzCtrlPanel</name>
+    <message>
+        <source>ZoomAdd</source>
+        <translation>Приблизить</translation>
+    </message>
+    <message>
+        <source>ZoomReduce</source>
+        <translation>Отдалить</translation>
+    </message>
+    <message>
+        <source>IrisReduce</source>
+        <translation>Закрыть диафрагму</translation>
+    </message>
+    <message>
+        <source>IrisAdd</source>
+        <translation>Открыть диафрагму</translation>
+    </message>
+    <message>
+        <source>FocusReduce</source>
+        <translation>Фокус ближе</translation>
+    </message>
+    <message>
+        <source>FocusAdd</source>
+        <translation>Фокус дальше</translation>
+    </message>
+    <message>
+        <source>Zoom</source>
+        <translation>Зум</translation>
+    </message>
+    <message>
+        <source>Iris</source>
+        <translation>Ирис</translation>
+    </message>
+    <message>
+        <source>Focus</source>
+        <translation>Фокус</translation>
+    </message>
+    <message>
+        <source>PTZ</source>
+        <translation>Управление PTZ</translation>
+    </message>
+    <message>
+        <source>Step</source>
+        <translation>Шаг</translation>
     </message>
 </context>
 <context>

@@ -9,6 +9,36 @@
     </message>
 </context>
 <context>
+    <name>CColorControl</name>
+    <message>
+        <source>Brightness</source>
+        <translation>亮度</translation>
+    </message>
+    <message>
+        <source>Hue</source>
+        <translation>色调</translation>
+    </message>
+    <message>
+        <source>Contrast</source>
+        <translation>对比度</translation>
+    </message>
+    <message>
+        <source>Saturation</source>
+        <translation>饱和度</translation>
+    </message>
+    <message>
+        <source>Reset</source>
+        <translation>重置</translation>
+    </message>
+</context>
+<context>
+    <name>CColorControlWidget</name>
+    <message>
+        <source>VideoColor</source>
+        <translation>视频颜色</translation>
+    </message>
+</context>
+<context>
     <name>CGlobalLogic</name>
     <message>
         <source>View Name</source>
@@ -139,6 +169,53 @@
     <message>
         <source>Password</source>
         <translation>密码</translation>
+    </message>
+</context>
+<context>
+    <name>CPtzCtrlPanel</name>
+    <message>
+        <source>ZoomAdd</source>
+        <translation>变倍放大</translation>
+    </message>
+    <message>
+        <source>ZoomReduce</source>
+        <translation>变倍缩小</translation>
+    </message>
+    <message>
+        <source>IrisReduce</source>
+        <translation>光圈减小</translation>
+    </message>
+    <message>
+        <source>IrisAdd</source>
+        <translation>光圈增大</translation>
+    </message>
+    <message>
+        <source>FocusReduce</source>
+        <translation>聚焦减</translation>
+    </message>
+    <message>
+        <source>FocusAdd</source>
+        <translation>聚焦加</translation>
+    </message>
+    <message>
+        <source>Zoom</source>
+        <translation>变倍</translation>
+    </message>
+    <message>
+        <source>Iris</source>
+        <translation>光圈</translation>
+    </message>
+    <message>
+        <source>Focus</source>
+        <translation>聚焦</translation>
+    </message>
+    <message>
+        <source>PTZ</source>
+        <translation>云台</translation>
+    </message>
+    <message>
+        <source>Step</source>
+        <translation>步长</translation>
     </message>
 </context>
 <context>

@@ -9,6 +9,36 @@
     </message>
 </context>
 <context>
+    <name>CColorControl</name>
+    <message>
+        <source>Brightness</source>
+        <translation>亮度</translation>
+    </message>
+    <message>
+        <source>Hue</source>
+        <translation>色調</translation>
+    </message>
+    <message>
+        <source>Contrast</source>
+        <translation>對比度</translation>
+    </message>
+    <message>
+        <source>Saturation</source>
+        <translation>飽和度</translation>
+    </message>
+    <message>
+        <source>Reset</source>
+        <translation>重置</translation>
+    </message>
+</context>
+<context>
+    <name>CColorControlWidget</name>
+    <message>
+        <source>VideoColor</source>
+        <translation>視訊色彩</translation>
+    </message>
+</context>
+<context>
     <name>CGlobalLogic</name>
     <message>
         <source>View Name</source>
@@ -139,6 +169,53 @@
     <message>
         <source>Password</source>
         <translation>密碼</translation>
+    </message>
+</context>
+<context>
+    <name>CPtzCtrlPanel</name>
+    <message>
+        <source>ZoomAdd</source>
+        <translation>變倍放大</translation>
+    </message>
+    <message>
+        <source>ZoomReduce</source>
+        <translation>變倍縮小</translation>
+    </message>
+    <message>
+        <source>IrisReduce</source>
+        <translation>光圈減小</translation>
+    </message>
+    <message>
+        <source>IrisAdd</source>
+        <translation>光圈增大</translation>
+    </message>
+    <message>
+        <source>FocusReduce</source>
+        <translation>聚焦減</translation>
+    </message>
+    <message>
+        <source>FocusAdd</source>
+        <translation>聚焦加</translation>
+    </message>
+    <message>
+        <source>Zoom</source>
+        <translation>變倍</translation>
+    </message>
+    <message>
+        <source>Iris</source>
+        <translation>光圈</translation>
+    </message>
+    <message>
+        <source>Focus</source>
+        <translation>聚焦</translation>
+    </message>
+    <message>
+        <source>PTZ</source>
+        <translation>雲台</translation>
+    </message>
+    <message>
+        <source>Step</source>
+        <translation>步長</translation>
     </message>
 </context>
 <context>

@@ -1,0 +1,107 @@
+// What both floating panels share: the frameless tool window, its place in the middle of the
+// screen after every resize, hiding when closed, and the guarded reference to the one panel.
+#include "ccolorcontrolwidget.h"
+#include "cptzctrlpanel.h"
+#include "floatingpanel.h"
+
+#include <QGuiApplication>
+#include <QResizeEvent>
+#include <QScreen>
+#include <QTest>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+QRect screenArea()
+{
+    return QGuiApplication::primaryScreen()->availableGeometry();
+}
+
+QPoint centredFor(QSize size)
+{
+    const QRect area = screenArea();
+    return {std::max((area.width() - size.width()) / 2, area.left()),
+            std::max((area.height() - size.height()) / 2, area.top())};
+}
+
+template <typename Panel> class FloatingPanelTest : public testing::Test
+{};
+
+using Panels = testing::Types<CPtzCtrlPanel, CColorControlWidget>;
+TYPED_TEST_SUITE(FloatingPanelTest, Panels);
+
+} // namespace
+
+TEST(FloatingPanel, CentresOnTheScreenButNeverAboveOrLeftOfIt)
+{
+    const QRect area = screenArea();
+    const struct
+    {
+        QSize size;
+        QPoint expected;
+    } cases[] = {
+        {{200, 100}, {(area.width() - 200) / 2, (area.height() - 100) / 2}},
+        {{201, 101}, {(area.width() - 201) / 2, (area.height() - 101) / 2}},
+        {{area.width() + 40, 100}, {area.left(), (area.height() - 100) / 2}},
+        {{200, area.height() + 1}, {(area.width() - 200) / 2, area.top()}},
+    };
+    QWidget panel;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.size.width());
+        panel.resize(c.size);
+        FloatingPanel::centreOnScreen(&panel);
+        EXPECT_EQ(panel.pos(), c.expected);
+    }
+}
+
+TYPED_TEST(FloatingPanelTest, IsAFramelessWindowOfItsOwn)
+{
+    QWidget owner;
+    auto* panel = new TypeParam(&owner);
+    EXPECT_TRUE(panel->isWindow());
+    EXPECT_TRUE(panel->windowFlags().testFlag(Qt::FramelessWindowHint));
+    EXPECT_EQ(panel->parentWidget(), &owner);
+}
+
+TYPED_TEST(FloatingPanelTest, ResizeMovesItBackToTheMiddle)
+{
+    TypeParam panel;
+    panel.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&panel));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return panel.pos() == centredFor(panel.size()); }));
+    for (const QSize size : {QSize(250, 200), QSize(screenArea().width() + 50, 300)}) {
+        panel.move(3, 7);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return panel.pos() == QPoint(3, 7); }));
+        // The PTZ panel's layout holds its size, so its resize event comes as it is.
+        panel.resize(size);
+        QResizeEvent event(panel.size(), panel.size());
+        QCoreApplication::sendEvent(&panel, &event);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return panel.pos() == centredFor(panel.size()); }))
+            << panel.pos().x() << "," << panel.pos().y();
+    }
+}
+
+TYPED_TEST(FloatingPanelTest, CloseHidesIt)
+{
+    QWidget owner;
+    QPointer<TypeParam> panel = new TypeParam(&owner);
+    panel->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(panel));
+    EXPECT_TRUE(panel->close());
+    EXPECT_FALSE(panel->isVisible());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(panel);
+    panel->show();
+    EXPECT_TRUE(panel->isVisible());
+}
+
+TYPED_TEST(FloatingPanelTest, ReferenceIsNullOnceThePanelIsDeleted)
+{
+    auto owner = std::make_unique<QWidget>();
+    auto* panel = new TypeParam(owner.get());
+    TypeParam::setInstance(panel);
+    EXPECT_EQ(TypeParam::instance(), panel);
+    owner.reset();
+    EXPECT_TRUE(TypeParam::instance().isNull());
+}
