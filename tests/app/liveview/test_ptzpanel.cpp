@@ -162,6 +162,13 @@ TEST_F(PtzPanel, ReleaseAwayFromThePressedSectorStillReleasesIt)
     }
 }
 
+TEST_F(PtzPanel, DoubleClickPressesAndReleasesTwice)
+{
+    const QPoint at = onPad({46, 12});
+    QTest::mouseDClick(window(), Qt::LeftButton, {}, at);
+    EXPECT_EQ(emitted(*m_spy), Emitted({{0, 1}, {0, 0}, {0, 1}, {0, 0}}));
+}
+
 TEST_F(PtzPanel, CommandButtonsSendTheirCodes)
 {
     const struct
