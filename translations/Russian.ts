@@ -211,7 +211,7 @@
     </message>
     <message>
         <source>PTZ</source>
-        <translation>Управление PTZ</translation>
+        <translation>Пульт PTZ</translation>
     </message>
     <message>
         <source>Step</source>

@@ -23,7 +23,7 @@ CColorControlWidget::CColorControlWidget(QWidget* parent) : QFrame(parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->setAlignment(Qt::AlignTop);
-    setWindowTitle(tr("VideoColor"));
+    FloatingPanel::addTitle(this, layout, tr("VideoColor"));
 
     auto* form = new QWidget(this);
     setupUi(form);

@@ -67,7 +67,7 @@ CPtzCtrlPanel::CPtzCtrlPanel(QWidget* parent) : QFrame(parent)
     mainLayout->setSpacing(0);
     mainLayout->setSizeConstraint(QLayout::SetMinAndMaxSize);
     mainLayout->setAlignment(Qt::AlignTop);
-    setWindowTitle(tr("PTZ"));
+    FloatingPanel::addTitle(this, mainLayout, tr("PTZ"));
 
     auto* padRow = new QHBoxLayout();
     padRow->setContentsMargins(0, 3, 0, 3);

@@ -1,7 +1,12 @@
 #include "floatingpanel.h"
 
+#include "cdialogtitle.h"
+#include "skin.h"
+
+#include <QBoxLayout>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QToolButton>
 #include <QWidget>
 #include <algorithm>
 
@@ -11,6 +16,19 @@ void makeToolWindow(QWidget* panel)
 {
     panel->setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
     panel->resize(200, 100);
+}
+
+void addTitle(QWidget* panel, QBoxLayout* layout, const QString& title)
+{
+    auto* strip = new CDialogTitle(panel);
+    strip->setMinButtonHidden(true);
+    // Black would vanish on the dark title strips of the skins.
+    strip->setTitleColor(skinColor(SkinColorKey::TitleTextColor));
+    strip->setSkinPath(skinPath());
+    strip->findChild<QToolButton*>(QStringLiteral("SysMax"))->hide();
+    strip->setFixedHeight(20);
+    strip->setTitle(title);
+    layout->addWidget(strip);
 }
 
 void centreOnScreen(QWidget* panel)

@@ -1,13 +1,16 @@
 // What both floating panels share: the frameless tool window, its place in the middle of the
 // screen after every resize, hiding when closed, and the guarded reference to the one panel.
 #include "ccolorcontrolwidget.h"
+#include "cdialogtitle.h"
 #include "cptzctrlpanel.h"
 #include "floatingpanel.h"
 
 #include <QGuiApplication>
 #include <QResizeEvent>
 #include <QScreen>
+#include <QSignalSpy>
 #include <QTest>
+#include <QToolButton>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -23,6 +26,17 @@ QPoint centredFor(QSize size)
     const QRect area = screenArea();
     return {std::max((area.width() - size.width()) / 2, area.left()),
             std::max((area.height() - size.height()) / 2, area.top())};
+}
+
+// The title each panel shows in its strip.
+QString titleOf(const CPtzCtrlPanel*)
+{
+    return QStringLiteral("PTZ");
+}
+
+QString titleOf(const CColorControlWidget*)
+{
+    return QStringLiteral("VideoColor");
 }
 
 template <typename Panel> class FloatingPanelTest : public testing::Test
@@ -94,6 +108,31 @@ TYPED_TEST(FloatingPanelTest, CloseHidesIt)
     ASSERT_TRUE(panel);
     panel->show();
     EXPECT_TRUE(panel->isVisible());
+}
+
+TYPED_TEST(FloatingPanelTest, TitleStripOffersOnlyCloseWhichHidesThePanel)
+{
+    QWidget owner;
+    QPointer<TypeParam> panel = new TypeParam(&owner);
+    panel->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(panel));
+    auto* strip = panel->template findChild<CDialogTitle*>();
+    ASSERT_TRUE(strip);
+    EXPECT_EQ(strip->geometry(),
+              QRect(panel->contentsRect().topLeft(), QSize(panel->contentsRect().width(), 20)));
+    EXPECT_EQ(panel->windowTitle(), titleOf(panel.data()));
+    QList<QToolButton*> shown;
+    for (QToolButton* button : strip->template findChildren<QToolButton*>())
+        if (button->isVisible())
+            shown.append(button);
+    ASSERT_EQ(shown.size(), 1);
+
+    QSignalSpy closed(strip, &CDialogTitle::closed);
+    QTest::mouseClick(shown.first(), Qt::LeftButton);
+    EXPECT_EQ(closed.size(), 1);
+    EXPECT_FALSE(panel->isVisible());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(panel);
 }
 
 TYPED_TEST(FloatingPanelTest, ReferenceIsNullOnceThePanelIsDeleted)
