@@ -235,4 +235,15 @@ Click Cancel to exit.</source>
 Нажмите «Отмена» для выхода.</translation>
     </message>
 </context>
+<context>
+    <name>CModelManager</name>
+    <message>
+        <source>Channel</source>
+        <translation>Канал</translation>
+    </message>
+    <message>
+        <source>Default Group</source>
+        <translation>Группа по умолчанию</translation>
+    </message>
+</context>
 </TS>

@@ -235,4 +235,15 @@ Click Cancel to exit.</source>
 单击“取消”退出。</translation>
     </message>
 </context>
+<context>
+    <name>CModelManager</name>
+    <message>
+        <source>Channel</source>
+        <translation>通道</translation>
+    </message>
+    <message>
+        <source>Default Group</source>
+        <translation>默认分组</translation>
+    </message>
+</context>
 </TS>

@@ -235,4 +235,15 @@ Click Cancel to exit.</source>
 按一下「取消」結束。</translation>
     </message>
 </context>
+<context>
+    <name>CModelManager</name>
+    <message>
+        <source>Channel</source>
+        <translation>通道</translation>
+    </message>
+    <message>
+        <source>Default Group</source>
+        <translation>預設分組</translation>
+    </message>
+</context>
 </TS>
