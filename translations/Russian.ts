@@ -245,5 +245,65 @@ Click Cancel to exit.</source>
         <source>Default Group</source>
         <translation>Группа по умолчанию</translation>
     </message>
+    <message>
+        <source>RQ</source>
+        <translation>RQ</translation>
+    </message>
+    <message>
+        <source>Onvif</source>
+        <translation>Onvif</translation>
+    </message>
+    <message>
+        <source>DH</source>
+        <translation>DH</translation>
+    </message>
+    <message>
+        <source>JC</source>
+        <translation>JC</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Имя</translation>
+    </message>
+    <message>
+        <source>Cloud ID</source>
+        <translation>Облачный ID</translation>
+    </message>
+    <message>
+        <source>IP/Port</source>
+        <translation>IP/Порт</translation>
+    </message>
+    <message>
+        <source>Vendor</source>
+        <translation>Производитель</translation>
+    </message>
+    <message>
+        <source>Group</source>
+        <translation>Группа</translation>
+    </message>
+    <message>
+        <source>Status</source>
+        <translation>Состояние</translation>
+    </message>
+    <message>
+        <source>Operation</source>
+        <translation>Действия</translation>
+    </message>
+    <message>
+        <source>Not Available</source>
+        <translation>Недоступно</translation>
+    </message>
+    <message>
+        <source>Not Connnected</source>
+        <translation>Не подключено</translation>
+    </message>
+    <message>
+        <source>Connected</source>
+        <translation>Подключено</translation>
+    </message>
+    <message>
+        <source>Offline</source>
+        <translation>Не в сети</translation>
+    </message>
 </context>
 </TS>

@@ -245,5 +245,65 @@ Click Cancel to exit.</source>
         <source>Default Group</source>
         <translation>默认分组</translation>
     </message>
+    <message>
+        <source>RQ</source>
+        <translation>RQ</translation>
+    </message>
+    <message>
+        <source>Onvif</source>
+        <translation>Onvif</translation>
+    </message>
+    <message>
+        <source>DH</source>
+        <translation>大华</translation>
+    </message>
+    <message>
+        <source>JC</source>
+        <translation>JC</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>名称</translation>
+    </message>
+    <message>
+        <source>Cloud ID</source>
+        <translation>云ID</translation>
+    </message>
+    <message>
+        <source>IP/Port</source>
+        <translation>IP/端口</translation>
+    </message>
+    <message>
+        <source>Vendor</source>
+        <translation>厂商</translation>
+    </message>
+    <message>
+        <source>Group</source>
+        <translation>分组</translation>
+    </message>
+    <message>
+        <source>Status</source>
+        <translation>状态</translation>
+    </message>
+    <message>
+        <source>Operation</source>
+        <translation>操作</translation>
+    </message>
+    <message>
+        <source>Not Available</source>
+        <translation>不可用</translation>
+    </message>
+    <message>
+        <source>Not Connnected</source>
+        <translation>未连接</translation>
+    </message>
+    <message>
+        <source>Connected</source>
+        <translation>已连接</translation>
+    </message>
+    <message>
+        <source>Offline</source>
+        <translation>离线</translation>
+    </message>
 </context>
 </TS>

@@ -245,5 +245,65 @@ Click Cancel to exit.</source>
         <source>Default Group</source>
         <translation>預設分組</translation>
     </message>
+    <message>
+        <source>RQ</source>
+        <translation>RQ</translation>
+    </message>
+    <message>
+        <source>Onvif</source>
+        <translation>Onvif</translation>
+    </message>
+    <message>
+        <source>DH</source>
+        <translation>大華</translation>
+    </message>
+    <message>
+        <source>JC</source>
+        <translation>JC</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>名稱</translation>
+    </message>
+    <message>
+        <source>Cloud ID</source>
+        <translation>雲ID</translation>
+    </message>
+    <message>
+        <source>IP/Port</source>
+        <translation>IP/埠</translation>
+    </message>
+    <message>
+        <source>Vendor</source>
+        <translation>廠商</translation>
+    </message>
+    <message>
+        <source>Group</source>
+        <translation>分組</translation>
+    </message>
+    <message>
+        <source>Status</source>
+        <translation>狀態</translation>
+    </message>
+    <message>
+        <source>Operation</source>
+        <translation>操作</translation>
+    </message>
+    <message>
+        <source>Not Available</source>
+        <translation>不可用</translation>
+    </message>
+    <message>
+        <source>Not Connnected</source>
+        <translation>未連線</translation>
+    </message>
+    <message>
+        <source>Connected</source>
+        <translation>已連線</translation>
+    </message>
+    <message>
+        <source>Offline</source>
+        <translation>離線</translation>
+    </message>
 </context>
 </TS>

@@ -18,6 +18,12 @@ CModelManager* g_instance = nullptr;
 constexpr int kTrees[] = {CModelManager::DeviceTree, CModelManager::CheckDeviceTree};
 constexpr int kSingleChannelType = 2;
 constexpr int kStreamNone = 2;
+// Device list columns.
+constexpr int kListName = 1;
+constexpr int kListCloudId = 2;
+constexpr int kListAddress = 3;
+constexpr int kListGroup = 4;
+constexpr int kListStatus = 5;
 
 template <size_t N> QString text8(const char (&field)[N])
 {
@@ -27,6 +33,22 @@ template <size_t N> QString text8(const char (&field)[N])
 QIcon skinIcon(const char* path)
 {
     return QIcon(skinPath() + QLatin1String(path));
+}
+
+QStandardItem* textItem(const QString& text, bool editable)
+{
+    auto* item = new QStandardItem(text);
+    item->setTextAlignment(Qt::AlignCenter);
+    item->setEditable(editable);
+    return item;
+}
+
+QStandardItem* checkItem()
+{
+    auto* item = new QStandardItem(QString());
+    item->setCheckable(true);
+    item->setEditable(false);
+    return item;
 }
 
 QStandardItem* channelItem(long device, int index, bool checkable)
@@ -40,6 +62,40 @@ QStandardItem* channelItem(long device, int index, bool checkable)
     item->setEditable(false);
     item->setCheckable(checkable);
     return item;
+}
+
+QString addressText(const QString& address, int port)
+{
+    return QStringLiteral("%1:%2").arg(address).arg(port);
+}
+
+QString deviceKey(const OVK_LanDeviceInfo& device)
+{
+    switch (device.Vendor) {
+    case OVK_VENDOR_NATIVE:
+        return text8(device.SerialNO) + QLatin1Char('_') + text8(device.MAC);
+    case OVK_VENDOR_ONVIF:
+    case OVK_VENDOR_JC:
+        return text8(device.SerialNO) + QLatin1Char('_') + text8(device.SerialNO);
+    default:
+        return QString();
+    }
+}
+
+QString vendorName(int vendor)
+{
+    switch (vendor) {
+    case OVK_VENDOR_NATIVE:
+        return CModelManager::tr("RQ");
+    case OVK_VENDOR_ONVIF:
+        return CModelManager::tr("Onvif");
+    case OVK_VENDOR_DAHUA:
+        return CModelManager::tr("DH");
+    case OVK_VENDOR_JC:
+        return CModelManager::tr("JC");
+    default:
+        return QString();
+    }
 }
 
 void setDeviceIcon(QStandardItem* item, bool single, bool connected)
@@ -72,7 +128,12 @@ CModelManager::CModelManager()
     for (int type :
          {DeviceTree, CheckDeviceTree, SearchResult, DeviceList, ViewProjects, AlarmList, EMapTree})
         m_models[type] = new QStandardItemModel(this);
+    // The first call of the gateway starts the library.
+    m_vendorColumn = unsigned(CGlobalLogic::instance()->getVendorCap()) > 1;
+    setHeaders();
+
     qRegisterMetaType<OVK_DeviceInfo>("OVK_DeviceInfo");
+    qRegisterMetaType<OVK_LanDeviceInfo>("OVK_LanDeviceInfo");
     // The channel-name reply comes from the library's thread with the buffer pointer.
     qRegisterMetaType<char*>("char*");
     CGlobalLogic* gateway = CGlobalLogic::instance();
@@ -91,10 +152,25 @@ CModelManager::CModelManager()
     connect(gateway, &CGlobalLogic::realPlayStarted, this, &CModelManager::onRealPlayStarted);
     connect(gateway, &CGlobalLogic::realPlayStoped, this, &CModelManager::onRealPlayStoped);
     connect(gateway, &CGlobalLogic::viewProjectAdded, this, &CModelManager::onViewProjectAdded);
+    connect(gateway, &CGlobalLogic::searchedOneDevice, this, &CModelManager::onDeviceSearched);
+    connect(gateway, &CGlobalLogic::updateDeviceStatus, this,
+            &CModelManager::onDeviceStatusChanged);
     connect(gateway, &CGlobalLogic::updateDeviceInfo, this, &CModelManager::onUpdateDeviceInfo);
 }
 
 CModelManager::~CModelManager() = default;
+
+void CModelManager::setHeaders()
+{
+    QStringList search = {QString(), tr("Name"), tr("Cloud ID"), tr("IP/Port")};
+    if (m_vendorColumn)
+        search << tr("Vendor");
+    search << tr("Group");
+    m_models[SearchResult]->setHorizontalHeaderLabels(search);
+    m_models[DeviceList]->setHorizontalHeaderLabels({QString(), tr("Name"), tr("Cloud ID"),
+                                                     tr("IP/Port"), tr("Group"), tr("Status"),
+                                                     tr("Operation")});
+}
 
 QStandardItemModel* CModelManager::model(int type) const
 {
@@ -119,6 +195,15 @@ QStandardItem* CModelManager::groupItem(int tree, long group) const
 
 QStandardItem* CModelManager::deviceItem(int type, long device) const
 {
+    if (type == DeviceList) {
+        QStandardItemModel* m = m_models[DeviceList];
+        for (int row = 0; row < m->rowCount(); ++row) {
+            QStandardItem* item = m->item(row);
+            if (item && item->data(IdRole).toLongLong() == device)
+                return item;
+        }
+        return nullptr;
+    }
     if (type != DeviceTree && type != CheckDeviceTree)
         return nullptr;
     QStandardItemModel* m = m_models[type];
@@ -259,6 +344,7 @@ void CModelManager::onDeviceAdded(OVK_DeviceInfo device)
         }
         group->appendRow(item);
     }
+    addDeviceListRow(device);
     CGlobalData::instance()->addDeviceTalkState({device.Vendor, device.ID, 0});
 }
 
@@ -268,6 +354,10 @@ void CModelManager::onDeviceRemoved(OVK_DeviceInfo device)
         if (QStandardItem* item = deviceItem(tree, device.ID))
             if (QStandardItem* group = item->parent())
                 group->removeRow(item->row());
+    QStandardItemModel* list = m_models[DeviceList];
+    for (int row = list->rowCount() - 1; row >= 0; --row)
+        if (list->item(row) && list->item(row)->data(IdRole).toInt() == device.ID)
+            list->removeRow(row);
     CGlobalData::instance()->removeDeviceTalkState(device.ID);
 }
 
@@ -296,6 +386,7 @@ void CModelManager::onUpdateDeviceInfo(OVK_DeviceInfo device)
         item->setData(device.ID, IdRole);
         item->setData(device.Vendor, VendorRole);
     }
+    updateDeviceListRow(device);
 }
 
 void CModelManager::onDeviceConnected(long device)
@@ -435,4 +526,115 @@ void CModelManager::onViewProjectAdded(int id, QString name)
     item->setEditable(false);
     item->setData(id, ViewIdRole);
     m_models[ViewProjects]->appendRow(item);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Device list and search results
+// ---------------------------------------------------------------------------------------------
+
+QString CModelManager::groupName(int group) const
+{
+    OVK_DeviceGroupInfo info;
+    if (group == 0 || CGlobalLogic::instance()->getGroupInfo(group, &info) <= 0)
+        return tr("Default Group");
+    return text8(info.Name);
+}
+
+void CModelManager::addDeviceListRow(const OVK_DeviceInfo& device)
+{
+    QStandardItem* first = checkItem();
+    first->setData(device.ID, IdRole);
+    first->setData(text8(device.Address), AddressRole);
+    first->setData(text8(device.CloudID), CloudIdRole);
+    const QString cloudId =
+        device.Vendor != OVK_VENDOR_NATIVE ? tr("Not Available") : text8(device.CloudID);
+    m_models[DeviceList]->appendRow(
+        {first, textItem(text8(device.Name), true), textItem(cloudId, false),
+         textItem(addressText(text8(device.Address), device.Port), false),
+         textItem(groupName(device.GroupID), false), textItem(tr("Not Connnected"), false)});
+}
+
+void CModelManager::updateDeviceListRow(const OVK_DeviceInfo& device)
+{
+    QStandardItem* first = deviceItem(DeviceList, device.ID);
+    if (!first)
+        return;
+    QStandardItemModel* list = m_models[DeviceList];
+    const int row = first->row();
+    const auto set = [&](int column, const QString& text) {
+        if (QStandardItem* cell = list->item(row, column))
+            cell->setText(text);
+    };
+    const QString cloudId = text8(device.CloudID);
+    set(kListName, text8(device.Name));
+    set(kListCloudId,
+        device.Vendor != OVK_VENDOR_NATIVE || cloudId.isEmpty() ? tr("Not Available") : cloudId);
+    set(kListAddress, addressText(text8(device.Address), device.Port));
+    set(kListGroup, groupName(device.GroupID));
+    first->setData(device.ID, IdRole);
+    first->setData(text8(device.Address), AddressRole);
+    first->setData(cloudId, CloudIdRole);
+}
+
+void CModelManager::onDeviceStatusChanged(long device, int status)
+{
+    const QString text = status > 0    ? tr("Connected")
+                         : status == 0 ? tr("Offline")
+                                       : CGlobalLogic::errorText(status);
+    QStandardItemModel* list = m_models[DeviceList];
+    for (int row = 0; row < list->rowCount(); ++row)
+        if (list->item(row) && list->item(row)->data(IdRole).toLongLong() == device)
+            if (QStandardItem* cell = list->item(row, kListStatus))
+                cell->setText(text);
+}
+
+void CModelManager::onStartSearchDevice()
+{
+    QStandardItemModel* found = m_models[SearchResult];
+    found->removeRows(0, found->rowCount());
+}
+
+void CModelManager::onDeviceSearched(OVK_LanDeviceInfo device)
+{
+    const QString address = text8(device.IP);
+    const QString serial = text8(device.SerialNO);
+    QStandardItemModel* list = m_models[DeviceList];
+    for (int row = 0; row < list->rowCount(); ++row) {
+        const QStandardItem* listed = list->item(row);
+        if (listed && (listed->data(AddressRole).toString() == address ||
+                       listed->data(CloudIdRole).toString() == serial))
+            return;
+    }
+    QStandardItem* first = checkItem();
+    first->setTextAlignment(Qt::AlignCenter);
+    first->setData(address, AddressRole);
+    first->setData(device.Port, PortRole);
+    first->setData(serial, CloudIdRole);
+    first->setData(text8(device.MAC), MacRole);
+    first->setData(device.Vendor, VendorRole);
+    first->setData(device.DeviceType, DeviceTypeRole);
+    first->setData(deviceKey(device), DeviceKeyRole);
+    first->setData(text8(OVK_DeviceInfo().UserName), LoginUserRole);
+    first->setData(QString(), LoginPasswordRole);
+
+    const bool withSerial = device.Vendor == OVK_VENDOR_NATIVE || device.Vendor == OVK_VENDOR_JC;
+    QStandardItem* net =
+        textItem(addressText(address, device.Port), device.Vendor == OVK_VENDOR_NATIVE);
+    net->setData(address, AddressRole);
+    net->setData(device.Port, PortRole);
+    net->setData(text8(device.Netmask), NetmaskRole);
+    net->setData(text8(device.Gateway), GatewayRole);
+    net->setData(text8(device.MAC), MacRole);
+    net->setData(serial, CloudIdRole);
+    QList<QStandardItem*> row = {first, textItem(text8(device.HostName), true),
+                                 textItem(withSerial ? serial : tr("Not Available"), false), net};
+    if (m_vendorColumn) {
+        QStandardItem* vendor = textItem(vendorName(device.Vendor), false);
+        vendor->setData(device.Vendor, VendorRole);
+        row << vendor;
+    }
+    QStandardItem* group = textItem(tr("Default Group"), true);
+    group->setData(0, GroupIdRole);
+    row << group;
+    m_models[SearchResult]->appendRow(row);
 }

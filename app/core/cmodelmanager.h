@@ -93,17 +93,25 @@ public slots:
     void onRealPlayStarted(long device, int channel, int stream);
     void onRealPlayStoped(long device, int channel);
     void onViewProjectAdded(int id, QString name);
+    void onDeviceSearched(OVK_LanDeviceInfo device);
+    void onDeviceStatusChanged(long device, int status);
     void onUpdateDeviceInfo(OVK_DeviceInfo device);
+    void onStartSearchDevice();
 
 private:
     CModelManager();
     ~CModelManager() override;
 
+    void setHeaders();
+    void addDeviceListRow(const OVK_DeviceInfo& device);
+    void updateDeviceListRow(const OVK_DeviceInfo& device);
     void moveDevice(int tree, QStandardItem* item, int group);
     void markLive(long device, int channel, bool live, int stream);
     void requestChannelNames(long device);
+    QString groupName(int group) const;
 
     QStandardItemModel* m_models[EMapTree + 1] = {};
+    bool m_vendorColumn = false;
     // Set while the manager itself changes texts, icons or roles of check-tree items: only
     // check-state changes push states up and down.
     bool m_quietTree = false;

@@ -107,6 +107,8 @@ TEST_F(ModelTrees, GroupsAndDevicesFillBothTrees)
         EXPECT_EQ(m_manager->channelItem(tree, 8, 0, CM::ChannelItem), gate);
         EXPECT_EQ(device(tree, 9), nullptr);
     }
+    EXPECT_EQ(model(CM::DeviceList)->rowCount(), 3);
+    EXPECT_NE(m_manager->deviceItem(CM::DeviceList, 9), nullptr);
     EXPECT_EQ(m_manager->deviceItem(CM::SearchResult, 7), nullptr);
     for (int id : {7, 8, 9})
         ASSERT_NE(CGlobalData::instance()->deviceTalkState(id), nullptr) << id;
@@ -118,6 +120,8 @@ TEST_F(ModelTrees, GroupsAndDevicesFillBothTrees)
         EXPECT_EQ(device(tree, 7), nullptr);
         EXPECT_EQ(m_manager->groupItem(tree, 5)->rowCount(), 0);
     }
+    EXPECT_EQ(m_manager->deviceItem(CM::DeviceList, 7), nullptr);
+    EXPECT_EQ(model(CM::DeviceList)->rowCount(), 2);
     EXPECT_EQ(CGlobalData::instance()->deviceTalkState(7), nullptr);
 
     m_manager->onGroupRemoved(5);
