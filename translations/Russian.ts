@@ -305,5 +305,73 @@ Click Cancel to exit.</source>
         <source>Offline</source>
         <translation>Не в сети</translation>
     </message>
+    <message>
+        <source>No.</source>
+        <translation>№</translation>
+    </message>
+    <message>
+        <source>Processing Status</source>
+        <translation>Состояние обработки</translation>
+    </message>
+    <message>
+        <source>Alarm Type</source>
+        <translation>Тип тревоги</translation>
+    </message>
+    <message>
+        <source>Time</source>
+        <translation>Время</translation>
+    </message>
+    <message>
+        <source>Device</source>
+        <translation>Устройство</translation>
+    </message>
+    <message>
+        <source>Video Loss</source>
+        <translation>Потеря видео</translation>
+    </message>
+    <message>
+        <source>Exteranl</source>
+        <translation>Внешняя тревога</translation>
+    </message>
+    <message>
+        <source>Motion Detect</source>
+        <translation>Детектор движения</translation>
+    </message>
+    <message>
+        <source>VideoAnalyse</source>
+        <translation>Видеоанализ</translation>
+    </message>
+    <message>
+        <source>Video Blind</source>
+        <translation>Закрытие камеры</translation>
+    </message>
+    <message>
+        <source>Disk  Full</source>
+        <translation>Диск заполнен</translation>
+    </message>
+    <message>
+        <source>Disk Error</source>
+        <translation>Ошибка диска</translation>
+    </message>
+    <message>
+        <source>Happen </source>
+        <translation>Начало</translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation>Окончание</translation>
+    </message>
+    <message>
+        <source>Happen</source>
+        <translation>Начало</translation>
+    </message>
+    <message>
+        <source>Unprocess</source>
+        <translation>Не обработано</translation>
+    </message>
+    <message>
+        <source>Processed</source>
+        <translation>Обработано</translation>
+    </message>
 </context>
 </TS>

@@ -305,5 +305,73 @@ Click Cancel to exit.</source>
         <source>Offline</source>
         <translation>离线</translation>
     </message>
+    <message>
+        <source>No.</source>
+        <translation>序号</translation>
+    </message>
+    <message>
+        <source>Processing Status</source>
+        <translation>处理状态</translation>
+    </message>
+    <message>
+        <source>Alarm Type</source>
+        <translation>报警类型</translation>
+    </message>
+    <message>
+        <source>Time</source>
+        <translation>时间</translation>
+    </message>
+    <message>
+        <source>Device</source>
+        <translation>设备</translation>
+    </message>
+    <message>
+        <source>Video Loss</source>
+        <translation>视频丢失</translation>
+    </message>
+    <message>
+        <source>Exteranl</source>
+        <translation>外部报警</translation>
+    </message>
+    <message>
+        <source>Motion Detect</source>
+        <translation>移动侦测</translation>
+    </message>
+    <message>
+        <source>VideoAnalyse</source>
+        <translation>视频分析</translation>
+    </message>
+    <message>
+        <source>Video Blind</source>
+        <translation>视频遮挡</translation>
+    </message>
+    <message>
+        <source>Disk  Full</source>
+        <translation>磁盘满</translation>
+    </message>
+    <message>
+        <source>Disk Error</source>
+        <translation>磁盘错误</translation>
+    </message>
+    <message>
+        <source>Happen </source>
+        <translation>发生</translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation>停止</translation>
+    </message>
+    <message>
+        <source>Happen</source>
+        <translation>发生</translation>
+    </message>
+    <message>
+        <source>Unprocess</source>
+        <translation>未处理</translation>
+    </message>
+    <message>
+        <source>Processed</source>
+        <translation>已处理</translation>
+    </message>
 </context>
 </TS>

@@ -305,5 +305,73 @@ Click Cancel to exit.</source>
         <source>Offline</source>
         <translation>離線</translation>
     </message>
+    <message>
+        <source>No.</source>
+        <translation>序號</translation>
+    </message>
+    <message>
+        <source>Processing Status</source>
+        <translation>處理狀態</translation>
+    </message>
+    <message>
+        <source>Alarm Type</source>
+        <translation>警報類型</translation>
+    </message>
+    <message>
+        <source>Time</source>
+        <translation>時間</translation>
+    </message>
+    <message>
+        <source>Device</source>
+        <translation>設備</translation>
+    </message>
+    <message>
+        <source>Video Loss</source>
+        <translation>視訊遺失</translation>
+    </message>
+    <message>
+        <source>Exteranl</source>
+        <translation>外部警報</translation>
+    </message>
+    <message>
+        <source>Motion Detect</source>
+        <translation>移動偵測</translation>
+    </message>
+    <message>
+        <source>VideoAnalyse</source>
+        <translation>視訊分析</translation>
+    </message>
+    <message>
+        <source>Video Blind</source>
+        <translation>視訊遮擋</translation>
+    </message>
+    <message>
+        <source>Disk  Full</source>
+        <translation>磁碟已滿</translation>
+    </message>
+    <message>
+        <source>Disk Error</source>
+        <translation>磁碟錯誤</translation>
+    </message>
+    <message>
+        <source>Happen </source>
+        <translation>發生</translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation>停止</translation>
+    </message>
+    <message>
+        <source>Happen</source>
+        <translation>發生</translation>
+    </message>
+    <message>
+        <source>Unprocess</source>
+        <translation>未處理</translation>
+    </message>
+    <message>
+        <source>Processed</source>
+        <translation>已處理</translation>
+    </message>
 </context>
 </TS>

@@ -5,6 +5,8 @@
 #include "morrow.h"
 #include "skin.h"
 
+#include <QBrush>
+#include <QColor>
 #include <QIcon>
 #include <QScopedValueRollback>
 #include <QStandardItemModel>
@@ -24,6 +26,7 @@ constexpr int kListCloudId = 2;
 constexpr int kListAddress = 3;
 constexpr int kListGroup = 4;
 constexpr int kListStatus = 5;
+constexpr int kAlarmStatusColumn = 1;
 
 template <size_t N> QString text8(const char (&field)[N])
 {
@@ -156,6 +159,8 @@ CModelManager::CModelManager()
     connect(gateway, &CGlobalLogic::updateDeviceStatus, this,
             &CModelManager::onDeviceStatusChanged);
     connect(gateway, &CGlobalLogic::updateDeviceInfo, this, &CModelManager::onUpdateDeviceInfo);
+    qRegisterMetaType<OVK_LogInfo>("OVK_LogInfo");
+    connect(gateway, &CGlobalLogic::alarmInfo, this, &CModelManager::onAlarmInfo);
 }
 
 CModelManager::~CModelManager() = default;
@@ -170,6 +175,9 @@ void CModelManager::setHeaders()
     m_models[DeviceList]->setHorizontalHeaderLabels({QString(), tr("Name"), tr("Cloud ID"),
                                                      tr("IP/Port"), tr("Group"), tr("Status"),
                                                      tr("Operation")});
+    m_models[AlarmList]->setHorizontalHeaderLabels({tr("No."), tr("Processing Status"),
+                                                    tr("Alarm Type"), tr("Time"), tr("Device"),
+                                                    tr("Channel")});
 }
 
 QStandardItemModel* CModelManager::model(int type) const
@@ -637,4 +645,81 @@ void CModelManager::onDeviceSearched(OVK_LanDeviceInfo device)
     group->setData(0, GroupIdRole);
     row << group;
     m_models[SearchResult]->appendRow(row);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Alarms
+// ---------------------------------------------------------------------------------------------
+
+void CModelManager::setAlarmProcessed(QStandardItem* status, bool processed)
+{
+    status->setData(processed, ProcessedRole);
+    status->setForeground(processed ? QColor(0, 0, 0) : QColor(255, 255, 255));
+    status->setBackground(processed ? QColor(219, 221, 225) : QColor(255, 0, 0));
+}
+
+void CModelManager::onAlarmInfo(OVK_LogInfo alarm)
+{
+    if (m_alarmKinds.isEmpty()) {
+        m_alarmKinds = {tr("Video Loss"),   tr("Exteranl"),    tr("Motion Detect"),
+                        tr("VideoAnalyse"), tr("Video Blind"), tr("Disk  Full"),
+                        tr("Disk Error")};
+        // Happened for most kinds, stopped, and happened for an external input.
+        m_alarmStates = {tr("Happen "), tr("Stop"), tr("Happen")};
+    }
+    QStandardItemModel* list = m_models[AlarmList];
+    const int n = list->rowCount();
+    ++m_unprocessed;
+    emit updateUnprocessedAlarmNum(n + 1, m_unprocessed);
+
+    const int kind = alarm.SubLogType;
+    const QString kindName =
+        kind >= 0 && kind < m_alarmKinds.size() ? m_alarmKinds[kind] : QString();
+    // An external input reports 1 when it happens, the other kinds 0.
+    const bool happened = (alarm.Status != 0) == (kind == OVK_ALARM_EXTERNAL_INPUT);
+    const QString state = !happened                          ? m_alarmStates[1]
+                          : kind == OVK_ALARM_EXTERNAL_INPUT ? m_alarmStates[2]
+                                                             : m_alarmStates[0];
+    QString device;
+    OVK_DeviceInfo info;
+    if (alarm.DeviceID > 0 && CGlobalLogic::instance()->getDeviceInfo(alarm.DeviceID, &info) > 0)
+        device = text8(info.Name);
+    QStandardItem* status = textItem(tr("Unprocess"), false);
+    setAlarmProcessed(status, false);
+    list->insertRow(
+        n,
+        {textItem(QString::number(n + 1), true), status,
+         textItem(QStringLiteral("%1 %2").arg(kindName, state), true),
+         textItem(QString::asprintf("%04d-%02d-%02d %02d:%02d:%02d", alarm.year, alarm.month,
+                                    alarm.day, alarm.hour, alarm.minute, alarm.second),
+                  true),
+         textItem(device, true),
+         textItem(alarm.ChannelID >= 0 ? QString::number(alarm.ChannelID + 1) : QString(), true)});
+}
+
+void CModelManager::onProcessSatusChanged(int row, bool processed)
+{
+    QStandardItemModel* list = m_models[AlarmList];
+    const int first = row == -1 ? 0 : row;
+    const int last = row == -1 ? list->rowCount() - 1 : row;
+    for (int r = std::max(first, 0); r <= last && r < list->rowCount(); ++r) {
+        QStandardItem* status = list->item(r, kAlarmStatusColumn);
+        if (!status)
+            continue;
+        status->setText(processed ? tr("Processed") : tr("Unprocess"));
+        status->setTextAlignment(Qt::AlignCenter);
+        if (status->data(ProcessedRole).toBool() == processed)
+            continue;
+        setAlarmProcessed(status, processed);
+        m_unprocessed += processed ? -1 : 1;
+    }
+    emit updateUnprocessedAlarmNum(list->rowCount(), m_unprocessed);
+}
+
+void CModelManager::onClearList()
+{
+    QStandardItemModel* list = m_models[AlarmList];
+    list->removeRows(0, list->rowCount());
+    m_unprocessed = 0;
+    emit updateUnprocessedAlarmNum(0, 0);
 }

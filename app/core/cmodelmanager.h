@@ -6,6 +6,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <memory>
 #include <vector>
 
@@ -78,6 +79,7 @@ public:
 signals:
     // The buffer belongs to the manager; the reply hands it back.
     void getChannelName(long device, char* buffer);
+    void updateUnprocessedAlarmNum(int total, int unprocessed);
 
 public slots:
     void onTreeItemChanged(QStandardItem* item);
@@ -96,7 +98,10 @@ public slots:
     void onDeviceSearched(OVK_LanDeviceInfo device);
     void onDeviceStatusChanged(long device, int status);
     void onUpdateDeviceInfo(OVK_DeviceInfo device);
+    void onAlarmInfo(OVK_LogInfo alarm);
     void onStartSearchDevice();
+    void onClearList();
+    void onProcessSatusChanged(int row, bool processed);
 
 private:
     CModelManager();
@@ -109,11 +114,16 @@ private:
     void markLive(long device, int channel, bool live, int stream);
     void requestChannelNames(long device);
     QString groupName(int group) const;
+    void setAlarmProcessed(QStandardItem* status, bool processed);
 
     QStandardItemModel* m_models[EMapTree + 1] = {};
     bool m_vendorColumn = false;
+    int m_unprocessed = 0;
     // Set while the manager itself changes texts, icons or roles of check-tree items: only
     // check-state changes push states up and down.
     bool m_quietTree = false;
+    // Translated at the first alarm and kept for the run.
+    QStringList m_alarmKinds;
+    QStringList m_alarmStates;
     std::vector<std::unique_ptr<SDK_ChannelNameConfigAll>> m_nameRequests;
 };

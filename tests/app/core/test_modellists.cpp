@@ -43,6 +43,8 @@ TEST_F(ModelLists, HeadersOfTheTables)
     ASSERT_EQ(m_gateway->getVendorCap(), 11);
     EXPECT_EQ(headers(model(CM::SearchResult)),
               QStringList({"", "Name", "Cloud ID", "IP/Port", "Vendor", "Group"}));
+    EXPECT_EQ(headers(model(CM::AlarmList)),
+              QStringList({"No.", "Processing Status", "Alarm Type", "Time", "Device", "Channel"}));
 }
 
 TEST_F(ModelLists, DeviceRowsAndTheirCloudIdRules)
