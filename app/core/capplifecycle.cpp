@@ -8,6 +8,7 @@
 #include "cgloballogic.h"
 #include "cipher.h"
 #include "cloginprompt.h"
+#include "cmodelmanager.h"
 #include "csqllogmanager.h"
 #include "fancymessagebox.h"
 #include "skin.h"
@@ -99,7 +100,8 @@ CAppLifecycle::Start CAppLifecycle::startUp()
     applySkinToApplication();
 
     FancyMessageBox::instance();
-    CGlobalLogic::instance();
+    // The models create the gateway, which starts the library.
+    CModelManager::instance();
     // The library may have put its own fatal-signal handlers in place.
     lockExceptionFilter();
 
@@ -123,6 +125,8 @@ void CAppLifecycle::shutDown(int loopResult)
     CAppVersionInfo::stopChecker();
     CGlobalLogic::destroyInstance();
     CAppSettings::save();
+    // After the library is down: it may still have been filling a channel-name request.
+    CModelManager::destroyInstance();
     if (loopResult == kRestartCode) {
         // The new copy must find the lock free.
         m_lock.reset();

@@ -7,6 +7,7 @@
 #include "ccrashhandler.h"
 #include "cglobaldata.h"
 #include "cgloballogic.h"
+#include "cmodelmanager.h"
 #include "csqllogmanager.h"
 #include "devsim.h"
 #include "logfile.h"
@@ -18,8 +19,10 @@
 #include <QLockFile>
 #include <QMainWindow>
 #include <QMessageBox>
+#include <QPointer>
 #include <QProcess>
 #include <QSettings>
+#include <QStandardItemModel>
 #include <QTest>
 #include <QTimer>
 #include <array>
@@ -323,6 +326,22 @@ TEST_F(DeviceLifecycleTest, TheLastWindowsReopenWhenTheirDeviceLogsIn)
     EXPECT_EQ(shown.first().at(0).toInt(), 2);
     EXPECT_EQ(shown.first().at(1).value<long>(), (1L << 24) | m_device);
     m_life.shutDown(0);
+}
+
+TEST_F(DeviceLifecycleTest, TheModelsLiveFromBeforeTheLoginToAfterTheLibrary)
+{
+    ASSERT_EQ(m_life.startUp(), CAppLifecycle::Start::Running);
+    const QPointer<QStandardItemModel> list =
+        CModelManager::instance()->model(CModelManager::DeviceList);
+    ASSERT_FALSE(list.isNull());
+    ASSERT_EQ(list->rowCount(), 1);
+    EXPECT_EQ(list->item(0, 1)->text(), "gate");
+    bool libraryUpAtTheModelsEnd = true;
+    QObject::connect(CModelManager::instance(), &QObject::destroyed,
+                     [&] { libraryUpAtTheModelsEnd = libraryInitialised(); });
+    m_life.shutDown(0);
+    EXPECT_TRUE(list.isNull());
+    EXPECT_FALSE(libraryUpAtTheModelsEnd);
 }
 
 TEST_F(DeviceLifecycleTest, WithoutTheSettingNothingOpensAndTheFileStays)
