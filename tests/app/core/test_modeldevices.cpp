@@ -119,6 +119,18 @@ TEST_F(ModelDevices, ARecorderLogsInNamesItsChannelsAndPlays)
         EXPECT_EQ(channel->data(CM::StreamRole).toInt(), 0) << tree;
     }
     EXPECT_EQ(dvr->child(1)->data(CM::LiveRole).toInt(), 0);
+
+    // A second login report leaves the device tree as it is and rebuilds the check tree.
+    item(CM::CheckDeviceTree, id)->child(0)->setCheckState(Qt::Checked);
+    m_manager->onDeviceConnected(id);
+    EXPECT_EQ(dvr->child(2)->data(CM::LiveRole).toInt(), 1);
+    EXPECT_EQ(childTexts(dvr), kFourNames);
+    QStandardItem* rebuilt = item(CM::CheckDeviceTree, id);
+    EXPECT_EQ(childTexts(rebuilt), kFourChannels);
+    EXPECT_EQ(rebuilt->child(0)->checkState(), Qt::Unchecked);
+    EXPECT_EQ(rebuilt->child(2)->data(CM::LiveRole).toInt(), 0);
+    ASSERT_TRUE(settle([&] { return namesShown(id, kFourNames); }));
+
     ASSERT_EQ(m_gateway->stopPreview(id, 2), 1);
     ASSERT_TRUE(settle([&] { return dvr->child(2)->data(CM::LiveRole).toInt() == 0; }));
     EXPECT_TRUE(showsIcon(dvr->child(2), "/icons/Channel_Disconnected.png"));
