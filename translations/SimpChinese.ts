@@ -255,7 +255,7 @@ Click Cancel to exit.</source>
     </message>
     <message>
         <source>DH</source>
-        <translation>大华</translation>
+        <translation>DH</translation>
     </message>
     <message>
         <source>JC</source>
