@@ -374,4 +374,15 @@ Click Cancel to exit.</source>
         <translation>Обработано</translation>
     </message>
 </context>
+<context>
+    <name>CVideoWidget</name>
+    <message>
+        <source>Digital Zoom</source>
+        <translation>Цифровое увеличение</translation>
+    </message>
+    <message>
+        <source>Audio</source>
+        <translation>Звук</translation>
+    </message>
+</context>
 </TS>

@@ -374,4 +374,15 @@ Click Cancel to exit.</source>
         <translation>已处理</translation>
     </message>
 </context>
+<context>
+    <name>CVideoWidget</name>
+    <message>
+        <source>Digital Zoom</source>
+        <translation>电子放大</translation>
+    </message>
+    <message>
+        <source>Audio</source>
+        <translation>音频</translation>
+    </message>
+</context>
 </TS>

@@ -11,6 +11,8 @@ struct CAppTiming
     int updateCheckAt = 6000;
     // The whole fade of a tip message, in and out.
     int tipFadeMs = 3000;
+    // The zoom band of a video window is drawn again this often while the operator drags.
+    int zoomBandTickMs = 10;
 
     static CAppTiming& instance()
     {

@@ -1,0 +1,243 @@
+#include "qsubwidget.h"
+
+#include "capptiming.h"
+#include "cvideoframe.h"
+#include "skin.h"
+
+#include <QCoreApplication>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPixmap>
+#include <QPixmapCache>
+
+namespace {
+
+// A band smaller than this in both directions selects nothing.
+constexpr int MIN_SELECTION = 5;
+
+QPixmap idlePicture()
+{
+    const QString path = skinPath() + QStringLiteral("/icons/wnd_backgroud.png");
+    QPixmap picture;
+    if (!QPixmapCache::find(path, &picture) && picture.load(path))
+        QPixmapCache::insert(path, picture);
+    return picture;
+}
+
+} // namespace
+
+QSubWidget::QSubWidget(QWidget* parent, int index)
+    : QFrame(parent), m_index(index), m_target(new CVideoFrame(this)),
+      m_strip(new QWidget(this, Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint))
+{
+    setObjectName(QStringLiteral("CSubWidget"));
+    m_target->installEventFilter(this);
+    m_handle = reinterpret_cast<void*>(m_target->winId());
+    m_target->hide();
+    setCursor(Qt::PointingHandCursor);
+
+    m_strip->setStyleSheet(QStringLiteral("QToolButton{background:transparent;}"));
+    m_strip->setCursor(Qt::ArrowCursor);
+    m_strip->hide();
+    setStripHeight(20);
+}
+
+void QSubWidget::setStripHeight(int height)
+{
+    m_strip->setFixedHeight(height);
+    placeRenderTarget();
+}
+
+void QSubWidget::setPlaying(bool playing)
+{
+    m_playing = playing;
+    m_target->setVisible(playing);
+    m_strip->setVisible(playing);
+    update();
+}
+
+void QSubWidget::setKeepAspect(bool on)
+{
+    m_keepAspect = on;
+    placeRenderTarget();
+}
+
+void QSubWidget::setRatio(double ratio)
+{
+    m_ratio = ratio;
+    placeRenderTarget();
+}
+
+void QSubWidget::setFollowStream(bool on)
+{
+    m_followStream = on;
+    if (on)
+        m_ratio = m_streamRatio;
+    placeRenderTarget();
+}
+
+void QSubWidget::setStreamRatio(double ratio)
+{
+    m_streamRatio = ratio;
+    if (!m_followStream)
+        return;
+    m_ratio = ratio;
+    placeRenderTarget();
+}
+
+QRect QSubWidget::renderGeometry(const QSize& surface, int strip, bool keepAspect, double ratio)
+{
+    const int w = surface.width();
+    const int h = surface.height();
+    const auto sized = [](int x, int y, int width, int height) {
+        return QRect(x, y, qMax(0, width), qMax(0, height));
+    };
+    if (!keepAspect || ratio == 0)
+        return sized(0, strip, w, h - strip);
+    const int fitWidth = int((h - strip) * ratio);
+    if (fitWidth <= w)
+        return sized((w - fitWidth) / 2, strip, fitWidth, h - strip);
+    const int fitHeight = int(w / ratio);
+    return sized(0, (h - fitHeight) / 2 + strip, w, fitHeight - strip);
+}
+
+void QSubWidget::setActive(bool active, bool)
+{
+    m_active = active;
+    m_strip->setVisible(m_playing);
+    if (active)
+        m_strip->raise();
+}
+
+bool QSubWidget::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched != m_target)
+        return QFrame::eventFilter(watched, event);
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove: {
+        // The surface handles the render target's mouse, in its own coordinates.
+        const auto* e = static_cast<QMouseEvent*>(event);
+        QMouseEvent mapped(e->type(), e->position() + m_target->pos(), e->scenePosition(),
+                           e->globalPosition(), e->button(), e->buttons(), e->modifiers(),
+                           e->pointingDevice());
+        QCoreApplication::sendEvent(this, &mapped);
+        return true;
+    }
+    default:
+        return QFrame::eventFilter(watched, event);
+    }
+}
+
+void QSubWidget::paintEvent(QPaintEvent* event)
+{
+    QFrame::paintEvent(event);
+    QPainter painter(this);
+    if (!m_text.isEmpty()) {
+        QFont font = painter.font();
+        if (width() / 15 > 0)
+            font.setPointSize(width() / 15);
+        font.setWeight(QFont::DemiBold);
+        painter.setFont(font);
+        painter.setPen(QColor(255, 255, 255, 255));
+        painter.drawText(rect(), Qt::AlignCenter, m_text);
+    }
+    if (!m_playing) {
+        const QPixmap idle = idlePicture();
+        if (!idle.isNull())
+            painter.drawPixmap(rect().adjusted(2, 2, -2, -2), idle);
+    }
+}
+
+void QSubWidget::resizeEvent(QResizeEvent* event)
+{
+    QFrame::resizeEvent(event);
+    m_halfWidth = width() / 2;
+    m_halfHeight = height() / 2;
+    placeRenderTarget();
+}
+
+void QSubWidget::moveEvent(QMoveEvent* event)
+{
+    QFrame::moveEvent(event);
+    if (m_active && m_playing)
+        m_strip->show();
+}
+
+void QSubWidget::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::RightButton) {
+        emit sig_rightBtnClick();
+        return;
+    }
+    if (event->button() != Qt::LeftButton)
+        return;
+    m_pressed = true;
+    emit action(this);
+    if (m_mouseMode != ZoomSelection)
+        return;
+    m_start = event->position().toPoint();
+    m_end = QPoint();
+    stopBandTimer();
+    m_bandTimer = startTimer(CAppTiming::instance().zoomBandTickMs);
+}
+
+void QSubWidget::mouseMoveEvent(QMouseEvent* event)
+{
+    if (!m_pressed || m_mouseMode != ZoomSelection)
+        return;
+    const QPoint at = event->position().toPoint();
+    m_end = QPoint(qBound(0, at.x(), 2 * m_halfWidth), qBound(0, at.y(), 2 * m_halfHeight));
+}
+
+void QSubWidget::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton)
+        return;
+    m_pressed = false;
+    stopBandTimer();
+    if (m_mouseMode != ZoomSelection || m_end.isNull())
+        return;
+    const QPoint moved = m_end - m_start;
+    if (qAbs(moved.x()) < MIN_SELECTION && qAbs(moved.y()) < MIN_SELECTION)
+        return;
+    // Without a picture area there is nothing to map the band onto.
+    if (m_target->size().isEmpty())
+        return;
+    emit sig_selectRegion(m_handle, m_start, m_end, width(), height());
+    m_start = QPoint();
+    m_end = QPoint();
+    emit sig_RectanglePoint(m_handle, QPoint(), QPoint());
+}
+
+void QSubWidget::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton)
+        emit DoubleClickVideoWidget(m_index);
+}
+
+void QSubWidget::timerEvent(QTimerEvent* event)
+{
+    if (event->timerId() != m_bandTimer) {
+        QFrame::timerEvent(event);
+        return;
+    }
+    if (m_pressed && m_end.x() > 0 && m_end.y() > 0)
+        emit sig_RectanglePoint(m_handle, m_start, m_end);
+}
+
+void QSubWidget::placeRenderTarget()
+{
+    const QRect place = renderGeometry(size(), m_strip->height(), m_keepAspect, m_ratio);
+    m_target->setFixedSize(place.size());
+    m_target->move(place.topLeft());
+}
+
+void QSubWidget::stopBandTimer()
+{
+    if (m_bandTimer)
+        killTimer(m_bandTimer);
+    m_bandTimer = 0;
+}
