@@ -252,9 +252,15 @@ QComboBox::down-arrow {
 }
 
 /* Video windows and the PTZ and colour panels */
-#CVideoWidget, #CVideoWnd, #CSubWidget {
+#CVideoWnd {
     background-color: #SkinVideoBack;
     border: 1px solid #DarkBorder;
+}
+
+/* A video window draws its own one-pixel border, grey or white when active. */
+#CVideoWidget, #CSubWidget {
+    background-color: #SkinVideoBack;
+    border: none;
 }
 
 #PTZContralWidget, CColorControlWidget {

@@ -1,7 +1,6 @@
 // The video cell off screen: where the render target goes, what a drag selects, the signals the
 // mouse sends, activation and its border, the idle picture, the window messages and the context
 // menu's entries.
-#include "apphome.h"
 #include "cappsettings.h"
 #include "capptiming.h"
 #include "crenderwindow.h"
@@ -11,6 +10,7 @@
 #include "mouse.h"
 #include "qsubwidget.h"
 #include "skin.h"
+#include "skinnedhome.h"
 
 #include <QLabel>
 #include <QMenu>
@@ -549,11 +549,9 @@ TEST(VideoCell, SurfaceTakesDropsAndFiltersFromTheCell)
 
 TEST(VideoSurface, IdlePictureCoversTheTextUntilPlaying)
 {
-    AppHome home;
+    SkinnedHome home;
     ASSERT_TRUE(home.isValid());
-    CAppSettings::resetForTest();
-    loadSkin();
-    const QImage picture(skinPath() + "/icons/wnd_backgroud.png");
+    const QImage& picture = home.idlePicture;
     ASSERT_FALSE(picture.isNull());
     const QRgb back = picture.pixel(0, 0);
 

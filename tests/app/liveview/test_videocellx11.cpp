@@ -2,14 +2,12 @@
 // the idle picture reaches the screen, the library's player draws moving video into the cell's
 // handle, the band is drawn in red, and the handle lives on when the cell moves to another
 // top-level window or its container goes full screen and back.
-#include "apphome.h"
-#include "cappsettings.h"
 #include "crenderwindow.h"
 #include "cvideoframe.h"
 #include "cvideowidget.h"
 #include "gatewayfixture.h"
 #include "qsubwidget.h"
-#include "skin.h"
+#include "skinnedhome.h"
 #include "xdisplay.h"
 
 #include <QTest>
@@ -164,11 +162,9 @@ TEST_F(VideoCellOnX, RenderTargetIsAnXWindowInItsPlace)
 
 TEST_F(VideoCellOnX, IdlePictureReachesTheScreen)
 {
-    AppHome home;
+    SkinnedHome home;
     ASSERT_TRUE(home.isValid());
-    CAppSettings::resetForTest();
-    loadSkin();
-    const QImage picture(skinPath() + "/icons/wnd_backgroud.png");
+    const QImage& picture = home.idlePicture;
     ASSERT_FALSE(picture.isNull());
 
     CellWindow w(QRect(0, 0, 358, 294));
