@@ -12,6 +12,7 @@
 
 #include <QTest>
 #include <QVBoxLayout>
+#include <QWindow>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <gtest/gtest.h>
@@ -201,6 +202,38 @@ TEST_F(VideoCellOnX, BandIsDrawnInRedOnTheRenderWindow)
         EXPECT_EQ(testDisplay().pixel(target, side.x(), side.y()), red)
             << side.x() << "," << side.y();
     EXPECT_NE(testDisplay().pixel(target, 70, 60), red);
+}
+
+TEST_F(VideoCellOnX, MouseOnThePictureWindowReachesTheSurface)
+{
+    CellWindow w(QRect(0, 0, 402, 322));
+    ASSERT_TRUE(w.show());
+    QSubWidget* surface = w.cell->surface();
+    surface->setPlaying(true);
+    surface->setMouseMode(QSubWidget::ZoomSelection);
+    QWindow* picture = surface->renderTarget()->windowHandle();
+    ASSERT_NE(picture, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(picture));
+    QSignalSpy active(w.cell, &CVideoWidget::sig_activWnd);
+    QSignalSpy regions(surface, &QSubWidget::sig_selectRegion);
+    QSignalSpy maximise(w.cell, &CVideoWidget::sig_dbWndclick);
+
+    // The second press of a double click comes as the double click alone; a click selects
+    // nothing.
+    QTest::mouseDClick(picture, Qt::LeftButton, {}, QPoint(50, 50));
+    ASSERT_EQ(maximise.count(), 1);
+    EXPECT_EQ(maximise.at(0).at(0), QVariant::fromValue(w.cell->renderHandle()));
+    EXPECT_EQ(active.count(), 1);
+    EXPECT_EQ(regions.count(), 0);
+
+    // Positions come in the surface's coordinates, the picture starting below the strip.
+    QTest::mousePress(picture, Qt::LeftButton, {}, QPoint(10, 10));
+    QTest::mouseMove(picture, QPoint(110, 60));
+    QTest::mouseRelease(picture, Qt::LeftButton, {}, QPoint(110, 60));
+    EXPECT_EQ(active.count(), 2);
+    ASSERT_EQ(regions.count(), 1);
+    EXPECT_EQ(regions.at(0).at(1), QPoint(10, 30));
+    EXPECT_EQ(regions.at(0).at(2), QPoint(110, 80));
 }
 
 // The library started against an emulated device, logged in, the device online.
