@@ -157,18 +157,58 @@
     </message>
 </context>
 <context>
-    <name>CLoginPrompt</name>
+    <name>CLoginDlg</name>
     <message>
-        <source>Login</source>
-        <translation>Вход</translation>
+        <source>Account Type:</source>
+        <translation>Тип учётной записи:</translation>
     </message>
     <message>
-        <source>User Name</source>
-        <translation>Имя пользователя</translation>
+        <source>UserName:</source>
+        <translation>Имя пользователя:</translation>
     </message>
     <message>
-        <source>Password</source>
-        <translation>Пароль</translation>
+        <source>Password:</source>
+        <translation>Пароль:</translation>
+    </message>
+    <message>
+        <source>Remember Password</source>
+        <translation>Запомнить пароль</translation>
+    </message>
+    <message>
+        <source>Don&apos;t have an account?</source>
+        <translation>Нет учётной записи?</translation>
+    </message>
+    <message>
+        <source>Register</source>
+        <translation>Зарегистрироваться</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>ОК</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Отмена</translation>
+    </message>
+    <message>
+        <source>Local</source>
+        <translation>Локальная</translation>
+    </message>
+    <message>
+        <source>Cloud</source>
+        <translation>Облачная</translation>
+    </message>
+    <message>
+        <source>Platform</source>
+        <translation>Платформа</translation>
+    </message>
+    <message>
+        <source>TOVE</source>
+        <translation>Сервис TOVE</translation>
+    </message>
+    <message>
+        <source>Identification failed: user is empty!</source>
+        <translation>Ошибка идентификации: пользователь не указан!</translation>
     </message>
 </context>
 <context>

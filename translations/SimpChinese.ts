@@ -157,18 +157,58 @@
     </message>
 </context>
 <context>
-    <name>CLoginPrompt</name>
+    <name>CLoginDlg</name>
     <message>
-        <source>Login</source>
-        <translation>登录</translation>
+        <source>Account Type:</source>
+        <translation>账户类型：</translation>
     </message>
     <message>
-        <source>User Name</source>
-        <translation>用户名</translation>
+        <source>UserName:</source>
+        <translation>用户名：</translation>
     </message>
     <message>
-        <source>Password</source>
-        <translation>密码</translation>
+        <source>Password:</source>
+        <translation>密码：</translation>
+    </message>
+    <message>
+        <source>Remember Password</source>
+        <translation>记住密码</translation>
+    </message>
+    <message>
+        <source>Don&apos;t have an account?</source>
+        <translation>还没有账户？</translation>
+    </message>
+    <message>
+        <source>Register</source>
+        <translation>注册</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>Local</source>
+        <translation>本地</translation>
+    </message>
+    <message>
+        <source>Cloud</source>
+        <translation>云</translation>
+    </message>
+    <message>
+        <source>Platform</source>
+        <translation>平台</translation>
+    </message>
+    <message>
+        <source>TOVE</source>
+        <translation>TOVE 服务</translation>
+    </message>
+    <message>
+        <source>Identification failed: user is empty!</source>
+        <translation>身份验证失败：用户名为空！</translation>
     </message>
 </context>
 <context>

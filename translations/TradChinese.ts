@@ -157,18 +157,58 @@
     </message>
 </context>
 <context>
-    <name>CLoginPrompt</name>
+    <name>CLoginDlg</name>
     <message>
-        <source>Login</source>
-        <translation>登入</translation>
+        <source>Account Type:</source>
+        <translation>帳戶類型：</translation>
     </message>
     <message>
-        <source>User Name</source>
-        <translation>使用者名稱</translation>
+        <source>UserName:</source>
+        <translation>使用者名稱：</translation>
     </message>
     <message>
-        <source>Password</source>
-        <translation>密碼</translation>
+        <source>Password:</source>
+        <translation>密碼：</translation>
+    </message>
+    <message>
+        <source>Remember Password</source>
+        <translation>記住密碼</translation>
+    </message>
+    <message>
+        <source>Don&apos;t have an account?</source>
+        <translation>還沒有帳戶？</translation>
+    </message>
+    <message>
+        <source>Register</source>
+        <translation>註冊</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>確定</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>Local</source>
+        <translation>本機</translation>
+    </message>
+    <message>
+        <source>Cloud</source>
+        <translation>雲端</translation>
+    </message>
+    <message>
+        <source>Platform</source>
+        <translation>平台</translation>
+    </message>
+    <message>
+        <source>TOVE</source>
+        <translation>TOVE 服務</translation>
+    </message>
+    <message>
+        <source>Identification failed: user is empty!</source>
+        <translation>身分驗證失敗：使用者名稱為空！</translation>
     </message>
 </context>
 <context>

@@ -6,8 +6,7 @@
 #include "ccrashhandler.h"
 #include "cglobaldata.h"
 #include "cgloballogic.h"
-#include "cipher.h"
-#include "cloginprompt.h"
+#include "clogindlg.h"
 #include "cmodelmanager.h"
 #include "csqllogmanager.h"
 #include "fancymessagebox.h"
@@ -32,30 +31,19 @@ bool startDetached(const QString& program, const QStringList& arguments)
     return QProcess::startDetached(program, arguments);
 }
 
-// The remembered login, tried without a dialog when the settings ask for it.
-bool rememberedLogin()
+// The login dialog: tried hidden with the remembered values when the settings ask for it, run
+// modally when that was not tried or failed.
+bool dialogLogin()
 {
-    const sLoginInfo info = CAppSettings::loginInfo();
-    char password[64] = {};
-    if (!info.password.isEmpty() &&
-        !decryptPassword(info.password.toLatin1().constData(), password, sizeof password))
-        return false;
-    const QByteArray server =
-        info.type == 1 ? CAppSettings::cloudUrl().toLocal8Bit() : QByteArray();
-    return CGlobalLogic::instance()->userLogin(info.username, QString::fromLocal8Bit(password),
-                                               info.type, server.constData()) > 0;
-}
-
-bool defaultLogin()
-{
-    if (CAppSettings::autoLogin() && rememberedLogin())
+    CLoginDlg dialog;
+    if (CAppSettings::autoLogin() && dialog.onAccept())
         return true;
-    return CLoginPrompt().exec() == QDialog::Accepted;
+    return dialog.exec() == QDialog::Accepted;
 }
 
 } // namespace
 
-CAppLifecycle::CAppLifecycle() : m_starter(&startDetached), m_login(&defaultLogin) {}
+CAppLifecycle::CAppLifecycle() : m_starter(&startDetached), m_login(&dialogLogin) {}
 
 CAppLifecycle::~CAppLifecycle() = default;
 

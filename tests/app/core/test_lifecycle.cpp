@@ -7,15 +7,19 @@
 #include "ccrashhandler.h"
 #include "cglobaldata.h"
 #include "cgloballogic.h"
+#include "cipher.h"
+#include "clogindlg.h"
 #include "cmodelmanager.h"
 #include "csqllogmanager.h"
 #include "devsim.h"
+#include "fancymessagebox.h"
 #include "logfile.h"
 #include "ovkclient.h"
 #include "queuedspy.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QLineEdit>
 #include <QLockFile>
 #include <QMainWindow>
 #include <QMessageBox>
@@ -25,6 +29,7 @@
 #include <QStandardItemModel>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 #include <array>
 #include <csignal>
 #include <gtest/gtest.h>
@@ -236,6 +241,146 @@ TEST_F(LifecycleTest, AnotherExitCodeStartsNothing)
 
     EXPECT_EQ(m_life.run(), 0);
     EXPECT_EQ(starts, 0);
+}
+
+// Acts once on the login dialog when it runs modally, keeping what its fields held then and
+// the tips shown before it.
+class LoginDialogAnswerer
+{
+public:
+    explicit LoginDialogAnswerer(std::function<void(CLoginDlg*)> answer)
+        : m_answer(std::move(answer))
+    {
+        QObject::connect(FancyMessageBox::instance(), &FancyMessageBox::tipShown, &m_timer,
+                         [this](const QString& text) { tips << text; });
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            auto* dialog = qobject_cast<CLoginDlg*>(QApplication::activeModalWidget());
+            if (!dialog || shown)
+                return;
+            shown = true;
+            tipsBeforeDialog = tips;
+            user = dialog->findChild<QLineEdit*>("UserName")->text();
+            password = dialog->findChild<QLineEdit*>("Password")->text();
+            m_answer(dialog);
+        });
+        m_timer.start(10);
+    }
+
+    bool shown = false;
+    QStringList tips;
+    QStringList tipsBeforeDialog;
+    QString user;
+    QString password;
+
+private:
+    std::function<void(CLoginDlg*)> m_answer;
+    QTimer m_timer;
+};
+
+void press(CLoginDlg* dialog, const QString& text)
+{
+    for (QToolButton* button : dialog->findChildren<QToolButton*>())
+        if (button->text() == text)
+            QTest::mouseClick(button, Qt::LeftButton);
+}
+
+QString enciphered(const char* plain)
+{
+    char text[256] = {};
+    EXPECT_TRUE(encryptPassword(plain, text, sizeof text));
+    return QString::fromLatin1(text);
+}
+
+class LoginStepTest : public LifecycleTest
+{
+protected:
+    // Settings of an earlier run; a remembered password is stored enciphered.
+    void remember(bool autoLogin, const char* password)
+    {
+        {
+            QSettings settings = globalSettings();
+            settings.setValue("Login/autologin", autoLogin);
+            settings.setValue("Login/username", "admin");
+            settings.setValue("Login/savepassword", password != nullptr);
+            settings.setValue("Login/password", password ? enciphered(password) : QString());
+        }
+        CAppSettings::resetForTest();
+        m_remembered = loginKeys();
+    }
+
+    QVariantMap loginKeys() const
+    {
+        QSettings settings = globalSettings();
+        settings.beginGroup("Login");
+        QVariantMap keys;
+        for (const QString& key : settings.childKeys())
+            keys.insert(key, settings.value(key));
+        return keys;
+    }
+
+    static QString loggedInUser()
+    {
+        OVK_UserInfo user;
+        CGlobalLogic::instance()->getLoginedUser(&user);
+        return QString::fromLocal8Bit(user.Name);
+    }
+
+    QVariantMap m_remembered;
+    // The program's own login step, the login dialog.
+    CAppLifecycle m_program;
+};
+
+TEST_F(LoginStepTest, AnAutomaticLoginNeedsNoDialogAndWritesNothing)
+{
+    remember(true, "watch");
+    LoginDialogAnswerer answerer([](CLoginDlg* dialog) { press(dialog, "Cancel"); });
+
+    ASSERT_EQ(m_program.startUp(), CAppLifecycle::Start::Running);
+    EXPECT_FALSE(answerer.shown);
+    EXPECT_EQ(loggedInUser(), "admin");
+    EXPECT_EQ(loginKeys(), m_remembered);
+    m_program.shutDown(0);
+    EXPECT_EQ(loginKeys(), m_remembered);
+}
+
+TEST_F(LoginStepTest, AFailedAutomaticLoginShowsWhyThenTheDialogFilledIn)
+{
+    // Without a remembered password the automatic login sends an empty one.
+    remember(true, nullptr);
+    LoginDialogAnswerer answerer([](CLoginDlg* dialog) {
+        auto* password = dialog->findChild<QLineEdit*>("Password");
+        QTest::keyClicks(password, "watch");
+        press(dialog, "OK");
+    });
+
+    ASSERT_EQ(m_program.startUp(), CAppLifecycle::Start::Running);
+    EXPECT_TRUE(answerer.shown);
+    EXPECT_EQ(answerer.tipsBeforeDialog, QStringList{"Invalid Password"});
+    EXPECT_EQ(answerer.user, "admin");
+    EXPECT_EQ(answerer.password, "");
+    EXPECT_EQ(loggedInUser(), "admin");
+    // The typed login is remembered.
+    const QVariantMap stored = loginKeys();
+    EXPECT_EQ(stored.value("username").toString(), "admin");
+    EXPECT_EQ(stored.value("type").toInt(), 0);
+    EXPECT_FALSE(stored.value("savepassword").toBool());
+    m_program.shutDown(0);
+}
+
+TEST_F(LoginStepTest, WithoutAutomaticLoginTheDialogRunsAndCancelEndsTheRun)
+{
+    remember(false, "watch");
+    LoginDialogAnswerer answerer([](CLoginDlg* dialog) { press(dialog, "Cancel"); });
+
+    ASSERT_EQ(m_program.startUp(), CAppLifecycle::Start::NotLoggedIn);
+    EXPECT_TRUE(answerer.shown);
+    EXPECT_TRUE(answerer.tipsBeforeDialog.isEmpty());
+    EXPECT_EQ(answerer.user, "admin");
+    EXPECT_EQ(answerer.password, "watch");
+    EXPECT_EQ(loggedInUser(), "");
+    EXPECT_EQ(m_program.mainWindow(), nullptr);
+    m_program.shutDown(0);
+    EXPECT_EQ(loginKeys(), m_remembered);
 }
 
 TEST(ApplicationName, IsTheExecutablesBaseNameWithoutExe)
