@@ -34,6 +34,13 @@ QDialog, QMainWindow, #MainWindow, #HomeWidget, #CLoginDlg, #LoginDlg, #CAboutDi
     border-radius: 4px;
 }
 
+/* The login dialog's register link keeps its own blue: a light plate lets it read in every skin */
+#labelRegister {
+    background-color: #TitleTextColor;
+    border-radius: 3px;
+    padding: 0px 4px;
+}
+
 /* Title bars and the main tab bar */
 #DlgTitleBar, #MainTabBar {
     background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #TitleBackBegin, stop:1 #TitleBackEnd);
@@ -246,7 +253,7 @@ QComboBox::drop-down {
 }
 
 QComboBox::down-arrow {
-    image: url(@skinpath/buttons/arrowdown.png);
+    image: url(@skinpath/buttons/combo_arrow.png);
     width: 12px;
     height: 12px;
 }
