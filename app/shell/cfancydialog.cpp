@@ -54,14 +54,22 @@ void CFancyDialog::paintEvent(QPaintEvent*)
 void CFancyDialog::resizeEvent(QResizeEvent* event)
 {
     QDialog::resizeEvent(event);
-    const QSize room = size() - m_frame->size();
-    m_frame->move(pos() + QPoint(room.width() / 2, room.height() / 2));
+    centreFrame();
 }
 
 void CFancyDialog::showEvent(QShowEvent* event)
 {
+    // The dialog may just have been placed (centred on its parent or the screen), after the
+    // resize that placed the frame.
     QDialog::showEvent(event);
+    centreFrame();
     m_frame->show();
+}
+
+void CFancyDialog::centreFrame()
+{
+    const QSize room = size() - m_frame->size();
+    m_frame->move(pos() + QPoint(room.width() / 2, room.height() / 2));
 }
 
 void CFancyDialog::hideEvent(QHideEvent* event)

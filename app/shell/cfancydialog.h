@@ -24,5 +24,8 @@ protected:
     void hideEvent(QHideEvent* event) override;
 
 private:
+    // Moves the frame window to the middle of the dialog, in screen coordinates.
+    void centreFrame();
+
     CWindow* m_frame;
 };

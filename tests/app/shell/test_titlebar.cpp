@@ -308,6 +308,21 @@ TEST_F(TitleBarTest, FancyDialogCentresItsFrameOverTheVeil)
     EXPECT_FALSE(frame->mask().contains(QPoint(498, 298)));
 }
 
+TEST_F(TitleBarTest, FancyDialogCentresItsFrameWhereShowingPlacedTheVeil)
+{
+    QWidget owner;
+    owner.setGeometry(300, 200, 800, 600);
+    for (QWidget* parent : {static_cast<QWidget*>(nullptr), &owner}) {
+        SCOPED_TRACE(parent ? "on its parent" : "on the screen");
+        CFancyDialog dialog(parent);
+        CWindow* frame = frameOf(dialog);
+        frame->resize(500, 300);
+        dialog.show();
+        const QRect veil = dialog.geometry();
+        EXPECT_EQ(frame->geometry(), QRect(veil.x() - 50, veil.y(), 500, 300));
+    }
+}
+
 TEST_F(TitleBarTest, FancyDialogVeilStaysOffScreenWithoutACompositor)
 {
     CFancyDialog dialog;
