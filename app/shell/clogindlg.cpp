@@ -3,6 +3,7 @@
 #include "cappsettings.h"
 #include "cgloballogic.h"
 #include "cipher.h"
+#include "cwindow.h"
 #include "fancymessagebox.h"
 #include "skin.h"
 
@@ -18,7 +19,6 @@
 #include <QSpacerItem>
 #include <QStringList>
 #include <QToolButton>
-#include <QVBoxLayout>
 
 namespace {
 
@@ -70,11 +70,8 @@ CLoginDlg::CLoginDlg(QWidget* parent)
     : CLoginDlg(parent, CGlobalLogic::instance()->getPlatformCap())
 {}
 
-CLoginDlg::CLoginDlg(QWidget* parent, int platformCap) : QDialog(parent), m_frame(new QFrame(this))
+CLoginDlg::CLoginDlg(QWidget* parent, int platformCap) : CFancyDialog(parent)
 {
-    auto* host = new QVBoxLayout(this);
-    host->setContentsMargins(0, 0, 0, 0);
-    host->addWidget(m_frame);
     buildForm();
 
     m_noAccount->hide();
@@ -91,8 +88,8 @@ CLoginDlg::CLoginDlg(QWidget* parent, int platformCap) : QDialog(parent), m_fram
 
     setObjectName(QStringLiteral("LoginDlg"));
     setStyleSheet(QStringLiteral("#LoginDlg{background-color:rgb(219,221,225);}"));
-    m_frame->setMinimumSize(kFrameSize);
-    m_frame->resize(kFrameSize);
+    frame()->setMinimumSize(kFrameSize);
+    frame()->resize(kFrameSize);
 
     m_accept->setObjectName(QStringLiteral("CommonToolButton"));
     m_cancel->setObjectName(QStringLiteral("CommonToolButton"));
@@ -114,7 +111,7 @@ CLoginDlg::CLoginDlg(QWidget* parent, int platformCap) : QDialog(parent), m_fram
 
 void CLoginDlg::buildForm()
 {
-    QFrame* form = m_frame;
+    CWindow* form = frame();
     if (form->objectName().isEmpty())
         form->setObjectName(QStringLiteral("CLoginDlg"));
     form->setWindowTitle(QString());
@@ -210,7 +207,7 @@ void CLoginDlg::buildForm()
 void CLoginDlg::addLogo()
 {
     const QPixmap picture(skinPath() + QStringLiteral("/logos/logo_top_login.png"));
-    auto* logo = new QFrame(m_frame);
+    auto* logo = new QFrame(frame());
     logo->move(0, 0);
     logo->setFixedSize(picture.size());
     QPalette palette = logo->palette();
@@ -269,7 +266,7 @@ bool CLoginDlg::onAccept()
     // The automatic login runs on the hidden dialog and leaves the settings as they are.
     if (isVisible()) {
         rememberLogin(user, password, type);
-        m_frame->hide();
+        frame()->hide();
         accept();
     }
     return true;
@@ -290,7 +287,7 @@ void CLoginDlg::rememberLogin(const QString& user, const QString& password, int 
 
 void CLoginDlg::onCancel()
 {
-    m_frame->hide();
+    frame()->hide();
     reject();
 }
 

@@ -2,16 +2,15 @@
 // through the gateway; a successful typed login is remembered in the global settings.
 #pragma once
 
-#include <QDialog>
+#include "cfancydialog.h"
 
 class QCheckBox;
 class QComboBox;
-class QFrame;
 class QLabel;
 class QLineEdit;
 class QToolButton;
 
-class CLoginDlg : public QDialog
+class CLoginDlg : public CFancyDialog
 {
     Q_OBJECT
 
@@ -20,8 +19,8 @@ public:
     // The same with the account types of this capability mask instead of the library's.
     CLoginDlg(QWidget* parent, int platformCap);
 
-    // The window that holds the form.
-    QFrame* frameWindow() const { return m_frame; }
+    // The frame window that holds the form.
+    CWindow* frameWindow() const { return frame(); }
 
 public slots:
     // Logs in with the fields' values; true once the library accepted the user.
@@ -36,7 +35,6 @@ private:
     void fillAccountTypes(int platformCap);
     void rememberLogin(const QString& user, const QString& password, int type);
 
-    QFrame* m_frame;
     QLabel* m_accountTypeLabel = nullptr;
     QComboBox* m_accountType = nullptr;
     QLineEdit* m_user = nullptr;

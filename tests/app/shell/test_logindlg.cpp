@@ -4,6 +4,7 @@
 #include "cipher.h"
 #include "clogindlg.h"
 #include "cloudservice.h"
+#include "cwindow.h"
 #include "gatewayfixture.h"
 #include "skin.h"
 
@@ -147,11 +148,12 @@ QByteArray deciphered(const QString& text)
 TEST_F(LoginDialog, TheFormHasItsCellsLimitsAndTexts)
 {
     CLoginDlg dialog;
-    QFrame* frame = dialog.frameWindow();
+    CWindow* frame = dialog.frameWindow();
     EXPECT_EQ(frame->objectName(), "CLoginDlg");
     EXPECT_EQ(frame->minimumSize(), QSize(500, 300));
     EXPECT_EQ(frame->maximumSize(), QSize(500, 300));
     EXPECT_EQ(frame->size(), QSize(500, 300));
+    EXPECT_TRUE(frame->isWindow());
     EXPECT_EQ(dialog.objectName(), "LoginDlg");
     EXPECT_EQ(dialog.styleSheet(), "#LoginDlg{background-color:rgb(219,221,225);}");
 
@@ -230,6 +232,14 @@ TEST_F(LoginDialog, TheFormHasItsCellsLimitsAndTexts)
         EXPECT_EQ(button->objectName(), "CommonToolButton");
         EXPECT_EQ(button->minimumSize(), QSize(85, 33));
     }
+
+    // The backdrop keeps its own size and lies wholly behind the frame window.
+    dialog.show();
+    EXPECT_EQ(dialog.size(), QSize(400, 300));
+    EXPECT_TRUE(frame->isVisible());
+    EXPECT_TRUE(frame->geometry().contains(dialog.geometry()))
+        << frame->geometry().x() << "," << frame->geometry().y() << " over "
+        << dialog.geometry().x() << "," << dialog.geometry().y();
 
     // The fade runs from the construction on, up to half opacity.
     EXPECT_LT(dialog.windowOpacity(), 0.5);
