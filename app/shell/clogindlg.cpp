@@ -99,8 +99,13 @@ CLoginDlg::CLoginDlg(QWidget* parent, int platformCap) : CFancyDialog(parent)
     connect(m_cancel, &QToolButton::clicked, this, &CLoginDlg::onCancel);
     connect(m_accountType, &QComboBox::currentIndexChanged, this, &CLoginDlg::onAccountTypeChanged);
 
+    // Enter in either field logs in, as the operator expects of a login form.
+    connect(m_user, &QLineEdit::returnPressed, this, &CLoginDlg::onAccept);
+    connect(m_password, &QLineEdit::returnPressed, this, &CLoginDlg::onAccept);
+
     restoreLogin();
     fillAccountTypes(platformCap);
+    (m_user->text().isEmpty() ? m_user : m_password)->setFocus();
 
     auto* fade = new QPropertyAnimation(this, "windowOpacity", this);
     fade->setDuration(kFadeMs);

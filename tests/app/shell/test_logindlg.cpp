@@ -292,6 +292,28 @@ TEST_F(LoginDialog, ATypedLoginIsRememberedAsTheBoxSays)
     }
 }
 
+TEST_F(LoginDialog, EnterInAFieldLogsInAndTheCursorStartsWhereTypingIsNeeded)
+{
+    const char* fields[] = {"UserName", "Password"};
+    for (const char* pressedIn : fields) {
+        SCOPED_TRACE(pressedIn);
+        remember({{"Login/username", ""}});
+        CLoginDlg dialog;
+        dialog.show();
+        EXPECT_EQ(dialog.frameWindow()->focusWidget(), fieldOf(dialog, "UserName"));
+        type(fieldOf(dialog, "UserName"), "admin");
+        type(fieldOf(dialog, "Password"), "watch");
+        QTest::keyClick(fieldOf(dialog, pressedIn), Qt::Key_Return);
+        EXPECT_EQ(dialog.result(), QDialog::Accepted);
+        EXPECT_EQ(loggedInUser(), "admin");
+    }
+
+    // With the user remembered, typing starts in the password field.
+    remember({{"Login/username", "admin"}, {"Login/savepassword", false}});
+    CLoginDlg next;
+    EXPECT_EQ(next.frameWindow()->focusWidget(), fieldOf(next, "Password"));
+}
+
 TEST_F(LoginDialog, ARefusedLoginShowsWhyAndKeepsTheDialog)
 {
     startCloud();
