@@ -9,6 +9,17 @@
     </message>
 </context>
 <context>
+    <name>CBottomWidget</name>
+    <message>
+        <source>User:</source>
+        <translation>Пользователь:</translation>
+    </message>
+    <message>
+        <source>Time:</source>
+        <translation>Время:</translation>
+    </message>
+</context>
+<context>
     <name>CColorControl</name>
     <message>
         <source>Brightness</source>

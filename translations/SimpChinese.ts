@@ -9,6 +9,17 @@
     </message>
 </context>
 <context>
+    <name>CBottomWidget</name>
+    <message>
+        <source>User:</source>
+        <translation>用户：</translation>
+    </message>
+    <message>
+        <source>Time:</source>
+        <translation>时间：</translation>
+    </message>
+</context>
+<context>
     <name>CColorControl</name>
     <message>
         <source>Brightness</source>

@@ -9,6 +9,17 @@
     </message>
 </context>
 <context>
+    <name>CBottomWidget</name>
+    <message>
+        <source>User:</source>
+        <translation>使用者：</translation>
+    </message>
+    <message>
+        <source>Time:</source>
+        <translation>時間：</translation>
+    </message>
+</context>
+<context>
     <name>CColorControl</name>
     <message>
         <source>Brightness</source>
