@@ -72,14 +72,22 @@ CWindow {
     background: transparent;
 }
 
-#MainTapButton, #TabCloseButton {
+/* Tabs are light plates on the title gradient so their pictures stay readable; the current
+   one takes the page's colour and joins the page below it. */
+#MainTapButton {
     background-color: #SkinTabBack;
-    color: #TitleTextColor;
+    color: #StaticText;
     border: 1px solid #DarkBorder;
     border-bottom: none;
     border-top-left-radius: 4px;
     border-top-right-radius: 4px;
     padding: 2px 8px;
+    margin: 0px 1px;
+    min-width: 64px;
+}
+
+#MainTapButton:hover {
+    border-color: #Border;
 }
 
 #MainTapButton:checked {
@@ -89,8 +97,14 @@ CWindow {
 
 #TabCloseButton {
     border: none;
+    border-radius: 10px;
     background: transparent;
     image: url(@skinpath/buttons/tab_close.png);
+    padding: 2px;
+}
+
+#TabCloseButton:hover {
+    background-color: #SkinPanelBack;
 }
 
 /* Buttons */
