@@ -72,6 +72,16 @@ CWindow {
     background: transparent;
 }
 
+#MainTop {
+    border: none;
+    background: transparent;
+}
+
+#Licence {
+    padding: 3px 6px;
+    font-size: 11px;
+}
+
 /* Tabs are light plates on the title gradient so their pictures stay readable; the current
    one takes the page's colour and joins the page below it. */
 #MainTapButton {

@@ -7,6 +7,10 @@
         <source>is runnig</source>
         <translation>уже запущен</translation>
     </message>
+    <message>
+        <source>Quit</source>
+        <translation>Выход</translation>
+    </message>
 </context>
 <context>
     <name>CBottomWidget</name>
@@ -423,6 +427,69 @@ Click Cancel to exit.</source>
     <message>
         <source>Processed</source>
         <translation>Обработано</translation>
+    </message>
+</context>
+<context>
+    <name>CULPMainWidget</name>
+    <message>
+        <source>Home</source>
+        <translation>Главная</translation>
+    </message>
+    <message>
+        <source>Monitor</source>
+        <translation>Наблюдение</translation>
+    </message>
+    <message>
+        <source>Device Manager</source>
+        <translation>Диспетчер устройств</translation>
+    </message>
+    <message>
+        <source>Playback</source>
+        <translation>Воспроизведение</translation>
+    </message>
+    <message>
+        <source>Record Settings</source>
+        <translation>Настройки записи</translation>
+    </message>
+    <message>
+        <source>Log</source>
+        <translation>Журнал</translation>
+    </message>
+    <message>
+        <source>Alarm Info</source>
+        <translation>Тревоги</translation>
+    </message>
+    <message>
+        <source>Device Config</source>
+        <translation>Настройка устройств</translation>
+    </message>
+    <message>
+        <source>Alarm Config</source>
+        <translation>Настройка тревог</translation>
+    </message>
+    <message>
+        <source>Tour Config</source>
+        <translation>Настройка обхода</translation>
+    </message>
+    <message>
+        <source>User Manager</source>
+        <translation>Пользователи</translation>
+    </message>
+    <message>
+        <source>System Config</source>
+        <translation>Настройки системы</translation>
+    </message>
+    <message>
+        <source>Map</source>
+        <translation>Карта</translation>
+    </message>
+    <message>
+        <source>Backup</source>
+        <translation>Резервное копирование</translation>
+    </message>
+    <message>
+        <source>No Power!</source>
+        <translation>Нет прав!</translation>
     </message>
 </context>
 <context>

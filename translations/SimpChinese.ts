@@ -7,6 +7,10 @@
         <source>is runnig</source>
         <translation>正在运行</translation>
     </message>
+    <message>
+        <source>Quit</source>
+        <translation>退出</translation>
+    </message>
 </context>
 <context>
     <name>CBottomWidget</name>
@@ -423,6 +427,69 @@ Click Cancel to exit.</source>
     <message>
         <source>Processed</source>
         <translation>已处理</translation>
+    </message>
+</context>
+<context>
+    <name>CULPMainWidget</name>
+    <message>
+        <source>Home</source>
+        <translation>首页</translation>
+    </message>
+    <message>
+        <source>Monitor</source>
+        <translation>监视</translation>
+    </message>
+    <message>
+        <source>Device Manager</source>
+        <translation>设备管理</translation>
+    </message>
+    <message>
+        <source>Playback</source>
+        <translation>回放</translation>
+    </message>
+    <message>
+        <source>Record Settings</source>
+        <translation>录像设置</translation>
+    </message>
+    <message>
+        <source>Log</source>
+        <translation>日志</translation>
+    </message>
+    <message>
+        <source>Alarm Info</source>
+        <translation>报警信息</translation>
+    </message>
+    <message>
+        <source>Device Config</source>
+        <translation>设备配置</translation>
+    </message>
+    <message>
+        <source>Alarm Config</source>
+        <translation>报警配置</translation>
+    </message>
+    <message>
+        <source>Tour Config</source>
+        <translation>轮巡配置</translation>
+    </message>
+    <message>
+        <source>User Manager</source>
+        <translation>用户管理</translation>
+    </message>
+    <message>
+        <source>System Config</source>
+        <translation>系统配置</translation>
+    </message>
+    <message>
+        <source>Map</source>
+        <translation>电子地图</translation>
+    </message>
+    <message>
+        <source>Backup</source>
+        <translation>备份</translation>
+    </message>
+    <message>
+        <source>No Power!</source>
+        <translation>没有权限！</translation>
     </message>
 </context>
 <context>

@@ -7,6 +7,10 @@
         <source>is runnig</source>
         <translation>正在執行</translation>
     </message>
+    <message>
+        <source>Quit</source>
+        <translation>結束</translation>
+    </message>
 </context>
 <context>
     <name>CBottomWidget</name>
@@ -423,6 +427,69 @@ Click Cancel to exit.</source>
     <message>
         <source>Processed</source>
         <translation>已處理</translation>
+    </message>
+</context>
+<context>
+    <name>CULPMainWidget</name>
+    <message>
+        <source>Home</source>
+        <translation>首頁</translation>
+    </message>
+    <message>
+        <source>Monitor</source>
+        <translation>監看</translation>
+    </message>
+    <message>
+        <source>Device Manager</source>
+        <translation>裝置管理</translation>
+    </message>
+    <message>
+        <source>Playback</source>
+        <translation>回放</translation>
+    </message>
+    <message>
+        <source>Record Settings</source>
+        <translation>錄影設定</translation>
+    </message>
+    <message>
+        <source>Log</source>
+        <translation>日誌</translation>
+    </message>
+    <message>
+        <source>Alarm Info</source>
+        <translation>警報資訊</translation>
+    </message>
+    <message>
+        <source>Device Config</source>
+        <translation>裝置設定</translation>
+    </message>
+    <message>
+        <source>Alarm Config</source>
+        <translation>警報設定</translation>
+    </message>
+    <message>
+        <source>Tour Config</source>
+        <translation>輪巡設定</translation>
+    </message>
+    <message>
+        <source>User Manager</source>
+        <translation>使用者管理</translation>
+    </message>
+    <message>
+        <source>System Config</source>
+        <translation>系統設定</translation>
+    </message>
+    <message>
+        <source>Map</source>
+        <translation>電子地圖</translation>
+    </message>
+    <message>
+        <source>Backup</source>
+        <translation>備份</translation>
+    </message>
+    <message>
+        <source>No Power!</source>
+        <translation>沒有權限！</translation>
     </message>
 </context>
 <context>

@@ -4,11 +4,13 @@
 #include "cappsettings.h"
 #include "cappversioninfo.h"
 #include "ccrashhandler.h"
+#include "cfuncwidgetmanager.h"
 #include "cglobaldata.h"
 #include "cgloballogic.h"
 #include "clogindlg.h"
 #include "cmodelmanager.h"
 #include "csqllogmanager.h"
+#include "culpmainwidget.h"
 #include "fancymessagebox.h"
 #include "skin.h"
 
@@ -17,11 +19,12 @@
 #include <QGuiApplication>
 #include <QIcon>
 #include <QLockFile>
-#include <QMainWindow>
+#include <QMenu>
 #include <QMessageBox>
 #include <QProcess>
 #include <QScreen>
 #include <QSettings>
+#include <QSystemTrayIcon>
 #include <QTranslator>
 
 namespace {
@@ -97,6 +100,12 @@ CAppLifecycle::Start CAppLifecycle::startUp()
     if (!m_loggedIn)
         return Start::NotLoggedIn;
     QApplication::setQuitOnLastWindowClosed(true);
+    m_trayMenu = std::make_unique<QMenu>();
+    QObject::connect(m_trayMenu->addAction(tr("Quit")), &QAction::triggered, qApp,
+                     &QApplication::closeAllWindows);
+    m_tray = std::make_unique<QSystemTrayIcon>(QApplication::windowIcon());
+    m_tray->setContextMenu(m_trayMenu.get());
+    CFuncWidgetManager::instance();
     showMainWindow();
     restoreLastSession();
     return Start::Running;
@@ -106,6 +115,8 @@ void CAppLifecycle::shutDown(int loopResult)
 {
     if (m_loggedIn) {
         m_mainWindow.reset();
+        m_trayMenu.reset();
+        m_tray.reset();
         saveLastSession();
     }
     // After the main window's logout row, and while the gateway still answers the writer.
@@ -113,6 +124,7 @@ void CAppLifecycle::shutDown(int loopResult)
     CAppVersionInfo::stopChecker();
     CGlobalLogic::destroyInstance();
     CAppSettings::save();
+    CFuncWidgetManager::destroyInstance();
     // After the library is down: it may still have been filling a channel-name request.
     CModelManager::destroyInstance();
     if (loopResult == kRestartCode) {
@@ -158,8 +170,9 @@ void CAppLifecycle::applySkinToApplication()
 
 void CAppLifecycle::showMainWindow()
 {
-    m_mainWindow = std::make_unique<QMainWindow>(
+    m_mainWindow = std::make_unique<CULPMainWidget>(
         nullptr, CAppSettings::hasFrame() ? Qt::WindowFlags() : Qt::FramelessWindowHint);
+    m_tray->show();
     CGlobalLogic::instance()->loadDeviceList();
     CGlobalLogic::instance()->loadViewProjects();
     m_mainWindow->setWindowTitle(m_name);

@@ -9,8 +9,10 @@
 #include <functional>
 #include <memory>
 
+class CULPMainWidget;
 class QLockFile;
-class QMainWindow;
+class QMenu;
+class QSystemTrayIcon;
 class QTranslator;
 
 class CAppLifecycle
@@ -52,7 +54,9 @@ public:
     };
     Start startUp();
     void shutDown(int loopResult);
-    QMainWindow* mainWindow() const { return m_mainWindow.get(); }
+    CULPMainWidget* mainWindow() const { return m_mainWindow.get(); }
+    // The tray icon, whose menu holds "Quit"; none before the login.
+    QSystemTrayIcon* trayIcon() const { return m_tray.get(); }
 
 private:
     bool takeInstanceLock();
@@ -68,7 +72,9 @@ private:
     std::unique_ptr<QTranslator> m_translator;
     std::unique_ptr<QTranslator> m_qtTranslator;
     std::unique_ptr<QLockFile> m_lock;
-    std::unique_ptr<QMainWindow> m_mainWindow;
+    std::unique_ptr<CULPMainWidget> m_mainWindow;
+    std::unique_ptr<QMenu> m_trayMenu;
+    std::unique_ptr<QSystemTrayIcon> m_tray;
     bool m_loggedIn = false;
     QString m_userDirectory;
 };

@@ -9,8 +9,10 @@
 #include "cgloballogic.h"
 #include "cipher.h"
 #include "clogindlg.h"
+#include "cmaintabbar.h"
 #include "cmodelmanager.h"
 #include "csqllogmanager.h"
+#include "culpmainwidget.h"
 #include "devsim.h"
 #include "fancymessagebox.h"
 #include "logfile.h"
@@ -21,12 +23,13 @@
 #include <QDir>
 #include <QLineEdit>
 #include <QLockFile>
-#include <QMainWindow>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPointer>
 #include <QProcess>
 #include <QSettings>
 #include <QStandardItemModel>
+#include <QSystemTrayIcon>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -68,6 +71,8 @@ protected:
             m_holder.kill();
             m_holder.waitForFinished();
         }
+        // Each run's store stopped at its shutdown; the next test opens its own.
+        CSqlLogManager::resetForTest();
         CAppSettings::resetForTest();
     }
 
@@ -92,7 +97,7 @@ protected:
 TEST_F(LifecycleTest, StartUpInAnEmptyHomeUsesTheDefaults)
 {
     ASSERT_EQ(m_life.startUp(), CAppLifecycle::Start::Running);
-    QMainWindow* window = m_life.mainWindow();
+    CULPMainWidget* window = m_life.mainWindow();
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(window->size(), QSize(1080, 720));
     EXPECT_EQ(window->minimumSize(), QSize(1080, 720));
@@ -129,21 +134,12 @@ TEST_F(LifecycleTest, WindowStatusChoosesHowTheMainWindowOpens)
     }
 }
 
-TEST_F(LifecycleTest, ARowWrittenAsTheMainWindowGoesReachesTheLogAtShutdown)
+TEST_F(LifecycleTest, TheMainWindowsLogoutRowReachesTheLogAtShutdown)
 {
     ASSERT_EQ(m_life.startUp(), CAppLifecycle::Start::Running);
     const LogFile file(m_home.filePath("data/users/admin/logs.db"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !file.rows("operateLogInfo").isEmpty(); }, 20000));
-    // The logout row, handed over as the main window is destroyed.
-    QObject::connect(m_life.mainWindow(), &QObject::destroyed, [] {
-        OVK_LogInfo row;
-        row.SubLogType = 2;
-        CSqlLogManager::setRowTime(row, QDateTime::currentDateTime());
-        row.DeviceID = -1;
-        row.ChannelID = -1;
-        row.rowId = -1;
-        EXPECT_EQ(CSqlLogManager::instance()->addLog(row), 1);
-    });
+    // The main window hands its logout row over as it is destroyed.
     m_life.shutDown(0);
     const QList<StoredRow> rows = file.rows("operateLogInfo");
     ASSERT_EQ(rows.size(), 2);
@@ -383,6 +379,27 @@ TEST_F(LoginStepTest, WithoutAutomaticLoginTheDialogRunsAndCancelEndsTheRun)
     EXPECT_EQ(loginKeys(), m_remembered);
 }
 
+TEST_F(LifecycleTest, TheTraysQuitClosesEveryWindowAndEndsTheRun)
+{
+    QStringList quitMenu;
+    bool shownBeforeQuit = false;
+    QTimer::singleShot(0, [&] {
+        QSystemTrayIcon* tray = m_life.trayIcon();
+        ASSERT_NE(tray, nullptr);
+        EXPECT_EQ(tray->icon().cacheKey(), QApplication::windowIcon().cacheKey());
+        for (const QAction* action : tray->contextMenu()->actions())
+            quitMenu << action->text();
+        shownBeforeQuit = m_life.mainWindow()->isVisible();
+        tray->contextMenu()->actions().first()->trigger();
+    });
+
+    EXPECT_EQ(m_life.run(), 0);
+    EXPECT_EQ(quitMenu, QStringList{"Quit"});
+    EXPECT_TRUE(shownBeforeQuit);
+    EXPECT_EQ(m_life.mainWindow(), nullptr);
+    EXPECT_EQ(m_life.trayIcon(), nullptr);
+}
+
 TEST(ApplicationName, IsTheExecutablesBaseNameWithoutExe)
 {
     const struct
@@ -461,6 +478,19 @@ protected:
     int m_device = 0;
     QString m_userDirectory;
 };
+
+TEST_F(DeviceLifecycleTest, TheStartUpShowsTheMainWindowAndLogsTheDeviceIn)
+{
+    QueuedSpy connected(CGlobalLogic::instance(), &CGlobalLogic::deviceConnected);
+    ASSERT_EQ(m_life.startUp(), CAppLifecycle::Start::Running);
+    CULPMainWidget* window = m_life.mainWindow();
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(window->tabBar()->tabIds(), QList<int>{0});
+    ASSERT_TRUE(connected.waitFor(1));
+    EXPECT_EQ(connected.first().at(0).value<long>(), m_device);
+    m_life.shutDown(0);
+}
 
 TEST_F(DeviceLifecycleTest, TheLastWindowsReopenWhenTheirDeviceLogsIn)
 {
