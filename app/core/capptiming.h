@@ -13,6 +13,8 @@ struct CAppTiming
     int tipFadeMs = 3000;
     // The zoom band of a video window is drawn again this often while the operator drags.
     int zoomBandTickMs = 10;
+    // How long the LAN search each main window starts listens for answers.
+    int lanSearchMs = 4000;
 
     static CAppTiming& instance()
     {

@@ -1,11 +1,13 @@
 #include "culpmainwidget.h"
 
 #include "cappsettings.h"
+#include "capptiming.h"
 #include "cbottomwidget.h"
 #include "cfuncwidgetmanager.h"
 #include "cgloballogic.h"
 #include "chomewidget.h"
 #include "cmaintabbar.h"
+#include "csearchdevicethread.h"
 #include "csqllogmanager.h"
 #include "fancymessagebox.h"
 #include "skin.h"
@@ -129,6 +131,11 @@ CULPMainWidget::CULPMainWidget(QWidget* parent, Qt::WindowFlags flags)
     connect(m_tabBar, &CMainTabBar::tabIsEmpty, this, &QWidget::close);
     connect(m_stack, &QStackedLayout::widgetRemoved, this, &CULPMainWidget::onWidgetRemoved);
     connect(m_home, &CHomeWidget::selectedFuction, this, &CULPMainWidget::onSelectedFuction);
+
+    // One search when the window is built; its results fill the model of found devices.
+    auto* search = new CSearchDeviceThread(this);
+    search->setTimeout(CAppTiming::instance().lanSearchMs);
+    search->start(QThread::InheritPriority);
 }
 
 CULPMainWidget::~CULPMainWidget()

@@ -4,6 +4,7 @@
 #include "apphome.h"
 #include "capplifecycle.h"
 #include "cappsettings.h"
+#include "capptiming.h"
 #include "ccrashhandler.h"
 #include "cglobaldata.h"
 #include "cgloballogic.h"
@@ -58,6 +59,15 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(m_home.isValid());
+        // Each main window searches the LAN: briefly, and on loopback where nobody answers.
+        CAppTiming::instance().lanSearchMs = 100;
+        {
+            QSettings settings = globalSettings();
+            for (const char* layer : {"Native", "Dahua", "Discovery"}) {
+                settings.setValue(QString("Search/%1Address").arg(layer), "127.0.0.1");
+                settings.setValue(QString("Search/%1Port").arg(layer), 9);
+            }
+        }
         CAppSettings::resetForTest();
         CGlobalData::instance()->resetForTest();
         // No sound server is spawned for these tests.
@@ -74,6 +84,7 @@ protected:
         // Each run's store stopped at its shutdown; the next test opens its own.
         CSqlLogManager::resetForTest();
         CAppSettings::resetForTest();
+        CAppTiming::instance().lanSearchMs = CAppTiming().lanSearchMs;
     }
 
     void startLockHolder()

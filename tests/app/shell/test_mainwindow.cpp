@@ -1,9 +1,12 @@
 // The main window against the real library with a user logged in: what it registers for the
 // user, how pages open and move between windows, and the logout row each window writes.
+#include "capptiming.h"
 #include "chomewidget.h"
 #include "cloudservice.h"
 #include "cmaintab.h"
 #include "cmaintabbar.h"
+#include "cmodelmanager.h"
+#include "csearchdevicethread.h"
 #include "culpmainwidget.h"
 #include "logfile.h"
 #include "pagefixture.h"
@@ -11,6 +14,7 @@
 
 #include <QLabel>
 #include <QStackedLayout>
+#include <QStandardItemModel>
 #include <QToolButton>
 #include <memory>
 
@@ -33,6 +37,8 @@ class MainWindowTest : public PageFactoryFixture
 protected:
     void SetUp() override
     {
+        // Every window searches the LAN once: briefly, and only here.
+        CAppTiming::instance().lanSearchMs = kSearchMs;
         PageFactoryFixture::SetUp();
         loadSkin();
         plugTestPages();
@@ -41,8 +47,26 @@ protected:
     void TearDown() override
     {
         m_window.reset();
+        CFuncWidgetManager::destroyInstance();
+        // The models go after the library, as at the program's end.
+        CSqlLogManager::resetForTest();
+        CGlobalLogic::destroyInstance();
+        CModelManager::destroyInstance();
         PageFactoryFixture::TearDown();
+        CAppTiming::instance().lanSearchMs = CAppTiming().lanSearchMs;
     }
+
+    void configure(QSettings& settings) override
+    {
+        for (const char* layer : {"Native", "Dahua", "Discovery"}) {
+            settings.setValue(QString("Search/%1Address").arg(layer), "127.0.0.1");
+            settings.setValue(QString("Search/%1Port").arg(layer), m_searchPort);
+        }
+    }
+
+    static constexpr int kSearchMs = 200;
+    // Nobody answers there unless a test starts an emulator first.
+    int m_searchPort = 9;
 
     CULPMainWidget* window()
     {
@@ -357,6 +381,42 @@ TEST_F(MainWindowTest, ThePagesComeFromTheFactoryBuiltAsItsTableSays)
     const auto* plain = dynamic_cast<PlainTestPage*>(main->pageStack()->currentWidget());
     ASSERT_NE(plain, nullptr);
     EXPECT_EQ(plain, m_factory->getFuncWidget(6));
+}
+
+class WindowSearch : public MainWindowTest
+{
+protected:
+    // The emulator runs before the library reads the search targets.
+    void configure(QSettings& settings) override
+    {
+        DevSimConfig config;
+        DevSimDevice device;
+        device.address = "127.0.0.1";
+        device.serial = "SNLAN";
+        device.mac = "00:11:22:33:44:61";
+        config.devices = {device};
+        m_sim = std::make_unique<DevSim>(config);
+        std::string error;
+        ASSERT_TRUE(m_sim->start(&error)) << error;
+        m_searchPort = m_sim->searchPort();
+        MainWindowTest::configure(settings);
+    }
+};
+
+TEST_F(WindowSearch, EveryWindowSearchesTheLanOnceWhenBuilt)
+{
+    loginAdmin();
+    QStandardItemModel* found = CModelManager::instance()->model(CModelManager::SearchResult);
+    CULPMainWidget* main = window();
+    const QList<CSearchDeviceThread*> searches = main->findChildren<CSearchDeviceThread*>();
+    ASSERT_EQ(searches.size(), 1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return found->rowCount() == 1; }, 20000));
+    EXPECT_EQ(found->item(0, 2)->text(), "SNLAN");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return searches.first()->isFinished(); }, 20000));
+
+    main->onSelectedFuction(6);
+    main->onDropWidget(record(main, 6), 0);
+    EXPECT_EQ(main->furtherWindows().first()->findChildren<CSearchDeviceThread*>().size(), 1);
 }
 
 TEST_F(MainWindowTest, EveryMainWindowWritesItsLogoutRow)
