@@ -77,7 +77,9 @@ CWindow {
     background: transparent;
 }
 
+/* The licence line covers the window's border as the pages above it do. */
 #Licence {
+    background-color: #SkinWindowBack;
     padding: 3px 6px;
     font-size: 11px;
 }
