@@ -491,6 +491,10 @@ Click Cancel to exit.</source>
         <source>No Power!</source>
         <translation>Нет прав!</translation>
     </message>
+    <message>
+        <source>This function is not available in this version.</source>
+        <translation>Эта функция недоступна в данной версии.</translation>
+    </message>
 </context>
 <context>
     <name>CVideoWidget</name>

@@ -491,6 +491,10 @@ Click Cancel to exit.</source>
         <source>No Power!</source>
         <translation>没有权限！</translation>
     </message>
+    <message>
+        <source>This function is not available in this version.</source>
+        <translation>此版本不提供该功能。</translation>
+    </message>
 </context>
 <context>
     <name>CVideoWidget</name>

@@ -491,6 +491,10 @@ Click Cancel to exit.</source>
         <source>No Power!</source>
         <translation>沒有權限！</translation>
     </message>
+    <message>
+        <source>This function is not available in this version.</source>
+        <translation>此版本不提供該功能。</translation>
+    </message>
 </context>
 <context>
     <name>CVideoWidget</name>

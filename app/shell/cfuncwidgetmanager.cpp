@@ -124,6 +124,11 @@ QWidget* CFuncWidgetManager::getFuncWidget(int id)
     return widget;
 }
 
+bool CFuncWidgetManager::hasPage(int id) const
+{
+    return m_pages.value(id) || (m_constructors.value(id) && pageKind(id));
+}
+
 bool CFuncWidgetManager::hasPower(int id)
 {
     const PageKind* kind = pageKind(id);

@@ -39,6 +39,8 @@ public:
 
     // The page of an id, built on first demand; null for an id without a page.
     QWidget* getFuncWidget(int id);
+    // Whether an id has a page in this build, built or not.
+    bool hasPage(int id) const;
     bool hasPower(int id);
     // For the "Monitor" button's id, the first live-view slot not in use, now taken; else -1.
     int takeFreeMonitorPage(int id);

@@ -203,6 +203,11 @@ void CULPMainWidget::onSelectedFuction(int id)
         return;
     }
     sTabInfo& info = m_functions[id];
+    // A function whose page this build does not have opens no empty tab.
+    if (!info.page && !CFuncWidgetManager::instance()->hasPage(id)) {
+        FancyMessageBox::showMessage(tr("This function is not available in this version."));
+        return;
+    }
     if (!m_tabBar->tab(id))
         m_tabBar->addTab(info.title, info.icon, true, info.page, id);
     m_tabBar->setCurrentIndex(id);

@@ -268,6 +268,18 @@ TEST_F(MainWindowTest, WithoutTheRightATipSaysNoPowerAndTheCurrentTabStays)
     EXPECT_EQ(main->pageStack()->currentWidget(), m_factory->getFuncWidget(7));
 }
 
+TEST_F(MainWindowTest, AFunctionWithoutAPageInThisBuildOpensNoTab)
+{
+    loginAdmin();
+    m_factory->setPageConstructor(6, nullptr);
+    CULPMainWidget* main = window();
+    main->onSelectedFuction(7);
+    main->onSelectedFuction(6);
+    EXPECT_EQ(tips(), QStringList{"This function is not available in this version."});
+    EXPECT_EQ(tabs(main), QList<int>({0, 7}));
+    EXPECT_EQ(main->tabBar()->currentId(), 7);
+}
+
 TEST_F(MainWindowTest, ClosingTheCurrentTabShowsTheFirstTab)
 {
     loginAdmin();
