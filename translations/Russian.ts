@@ -507,4 +507,70 @@ Click Cancel to exit.</source>
         <translation>Звук</translation>
     </message>
 </context>
+<context>
+    <name>CDeviceTree</name>
+    <message>
+        <source>Remove</source>
+        <translation>Удалить</translation>
+    </message>
+    <message>
+        <source>OpenAll By Main Stream</source>
+        <translation>Открыть все (основной поток)</translation>
+    </message>
+    <message>
+        <source>OpenAll By Sub Stream</source>
+        <translation>Открыть все (дополнительный поток)</translation>
+    </message>
+    <message>
+        <source>CloseAll Channels</source>
+        <translation>Закрыть все каналы</translation>
+    </message>
+    <message>
+        <source>Main Stream</source>
+        <translation>Основной поток</translation>
+    </message>
+    <message>
+        <source>Extra Stream</source>
+        <translation>Дополнительный поток</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Закрыть</translation>
+    </message>
+    <message>
+        <source>Reboot Device</source>
+        <translation>Перезагрузить устройство</translation>
+    </message>
+    <message>
+        <source>Sync The System Time</source>
+        <translation>Синхронизировать системное время</translation>
+    </message>
+    <message>
+        <source>Talk</source>
+        <translation>Переговоры</translation>
+    </message>
+    <message>
+        <source>No Power!</source>
+        <translation>Нет прав!</translation>
+    </message>
+</context>
+<context>
+    <name>CDeviceTreeWidget</name>
+    <message>
+        <source>Remove</source>
+        <translation>Удалить</translation>
+    </message>
+    <message>
+        <source>Devices</source>
+        <translation>Устройства</translation>
+    </message>
+    <message>
+        <source>View</source>
+        <translation>Виды</translation>
+    </message>
+    <message>
+        <source>Select Some Channels Please!</source>
+        <translation>Выберите каналы!</translation>
+    </message>
+</context>
 </TS>

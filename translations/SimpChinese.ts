@@ -507,4 +507,70 @@ Click Cancel to exit.</source>
         <translation>音频</translation>
     </message>
 </context>
+<context>
+    <name>CDeviceTree</name>
+    <message>
+        <source>Remove</source>
+        <translation>删除</translation>
+    </message>
+    <message>
+        <source>OpenAll By Main Stream</source>
+        <translation>全部以主码流打开</translation>
+    </message>
+    <message>
+        <source>OpenAll By Sub Stream</source>
+        <translation>全部以子码流打开</translation>
+    </message>
+    <message>
+        <source>CloseAll Channels</source>
+        <translation>关闭全部通道</translation>
+    </message>
+    <message>
+        <source>Main Stream</source>
+        <translation>主码流</translation>
+    </message>
+    <message>
+        <source>Extra Stream</source>
+        <translation>辅码流</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>关闭</translation>
+    </message>
+    <message>
+        <source>Reboot Device</source>
+        <translation>重启设备</translation>
+    </message>
+    <message>
+        <source>Sync The System Time</source>
+        <translation>同步系统时间</translation>
+    </message>
+    <message>
+        <source>Talk</source>
+        <translation>对讲</translation>
+    </message>
+    <message>
+        <source>No Power!</source>
+        <translation>没有权限！</translation>
+    </message>
+</context>
+<context>
+    <name>CDeviceTreeWidget</name>
+    <message>
+        <source>Remove</source>
+        <translation>删除</translation>
+    </message>
+    <message>
+        <source>Devices</source>
+        <translation>设备</translation>
+    </message>
+    <message>
+        <source>View</source>
+        <translation>视图</translation>
+    </message>
+    <message>
+        <source>Select Some Channels Please!</source>
+        <translation>请选择通道！</translation>
+    </message>
+</context>
 </TS>

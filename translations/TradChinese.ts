@@ -507,4 +507,70 @@ Click Cancel to exit.</source>
         <translation>音訊</translation>
     </message>
 </context>
+<context>
+    <name>CDeviceTree</name>
+    <message>
+        <source>Remove</source>
+        <translation>刪除</translation>
+    </message>
+    <message>
+        <source>OpenAll By Main Stream</source>
+        <translation>全部以主串流開啟</translation>
+    </message>
+    <message>
+        <source>OpenAll By Sub Stream</source>
+        <translation>全部以子串流開啟</translation>
+    </message>
+    <message>
+        <source>CloseAll Channels</source>
+        <translation>關閉全部通道</translation>
+    </message>
+    <message>
+        <source>Main Stream</source>
+        <translation>主串流</translation>
+    </message>
+    <message>
+        <source>Extra Stream</source>
+        <translation>輔串流</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>關閉</translation>
+    </message>
+    <message>
+        <source>Reboot Device</source>
+        <translation>重新啟動裝置</translation>
+    </message>
+    <message>
+        <source>Sync The System Time</source>
+        <translation>同步系統時間</translation>
+    </message>
+    <message>
+        <source>Talk</source>
+        <translation>對講</translation>
+    </message>
+    <message>
+        <source>No Power!</source>
+        <translation>沒有權限！</translation>
+    </message>
+</context>
+<context>
+    <name>CDeviceTreeWidget</name>
+    <message>
+        <source>Remove</source>
+        <translation>刪除</translation>
+    </message>
+    <message>
+        <source>Devices</source>
+        <translation>裝置</translation>
+    </message>
+    <message>
+        <source>View</source>
+        <translation>檢視</translation>
+    </message>
+    <message>
+        <source>Select Some Channels Please!</source>
+        <translation>請選擇通道！</translation>
+    </message>
+</context>
 </TS>
