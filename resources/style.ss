@@ -245,6 +245,31 @@ CWindow {
     border-right: 1px solid #Border;
 }
 
+/* The device tree's rows lie on the input colour; the current row takes the skin's selection. */
+#DeviceTreeFrame QTreeView {
+    background-color: #SkinInputBack;
+    color: #StaticText;
+    border: 1px solid #Border;
+    selection-background-color: #SkinSelectionBack;
+    selection-color: #SkinSelectionText;
+}
+
+#DeviceTreeFrame QTreeView::indicator {
+    width: 12px;
+    height: 12px;
+    border: 1px solid #SkinMutedText;
+    border-radius: 2px;
+    background-color: #SkinInputBack;
+}
+
+#DeviceTreeFrame QTreeView::indicator:checked {
+    image: url(@skinpath/icons/TreeCheck.png);
+}
+
+#DeviceTreeFrame QTreeView::indicator:indeterminate {
+    background-color: #SkinSelectionBack;
+}
+
 #DeviceTreeWidget, #AddedDeviceTable, #SearchedDeviceTable, #ViewProjectTable,
 #tableViewRight, #TabSearchRecord, #PlaybackSearchDevice, #PlaybackSearchLocal {
     background-color: #SkinInputBack;
