@@ -19,7 +19,7 @@ QDialog, QMainWindow, #MainWindow, #HomeWidget, #CLoginDlg, #LoginDlg, #CAboutDi
     background: transparent;
 }
 
-#Licence, #DesktopInfoLabel, #qt_msgbox_label, #ButtonPannelTip, #PageDisabledForwordPic {
+#Licence, #qt_msgbox_label, #ButtonPannelTip {
     color: #SkinMutedText;
 }
 
@@ -28,10 +28,33 @@ QDialog, QMainWindow, #MainWindow, #HomeWidget, #CLoginDlg, #LoginDlg, #CAboutDi
     border: none;
 }
 
+/* The desktop alarm tip floats over other programs: a light plate in every skin, so that its
+   black and red count reads; its picture is drawn on the same plate. */
 #DesktopInfoTipWidget {
-    background-color: #SkinPanelBack;
+    background-color: #SkinTipBack;
+}
+
+#DesktopInfoLabel {
+    background: transparent;
+    color: black;
+    font-family: Arial;
+    font-size: 28pt;
+    font-weight: bold;
+    padding: 0 6px 0 0;
+}
+
+/* The cover of a busy page or table dims what is behind its animation */
+#PageDisabledForword {
+    background-color: rgba(16, 24, 32, 64);
+}
+
+#PageDisabledForwordPic {
+    background: transparent;
+}
+
+/* The wizard's countdown has no frame of its own */
+#CWaitingWidget {
     border: 1px solid #Border;
-    border-radius: 4px;
 }
 
 /* The login dialog's register link keeps its own blue: a light plate lets it read in every skin */
@@ -121,7 +144,7 @@ CWindow {
 
 /* Buttons */
 #CommonToolButton, #EnableToolButton, #ColorToolButton, #SoundToolButton,
-#DeviceTreeTitleButton, #msgbox_buttonbox QPushButton {
+#DeviceTreeTitleButton, #msgbox_buttonbox QPushButton, #CWaitingWidget QToolButton {
     background-color: #SkinButtonBack;
     color: #ButtonText;
     border: 1px solid #DarkBorder;
@@ -131,13 +154,15 @@ CWindow {
 }
 
 #CommonToolButton:hover, #EnableToolButton:hover, #ColorToolButton:hover,
-#SoundToolButton:hover, #DeviceTreeTitleButton:hover, #msgbox_buttonbox QPushButton:hover {
+#SoundToolButton:hover, #DeviceTreeTitleButton:hover, #msgbox_buttonbox QPushButton:hover,
+#CWaitingWidget QToolButton:hover {
     background-color: #SkinButtonHover;
 }
 
 #CommonToolButton:pressed, #EnableToolButton:pressed, #ColorToolButton:pressed,
 #SoundToolButton:pressed, #DeviceTreeTitleButton:pressed, #CommonToolButton:checked,
-#DeviceTreeTitleButton:checked, #msgbox_buttonbox QPushButton:pressed {
+#DeviceTreeTitleButton:checked, #msgbox_buttonbox QPushButton:pressed,
+#CWaitingWidget QToolButton:pressed {
     background-color: #SkinButtonPressed;
 }
 

@@ -2,6 +2,29 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="ru" sourcelanguage="en">
 <context>
+    <name>CAboutDialog</name>
+    <message>
+        <source>Name:</source>
+        <translation>Имя:</translation>
+    </message>
+    <message>
+        <source>Version:</source>
+        <translation>Версия:</translation>
+    </message>
+    <message>
+        <source>Release Date:</source>
+        <translation>Дата выпуска:</translation>
+    </message>
+    <message>
+        <source>Email:</source>
+        <translation>Эл. почта:</translation>
+    </message>
+    <message>
+        <source>HomePage:</source>
+        <translation>Сайт:</translation>
+    </message>
+</context>
+<context>
     <name>CAppLifecycle</name>
     <message>
         <source>is runnig</source>
@@ -51,6 +74,17 @@
     <message>
         <source>VideoColor</source>
         <translation>Цвет видео</translation>
+    </message>
+</context>
+<context>
+    <name>CDesktopInfoTipWidget</name>
+    <message>
+        <source>Double click to see the messages</source>
+        <translation>Дважды щёлкните, чтобы увидеть сообщения</translation>
+    </message>
+    <message>
+        <source>Hide</source>
+        <translation>Скрыть</translation>
     </message>
 </context>
 <context>

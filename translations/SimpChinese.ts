@@ -2,6 +2,29 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="zh_CN" sourcelanguage="en">
 <context>
+    <name>CAboutDialog</name>
+    <message>
+        <source>Name:</source>
+        <translation>名称：</translation>
+    </message>
+    <message>
+        <source>Version:</source>
+        <translation>版本：</translation>
+    </message>
+    <message>
+        <source>Release Date:</source>
+        <translation>发布日期：</translation>
+    </message>
+    <message>
+        <source>Email:</source>
+        <translation>邮箱：</translation>
+    </message>
+    <message>
+        <source>HomePage:</source>
+        <translation>主页：</translation>
+    </message>
+</context>
+<context>
     <name>CAppLifecycle</name>
     <message>
         <source>is runnig</source>
@@ -51,6 +74,17 @@
     <message>
         <source>VideoColor</source>
         <translation>视频颜色</translation>
+    </message>
+</context>
+<context>
+    <name>CDesktopInfoTipWidget</name>
+    <message>
+        <source>Double click to see the messages</source>
+        <translation>双击查看消息</translation>
+    </message>
+    <message>
+        <source>Hide</source>
+        <translation>隐藏</translation>
     </message>
 </context>
 <context>

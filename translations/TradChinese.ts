@@ -2,6 +2,29 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="zh_TW" sourcelanguage="en">
 <context>
+    <name>CAboutDialog</name>
+    <message>
+        <source>Name:</source>
+        <translation>名稱：</translation>
+    </message>
+    <message>
+        <source>Version:</source>
+        <translation>版本：</translation>
+    </message>
+    <message>
+        <source>Release Date:</source>
+        <translation>發佈日期：</translation>
+    </message>
+    <message>
+        <source>Email:</source>
+        <translation>電子郵件：</translation>
+    </message>
+    <message>
+        <source>HomePage:</source>
+        <translation>首頁：</translation>
+    </message>
+</context>
+<context>
     <name>CAppLifecycle</name>
     <message>
         <source>is runnig</source>
@@ -51,6 +74,17 @@
     <message>
         <source>VideoColor</source>
         <translation>視訊色彩</translation>
+    </message>
+</context>
+<context>
+    <name>CDesktopInfoTipWidget</name>
+    <message>
+        <source>Double click to see the messages</source>
+        <translation>按兩下查看訊息</translation>
+    </message>
+    <message>
+        <source>Hide</source>
+        <translation>隱藏</translation>
     </message>
 </context>
 <context>
