@@ -1,5 +1,6 @@
 #include "cfuncwidgetmanager.h"
 
+#include "cdesktopinfotipwidget.h"
 #include "cgloballogic.h"
 
 #include <QFile>
@@ -40,7 +41,7 @@ const PageKind PAGE_KINDS[] = {
     {14, OVK_RIGHT_ALARM_CONFIG, 0, nullptr},
     {15, kNoRight, 0, nullptr},
     {16, OVK_RIGHT_EMAP, 0, nullptr},
-    {kDesktopTipPage, kNoRight, 0, nullptr},
+    {kDesktopTipPage, kNoRight, 0, &CFuncWidgetManager::construct<CDesktopInfoTipWidget>},
     {34, OVK_RIGHT_DEVICE_MANAGER, 0, nullptr},
 };
 

@@ -1,5 +1,6 @@
 // The page factory: each page id's page built once with its window base, the live-view slots,
 // the rights each page needs of the logged-in user, and captured pictures shown one at a time.
+#include "cdesktopinfotipwidget.h"
 #include "cdropwidget.h"
 #include "pagefixture.h"
 
@@ -115,8 +116,11 @@ TEST_F(PageFactory, PagesAreBuiltOnceWithTheirWindowBase)
 
 TEST_F(PageFactory, AnIdWithoutItsPageYetGivesNoPageAndTakesNoSlot)
 {
-    for (int id = -1; id <= 40; ++id)
-        EXPECT_EQ(m_factory->getFuncWidget(id), nullptr) << id;
+    for (int id = -1; id <= 40; ++id) {
+        if (id != 33) {
+            EXPECT_EQ(m_factory->getFuncWidget(id), nullptr) << id;
+        }
+    }
     for (int slot = 0; slot < CFuncWidgetManager::kLivePages; ++slot)
         EXPECT_FALSE(m_factory->isMonitorPageOpen(slot));
     // The pages that are there are served as ever.
@@ -143,6 +147,15 @@ TEST_F(PageFactory, TheDesktopTipBuildsTheAlarmListHidden)
     EXPECT_EQ(m_factory->getFuncWidget(33), tip);
     EXPECT_TRUE(alarms->isVisible());
     EXPECT_EQ(PlainTestPage::built, 2);
+}
+
+TEST_F(PageFactory, TheDesktopTipIsAWindowOfItsOwn)
+{
+    QWidget* tip = m_factory->getFuncWidget(33);
+    ASSERT_NE(qobject_cast<CDesktopInfoTipWidget*>(tip), nullptr);
+    EXPECT_EQ(tip->parent(), nullptr);
+    EXPECT_TRUE(tip->isWindow());
+    EXPECT_EQ(m_factory->getFuncWidget(33), tip);
 }
 
 TEST_F(PageFactory, LiveViewSlotsFollowRequestsAndClosedTabs)
