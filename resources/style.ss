@@ -52,8 +52,8 @@ QDialog, QMainWindow, #MainWindow, #HomeWidget, #CLoginDlg, #LoginDlg, #CAboutDi
     background: transparent;
 }
 
-/* The wizard's countdown has no frame of its own */
-#CWaitingWidget {
+/* The wizard, its countdown and the about box keep an edge where no window manager frames them */
+#CWizardDlg, #CWaitingWidget, #CAboutDialog {
     border: 1px solid #Border;
 }
 
