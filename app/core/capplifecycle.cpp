@@ -15,7 +15,6 @@
 #include "skin.h"
 
 #include <QApplication>
-#include <QFile>
 #include <QGuiApplication>
 #include <QIcon>
 #include <QLockFile>
@@ -160,12 +159,7 @@ void CAppLifecycle::loadTranslations()
 
 void CAppLifecycle::applySkinToApplication()
 {
-    QFile style(skinPath() + QStringLiteral("/style.ss"));
-    QString sheet;
-    if (style.open(QIODevice::ReadOnly))
-        sheet = QString::fromLatin1(style.readAll());
-    applySkin(sheet);
-    qApp->setStyleSheet(sheet);
+    qApp->setStyleSheet(skinStyleSheet());
 }
 
 void CAppLifecycle::showMainWindow()

@@ -3,6 +3,7 @@
 #include "capphome.h"
 #include "cappsettings.h"
 
+#include <QFile>
 #include <QMap>
 #include <QStringList>
 #include <tinyxml.h>
@@ -90,6 +91,16 @@ void applySkin(QString& sheet)
     for (auto it = s.names.cbegin(); it != s.names.cend(); ++it)
         sheet.replace(it.key(), it.value());
     sheet.replace(QStringLiteral("@skinpath"), s.folder);
+}
+
+QString skinStyleSheet()
+{
+    QFile style(skinPath() + QStringLiteral("/style.ss"));
+    QString sheet;
+    if (style.open(QIODevice::ReadOnly))
+        sheet = QString::fromLatin1(style.readAll());
+    applySkin(sheet);
+    return sheet;
 }
 
 void parseSkinColor(const QString& text, QColor& colour)

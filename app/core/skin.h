@@ -32,5 +32,7 @@ QColor skinColor(SkinColorKey key);
 // Replaces every name of skin.xml in the sheet by its value, in ascending order of the names,
 // then every "@skinpath" by the skin folder.
 void applySkin(QString& sheet);
+// The skin's style.ss, read as Latin-1, with applySkin done; empty when there is none.
+QString skinStyleSheet();
 // Sets the colour from "#rrggbb" or "rgb" and three decimal numbers; other text leaves it as is.
 void parseSkinColor(const QString& text, QColor& colour);

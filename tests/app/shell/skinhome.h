@@ -6,7 +6,6 @@
 #include "skin.h"
 
 #include <QApplication>
-#include <QFile>
 #include <QString>
 #include <gtest/gtest.h>
 
@@ -31,12 +30,7 @@ protected:
     {
         CAppSettings::setTheme(theme);
         loadSkin();
-        QFile style(skinPath() + QStringLiteral("/style.ss"));
-        QString sheet;
-        if (style.open(QIODevice::ReadOnly))
-            sheet = QString::fromLatin1(style.readAll());
-        applySkin(sheet);
-        qApp->setStyleSheet(sheet);
+        qApp->setStyleSheet(skinStyleSheet());
     }
 
     AppHome m_home;
