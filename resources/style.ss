@@ -45,7 +45,7 @@ QDialog, QMainWindow, #MainWindow, #HomeWidget, #CLoginDlg, #LoginDlg, #CAboutDi
 
 /* The cover of a busy page or table dims what is behind its animation */
 #PageDisabledForword {
-    background-color: rgba(16, 24, 32, 64);
+    background-color: rgba(16, 24, 32, 96);
 }
 
 #PageDisabledForwordPic {
@@ -302,6 +302,12 @@ CWindow {
     border: 1px solid #Border;
     selection-background-color: #SkinSelectionBack;
     selection-color: #SkinSelectionText;
+}
+
+/* The part of a header past its last section, and the corner where two headers meet */
+QHeaderView, QTableView QTableCornerButton::section {
+    background-color: #SkinPanelBack;
+    border: none;
 }
 
 QHeaderView::section {
