@@ -224,7 +224,7 @@
         <translation>Запомнить пароль</translation>
     </message>
     <message>
-        <source>Don&apos;t have an account?</source>
+        <source>Don't have an account?</source>
         <translation>Нет учётной записи?</translation>
     </message>
     <message>
@@ -605,6 +605,68 @@ Click Cancel to exit.</source>
     <message>
         <source>Select Some Channels Please!</source>
         <translation>Выберите каналы!</translation>
+    </message>
+</context>
+<context>
+    <name>CWaitingWidget</name>
+    <message>
+        <source>Cancel</source>
+        <translation>Отмена</translation>
+    </message>
+    <message>
+        <source>Seconds</source>
+        <translation>сек.</translation>
+    </message>
+</context>
+<context>
+    <name>CWizardDlg</name>
+    <message>
+        <source>Please wait for the program to automatically add nearby devices</source>
+        <translation>Подождите: программа автоматически добавляет устройства поблизости</translation>
+    </message>
+    <message>
+        <source>Wizard</source>
+        <translation>Мастер</translation>
+    </message>
+    <message>
+        <source>Select a way to add some devices.</source>
+        <translation>Выберите способ добавления устройств.</translation>
+    </message>
+    <message>
+        <source>Add devices automatically</source>
+        <translation>Добавить устройства автоматически</translation>
+    </message>
+    <message>
+        <source>Add devices manually</source>
+        <translation>Добавить устройства вручную</translation>
+    </message>
+    <message>
+        <source>Do not show next time</source>
+        <translation>Больше не показывать</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Отмена</translation>
+    </message>
+    <message>
+        <source>Next</source>
+        <translation>Далее</translation>
+    </message>
+    <message>
+        <source>Prompt</source>
+        <translation>Подсказка</translation>
+    </message>
+    <message>
+        <source>This operation may modify the device's IP address,whether to continue?</source>
+        <translation>Эта операция может изменить IP-адрес устройства. Продолжить?</translation>
+    </message>
+    <message>
+        <source>Yes</source>
+        <translation>Да</translation>
+    </message>
+    <message>
+        <source>No</source>
+        <translation>Нет</translation>
     </message>
 </context>
 </TS>

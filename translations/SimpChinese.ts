@@ -224,7 +224,7 @@
         <translation>记住密码</translation>
     </message>
     <message>
-        <source>Don&apos;t have an account?</source>
+        <source>Don't have an account?</source>
         <translation>还没有账户？</translation>
     </message>
     <message>
@@ -605,6 +605,68 @@ Click Cancel to exit.</source>
     <message>
         <source>Select Some Channels Please!</source>
         <translation>请选择通道！</translation>
+    </message>
+</context>
+<context>
+    <name>CWaitingWidget</name>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>Seconds</source>
+        <translation>秒</translation>
+    </message>
+</context>
+<context>
+    <name>CWizardDlg</name>
+    <message>
+        <source>Please wait for the program to automatically add nearby devices</source>
+        <translation>请稍候，程序正在自动添加附近的设备</translation>
+    </message>
+    <message>
+        <source>Wizard</source>
+        <translation>向导</translation>
+    </message>
+    <message>
+        <source>Select a way to add some devices.</source>
+        <translation>请选择添加设备的方式。</translation>
+    </message>
+    <message>
+        <source>Add devices automatically</source>
+        <translation>自动添加设备</translation>
+    </message>
+    <message>
+        <source>Add devices manually</source>
+        <translation>手动添加设备</translation>
+    </message>
+    <message>
+        <source>Do not show next time</source>
+        <translation>下次不再显示</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>Next</source>
+        <translation>下一步</translation>
+    </message>
+    <message>
+        <source>Prompt</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>This operation may modify the device's IP address,whether to continue?</source>
+        <translation>此操作可能会修改设备的IP地址，是否继续？</translation>
+    </message>
+    <message>
+        <source>Yes</source>
+        <translation>是</translation>
+    </message>
+    <message>
+        <source>No</source>
+        <translation>否</translation>
     </message>
 </context>
 </TS>

@@ -224,7 +224,7 @@
         <translation>記住密碼</translation>
     </message>
     <message>
-        <source>Don&apos;t have an account?</source>
+        <source>Don't have an account?</source>
         <translation>還沒有帳戶？</translation>
     </message>
     <message>
@@ -605,6 +605,68 @@ Click Cancel to exit.</source>
     <message>
         <source>Select Some Channels Please!</source>
         <translation>請選擇通道！</translation>
+    </message>
+</context>
+<context>
+    <name>CWaitingWidget</name>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>Seconds</source>
+        <translation>秒</translation>
+    </message>
+</context>
+<context>
+    <name>CWizardDlg</name>
+    <message>
+        <source>Please wait for the program to automatically add nearby devices</source>
+        <translation>請稍候，程式正在自動新增附近的裝置</translation>
+    </message>
+    <message>
+        <source>Wizard</source>
+        <translation>精靈</translation>
+    </message>
+    <message>
+        <source>Select a way to add some devices.</source>
+        <translation>請選擇新增裝置的方式。</translation>
+    </message>
+    <message>
+        <source>Add devices automatically</source>
+        <translation>自動新增裝置</translation>
+    </message>
+    <message>
+        <source>Add devices manually</source>
+        <translation>手動新增裝置</translation>
+    </message>
+    <message>
+        <source>Do not show next time</source>
+        <translation>下次不再顯示</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>Next</source>
+        <translation>下一步</translation>
+    </message>
+    <message>
+        <source>Prompt</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>This operation may modify the device's IP address,whether to continue?</source>
+        <translation>此操作可能會修改裝置的IP位址，是否繼續？</translation>
+    </message>
+    <message>
+        <source>Yes</source>
+        <translation>是</translation>
+    </message>
+    <message>
+        <source>No</source>
+        <translation>否</translation>
     </message>
 </context>
 </TS>

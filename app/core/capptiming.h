@@ -15,6 +15,8 @@ struct CAppTiming
     int zoomBandTickMs = 10;
     // How long the LAN search each main window starts listens for answers.
     int lanSearchMs = 4000;
+    // One step of the wizard's countdown.
+    int wizardTickMs = 1000;
 
     static CAppTiming& instance()
     {

@@ -1,6 +1,7 @@
 // The desktop alarm tip: the unprocessed count in red with its animation, black 0 without,
 // dragging, hiding for good and the double click that asks for the alarm list.
 #include "cdesktopinfotipwidget.h"
+#include "pixels.h"
 #include "skinhome.h"
 
 #include <QApplication>
@@ -15,17 +16,6 @@
 namespace {
 
 using DesktopTip = SkinHome;
-
-// True when some pixel of the widget's picture is of this pure colour (antialiasing aside).
-bool showsColour(QWidget* widget, const QColor& colour)
-{
-    const QImage image = widget->grab().toImage();
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            if (image.pixelColor(x, y) == colour)
-                return true;
-    return false;
-}
 
 void sendMouse(QWidget* widget, QEvent::Type type, Qt::MouseButton button, Qt::MouseButtons buttons,
                const QPoint& global)
