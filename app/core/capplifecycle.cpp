@@ -4,6 +4,7 @@
 #include "cappsettings.h"
 #include "cappversioninfo.h"
 #include "ccrashhandler.h"
+#include "cdesktopinfotipwidget.h"
 #include "cfuncwidgetmanager.h"
 #include "cglobaldata.h"
 #include "cgloballogic.h"
@@ -11,6 +12,7 @@
 #include "cmodelmanager.h"
 #include "csqllogmanager.h"
 #include "culpmainwidget.h"
+#include "cwizarddlg.h"
 #include "fancymessagebox.h"
 #include "skin.h"
 
@@ -27,6 +29,11 @@
 #include <QTranslator>
 
 namespace {
+
+constexpr int kDesktopTipPage = 33;
+// The alarm tip's place: this far from the desktop's right edge and down from its top.
+constexpr int kAlarmTipMargin = 40;
+constexpr int kAlarmTipTop = 70;
 
 bool startDetached(const QString& program, const QStringList& arguments)
 {
@@ -106,13 +113,16 @@ CAppLifecycle::Start CAppLifecycle::startUp()
     m_tray->setContextMenu(m_trayMenu.get());
     CFuncWidgetManager::instance();
     showMainWindow();
+    showAlarmTip();
     restoreLastSession();
+    offerWizard();
     return Start::Running;
 }
 
 void CAppLifecycle::shutDown(int loopResult)
 {
     if (m_loggedIn) {
+        delete m_alarmTip.data();
         m_mainWindow.reset();
         m_trayMenu.reset();
         m_tray.reset();
@@ -188,6 +198,23 @@ void CAppLifecycle::showMainWindow()
     }
 }
 
+void CAppLifecycle::showAlarmTip()
+{
+    auto* tip = qobject_cast<CDesktopInfoTipWidget*>(
+        CFuncWidgetManager::instance()->getFuncWidget(kDesktopTipPage));
+    if (!tip)
+        return;
+    m_alarmTip = tip;
+    QObject::connect(tip, &CDesktopInfoTipWidget::showFunction, m_mainWindow.get(),
+                     &CULPMainWidget::onSelectedFuction);
+    QObject::connect(CModelManager::instance(), &CModelManager::updateUnprocessedAlarmNum, tip,
+                     &CDesktopInfoTipWidget::onUpdateUnprocessedInfoNum);
+    const QRect desktop = QGuiApplication::primaryScreen()->availableGeometry();
+    tip->move(desktop.x() + desktop.width() - tip->width() - kAlarmTipMargin,
+              desktop.y() + kAlarmTipTop);
+    tip->show();
+}
+
 void CAppLifecycle::restoreLastSession()
 {
     OVK_UserInfo user;
@@ -212,4 +239,17 @@ void CAppLifecycle::saveLastSession()
     const QSettings settings(m_userDirectory + QStringLiteral("/config.ini"), QSettings::IniFormat);
     if (settings.value(QStringLiteral("Monitor/ResumePreview"), false).toBool())
         savePreviewSession(m_userDirectory);
+}
+
+// Only a local user fills the local device list; a cloud account brings its own.
+void CAppLifecycle::offerWizard()
+{
+    OVK_UserInfo user;
+    CGlobalLogic::instance()->getLoginedUser(&user);
+    if (!CAppSettings::showWizard() || user.cloudAccount != 0)
+        return;
+    auto* wizard = new CWizardDlg(m_mainWindow.get());
+    QObject::connect(wizard, &CWizardDlg::sig_action, m_mainWindow.get(),
+                     &CULPMainWidget::onSelectedFuction);
+    wizard->show();
 }

@@ -4,8 +4,10 @@
 #pragma once
 
 #include <QCoreApplication>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
+#include <QWidget>
 #include <functional>
 #include <memory>
 
@@ -57,6 +59,8 @@ public:
     CULPMainWidget* mainWindow() const { return m_mainWindow.get(); }
     // The tray icon, whose menu holds "Quit"; none before the login.
     QSystemTrayIcon* trayIcon() const { return m_tray.get(); }
+    // The desktop alarm tip, from the login until shutdown.
+    QWidget* alarmTip() const { return m_alarmTip; }
 
 private:
     bool takeInstanceLock();
@@ -65,6 +69,8 @@ private:
     void showMainWindow();
     void restoreLastSession();
     void saveLastSession();
+    void showAlarmTip();
+    void offerWizard();
 
     Starter m_starter;
     LoginStep m_login;
@@ -75,6 +81,7 @@ private:
     std::unique_ptr<CULPMainWidget> m_mainWindow;
     std::unique_ptr<QMenu> m_trayMenu;
     std::unique_ptr<QSystemTrayIcon> m_tray;
+    QPointer<QWidget> m_alarmTip;
     bool m_loggedIn = false;
     QString m_userDirectory;
 };

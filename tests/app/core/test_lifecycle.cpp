@@ -6,14 +6,18 @@
 #include "cappsettings.h"
 #include "capptiming.h"
 #include "ccrashhandler.h"
+#include "cdesktopinfotipwidget.h"
+#include "cfuncwidgetmanager.h"
 #include "cglobaldata.h"
 #include "cgloballogic.h"
 #include "cipher.h"
 #include "clogindlg.h"
+#include "cloudservice.h"
 #include "cmaintabbar.h"
 #include "cmodelmanager.h"
 #include "csqllogmanager.h"
 #include "culpmainwidget.h"
+#include "cwizarddlg.h"
 #include "devsim.h"
 #include "fancymessagebox.h"
 #include "logfile.h"
@@ -22,12 +26,15 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QGuiApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QLockFile>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPointer>
 #include <QProcess>
+#include <QScreen>
 #include <QSettings>
 #include <QStandardItemModel>
 #include <QSystemTrayIcon>
@@ -409,6 +416,77 @@ TEST_F(LifecycleTest, TheTraysQuitClosesEveryWindowAndEndsTheRun)
     EXPECT_TRUE(shownBeforeQuit);
     EXPECT_EQ(m_life.mainWindow(), nullptr);
     EXPECT_EQ(m_life.trayIcon(), nullptr);
+}
+
+TEST_F(LifecycleTest, TheAlarmTipShowsTheCountAndGoesBeforeTheMainWindow)
+{
+    ASSERT_EQ(m_life.startUp(), CAppLifecycle::Start::Running);
+    auto* tip = qobject_cast<CDesktopInfoTipWidget*>(m_life.alarmTip());
+    ASSERT_NE(tip, nullptr);
+    EXPECT_EQ(tip, CFuncWidgetManager::instance()->getFuncWidget(33));
+    EXPECT_TRUE(tip->isVisible());
+    const QRect desktop = QGuiApplication::primaryScreen()->availableGeometry();
+    EXPECT_EQ(tip->pos(), QPoint(desktop.right() + 1 - tip->width() - 40, desktop.top() + 70));
+
+    emit CModelManager::instance()->updateUnprocessedAlarmNum(5, 2);
+    EXPECT_EQ(tip->countLabel()->text(), "2");
+    // The alarm list is not built here; a plain page stands in for it.
+    CFuncWidgetManager::instance()->setPageConstructor(12, &CFuncWidgetManager::construct<QWidget>);
+    emit tip->showFunction(12);
+    EXPECT_NE(m_life.mainWindow()->tabBar()->tab(12), nullptr);
+
+    QPointer<QWidget> watched = tip;
+    bool tipGoneFirst = false;
+    QObject::connect(m_life.mainWindow(), &QObject::destroyed,
+                     [&] { tipGoneFirst = watched.isNull(); });
+    m_life.shutDown(0);
+    EXPECT_TRUE(tipGoneFirst);
+    EXPECT_EQ(m_life.alarmTip(), nullptr);
+}
+
+TEST_F(LifecycleTest, TheWizardOpensForALocalUserWhoAsksForItOnly)
+{
+    CloudService cloud;
+    cloud.addAccount("alice", "secret");
+    const int port = cloud.start();
+    ASSERT_GT(port, 0);
+    const QByteArray server = QByteArray("127.0.0.1:") + QByteArray::number(port);
+    const struct
+    {
+        const char* name;
+        bool showWizard;
+        bool cloudAccount;
+        bool shown;
+    } cases[] = {{"local, asked", true, false, true},
+                 {"local, not asked", false, false, false},
+                 {"cloud account", true, true, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        globalSettings().setValue("GUI/showwizard", c.showWizard);
+        CAppSettings::resetForTest();
+        CAppLifecycle life;
+        if (c.cloudAccount)
+            life.setLoginStep([&] {
+                return CGlobalLogic::instance()->userLogin("alice", "secret", OVK_PLATFORM_CLOUD,
+                                                           server.constData()) > 0;
+            });
+        else
+            life.setLoginStep(&adminLogin);
+        ASSERT_EQ(life.startUp(), CAppLifecycle::Start::Running);
+        auto* wizard = life.mainWindow()->findChild<CWizardDlg*>();
+        EXPECT_EQ(wizard != nullptr, c.shown);
+        if (wizard) {
+            EXPECT_TRUE(wizard->isVisible());
+            EXPECT_FALSE(wizard->isModal());
+            CFuncWidgetManager::instance()->setPageConstructor(
+                6, &CFuncWidgetManager::construct<QWidget>);
+            emit wizard->sig_action(6);
+            EXPECT_NE(life.mainWindow()->tabBar()->tab(6), nullptr);
+        }
+        life.shutDown(0);
+        CSqlLogManager::resetForTest();
+    }
+    cloud.stop();
 }
 
 TEST(ApplicationName, IsTheExecutablesBaseNameWithoutExe)
