@@ -12,6 +12,7 @@
 #include <QStandardItem>
 #include <QStandardItemModel>
 #include <cstring>
+#include <vector>
 
 #if defined(__SANITIZE_ADDRESS__)
 #define ULP_MODEL_TESTS_ASAN 1
@@ -69,8 +70,36 @@ protected:
             limitMs);
     }
 
+    // Starts an emulator with these devices before the library does, and points the native and
+    // Dahua LAN searches at it.
+    void startLanSim(QSettings& settings, const std::vector<DevSimDevice>& devices)
+    {
+        DevSimConfig config;
+        config.devices = devices;
+        m_sim = std::make_unique<DevSim>(config);
+        std::string error;
+        ASSERT_TRUE(m_sim->start(&error)) << error;
+        for (const char* layer : {"Native", "Dahua"}) {
+            settings.setValue(QString("Search/%1Address").arg(layer), "127.0.0.1");
+            settings.setValue(QString("Search/%1Port").arg(layer), m_sim->searchPort());
+        }
+    }
+
     CModelManager* m_manager = nullptr;
 };
+
+// A device as the emulator's LAN search reports it, named by its serial.
+inline DevSimDevice lanDevice(int vendor, const char* address, const char* serial, const char* mac)
+{
+    DevSimDevice d;
+    d.vendor = vendor;
+    d.address = address;
+    d.serial = serial;
+    d.mac = mac;
+    d.hostName = serial;
+    d.users = {{"admin", "pw", false}};
+    return d;
+}
 
 // A device record as the library hands it out.
 inline OVK_DeviceInfo deviceRecord(int id, int group, const char* name, int channels, int type = 0,

@@ -11,35 +11,16 @@ namespace {
 
 using CM = CModelManager;
 
-DevSimDevice lanDevice(int vendor, const char* address, const char* serial, const char* mac)
-{
-    DevSimDevice d;
-    d.vendor = vendor;
-    d.address = address;
-    d.serial = serial;
-    d.mac = mac;
-    d.hostName = serial;
-    d.users = {{"admin", "pw", false}};
-    return d;
-}
-
 class SearchThread : public ModelFixture
 {
 protected:
     // The emulator runs before the library starts, so its search port can be set.
     void configure(QSettings& settings) override
     {
-        DevSimConfig config;
-        config.devices = {lanDevice(DevSimDevice::kNative, "127.0.0.1", "SNA", "00:11:22:33:44:51"),
-                          lanDevice(DevSimDevice::kNative, "127.0.0.2", "SNB", "00:11:22:33:44:52"),
-                          lanDevice(DevSimDevice::kDahua, "127.0.0.3", "SNC", "00:11:22:33:44:53")};
-        m_sim = std::make_unique<DevSim>(config);
-        std::string error;
-        ASSERT_TRUE(m_sim->start(&error)) << error;
-        for (const char* layer : {"Native", "Dahua"}) {
-            settings.setValue(QString("Search/%1Address").arg(layer), "127.0.0.1");
-            settings.setValue(QString("Search/%1Port").arg(layer), m_sim->searchPort());
-        }
+        startLanSim(settings,
+                    {lanDevice(DevSimDevice::kNative, "127.0.0.1", "SNA", "00:11:22:33:44:51"),
+                     lanDevice(DevSimDevice::kNative, "127.0.0.2", "SNB", "00:11:22:33:44:52"),
+                     lanDevice(DevSimDevice::kDahua, "127.0.0.3", "SNC", "00:11:22:33:44:53")});
         // Nobody answers discovery on this port.
         settings.setValue("Search/DiscoveryAddress", "127.0.0.1");
         settings.setValue("Search/DiscoveryPort", 9);

@@ -20,18 +20,6 @@ namespace {
 
 using CM = CModelManager;
 
-DevSimDevice lanDevice(int vendor, const char* address, const char* serial, const char* mac)
-{
-    DevSimDevice d;
-    d.vendor = vendor;
-    d.address = address;
-    d.serial = serial;
-    d.mac = mac;
-    d.hostName = "host-" + std::string(serial);
-    d.users = {{"admin", "pw", false}};
-    return d;
-}
-
 // The box that is up, once its buttons show.
 CMessageBox* openBox()
 {
@@ -134,17 +122,14 @@ protected:
     // The emulator runs before the library starts, so the search can be pointed at it.
     void configure(QSettings& settings) override
     {
-        DevSimConfig config;
-        config.devices = {lanDevice(DevSimDevice::kNative, "127.0.0.4", "SNA", "00:11:22:33:44:51"),
-                          lanDevice(DevSimDevice::kNative, "127.0.0.2", "SNB", "00:11:22:33:44:52"),
-                          lanDevice(DevSimDevice::kDahua, "127.0.0.3", "SNC", "00:11:22:33:44:53")};
-        m_sim = std::make_unique<DevSim>(config);
-        std::string error;
-        ASSERT_TRUE(m_sim->start(&error)) << error;
-        for (const char* layer : {"Native", "Dahua"}) {
-            settings.setValue(QString("Search/%1Address").arg(layer), "127.0.0.1");
-            settings.setValue(QString("Search/%1Port").arg(layer), m_sim->searchPort());
-        }
+        // Apart from the camera's address: the library keeps a device that answers both ways as
+        // a native one.
+        startLanSim(settings,
+                    {lanDevice(DevSimDevice::kNative, "127.0.0.4", "SNA", "00:11:22:33:44:51"),
+                     lanDevice(DevSimDevice::kNative, "127.0.0.2", "SNB", "00:11:22:33:44:52"),
+                     lanDevice(DevSimDevice::kDahua, "127.0.0.3", "SNC", "00:11:22:33:44:53")});
+        if (HasFatalFailure())
+            return;
         devsim::OnvifSimConfig camera;
         camera.serial = "ONV1";
         m_camera = std::make_unique<devsim::OnvifDeviceSim>(camera);
