@@ -669,4 +669,65 @@ Click Cancel to exit.</source>
         <translation>Нет</translation>
     </message>
 </context>
+<context>
+    <name>CMonitorWidget</name>
+    <message>
+        <source>Video Proportion</source>
+        <translation>Пропорции видео</translation>
+    </message>
+    <message>
+        <source>Auto</source>
+        <translation>Авто</translation>
+    </message>
+    <message>
+        <source>Original</source>
+        <translation>Исходные</translation>
+    </message>
+    <message>
+        <source>Record</source>
+        <translation>Запись</translation>
+    </message>
+    <message>
+        <source>Snapshot</source>
+        <translation>Снимок</translation>
+    </message>
+    <message>
+        <source>Audio</source>
+        <translation>Звук</translation>
+    </message>
+    <message>
+        <source>PTZ</source>
+        <translation>Пульт PTZ</translation>
+    </message>
+    <message>
+        <source>Video Color</source>
+        <translation>Цвет видео</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Закрыть</translation>
+    </message>
+</context>
+<context>
+    <name>CTourViewWidget</name>
+    <message>
+        <source>Close</source>
+        <translation>Закрыть</translation>
+    </message>
+</context>
+<context>
+    <name>SideBar</name>
+    <message>
+        <source>PTZ</source>
+        <translation>Пульт PTZ</translation>
+    </message>
+    <message>
+        <source>VideoColor</source>
+        <translation>Цвет видео</translation>
+    </message>
+    <message>
+        <source>No Power!</source>
+        <translation>Нет прав!</translation>
+    </message>
+</context>
 </TS>

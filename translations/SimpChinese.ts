@@ -669,4 +669,65 @@ Click Cancel to exit.</source>
         <translation>否</translation>
     </message>
 </context>
+<context>
+    <name>CMonitorWidget</name>
+    <message>
+        <source>Video Proportion</source>
+        <translation>视频比例</translation>
+    </message>
+    <message>
+        <source>Auto</source>
+        <translation>自动</translation>
+    </message>
+    <message>
+        <source>Original</source>
+        <translation>原始比例</translation>
+    </message>
+    <message>
+        <source>Record</source>
+        <translation>录像</translation>
+    </message>
+    <message>
+        <source>Snapshot</source>
+        <translation>抓图</translation>
+    </message>
+    <message>
+        <source>Audio</source>
+        <translation>音频</translation>
+    </message>
+    <message>
+        <source>PTZ</source>
+        <translation>云台</translation>
+    </message>
+    <message>
+        <source>Video Color</source>
+        <translation>视频颜色</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>关闭</translation>
+    </message>
+</context>
+<context>
+    <name>CTourViewWidget</name>
+    <message>
+        <source>Close</source>
+        <translation>关闭</translation>
+    </message>
+</context>
+<context>
+    <name>SideBar</name>
+    <message>
+        <source>PTZ</source>
+        <translation>云台</translation>
+    </message>
+    <message>
+        <source>VideoColor</source>
+        <translation>视频颜色</translation>
+    </message>
+    <message>
+        <source>No Power!</source>
+        <translation>没有权限！</translation>
+    </message>
+</context>
 </TS>

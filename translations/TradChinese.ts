@@ -669,4 +669,65 @@ Click Cancel to exit.</source>
         <translation>否</translation>
     </message>
 </context>
+<context>
+    <name>CMonitorWidget</name>
+    <message>
+        <source>Video Proportion</source>
+        <translation>視訊比例</translation>
+    </message>
+    <message>
+        <source>Auto</source>
+        <translation>自動</translation>
+    </message>
+    <message>
+        <source>Original</source>
+        <translation>原始比例</translation>
+    </message>
+    <message>
+        <source>Record</source>
+        <translation>錄影</translation>
+    </message>
+    <message>
+        <source>Snapshot</source>
+        <translation>抓圖</translation>
+    </message>
+    <message>
+        <source>Audio</source>
+        <translation>音訊</translation>
+    </message>
+    <message>
+        <source>PTZ</source>
+        <translation>雲台</translation>
+    </message>
+    <message>
+        <source>Video Color</source>
+        <translation>視訊色彩</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>關閉</translation>
+    </message>
+</context>
+<context>
+    <name>CTourViewWidget</name>
+    <message>
+        <source>Close</source>
+        <translation>關閉</translation>
+    </message>
+</context>
+<context>
+    <name>SideBar</name>
+    <message>
+        <source>PTZ</source>
+        <translation>雲台</translation>
+    </message>
+    <message>
+        <source>VideoColor</source>
+        <translation>視訊色彩</translation>
+    </message>
+    <message>
+        <source>No Power!</source>
+        <translation>沒有權限！</translation>
+    </message>
+</context>
 </TS>

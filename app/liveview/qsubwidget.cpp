@@ -2,6 +2,7 @@
 
 #include "capptiming.h"
 #include "cvideoframe.h"
+#include "sidebar.h"
 #include "skin.h"
 
 #include <QCoreApplication>
@@ -40,6 +41,8 @@ QSubWidget::QSubWidget(QWidget* parent, int index)
     m_strip->setCursor(Qt::ArrowCursor);
     m_strip->hide();
     setStripHeight(20);
+    // Made after the render target, the side bar's window lies above it.
+    SideBar::createOnce(this);
 }
 
 void QSubWidget::setStripHeight(int height)

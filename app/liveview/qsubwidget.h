@@ -1,6 +1,7 @@
 // The surface of a video window: holds the render target and the tool strip, paints the idle
 // picture and a text, places the render target by the picture ratio, and turns mouse actions
-// into activation, context-menu, maximise and digital-zoom signals.
+// into activation, context-menu, maximise and digital-zoom signals. The process's first surface
+// also carries the side bar.
 //
 // The render target's X window is made once and kept for the surface's life: it is a native
 // child whose parents become native with it, so Qt moves that same window when the cell changes

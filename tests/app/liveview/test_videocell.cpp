@@ -9,6 +9,7 @@
 #include "fakecontainer.h"
 #include "mouse.h"
 #include "qsubwidget.h"
+#include "sidebarelsewhere.h"
 #include "skin.h"
 #include "skinnedhome.h"
 
@@ -21,6 +22,8 @@
 #include <vector>
 
 namespace {
+
+const testing::Environment* const sideBar = testing::AddGlobalTestEnvironment(new SideBarElsewhere);
 
 QVariant handleOf(const CVideoWidget& cell)
 {

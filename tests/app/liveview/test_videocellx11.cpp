@@ -7,6 +7,7 @@
 #include "cvideowidget.h"
 #include "gatewayfixture.h"
 #include "qsubwidget.h"
+#include "sidebarelsewhere.h"
 #include "skinnedhome.h"
 #include "xdisplay.h"
 
@@ -18,6 +19,8 @@
 #include <gtest/gtest.h>
 
 namespace {
+
+const testing::Environment* const sideBar = testing::AddGlobalTestEnvironment(new SideBarElsewhere);
 
 // The tests' connection: read what the server shows, never change it.
 Display* x()

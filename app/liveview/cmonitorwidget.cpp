@@ -1,0 +1,150 @@
+#include "cmonitorwidget.h"
+
+#include "ccolorcontrolwidget.h"
+#include "cptzctrlpanel.h"
+#include "ctoolbuttonpainter.h"
+#include "qsubwidget.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QToolButton>
+
+namespace {
+
+constexpr int kButtonSize = 18;
+constexpr int kStripHeight = 20;
+
+// The picture for the normal state, and a second one at 20 x 20 for the given mode and state.
+QIcon buttonIcon(const char* normal, const char* second = nullptr, QIcon::Mode mode = QIcon::Normal,
+                 QIcon::State state = QIcon::Off)
+{
+    const QString folder = QStringLiteral(":/resources/images/");
+    QIcon icon;
+    icon.addFile(folder + QLatin1String(normal), QSize(), QIcon::Normal, QIcon::Off);
+    if (second)
+        icon.addFile(folder + QLatin1String(second), QSize(20, 20), mode, state);
+    return icon;
+}
+
+} // namespace
+
+CMonitorWidget::CMonitorWidget(QWidget* parent, int index, int style)
+    : CVideoWidget(parent, index, style), m_proportion(new QComboBox(toolStrip()))
+{
+    m_proportion->setToolTip(tr("Video Proportion"));
+    m_proportion->addItems(
+        {tr("Auto"), tr("Original"), QStringLiteral("4:3"), QStringLiteral("16:9")});
+    m_proportion->setMinimumWidth(0);
+    m_proportion->setMaximumWidth(80);
+    m_proportion->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
+    m_proportion->setCurrentIndex(0);
+    m_proportion->setStyleSheet(
+        QStringLiteral("QComboBox{background-color:transparent;color:rgb(0,255,0);}"));
+    m_proportion->setFocusPolicy(Qt::NoFocus);
+    m_stripLayout->addWidget(m_proportion);
+
+    m_record =
+        addButton(tr("Record"), buttonIcon("unrecord.png", "record.png", QIcon::Normal, QIcon::On),
+                  true, true, &CMonitorWidget::slot_onRecordClick);
+    m_snapshot =
+        addButton(tr("Snapshot"), buttonIcon("snapshot.png", "snapshot2.png", QIcon::Selected),
+                  false, true, &CMonitorWidget::slot_onCaptureClick);
+    m_audio =
+        addButton(tr("Audio"), buttonIcon("unaudio.png", "audio.png", QIcon::Normal, QIcon::On),
+                  true, true, &CMonitorWidget::slot_onAudioClick);
+    m_ptz = addButton(tr("PTZ"), buttonIcon("ptz.png", "ptz2.png", QIcon::Selected), false, true,
+                      &CMonitorWidget::onPtzClick);
+    m_color = addButton(tr("Video Color"), buttonIcon("color.png", "color2.png", QIcon::Selected),
+                        false, true, &CMonitorWidget::onColorClick);
+    m_close = addButton(tr("Close"), buttonIcon("close.png"), false, false,
+                        &CMonitorWidget::slot_onStopClick);
+
+    surface()->setStripHeight(kStripHeight);
+    toolStrip()->raise();
+    connect(m_proportion, &QComboBox::currentIndexChanged, this,
+            &CVideoWidget::slot_OnChangeProtortion);
+}
+
+QToolButton* CMonitorWidget::addButton(const QString& toolTip, const QIcon& icon, bool checkable,
+                                       bool painted, void (CMonitorWidget::*clicked)())
+{
+    auto* button = new QToolButton(toolStrip());
+    button->setMaximumSize(kButtonSize, kButtonSize);
+    button->setFocusPolicy(Qt::TabFocus);
+    button->setToolTip(toolTip);
+    button->setCheckable(checkable);
+    button->setIcon(icon);
+    if (painted)
+        button->installEventFilter(CToolButtonPainter::instance());
+    m_stripLayout->addWidget(button);
+    connect(button, &QToolButton::clicked, this, clicked);
+    return button;
+}
+
+void CMonitorWidget::clickedButton(Btn_Type_EX button)
+{
+    emit sig_activWnd(renderHandle());
+    emit sig_OnBtnClick(renderHandle(), button);
+}
+
+void CMonitorWidget::slot_onRecordClick()
+{
+    clickedButton(Btn_Record);
+}
+
+void CMonitorWidget::slot_onCaptureClick()
+{
+    clickedButton(Btn_Capture);
+}
+
+void CMonitorWidget::slot_onAudioClick()
+{
+    clickedButton(Btn_Audio);
+}
+
+void CMonitorWidget::slot_onStopClick()
+{
+    clickedButton(Btn_Stop);
+}
+
+void CMonitorWidget::onPtzClick()
+{
+    emit sig_activWnd(renderHandle());
+    emit sig_onPtzClicked();
+}
+
+void CMonitorWidget::onColorClick()
+{
+    emit sig_activWnd(renderHandle());
+    if (QWidget* panel = CColorControlWidget::instance())
+        panel->show();
+}
+
+void CMonitorWidget::onShowPtzWidget(bool show)
+{
+    if (!show)
+        return;
+    if (QWidget* panel = CPtzCtrlPanel::instance())
+        panel->show();
+}
+
+void CMonitorWidget::slot_setBtnCheck(Btn_Type_EX button, bool checked)
+{
+    if (button == Btn_Audio)
+        m_audio->setChecked(checked);
+    else if (button == Btn_Record)
+        m_record->setChecked(checked);
+}
+
+void CMonitorWidget::slot_resetWnd()
+{
+    m_audio->setChecked(false);
+    CVideoWidget::slot_resetWnd();
+}
+
+void CMonitorWidget::showEvent(QShowEvent* event)
+{
+    CVideoWidget::showEvent(event);
+    if (surface()->isPlaying())
+        toolStrip()->show();
+}

@@ -1,0 +1,9 @@
+#include "cplayviewwidget.h"
+
+#include "qsubwidget.h"
+
+CPlayViewWidget::CPlayViewWidget(QWidget* parent, int index) : CVideoWidget(parent, index, 5)
+{
+    toolStrip()->raise();
+    surface()->setStripHeight(0);
+}

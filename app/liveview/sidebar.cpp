@@ -1,0 +1,298 @@
+#include "sidebar.h"
+
+#include "ccolorcontrolwidget.h"
+#include "cgloballogic.h"
+#include "cptzctrlpanel.h"
+#include "fancymessagebox.h"
+
+#include <QAction>
+#include <QEnterEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPropertyAnimation>
+#include <QScreen>
+
+namespace {
+
+constexpr int kFadeMs = 1000;
+constexpr int kCollapsedWidth = 12;
+constexpr int kExpandedWidth = 40;
+constexpr int kIconHeight = 40;
+constexpr int kTextHeight = 15;
+constexpr float kWindowOpacity = 0.9f;
+
+QPointer<SideBar>& registered()
+{
+    static QPointer<SideBar> bar;
+    return bar;
+}
+
+bool hasPtzRight()
+{
+    return (CGlobalLogic::instance()->getUserPower(OVK_RIGHT_PTZ) & 0xff) != 0;
+}
+
+} // namespace
+
+SideBar::SideBar(QWidget* parent)
+    : QFrame(parent, Qt::SubWindow | Qt::FramelessWindowHint),
+      m_fade(new QPropertyAnimation(this, "fader", this))
+{
+    m_fade->setDuration(kFadeMs);
+    m_fade->setEndValue(0.0f);
+    connect(m_fade, &QPropertyAnimation::finished, this, &SideBar::onAnimationFinished);
+
+    setAttribute(Qt::WA_NativeWindow);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setMouseTracking(true);
+    setWindowOpacity(kWindowOpacity);
+
+    if (!CColorControlWidget::instance()) {
+        auto* panel = new CColorControlWidget(this);
+        CColorControlWidget::setInstance(panel);
+        panel->installEventFilter(this);
+        panel->hide();
+    }
+    if (!CPtzCtrlPanel::instance()) {
+        auto* panel = new CPtzCtrlPanel(this);
+        CPtzCtrlPanel::setInstance(panel);
+        panel->installEventFilter(this);
+        panel->hide();
+    }
+
+    addItem(tr("PTZ"), &SideBar::onPTZContral);
+    addItem(tr("VideoColor"), &SideBar::onColorContral);
+    resize(sizeHint());
+}
+
+QPointer<SideBar> SideBar::instance()
+{
+    return registered();
+}
+
+void SideBar::createOnce(QWidget* firstSurface)
+{
+    static bool created = false;
+    if (created)
+        return;
+    created = true;
+    registered() = new SideBar(firstSurface);
+}
+
+void SideBar::setFader(float fader)
+{
+    m_fader = fader;
+    update();
+}
+
+QAction* SideBar::addItem(const QString& text, void (SideBar::*toggled)(bool))
+{
+    auto* item = new QAction(QIcon(), text, this);
+    item->setCheckable(true);
+    connect(item, &QAction::toggled, this, toggled);
+    m_items.append(item);
+    update();
+    return item;
+}
+
+int SideBar::itemsTop(int height) const
+{
+    return height / 2 - int(m_items.size()) * kItemHeight / 2;
+}
+
+QAction* SideBar::itemAt(const QPoint& at) const
+{
+    if (at.x() < 0 || at.x() >= width())
+        return nullptr;
+    const int offset = at.y() - itemsTop(height());
+    if (offset < 0 || offset / kItemHeight >= m_items.size())
+        return nullptr;
+    return m_items.at(offset / kItemHeight);
+}
+
+QFont SideBar::itemFont() const
+{
+    QFont itemFont = font();
+    itemFont.setFamily(QStringLiteral("Helvetica Neue"));
+    return itemFont;
+}
+
+// Expanded, the bar is as wide as its longest text, which its usual width would clip.
+QSize SideBar::sizeHint() const
+{
+    int width = kCollapsedWidth;
+    if (!m_collapsed) {
+        width = kExpandedWidth;
+        const QFontMetrics metrics(itemFont());
+        for (const QAction* item : m_items)
+            width = qMax(width, metrics.horizontalAdvance(item->text()) + 8);
+    }
+    return QSize(width, int(m_items.size()) * kItemHeight);
+}
+
+void SideBar::setCollapsed(bool collapsed, bool animate)
+{
+    if (collapsed && (m_pinned || m_collapsed))
+        return;
+    if (animate && collapsed) {
+        m_fade->stop();
+        m_fade->setStartValue(m_fader);
+        m_fade->start();
+        return;
+    }
+    m_fade->stop();
+    m_fader = 1.0f;
+    m_collapsed = collapsed;
+    resize(sizeHint());
+    update();
+}
+
+void SideBar::onAnimationFinished()
+{
+    m_collapsed = m_fader <= 0.0f;
+    m_fader = 1.0f;
+    resize(sizeHint());
+    update();
+}
+
+void SideBar::onPTZContral(bool on)
+{
+    if (on && !hasPtzRight()) {
+        FancyMessageBox::showMessage(tr("No Power!"));
+        m_items.at(0)->setChecked(false);
+        return;
+    }
+    QWidget* panel = CPtzCtrlPanel::instance();
+    if (!panel)
+        return;
+    if (on)
+        showPanelBeside(panel, 0);
+    else
+        panel->hide();
+}
+
+void SideBar::onColorContral(bool on)
+{
+    QWidget* panel = CColorControlWidget::instance();
+    if (!panel)
+        return;
+    if (on)
+        showPanelBeside(panel, 1);
+    else
+        panel->hide();
+}
+
+// The panels are windows of their own: the bar's place is taken on the screen. A panel that
+// has no room left of the bar goes right of it.
+void SideBar::showPanelBeside(QWidget* panel, int item)
+{
+    // A panel settles its size, and centres itself, when it is first shown: it is placed after.
+    panel->show();
+    panel->raise();
+    const QPoint corner = mapToGlobal(QPoint(0, item * kItemHeight));
+    QPoint at(corner.x() - panel->width(), corner.y());
+    if (const QScreen* where = screen()) {
+        const QRect area = where->availableGeometry();
+        if (at.x() < area.left())
+            at.setX(corner.x() + width());
+        at.setX(qMax(area.left(), qMin(at.x(), area.right() + 1 - panel->width())));
+        at.setY(qMax(area.top(), qMin(at.y(), area.bottom() + 1 - panel->height())));
+    }
+    panel->move(at);
+}
+
+bool SideBar::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Hide) {
+        if (watched == CPtzCtrlPanel::instance())
+            m_items.at(0)->setChecked(false);
+        else if (watched == CColorControlWidget::instance())
+            m_items.at(1)->setChecked(false);
+    }
+    return QFrame::eventFilter(watched, event);
+}
+
+void SideBar::paintEvent(QPaintEvent* event)
+{
+    QPainter painter(this);
+    const QRect dirty = event->rect();
+    painter.fillRect(dirty, palette().window());
+    if (!m_hover)
+        return;
+    if (m_collapsed) {
+        painter.drawPixmap(1, height() / 2,
+                           QPixmap(QStringLiteral(":/resources/images/arrow_left.png")));
+        return;
+    }
+    const int alpha = int(m_fader * 200);
+    const auto grey = [alpha](int level) { return QColor(level, level, level, alpha); };
+    painter.setFont(itemFont());
+    painter.fillRect(dirty, grey(125));
+    painter.setPen(grey(125));
+    painter.drawLine(dirty.topRight(), dirty.bottomRight());
+
+    int top = itemsTop(dirty.height());
+    for (qsizetype i = 0; i < m_items.size(); ++i, top += kItemHeight) {
+        const QAction* item = m_items.at(i);
+        const QRect band(dirty.left(), top, dirty.width(), kItemHeight);
+        const auto line = [&painter, &band](const QColor& colour, int y) {
+            painter.setPen(colour);
+            painter.drawLine(band.left(), y, band.right(), y);
+        };
+        if (item->isChecked()) {
+            painter.fillRect(band, grey(19));
+            line(grey(9), band.top());
+        } else {
+            line(grey(15), band.top());
+            line(grey(55), band.top() + 1);
+        }
+        if (i == m_items.size() - 1) {
+            line(grey(15), band.bottom() - 1);
+            line(grey(55), band.bottom());
+        }
+        item->icon().paint(&painter, QRect(band.left(), band.top(), band.width(), kIconHeight),
+                           Qt::AlignCenter, QIcon::Normal, QIcon::Off);
+        painter.setPen(grey(item->isChecked() ? 255 : 217));
+        painter.drawText(QRect(band.left(), band.top() + kIconHeight, band.width(), kTextHeight),
+                         Qt::AlignCenter, item->text());
+    }
+}
+
+void SideBar::mouseMoveEvent(QMouseEvent* event)
+{
+    QFrame::mouseMoveEvent(event);
+    setCollapsed(false, false);
+}
+
+void SideBar::mousePressEvent(QMouseEvent* event)
+{
+    if (QAction* item = itemAt(event->position().toPoint())) {
+        item->setChecked(!item->isChecked());
+        emit itemPressed(item);
+    }
+    update();
+}
+
+void SideBar::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (QAction* item = itemAt(event->position().toPoint()))
+        emit itemClicked(item);
+    update();
+}
+
+void SideBar::enterEvent(QEnterEvent* event)
+{
+    QFrame::enterEvent(event);
+    m_hover = true;
+    update();
+}
+
+// Leaving to the right, into the picture, hides the bar's painting.
+void SideBar::leaveEvent(QEvent* event)
+{
+    QFrame::leaveEvent(event);
+    setCollapsed(true, true);
+    if (QCursor::pos().x() >= mapToGlobal(rect().topRight()).x())
+        m_hover = false;
+    update();
+}
