@@ -89,13 +89,34 @@ void CVideoWindow::updateLayout()
         const QRect& at = places.at(i);
         m_grid->addWidget(m_cells.at(i), at.y(), at.x(), at.height(), at.width());
     }
+    shareRoom(nullptr);
     for (qsizetype i = 0; i < m_cells.size(); ++i)
         m_cells.at(i)->setVisible(i < m_shown);
     if (wasVisible)
         show();
 }
 
-// The grid layout leaves hidden cells out, so the one cell left visible fills the page.
+// Without a cell given every row and column gets an equal share, also those only a large cell
+// spans, which the grid layout would otherwise squeeze to nothing. With one, only the rows and
+// columns it spans get room: it fills the page.
+void CVideoWindow::shareRoom(const CVideoWidget* only)
+{
+    if (!m_grid)
+        return;
+    QRect span(0, 0, m_grid->columnCount(), m_grid->rowCount());
+    if (only) {
+        int row = 0, column = 0, rows = 0, columns = 0;
+        const int item = m_grid->indexOf(only);
+        if (item >= 0)
+            m_grid->getItemPosition(item, &row, &column, &rows, &columns);
+        span = QRect(column, row, columns, rows);
+    }
+    for (int row = 0; row < m_grid->rowCount(); ++row)
+        m_grid->setRowStretch(row, row >= span.top() && row <= span.bottom() ? 1 : 0);
+    for (int column = 0; column < m_grid->columnCount(); ++column)
+        m_grid->setColumnStretch(column, column >= span.left() && column <= span.right() ? 1 : 0);
+}
+
 void CVideoWindow::changeShowMode(void* handle)
 {
     if (m_mode == SingleMode)
@@ -103,12 +124,18 @@ void CVideoWindow::changeShowMode(void* handle)
     const bool wasHidden = isHidden();
     hide();
     if (m_mode == GridMode) {
-        for (CVideoWidget* cell : m_cells)
+        const CVideoWidget* maximised = nullptr;
+        for (CVideoWidget* cell : m_cells) {
             cell->setVisible(cell->renderHandle() == handle);
+            if (cell->renderHandle() == handle)
+                maximised = cell;
+        }
+        shareRoom(maximised);
         m_mode = MaximisedMode;
     } else {
         for (int i = 0; i < m_shown; ++i)
             m_cells.at(i)->setVisible(true);
+        shareRoom(nullptr);
         m_mode = GridMode;
     }
     if (!wasHidden)

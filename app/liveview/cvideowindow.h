@@ -42,6 +42,8 @@ public slots:
     virtual void updateLayout();
 
 private:
+    void shareRoom(const CVideoWidget* only);
+
     QGridLayout* m_grid = nullptr;
     QList<CVideoWidget*> m_cells;
     int m_shown = 0;
