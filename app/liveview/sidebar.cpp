@@ -19,7 +19,6 @@ constexpr int kCollapsedWidth = 12;
 constexpr int kExpandedWidth = 40;
 constexpr int kIconHeight = 40;
 constexpr int kTextHeight = 15;
-constexpr float kWindowOpacity = 0.9f;
 
 QPointer<SideBar>& registered()
 {
@@ -45,7 +44,6 @@ SideBar::SideBar(QWidget* parent)
     setAttribute(Qt::WA_NativeWindow);
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMouseTracking(true);
-    setWindowOpacity(kWindowOpacity);
 
     if (!CColorControlWidget::instance()) {
         auto* panel = new CColorControlWidget(this);
