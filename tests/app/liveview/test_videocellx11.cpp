@@ -22,44 +22,6 @@ namespace {
 
 const testing::Environment* const sideBar = testing::AddGlobalTestEnvironment(new SideBarElsewhere);
 
-// The tests' connection: read what the server shows, never change it.
-Display* x()
-{
-    return testDisplay().display();
-}
-
-Window windowOf(void* handle)
-{
-    return static_cast<Window>(reinterpret_cast<uintptr_t>(handle));
-}
-
-Window windowOf(const QWidget* widget)
-{
-    return static_cast<Window>(widget->winId());
-}
-
-// The window's place in its parent and whether it is on screen; false when it does not exist.
-bool xGeometry(Window w, QRect* place, bool* viewable)
-{
-    XWindowAttributes a;
-    if (!XGetWindowAttributes(x(), w, &a))
-        return false;
-    *place = QRect(a.x, a.y, a.width, a.height);
-    *viewable = a.map_state == IsViewable;
-    return true;
-}
-
-Window xParent(Window w)
-{
-    Window root = 0, parent = 0, *children = nullptr;
-    unsigned count = 0;
-    if (!XQueryTree(x(), w, &root, &parent, &children, &count))
-        return 0;
-    if (children)
-        XFree(children);
-    return parent;
-}
-
 bool xDescendsFrom(Window w, Window ancestor)
 {
     for (Window p = xParent(w); p; p = xParent(p))
