@@ -352,6 +352,11 @@ QComboBox::down-arrow {
     border: none;
 }
 
+/* The side bar lies opaque over the first video window's picture: its ground is the video's. */
+SideBar {
+    background-color: #SkinVideoBack;
+}
+
 #PTZContralWidget, CColorControlWidget {
     background-color: #SkinPanelBack;
     border: 1px solid #Border;

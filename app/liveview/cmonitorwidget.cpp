@@ -60,7 +60,7 @@ CMonitorWidget::CMonitorWidget(QWidget* parent, int index, int style)
                         &CMonitorWidget::slot_onStopClick);
 
     surface()->setStripHeight(kStripHeight);
-    toolStrip()->raise();
+    surface()->raiseStrip();
     connect(m_proportion, &QComboBox::currentIndexChanged, this,
             &CVideoWidget::slot_OnChangeProtortion);
 }

@@ -4,6 +4,6 @@
 
 CPlayViewWidget::CPlayViewWidget(QWidget* parent, int index) : CVideoWidget(parent, index, 5)
 {
-    toolStrip()->raise();
+    surface()->raiseStrip();
     surface()->setStripHeight(0);
 }

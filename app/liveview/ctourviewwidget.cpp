@@ -1,5 +1,7 @@
 #include "ctourviewwidget.h"
 
+#include "qsubwidget.h"
+
 #include <QHBoxLayout>
 #include <QToolButton>
 
@@ -11,7 +13,7 @@ CTourViewWidget::CTourViewWidget(QWidget* parent, int index, int style)
     m_close->setToolTip(tr("Close"));
     m_close->setIcon(QIcon(QStringLiteral(":/resources/images/close.png")));
     m_stripLayout->addWidget(m_close);
-    toolStrip()->raise();
+    surface()->raiseStrip();
     connect(m_close, &QToolButton::clicked, this, &CTourViewWidget::slot_onStopClick);
 }
 

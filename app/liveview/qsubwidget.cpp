@@ -109,7 +109,15 @@ void QSubWidget::setActive(bool active, bool)
     m_active = active;
     m_strip->setVisible(m_playing);
     if (active)
-        m_strip->raise();
+        raiseStrip();
+}
+
+// The side bar's window lies above the strip, which Qt draws into the same window below it.
+void QSubWidget::raiseStrip()
+{
+    m_strip->raise();
+    if (SideBar* bar = SideBar::instance(); bar && bar->parentWidget() == this)
+        bar->raise();
 }
 
 bool QSubWidget::eventFilter(QObject* watched, QEvent* event)

@@ -34,6 +34,9 @@ public:
     void* renderHandle() const { return m_handle; }
     CVideoFrame* renderTarget() const { return m_target; }
     QWidget* toolStrip() const { return m_strip; }
+    // Raises the strip above the render target, and below the side bar of the surface that
+    // carries it.
+    void raiseStrip();
     // The strip's fixed height; the render target starts below it.
     void setStripHeight(int height);
 

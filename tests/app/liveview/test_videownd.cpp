@@ -290,6 +290,13 @@ TEST(GridLayout, FirstContainerMakesTheSharedSideBarAndPanels)
     surface->renderTarget()->raise();
     first.wnd.SetShowWndNum(9);
     EXPECT_EQ(surface->children().last(), bar);
+    // Activation raises the window's strip, still below the side bar.
+    first.wnd.setWndPlaying(first.wnd.windowAt(0), true);
+    first.wnd.SetActiveWnd(0);
+    const QObjectList stack = surface->children();
+    EXPECT_EQ(stack.last(), bar);
+    EXPECT_GT(stack.indexOf(first.cell(0)->toolStrip()),
+              stack.indexOf(static_cast<QObject*>(surface->renderTarget())));
 
     Grid second(4);
     EXPECT_EQ(SideBar::instance(), bar);

@@ -87,8 +87,12 @@ TEST_F(GridOnX, SideBarShowsAboveCellZerosRenderTarget)
     CRenderWindow::drawBand(cell->renderHandle(), QPoint(1, 10), QPoint(right, 60));
     ASSERT_TRUE(QTest::qWaitFor(
         [&] { return testDisplay().pixel(surface, bar->width() + 50, 30) == red; }));
+    // The active window's strip, raised on activation, stays under the bar as well.
+    m_wnd.SetActiveWnd(0);
+    ASSERT_TRUE(cell->toolStrip()->isVisible());
     const QImage painted = bar->grab().toImage();
-    for (const QPoint& at : {QPoint(1, 40), QPoint(bar->width() / 2, 30), QPoint(1, 80)}) {
+    for (const QPoint& at : {QPoint(1, 40), QPoint(bar->width() / 2, 30), QPoint(1, 80),
+                             QPoint(bar->width() / 2, 10), QPoint(bar->width() - 2, 2)}) {
         const uint32_t expected = painted.pixel(at) & 0xffffff;
         ASSERT_NE(expected, red);
         EXPECT_TRUE(QTest::qWaitFor([&] {
