@@ -160,30 +160,24 @@ void SideBar::onPTZContral(bool on)
         m_items.at(0)->setChecked(false);
         return;
     }
-    QWidget* panel = CPtzCtrlPanel::instance();
-    if (!panel)
-        return;
-    if (on)
-        showPanelBeside(panel, 0);
-    else
-        panel->hide();
+    showPanel(CPtzCtrlPanel::instance(), 0, on);
 }
 
 void SideBar::onColorContral(bool on)
 {
-    QWidget* panel = CColorControlWidget::instance();
-    if (!panel)
-        return;
-    if (on)
-        showPanelBeside(panel, 1);
-    else
-        panel->hide();
+    showPanel(CColorControlWidget::instance(), 1, on);
 }
 
 // The panels are windows of their own: the bar's place is taken on the screen. A panel that
 // has no room left of the bar goes right of it.
-void SideBar::showPanelBeside(QWidget* panel, int item)
+void SideBar::showPanel(QWidget* panel, int item, bool on)
 {
+    if (!panel)
+        return;
+    if (!on) {
+        panel->hide();
+        return;
+    }
     // A panel settles its size, and centres itself, when it is first shown: it is placed after.
     panel->show();
     panel->raise();

@@ -72,8 +72,8 @@ private:
     // The top of the first item's band in a bar of that height.
     int itemsTop(int height) const;
     QFont itemFont() const;
-    // Shows the panel beside the bar, level with the item's band.
-    void showPanelBeside(QWidget* panel, int item);
+    // Shows the panel beside the bar, level with the item's band, or hides it.
+    void showPanel(QWidget* panel, int item, bool on);
 
     QList<QAction*> m_items;
     float m_fader = 1.0f;

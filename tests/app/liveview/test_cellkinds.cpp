@@ -9,6 +9,7 @@
 #include "cvideoframe.h"
 #include "fakecontainer.h"
 #include "qsubwidget.h"
+#include "settled.h"
 #include "sidebar.h"
 
 #include <QComboBox>
@@ -22,15 +23,6 @@
 namespace {
 
 const QString kImages = QStringLiteral(":/resources/images/");
-
-bool showSettled(QWidget& widget)
-{
-    widget.show();
-    if (!QTest::qWaitForWindowExposed(&widget))
-        return false;
-    QCoreApplication::processEvents();
-    return true;
-}
 
 QImage picture(const QString& name)
 {

@@ -8,6 +8,7 @@
 #include "cvideoframe.h"
 #include "gatewayfixture.h"
 #include "qsubwidget.h"
+#include "settled.h"
 #include "sidebar.h"
 
 #include <QAction>
@@ -22,15 +23,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-bool showSettled(QWidget& widget)
-{
-    widget.show();
-    if (!QTest::qWaitForWindowExposed(&widget))
-        return false;
-    QCoreApplication::processEvents();
-    return true;
-}
 
 // A top-level window at a place on the screen holding the process's first surface, and with it
 // the side bar.

@@ -9,6 +9,7 @@
 #include "fakecontainer.h"
 #include "mouse.h"
 #include "qsubwidget.h"
+#include "settled.h"
 #include "sidebarelsewhere.h"
 #include "skin.h"
 #include "skinnedhome.h"
@@ -28,16 +29,6 @@ const testing::Environment* const sideBar = testing::AddGlobalTestEnvironment(ne
 QVariant handleOf(const CVideoWidget& cell)
 {
     return QVariant::fromValue(cell.renderHandle());
-}
-
-// A shown top-level widget, exposed and settled.
-bool showSettled(QWidget& widget)
-{
-    widget.show();
-    if (!QTest::qWaitForWindowExposed(&widget))
-        return false;
-    QCoreApplication::processEvents();
-    return true;
 }
 
 // The regions a widget was asked to paint.

@@ -11,6 +11,7 @@
 #include "cvideownd.h"
 #include "mouse.h"
 #include "qsubwidget.h"
+#include "settled.h"
 #include "sidebar.h"
 
 #include <QComboBox>
@@ -40,14 +41,7 @@ struct Grid
         wnd.SetShowWndNum(n);
         wnd.resize(kSide, kSide);
     }
-    bool show()
-    {
-        wnd.show();
-        if (!QTest::qWaitForWindowExposed(&wnd))
-            return false;
-        QCoreApplication::processEvents();
-        return true;
-    }
+    bool show() { return showSettled(wnd); }
     CVideoWindow* page() const { return wnd.currentPage(); }
     CVideoWidget* cell(int i) const { return wnd.widgetOf(wnd.windowAt(i)); }
     QList<bool> visible() const
