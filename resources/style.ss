@@ -340,6 +340,23 @@ QComboBox::down-arrow {
     height: 12px;
 }
 
+/* The capture dialog: the picture in a dark well inside a framed box titled with its file */
+#CaptureDlg #groupBoxPic {
+    border: 1px solid #Border;
+    border-radius: 3px;
+    margin-top: 8px;
+}
+
+#CaptureDlg #groupBoxPic::title {
+    subcontrol-origin: margin;
+    left: 8px;
+    padding: 0 4px;
+}
+
+#CaptureDlg #groupBoxPic > QWidget {
+    background-color: #SkinVideoBack;
+}
+
 /* Video windows and the PTZ and colour panels */
 #CVideoWnd {
     background-color: #SkinVideoBack;

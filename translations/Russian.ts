@@ -730,4 +730,74 @@ Click Cancel to exit.</source>
         <translation>Нет прав!</translation>
     </message>
 </context>
+<context>
+    <name>CAddViewProjectDlg</name>
+    <message>
+        <source>Add View</source>
+        <translation>Добавить вид</translation>
+    </message>
+    <message>
+        <source>Name:</source>
+        <translation>Имя:</translation>
+    </message>
+    <message>
+        <source>Input view name please</source>
+        <translation>Введите имя вида</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Сохранить</translation>
+    </message>
+    <message>
+        <source>Input view name!</source>
+        <translation>Введите имя вида!</translation>
+    </message>
+</context>
+<context>
+    <name>CCaptureDialog</name>
+    <message>
+        <source>Capture Infomation</source>
+        <translation>Информация о снимке</translation>
+    </message>
+    <message>
+        <source>Device:</source>
+        <translation>Устр-во:</translation>
+    </message>
+    <message>
+        <source>Channel:</source>
+        <translation>Канал:</translation>
+    </message>
+    <message>
+        <source>Time:</source>
+        <translation>Время:</translation>
+    </message>
+    <message>
+        <source>Format:</source>
+        <translation>Формат:</translation>
+    </message>
+    <message>
+        <source>Size:</source>
+        <translation>Размер:</translation>
+    </message>
+    <message>
+        <source>Reason:</source>
+        <translation>Причина:</translation>
+    </message>
+    <message>
+        <source>Save Path:</source>
+        <translation>Путь сохранения:</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Сохранить</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Отмена</translation>
+    </message>
+    <message>
+        <source>Daily maintenance</source>
+        <translation>Плановое обслуживание</translation>
+    </message>
+</context>
 </TS>

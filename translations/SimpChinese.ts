@@ -730,4 +730,74 @@ Click Cancel to exit.</source>
         <translation>没有权限！</translation>
     </message>
 </context>
+<context>
+    <name>CAddViewProjectDlg</name>
+    <message>
+        <source>Add View</source>
+        <translation>添加视图</translation>
+    </message>
+    <message>
+        <source>Name:</source>
+        <translation>名称：</translation>
+    </message>
+    <message>
+        <source>Input view name please</source>
+        <translation>请输入视图名称</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>保存</translation>
+    </message>
+    <message>
+        <source>Input view name!</source>
+        <translation>请输入视图名称！</translation>
+    </message>
+</context>
+<context>
+    <name>CCaptureDialog</name>
+    <message>
+        <source>Capture Infomation</source>
+        <translation>抓图信息</translation>
+    </message>
+    <message>
+        <source>Device:</source>
+        <translation>设备：</translation>
+    </message>
+    <message>
+        <source>Channel:</source>
+        <translation>通道：</translation>
+    </message>
+    <message>
+        <source>Time:</source>
+        <translation>时间：</translation>
+    </message>
+    <message>
+        <source>Format:</source>
+        <translation>格式：</translation>
+    </message>
+    <message>
+        <source>Size:</source>
+        <translation>尺寸：</translation>
+    </message>
+    <message>
+        <source>Reason:</source>
+        <translation>原因：</translation>
+    </message>
+    <message>
+        <source>Save Path:</source>
+        <translation>保存路径：</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>保存</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>Daily maintenance</source>
+        <translation>日常维护</translation>
+    </message>
+</context>
 </TS>

@@ -730,4 +730,74 @@ Click Cancel to exit.</source>
         <translation>沒有權限！</translation>
     </message>
 </context>
+<context>
+    <name>CAddViewProjectDlg</name>
+    <message>
+        <source>Add View</source>
+        <translation>新增檢視</translation>
+    </message>
+    <message>
+        <source>Name:</source>
+        <translation>名稱：</translation>
+    </message>
+    <message>
+        <source>Input view name please</source>
+        <translation>請輸入檢視名稱</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>儲存</translation>
+    </message>
+    <message>
+        <source>Input view name!</source>
+        <translation>請輸入檢視名稱！</translation>
+    </message>
+</context>
+<context>
+    <name>CCaptureDialog</name>
+    <message>
+        <source>Capture Infomation</source>
+        <translation>擷取畫面資訊</translation>
+    </message>
+    <message>
+        <source>Device:</source>
+        <translation>裝置：</translation>
+    </message>
+    <message>
+        <source>Channel:</source>
+        <translation>通道：</translation>
+    </message>
+    <message>
+        <source>Time:</source>
+        <translation>時間：</translation>
+    </message>
+    <message>
+        <source>Format:</source>
+        <translation>格式：</translation>
+    </message>
+    <message>
+        <source>Size:</source>
+        <translation>尺寸：</translation>
+    </message>
+    <message>
+        <source>Reason:</source>
+        <translation>原因：</translation>
+    </message>
+    <message>
+        <source>Save Path:</source>
+        <translation>儲存路徑：</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>儲存</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>Daily maintenance</source>
+        <translation>日常維護</translation>
+    </message>
+</context>
 </TS>

@@ -3,6 +3,7 @@
 #include "capphome.h"
 #include "cappsettings.h"
 #include "cappversioninfo.h"
+#include "ccapturedialog.h"
 #include "ccrashhandler.h"
 #include "cdesktopinfotipwidget.h"
 #include "cfuncwidgetmanager.h"
@@ -111,7 +112,7 @@ CAppLifecycle::Start CAppLifecycle::startUp()
                      &QApplication::closeAllWindows);
     m_tray = std::make_unique<QSystemTrayIcon>(QApplication::windowIcon());
     m_tray->setContextMenu(m_trayMenu.get());
-    CFuncWidgetManager::instance();
+    CFuncWidgetManager::instance()->setCaptureDialog(std::make_unique<CCaptureDialog>());
     showMainWindow();
     showAlarmTip();
     restoreLastSession();

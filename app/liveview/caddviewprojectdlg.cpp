@@ -1,0 +1,75 @@
+#include "caddviewprojectdlg.h"
+
+#include "fancymessagebox.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QStringView>
+#include <QTextBoundaryFinder>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int kMaxNameLength = 32;
+constexpr int kRowHeight = 30;
+
+} // namespace
+
+CAddViewProjectDlg::CAddViewProjectDlg(QWidget* parent)
+    : QDialog(parent), m_nameLabel(new QLabel(tr("Name:"))), m_nameEdit(new QLineEdit)
+{
+    setWindowTitle(tr("Add View"));
+    setFixedSize(350, 200);
+    setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
+
+    m_nameLabel->setFixedHeight(kRowHeight);
+    m_nameEdit->setFixedHeight(kRowHeight);
+    m_nameEdit->setPlaceholderText(tr("Input view name please"));
+    m_nameEdit->setMaxLength(kMaxNameLength);
+    auto* nameRow = new QHBoxLayout;
+    nameRow->addWidget(m_nameLabel);
+    nameRow->addWidget(m_nameEdit);
+
+    auto* save = new QToolButton;
+    save->setObjectName(QStringLiteral("CommonToolButton"));
+    save->setFixedSize(80, 35);
+    save->setText(tr("Save"));
+    connect(save, &QToolButton::clicked, this, &CAddViewProjectDlg::onSave);
+    auto* buttonRow = new QHBoxLayout;
+    buttonRow->addWidget(save);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(60, 30, 60, 30);
+    layout->setSpacing(20);
+    layout->addLayout(nameRow);
+    layout->addLayout(buttonRow);
+}
+
+QString CAddViewProjectDlg::fitName(const QString& name)
+{
+    if (name.toLocal8Bit().size() <= kNameBytes)
+        return name;
+    QTextBoundaryFinder letters(QTextBoundaryFinder::Grapheme, name);
+    qsizetype fits = 0;
+    for (qsizetype end = letters.toNextBoundary(); end > 0; end = letters.toNextBoundary()) {
+        if (QStringView(name).left(end).toLocal8Bit().size() > kNameBytes)
+            break;
+        fits = end;
+    }
+    return name.left(fits);
+}
+
+// The name goes out as typed, spaces and all, but no longer than the library keeps it: a cut
+// in the middle of a letter would store a broken name.
+void CAddViewProjectDlg::onSave()
+{
+    const QString name = m_nameEdit->text();
+    if (name.isEmpty()) {
+        FancyMessageBox::showMessage(tr("Input view name!"));
+        return;
+    }
+    emit viewSaved(fitName(name));
+    close();
+}
