@@ -51,6 +51,7 @@ qt6-translations-l10n
 libxcb1-dev
 qt6-l10n-tools
 qt6-tools-dev
+libxtst-dev
 "
 
 missing=""

@@ -261,6 +261,49 @@
     </message>
 </context>
 <context>
+    <name>CMainTabBar</name>
+    <message>
+        <source>Application of a new version is released, click to download</source>
+        <translation>Вышла новая версия приложения, нажмите, чтобы загрузить</translation>
+    </message>
+    <message>
+        <source>Change skin</source>
+        <translation>Сменить оформление</translation>
+    </message>
+    <message>
+        <source>About</source>
+        <translation>О программе</translation>
+    </message>
+    <message>
+        <source>Drag Out of the window</source>
+        <translation>Перетащите за пределы окна</translation>
+    </message>
+    <message>
+        <source>default</source>
+        <translation>Стандартное</translation>
+    </message>
+    <message>
+        <source>midnight</source>
+        <translation>Полночь</translation>
+    </message>
+    <message>
+        <source>Prompt</source>
+        <translation>Подтверждение</translation>
+    </message>
+    <message>
+        <source>Do you want to restart this application immediately?</source>
+        <translation>Перезапустить приложение сейчас?</translation>
+    </message>
+    <message>
+        <source>Yes</source>
+        <translation>Да</translation>
+    </message>
+    <message>
+        <source>No</source>
+        <translation>Нет</translation>
+    </message>
+</context>
+<context>
     <name>CPtzCtrlPanel</name>
     <message>
         <source>ZoomAdd</source>

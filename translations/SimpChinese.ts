@@ -261,6 +261,49 @@
     </message>
 </context>
 <context>
+    <name>CMainTabBar</name>
+    <message>
+        <source>Application of a new version is released, click to download</source>
+        <translation>新版本已发布，点击下载</translation>
+    </message>
+    <message>
+        <source>Change skin</source>
+        <translation>更换皮肤</translation>
+    </message>
+    <message>
+        <source>About</source>
+        <translation>关于</translation>
+    </message>
+    <message>
+        <source>Drag Out of the window</source>
+        <translation>拖出窗口</translation>
+    </message>
+    <message>
+        <source>default</source>
+        <translation>默认</translation>
+    </message>
+    <message>
+        <source>midnight</source>
+        <translation>午夜</translation>
+    </message>
+    <message>
+        <source>Prompt</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>Do you want to restart this application immediately?</source>
+        <translation>是否立即重新启动本程序？</translation>
+    </message>
+    <message>
+        <source>Yes</source>
+        <translation>是</translation>
+    </message>
+    <message>
+        <source>No</source>
+        <translation>否</translation>
+    </message>
+</context>
+<context>
     <name>CPtzCtrlPanel</name>
     <message>
         <source>ZoomAdd</source>

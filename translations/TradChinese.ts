@@ -261,6 +261,49 @@
     </message>
 </context>
 <context>
+    <name>CMainTabBar</name>
+    <message>
+        <source>Application of a new version is released, click to download</source>
+        <translation>新版本已發佈，點擊下載</translation>
+    </message>
+    <message>
+        <source>Change skin</source>
+        <translation>更換外觀</translation>
+    </message>
+    <message>
+        <source>About</source>
+        <translation>關於</translation>
+    </message>
+    <message>
+        <source>Drag Out of the window</source>
+        <translation>拖出視窗</translation>
+    </message>
+    <message>
+        <source>default</source>
+        <translation>預設</translation>
+    </message>
+    <message>
+        <source>midnight</source>
+        <translation>午夜</translation>
+    </message>
+    <message>
+        <source>Prompt</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>Do you want to restart this application immediately?</source>
+        <translation>是否立即重新啟動本程式？</translation>
+    </message>
+    <message>
+        <source>Yes</source>
+        <translation>是</translation>
+    </message>
+    <message>
+        <source>No</source>
+        <translation>否</translation>
+    </message>
+</context>
+<context>
     <name>CPtzCtrlPanel</name>
     <message>
         <source>ZoomAdd</source>

@@ -10,6 +10,7 @@
 #include "cglobaldata.h"
 #include "cgloballogic.h"
 #include "clogindlg.h"
+#include "cmaintabbar.h"
 #include "cmodelmanager.h"
 #include "csqllogmanager.h"
 #include "culpmainwidget.h"
@@ -124,6 +125,9 @@ void CAppLifecycle::shutDown(int loopResult)
 {
     if (m_loggedIn) {
         delete m_alarmTip.data();
+        // The close buttons recorded the live pages of the windows they closed; the pages of
+        // windows that went another way (the tray, a restart, the frame) are recorded here.
+        CMainTabBar::recordLivePages(true);
         m_mainWindow.reset();
         m_trayMenu.reset();
         m_tray.reset();

@@ -1,5 +1,6 @@
 // One tab of a main window's tab bar: a checkable button with the page's icon and title, and a
-// close button that shows while the mouse is over a closable tab.
+// close button that shows while the mouse is over a closable tab. The current closable tab can
+// be dragged out of its window or onto another window's tab bar.
 #pragma once
 
 #include "stabinfo.h"
@@ -29,12 +30,20 @@ public slots:
     void onClosed();
 
 protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    // The button covers the tab: its presses and moves start the drag too.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Runs the drag when the moving mouse asks for one; true when it ran.
+    bool dragFrom(QPoint position, Qt::MouseButtons buttons);
+
     QToolButton* m_button;
     QToolButton* m_close;
     sTabInfo m_info;
+    QPoint m_pressPosition;
 };

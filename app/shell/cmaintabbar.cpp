@@ -1,16 +1,31 @@
 #include "cmaintabbar.h"
 
+#include "capphome.h"
+#include "capplifecycle.h"
+#include "cappsettings.h"
+#include "cappversioninfo.h"
 #include "cfuncwidgetmanager.h"
+#include "cglobaldata.h"
 #include "cmaintab.h"
+#include "cmessagebox.h"
+#include "ilivepage.h"
 #include "skin.h"
 
+#include <QApplication>
 #include <QButtonGroup>
+#include <QCursor>
+#include <QDir>
+#include <QDragEnterEvent>
+#include <QDragMoveEvent>
+#include <QDropEvent>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLinearGradient>
+#include <QMenu>
 #include <QPainter>
 #include <QPalette>
 #include <QPixmap>
+#include <QSignalMapper>
 #include <QToolButton>
 
 namespace {
@@ -23,6 +38,18 @@ constexpr int kSystemIconSize = 18;
 // Layout positions: the logo, then Home, then the closable tabs.
 constexpr int kHomePosition = 1;
 constexpr int kClosablePosition = 2;
+
+// Every shown tab is counted at this width; the rest of the bar keeps the reserve.
+constexpr int kTabWidth = 100;
+constexpr int kReserve = 620;
+// The hidden-tab menu opens this far left of its button.
+constexpr int kMenuShift = 40;
+
+// The names of the skins the build makes, so that the skin menu can show them translated.
+[[maybe_unused]] const char* const kSkinNames[] = {
+    QT_TRANSLATE_NOOP("CMainTabBar", "default"),
+    QT_TRANSLATE_NOOP("CMainTabBar", "midnight"),
+};
 
 QFrame* makeLogo(QWidget* parent)
 {
@@ -41,12 +68,14 @@ QFrame* makeLogo(QWidget* parent)
 } // namespace
 
 CMainTabBar::CMainTabBar(QWidget* parent)
-    : CTitleBar(parent), m_layout(new QHBoxLayout(this)), m_buttons(new QButtonGroup(this))
+    : CTitleBar(parent), m_layout(new QHBoxLayout(this)), m_buttons(new QButtonGroup(this)),
+      m_mapper(new QSignalMapper(this))
 {
     setSkinPath(skinPath());
     setObjectName(QStringLiteral("MainTabBar"));
     setTitle(QString());
     setFixedHeight(kHeight);
+    setAcceptDrops(true);
 
     m_layout->setContentsMargins(0, kTopMargin, kRightMargin, 0);
     m_layout->setSpacing(0);
@@ -55,6 +84,27 @@ CMainTabBar::CMainTabBar(QWidget* parent)
     spacer->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     m_layout->addWidget(spacer);
 
+    m_hiddenButton =
+        addBarButton("BtnHidenTabs", "/buttons/arrowdown.png", QSize(20, 40), QSize(20, 20));
+    m_hiddenButton->hide();
+    m_updateButton = addBarButton("BtnUpdate", "/buttons/update.png", QSize(22, 22), QSize(20, 20));
+    m_updateButton->setToolTip(tr("Application of a new version is released, click to download"));
+    m_updateButton->hide();
+    auto* gap = new QFrame(this);
+    gap->setFixedSize(15, 20);
+    gap->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    m_layout->addWidget(gap);
+    m_skinButton = addBarButton("BtnSkin", "/buttons/skin.png", QSize(20, 20), QSize(18, 18));
+    m_skinButton->setToolTip(tr("Change skin"));
+    m_skinButton->setVisible(CAppSettings::showTheme());
+    CAppVersionInfo* version = CAppVersionInfo::instance();
+    if (version->hasVersionFile()) {
+        m_aboutButton = new QToolButton(this);
+        m_aboutButton->setObjectName(QStringLiteral("BtnAbout"));
+        m_aboutButton->setText(tr("About"));
+        m_layout->addWidget(m_aboutButton);
+    }
+
     for (QToolButton* button : {m_minButton, m_maxButton, m_closeButton}) {
         button->setIconSize(QSize(kSystemIconSize, kSystemIconSize));
         button->raise();
@@ -62,6 +112,27 @@ CMainTabBar::CMainTabBar(QWidget* parent)
 
     m_buttons->setExclusive(true);
     connect(m_buttons, &QButtonGroup::idClicked, this, &CMainTabBar::selectedFunction);
+    connect(m_hiddenButton, &QToolButton::clicked, this, &CMainTabBar::onShowHidenTab);
+    connect(m_mapper, &QSignalMapper::mappedInt, this, &CMainTabBar::setCurrentIndex);
+    connect(m_mapper, &QSignalMapper::mappedInt, this, &CMainTabBar::selectedFunction);
+    connect(m_mapper, &QSignalMapper::mappedString, this, &CMainTabBar::onSelectSkin);
+    connect(m_updateButton, &QToolButton::clicked, this, &CMainTabBar::onUpdate);
+    connect(m_skinButton, &QToolButton::clicked, this, &CMainTabBar::onSkin);
+    // Announced on the checker's thread, shown on this one.
+    connect(version, &CAppVersionInfo::appUpdated, m_updateButton, &QToolButton::setVisible,
+            Qt::QueuedConnection);
+}
+
+QToolButton* CMainTabBar::addBarButton(const char* name, const char* picture, QSize size,
+                                       QSize iconSize)
+{
+    auto* button = new QToolButton(this);
+    button->setObjectName(QLatin1String(name));
+    button->setFixedSize(size);
+    button->setIcon(QIcon(skinPath() + QLatin1String(picture)));
+    button->setIconSize(iconSize);
+    m_layout->addWidget(button);
+    return button;
 }
 
 QList<int> CMainTabBar::tabIds() const
@@ -72,10 +143,35 @@ QList<int> CMainTabBar::tabIds() const
     return ids;
 }
 
+QList<int> CMainTabBar::hiddenTabIds() const
+{
+    QList<int> ids;
+    for (const CMainTab* tab : m_hidden)
+        ids.append(tab->info().id);
+    return ids;
+}
+
 int CMainTabBar::currentId() const
 {
     QAbstractButton* checked = m_buttons->checkedButton();
     return checked ? m_buttons->id(checked) : -1;
+}
+
+int CMainTabBar::tabRoom() const
+{
+    return width() - kReserve;
+}
+
+void CMainTabBar::hideLastVisible()
+{
+    CMainTab* last = m_visible.takeLast();
+    last->hide();
+    m_hidden.append(last);
+}
+
+void CMainTabBar::updateHiddenButton()
+{
+    m_hiddenButton->setVisible(!m_hidden.isEmpty());
 }
 
 int CMainTabBar::addTab(const QString& title, const QIcon& icon, bool closable, QWidget* page,
@@ -86,22 +182,40 @@ int CMainTabBar::addTab(const QString& title, const QIcon& icon, bool closable, 
         connect(tab, &CMainTab::dropWidget, this, &CMainTabBar::dropWidget);
         m_buttons->addButton(tab->tabButton(), id);
         id = m_buttons->id(tab->tabButton());
+        if (closable)
+            tab->setToolTip(tr("Drag Out of the window"));
         tab->setInfo({id, title, icon, closable, page});
         tab->show();
         m_tabs.insert(id, tab);
         m_layout->insertWidget(closable ? kClosablePosition : kHomePosition, tab);
+        // While the window is being built the bar has no width yet: every tab counts.
+        if (m_usedWidth < tabRoom() || !isVisible())
+            m_usedWidth += kTabWidth;
+        else if (!m_visible.isEmpty())
+            hideLastVisible();
         // After Home, when there is one.
         m_visible.insert(closable ? qMin(1, int(m_visible.size())) : 0, tab);
         connect(tab, &CMainTab::closed, this, &CMainTabBar::onClosed);
     }
     setCurrentIndex(id);
+    updateHiddenButton();
     return id;
 }
 
 void CMainTabBar::setCurrentIndex(int id)
 {
-    if (CMainTab* tab = m_tabs.value(id))
-        tab->tabButton()->setChecked(true);
+    CMainTab* tab = m_tabs.value(id);
+    if (!tab)
+        return;
+    if (m_hidden.removeOne(tab)) {
+        const bool closable = tab->info().closable;
+        m_layout->insertWidget(closable ? kClosablePosition : kHomePosition, tab);
+        tab->show();
+        m_visible.insert(closable ? qMin(1, int(m_visible.size())) : 0, tab);
+        hideLastVisible();
+        updateHiddenButton();
+    }
+    tab->tabButton()->setChecked(true);
 }
 
 void CMainTabBar::closeTab(int id)
@@ -109,17 +223,28 @@ void CMainTabBar::closeTab(int id)
     CFuncWidgetManager::instance()->closeMonitorPage(id);
     // The tab object stays: a drag that started on it may still be running.
     CMainTab* tab = m_tabs.take(id);
-    if (!tab)
-        return;
-    tab->hide();
-    m_visible.removeOne(tab);
-    if (m_tabs.isEmpty()) {
-        emit tabIsEmpty();
-    } else if (!m_visible.isEmpty()) {
-        const int first = m_visible.first()->info().id;
-        setCurrentIndex(first);
-        emit selectedFunction(first);
+    if (tab) {
+        tab->hide();
+        // A tab that did not fit was not counted and leaves no room behind.
+        if (!m_hidden.removeOne(tab)) {
+            m_visible.removeOne(tab);
+            if (m_hidden.isEmpty()) {
+                m_usedWidth -= kTabWidth;
+            } else {
+                CMainTab* back = m_hidden.takeLast();
+                back->show();
+                m_visible.append(back);
+            }
+        }
+        if (m_tabs.isEmpty()) {
+            emit tabIsEmpty();
+        } else if (!m_visible.isEmpty()) {
+            const int first = m_visible.first()->info().id;
+            setCurrentIndex(first);
+            emit selectedFunction(first);
+        }
     }
+    updateHiddenButton();
 }
 
 void CMainTabBar::onClosed(QToolButton* tabButton)
@@ -149,13 +274,79 @@ void CMainTabBar::onMaxNormal(bool)
     m_maxButton->setChecked(m_maximized);
 }
 
+void CMainTabBar::recordLivePages(bool keepClosed)
+{
+    CFuncWidgetManager* factory = CFuncWidgetManager::instance();
+    CGlobalData* data = CGlobalData::instance();
+    for (int slot = 0; slot < CFuncWidgetManager::kLivePages; ++slot) {
+        const bool open = factory->isMonitorPageOpen(slot);
+        if (!open && keepClosed)
+            continue;
+        data->setPageActive(slot, open);
+        if (!open)
+            continue;
+        QWidget* page = factory->getFuncWidget(slot + CFuncWidgetManager::kFirstLivePage);
+        if (const auto* live = dynamic_cast<const ILivePage*>(page))
+            data->setPageWindowCount(slot, live->windowMode());
+    }
+}
+
 void CMainTabBar::onClose()
 {
+    recordLivePages();
     for (QAbstractButton* button : m_buttons->buttons())
         CFuncWidgetManager::instance()->closeMonitorPage(m_buttons->id(button));
     if (m_window)
         m_window->close();
     close();
+}
+
+void CMainTabBar::onShowHidenTab()
+{
+    QMenu menu;
+    for (const CMainTab* tab : std::as_const(m_hidden)) {
+        QAction* action = menu.addAction(tab->info().icon, tab->info().title);
+        m_mapper->setMapping(action, tab->info().id);
+        connect(action, &QAction::triggered, m_mapper, qOverload<>(&QSignalMapper::map));
+    }
+    const QPoint corner = m_hiddenButton->mapToGlobal(m_hiddenButton->rect().bottomLeft());
+    menu.exec(corner - QPoint(kMenuShift, 0));
+}
+
+void CMainTabBar::onSkin()
+{
+    QMenu menu;
+    const QString current = CAppSettings::theme();
+    const QStringList skins = QDir(CAppHome::path() + QStringLiteral("/skin/"))
+                                  .entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Unsorted);
+    for (const QString& name : skins) {
+        QAction* action = menu.addAction(tr(name.toUtf8().constData()));
+        if (name == current) {
+            action->setCheckable(true);
+            action->setChecked(true);
+        }
+        m_mapper->setMapping(action, name);
+        connect(action, &QAction::triggered, m_mapper, qOverload<>(&QSignalMapper::map));
+    }
+    menu.exec(QCursor::pos());
+}
+
+void CMainTabBar::onSelectSkin(const QString& name)
+{
+    if (name == CAppSettings::theme())
+        return;
+    CAppSettings::setTheme(name);
+    // Escape answers "No": the new skin waits for the next start.
+    const int answer = CMessageBox::question(
+        QApplication::activeWindow(), tr("Prompt"),
+        tr("Do you want to restart this application immediately?"), tr("Yes"), tr("No"));
+    if (answer == 0)
+        QCoreApplication::exit(CAppLifecycle::kRestartCode);
+}
+
+void CMainTabBar::onUpdate()
+{
+    CAppVersionInfo::instance()->runUpdate();
 }
 
 void CMainTabBar::paintEvent(QPaintEvent*)
@@ -167,4 +358,54 @@ void CMainTabBar::paintEvent(QPaintEvent*)
     painter.fillRect(QRect(1, 1, width() - 2, height()), gradient);
     painter.setOpacity(0.6);
     painter.fillRect(QRect(1, height() - 1, width() - 2, 3), Qt::gray);
+}
+
+void CMainTabBar::resizeEvent(QResizeEvent* event)
+{
+    while (m_usedWidth >= tabRoom() && !m_visible.isEmpty()) {
+        hideLastVisible();
+        m_usedWidth -= kTabWidth;
+    }
+    // A tab comes back only when it fits, so the next resize does not hide it again.
+    while (m_usedWidth + kTabWidth < tabRoom() && !m_hidden.isEmpty()) {
+        CMainTab* back = m_hidden.takeLast();
+        back->show();
+        m_visible.append(back);
+        m_usedWidth += kTabWidth;
+    }
+    updateHiddenButton();
+    CTitleBar::resizeEvent(event);
+}
+
+void CMainTabBar::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (event->source() != this)
+        event->accept();
+}
+
+void CMainTabBar::dragMoveEvent(QDragMoveEvent* event)
+{
+    if (event->source() != this)
+        event->accept();
+}
+
+void CMainTabBar::dropEvent(QDropEvent* event)
+{
+    auto* source = qobject_cast<QWidget*>(event->source());
+    if (source == this) {
+        event->ignore();
+        return;
+    }
+    if (source && source->parentWidget() == this) {
+        // One of this bar's own tabs: nothing moves.
+        event->setDropAction(Qt::LinkAction);
+        event->accept();
+        return;
+    }
+    auto* tab = qobject_cast<CMainTab*>(source);
+    if (!tab)
+        return;
+    event->setDropAction(Qt::DropAction(int(Qt::MoveAction) | int(Qt::TargetMoveAction)));
+    emit dropWidget(tab->info(), 1);
+    event->accept();
 }

@@ -1,6 +1,6 @@
-// A main window's title bar and tab bar in one: the logo, one tab per opened page, and the
-// window buttons of the frameless title bar; the tab buttons form one exclusive group whose ids
-// are the page ids.
+// A main window's title bar and tab bar in one: the logo, one tab per opened page, the menu of
+// the tabs that do not fit, the update, skin and about buttons, and the window buttons of the
+// frameless title bar. The tab buttons form one exclusive group whose ids are the page ids.
 #pragma once
 
 #include "ctitlebar.h"
@@ -12,6 +12,7 @@
 class CMainTab;
 class QButtonGroup;
 class QHBoxLayout;
+class QSignalMapper;
 class QToolButton;
 
 class CMainTabBar : public CTitleBar
@@ -26,8 +27,17 @@ public:
     CMainTab* tab(int id) const { return m_tabs.value(id); }
     // The page ids of the shown tabs, left to right.
     QList<int> tabIds() const;
+    // The page ids of the tabs that did not fit, in the order they were hidden.
+    QList<int> hiddenTabIds() const;
     // The page id of the checked tab, -1 when none is checked.
     int currentId() const;
+    // The width the shown tabs are counted at.
+    int usedWidth() const { return m_usedWidth; }
+
+    // Records for each live-view page whether it is open and, when open, its window count, for
+    // the live-window file the shutdown writes. keepClosed leaves what an earlier snapshot
+    // recorded for a page that is not open now.
+    static void recordLivePages(bool keepClosed = false);
 
 signals:
     void dropWidget(sTabInfo info, int mode);
@@ -46,14 +56,36 @@ public slots:
     // Toggles between maximised and normal, whatever the button says.
     void onMaxNormal(bool checked) override;
     void onClose() override;
+    void onShowHidenTab();
+    void onSkin();
+    void onSelectSkin(const QString& name);
+    void onUpdate();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
+    // The room the shown tabs may take.
+    int tabRoom() const;
+    void hideLastVisible();
+    void updateHiddenButton();
+    QToolButton* addBarButton(const char* name, const char* picture, QSize size, QSize iconSize);
+
     QHBoxLayout* m_layout;
     QButtonGroup* m_buttons;
+    QSignalMapper* m_mapper;
+    QToolButton* m_hiddenButton = nullptr;
+    QToolButton* m_updateButton = nullptr;
+    QToolButton* m_skinButton = nullptr;
+    QToolButton* m_aboutButton = nullptr;
     QMap<int, CMainTab*> m_tabs;
     // Left to right: Home first, then the closable tabs, newest first.
     QList<CMainTab*> m_visible;
+    // The last one hidden comes back first.
+    QList<CMainTab*> m_hidden;
+    int m_usedWidth = 0;
 };

@@ -20,6 +20,7 @@
 #include "cwizarddlg.h"
 #include "devsim.h"
 #include "fancymessagebox.h"
+#include "ilivepage.h"
 #include "logfile.h"
 #include "ovkclient.h"
 #include "queuedspy.h"
@@ -487,6 +488,57 @@ TEST_F(LifecycleTest, TheWizardOpensForALocalUserWhoAsksForItOnly)
         CSqlLogManager::resetForTest();
     }
     cloud.stop();
+}
+
+// A live-view page as the live-window file sees it: its grid's window count.
+class LiveTestPage : public QWidget, public ILivePage
+{
+public:
+    LiveTestPage(QWidget* parent, int) : QWidget(parent) {}
+    int windowMode() const override { return 9; }
+};
+
+// However the run ends, the live pages still open are in preview.xml; a page the operator
+// closed is not, and the pages a close button recorded stay when it was the last window.
+TEST_F(LifecycleTest, TheLivePagesAreRecordedHoweverTheRunEnds)
+{
+    enum class End
+    {
+        Quit,        // the tray, a restart or the frame's close: no close button
+        CloseButton, // the tab bar's close button ends the run
+        PageClosed   // the operator closed the page's tab first
+    };
+    const struct
+    {
+        End end;
+        bool recorded;
+    } cases[] = {{End::Quit, true}, {End::CloseButton, true}, {End::PageClosed, false}};
+    const QString user = m_home.filePath("data/users/admin");
+    ASSERT_TRUE(QDir().mkpath(user));
+    QSettings(user + "/config.ini", QSettings::IniFormat).setValue("Monitor/ResumePreview", true);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(int(c.end));
+        QFile::remove(user + "/preview.xml");
+        CGlobalData::instance()->resetForTest();
+        CAppLifecycle life;
+        life.setLoginStep(&adminLogin);
+        ASSERT_EQ(life.startUp(), CAppLifecycle::Start::Running);
+        CFuncWidgetManager::instance()->setPageConstructor(
+            3, &CFuncWidgetManager::constructWithWindows<LiveTestPage>);
+        life.mainWindow()->onSelectedFuction(3);
+        ASSERT_EQ(life.mainWindow()->tabBar()->currentId(), 3);
+        if (c.end == End::CloseButton)
+            life.mainWindow()->tabBar()->onClose();
+        else if (c.end == End::PageClosed)
+            life.mainWindow()->tabBar()->closeTab(3);
+        life.shutDown(0);
+
+        QFile file(user + "/preview.xml");
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QByteArray written = file.readAll();
+        EXPECT_EQ(written.contains("<page PageNo=\"1\" WndCount=\"9\""), c.recorded)
+            << written.constData();
+    }
 }
 
 TEST(ApplicationName, IsTheExecutablesBaseNameWithoutExe)

@@ -2,8 +2,11 @@
 // they were built with.
 #pragma once
 
+#include "capptiming.h"
+#include "cappversioninfo.h"
 #include "cfuncwidgetmanager.h"
 #include "gatewayfixture.h"
+#include "ilivepage.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -20,8 +23,9 @@ public:
     static inline int built = 0;
 };
 
-// A page built as the pages with video windows are: it takes its first window number.
-class WindowTestPage : public QWidget
+// A page built as the pages with video windows are: it takes its first window number, and
+// shows a grid of `windows` as a live-view page does.
+class WindowTestPage : public QWidget, public ILivePage
 {
 public:
     WindowTestPage(QWidget* parent, int firstWindow)
@@ -29,8 +33,10 @@ public:
     {
         ++built;
     }
+    int windowMode() const override { return windows; }
     const bool bornWithParent;
     const int firstWindow;
+    int windows = 4;
     static inline int built = 0;
 };
 
@@ -39,6 +45,8 @@ class PageFactoryFixture : public GatewayFixture
 protected:
     void SetUp() override
     {
+        // The update checker every tab bar starts asks the library nothing during a test.
+        CAppTiming::instance().updateCounterStart = 0;
         GatewayFixture::SetUp();
         PlainTestPage::built = 0;
         WindowTestPage::built = 0;
@@ -47,9 +55,11 @@ protected:
 
     void TearDown() override
     {
+        CAppVersionInfo::stopChecker();
         CFuncWidgetManager::destroyInstance();
         m_factory = nullptr;
         GatewayFixture::TearDown();
+        CAppTiming::instance().updateCounterStart = CAppTiming().updateCounterStart;
     }
 
     // Plugs the stand-ins in: window pages for the live-view pages and playback, plain ones

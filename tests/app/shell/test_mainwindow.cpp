@@ -13,6 +13,7 @@
 #include "skin.h"
 
 #include <QLabel>
+#include <QMouseEvent>
 #include <QStackedLayout>
 #include <QStandardItemModel>
 #include <QToolButton>
@@ -317,6 +318,46 @@ TEST_F(MainWindowTest, ATabDraggedOutOpensASecondWindowAndDroppedBackReturns)
     EXPECT_EQ(main->pageStack()->currentWidget(), page);
     EXPECT_EQ(tabs(second), QList<int>{0});
     EXPECT_EQ(second->pageStack()->currentWidget(), second->homeWidget());
+}
+
+TEST_F(MainWindowTest, TheCurrentTabDraggedOutOpensASecondWindowAtTheCursor)
+{
+    {
+        QSettings settings(m_home.filePath("config.ini"), QSettings::IniFormat);
+        settings.setValue("GUI/width", 900);
+        settings.setValue("GUI/height", 640);
+        settings.setValue("GUI/minimizewidth", 800);
+        settings.setValue("GUI/minimizeheight", 600);
+    }
+    CAppSettings::resetForTest();
+    CAppSettings::load();
+    loginAdmin();
+    CULPMainWidget* main = window();
+    main->show();
+    main->onSelectedFuction(6);
+    QWidget* page = m_factory->getFuncWidget(6);
+    QCursor::setPos(150, 90);
+
+    // Pressed on the tab and moved: off screen the drag ends at once, dropped on nothing.
+    QToolButton* tab = main->tabBar()->tab(6)->tabButton();
+    QTest::mousePress(tab, Qt::LeftButton, {}, QPoint(20, 20));
+    const QPoint to(20 + QApplication::startDragDistance(), 20);
+    QMouseEvent move(QEvent::MouseMove, to, tab->mapToGlobal(to), Qt::NoButton, Qt::LeftButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(tab, &move);
+
+    ASSERT_EQ(main->furtherWindows().size(), 1);
+    CULPMainWidget* second = main->furtherWindows().first();
+    EXPECT_TRUE(second->isVisible());
+    EXPECT_EQ(second->geometry(), QRect(150, 90, 900, 640));
+    EXPECT_EQ(tabs(second), QList<int>({0, 6}));
+    EXPECT_EQ(second->tabBar()->tab(0)->tabButton()->text(), "Home");
+    EXPECT_EQ(second->tabBar()->currentId(), 6);
+    EXPECT_EQ(second->pageStack()->currentWidget(), page);
+    EXPECT_EQ(tabs(main), QList<int>{0});
+    EXPECT_EQ(main->pageStack()->indexOf(page), -1);
+    EXPECT_EQ(main->tabBar()->currentId(), 0);
+    EXPECT_EQ(main->pageStack()->currentWidget(), main->homeWidget());
 }
 
 TEST_F(MainWindowTest, AnUnknownDropIsIgnored)

@@ -1,7 +1,7 @@
 // What the modal message box answers for each button, Escape and closing, how it shows its
 // buttons, and that it lays no veil where no compositor would make it translucent.
-#include "cmessagebox.h"
 #include "compositor.h"
+#include "messageboxanswer.h"
 
 #include <QApplication>
 #include <QDialogButtonBox>
@@ -17,53 +17,12 @@
 
 namespace {
 
-QLabel* textLabel(CMessageBox* box)
-{
-    return box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
-}
-
-QWidget* panel(CMessageBox* box)
-{
-    return textLabel(box)->window();
-}
-
-QList<QAbstractButton*> buttons(CMessageBox* box)
-{
-    return box->findChild<QDialogButtonBox*>(QStringLiteral("msgbox_buttonbox"))->buttons();
-}
-
 QStringList buttonTexts(CMessageBox* box)
 {
     QStringList texts;
     for (QAbstractButton* button : buttons(box))
         texts << button->text();
     return texts;
-}
-
-// The box that is up, once its panel shows.
-CMessageBox* openBox()
-{
-    for (QWidget* widget : QApplication::topLevelWidgets()) {
-        auto* box = qobject_cast<CMessageBox*>(widget);
-        if (box && textLabel(box) && panel(box)->isVisible())
-            return box;
-    }
-    return nullptr;
-}
-
-// Opens a box with `open` and lets `act` answer it once it shows; returns the box's result.
-int answer(const std::function<int()>& open, const std::function<void(CMessageBox*)>& act)
-{
-    QTimer poll;
-    poll.setInterval(5);
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        if (CMessageBox* box = openBox()) {
-            poll.stop();
-            act(box);
-        }
-    });
-    poll.start();
-    return open();
 }
 
 enum class Act
