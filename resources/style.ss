@@ -86,13 +86,20 @@ CWindow {
     border-radius: 2px;
 }
 
+/* A light veil keeps the light pictures readable on the title gradient of every skin */
 #SysMin:hover, #SysMax:hover, #BtnAbout:hover, #BtnHidenTabs:hover, #BtnSkin:hover,
 #BtnUpdate:hover {
-    background-color: #SkinButtonHover;
+    background-color: rgba(255, 255, 255, 50);
 }
 
 #MainTab {
     background: transparent;
+}
+
+/* The about button is text on the title gradient */
+#BtnAbout {
+    color: #TitleTextColor;
+    padding: 2px 6px;
 }
 
 #MainTop {
@@ -355,6 +362,27 @@ QComboBox::down-arrow {
 
 #CaptureDlg #groupBoxPic > QWidget {
     background-color: #SkinVideoBack;
+}
+
+/* Menus (the tab bar's, the tray's) in the skin's colours */
+QMenu {
+    background-color: #SkinInputBack;
+    color: #StaticText;
+    border: 1px solid #Border;
+    padding: 2px 0px;
+}
+
+QMenu::item {
+    padding: 4px 20px 4px 24px;
+}
+
+QMenu::icon, QMenu::indicator {
+    margin-left: 6px;
+}
+
+QMenu::item:selected {
+    background-color: #SkinSelectionBack;
+    color: #SkinSelectionText;
 }
 
 /* Video windows and the PTZ and colour panels */
