@@ -1,5 +1,6 @@
 #include "cmaintabbar.h"
 
+#include "caboutdialog.h"
 #include "capphome.h"
 #include "capplifecycle.h"
 #include "cappsettings.h"
@@ -103,6 +104,7 @@ CMainTabBar::CMainTabBar(QWidget* parent)
         m_aboutButton->setObjectName(QStringLiteral("BtnAbout"));
         m_aboutButton->setText(tr("About"));
         m_layout->addWidget(m_aboutButton);
+        connect(m_aboutButton, &QToolButton::clicked, this, &CMainTabBar::onAbout);
     }
 
     for (QToolButton* button : {m_minButton, m_maxButton, m_closeButton}) {
@@ -347,6 +349,12 @@ void CMainTabBar::onSelectSkin(const QString& name)
 void CMainTabBar::onUpdate()
 {
     CAppVersionInfo::instance()->runUpdate();
+}
+
+void CMainTabBar::onAbout()
+{
+    CAboutDialog dialog;
+    dialog.exec();
 }
 
 void CMainTabBar::paintEvent(QPaintEvent*)

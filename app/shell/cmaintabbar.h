@@ -60,6 +60,7 @@ public slots:
     void onSkin();
     void onSelectSkin(const QString& name);
     void onUpdate();
+    void onAbout();
 
 protected:
     void paintEvent(QPaintEvent* event) override;

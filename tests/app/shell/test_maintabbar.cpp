@@ -1,6 +1,7 @@
 // The main tab bar: where tabs stand, which one is selected, what closing one does, the tabs
 // that do not fit and their menu, the skin menu and the restart it offers, and the window
 // buttons it answers as the main window's title bar.
+#include "caboutdialog.h"
 #include "cloudservice.h"
 #include "cmaintab.h"
 #include "cmaintabbar.h"
@@ -613,13 +614,29 @@ TEST_F(TabBarUpdateTest, AnOfferedUpdateShowsTheButtonWhoseClickStartsTheUpdater
     EXPECT_TRUE(QTest::qWaitFor([&] { return !update->isVisible(); }, 20000));
 }
 
-TEST_F(TabBarUpdateTest, TheAboutButtonIsThereWhenVersionTxtWas)
+TEST_F(TabBarUpdateTest, TheAboutButtonIsThereWhenVersionTxtWasAndRunsTheAboutBox)
 {
     m_window->show();
     auto* about = m_bar->findChild<QToolButton*>("BtnAbout");
     ASSERT_NE(about, nullptr);
     EXPECT_EQ(about->text(), "About");
     EXPECT_TRUE(about->isVisible());
+
+    QDialog* shown = nullptr;
+    bool modal = false;
+    QWidget* parent = m_bar;
+    Steps steps({{[] { return QApplication::activeModalWidget(); },
+                  [&](QWidget* box) {
+                      shown = qobject_cast<CAboutDialog*>(box);
+                      modal = box->isModal();
+                      parent = box->parentWidget();
+                      box->close();
+                  }}});
+    about->click();
+    ASSERT_TRUE(steps.done());
+    EXPECT_NE(shown, nullptr);
+    EXPECT_TRUE(modal);
+    EXPECT_EQ(parent, nullptr);
 }
 
 } // namespace
