@@ -9,7 +9,7 @@
 #include "csearchdevicethread.h"
 #include "culpmainwidget.h"
 #include "logfile.h"
-#include "pagefixture.h"
+#include "mainwindowfixture.h"
 #include "skin.h"
 
 #include <QLabel>
@@ -31,68 +31,6 @@ public:
 
 signals:
     void emitGotoFunctionWidget(int id);
-};
-
-class MainWindowTest : public PageFactoryFixture
-{
-protected:
-    void SetUp() override
-    {
-        // Every window searches the LAN once: briefly, and only here.
-        CAppTiming::instance().lanSearchMs = kSearchMs;
-        PageFactoryFixture::SetUp();
-        loadSkin();
-        plugTestPages();
-    }
-
-    void TearDown() override
-    {
-        m_window.reset();
-        CFuncWidgetManager::destroyInstance();
-        // The models go after the library, as at the program's end.
-        CSqlLogManager::resetForTest();
-        CGlobalLogic::destroyInstance();
-        CModelManager::destroyInstance();
-        PageFactoryFixture::TearDown();
-        CAppTiming::instance().lanSearchMs = CAppTiming().lanSearchMs;
-    }
-
-    void configure(QSettings& settings) override
-    {
-        for (const char* layer : {"Native", "Dahua", "Discovery"}) {
-            settings.setValue(QString("Search/%1Address").arg(layer), "127.0.0.1");
-            settings.setValue(QString("Search/%1Port").arg(layer), m_searchPort);
-        }
-    }
-
-    static constexpr int kSearchMs = 200;
-    // Nobody answers there unless a test starts an emulator first.
-    int m_searchPort = 9;
-
-    CULPMainWidget* window()
-    {
-        if (!m_window)
-            m_window = std::make_unique<CULPMainWidget>();
-        return m_window.get();
-    }
-
-    static QList<int> tabs(CULPMainWidget* window) { return window->tabBar()->tabIds(); }
-
-    static QStringList homeButtons(CULPMainWidget* window)
-    {
-        QStringList texts;
-        for (const QToolButton* button :
-             window->homeWidget()->findChildren<QToolButton*>("PannelButton"))
-            texts << button->text();
-        return texts;
-    }
-
-    static sTabInfo record(CULPMainWidget* window, int id)
-    {
-        return window->tabBar()->tab(id)->info();
-    }
-
-    std::unique_ptr<CULPMainWidget> m_window;
 };
 
 TEST_F(MainWindowTest, AfterLoginOnlyHomeIsOpenAndShown)
@@ -322,15 +260,7 @@ TEST_F(MainWindowTest, ATabDraggedOutOpensASecondWindowAndDroppedBackReturns)
 
 TEST_F(MainWindowTest, TheCurrentTabDraggedOutOpensASecondWindowAtTheCursor)
 {
-    {
-        QSettings settings(m_home.filePath("config.ini"), QSettings::IniFormat);
-        settings.setValue("GUI/width", 900);
-        settings.setValue("GUI/height", 640);
-        settings.setValue("GUI/minimizewidth", 800);
-        settings.setValue("GUI/minimizeheight", 600);
-    }
-    CAppSettings::resetForTest();
-    CAppSettings::load();
+    setWindowSizes({900, 640}, {800, 600});
     loginAdmin();
     CULPMainWidget* main = window();
     main->show();

@@ -1,12 +1,7 @@
 // Tab dragging on a private X server with the pointer driven through XTest, as an operator's
 // mouse would: a tab dropped on the desktop opens a second window, dropped on that window's
 // tab bar it moves the page back, dropped on its own bar it changes nothing.
-#include "cmaintab.h"
-#include "cmaintabbar.h"
-#include "cmodelmanager.h"
-#include "culpmainwidget.h"
-#include "pagefixture.h"
-#include "skin.h"
+#include "mainwindowfixture.h"
 #include "xdisplay.h"
 
 #include <QDrag>
@@ -85,50 +80,22 @@ bool dragTab(CMainTab* tab, QPoint to)
                            30000);
 }
 
-class TabDragX11Test : public PageFactoryFixture
+class TabDragX11Test : public MainWindowTest
 {
 protected:
     void SetUp() override
     {
         if (!testDisplay().display())
             GTEST_SKIP() << "no X server";
-        CAppTiming::instance().lanSearchMs = 200;
-        PageFactoryFixture::SetUp();
-        loadSkin();
-        plugTestPages();
-        QSettings settings(m_home.filePath("config.ini"), QSettings::IniFormat);
-        settings.setValue("GUI/width", 1000);
-        settings.setValue("GUI/height", 300);
-        settings.setValue("GUI/minimizewidth", 900);
-        settings.setValue("GUI/minimizeheight", 250);
-        CAppSettings::resetForTest();
-        CAppSettings::load();
+        MainWindowTest::SetUp();
+        setWindowSizes({1000, 300}, {900, 250});
     }
 
     void TearDown() override
     {
-        if (!testDisplay().display())
-            return;
-        m_window.reset();
-        CFuncWidgetManager::destroyInstance();
-        CSqlLogManager::resetForTest();
-        CGlobalLogic::destroyInstance();
-        CModelManager::destroyInstance();
-        PageFactoryFixture::TearDown();
-        CAppTiming::instance().lanSearchMs = CAppTiming().lanSearchMs;
+        if (testDisplay().display())
+            MainWindowTest::TearDown();
     }
-
-    void configure(QSettings& settings) override
-    {
-        for (const char* layer : {"Native", "Dahua", "Discovery"}) {
-            settings.setValue(QString("Search/%1Address").arg(layer), "127.0.0.1");
-            settings.setValue(QString("Search/%1Port").arg(layer), 9);
-        }
-    }
-
-    static QList<int> tabs(CULPMainWidget* window) { return window->tabBar()->tabIds(); }
-
-    std::unique_ptr<CULPMainWidget> m_window;
 };
 
 TEST_F(TabDragX11Test, ATabMovesBetweenWindowsAndStaysWhenDroppedOnItsOwnBar)
