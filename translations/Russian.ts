@@ -843,4 +843,187 @@ Click Cancel to exit.</source>
         <translation>Плановое обслуживание</translation>
     </message>
 </context>
+<context>
+    <name>CAddGroupDlg</name>
+    <message>
+        <source>Add Group</source>
+        <translation>Добавить группу</translation>
+    </message>
+    <message>
+        <source>Name:</source>
+        <translation>Имя:</translation>
+    </message>
+    <message>
+        <source>Input group name please</source>
+        <translation>Введите имя группы</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Сохранить</translation>
+    </message>
+    <message>
+        <source>Save and Continue</source>
+        <translation>Сохранить и продолжить</translation>
+    </message>
+    <message>
+        <source>Input group name!</source>
+        <translation>Введите имя группы!</translation>
+    </message>
+    <message>
+        <source>Added Success!</source>
+        <translation>Успешно добавлено!</translation>
+    </message>
+</context>
+<context>
+    <name>CModifyIPWidget</name>
+    <message>
+        <source>IP</source>
+        <translation>IP-адрес</translation>
+    </message>
+    <message>
+        <source>Port</source>
+        <translation>Порт</translation>
+    </message>
+    <message>
+        <source>Submask</source>
+        <translation>Маска</translation>
+    </message>
+    <message>
+        <source>Gateway</source>
+        <translation>Шлюз</translation>
+    </message>
+    <message>
+        <source>UserName</source>
+        <translation>Пользователь</translation>
+    </message>
+    <message>
+        <source>Password</source>
+        <translation>Пароль</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>ОК</translation>
+    </message>
+    <message>
+        <source>Success!</source>
+        <translation>Успешно!</translation>
+    </message>
+</context>
+<context>
+    <name>CEditDeviceDlg</name>
+    <message>
+        <source>Device Name:</source>
+        <translation>Имя устройства:</translation>
+    </message>
+    <message>
+        <source>Group:</source>
+        <translation>Группа:</translation>
+    </message>
+    <message>
+        <source>Login Type:</source>
+        <translation>Способ входа:</translation>
+    </message>
+    <message>
+        <source>IP/Domain:</source>
+        <translation>IP/домен:</translation>
+    </message>
+    <message>
+        <source>Port:</source>
+        <translation>Порт:</translation>
+    </message>
+    <message>
+        <source>Cloud ID(Serial NO):</source>
+        <translation>Облачный ID (серийный №):</translation>
+    </message>
+    <message>
+        <source>UserName:</source>
+        <translation>Пользователь:</translation>
+    </message>
+    <message>
+        <source>Password:</source>
+        <translation>Пароль:</translation>
+    </message>
+    <message>
+        <source>Vendor:</source>
+        <translation>Производитель:</translation>
+    </message>
+    <message>
+        <source>Save And Continue</source>
+        <translation>Сохранить и продолжить</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>ОК</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Отмена</translation>
+    </message>
+</context>
+<context>
+    <name>CDeviceEditDlg</name>
+    <message>
+        <source>IP/Domain</source>
+        <translation>IP/домен</translation>
+    </message>
+    <message>
+        <source>CloudID</source>
+        <translation>Облачный ID</translation>
+    </message>
+    <message>
+        <source>HK</source>
+        <translation>HK</translation>
+    </message>
+    <message>
+        <source>DH</source>
+        <translation>DH</translation>
+    </message>
+    <message>
+        <source>Onvif</source>
+        <translation>Onvif</translation>
+    </message>
+    <message>
+        <source>JC</source>
+        <translation>JC</translation>
+    </message>
+    <message>
+        <source>iCatch</source>
+        <translation>iCatch</translation>
+    </message>
+    <message>
+        <source>Add Device</source>
+        <translation>Добавить устройство</translation>
+    </message>
+    <message>
+        <source>Edit Device</source>
+        <translation>Изменить устройство</translation>
+    </message>
+    <message>
+        <source>Read Device Info Error!</source>
+        <translation>Ошибка чтения сведений об устройстве!</translation>
+    </message>
+    <message>
+        <source>Wrong serial format!</source>
+        <translation>Неверный формат серийного номера!</translation>
+    </message>
+    <message>
+        <source>Input IP or Domain!</source>
+        <translation>Введите IP или домен!</translation>
+    </message>
+    <message>
+        <source>User name is Empty!</source>
+        <translation>Имя пользователя не задано!</translation>
+    </message>
+    <message>
+        <source>Device is exist!</source>
+        <translation>Устройство уже существует!</translation>
+    </message>
+</context>
+<context>
+    <name>CDeviceRecords</name>
+    <message>
+        <source>Default Group</source>
+        <translation>Группа по умолчанию</translation>
+    </message>
+</context>
 </TS>

@@ -843,4 +843,187 @@ Click Cancel to exit.</source>
         <translation>日常維護</translation>
     </message>
 </context>
+<context>
+    <name>CAddGroupDlg</name>
+    <message>
+        <source>Add Group</source>
+        <translation>添加分組</translation>
+    </message>
+    <message>
+        <source>Name:</source>
+        <translation>名稱:</translation>
+    </message>
+    <message>
+        <source>Input group name please</source>
+        <translation>請輸入分組名稱</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>保存</translation>
+    </message>
+    <message>
+        <source>Save and Continue</source>
+        <translation>保存並繼續</translation>
+    </message>
+    <message>
+        <source>Input group name!</source>
+        <translation>請輸入分組名稱!</translation>
+    </message>
+    <message>
+        <source>Added Success!</source>
+        <translation>添加成功!</translation>
+    </message>
+</context>
+<context>
+    <name>CModifyIPWidget</name>
+    <message>
+        <source>IP</source>
+        <translation>IP地址</translation>
+    </message>
+    <message>
+        <source>Port</source>
+        <translation>端口</translation>
+    </message>
+    <message>
+        <source>Submask</source>
+        <translation>子網掩碼</translation>
+    </message>
+    <message>
+        <source>Gateway</source>
+        <translation>網關</translation>
+    </message>
+    <message>
+        <source>UserName</source>
+        <translation>用戶名</translation>
+    </message>
+    <message>
+        <source>Password</source>
+        <translation>密碼</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>確定</translation>
+    </message>
+    <message>
+        <source>Success!</source>
+        <translation>成功!</translation>
+    </message>
+</context>
+<context>
+    <name>CEditDeviceDlg</name>
+    <message>
+        <source>Device Name:</source>
+        <translation>設備名稱:</translation>
+    </message>
+    <message>
+        <source>Group:</source>
+        <translation>分組:</translation>
+    </message>
+    <message>
+        <source>Login Type:</source>
+        <translation>登錄方式:</translation>
+    </message>
+    <message>
+        <source>IP/Domain:</source>
+        <translation>IP/域名:</translation>
+    </message>
+    <message>
+        <source>Port:</source>
+        <translation>端口:</translation>
+    </message>
+    <message>
+        <source>Cloud ID(Serial NO):</source>
+        <translation>雲ID(序列號):</translation>
+    </message>
+    <message>
+        <source>UserName:</source>
+        <translation>用戶名:</translation>
+    </message>
+    <message>
+        <source>Password:</source>
+        <translation>密碼:</translation>
+    </message>
+    <message>
+        <source>Vendor:</source>
+        <translation>廠商:</translation>
+    </message>
+    <message>
+        <source>Save And Continue</source>
+        <translation>保存並繼續</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>確定</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+</context>
+<context>
+    <name>CDeviceEditDlg</name>
+    <message>
+        <source>IP/Domain</source>
+        <translation>IP/域名</translation>
+    </message>
+    <message>
+        <source>CloudID</source>
+        <translation>雲ID</translation>
+    </message>
+    <message>
+        <source>HK</source>
+        <translation>HK</translation>
+    </message>
+    <message>
+        <source>DH</source>
+        <translation>DH</translation>
+    </message>
+    <message>
+        <source>Onvif</source>
+        <translation>Onvif</translation>
+    </message>
+    <message>
+        <source>JC</source>
+        <translation>JC</translation>
+    </message>
+    <message>
+        <source>iCatch</source>
+        <translation>iCatch</translation>
+    </message>
+    <message>
+        <source>Add Device</source>
+        <translation>添加設備</translation>
+    </message>
+    <message>
+        <source>Edit Device</source>
+        <translation>編輯設備</translation>
+    </message>
+    <message>
+        <source>Read Device Info Error!</source>
+        <translation>讀取設備信息錯誤!</translation>
+    </message>
+    <message>
+        <source>Wrong serial format!</source>
+        <translation>序列號格式錯誤!</translation>
+    </message>
+    <message>
+        <source>Input IP or Domain!</source>
+        <translation>請輸入IP或域名!</translation>
+    </message>
+    <message>
+        <source>User name is Empty!</source>
+        <translation>用戶名為空!</translation>
+    </message>
+    <message>
+        <source>Device is exist!</source>
+        <translation>設備已存在!</translation>
+    </message>
+</context>
+<context>
+    <name>CDeviceRecords</name>
+    <message>
+        <source>Default Group</source>
+        <translation>默認分組</translation>
+    </message>
+</context>
 </TS>

@@ -1,0 +1,30 @@
+// What the device pages share about the library's records: texts written into their fixed
+// fields, and the group choice filled from the library's group list.
+#pragma once
+
+#include <QCoreApplication>
+#include <QString>
+#include <cstddef>
+
+class QComboBox;
+
+class CDeviceRecords
+{
+    Q_DECLARE_TR_FUNCTIONS(CDeviceRecords)
+
+public:
+    // Most groups a choice offers.
+    static constexpr int kMaxGroups = 128;
+
+    // Writes text as local 8-bit text into a NUL-terminated field of `size` bytes, cut before
+    // the first character that would not fit whole.
+    static void putText(char* field, size_t size, const QString& text);
+    template <size_t N> static void putText(char (&field)[N], const QString& text)
+    {
+        putText(field, N, text);
+    }
+
+    // Replaces the combo's items by the library's groups in its order: the name as text (the
+    // default group's translated), the group id as data.
+    static void fillGroups(QComboBox* combo);
+};

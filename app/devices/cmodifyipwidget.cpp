@@ -1,0 +1,65 @@
+#include "cmodifyipwidget.h"
+
+#include "cappsettings.h"
+#include "cgloballogic.h"
+#include "cinputvalidators.h"
+#include "fancymessagebox.h"
+#include "ui_cmodifyipwidget.h"
+
+CModifyIPWidget::CModifyIPWidget(QWidget* parent)
+    : QWidget(parent), m_ui(std::make_unique<Ui::CModifyIPWidget>())
+{
+    m_ui->setupUi(this);
+    for (QLineEdit* field : {m_ui->lineEditIP, m_ui->lineEditSubMask, m_ui->lineEditGateway})
+        CIPv4Field::setUp(field);
+    m_ui->lineEditUserName->setText(CAppSettings::defaultUser());
+    connect(m_ui->toolButtonOK, &QToolButton::clicked, this, &CModifyIPWidget::onSave);
+}
+
+CModifyIPWidget::~CModifyIPWidget() = default;
+
+void CModifyIPWidget::setAddress(const QString& address)
+{
+    m_ui->lineEditIP->setText(address);
+}
+
+void CModifyIPWidget::setPort(int port)
+{
+    m_ui->lineEditPort->setText(QString::number(port));
+}
+
+void CModifyIPWidget::setSubMask(const QString& mask)
+{
+    m_ui->lineEditSubMask->setText(mask);
+}
+
+void CModifyIPWidget::setGateway(const QString& gateway)
+{
+    m_ui->lineEditGateway->setText(gateway);
+}
+
+// A port outside 1 to 65535 would reach the device as a number it cannot listen on; it is
+// refused here, before anything is sent.
+void CModifyIPWidget::onSave()
+{
+    bool isNumber = false;
+    const int port = m_ui->lineEditPort->text().toInt(&isNumber);
+    if (!isNumber || port < 1 || port > 65535) {
+        FancyMessageBox::showMessage(CGlobalLogic::errorText(-1));
+        return;
+    }
+    const QString address = m_ui->lineEditIP->text();
+    const QString mask = m_ui->lineEditSubMask->text();
+    const QString gateway = m_ui->lineEditGateway->text();
+    const int result = CGlobalLogic::instance()->modifyIPWithoutLogin(
+        m_deviceKey.toLocal8Bit().constData(), address.toLocal8Bit().constData(), port,
+        mask.toLocal8Bit().constData(), gateway.toLocal8Bit().constData(),
+        m_ui->lineEditUserName->text().toLocal8Bit().constData(),
+        m_ui->lineEditPassword->text().toLocal8Bit().constData());
+    if (result <= 0) {
+        FancyMessageBox::showMessage(CGlobalLogic::errorText(result));
+        return;
+    }
+    FancyMessageBox::showMessage(tr("Success!"));
+    emit ipSaved(m_row, address, port, mask, gateway);
+}

@@ -1,0 +1,277 @@
+// The device edit dialog over the real library: adding by address and by a searched device's
+// cloud ID, the checks before a save, editing a listed device, and the frameless window.
+#include "cdeviceeditdlg.h"
+#include "devicesfixture.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QToolButton>
+
+namespace {
+
+constexpr const char* kSerial = "0123456789AB";
+
+class DeviceEditDlg : public DevicesFixture
+{
+protected:
+    std::vector<DevSimDevice> devices() override
+    {
+        return {lanDevice(DevSimDevice::kNative, kSerial, "00:11:22:33:44:61", freePort()),
+                lanDevice(DevSimDevice::kNative, "SNB", "00:11:22:33:44:62", freePort())};
+    }
+
+    void SetUp() override
+    {
+        DevicesFixture::SetUp();
+        if (HasFatalFailure())
+            return;
+        logIn();
+        m_dialog = std::make_unique<CDeviceEditDlg>();
+    }
+
+    void TearDown() override
+    {
+        m_dialog.reset();
+        DevicesFixture::TearDown();
+    }
+
+    template <class T = QLineEdit> T* child(const char* name) const
+    {
+        return m_dialog->findChild<T*>(name);
+    }
+
+    void setLoginType(int data)
+    {
+        auto* type = child<QComboBox>("LoginType");
+        type->setCurrentIndex(type->findData(data));
+    }
+
+    // The buttons carry the skin's name, not the form's: found by their texts.
+    QToolButton* button(const QString& text) const
+    {
+        for (QToolButton* b : m_dialog->findChildren<QToolButton*>())
+            if (b->text() == text)
+                return b;
+        return nullptr;
+    }
+
+    QStringList click(const char* text)
+    {
+        return tipsOf([&] { QTest::mouseClick(button(text), Qt::LeftButton); });
+    }
+
+    // Adds the first emulated device by address through the library; its id.
+    int addByAddress(const char* name)
+    {
+        return m_gateway->addDevice(0, false, "127.0.0.1", m_sim->devicePort(1), QString(), "admin",
+                                    "", name, OVK_VENDOR_NATIVE);
+    }
+
+    std::unique_ptr<CDeviceEditDlg> m_dialog;
+};
+
+TEST_F(DeviceEditDlg, TheChecksRunInOrderAndSaveNothing)
+{
+    struct Case
+    {
+        const char* name;
+        int loginType;
+        const char* cloudId;
+        const char* address;
+        const char* user;
+        const char* tip;
+    };
+    const Case cases[] = {
+        {"serial of 3", 2, "ABC", "", "", "Wrong serial format!"},
+        {"serial of 11", 2, "0123456789A", "", "admin", "Wrong serial format!"},
+        {"serial of 13", 2, "0123456789ABC", "", "admin", "Wrong serial format!"},
+        {"no address", 0, "", "", "", "Input IP or Domain!"},
+        {"no user by address", 0, "", "127.0.0.1", "", "User name is Empty!"},
+        {"no user by serial", 2, "0123456789", "", "", "User name is Empty!"},
+    };
+    m_dialog->setDeviceId(-1);
+    m_dialog->show();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        setLoginType(c.loginType);
+        child("CloudID")->setText(c.cloudId);
+        child("IPorDomain")->setText(c.address);
+        child("UserName")->setText(c.user);
+        EXPECT_EQ(click("OK"), QStringList{c.tip});
+        EXPECT_TRUE(m_dialog->isVisible());
+    }
+    OVK_DeviceInfo first;
+    EXPECT_EQ(m_gateway->getFirstDevice(&first), 0);
+}
+
+TEST_F(DeviceEditDlg, AddsByAddressAndTheDeviceLogsIn)
+{
+    m_dialog->setDeviceId(-1);
+    m_dialog->show();
+    EXPECT_EQ(m_dialog->windowTitle(), "Add Device");
+    QTest::keyClicks(child("IPorDomain"), "127.0.0.1");
+    // The name follows the address while it is empty.
+    EXPECT_EQ(child("DeviceName")->text(), "127.0.0.1");
+    child("Port")->setText(QString::number(m_sim->devicePort(0)));
+    child("Password")->clear();
+    QueuedSpy added(m_gateway, &CGlobalLogic::deviceAdded);
+    EXPECT_EQ(click("OK"), QStringList());
+    EXPECT_FALSE(m_dialog->isVisible());
+    ASSERT_TRUE(added.waitFor(1));
+    OVK_DeviceInfo stored;
+    ASSERT_EQ(m_gateway->getFirstDevice(&stored), 1);
+    EXPECT_STREQ(stored.Name, "127.0.0.1");
+    EXPECT_EQ(stored.Port, m_sim->devicePort(0));
+    EXPECT_EQ(stored.LoginType, 0);
+    EXPECT_TRUE(waitFor([&] { return m_sim->state(0).sessions > 0; }));
+}
+
+TEST_F(DeviceEditDlg, AddsASearchedDeviceByItsCloudIdAndContinues)
+{
+    m_gateway->searchDevice(1500, 1);
+    m_dialog->setDeviceId(-1);
+    m_dialog->show();
+    setLoginType(2);
+    EXPECT_TRUE(child("CloudID")->isVisible());
+    EXPECT_FALSE(child("IPorDomain")->isVisible());
+    QTest::keyClicks(child("CloudID"), kSerial);
+    EXPECT_EQ(child("DeviceName")->text(), kSerial);
+    child("DeviceName")->setText("gate");
+    child("Password")->clear();
+    EXPECT_EQ(click("Save And Continue"), QStringList());
+    // Still open, ready for the next device.
+    EXPECT_TRUE(m_dialog->isVisible());
+    EXPECT_EQ(child("DeviceName")->text(), "");
+    EXPECT_EQ(child("CloudID")->text(), "");
+    EXPECT_EQ(child("Port")->text(), "34567");
+    EXPECT_EQ(child("UserName")->text(), "admin");
+    EXPECT_EQ(child<QComboBox>("LoginType")->currentData().toInt(), 0);
+
+    OVK_DeviceInfo stored;
+    ASSERT_EQ(m_gateway->getFirstDevice(&stored), 1);
+    EXPECT_STREQ(stored.Name, "gate");
+    EXPECT_STREQ(stored.CloudID, kSerial);
+    // The searched device's address and port, with the automatic login.
+    EXPECT_STREQ(stored.Address, "127.0.0.1");
+    EXPECT_EQ(stored.Port, m_sim->devicePort(0));
+    EXPECT_EQ(stored.LoginType, -1);
+    EXPECT_TRUE(waitFor([&] { return m_sim->state(0).sessions > 0; }));
+}
+
+TEST_F(DeviceEditDlg, ATakenNameIsExist)
+{
+    ASSERT_GT(addByAddress("front"), 0);
+    m_dialog->show();
+    child("IPorDomain")->setText("127.0.0.9");
+    child("DeviceName")->setText("front");
+    EXPECT_EQ(click("OK"), QStringList{"Device is exist!"});
+    EXPECT_TRUE(m_dialog->isVisible());
+}
+
+TEST_F(DeviceEditDlg, EditingKeepsTheAutomaticLoginTypeAndCutsLongNames)
+{
+    m_gateway->searchDevice(1500, 1);
+    const int id = m_gateway->addDevice(0, true, QString(), 0, QString(kSerial) + "_000000000000",
+                                        "admin", "", "gate", OVK_VENDOR_NATIVE);
+    ASSERT_GT(id, 0);
+    ASSERT_EQ(device(id).LoginType, -1);
+    m_dialog->setDeviceId(id);
+    m_dialog->show();
+    EXPECT_EQ(m_dialog->windowTitle(), "Edit Device");
+    EXPECT_FALSE(button("Save And Continue")->isVisible());
+    EXPECT_FALSE(child<QComboBox>("comboBoxVendor")->isEnabled());
+    EXPECT_EQ(child<QComboBox>("LoginType")->currentData().toInt(), 2);
+    EXPECT_EQ(child("CloudID")->text(), kSerial);
+    // 31 characters of three bytes each: only 21 fit the 64-byte field with its NUL.
+    child("DeviceName")->setText(QString(31, QChar(0x8bbe)));
+    EXPECT_EQ(click("OK"), QStringList());
+    EXPECT_FALSE(m_dialog->isVisible());
+    const OVK_DeviceInfo stored = device(id);
+    EXPECT_EQ(QString::fromUtf8(stored.Name), QString(21, QChar(0x8bbe)));
+    EXPECT_EQ(stored.LoginType, -1);
+    EXPECT_STREQ(stored.CloudID, kSerial);
+}
+
+TEST_F(DeviceEditDlg, TheFormFollowsTheDeviceItIsOpenedFor)
+{
+    const int first = addByAddress("front");
+    const int second = m_gateway->addDevice(0, false, "127.0.0.2", 4321, QString(), "guest", "pw",
+                                            "back", OVK_VENDOR_DAHUA);
+    ASSERT_GT(first, 0);
+    ASSERT_GT(second, 0);
+    m_dialog->setDeviceId(first);
+    m_dialog->show();
+    EXPECT_EQ(child("DeviceName")->text(), "front");
+    EXPECT_TRUE(child<QComboBox>("LoginType")->isEnabled());
+    // Opened again for another device while it shows.
+    m_dialog->setDeviceId(second);
+    EXPECT_EQ(child("DeviceName")->text(), "back");
+    EXPECT_EQ(child("IPorDomain")->text(), "127.0.0.2");
+    EXPECT_EQ(child("Port")->text(), "4321");
+    EXPECT_EQ(child("UserName")->text(), "guest");
+    EXPECT_EQ(child<QComboBox>("comboBoxVendor")->currentText(), "DH");
+    EXPECT_FALSE(child<QComboBox>("LoginType")->isEnabled());
+    // A new device after it: the login type can be chosen again.
+    m_dialog->setDeviceId(-1);
+    EXPECT_TRUE(child<QComboBox>("LoginType")->isEnabled());
+    EXPECT_TRUE(child<QComboBox>("comboBoxVendor")->isEnabled());
+    EXPECT_EQ(child("DeviceName")->text(), "");
+    // A device the library does not list leaves the fields and says so.
+    child("DeviceName")->setText("kept");
+    EXPECT_EQ(tipsOf([&] { m_dialog->setDeviceId(999); }), QStringList{"Read Device Info Error!"});
+    EXPECT_EQ(child("DeviceName")->text(), "kept");
+}
+
+TEST_F(DeviceEditDlg, ANameTheOperatorWroteStays)
+{
+    m_dialog->show();
+    QTest::keyClicks(child("IPorDomain"), "cam");
+    EXPECT_EQ(child("DeviceName")->text(), "cam");
+    child("DeviceName")->setText("Lobby");
+    QTest::keyClicks(child("IPorDomain"), ".example");
+    EXPECT_EQ(child("DeviceName")->text(), "Lobby");
+}
+
+TEST_F(DeviceEditDlg, VendorsAndGroupsComeFromTheLibrary)
+{
+    ASSERT_GT(m_gateway->addGroup("Hall"), 0);
+    m_dialog->show();
+    auto* vendors = child<QComboBox>("comboBoxVendor");
+    QStringList texts;
+    QList<int> codes;
+    for (int i = 0; i < vendors->count(); ++i) {
+        texts << vendors->itemText(i);
+        codes << vendors->itemData(i).toInt();
+    }
+    EXPECT_EQ(texts, QStringList({"RQ", "DH", "Onvif"}));
+    EXPECT_EQ(codes, QList<int>({0, 3, 1}));
+    auto* groups = child<QComboBox>("Group");
+    ASSERT_EQ(groups->count(), 2);
+    EXPECT_EQ(groups->itemText(0), "Default Group");
+    EXPECT_EQ(groups->itemText(1), "Hall");
+    // A group added later shows at the next opening.
+    m_dialog->hide();
+    ASSERT_GT(m_gateway->addGroup("Yard"), 0);
+    m_dialog->show();
+    EXPECT_EQ(groups->count(), 3);
+}
+
+TEST_F(DeviceEditDlg, DraggedByItsTitleBandItMovesByTheDragDistance)
+{
+    m_dialog->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(m_dialog.get()));
+    EXPECT_TRUE(m_dialog->windowFlags() & Qt::FramelessWindowHint);
+    EXPECT_EQ(m_dialog->objectName(), "DeviceEditDlg");
+    const QPoint start = m_dialog->pos();
+    const QPoint band(m_dialog->width() / 2, 18);
+    ASSERT_EQ(m_dialog->childAt(band), nullptr);
+    QTest::mousePress(m_dialog.get(), Qt::LeftButton, {}, band);
+    QTest::mouseMove(m_dialog.get(), band + QPoint(40, 25));
+    QTest::mouseRelease(m_dialog.get(), Qt::LeftButton, {}, band + QPoint(40, 25));
+    EXPECT_EQ(m_dialog->pos(), start + QPoint(40, 25));
+    // The corners are cut round.
+    EXPECT_FALSE(m_dialog->mask().contains(QPoint(0, 0)));
+    EXPECT_TRUE(m_dialog->mask().contains(QPoint(m_dialog->width() / 2, 1)));
+}
+
+} // namespace
