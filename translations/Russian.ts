@@ -1026,4 +1026,59 @@ Click Cancel to exit.</source>
         <translation>Группа по умолчанию</translation>
     </message>
 </context>
+<context>
+    <name>CBackupWidget</name>
+    <message>
+        <source>Browse</source>
+        <translation>Обзор</translation>
+    </message>
+    <message>
+        <source>Export</source>
+        <translation>Экспорт</translation>
+    </message>
+    <message>
+        <source>Import</source>
+        <translation>Импорт</translation>
+    </message>
+    <message>
+        <source>Devices database export path:</source>
+        <translation>Путь экспорта базы устройств:</translation>
+    </message>
+    <message>
+        <source>Devices database import path:</source>
+        <translation>Путь импорта базы устройств:</translation>
+    </message>
+    <message>
+        <source>browse folder</source>
+        <translation>выбор папки</translation>
+    </message>
+    <message>
+        <source>Export devices database failed</source>
+        <translation>Не удалось экспортировать базу устройств</translation>
+    </message>
+    <message>
+        <source>Export devices database succeed</source>
+        <translation>База устройств экспортирована</translation>
+    </message>
+    <message>
+        <source>Import devices database failed</source>
+        <translation>Не удалось импортировать базу устройств</translation>
+    </message>
+    <message>
+        <source>Prompt</source>
+        <translation>Подсказка</translation>
+    </message>
+    <message>
+        <source>Import devices list succeed, do you want to restart this application immediately?</source>
+        <translation>Список устройств импортирован. Перезапустить программу сейчас?</translation>
+    </message>
+    <message>
+        <source>Yes</source>
+        <translation>Да</translation>
+    </message>
+    <message>
+        <source>No</source>
+        <translation>Нет</translation>
+    </message>
+</context>
 </TS>

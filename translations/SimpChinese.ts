@@ -1026,4 +1026,59 @@ Click Cancel to exit.</source>
         <translation>默认分组</translation>
     </message>
 </context>
+<context>
+    <name>CBackupWidget</name>
+    <message>
+        <source>Browse</source>
+        <translation>浏览</translation>
+    </message>
+    <message>
+        <source>Export</source>
+        <translation>导出</translation>
+    </message>
+    <message>
+        <source>Import</source>
+        <translation>导入</translation>
+    </message>
+    <message>
+        <source>Devices database export path:</source>
+        <translation>设备数据库导出路径:</translation>
+    </message>
+    <message>
+        <source>Devices database import path:</source>
+        <translation>设备数据库导入路径:</translation>
+    </message>
+    <message>
+        <source>browse folder</source>
+        <translation>浏览文件夹</translation>
+    </message>
+    <message>
+        <source>Export devices database failed</source>
+        <translation>导出设备数据库失败</translation>
+    </message>
+    <message>
+        <source>Export devices database succeed</source>
+        <translation>导出设备数据库成功</translation>
+    </message>
+    <message>
+        <source>Import devices database failed</source>
+        <translation>导入设备数据库失败</translation>
+    </message>
+    <message>
+        <source>Prompt</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>Import devices list succeed, do you want to restart this application immediately?</source>
+        <translation>导入设备列表成功,是否立即重启本程序?</translation>
+    </message>
+    <message>
+        <source>Yes</source>
+        <translation>是</translation>
+    </message>
+    <message>
+        <source>No</source>
+        <translation>否</translation>
+    </message>
+</context>
 </TS>

@@ -1026,4 +1026,59 @@ Click Cancel to exit.</source>
         <translation>默認分組</translation>
     </message>
 </context>
+<context>
+    <name>CBackupWidget</name>
+    <message>
+        <source>Browse</source>
+        <translation>瀏覽</translation>
+    </message>
+    <message>
+        <source>Export</source>
+        <translation>導出</translation>
+    </message>
+    <message>
+        <source>Import</source>
+        <translation>導入</translation>
+    </message>
+    <message>
+        <source>Devices database export path:</source>
+        <translation>設備數據庫導出路徑:</translation>
+    </message>
+    <message>
+        <source>Devices database import path:</source>
+        <translation>設備數據庫導入路徑:</translation>
+    </message>
+    <message>
+        <source>browse folder</source>
+        <translation>瀏覽文件夾</translation>
+    </message>
+    <message>
+        <source>Export devices database failed</source>
+        <translation>導出設備數據庫失敗</translation>
+    </message>
+    <message>
+        <source>Export devices database succeed</source>
+        <translation>導出設備數據庫成功</translation>
+    </message>
+    <message>
+        <source>Import devices database failed</source>
+        <translation>導入設備數據庫失敗</translation>
+    </message>
+    <message>
+        <source>Prompt</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>Import devices list succeed, do you want to restart this application immediately?</source>
+        <translation>導入設備列表成功,是否立即重啟本程序?</translation>
+    </message>
+    <message>
+        <source>Yes</source>
+        <translation>是</translation>
+    </message>
+    <message>
+        <source>No</source>
+        <translation>否</translation>
+    </message>
+</context>
 </TS>

@@ -1,5 +1,6 @@
 #include "cfuncwidgetmanager.h"
 
+#include "cbackupwidget.h"
 #include "cdesktopinfotipwidget.h"
 #include "cgloballogic.h"
 
@@ -42,7 +43,7 @@ const PageKind PAGE_KINDS[] = {
     {15, kNoRight, 0, nullptr},
     {16, OVK_RIGHT_EMAP, 0, nullptr},
     {kDesktopTipPage, kNoRight, 0, &CFuncWidgetManager::construct<CDesktopInfoTipWidget>},
-    {34, OVK_RIGHT_DEVICE_MANAGER, 0, nullptr},
+    {34, OVK_RIGHT_DEVICE_MANAGER, 0, &CFuncWidgetManager::construct<CBackupWidget>},
 };
 
 const PageKind* pageKind(int id)

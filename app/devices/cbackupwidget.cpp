@@ -1,0 +1,108 @@
+#include "cbackupwidget.h"
+
+#include "capphome.h"
+#include "capplifecycle.h"
+#include "cgloballogic.h"
+#include "cmessagebox.h"
+#include "fancymessagebox.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QToolButton>
+
+namespace {
+
+QToolButton* commonButton(const QString& text, QWidget* parent)
+{
+    auto* button = new QToolButton(parent);
+    button->setText(text);
+    button->setFixedSize(60, 25);
+    button->setObjectName(QStringLiteral("CommonToolButton"));
+    return button;
+}
+
+} // namespace
+
+CBackupWidget::CBackupWidget(QWidget* parent) : QWidget(parent)
+{
+    auto* panel = new QGroupBox(this);
+    panel->setObjectName(QStringLiteral("ButtonPanelGroup"));
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(20, 20, 20, 4);
+    layout->addWidget(panel);
+
+    auto* rows = new QWidget(panel);
+    rows->setFixedSize(700, 120);
+    rows->move(30, 30);
+    auto* grid = new QGridLayout(rows);
+    const QString home = CAppHome::path();
+    lineEditExportPath = new QLineEdit(home, rows);
+    lineEditExportPath->setEnabled(false);
+    lineEditImportPath = new QLineEdit(home, rows);
+    lineEditImportPath->setEnabled(false);
+    QToolButton* exportBrowse = commonButton(tr("Browse"), rows);
+    QToolButton* exportButton = commonButton(tr("Export"), rows);
+    QToolButton* importBrowse = commonButton(tr("Browse"), rows);
+    QToolButton* importButton = commonButton(tr("Import"), rows);
+    grid->addWidget(new QLabel(tr("Devices database export path:"), rows), 0, 0);
+    grid->addWidget(lineEditExportPath, 0, 1);
+    grid->addWidget(exportBrowse, 0, 2);
+    grid->addWidget(exportButton, 0, 3);
+    grid->addWidget(new QLabel(tr("Devices database import path:"), rows), 1, 0);
+    grid->addWidget(lineEditImportPath, 1, 1);
+    grid->addWidget(importBrowse, 1, 2);
+    grid->addWidget(importButton, 1, 3);
+
+    connect(exportBrowse, &QToolButton::clicked, this,
+            &CBackupWidget::onDevicesExportPathBtnClicked);
+    connect(exportButton, &QToolButton::clicked, this, &CBackupWidget::onDevicesExportClicked);
+    connect(importBrowse, &QToolButton::clicked, this,
+            &CBackupWidget::onDevicesImportPathBtnClicked);
+    connect(importButton, &QToolButton::clicked, this, &CBackupWidget::onDevicesImportClicked);
+}
+
+// A cancelled dialog answers an empty folder, which empties the field.
+void CBackupWidget::browse(QLineEdit* field)
+{
+    field->setText(QFileDialog::getExistingDirectory(this, tr("browse folder"), QStringLiteral("/"),
+                                                     QFileDialog::ShowDirsOnly));
+}
+
+void CBackupWidget::onDevicesExportPathBtnClicked()
+{
+    browse(lineEditExportPath);
+}
+
+void CBackupWidget::onDevicesExportClicked()
+{
+    if (CGlobalLogic::instance()->exportDevicesDB(lineEditExportPath->text()) < 0)
+        FancyMessageBox::showMessage(tr("Export devices database failed"));
+    else
+        FancyMessageBox::showMessage(tr("Export devices database succeed"));
+}
+
+void CBackupWidget::onDevicesImportPathBtnClicked()
+{
+    browse(lineEditImportPath);
+}
+
+// The running program keeps the list it loaded at login; only a restart shows the imported one.
+// Escape answers "No", so only a pressed "Yes" restarts.
+void CBackupWidget::onDevicesImportClicked()
+{
+    if (CGlobalLogic::instance()->importDevicesDB(lineEditImportPath->text()) < 0) {
+        FancyMessageBox::showMessage(tr("Import devices database failed"));
+        return;
+    }
+    const int answer = CMessageBox::question(
+        QApplication::activeWindow(), tr("Prompt"),
+        tr("Import devices list succeed, do you want to restart this application immediately?"),
+        tr("Yes"), tr("No"));
+    if (answer == 0)
+        QCoreApplication::exit(CAppLifecycle::kRestartCode);
+}

@@ -1,0 +1,211 @@
+// The device-list backup page: export and import through the real library, the restart
+// question after an import, and the right the page needs.
+#include "capptiming.h"
+#include "cbackupwidget.h"
+#include "cfuncwidgetmanager.h"
+#include "cmessagebox.h"
+#include "culpmainwidget.h"
+#include "devicesfixture.h"
+
+#include <QDialogButtonBox>
+#include <QEventLoop>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <QToolButton>
+
+namespace {
+
+class BackupWidget : public DevicesFixture
+{
+protected:
+    void SetUp() override
+    {
+        DevicesFixture::SetUp();
+        if (HasFatalFailure())
+            return;
+        logIn();
+        m_page = std::make_unique<CBackupWidget>();
+        m_page->show();
+    }
+
+    void TearDown() override
+    {
+        m_page.reset();
+        DevicesFixture::TearDown();
+    }
+
+    QList<QLineEdit*> fields() const { return m_page->findChildren<QLineEdit*>(); }
+
+    // The row's button of that text: 0 the export row, 1 the import row.
+    QToolButton* button(const QString& text, int row = 0) const
+    {
+        QList<QToolButton*> found;
+        for (QToolButton* b : m_page->findChildren<QToolButton*>())
+            if (b->text() == text)
+                found << b;
+        return found.value(row);
+    }
+
+    QStringList click(const QString& text, int row = 0)
+    {
+        return tipsOf([&] { QTest::mouseClick(button(text, row), Qt::LeftButton); });
+    }
+
+    std::unique_ptr<CBackupWidget> m_page;
+};
+
+// Answers the first modal widget that shows while it lives with act.
+class ModalAnswer
+{
+public:
+    explicit ModalAnswer(std::function<void(QWidget*)> act) : m_act(std::move(act))
+    {
+        m_poll.setInterval(5);
+        QObject::connect(&m_poll, &QTimer::timeout, [this] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (!modal || !modal->isVisible())
+                return;
+            m_poll.stop();
+            m_act(modal);
+        });
+        m_poll.start();
+    }
+
+private:
+    std::function<void(QWidget*)> m_act;
+    QTimer m_poll;
+};
+
+TEST_F(BackupWidget, ExportWritesTheFileIntoTheProgramsFolder)
+{
+    ASSERT_EQ(fields().size(), 2);
+    for (QLineEdit* field : fields()) {
+        EXPECT_EQ(field->text(), m_home.path());
+        EXPECT_FALSE(field->isEnabled());
+    }
+    ASSERT_GT(m_gateway->addDevice(0, false, "127.0.0.5", 34567, QString(), "admin", "", "door",
+                                   OVK_VENDOR_NATIVE),
+              0);
+    const QString file = m_home.filePath("devices.backup");
+    EXPECT_EQ(click("Export"), QStringList{"Export devices database succeed"});
+    ASSERT_TRUE(QFile::exists(file));
+    // Again into the same folder: the file is replaced.
+    QFile::resize(file, 0);
+    EXPECT_EQ(click("Export"), QStringList{"Export devices database succeed"});
+    EXPECT_GT(QFileInfo(file).size(), 0);
+    fields().at(0)->setText(m_home.filePath("missing/folder"));
+    EXPECT_EQ(click("Export"), QStringList{"Export devices database failed"});
+}
+
+TEST_F(BackupWidget, ImportWithoutAFileFailsAndAsksNothing)
+{
+    bool asked = false;
+    const ModalAnswer answer([&](QWidget* modal) {
+        asked = true;
+        modal->close();
+    });
+    EXPECT_EQ(click("Import", 0), QStringList{"Import devices database failed"});
+    EXPECT_FALSE(asked);
+}
+
+// Only a pressed "Yes" ends the event loop with the restart code; "No" and Escape leave the
+// program running.
+TEST_F(BackupWidget, ASuccessfulImportAsksForTheRestart)
+{
+    ASSERT_EQ(m_gateway->exportDevicesDB(m_home.path()), 0);
+    enum class Answer
+    {
+        Yes,
+        No,
+        Escape
+    };
+    for (Answer answer : {Answer::No, Answer::Escape, Answer::Yes}) {
+        SCOPED_TRACE(int(answer));
+        QString question;
+        const ModalAnswer act([&](QWidget* modal) {
+            question = modal->findChild<QLabel*>("qt_msgbox_label")->text();
+            auto* box = modal->findChild<QDialogButtonBox*>("msgbox_buttonbox");
+            if (answer == Answer::Escape)
+                QTest::keyClick(modal->focusWidget() ? modal->focusWidget() : modal,
+                                Qt::Key_Escape);
+            else
+                QTest::mouseClick(box->buttons().at(answer == Answer::Yes ? 0 : 1), Qt::LeftButton);
+        });
+        bool stillRunning = false;
+        QTimer::singleShot(0, [&] {
+            QTest::mouseClick(button("Import", 0), Qt::LeftButton);
+            // An event loop started now returns at once when the program was told to end.
+            QEventLoop probe;
+            QTimer::singleShot(0, &probe, [&] { probe.exit(7); });
+            stillRunning = probe.exec() == 7;
+            if (stillRunning)
+                QCoreApplication::exit(0);
+        });
+        const int code = QApplication::exec();
+        EXPECT_EQ(question, "Import devices list succeed, do you want to restart this application "
+                            "immediately?");
+        EXPECT_EQ(stillRunning, answer != Answer::Yes);
+        EXPECT_EQ(code, answer == Answer::Yes ? 799 : 0);
+    }
+}
+
+TEST_F(BackupWidget, ACancelledFolderDialogEmptiesTheField)
+{
+    for (int row : {0, 1}) {
+        const ModalAnswer cancel([](QWidget* modal) {
+            auto* dialog = qobject_cast<QFileDialog*>(modal);
+            ASSERT_NE(dialog, nullptr);
+            EXPECT_EQ(dialog->windowTitle(), "browse folder");
+            EXPECT_EQ(dialog->fileMode(), QFileDialog::Directory);
+            dialog->reject();
+        });
+        QTest::mouseClick(button("Browse", row), Qt::LeftButton);
+        EXPECT_EQ(fields().at(row)->text(), "") << row;
+    }
+    // The empty text goes to the library as it is.
+    EXPECT_EQ(click("Export"), QStringList{"Export devices database failed"});
+    EXPECT_EQ(click("Import"), QStringList{"Import devices database failed"});
+}
+
+constexpr int kBackupPage = 34;
+
+// The page factory opens the backup page only to a user with the device manager's right.
+class BackupRight : public DevicesFixture
+{
+protected:
+    void TearDown() override
+    {
+        m_window.reset();
+        CFuncWidgetManager::destroyInstance();
+        DevicesFixture::TearDown();
+        CAppTiming::instance().lanSearchMs = CAppTiming().lanSearchMs;
+    }
+
+    void openBackupAs(int rights)
+    {
+        CAppTiming::instance().lanSearchMs = 100;
+        logIn();
+        ASSERT_GT(m_gateway->addUser("keeper", "secret", rights), 0);
+        ASSERT_EQ(m_gateway->userLogin("keeper", "secret", OVK_PLATFORM_LOCAL, nullptr), 1);
+        m_window = std::make_unique<CULPMainWidget>();
+        m_window->onSelectedFuction(kBackupPage);
+    }
+
+    std::unique_ptr<CULPMainWidget> m_window;
+};
+
+TEST_F(BackupRight, WithoutTheDeviceManagersRightNoPower)
+{
+    EXPECT_EQ(tipsOf([&] { openBackupAs(0x3ff & ~(1 << 4)); }), QStringList{"No Power!"});
+    EXPECT_EQ(m_window->findChild<CBackupWidget*>(), nullptr);
+}
+
+TEST_F(BackupRight, WithItThePageOpens)
+{
+    EXPECT_EQ(tipsOf([&] { openBackupAs(1 << 4); }), QStringList());
+    EXPECT_NE(m_window->findChild<CBackupWidget*>(), nullptr);
+}
+
+} // namespace
