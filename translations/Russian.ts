@@ -1081,4 +1081,74 @@ Click Cancel to exit.</source>
         <translation>Нет</translation>
     </message>
 </context>
+<context>
+    <name>DeviceManagerWidget</name>
+    <message>
+        <source>Device Manage</source>
+        <translation>Управление устройствами</translation>
+    </message>
+    <message>
+        <source>The following devices have been found:</source>
+        <translation>Найдены следующие устройства:</translation>
+    </message>
+    <message>
+        <source>Show the devices had been added</source>
+        <translation>Показывать добавленные устройства</translation>
+    </message>
+    <message>
+        <source>Search Again</source>
+        <translation>Искать снова</translation>
+    </message>
+    <message>
+        <source>Refresh Signal</source>
+        <translation>Обновить сигнал</translation>
+    </message>
+    <message>
+        <source>Add</source>
+        <translation>Добавить</translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation>Удалить</translation>
+    </message>
+    <message>
+        <source>The following devices have been added:</source>
+        <translation>Добавлены следующие устройства:</translation>
+    </message>
+    <message>
+        <source>In order to login device,modify ip automatically</source>
+        <translation>Для входа на устройство менять IP автоматически</translation>
+    </message>
+    <message>
+        <source>Manual Add</source>
+        <translation>Добавить вручную</translation>
+    </message>
+    <message>
+        <source>Add Group</source>
+        <translation>Добавить группу</translation>
+    </message>
+</context>
+<context>
+    <name>CDeviceManagerWidget</name>
+    <message>
+        <source>Edit</source>
+        <translation>Изменить</translation>
+    </message>
+    <message>
+        <source>Device Has been Added to My Cloud</source>
+        <translation>Устройство добавлено в моё облако</translation>
+    </message>
+    <message>
+        <source>Select All</source>
+        <translation>Выбрать все</translation>
+    </message>
+    <message>
+        <source>Please select one item in the left!</source>
+        <translation>Выберите элемент слева!</translation>
+    </message>
+    <message>
+        <source>Please select one item in the right!</source>
+        <translation>Выберите элемент справа!</translation>
+    </message>
+</context>
 </TS>

@@ -1081,4 +1081,74 @@ Click Cancel to exit.</source>
         <translation>否</translation>
     </message>
 </context>
+<context>
+    <name>DeviceManagerWidget</name>
+    <message>
+        <source>Device Manage</source>
+        <translation>设备管理</translation>
+    </message>
+    <message>
+        <source>The following devices have been found:</source>
+        <translation>已搜索到以下设备:</translation>
+    </message>
+    <message>
+        <source>Show the devices had been added</source>
+        <translation>显示已添加的设备</translation>
+    </message>
+    <message>
+        <source>Search Again</source>
+        <translation>重新搜索</translation>
+    </message>
+    <message>
+        <source>Refresh Signal</source>
+        <translation>刷新信号</translation>
+    </message>
+    <message>
+        <source>Add</source>
+        <translation>添加</translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation>删除</translation>
+    </message>
+    <message>
+        <source>The following devices have been added:</source>
+        <translation>已添加以下设备:</translation>
+    </message>
+    <message>
+        <source>In order to login device,modify ip automatically</source>
+        <translation>为登录设备,自动修改IP</translation>
+    </message>
+    <message>
+        <source>Manual Add</source>
+        <translation>手动添加</translation>
+    </message>
+    <message>
+        <source>Add Group</source>
+        <translation>添加分组</translation>
+    </message>
+</context>
+<context>
+    <name>CDeviceManagerWidget</name>
+    <message>
+        <source>Edit</source>
+        <translation>编辑</translation>
+    </message>
+    <message>
+        <source>Device Has been Added to My Cloud</source>
+        <translation>设备已添加到我的云</translation>
+    </message>
+    <message>
+        <source>Select All</source>
+        <translation>全选</translation>
+    </message>
+    <message>
+        <source>Please select one item in the left!</source>
+        <translation>请在左侧选择一项!</translation>
+    </message>
+    <message>
+        <source>Please select one item in the right!</source>
+        <translation>请在右侧选择一项!</translation>
+    </message>
+</context>
 </TS>

@@ -1081,4 +1081,74 @@ Click Cancel to exit.</source>
         <translation>否</translation>
     </message>
 </context>
+<context>
+    <name>DeviceManagerWidget</name>
+    <message>
+        <source>Device Manage</source>
+        <translation>設備管理</translation>
+    </message>
+    <message>
+        <source>The following devices have been found:</source>
+        <translation>已搜索到以下設備:</translation>
+    </message>
+    <message>
+        <source>Show the devices had been added</source>
+        <translation>顯示已添加的設備</translation>
+    </message>
+    <message>
+        <source>Search Again</source>
+        <translation>重新搜索</translation>
+    </message>
+    <message>
+        <source>Refresh Signal</source>
+        <translation>刷新信號</translation>
+    </message>
+    <message>
+        <source>Add</source>
+        <translation>添加</translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation>刪除</translation>
+    </message>
+    <message>
+        <source>The following devices have been added:</source>
+        <translation>已添加以下設備:</translation>
+    </message>
+    <message>
+        <source>In order to login device,modify ip automatically</source>
+        <translation>為登錄設備,自動修改IP</translation>
+    </message>
+    <message>
+        <source>Manual Add</source>
+        <translation>手動添加</translation>
+    </message>
+    <message>
+        <source>Add Group</source>
+        <translation>添加分組</translation>
+    </message>
+</context>
+<context>
+    <name>CDeviceManagerWidget</name>
+    <message>
+        <source>Edit</source>
+        <translation>編輯</translation>
+    </message>
+    <message>
+        <source>Device Has been Added to My Cloud</source>
+        <translation>設備已添加到我的雲</translation>
+    </message>
+    <message>
+        <source>Select All</source>
+        <translation>全選</translation>
+    </message>
+    <message>
+        <source>Please select one item in the left!</source>
+        <translation>請在左側選擇一項!</translation>
+    </message>
+    <message>
+        <source>Please select one item in the right!</source>
+        <translation>請在右側選擇一項!</translation>
+    </message>
+</context>
 </TS>

@@ -17,6 +17,8 @@ struct CAppTiming
     int lanSearchMs = 4000;
     // One step of the wizard's countdown.
     int wizardTickMs = 1000;
+    // How long the device manager's "Search Again" listens for answers.
+    int managerSearchMs = 6000;
 
     static CAppTiming& instance()
     {

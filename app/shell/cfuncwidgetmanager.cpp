@@ -2,6 +2,7 @@
 
 #include "cbackupwidget.h"
 #include "cdesktopinfotipwidget.h"
+#include "cdevicemanagerwidget.h"
 #include "cgloballogic.h"
 
 #include <QFile>
@@ -31,7 +32,7 @@ const PageKind PAGE_KINDS[] = {
     {3, OVK_RIGHT_MONITOR_PROJ, 64, nullptr},
     {4, OVK_RIGHT_MONITOR_PROJ, 128, nullptr},
     {5, OVK_RIGHT_MONITOR_PROJ, 192, nullptr},
-    {6, OVK_RIGHT_DEVICE_MANAGER, 0, nullptr},
+    {6, OVK_RIGHT_DEVICE_MANAGER, 0, &CFuncWidgetManager::construct<CDeviceManagerWidget>},
     {7, OVK_RIGHT_PLAYBACK, 256, nullptr},
     {8, OVK_RIGHT_RECORD, 0, nullptr},
     {9, OVK_RIGHT_CLIENT_LOG, 0, nullptr},

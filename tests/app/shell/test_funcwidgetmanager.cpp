@@ -116,8 +116,9 @@ TEST_F(PageFactory, PagesAreBuiltOnceWithTheirWindowBase)
 
 TEST_F(PageFactory, AnIdWithoutItsPageYetGivesNoPageAndTakesNoSlot)
 {
+    // The desktop tip (33), the device manager (6) and the device-list backup (34) are built.
     for (int id = -1; id <= 40; ++id) {
-        if (id != 33) {
+        if (id != 6 && id != 33 && id != 34) {
             EXPECT_EQ(m_factory->getFuncWidget(id), nullptr) << id;
         }
     }

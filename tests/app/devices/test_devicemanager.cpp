@@ -1,0 +1,413 @@
+// The device manager page over the real library with emulated native and Dahua devices: the
+// search, adding checked rows, the address form over its cell, renaming in place, removing,
+// groups and the automatic address setting.
+#include "caddgroupdlg.h"
+#include "capptiming.h"
+#include "cdeviceeditdlg.h"
+#include "cdevicemanagerwidget.h"
+#include "cmodifyipwidget.h"
+#include "csearchdevicethread.h"
+#include "dahuadialect.h"
+#include "devicesfixture.h"
+
+#include <QAbstractButton>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QPointer>
+#include <QTableView>
+#include <QTimer>
+#include <QToolButton>
+
+namespace {
+
+using CM = CModelManager;
+
+constexpr int kSearchMs = 1500;
+
+class DeviceManager : public DevicesFixture
+{
+protected:
+    std::vector<DevSimDevice> devices() override
+    {
+        return {lanDevice(DevSimDevice::kNative, "SNA", "00:11:22:33:44:71", freePort()),
+                lanDevice(DevSimDevice::kNative, "SNB", "00:11:22:33:44:72", freePort()),
+                lanDevice(DevSimDevice::kDahua, "SNC", "00:11:22:33:44:73", freePort())};
+    }
+
+    void SetUp() override
+    {
+        CAppTiming::instance().managerSearchMs = kSearchMs;
+        DevicesFixture::SetUp();
+        if (HasFatalFailure())
+            return;
+        logIn();
+        m_page = std::make_unique<CDeviceManagerWidget>();
+        m_page->resize(1115, 578);
+        m_page->show();
+        // Editors take and lose the focus as on a desktop.
+        m_page->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(m_page.get()));
+    }
+
+    void TearDown() override
+    {
+        m_page.reset();
+        DevicesFixture::TearDown();
+        CAppTiming::instance().managerSearchMs = CAppTiming().managerSearchMs;
+    }
+
+    QTableView* searched() const { return m_page->findChild<QTableView*>("SearchedDeviceTable"); }
+    QTableView* added() const { return m_page->findChild<QTableView*>("AddedDeviceTable"); }
+    QStandardItemModel* found() const { return model(CM::SearchResult); }
+    QStandardItemModel* listed() const { return model(CM::DeviceList); }
+
+    QToolButton* button(const QString& text) const
+    {
+        for (QToolButton* b : m_page->findChildren<QToolButton*>())
+            if (b->text() == text)
+                return b;
+        return nullptr;
+    }
+
+    QStringList click(const QString& text)
+    {
+        return tipsOf([&] { QTest::mouseClick(button(text), Qt::LeftButton); });
+    }
+
+    // Presses "Search Again" and waits for the search to end.
+    void searchAgain()
+    {
+        QTest::mouseClick(button("Search Again"), Qt::LeftButton);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !button("Search Again")->isEnabled(); }));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return button("Search Again")->isEnabled(); }));
+    }
+
+    // The row of a native device by its serial; "DH" is the one Dahua device.
+    int searchRow(const QString& serial) const
+    {
+        for (int row = 0; row < found()->rowCount(); ++row) {
+            const QStandardItem* first = found()->item(row, 0);
+            if (serial == "DH" ? first->data(CM::VendorRole).toInt() == OVK_VENDOR_DAHUA
+                               : first->data(CM::CloudIdRole).toString() == serial)
+                return row;
+        }
+        return -1;
+    }
+
+    // Double-clicks the cell; the editor that opened, if any.
+    QWidget* openEditor(QTableView* table, int row, int column)
+    {
+        const QModelIndex index = table->model()->index(row, column);
+        table->scrollTo(index);
+        const QPoint centre = table->visualRect(index).center();
+        QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, centre);
+        QTest::mouseDClick(table->viewport(), Qt::LeftButton, {}, centre);
+        return table->indexWidget(index);
+    }
+
+    // Types a name into the row's name cell and leaves it with the key.
+    void typeName(QTableView* table, int row, const QString& text, int key = Qt::Key_Return)
+    {
+        QWidget* editor = openEditor(table, row, 1);
+        auto* line = qobject_cast<QLineEdit*>(editor);
+        ASSERT_NE(line, nullptr);
+        line->selectAll();
+        QTest::keyClicks(line, text);
+        QTest::keyClick(line, Qt::Key(key));
+        // The key ends the edit through a queued call.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !editorOpen(table, row, 1); }));
+    }
+
+    bool editorOpen(QTableView* table, int row, int column) const
+    {
+        return table->indexWidget(table->model()->index(row, column)) != nullptr;
+    }
+
+    QWidget* operationStrip(int row) const { return added()->indexWidget(listed()->index(row, 6)); }
+
+    std::unique_ptr<CDeviceManagerWidget> m_page;
+};
+
+TEST_F(DeviceManager, SearchAgainListsTheDevicesAndAddsTheCheckedRows)
+{
+    ASSERT_GT(m_gateway->addGroup("Hall"), 0);
+    QStringList states;
+    QObject::connect(m_page->searchThread(), &CSearchDeviceThread::searchStateChanged, m_page.get(),
+                     [&](bool on) {
+                         states << QString("%1 %2 %3")
+                                       .arg(on ? "searching" : "idle")
+                                       .arg(button("Search Again")->isEnabled())
+                                       .arg(searched()->isEnabled());
+                     });
+    searchAgain();
+    // Both are disabled from the start of the search to its end.
+    EXPECT_EQ(states, QStringList({"searching 0 0", "idle 1 1"}));
+    EXPECT_TRUE(searched()->isEnabled());
+    ASSERT_EQ(found()->rowCount(), 3);
+    EXPECT_EQ(found()->headerData(4, Qt::Horizontal).toString(), "Vendor");
+    const int a = searchRow("SNA");
+    const int c = searchRow("DH");
+    EXPECT_EQ(found()->item(a, 4)->text(), "RQ");
+    EXPECT_EQ(found()->item(c, 4)->text(), "DH");
+
+    typeName(searched(), a, "front");
+    EXPECT_EQ(found()->item(a, 1)->text(), "front");
+    auto* groups = qobject_cast<QComboBox*>(openEditor(searched(), c, 5));
+    ASSERT_NE(groups, nullptr);
+    EXPECT_EQ(groups->currentText(), "Default Group");
+    groups->setCurrentIndex(groups->findText("Hall"));
+    QTest::keyClick(groups, Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !editorOpen(searched(), c, 5); }));
+    EXPECT_EQ(found()->item(c, 5)->text(), "Hall");
+    const int hall = found()->item(c, 5)->data(CM::GroupIdRole).toInt();
+    EXPECT_GT(hall, 0);
+
+    found()->item(a, 0)->setCheckState(Qt::Checked);
+    found()->item(c, 0)->setCheckState(Qt::Checked);
+    EXPECT_EQ(click("Add"), QStringList());
+    ASSERT_EQ(found()->rowCount(), 1);
+    EXPECT_EQ(searchRow("SNB"), 0);
+    ASSERT_EQ(listed()->rowCount(), 2);
+    for (int row : {0, 1}) {
+        QWidget* strip = operationStrip(row);
+        ASSERT_NE(strip, nullptr) << row;
+        auto* edit = strip->findChild<QToolButton*>("EditDeviceButton");
+        ASSERT_NE(edit, nullptr);
+        EXPECT_EQ(edit->toolTip(), "Edit");
+        EXPECT_EQ(strip->findChild<QToolButton*>("CloudButton"), nullptr);
+    }
+    std::map<int, OVK_DeviceInfo> byVendor;
+    for (int row : {0, 1}) {
+        const OVK_DeviceInfo d = device(listed()->item(row, 0)->data(CM::IdRole).toInt());
+        byVendor[d.Vendor] = d;
+    }
+    ASSERT_EQ(byVendor.size(), 2u);
+    EXPECT_STREQ(byVendor[OVK_VENDOR_NATIVE].Name, "front");
+    EXPECT_EQ(byVendor[OVK_VENDOR_NATIVE].GroupID, 0);
+    EXPECT_EQ(byVendor[OVK_VENDOR_DAHUA].GroupID, hall);
+    EXPECT_TRUE(waitFor([&] { return m_sim->state(0).sessions > 0; }));
+    EXPECT_TRUE(waitFor([&] { return m_sim->dahua()->state(2).sessions > 0; }));
+}
+
+TEST_F(DeviceManager, AddTriesEveryCheckedRowAndTellsWhatFailed)
+{
+    EXPECT_EQ(click("Add"), QStringList{"Please select one item in the left!"});
+    EXPECT_EQ(click("Remove"), QStringList{"Please select one item in the right!"});
+    searchAgain();
+    ASSERT_GT(m_gateway->addDevice(0, false, "10.0.0.1", 1, QString(), "admin", "", "taken",
+                                   OVK_VENDOR_NATIVE),
+              0);
+    // The first checked row fails, the next is still added.
+    found()->item(0, 1)->setText("taken");
+    found()->item(0, 0)->setCheckState(Qt::Checked);
+    found()->item(1, 0)->setCheckState(Qt::Checked);
+    const QString kept = found()->item(0, 0)->data(CM::CloudIdRole).toString();
+    EXPECT_EQ(click("Add"), QStringList{"Device Name Is Exist"});
+    ASSERT_EQ(found()->rowCount(), 2);
+    EXPECT_EQ(found()->item(0, 0)->data(CM::CloudIdRole).toString(), kept);
+    EXPECT_EQ(listed()->rowCount(), 2);
+}
+
+TEST_F(DeviceManager, TheAddressFormChangesANativeDeviceOverItsCell)
+{
+    searchAgain();
+    const int a = searchRow("SNA");
+    // Only a native row's address opens the form.
+    EXPECT_EQ(openEditor(searched(), searchRow("DH"), 3), nullptr);
+    EXPECT_EQ(m_page->findChild<CModifyIPWidget*>(), nullptr);
+    found()->item(a, 1)->setText("127.0.0.1");
+    openEditor(searched(), a, 3);
+    auto* form = m_page->findChild<CModifyIPWidget*>();
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(form->parentWidget(), m_page.get());
+    EXPECT_EQ(form->deviceKey(), "SNA_00:11:22:33:44:71");
+    const QRect cell = searched()->visualRect(found()->index(a, 3));
+    const QPoint cellTop = searched()->viewport()->mapTo(m_page.get(), cell.topLeft());
+    EXPECT_EQ(form->geometry(),
+              QRect(cellTop.x() - (170 - cell.width()) / 2, cellTop.y(), 170, 154));
+
+    form->findChild<QLineEdit*>("lineEditIP")->setText("10.9.0.5");
+    form->findChild<QLineEdit*>("lineEditPort")->setText("4000");
+    form->findChild<QLineEdit*>("lineEditSubMask")->setText("255.255.0.0");
+    form->findChild<QLineEdit*>("lineEditGateway")->setText("10.9.0.1");
+    EXPECT_EQ(tipsOf([&] {
+                  QTest::mouseClick(form->findChild<QToolButton*>("toolButtonOK"), Qt::LeftButton);
+              }),
+              QStringList{"Success!"});
+    const DevSimDevice now = m_sim->state(0).current;
+    EXPECT_EQ(now.address, "10.9.0.5");
+    EXPECT_EQ(now.lanPort, 4000);
+    EXPECT_EQ(now.netmask, "255.255.0.0");
+    EXPECT_EQ(now.gateway, "10.9.0.1");
+    // The row shows the new address; its name followed, as it still read the old one.
+    EXPECT_EQ(found()->item(a, 3)->text(), "10.9.0.5:4000");
+    EXPECT_EQ(found()->item(a, 3)->data(CM::NetmaskRole).toString(), "255.255.0.0");
+    EXPECT_EQ(found()->item(a, 3)->data(CM::GatewayRole).toString(), "10.9.0.1");
+    EXPECT_EQ(found()->item(a, 0)->data(CM::AddressRole).toString(), "10.9.0.5");
+    EXPECT_EQ(found()->item(a, 0)->data(CM::PortRole).toInt(), 4000);
+    EXPECT_EQ(found()->item(a, 1)->text(), "10.9.0.5");
+    // A name the operator gave stays.
+    found()->item(a, 1)->setText("front");
+    m_page->onIPSaved(a, "10.9.0.6", 4000, "255.255.0.0", "10.9.0.1");
+    EXPECT_EQ(found()->item(a, 1)->text(), "front");
+    // A refused change leaves the row.
+    form->findChild<QLineEdit*>("lineEditPassword")->setText("wrong");
+    EXPECT_EQ(tipsOf([&] {
+                  QTest::mouseClick(form->findChild<QToolButton*>("toolButtonOK"), Qt::LeftButton);
+              }),
+              QStringList{"Invalid Password"});
+    EXPECT_EQ(found()->item(a, 3)->text(), "10.9.0.6:4000");
+}
+
+TEST_F(DeviceManager, RenameInPlaceChangesTheRecordOnlyForANewName)
+{
+    const int id = m_gateway->addDevice(0, false, "127.0.0.1", m_sim->devicePort(1), QString(),
+                                        "admin", "", "front", OVK_VENDOR_NATIVE);
+    ASSERT_GT(id, 0);
+    ASSERT_EQ(listed()->rowCount(), 1);
+    // The library reports a login's status change and then the device, and an edit with the
+    // device alone: a report without a status before it is an edit.
+    QStringList reports;
+    QObject receiver;
+    QObject::connect(
+        m_gateway, &CGlobalLogic::updateDeviceStatus, &receiver, [&] { reports << "status"; },
+        Qt::QueuedConnection);
+    QObject::connect(
+        m_gateway, &CGlobalLogic::updateDeviceInfo, &receiver,
+        [&](OVK_DeviceInfo d) { reports << QString::fromUtf8(d.Name); }, Qt::QueuedConnection);
+    const auto edits = [&] {
+        QStringList found;
+        for (int i = 0; i < reports.size(); ++i)
+            if (reports.at(i) != "status" && (i == 0 || reports.at(i - 1) != "status"))
+                found << reports.at(i);
+        return found;
+    };
+    // The same text, and a cancelled edit: nothing reaches the library.
+    typeName(added(), 0, "front");
+    typeName(added(), 0, "gate", Qt::Key_Escape);
+    EXPECT_STREQ(device(id).Name, "front");
+    typeName(added(), 0, "porch");
+    EXPECT_STREQ(device(id).Name, "porch");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !edits().isEmpty(); }));
+    EXPECT_EQ(edits(), QStringList{"porch"});
+}
+
+TEST_F(DeviceManager, RemoveLogsTheCheckedDevicesOut)
+{
+    const int id = m_gateway->addDevice(0, false, "127.0.0.1", m_sim->devicePort(1), QString(),
+                                        "admin", "", "front", OVK_VENDOR_NATIVE);
+    ASSERT_GT(id, 0);
+    ASSERT_TRUE(waitFor([&] { return m_sim->state(1).sessions > 0; }));
+    auto* group = m_page->findChild<QButtonGroup*>();
+    ASSERT_NE(group->button(id), nullptr);
+    // The select-all box over column 0 checks every row.
+    auto* selectAll = added()->findChild<QCheckBox*>();
+    ASSERT_NE(selectAll, nullptr);
+    EXPECT_EQ(selectAll->toolTip(), "Select All");
+    selectAll->setChecked(true);
+    EXPECT_EQ(listed()->item(0, 0)->checkState(), Qt::Checked);
+    EXPECT_EQ(click("Remove"), QStringList());
+    EXPECT_EQ(listed()->rowCount(), 0);
+    EXPECT_EQ(group->button(id), nullptr);
+    EXPECT_TRUE(waitFor([&] { return m_sim->state(1).sessions == 0; }));
+}
+
+TEST_F(DeviceManager, TheEditButtonOpensTheDialogForItsDevice)
+{
+    const int id = m_gateway->addDevice(0, false, "127.0.0.9", 1, QString(), "admin", "", "front",
+                                        OVK_VENDOR_NATIVE);
+    ASSERT_GT(id, 0);
+    QTest::mouseClick(operationStrip(0)->findChild<QToolButton*>("EditDeviceButton"),
+                      Qt::LeftButton);
+    CDeviceEditDlg* dialog = m_page->editDialog();
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_EQ(dialog->deviceId(), id);
+    EXPECT_EQ(dialog->findChild<QLineEdit*>("DeviceName")->text(), "front");
+    QTest::mouseClick(button("Manual Add"), Qt::LeftButton);
+    EXPECT_EQ(dialog->deviceId(), -1);
+    EXPECT_EQ(dialog->windowTitle(), "Add Device");
+}
+
+TEST_F(DeviceManager, ANewGroupShowsInBothGroupChoices)
+{
+    searchAgain();
+    QTimer poll;
+    poll.setInterval(5);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* dialog = qobject_cast<CAddGroupDlg*>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        poll.stop();
+        dialog->findChild<QLineEdit*>()->setText("Yard");
+        dialog->onSave();
+    });
+    poll.start();
+    QTest::mouseClick(button("Add Group"), Qt::LeftButton);
+    auto* groups = qobject_cast<QComboBox*>(openEditor(searched(), 0, 5));
+    ASSERT_NE(groups, nullptr);
+    EXPECT_GE(groups->findText("Yard"), 0);
+    QTest::keyClick(groups, Qt::Key_Escape);
+    QTest::mouseClick(button("Manual Add"), Qt::LeftButton);
+    EXPECT_GE(m_page->editDialog()->findChild<QComboBox*>("Group")->findText("Yard"), 0);
+}
+
+TEST_F(DeviceManager, TheAutomaticAddressBoxWritesItsKey)
+{
+    auto* box = m_page->findChild<QCheckBox*>("checkBoxAutoModIP");
+    EXPECT_FALSE(box->isChecked());
+    box->setChecked(true);
+    const QString file = m_home.filePath("data/users/admin/config.ini");
+    EXPECT_TRUE(QSettings(file, QSettings::IniFormat).value("System/automodifyip").toBool());
+    // A page opened later starts from the stored choice.
+    m_page.reset();
+    CDeviceManagerWidget again;
+    EXPECT_TRUE(again.findChild<QCheckBox*>("checkBoxAutoModIP")->isChecked());
+    again.findChild<QCheckBox*>("checkBoxAutoModIP")->setChecked(false);
+    EXPECT_FALSE(QSettings(file, QSettings::IniFormat).value("System/automodifyip").toBool());
+}
+
+TEST_F(DeviceManager, TheTablesAsTheOperatorSeesThem)
+{
+    EXPECT_EQ(m_page->windowTitle(), "Device Manage");
+    const QList<int> searchWidths = {28, 95, 124, 124, 80};
+    for (int column = 0; column < searchWidths.size(); ++column)
+        EXPECT_EQ(searched()->columnWidth(column), searchWidths.at(column)) << column;
+    const QList<int> listWidths = {20, 95, 122, 124, 65, 75};
+    for (int column = 0; column < listWidths.size(); ++column)
+        EXPECT_EQ(added()->columnWidth(column), listWidths.at(column)) << column;
+    for (QTableView* table : {searched(), added()}) {
+        EXPECT_TRUE(table->horizontalHeader()->stretchLastSection());
+        EXPECT_FALSE(table->verticalHeader()->isVisible());
+        EXPECT_EQ(table->editTriggers(), QAbstractItemView::DoubleClicked);
+        EXPECT_EQ(table->horizontalHeader()->sortIndicatorSection(), 0);
+        // The select-all box lies over the header cell of column 0.
+        auto* selectAll = table->findChild<QCheckBox*>();
+        ASSERT_NE(selectAll, nullptr);
+        const QRect box(selectAll->mapTo(table, QPoint()), selectAll->size());
+        const QRect header(table->horizontalHeader()->mapTo(table, QPoint()),
+                           QSize(table->columnWidth(0) + 8, table->horizontalHeader()->height()));
+        EXPECT_TRUE(header.intersects(box));
+    }
+    EXPECT_FALSE(m_page->findChild<QCheckBox*>("checkBoxShowAddedDevices")->isVisible());
+    EXPECT_FALSE(button("Refresh Signal")->isVisible());
+    EXPECT_TRUE(button("Add Group")->isVisible());
+}
+
+TEST_F(DeviceManager, APageDestroyedDuringASearchReturnsAfterIt)
+{
+    std::atomic<bool> ended{false};
+    QObject::connect(
+        m_page->searchThread(), &CSearchDeviceThread::searchEnded, m_page->searchThread(),
+        [&] { ended = true; }, Qt::DirectConnection);
+    QueuedSpy started(m_page->searchThread(), &CSearchDeviceThread::searchStarted);
+    QTest::mouseClick(button("Search Again"), Qt::LeftButton);
+    ASSERT_TRUE(started.waitFor(1));
+    EXPECT_FALSE(ended);
+    m_page.reset();
+    EXPECT_TRUE(ended);
+}
+
+} // namespace
