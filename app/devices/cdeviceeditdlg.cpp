@@ -12,6 +12,7 @@
 #include <QPainterPath>
 #include <QRegion>
 #include <QRegularExpressionValidator>
+#include <algorithm>
 
 namespace {
 
@@ -57,7 +58,10 @@ CDeviceEditDlg::CDeviceEditDlg(QWidget* parent)
     m_ui->labelCloudID->hide();
     for (QToolButton* button : {m_ui->SaveAndContinueBtn, m_ui->AcceptBtn, m_ui->CancelBtn})
         button->setObjectName(QStringLiteral("CommonToolButton"));
-    m_ui->SaveAndContinueBtn->setMinimumSize(120, 35);
+    // At least 120 wide, and as wide as the skin draws its text.
+    m_ui->SaveAndContinueBtn->ensurePolished();
+    m_ui->SaveAndContinueBtn->setMinimumSize(
+        std::max(120, m_ui->SaveAndContinueBtn->sizeHint().width()), 35);
     fillVendors();
 
     connect(m_ui->AcceptBtn, &QToolButton::clicked, this, &CDeviceEditDlg::onAccept);

@@ -76,7 +76,8 @@ CDeviceManagerWidget::CDeviceManagerWidget(QWidget* parent)
     added->setModel(listModel(CModelManager::DeviceList));
     m_selectAllAdded = addSelectAll(added, 3);
 
-    m_ui->AddGroupBtn->setVisible(!isCloudUser());
+    if (isCloudUser())
+        m_ui->AddGroupBtn->hide();
     for (int row = 0; row < listModel(CModelManager::DeviceList)->rowCount(); ++row)
         addOperationStrip(row);
 

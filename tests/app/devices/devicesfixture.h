@@ -33,14 +33,19 @@ protected:
 
     void configure(QSettings& settings) override
     {
-        const std::vector<DevSimDevice> played = devices();
-        if (played.empty())
+        if (devices().empty())
             return;
-        DevSimConfig config;
-        config.devices = played;
-        m_sim = std::make_unique<DevSim>(config);
+        // A port found free may be taken by another test before the emulator binds it: the
+        // emulator then tries again on new ports.
         std::string error;
-        ASSERT_TRUE(m_sim->start(&error)) << error;
+        bool started = false;
+        for (int attempt = 0; attempt < 5 && !started; ++attempt) {
+            DevSimConfig config;
+            config.devices = devices();
+            m_sim = std::make_unique<DevSim>(config);
+            started = m_sim->start(&error);
+        }
+        ASSERT_TRUE(started) << error;
         for (const char* layer : {"Native", "Dahua"}) {
             settings.setValue(QString("Search/%1Address").arg(layer), "127.0.0.1");
             settings.setValue(QString("Search/%1Port").arg(layer), m_sim->searchPort());

@@ -151,10 +151,9 @@ TEST_F(DeviceEditDlg, AddsASearchedDeviceByItsCloudIdAndContinues)
     ASSERT_EQ(m_gateway->getFirstDevice(&stored), 1);
     EXPECT_STREQ(stored.Name, "gate");
     EXPECT_STREQ(stored.CloudID, kSerial);
-    // The searched device's address and port, with the automatic login.
+    // The key found the searched device: its address and port came with it.
     EXPECT_STREQ(stored.Address, "127.0.0.1");
     EXPECT_EQ(stored.Port, m_sim->devicePort(0));
-    EXPECT_EQ(stored.LoginType, -1);
     EXPECT_TRUE(waitFor([&] { return m_sim->state(0).sessions > 0; }));
 }
 
@@ -171,8 +170,9 @@ TEST_F(DeviceEditDlg, ATakenNameIsExist)
 TEST_F(DeviceEditDlg, EditingKeepsTheAutomaticLoginTypeAndCutsLongNames)
 {
     m_gateway->searchDevice(1500, 1);
+    // A password the device refuses: a login would put the type it chose into the record.
     const int id = m_gateway->addDevice(0, true, QString(), 0, QString(kSerial) + "_000000000000",
-                                        "admin", "", "gate", OVK_VENDOR_NATIVE);
+                                        "admin", "refused", "gate", OVK_VENDOR_NATIVE);
     ASSERT_GT(id, 0);
     ASSERT_EQ(device(id).LoginType, -1);
     m_dialog->setDeviceId(id);
