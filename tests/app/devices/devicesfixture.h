@@ -7,7 +7,19 @@
 #include <QApplication>
 #include <QHostAddress>
 #include <QTcpServer>
+#include <QToolButton>
 #include <vector>
+
+// The buttons carry the skin's object name, not the form's: they are found by their texts. The
+// row-th of those with that text, null when there is none.
+inline QToolButton* buttonWithText(const QWidget* parent, const QString& text, int row = 0)
+{
+    QList<QToolButton*> found;
+    for (QToolButton* b : parent->findChildren<QToolButton*>())
+        if (b->text() == text)
+            found << b;
+    return found.value(row);
+}
 
 // A device the LAN search finds at 127.0.0.1 on the port it listens on, so the library can log
 // in to it by the searched address.

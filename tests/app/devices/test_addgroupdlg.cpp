@@ -8,12 +8,9 @@
 
 namespace {
 
-QToolButton* button(CAddGroupDlg& dialog, const QString& text)
+QToolButton* button(const CAddGroupDlg& dialog, const QString& text)
 {
-    for (QToolButton* b : dialog.findChildren<QToolButton*>())
-        if (b->text() == text)
-            return b;
-    return nullptr;
+    return buttonWithText(&dialog, text);
 }
 
 using AddGroupDlg = DevicesFixture;

@@ -41,11 +41,7 @@ protected:
     // The row's button of that text: 0 the export row, 1 the import row.
     QToolButton* button(const QString& text, int row = 0) const
     {
-        QList<QToolButton*> found;
-        for (QToolButton* b : m_page->findChildren<QToolButton*>())
-            if (b->text() == text)
-                found << b;
-        return found.value(row);
+        return buttonWithText(m_page.get(), text, row);
     }
 
     QStringList click(const QString& text, int row = 0)

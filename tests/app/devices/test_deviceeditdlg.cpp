@@ -46,14 +46,7 @@ protected:
         type->setCurrentIndex(type->findData(data));
     }
 
-    // The buttons carry the skin's name, not the form's: found by their texts.
-    QToolButton* button(const QString& text) const
-    {
-        for (QToolButton* b : m_dialog->findChildren<QToolButton*>())
-            if (b->text() == text)
-                return b;
-        return nullptr;
-    }
+    QToolButton* button(const QString& text) const { return buttonWithText(m_dialog.get(), text); }
 
     QStringList click(const char* text)
     {

@@ -64,13 +64,7 @@ protected:
     QStandardItemModel* found() const { return model(CM::SearchResult); }
     QStandardItemModel* listed() const { return model(CM::DeviceList); }
 
-    QToolButton* button(const QString& text) const
-    {
-        for (QToolButton* b : m_page->findChildren<QToolButton*>())
-            if (b->text() == text)
-                return b;
-        return nullptr;
-    }
+    QToolButton* button(const QString& text) const { return buttonWithText(m_page.get(), text); }
 
     QStringList click(const QString& text)
     {
