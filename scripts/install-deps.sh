@@ -13,6 +13,7 @@ clang
 libclang-rt-14-dev
 qt6-base-dev
 qt6-base-dev-tools
+libqt6dbus6
 libqt6sql6-sqlite
 nettle-dev
 libgtest-dev

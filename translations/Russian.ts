@@ -1151,4 +1151,118 @@ Click Cancel to exit.</source>
         <translation>Выберите элемент справа!</translation>
     </message>
 </context>
+<context>
+    <name>CPlaybackRecordList</name>
+    <message>
+        <source>Device Name</source>
+        <translation>Имя устройства</translation>
+    </message>
+    <message>
+        <source>Channel Name</source>
+        <translation>Имя канала</translation>
+    </message>
+    <message>
+        <source>Record Type</source>
+        <translation>Тип записи</translation>
+    </message>
+    <message>
+        <source>Begin Time</source>
+        <translation>Время начала</translation>
+    </message>
+    <message>
+        <source>End Time</source>
+        <translation>Время окончания</translation>
+    </message>
+    <message>
+        <source>Record Length</source>
+        <translation>Длительность записи</translation>
+    </message>
+    <message>
+        <source>Operation</source>
+        <translation>Действие</translation>
+    </message>
+    <message>
+        <source>Hours</source>
+        <translation>ч</translation>
+    </message>
+    <message>
+        <source>Minutes</source>
+        <translation>мин</translation>
+    </message>
+    <message>
+        <source>Seconds</source>
+        <translation>с</translation>
+    </message>
+    <message>
+        <source>All</source>
+        <translation>Все</translation>
+    </message>
+    <message>
+        <source>IOAlarm</source>
+        <translation>Тревога входа</translation>
+    </message>
+    <message>
+        <source>MotionAlarm</source>
+        <translation>Тревога движения</translation>
+    </message>
+    <message>
+        <source>Regular</source>
+        <translation>Обычная</translation>
+    </message>
+    <message>
+        <source>Manual</source>
+        <translation>Ручная</translation>
+    </message>
+    <message>
+        <source>Function does not support</source>
+        <translation>Функция не поддерживается</translation>
+    </message>
+    <message>
+        <source>channel:</source>
+        <translation>канал:</translation>
+    </message>
+    <message>
+        <source>no record file</source>
+        <translation>нет файлов записи</translation>
+    </message>
+    <message>
+        <source>Channel</source>
+        <translation>Канал</translation>
+    </message>
+    <message>
+        <source>Open file failed, the record file path was too long</source>
+        <translation>Не удалось открыть файл: путь к файлу записи слишком длинный</translation>
+    </message>
+    <message>
+        <source>Please select a record file!</source>
+        <translation>Выберите файл записи!</translation>
+    </message>
+    <message>
+        <source>The current channel is being downloaded, please waiting!</source>
+        <translation>Этот канал уже загружается, подождите!</translation>
+    </message>
+    <message>
+        <source>Download</source>
+        <translation>Загрузить</translation>
+    </message>
+    <message>
+        <source>Cancel Download</source>
+        <translation>Отменить загрузку</translation>
+    </message>
+    <message>
+        <source>Go to File</source>
+        <translation>Показать файл</translation>
+    </message>
+</context>
+<context>
+    <name>CTimePanel</name>
+    <message>
+        <source>(%1)</source>
+        <translation>(№%1)</translation>
+    </message>
+    <message>
+        <source>%1 %2</source>
+        <translation>%1 — %2</translation>
+    </message>
+</context>
 </TS>

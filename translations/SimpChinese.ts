@@ -1151,4 +1151,118 @@ Click Cancel to exit.</source>
         <translation>请在右侧选择一项!</translation>
     </message>
 </context>
+<context>
+    <name>CPlaybackRecordList</name>
+    <message>
+        <source>Device Name</source>
+        <translation>设备名称</translation>
+    </message>
+    <message>
+        <source>Channel Name</source>
+        <translation>通道名称</translation>
+    </message>
+    <message>
+        <source>Record Type</source>
+        <translation>录像类型</translation>
+    </message>
+    <message>
+        <source>Begin Time</source>
+        <translation>开始时间</translation>
+    </message>
+    <message>
+        <source>End Time</source>
+        <translation>结束时间</translation>
+    </message>
+    <message>
+        <source>Record Length</source>
+        <translation>录像长度</translation>
+    </message>
+    <message>
+        <source>Operation</source>
+        <translation>操作</translation>
+    </message>
+    <message>
+        <source>Hours</source>
+        <translation>小时</translation>
+    </message>
+    <message>
+        <source>Minutes</source>
+        <translation>分钟</translation>
+    </message>
+    <message>
+        <source>Seconds</source>
+        <translation>秒</translation>
+    </message>
+    <message>
+        <source>All</source>
+        <translation>全部</translation>
+    </message>
+    <message>
+        <source>IOAlarm</source>
+        <translation>IO报警</translation>
+    </message>
+    <message>
+        <source>MotionAlarm</source>
+        <translation>移动侦测报警</translation>
+    </message>
+    <message>
+        <source>Regular</source>
+        <translation>常规</translation>
+    </message>
+    <message>
+        <source>Manual</source>
+        <translation>手动</translation>
+    </message>
+    <message>
+        <source>Function does not support</source>
+        <translation>不支持该功能</translation>
+    </message>
+    <message>
+        <source>channel:</source>
+        <translation>通道：</translation>
+    </message>
+    <message>
+        <source>no record file</source>
+        <translation>无录像文件</translation>
+    </message>
+    <message>
+        <source>Channel</source>
+        <translation>通道</translation>
+    </message>
+    <message>
+        <source>Open file failed, the record file path was too long</source>
+        <translation>打开文件失败，录像文件路径过长</translation>
+    </message>
+    <message>
+        <source>Please select a record file!</source>
+        <translation>请选择录像文件！</translation>
+    </message>
+    <message>
+        <source>The current channel is being downloaded, please waiting!</source>
+        <translation>当前通道正在下载，请稍候！</translation>
+    </message>
+    <message>
+        <source>Download</source>
+        <translation>下载</translation>
+    </message>
+    <message>
+        <source>Cancel Download</source>
+        <translation>取消下载</translation>
+    </message>
+    <message>
+        <source>Go to File</source>
+        <translation>转到文件</translation>
+    </message>
+</context>
+<context>
+    <name>CTimePanel</name>
+    <message>
+        <source>(%1)</source>
+        <translation>（%1）</translation>
+    </message>
+    <message>
+        <source>%1 %2</source>
+        <translation>%1：%2</translation>
+    </message>
+</context>
 </TS>

@@ -1151,4 +1151,118 @@ Click Cancel to exit.</source>
         <translation>請在右側選擇一項!</translation>
     </message>
 </context>
+<context>
+    <name>CPlaybackRecordList</name>
+    <message>
+        <source>Device Name</source>
+        <translation>設備名稱</translation>
+    </message>
+    <message>
+        <source>Channel Name</source>
+        <translation>通道名稱</translation>
+    </message>
+    <message>
+        <source>Record Type</source>
+        <translation>錄影類型</translation>
+    </message>
+    <message>
+        <source>Begin Time</source>
+        <translation>開始時間</translation>
+    </message>
+    <message>
+        <source>End Time</source>
+        <translation>結束時間</translation>
+    </message>
+    <message>
+        <source>Record Length</source>
+        <translation>錄影長度</translation>
+    </message>
+    <message>
+        <source>Operation</source>
+        <translation>操作</translation>
+    </message>
+    <message>
+        <source>Hours</source>
+        <translation>小時</translation>
+    </message>
+    <message>
+        <source>Minutes</source>
+        <translation>分鐘</translation>
+    </message>
+    <message>
+        <source>Seconds</source>
+        <translation>秒</translation>
+    </message>
+    <message>
+        <source>All</source>
+        <translation>全部</translation>
+    </message>
+    <message>
+        <source>IOAlarm</source>
+        <translation>IO警報</translation>
+    </message>
+    <message>
+        <source>MotionAlarm</source>
+        <translation>移動偵測警報</translation>
+    </message>
+    <message>
+        <source>Regular</source>
+        <translation>常規</translation>
+    </message>
+    <message>
+        <source>Manual</source>
+        <translation>手動</translation>
+    </message>
+    <message>
+        <source>Function does not support</source>
+        <translation>不支援該功能</translation>
+    </message>
+    <message>
+        <source>channel:</source>
+        <translation>通道：</translation>
+    </message>
+    <message>
+        <source>no record file</source>
+        <translation>無錄影檔案</translation>
+    </message>
+    <message>
+        <source>Channel</source>
+        <translation>通道</translation>
+    </message>
+    <message>
+        <source>Open file failed, the record file path was too long</source>
+        <translation>開啟檔案失敗，錄影檔案路徑過長</translation>
+    </message>
+    <message>
+        <source>Please select a record file!</source>
+        <translation>請選擇錄影檔案！</translation>
+    </message>
+    <message>
+        <source>The current channel is being downloaded, please waiting!</source>
+        <translation>當前通道正在下載，請稍候！</translation>
+    </message>
+    <message>
+        <source>Download</source>
+        <translation>下載</translation>
+    </message>
+    <message>
+        <source>Cancel Download</source>
+        <translation>取消下載</translation>
+    </message>
+    <message>
+        <source>Go to File</source>
+        <translation>前往檔案</translation>
+    </message>
+</context>
+<context>
+    <name>CTimePanel</name>
+    <message>
+        <source>(%1)</source>
+        <translation>（%1）</translation>
+    </message>
+    <message>
+        <source>%1 %2</source>
+        <translation>%1：%2</translation>
+    </message>
+</context>
 </TS>

@@ -1,0 +1,39 @@
+#include "citemprocessbardelegate.h"
+
+#include <QPainter>
+#include <QStyle>
+
+CItemProcessbarDelegate::CItemProcessbarDelegate(QObject* parent) : QAbstractItemDelegate(parent) {}
+
+QString CItemProcessbarDelegate::cellText(const QString& text, int perMille)
+{
+    if (perMille / 1000.0 <= 0.01)
+        return text;
+    return text + QString("(%1%)").arg(qMin(perMille, 1000) / 10);
+}
+
+void CItemProcessbarDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
+                                    const QModelIndex& index) const
+{
+    if (option.state & QStyle::State_Selected)
+        painter->fillRect(option.rect, option.palette.highlight());
+    const int perMille = index.data(kProgressRole).toInt();
+    const double fraction = perMille / 1000.0;
+    painter->save();
+    painter->setBrush(Qt::green);
+    painter->setPen(Qt::transparent);
+    const QRect& cell = option.rect;
+    painter->drawRect(cell.x() + 2, cell.y() + 2, int((cell.width() - 5) * fraction),
+                      cell.height() - 5);
+    painter->setPen(Qt::black);
+    painter->setFont(option.font);
+    painter->drawText(cell, Qt::AlignCenter,
+                      cellText(index.data(Qt::DisplayRole).toString(), perMille));
+    painter->restore();
+}
+
+QSize CItemProcessbarDelegate::sizeHint(const QStyleOptionViewItem& option,
+                                        const QModelIndex&) const
+{
+    return option.rect.size();
+}
