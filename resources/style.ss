@@ -303,7 +303,7 @@ CWindow {
 }
 
 #DeviceTreeWidget, #AddedDeviceTable, #SearchedDeviceTable, #ViewProjectTable,
-#tableViewRight, #TabSearchRecord, #PlaybackSearchDevice, #PlaybackSearchLocal {
+#tableViewRight, #TabSearchRecord, #PlaybackSearchDevice, #PlaybackSearchLocal, #RecordListTable {
     background-color: #SkinInputBack;
     alternate-background-color: #SkinPanelBack;
     border: 1px solid #Border;
@@ -455,7 +455,9 @@ CCommandButton#PtzButtons:disabled {
     background-color: #SkinPanelBack;
 }
 
+/* The ruler lets the panel's strip show through; its date and labels fit the strip's lines. */
 #TimeAxle {
-    background-color: #SkinInputBack;
-    border-top: 1px solid #Border;
+    background: transparent;
+    border: none;
+    font-size: 10px;
 }

@@ -22,10 +22,14 @@ void CItemProcessbarDelegate::paint(QPainter* painter, const QStyleOptionViewIte
     painter->save();
     painter->setBrush(Qt::green);
     painter->setPen(Qt::transparent);
+    // Half-seen, so the skin's text stays readable over the bar on light and dark tables.
+    painter->setOpacity(0.5);
     const QRect& cell = option.rect;
     painter->drawRect(cell.x() + 2, cell.y() + 2, int((cell.width() - 5) * fraction),
                       cell.height() - 5);
-    painter->setPen(Qt::black);
+    painter->setOpacity(1);
+    const bool selected = option.state & QStyle::State_Selected;
+    painter->setPen(option.palette.color(selected ? QPalette::HighlightedText : QPalette::Text));
     painter->setFont(option.font);
     painter->drawText(cell, Qt::AlignCenter,
                       cellText(index.data(Qt::DisplayRole).toString(), perMille));

@@ -20,7 +20,8 @@ namespace {
 constexpr int kRowHeight = 20;
 constexpr int kButtonSize = 22;
 constexpr int kDone = 1000;
-const int kColumnWidths[] = {120, 120, 120, 150, 150, 120, 25};
+// The length column fits its longest text with a percentage.
+const int kColumnWidths[] = {120, 120, 120, 150, 150, 160, 25};
 
 } // namespace
 
@@ -33,12 +34,15 @@ CPlaybackRecordList::CPlaybackRecordList(int windowBase, QWidget* parent)
     m_model->setHorizontalHeaderLabels({tr("Device Name"), tr("Channel Name"), tr("Record Type"),
                                         tr("Begin Time"), tr("End Time"), tr("Record Length"),
                                         tr("Operation")});
+    m_table->setObjectName("RecordListTable");
     m_table->setModel(m_model);
     m_table->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_table->verticalHeader()->hide();
     m_table->horizontalHeader()->setStretchLastSection(true);
     m_table->horizontalHeader()->setSortIndicatorShown(true);
+    // No column claims an order before the first header click.
+    m_table->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
     m_table->horizontalHeader()->setSectionsClickable(true);
     m_table->setSelectionMode(QAbstractItemView::SingleSelection);
     m_table->setSelectionBehavior(QAbstractItemView::SelectRows);

@@ -72,8 +72,9 @@ void CTimeAxle::paintEvent(QPaintEvent* event)
         drawTick(painter, t, p, &lineX);
         t = t.addSecs(tickSeconds);
     }
-    t = start;
-    for (int p = first; lineX >= 0; p -= m_scale.tickSpacing()) {
+    // The origin's tick is drawn once: twice looks bold.
+    t = start.addSecs(-tickSeconds);
+    for (int p = first - m_scale.tickSpacing(); lineX >= 0; p -= m_scale.tickSpacing()) {
         drawTick(painter, t, p, &lineX);
         t = t.addSecs(-tickSeconds);
     }

@@ -53,7 +53,7 @@ TEST_F(RecordList, TableLayout)
     const QStringList headers{"Device Name", "Channel Name",  "Record Type", "Begin Time",
                               "End Time",    "Record Length", "Operation"};
     ASSERT_EQ(model()->columnCount(), headers.size());
-    const int widths[] = {120, 120, 120, 150, 150, 120};
+    const int widths[] = {120, 120, 120, 150, 150, 160};
     for (int c = 0; c < headers.size(); ++c) {
         EXPECT_EQ(model()->headerData(c, Qt::Horizontal).toString(), headers[c]);
         if (c < 6) {
