@@ -14,6 +14,7 @@ libclang-rt-14-dev
 qt6-base-dev
 qt6-base-dev-tools
 libqt6dbus6
+dbus-daemon
 libqt6sql6-sqlite
 nettle-dev
 libgtest-dev
