@@ -3,6 +3,7 @@
 #include "ctimeaxle.h"
 #include "ctimepanel.h"
 
+#include <QImage>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTreeWidget>
@@ -179,4 +180,36 @@ TEST_F(TimePanel, ARowWithoutACursorShowsOneSecondPastMidnight)
               QDateTime(ruler()->centreTime().date(), QTime(0, 0, 1)));
     m_panel.setDate(QDate(2025, 12, 31));
     EXPECT_EQ(m_panel.item(0)->cursorTime(), QDateTime(QDate(2025, 12, 31), QTime(0, 0, 1)));
+}
+
+TEST_F(TimePanel, RowsDrawTheirSpansAndCursorAgainstTheRuler)
+{
+    const QDate today = ruler()->centreTime().date();
+    const auto at = [&](int hour, int minute = 0) { return QDateTime(today, QTime(hour, minute)); };
+    m_panel.addTime(1, at(8), at(10), Qt::blue);
+    // Ending at midnight, the span stays on its day.
+    m_panel.addTime(2, at(14), at(0), Qt::blue);
+    m_panel.setCurrentTime(1, at(18));
+    const auto isBlue = [](QRgb pixel) { return qBlue(pixel) > qRed(pixel) + 60; };
+
+    const QImage row1 = m_panel.item(1)->grab().toImage();
+    EXPECT_TRUE(isBlue(row1.pixel(ruler()->timeToX(at(9)), 10)));
+    EXPECT_FALSE(isBlue(row1.pixel(ruler()->timeToX(at(11)), 10)));
+    EXPECT_FALSE(isBlue(row1.pixel(ruler()->timeToX(at(9)), row1.height() - 2)));
+    const QRgb cursor = row1.pixel(ruler()->timeToX(at(18)), 2);
+    EXPECT_GT(qRed(cursor), 200);
+    EXPECT_LT(qGreen(cursor), 80);
+
+    const QImage row2 = m_panel.item(2)->grab().toImage();
+    EXPECT_TRUE(isBlue(row2.pixel(ruler()->timeToX(at(20)), 10)));
+    EXPECT_FALSE(isBlue(row2.pixel(ruler()->timeToX(at(12)), 10)));
+}
+
+TEST_F(TimePanel, ARulerWithoutWidthPaints)
+{
+    // Narrower than its margins: no tick spacing, which must not stall the tick passes.
+    CTimeAxle narrow;
+    narrow.resize(8, 30);
+    EXPECT_FALSE(narrow.scale().laidOut());
+    EXPECT_FALSE(narrow.grab().isNull());
 }
