@@ -440,6 +440,7 @@ OVK_API int32_t OVK_CALL OVK_Client_StopPreviewByWnd(int32_t window);
 OVK_API int32_t OVK_CALL OVK_Client_StopPreview(int32_t deviceId, int32_t channel);
 OVK_API int32_t OVK_CALL OVK_Client_StartPreviewAll(int32_t stream);
 OVK_API bool OVK_CALL OVK_Client_IsWindowPlaying(int32_t window);
+// The region (x1, y1)-(x2, y2) is in 1/8192 of the picture's width and height.
 OVK_API int32_t OVK_CALL OVK_Client_DisplayRegion(int32_t window, int32_t x1, int32_t y1,
                                                   int32_t x2, int32_t y2, int32_t w, int32_t h,
                                                   uint8_t enable);

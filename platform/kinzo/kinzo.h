@@ -81,7 +81,9 @@ KINZO_API int KINZO_PLAY_OneByOneBack(int port);
 KINZO_API int KINZO_PLAY_RefreshPlay(int port);
 KINZO_API int KINZO_PLAY_ResetBuffer(int port, int kind);
 
-/* Digital zoom: draws only rect of the picture. regionNum must be 0; destWindow is not used. */
+/* Digital zoom: draws only rect of the picture, scaled to the window. rect is in 1/8192 of the
+ * picture's width and height whatever its size ({0, 0, 8192, 8192} is the whole picture), right
+ * and bottom exclusive; values beyond are clamped. regionNum must be 0; destWindow is not used. */
 KINZO_API int KINZO_PLAY_SetDisplayRegion(int port, int regionNum, const KINZO_RECT* rect,
                                           unsigned long destWindow, int enable);
 /* Values 0-128, 64 leaves the picture unchanged; regionNum must be 0. */

@@ -23,7 +23,15 @@ bool sameColor(const Color& a, const Color& b)
            a.saturation == b.saturation && a.hue == b.hue;
 }
 
-// Region clamped to the picture, with its corner on the chroma grid.
+// A region coordinate in pixels of a picture side: the start rounds down, the end up, so the
+// pixels shown cover the whole region.
+int toPixels(int scaled, int side, bool end)
+{
+    const int64_t units = int64_t{std::clamp(scaled, 0, kRegionScale)} * side;
+    return static_cast<int>((units + (end ? kRegionScale - 1 : 0)) / kRegionScale);
+}
+
+// Region in pixels, clamped to the picture, with its corner on the chroma grid.
 Region clampRegion(const Region* region, const AVFrame* src, const AVPixFmtDescriptor* desc)
 {
     Region r{0, 0, src->width, src->height};
@@ -31,10 +39,10 @@ Region clampRegion(const Region* region, const AVFrame* src, const AVPixFmtDescr
         return r;
     const int alignX = 1 << desc->log2_chroma_w;
     const int alignY = 1 << desc->log2_chroma_h;
-    r.left = std::clamp(region->left, 0, src->width - 1) / alignX * alignX;
-    r.top = std::clamp(region->top, 0, src->height - 1) / alignY * alignY;
-    r.right = std::clamp(region->right, r.left + 1, src->width);
-    r.bottom = std::clamp(region->bottom, r.top + 1, src->height);
+    r.left = std::min(toPixels(region->left, src->width, false), src->width - 1) / alignX * alignX;
+    r.top = std::min(toPixels(region->top, src->height, false), src->height - 1) / alignY * alignY;
+    r.right = std::max(toPixels(region->right, src->width, true), r.left + 1);
+    r.bottom = std::max(toPixels(region->bottom, src->height, true), r.top + 1);
     return r;
 }
 

@@ -57,7 +57,9 @@ struct Color
     int hue = 64;
 };
 
-// A rectangle of the picture in pixels, right and bottom exclusive.
+// A rectangle of the picture in 1/8192 of its width and height (8192 is the picture's right or
+// bottom edge whatever its size), right and bottom exclusive.
+constexpr int kRegionScale = 8192;
 struct Region
 {
     int left = 0;

@@ -6,6 +6,7 @@
 #include "testdisplay.h"
 #include "waitfor.h"
 
+#include <QTemporaryDir>
 #include <atomic>
 #include <gtest/gtest.h>
 #include <memory>
@@ -183,7 +184,8 @@ TEST_F(PlayerDrawingTest, DisplayRegionZoomsIntoPicture)
 {
     const Window w = makeWindow(320, 240);
     playClip(5, w, clip());
-    const playerengine::Region topLeft{0, 0, 176, 144};
+    // A quarter in 1/8192 of the picture: in pixels it would be the whole 352 x 288 picture.
+    const playerengine::Region topLeft{0, 0, 4096, 4096};
     ASSERT_TRUE(engine->setDisplayRegion(5, &topLeft, true));
     for (const Point& p : quadrants(320, 240))
         EXPECT_TRUE(waitColour(w, p.x, p.y, kClipTopLeft)) << p.x << "," << p.y;
@@ -191,6 +193,72 @@ TEST_F(PlayerDrawingTest, DisplayRegionZoomsIntoPicture)
     EXPECT_TRUE(waitColour(w, 240, 180, kClipBottomRight));
     const playerengine::Region empty{10, 10, 10, 50};
     EXPECT_FALSE(engine->setDisplayRegion(5, &empty, true));
+}
+
+// The region's unit is the picture's size, whatever the picture, live or played from a file.
+TEST_F(PlayerDrawingTest, DisplayRegionIsInEighthousandthsOfThePicture)
+{
+    QTemporaryDir dir;
+    struct Case
+    {
+        const char* name;
+        int width, height;
+        bool file;
+        playerengine::Region region;
+        uint32_t left, right; // colours at the window's left and right quadrant centres
+    };
+    const Case cases[] = {
+        {"live-cif-top-left", 352, 288, false, {0, 0, 4096, 4096}, kClipTopLeft, kClipTopLeft},
+        {"live-4cif-top-left", 704, 576, false, {0, 0, 4096, 4096}, kClipTopLeft, kClipTopLeft},
+        {"file-bottom-right",
+         352,
+         288,
+         true,
+         {4096, 4096, 8192, 8192},
+         kClipBottomRight,
+         kClipBottomRight},
+        {"live-bottom-half",
+         176,
+         144,
+         false,
+         {0, 4096, 8192, 8192},
+         kClipBottomLeft,
+         kClipBottomRight},
+        {"beyond-is-clamped",
+         352,
+         288,
+         false,
+         {0, 4096, 20000, 20000},
+         kClipBottomLeft,
+         kClipBottomRight},
+    };
+    int port = 20;
+    std::vector<std::unique_ptr<FrameLog>> logs; // one per port, alive while ports may report
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Window w = makeWindow(320, 240);
+        const auto frames = makeClip({STREAM_CODEC_H264, c.width, c.height, 6, 6});
+        const auto bytes = joinFrames(frames);
+        FrameLog& log = *logs.emplace_back(std::make_unique<FrameLog>());
+        if (c.file) {
+            const std::string path = dir.filePath(c.name).toStdString();
+            writeFile(path, bytes);
+            ASSERT_TRUE(engine->openFile(port, path.c_str()));
+            engine->setFrameCallback(port, log.callback());
+        } else {
+            ASSERT_TRUE(engine->openStream(port, kBuffer));
+            engine->setFrameCallback(port, log.callback());
+            ASSERT_TRUE(engine->inputData(port, bytes.data(), bytes.size()));
+        }
+        ASSERT_TRUE(engine->play(port, w));
+        ASSERT_TRUE(waitFor([&] { return log.count() == frames.size(); }));
+        ASSERT_TRUE(engine->setDisplayRegion(port, &c.region, true));
+        for (const int y : {60, 180}) {
+            EXPECT_TRUE(waitColour(w, 80, y, c.left)) << "80," << y;
+            EXPECT_TRUE(waitColour(w, 240, y, c.right)) << "240," << y;
+        }
+        ++port;
+    }
 }
 
 TEST_F(PlayerDrawingTest, ColourSettingsChangeDrawnPixels)
