@@ -88,6 +88,33 @@
     </message>
 </context>
 <context>
+    <name>CDisplayWidget</name>
+    <message>
+        <source>Prompt</source>
+        <translation>Подсказка</translation>
+    </message>
+    <message>
+        <source>No disk has been set yet, go to set?</source>
+        <translation>Диск для записи ещё не задан. Перейти к настройке?</translation>
+    </message>
+    <message>
+        <source>Yes</source>
+        <translation>Да</translation>
+    </message>
+    <message>
+        <source>No</source>
+        <translation>Нет</translation>
+    </message>
+    <message>
+        <source>Press the key &apos;ESC&apos; to exit the full screen</source>
+        <translation>Нажмите клавишу «ESC», чтобы выйти из полноэкранного режима</translation>
+    </message>
+    <message>
+        <source>No Power!</source>
+        <translation>Нет прав!</translation>
+    </message>
+</context>
+<context>
     <name>CGlobalLogic</name>
     <message>
         <source>View Name</source>

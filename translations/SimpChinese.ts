@@ -88,6 +88,33 @@
     </message>
 </context>
 <context>
+    <name>CDisplayWidget</name>
+    <message>
+        <source>Prompt</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>No disk has been set yet, go to set?</source>
+        <translation>尚未设置录像磁盘，是否前往设置？</translation>
+    </message>
+    <message>
+        <source>Yes</source>
+        <translation>是</translation>
+    </message>
+    <message>
+        <source>No</source>
+        <translation>否</translation>
+    </message>
+    <message>
+        <source>Press the key &apos;ESC&apos; to exit the full screen</source>
+        <translation>按“ESC”键退出全屏</translation>
+    </message>
+    <message>
+        <source>No Power!</source>
+        <translation>没有权限！</translation>
+    </message>
+</context>
+<context>
     <name>CGlobalLogic</name>
     <message>
         <source>View Name</source>

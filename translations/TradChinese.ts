@@ -88,6 +88,33 @@
     </message>
 </context>
 <context>
+    <name>CDisplayWidget</name>
+    <message>
+        <source>Prompt</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>No disk has been set yet, go to set?</source>
+        <translation>尚未設定錄影磁碟，是否前往設定？</translation>
+    </message>
+    <message>
+        <source>Yes</source>
+        <translation>是</translation>
+    </message>
+    <message>
+        <source>No</source>
+        <translation>否</translation>
+    </message>
+    <message>
+        <source>Press the key &apos;ESC&apos; to exit the full screen</source>
+        <translation>按「ESC」鍵退出全螢幕</translation>
+    </message>
+    <message>
+        <source>No Power!</source>
+        <translation>沒有權限！</translation>
+    </message>
+</context>
+<context>
     <name>CGlobalLogic</name>
     <message>
         <source>View Name</source>
