@@ -1292,4 +1292,263 @@ Click Cancel to exit.</source>
         <translation>%1 — %2</translation>
     </message>
 </context>
+<context>
+    <name>CConfigPageBase</name>
+    <message>
+        <source>TCP/IP</source>
+        <translation>TCP/IP</translation>
+    </message>
+    <message>
+        <source>DAS</source>
+        <translation>DAS</translation>
+    </message>
+    <message>
+        <source>Cloud</source>
+        <translation>Облако</translation>
+    </message>
+    <message>
+        <source>Email</source>
+        <translation>Эл. почта</translation>
+    </message>
+    <message>
+        <source>FTP</source>
+        <translation>FTP</translation>
+    </message>
+    <message>
+        <source>DDNS</source>
+        <translation>DDNS</translation>
+    </message>
+    <message>
+        <source>PPOE</source>
+        <translation>PPPoE</translation>
+    </message>
+    <message>
+        <source>RTSP</source>
+        <translation>RTSP</translation>
+    </message>
+    <message>
+        <source>System</source>
+        <translation>Система</translation>
+    </message>
+    <message>
+        <source>Encode</source>
+        <translation>Кодирование</translation>
+    </message>
+    <message>
+        <source>PTZ</source>
+        <translation>PTZ</translation>
+    </message>
+    <message>
+        <source>Camera</source>
+        <translation>Камера</translation>
+    </message>
+    <message>
+        <source>Exception</source>
+        <translation>Неисправности</translation>
+    </message>
+    <message>
+        <source>Motion Detect</source>
+        <translation>Детектор движения</translation>
+    </message>
+    <message>
+        <source>Camera Masking</source>
+        <translation>Закрытие камеры</translation>
+    </message>
+    <message>
+        <source>Video Loss Detect</source>
+        <translation>Потеря видео</translation>
+    </message>
+    <message>
+        <source>Get Config</source>
+        <translation>Чтение настроек</translation>
+    </message>
+    <message>
+        <source>Save Config</source>
+        <translation>Сохранение настроек</translation>
+    </message>
+</context>
+<context>
+    <name>CDeviceConfigPanel</name>
+    <message>
+        <source>General Config</source>
+        <translation>Общие настройки</translation>
+    </message>
+    <message>
+        <source>Alarm Config</source>
+        <translation>Настройки тревог</translation>
+    </message>
+    <message>
+        <source>Srorage Config</source>
+        <translation>Настройки хранения</translation>
+    </message>
+</context>
+<context>
+    <name>CDeviceConfigWidget</name>
+    <message>
+        <source>Network</source>
+        <translation>Сеть</translation>
+    </message>
+    <message>
+        <source>Encode Config</source>
+        <translation>Кодирование</translation>
+    </message>
+    <message>
+        <source>Camera Param</source>
+        <translation>Параметры камеры</translation>
+    </message>
+    <message>
+        <source>PTZ Config</source>
+        <translation>Настройки PTZ</translation>
+    </message>
+    <message>
+        <source>System Config</source>
+        <translation>Система</translation>
+    </message>
+    <message>
+        <source>Version Info</source>
+        <translation>Версия</translation>
+    </message>
+    <message>
+        <source>Tool Manager</source>
+        <translation>Инструменты</translation>
+    </message>
+    <message>
+        <source>Overlay</source>
+        <translation>Наложение</translation>
+    </message>
+    <message>
+        <source>Abnormality</source>
+        <translation>Неисправности</translation>
+    </message>
+    <message>
+        <source>Exception Handling</source>
+        <translation>Обработка неисправностей</translation>
+    </message>
+    <message>
+        <source>Video Detect</source>
+        <translation>Видеодетекция</translation>
+    </message>
+    <message>
+        <source>Alarm Input</source>
+        <translation>Тревожные входы</translation>
+    </message>
+    <message>
+        <source>Alarm Output</source>
+        <translation>Тревожные выходы</translation>
+    </message>
+    <message>
+        <source>Disk Manager</source>
+        <translation>Диски</translation>
+    </message>
+    <message>
+        <source>Record Config</source>
+        <translation>Запись</translation>
+    </message>
+    <message>
+        <source>Snap Config</source>
+        <translation>Снимки</translation>
+    </message>
+    <message>
+        <source>channel name is too long</source>
+        <translation>слишком длинное имя канала</translation>
+    </message>
+    <message>
+        <source>Save Config</source>
+        <translation>Сохранение настроек</translation>
+    </message>
+    <message>
+        <source>Whether to restart immediately?</source>
+        <translation>Перезагрузить устройство сейчас?</translation>
+    </message>
+    <message>
+        <source>Prompt</source>
+        <translation>Внимание</translation>
+    </message>
+    <message>
+        <source>Yes</source>
+        <translation>Да</translation>
+    </message>
+    <message>
+        <source>No</source>
+        <translation>Нет</translation>
+    </message>
+</context>
+<context>
+    <name>CToolManagerConfig</name>
+    <message>
+        <source>Apply</source>
+        <translation>Применить</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>ОК</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Отмена</translation>
+    </message>
+    <message>
+        <source>Resume Default</source>
+        <translation>Сброс настроек</translation>
+    </message>
+</context>
+<context>
+    <name>CResumeDefaultConfig</name>
+    <message>
+        <source>Please select the items you want to restore default!</source>
+        <translation>Выберите, какие настройки сбросить!</translation>
+    </message>
+    <message>
+        <source>All Default</source>
+        <translation>Все настройки</translation>
+    </message>
+    <message>
+        <source>General Config</source>
+        <translation>Общие настройки</translation>
+    </message>
+    <message>
+        <source>Encode Config</source>
+        <translation>Кодирование</translation>
+    </message>
+    <message>
+        <source>Record Config</source>
+        <translation>Запись</translation>
+    </message>
+    <message>
+        <source>Alarm Config</source>
+        <translation>Тревоги</translation>
+    </message>
+    <message>
+        <source>Network Config</source>
+        <translation>Сеть</translation>
+    </message>
+    <message>
+        <source>Network Service</source>
+        <translation>Сетевые службы</translation>
+    </message>
+    <message>
+        <source>Display Config</source>
+        <translation>Отображение</translation>
+    </message>
+    <message>
+        <source>User Manager</source>
+        <translation>Пользователи</translation>
+    </message>
+    <message>
+        <source>Common Config</source>
+        <translation>Основные</translation>
+    </message>
+    <message>
+        <source>Camera Parameter</source>
+        <translation>Параметры камеры</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>ОК</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Отмена</translation>
+    </message>
+</context>
 </TS>

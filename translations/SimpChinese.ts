@@ -1292,4 +1292,263 @@ Click Cancel to exit.</source>
         <translation>%1：%2</translation>
     </message>
 </context>
+<context>
+    <name>CConfigPageBase</name>
+    <message>
+        <source>TCP/IP</source>
+        <translation>TCP/IP</translation>
+    </message>
+    <message>
+        <source>DAS</source>
+        <translation>主动注册</translation>
+    </message>
+    <message>
+        <source>Cloud</source>
+        <translation>云服务</translation>
+    </message>
+    <message>
+        <source>Email</source>
+        <translation>邮件</translation>
+    </message>
+    <message>
+        <source>FTP</source>
+        <translation>FTP</translation>
+    </message>
+    <message>
+        <source>DDNS</source>
+        <translation>DDNS</translation>
+    </message>
+    <message>
+        <source>PPOE</source>
+        <translation>PPPoE</translation>
+    </message>
+    <message>
+        <source>RTSP</source>
+        <translation>RTSP</translation>
+    </message>
+    <message>
+        <source>System</source>
+        <translation>系统</translation>
+    </message>
+    <message>
+        <source>Encode</source>
+        <translation>编码</translation>
+    </message>
+    <message>
+        <source>PTZ</source>
+        <translation>云台</translation>
+    </message>
+    <message>
+        <source>Camera</source>
+        <translation>摄像机</translation>
+    </message>
+    <message>
+        <source>Exception</source>
+        <translation>异常</translation>
+    </message>
+    <message>
+        <source>Motion Detect</source>
+        <translation>移动侦测</translation>
+    </message>
+    <message>
+        <source>Camera Masking</source>
+        <translation>视频遮挡</translation>
+    </message>
+    <message>
+        <source>Video Loss Detect</source>
+        <translation>视频丢失</translation>
+    </message>
+    <message>
+        <source>Get Config</source>
+        <translation>获取配置</translation>
+    </message>
+    <message>
+        <source>Save Config</source>
+        <translation>保存配置</translation>
+    </message>
+</context>
+<context>
+    <name>CDeviceConfigPanel</name>
+    <message>
+        <source>General Config</source>
+        <translation>常规配置</translation>
+    </message>
+    <message>
+        <source>Alarm Config</source>
+        <translation>报警配置</translation>
+    </message>
+    <message>
+        <source>Srorage Config</source>
+        <translation>存储配置</translation>
+    </message>
+</context>
+<context>
+    <name>CDeviceConfigWidget</name>
+    <message>
+        <source>Network</source>
+        <translation>网络</translation>
+    </message>
+    <message>
+        <source>Encode Config</source>
+        <translation>编码配置</translation>
+    </message>
+    <message>
+        <source>Camera Param</source>
+        <translation>摄像机参数</translation>
+    </message>
+    <message>
+        <source>PTZ Config</source>
+        <translation>云台配置</translation>
+    </message>
+    <message>
+        <source>System Config</source>
+        <translation>系统配置</translation>
+    </message>
+    <message>
+        <source>Version Info</source>
+        <translation>版本信息</translation>
+    </message>
+    <message>
+        <source>Tool Manager</source>
+        <translation>工具管理</translation>
+    </message>
+    <message>
+        <source>Overlay</source>
+        <translation>叠加</translation>
+    </message>
+    <message>
+        <source>Abnormality</source>
+        <translation>异常</translation>
+    </message>
+    <message>
+        <source>Exception Handling</source>
+        <translation>异常处理</translation>
+    </message>
+    <message>
+        <source>Video Detect</source>
+        <translation>视频检测</translation>
+    </message>
+    <message>
+        <source>Alarm Input</source>
+        <translation>报警输入</translation>
+    </message>
+    <message>
+        <source>Alarm Output</source>
+        <translation>报警输出</translation>
+    </message>
+    <message>
+        <source>Disk Manager</source>
+        <translation>磁盘管理</translation>
+    </message>
+    <message>
+        <source>Record Config</source>
+        <translation>录像配置</translation>
+    </message>
+    <message>
+        <source>Snap Config</source>
+        <translation>抓图配置</translation>
+    </message>
+    <message>
+        <source>channel name is too long</source>
+        <translation>通道名称太长</translation>
+    </message>
+    <message>
+        <source>Save Config</source>
+        <translation>保存配置</translation>
+    </message>
+    <message>
+        <source>Whether to restart immediately?</source>
+        <translation>是否立即重启?</translation>
+    </message>
+    <message>
+        <source>Prompt</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>Yes</source>
+        <translation>是</translation>
+    </message>
+    <message>
+        <source>No</source>
+        <translation>否</translation>
+    </message>
+</context>
+<context>
+    <name>CToolManagerConfig</name>
+    <message>
+        <source>Apply</source>
+        <translation>应用</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>Resume Default</source>
+        <translation>恢复默认</translation>
+    </message>
+</context>
+<context>
+    <name>CResumeDefaultConfig</name>
+    <message>
+        <source>Please select the items you want to restore default!</source>
+        <translation>请选择要恢复默认的项目!</translation>
+    </message>
+    <message>
+        <source>All Default</source>
+        <translation>全部默认</translation>
+    </message>
+    <message>
+        <source>General Config</source>
+        <translation>常规配置</translation>
+    </message>
+    <message>
+        <source>Encode Config</source>
+        <translation>编码配置</translation>
+    </message>
+    <message>
+        <source>Record Config</source>
+        <translation>录像配置</translation>
+    </message>
+    <message>
+        <source>Alarm Config</source>
+        <translation>报警配置</translation>
+    </message>
+    <message>
+        <source>Network Config</source>
+        <translation>网络配置</translation>
+    </message>
+    <message>
+        <source>Network Service</source>
+        <translation>网络服务</translation>
+    </message>
+    <message>
+        <source>Display Config</source>
+        <translation>显示配置</translation>
+    </message>
+    <message>
+        <source>User Manager</source>
+        <translation>用户管理</translation>
+    </message>
+    <message>
+        <source>Common Config</source>
+        <translation>普通配置</translation>
+    </message>
+    <message>
+        <source>Camera Parameter</source>
+        <translation>摄像机参数</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+</context>
 </TS>

@@ -1292,4 +1292,263 @@ Click Cancel to exit.</source>
         <translation>%1：%2</translation>
     </message>
 </context>
+<context>
+    <name>CConfigPageBase</name>
+    <message>
+        <source>TCP/IP</source>
+        <translation>TCP/IP</translation>
+    </message>
+    <message>
+        <source>DAS</source>
+        <translation>主動註冊</translation>
+    </message>
+    <message>
+        <source>Cloud</source>
+        <translation>雲服務</translation>
+    </message>
+    <message>
+        <source>Email</source>
+        <translation>郵件</translation>
+    </message>
+    <message>
+        <source>FTP</source>
+        <translation>FTP</translation>
+    </message>
+    <message>
+        <source>DDNS</source>
+        <translation>DDNS</translation>
+    </message>
+    <message>
+        <source>PPOE</source>
+        <translation>PPPoE</translation>
+    </message>
+    <message>
+        <source>RTSP</source>
+        <translation>RTSP</translation>
+    </message>
+    <message>
+        <source>System</source>
+        <translation>系統</translation>
+    </message>
+    <message>
+        <source>Encode</source>
+        <translation>編碼</translation>
+    </message>
+    <message>
+        <source>PTZ</source>
+        <translation>雲台</translation>
+    </message>
+    <message>
+        <source>Camera</source>
+        <translation>攝影機</translation>
+    </message>
+    <message>
+        <source>Exception</source>
+        <translation>異常</translation>
+    </message>
+    <message>
+        <source>Motion Detect</source>
+        <translation>移動偵測</translation>
+    </message>
+    <message>
+        <source>Camera Masking</source>
+        <translation>視訊遮擋</translation>
+    </message>
+    <message>
+        <source>Video Loss Detect</source>
+        <translation>視訊遺失</translation>
+    </message>
+    <message>
+        <source>Get Config</source>
+        <translation>取得設定</translation>
+    </message>
+    <message>
+        <source>Save Config</source>
+        <translation>儲存設定</translation>
+    </message>
+</context>
+<context>
+    <name>CDeviceConfigPanel</name>
+    <message>
+        <source>General Config</source>
+        <translation>一般設定</translation>
+    </message>
+    <message>
+        <source>Alarm Config</source>
+        <translation>警報設定</translation>
+    </message>
+    <message>
+        <source>Srorage Config</source>
+        <translation>儲存裝置設定</translation>
+    </message>
+</context>
+<context>
+    <name>CDeviceConfigWidget</name>
+    <message>
+        <source>Network</source>
+        <translation>網路</translation>
+    </message>
+    <message>
+        <source>Encode Config</source>
+        <translation>編碼設定</translation>
+    </message>
+    <message>
+        <source>Camera Param</source>
+        <translation>攝影機參數</translation>
+    </message>
+    <message>
+        <source>PTZ Config</source>
+        <translation>雲台設定</translation>
+    </message>
+    <message>
+        <source>System Config</source>
+        <translation>系統設定</translation>
+    </message>
+    <message>
+        <source>Version Info</source>
+        <translation>版本資訊</translation>
+    </message>
+    <message>
+        <source>Tool Manager</source>
+        <translation>工具管理</translation>
+    </message>
+    <message>
+        <source>Overlay</source>
+        <translation>疊加</translation>
+    </message>
+    <message>
+        <source>Abnormality</source>
+        <translation>異常</translation>
+    </message>
+    <message>
+        <source>Exception Handling</source>
+        <translation>異常處理</translation>
+    </message>
+    <message>
+        <source>Video Detect</source>
+        <translation>視訊偵測</translation>
+    </message>
+    <message>
+        <source>Alarm Input</source>
+        <translation>警報輸入</translation>
+    </message>
+    <message>
+        <source>Alarm Output</source>
+        <translation>警報輸出</translation>
+    </message>
+    <message>
+        <source>Disk Manager</source>
+        <translation>磁碟管理</translation>
+    </message>
+    <message>
+        <source>Record Config</source>
+        <translation>錄影設定</translation>
+    </message>
+    <message>
+        <source>Snap Config</source>
+        <translation>擷取設定</translation>
+    </message>
+    <message>
+        <source>channel name is too long</source>
+        <translation>通道名稱太長</translation>
+    </message>
+    <message>
+        <source>Save Config</source>
+        <translation>儲存設定</translation>
+    </message>
+    <message>
+        <source>Whether to restart immediately?</source>
+        <translation>是否立即重新啟動?</translation>
+    </message>
+    <message>
+        <source>Prompt</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>Yes</source>
+        <translation>是</translation>
+    </message>
+    <message>
+        <source>No</source>
+        <translation>否</translation>
+    </message>
+</context>
+<context>
+    <name>CToolManagerConfig</name>
+    <message>
+        <source>Apply</source>
+        <translation>套用</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>確定</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>Resume Default</source>
+        <translation>恢復預設</translation>
+    </message>
+</context>
+<context>
+    <name>CResumeDefaultConfig</name>
+    <message>
+        <source>Please select the items you want to restore default!</source>
+        <translation>請選擇要恢復預設的項目!</translation>
+    </message>
+    <message>
+        <source>All Default</source>
+        <translation>全部預設</translation>
+    </message>
+    <message>
+        <source>General Config</source>
+        <translation>一般設定</translation>
+    </message>
+    <message>
+        <source>Encode Config</source>
+        <translation>編碼設定</translation>
+    </message>
+    <message>
+        <source>Record Config</source>
+        <translation>錄影設定</translation>
+    </message>
+    <message>
+        <source>Alarm Config</source>
+        <translation>警報設定</translation>
+    </message>
+    <message>
+        <source>Network Config</source>
+        <translation>網路設定</translation>
+    </message>
+    <message>
+        <source>Network Service</source>
+        <translation>網路服務</translation>
+    </message>
+    <message>
+        <source>Display Config</source>
+        <translation>顯示設定</translation>
+    </message>
+    <message>
+        <source>User Manager</source>
+        <translation>使用者管理</translation>
+    </message>
+    <message>
+        <source>Common Config</source>
+        <translation>普通設定</translation>
+    </message>
+    <message>
+        <source>Camera Parameter</source>
+        <translation>攝影機參數</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>確定</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+</context>
 </TS>

@@ -2,6 +2,7 @@
 
 #include "cbackupwidget.h"
 #include "cdesktopinfotipwidget.h"
+#include "cdeviceconfigwidget.h"
 #include "cdevicemanagerwidget.h"
 #include "cgloballogic.h"
 
@@ -39,7 +40,7 @@ const PageKind PAGE_KINDS[] = {
     {10, kNoRight, 0, nullptr},
     {11, OVK_RIGHT_CLIENT_CONFIG, 0, nullptr},
     {kAlarmListPage, kNoRight, 0, nullptr},
-    {13, OVK_RIGHT_DEVICE_CONFIG, 0, nullptr},
+    {13, OVK_RIGHT_DEVICE_CONFIG, 0, &CFuncWidgetManager::construct<CDeviceConfigWidget>},
     {14, OVK_RIGHT_ALARM_CONFIG, 0, nullptr},
     {15, kNoRight, 0, nullptr},
     {16, OVK_RIGHT_EMAP, 0, nullptr},

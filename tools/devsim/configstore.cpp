@@ -848,6 +848,17 @@ std::vector<uint8_t> DevSimConfigStore::record(int device, int32_t command, int3
     return readLocked(device, command, *key);
 }
 
+bool DevSimConfigStore::setRecord(int device, int32_t command, int32_t channel,
+                                  std::vector<uint8_t> bytes)
+{
+    std::lock_guard lock(m_mutex);
+    const std::optional<int32_t> key = recordChannel(device, command, channel, false);
+    if (!key || !ruleOf(command).readable)
+        return false;
+    recordLocked(device, command, *key) = std::move(bytes);
+    return true;
+}
+
 std::vector<uint8_t> DevSimConfigStore::lastWrite(int device, int32_t command,
                                                   int32_t channel) const
 {

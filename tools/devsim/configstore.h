@@ -28,6 +28,9 @@ public:
     // The record as the device holds it now (seeded on first use); empty for a command and
     // channel the device does not keep.
     std::vector<uint8_t> record(int device, int32_t command, int32_t channel);
+    // Puts bytes in place of the record the device holds for a command and channel; later reads
+    // serve them. False for a command or channel the device does not keep.
+    bool setRecord(int device, int32_t command, int32_t channel, std::vector<uint8_t> bytes);
     // The bytes of the last write the device took for a command and channel (also for the
     // commands that keep no record: tests, clears, deletions, raw records); empty if none.
     std::vector<uint8_t> lastWrite(int device, int32_t command, int32_t channel) const;

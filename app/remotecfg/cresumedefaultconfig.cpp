@@ -1,0 +1,124 @@
+#include "cresumedefaultconfig.h"
+
+#include "morrow.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QLabel>
+#include <QToolButton>
+
+namespace {
+
+struct ItemBox
+{
+    MorrowRestoreItem item;
+    const char* name;
+    const char* text;
+    int row;
+    int column;
+};
+
+const ItemBox ITEM_BOXES[] = {
+    {MORROW_RESTORE_GENERAL, "checkBoxGeneralConfig",
+     QT_TRANSLATE_NOOP("CResumeDefaultConfig", "General Config"), 1, 0},
+    {MORROW_RESTORE_ENCODE, "checkBoxEncodeConfig",
+     QT_TRANSLATE_NOOP("CResumeDefaultConfig", "Encode Config"), 1, 1},
+    {MORROW_RESTORE_RECORD, "checkBoxRecordConfig",
+     QT_TRANSLATE_NOOP("CResumeDefaultConfig", "Record Config"), 2, 0},
+    {MORROW_RESTORE_NET_SERVICE, "checkBoxNetService",
+     QT_TRANSLATE_NOOP("CResumeDefaultConfig", "Network Service"), 3, 1},
+    {MORROW_RESTORE_NET_COMMON, "checkBoxNetCommonConfig",
+     QT_TRANSLATE_NOOP("CResumeDefaultConfig", "Network Config"), 3, 0},
+    {MORROW_RESTORE_ALARM, "checkBoxAlarmConfig",
+     QT_TRANSLATE_NOOP("CResumeDefaultConfig", "Alarm Config"), 2, 1},
+    {MORROW_RESTORE_COMMON, "checkBoxCommConfig",
+     QT_TRANSLATE_NOOP("CResumeDefaultConfig", "Common Config"), 5, 0},
+    {MORROW_RESTORE_USER_MANAGER, "checkBoxUserManager",
+     QT_TRANSLATE_NOOP("CResumeDefaultConfig", "User Manager"), 4, 1},
+    {MORROW_RESTORE_DISPLAY, "checkBoxDisplayConfig",
+     QT_TRANSLATE_NOOP("CResumeDefaultConfig", "Display Config"), 4, 0},
+    {MORROW_RESTORE_CAMERA, "checkBoxCameraPara",
+     QT_TRANSLATE_NOOP("CResumeDefaultConfig", "Camera Parameter"), 5, 1},
+};
+
+} // namespace
+
+CResumeDefaultConfig::CResumeDefaultConfig(QWidget* parent) : CConfigPageBase(parent)
+{
+    setObjectName(QStringLiteral("CResumeDefaultConfig"));
+    setWindowTitle(QStringLiteral("CResumeDefaultConfig"));
+    resize(852, 614);
+    auto* label = new QLabel(tr("Please select the items you want to restore default!"), this);
+    label->setObjectName(QStringLiteral("label"));
+    label->setGeometry(50, 40, 351, 21);
+    auto* boxes = new QWidget(this);
+    boxes->setObjectName(QStringLiteral("layoutWidget"));
+    boxes->setGeometry(50, 90, 351, 251);
+    auto* grid = new QGridLayout(boxes);
+    grid->setObjectName(QStringLiteral("gridLayout"));
+    grid->setContentsMargins(0, 0, 0, 0);
+    m_allDefault = new QCheckBox(tr("All Default"), boxes);
+    m_allDefault->setObjectName(QStringLiteral("checkBoxAllDefault"));
+    grid->addWidget(m_allDefault, 0, 0);
+    for (const ItemBox& entry : ITEM_BOXES) {
+        auto* box = new QCheckBox(tr(entry.text), boxes);
+        box->setObjectName(QLatin1String(entry.name));
+        grid->addWidget(box, entry.row, entry.column);
+        m_items[size_t(entry.item)] = box;
+    }
+    auto* ok = new QToolButton(this);
+    ok->setObjectName(QStringLiteral("toolButtonOK"));
+    ok->setText(tr("OK"));
+    ok->setGeometry(670, 570, 91, 31);
+    auto* cancel = new QToolButton(this);
+    cancel->setObjectName(QStringLiteral("toolButtonCancel"));
+    cancel->setText(tr("Cancel"));
+    cancel->setGeometry(790, 570, 81, 31);
+
+    bindConfigBuffer(OVK_CFG_RESUME_DEFAULT, &m_record, int(sizeof(RESUME_DEFAULT_INFO)));
+    connect(m_allDefault, &QCheckBox::stateChanged, this,
+            &CResumeDefaultConfig::onStateChangedAllDefault);
+    for (QCheckBox* box : m_items)
+        connect(box, &QCheckBox::stateChanged, this,
+                [this, box](int state) { onItemStateChanged(box, state); });
+    connect(ok, &QToolButton::clicked, this, &CResumeDefaultConfig::onSaveConfig);
+    connect(cancel, &QToolButton::clicked, this, &CResumeDefaultConfig::returnToMainPanel);
+}
+
+void CResumeDefaultConfig::onUpdateConfig(int code, long device, int channel)
+{
+    const auto* record = reinterpret_cast<const RESUME_DEFAULT_INFO*>(m_record);
+    m_items[MORROW_RESTORE_COMMON]->setVisible(record->offerCommonConfig != 0);
+    m_items[MORROW_RESTORE_CAMERA]->setVisible(record->offerCameraParam != 0);
+    m_items[MORROW_RESTORE_ENCODE]->setVisible(record->offerEncodeConfig != 0);
+    CConfigPageBase::onUpdateConfig(code, device, channel);
+}
+
+void CResumeDefaultConfig::onSaveConfig()
+{
+    auto* record = reinterpret_cast<RESUME_DEFAULT_INFO*>(m_record);
+    for (size_t i = 0; i < m_items.size(); ++i)
+        record->restoreDefaultItems[i] = m_items[i]->isChecked() ? 1 : 0;
+    CConfigPageBase::onSaveConfig();
+}
+
+void CResumeDefaultConfig::onStateChangedAllDefault(int state)
+{
+    if (state != Qt::Checked)
+        return;
+    for (QCheckBox* box : m_items)
+        box->setChecked(true);
+}
+
+void CResumeDefaultConfig::onItemStateChanged(QCheckBox* item, int state)
+{
+    if (state != Qt::Checked) {
+        m_allDefault->setChecked(false);
+        return;
+    }
+    for (QCheckBox* box : m_items) {
+        if (box != item && !box->isChecked())
+            return;
+    }
+    m_allDefault->setChecked(true);
+}

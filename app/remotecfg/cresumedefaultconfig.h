@@ -1,0 +1,34 @@
+// The page on which the operator picks which groups of the device's settings return to their
+// defaults.
+#pragma once
+
+#include "cconfigpagebase.h"
+
+#include <array>
+
+class QCheckBox;
+
+class CResumeDefaultConfig : public CConfigPageBase
+{
+    Q_OBJECT
+
+public:
+    explicit CResumeDefaultConfig(QWidget* parent = nullptr);
+
+signals:
+    void returnToMainPanel();
+
+public slots:
+    void onUpdateConfig(int code, long device, int channel) override;
+    void onSaveConfig() override;
+    void onStateChangedAllDefault(int state);
+
+private:
+    // Follows one item box: unchecked clears "All Default", the last one checked sets it.
+    void onItemStateChanged(QCheckBox* item, int state);
+
+    char* m_record = nullptr;
+    QCheckBox* m_allDefault;
+    // In record order from byte 3 on.
+    std::array<QCheckBox*, 10> m_items{};
+};

@@ -1,0 +1,168 @@
+// The configuration window over the real library and emulated devices: the gateway fixture
+// with page 13 built by the page factory, devices added and logged in, and the window's
+// buttons found by their texts.
+#pragma once
+
+#include "cbuttonpanel.h"
+#include "cconfigrequests.h"
+#include "cdeviceconfigpanel.h"
+#include "cdeviceconfigwidget.h"
+#include "cdevicetreewidget.h"
+#include "cfuncwidgetmanager.h"
+#include "cmessagebox.h"
+#include "configstore.h"
+#include "gatewayfixture.h"
+#include "morrow.h"
+#include "skin.h"
+#include "waitfor.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDialogButtonBox>
+#include <QTimer>
+#include <QToolButton>
+#include <functional>
+
+class ConfigFixture : public GatewayFixture
+{
+protected:
+    void SetUp() override
+    {
+        GatewayFixture::SetUp();
+        CAppSettings::resetForTest();
+        loadSkin();
+        loginAdmin();
+    }
+
+    void TearDown() override
+    {
+        delete m_window;
+        CFuncWidgetManager::destroyInstance();
+        GatewayFixture::TearDown();
+    }
+
+    // Starts one emulated device and logs it in; its library id.
+    int startDevice(DevSimDevice device, int vendor = OVK_VENDOR_NATIVE)
+    {
+        device.users = {{"admin", "pw", false}};
+        DevSimConfig config;
+        config.devices.push_back(device);
+        m_sim = std::make_unique<DevSim>(config);
+        std::string error;
+        EXPECT_TRUE(m_sim->start(&error)) << error;
+        QSignalSpy connected(m_gateway, &CGlobalLogic::deviceConnected);
+        const int id = m_gateway->addDevice(0, false, "127.0.0.1", m_sim->devicePort(0), QString(),
+                                            "admin", "pw", QString("dev%1").arg(++s_added), vendor);
+        EXPECT_GT(id, 0);
+        EXPECT_TRUE(waitFor([&] {
+            QCoreApplication::processEvents();
+            return !connected.isEmpty();
+        }));
+        return id;
+    }
+
+    static DevSimDevice recorder(int analog = 8)
+    {
+        DevSimDevice d;
+        d.serial = "SNREC";
+        d.deviceType = 0;
+        d.analogChannels = analog;
+        d.alarmInputs = 4;
+        d.alarmOutputs = 4;
+        return d;
+    }
+
+    // Makes the device serve a capability record with these bytes set.
+    void seedFunctions(std::initializer_list<int> set)
+    {
+        std::vector<uint8_t> record(sizeof(SDK_SystemFunction), 0);
+        for (int index : set)
+            record[size_t(index)] = 1;
+        ASSERT_TRUE(m_sim->configStore().setRecord(0, MORROW_CMD_SYSTEM_FUNCTION, -1, record));
+    }
+
+    // Page 13 as the page factory builds it, shown.
+    CDeviceConfigWidget* openWindow()
+    {
+        m_window =
+            qobject_cast<CDeviceConfigWidget*>(CFuncWidgetManager::instance()->getFuncWidget(13));
+        EXPECT_NE(m_window, nullptr);
+        m_window->resize(1100, 700);
+        m_window->show();
+        return m_window;
+    }
+
+    // Picks a device or channel in the window's tree and waits for the panel's record.
+    void bind(long device, int channel, bool waitForRecord = true)
+    {
+        emit m_window->deviceTree()->channelClicked(device, channel);
+        if (waitForRecord)
+            ASSERT_TRUE(QTest::qWaitFor([&] { return m_window->panel()->isEnabled(); }, 10000));
+    }
+
+    QToolButton* functionButton(const QString& text) const
+    {
+        for (QToolButton* button : m_window->panel()->findChildren<QToolButton*>())
+            if (button->text() == text)
+                return button;
+        return nullptr;
+    }
+
+    // Texts of the buttons the panel shows, in their order.
+    QStringList shownFunctions() const
+    {
+        QStringList shown;
+        for (QToolButton* button : m_window->panel()->findChildren<QToolButton*>())
+            if (!button->isHidden())
+                shown << button->text();
+        return shown;
+    }
+
+    // Tips shown once some have come, waiting for them.
+    bool waitForTip(const QString& tip)
+    {
+        return QTest::qWaitFor([&] { return m_tips.contains(tip); }, 10000);
+    }
+
+    CDeviceConfigWidget* m_window = nullptr;
+    // The library keeps its device list for the whole run, and names are unique in it.
+    static inline int s_added = 0;
+};
+
+// Answers the next modal question with `act` once it shows; the text it showed.
+class QuestionAnswerer : public QObject
+{
+public:
+    explicit QuestionAnswerer(std::function<void(CMessageBox*)> act) : m_act(std::move(act))
+    {
+        m_poll.setInterval(5);
+        connect(&m_poll, &QTimer::timeout, this, [this] {
+            for (QWidget* widget : QApplication::topLevelWidgets()) {
+                auto* box = qobject_cast<CMessageBox*>(widget);
+                auto* label =
+                    box ? box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label")) : nullptr;
+                if (!label || !label->window()->isVisible())
+                    continue;
+                m_poll.stop();
+                text = label->text();
+                m_act(box);
+                return;
+            }
+        });
+        m_poll.start();
+    }
+
+    static void press(CMessageBox* box, const QString& text)
+    {
+        for (QAbstractButton* button :
+             box->findChild<QDialogButtonBox*>(QStringLiteral("msgbox_buttonbox"))->buttons())
+            if (button->text() == text)
+                button->click();
+    }
+
+    QString text;
+
+private:
+    std::function<void(CMessageBox*)> m_act;
+    QTimer m_poll;
+};

@@ -1,0 +1,173 @@
+// The "Tool Manager" function over an emulated recorder: restoring defaults, the restart
+// question, reads and saves that go wrong, and pages dropped while their reads are out.
+#include "cconfigpagebase.h"
+#include "configfixture.h"
+#include "cresumedefaultconfig.h"
+#include "ctoolmanagerconfig.h"
+
+#include <QCheckBox>
+#include <QTabWidget>
+
+namespace {
+
+QToolButton* containerButton(QWidget* container, const QString& text)
+{
+    for (QToolButton* button : container->findChildren<QToolButton*>(Qt::FindDirectChildrenOnly))
+        if (button->text() == text)
+            return button;
+    return nullptr;
+}
+
+} // namespace
+
+class ToolManager : public ConfigFixture
+{
+protected:
+    // A recorder offering common settings and encoding but no camera parameters, bound whole.
+    void SetUp() override
+    {
+        ConfigFixture::SetUp();
+        m_id = startDevice(recorder());
+        std::vector<uint8_t> offered(sizeof(RESUME_DEFAULT_INFO), 0);
+        offered[0] = 1;
+        offered[2] = 1;
+        ASSERT_TRUE(m_sim->configStore().setRecord(0, MORROW_CMD_DEFAULT_INFO, -1, offered));
+        openWindow();
+        bind(m_id, -1);
+        m_tools = qobject_cast<CToolManagerConfig*>(m_window->functionPage(31));
+        ASSERT_NE(m_tools, nullptr);
+    }
+
+    // Opens "Tool Manager" from the panel; its restore page once its record came.
+    CResumeDefaultConfig* openTools(bool waitForRecord = true)
+    {
+        // The panel is disabled while it waits for its own record; the id is what it sends.
+        if (waitForRecord)
+            functionButton("Tool Manager")->click();
+        else
+            emit m_window->panel()->functionSelected(31);
+        EXPECT_EQ(m_window->currentPage(), m_tools);
+        auto* page = qobject_cast<CResumeDefaultConfig*>(m_tools->tabs()->widget(0));
+        EXPECT_NE(page, nullptr);
+        if (page && waitForRecord)
+            EXPECT_TRUE(QTest::qWaitFor([&] { return page->isEnabled(); }, 10000));
+        return page;
+    }
+
+    QCheckBox* box(CResumeDefaultConfig* page, const char* name)
+    {
+        return page->findChild<QCheckBox*>(QLatin1String(name));
+    }
+
+    int m_id = 0;
+    CToolManagerConfig* m_tools = nullptr;
+};
+
+TEST_F(ToolManager, AllDefaultAndOkRestoresEveryItemAndReturnsAtOnce)
+{
+    CResumeDefaultConfig* page = openTools();
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(m_tools->tabs()->count(), 1);
+    EXPECT_EQ(m_tools->tabs()->tabText(0), "Resume Default");
+    EXPECT_FALSE(box(page, "checkBoxCommConfig")->isHidden());
+    EXPECT_TRUE(box(page, "checkBoxCameraPara")->isHidden());
+    EXPECT_FALSE(box(page, "checkBoxEncodeConfig")->isHidden());
+
+    box(page, "checkBoxAllDefault")->setChecked(true);
+    for (QCheckBox* item : page->findChildren<QCheckBox*>())
+        EXPECT_TRUE(item->isChecked()) << item->objectName().toStdString();
+    containerButton(m_tools, "OK")->click();
+    EXPECT_EQ(m_window->currentPage(), m_window->panel());
+
+    ASSERT_TRUE(waitFor([&] {
+        QCoreApplication::processEvents();
+        return !m_sim->configStore().lastWrite(0, MORROW_CMD_RESUME_DEFAULT, -1).empty();
+    }));
+    const std::vector<uint8_t> written =
+        m_sim->configStore().lastWrite(0, MORROW_CMD_RESUME_DEFAULT, -1);
+    EXPECT_EQ(written, std::vector<uint8_t>({1, 0, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1}));
+    EXPECT_TRUE(waitForTip(" Save Config Success"));
+}
+
+TEST_F(ToolManager, ItemBoxesFollowAllDefault)
+{
+    CResumeDefaultConfig* page = openTools();
+    ASSERT_NE(page, nullptr);
+    QCheckBox* all = box(page, "checkBoxAllDefault");
+    all->setChecked(true);
+    // Unchecking one item unchecks "All Default" and leaves the others.
+    box(page, "checkBoxCameraPara")->setChecked(false);
+    EXPECT_FALSE(all->isChecked());
+    EXPECT_TRUE(box(page, "checkBoxGeneralConfig")->isChecked());
+    // Checking it again, hidden as it is, completes the set.
+    box(page, "checkBoxCameraPara")->setChecked(true);
+    EXPECT_TRUE(all->isChecked());
+    // Unchecking "All Default" itself leaves the items.
+    all->setChecked(false);
+    EXPECT_TRUE(box(page, "checkBoxUserManager")->isChecked());
+}
+
+// The restore write reports the device's own word, so a change that needs a restart is shown
+// on a page whose write is mapped: the system settings.
+TEST_F(ToolManager, RestartQuestionRebootsOnlyOnYes)
+{
+    CConfigPageBase page;
+    char* record = nullptr;
+    page.bindConfigBuffer(OVK_CFG_GENERAL, &record, int(sizeof(GENERAL_CONFIG_INFO)));
+    page.show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page.isEnabled(); }, 10000));
+    // Reads of the command would fail as well: the device turns to it after the read.
+    m_sim->configStore().answerCommand(MORROW_CMD_GENERAL, -11400);
+    struct Answer
+    {
+        const char* what;
+        std::function<void(CMessageBox*)> act;
+    };
+    const Answer answers[] = {
+        {"No", [](CMessageBox* b) { QuestionAnswerer::press(b, "No"); }},
+        {"Escape", [](CMessageBox* b) { QTest::keyClick(b, Qt::Key_Escape); }},
+        {"Yes", [](CMessageBox* b) { QuestionAnswerer::press(b, "Yes"); }},
+    };
+    for (const Answer& a : answers) {
+        SCOPED_TRACE(a.what);
+        QuestionAnswerer answerer(a.act);
+        page.onSaveConfig();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !answerer.text.isEmpty(); }, 10000));
+        EXPECT_EQ(answerer.text, "Save ConfigSuccess,Take effect affter reboot device,Whether to "
+                                 "restart immediately?");
+    }
+    ASSERT_TRUE(waitFor([&] { return m_sim->state(0).reboots == 1; }));
+    EXPECT_EQ(m_sim->state(0).reboots, 1);
+    EXPECT_TRUE(m_tips.filter("Save Config").isEmpty());
+}
+
+TEST_F(ToolManager, FailedReadAllowsNoSave)
+{
+    m_sim->configStore().answerCommand(MORROW_CMD_DEFAULT_INFO, -10002);
+    CResumeDefaultConfig* page = openTools();
+    ASSERT_NE(page, nullptr);
+    EXPECT_TRUE(waitForTip(" Get Config Invalid Param"));
+    containerButton(m_tools, "OK")->click();
+    EXPECT_TRUE(m_tips.contains(" Save Config Invalid Param"));
+    EXPECT_EQ(m_sim->configStore().writeCount(0, MORROW_CMD_RESUME_DEFAULT), 0);
+}
+
+// Pages dropped while their reads are out keep their buffers until the answers came.
+TEST_F(ToolManager, DroppedPagesWaitForTheirAnswers)
+{
+    m_sim->setAnswerDelay(100);
+    for (int i = 0; i < 10; ++i) {
+        openTools(false);
+        m_window->onReturnMainPanel();
+    }
+    EXPECT_GT(CConfigRequests::instance().keptCount(), 0);
+    CResumeDefaultConfig* last = openTools(false);
+    ASSERT_NE(last, nullptr);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return last->isEnabled(); }, 20000));
+    EXPECT_TRUE(waitFor([&] {
+        QCoreApplication::processEvents();
+        return CConfigRequests::instance().keptCount() == 0;
+    }));
+    EXPECT_EQ(m_tools->tabs()->count(), 1);
+    m_sim->setAnswerDelay(0);
+}
