@@ -42,7 +42,10 @@ const PageTitle PAGE_TITLES[] = {
 
 CConfigPageBase::CConfigPageBase(QWidget* parent)
     : CLoadingWidget(parent), m_buffer(CConfigRequests::instance().allocate(kBufferBytes))
-{}
+{
+    // Pages take the skin's window colour by their object names.
+    setAttribute(Qt::WA_StyledBackground);
+}
 
 CConfigPageBase::~CConfigPageBase()
 {

@@ -78,9 +78,26 @@ CResumeDefaultConfig::CResumeDefaultConfig(QWidget* parent) : CConfigPageBase(pa
     bindConfigBuffer(OVK_CFG_RESUME_DEFAULT, &m_record, int(sizeof(RESUME_DEFAULT_INFO)));
     connect(m_allDefault, &QCheckBox::stateChanged, this,
             &CResumeDefaultConfig::onStateChangedAllDefault);
-    for (QCheckBox* box : m_items)
-        connect(box, &QCheckBox::stateChanged, this,
-                [this, box](int state) { onItemStateChanged(box, state); });
+    connect(m_items[MORROW_RESTORE_GENERAL], &QCheckBox::stateChanged, this,
+            &CResumeDefaultConfig::onStateChangedGeneralConfig);
+    connect(m_items[MORROW_RESTORE_RECORD], &QCheckBox::stateChanged, this,
+            &CResumeDefaultConfig::onStateChangedRecordConfig);
+    connect(m_items[MORROW_RESTORE_NET_COMMON], &QCheckBox::stateChanged, this,
+            &CResumeDefaultConfig::onStateChangedNetCommonConfig);
+    connect(m_items[MORROW_RESTORE_DISPLAY], &QCheckBox::stateChanged, this,
+            &CResumeDefaultConfig::onStateChangedDisplayConfig);
+    connect(m_items[MORROW_RESTORE_COMMON], &QCheckBox::stateChanged, this,
+            &CResumeDefaultConfig::onStateChangedCommConfig);
+    connect(m_items[MORROW_RESTORE_ENCODE], &QCheckBox::stateChanged, this,
+            &CResumeDefaultConfig::onStateChangedEncodeConfig);
+    connect(m_items[MORROW_RESTORE_ALARM], &QCheckBox::stateChanged, this,
+            &CResumeDefaultConfig::onStateChangedAlarmConfig);
+    connect(m_items[MORROW_RESTORE_NET_SERVICE], &QCheckBox::stateChanged, this,
+            &CResumeDefaultConfig::onStateChangedNetService);
+    connect(m_items[MORROW_RESTORE_USER_MANAGER], &QCheckBox::stateChanged, this,
+            &CResumeDefaultConfig::onStateChangedUserManager);
+    connect(m_items[MORROW_RESTORE_CAMERA], &QCheckBox::stateChanged, this,
+            &CResumeDefaultConfig::onStateChangedCameraPara);
     connect(ok, &QToolButton::clicked, this, &CResumeDefaultConfig::onSaveConfig);
     connect(cancel, &QToolButton::clicked, this, &CResumeDefaultConfig::returnToMainPanel);
 }
@@ -108,6 +125,56 @@ void CResumeDefaultConfig::onStateChangedAllDefault(int state)
         return;
     for (QCheckBox* box : m_items)
         box->setChecked(true);
+}
+
+void CResumeDefaultConfig::onStateChangedGeneralConfig(int state)
+{
+    onItemStateChanged(m_items[MORROW_RESTORE_GENERAL], state);
+}
+
+void CResumeDefaultConfig::onStateChangedRecordConfig(int state)
+{
+    onItemStateChanged(m_items[MORROW_RESTORE_RECORD], state);
+}
+
+void CResumeDefaultConfig::onStateChangedNetCommonConfig(int state)
+{
+    onItemStateChanged(m_items[MORROW_RESTORE_NET_COMMON], state);
+}
+
+void CResumeDefaultConfig::onStateChangedDisplayConfig(int state)
+{
+    onItemStateChanged(m_items[MORROW_RESTORE_DISPLAY], state);
+}
+
+void CResumeDefaultConfig::onStateChangedCommConfig(int state)
+{
+    onItemStateChanged(m_items[MORROW_RESTORE_COMMON], state);
+}
+
+void CResumeDefaultConfig::onStateChangedEncodeConfig(int state)
+{
+    onItemStateChanged(m_items[MORROW_RESTORE_ENCODE], state);
+}
+
+void CResumeDefaultConfig::onStateChangedAlarmConfig(int state)
+{
+    onItemStateChanged(m_items[MORROW_RESTORE_ALARM], state);
+}
+
+void CResumeDefaultConfig::onStateChangedNetService(int state)
+{
+    onItemStateChanged(m_items[MORROW_RESTORE_NET_SERVICE], state);
+}
+
+void CResumeDefaultConfig::onStateChangedUserManager(int state)
+{
+    onItemStateChanged(m_items[MORROW_RESTORE_USER_MANAGER], state);
+}
+
+void CResumeDefaultConfig::onStateChangedCameraPara(int state)
+{
+    onItemStateChanged(m_items[MORROW_RESTORE_CAMERA], state);
 }
 
 void CResumeDefaultConfig::onItemStateChanged(QCheckBox* item, int state)

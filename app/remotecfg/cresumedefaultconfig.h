@@ -22,6 +22,16 @@ public slots:
     void onUpdateConfig(int code, long device, int channel) override;
     void onSaveConfig() override;
     void onStateChangedAllDefault(int state);
+    void onStateChangedGeneralConfig(int state);
+    void onStateChangedRecordConfig(int state);
+    void onStateChangedNetCommonConfig(int state);
+    void onStateChangedDisplayConfig(int state);
+    void onStateChangedCommConfig(int state);
+    void onStateChangedEncodeConfig(int state);
+    void onStateChangedAlarmConfig(int state);
+    void onStateChangedNetService(int state);
+    void onStateChangedUserManager(int state);
+    void onStateChangedCameraPara(int state);
 
 private:
     // Follows one item box: unchecked clears "All Default", the last one checked sets it.

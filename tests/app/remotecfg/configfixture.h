@@ -136,19 +136,7 @@ public:
     explicit QuestionAnswerer(std::function<void(CMessageBox*)> act) : m_act(std::move(act))
     {
         m_poll.setInterval(5);
-        connect(&m_poll, &QTimer::timeout, this, [this] {
-            for (QWidget* widget : QApplication::topLevelWidgets()) {
-                auto* box = qobject_cast<CMessageBox*>(widget);
-                auto* label =
-                    box ? box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label")) : nullptr;
-                if (!label || !label->window()->isVisible())
-                    continue;
-                m_poll.stop();
-                text = label->text();
-                m_act(box);
-                return;
-            }
-        });
+        connect(&m_poll, &QTimer::timeout, this, [this] { answerOpenBox(); });
         m_poll.start();
     }
 
@@ -163,6 +151,25 @@ public:
     QString text;
 
 private:
+    // The box is up once its text shows.
+    void answerOpenBox()
+    {
+        const QList<QWidget*> windows = QApplication::topLevelWidgets();
+        const auto textOf = [](QWidget* window) -> const QLabel* {
+            auto* box = qobject_cast<CMessageBox*>(window);
+            return box ? box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label")) : nullptr;
+        };
+        const auto open = std::find_if(windows.begin(), windows.end(), [&](QWidget* window) {
+            const QLabel* shown = textOf(window);
+            return shown && shown->isVisible();
+        });
+        if (open == windows.end())
+            return;
+        m_poll.stop();
+        text = textOf(*open)->text();
+        m_act(qobject_cast<CMessageBox*>(*open));
+    }
+
     std::function<void(CMessageBox*)> m_act;
     QTimer m_poll;
 };
