@@ -461,3 +461,15 @@ CCommandButton#PtzButtons:disabled {
     border: none;
     font-size: 10px;
 }
+
+/* The configuration window's tab containers. */
+CToolManagerConfig QTabBar::tab {
+    background-color: #SkinTabBack;
+    color: #StaticText;
+    border: 1px solid #Border;
+    padding: 6px 14px;
+}
+
+CToolManagerConfig QTabBar::tab:selected {
+    background-color: #SkinTabChecked;
+}

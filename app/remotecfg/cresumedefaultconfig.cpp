@@ -74,6 +74,9 @@ CResumeDefaultConfig::CResumeDefaultConfig(QWidget* parent) : CConfigPageBase(pa
     cancel->setObjectName(QStringLiteral("toolButtonCancel"));
     cancel->setText(tr("Cancel"));
     cancel->setGeometry(790, 570, 81, 31);
+    // The skin styles command buttons by this name.
+    ok->setObjectName(QStringLiteral("CommonToolButton"));
+    cancel->setObjectName(QStringLiteral("CommonToolButton"));
 
     bindConfigBuffer(OVK_CFG_RESUME_DEFAULT, &m_record, int(sizeof(RESUME_DEFAULT_INFO)));
     connect(m_allDefault, &QCheckBox::stateChanged, this,
