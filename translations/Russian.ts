@@ -106,7 +106,7 @@
         <translation>Нет</translation>
     </message>
     <message>
-        <source>Press the key &apos;ESC&apos; to exit the full screen</source>
+        <source>Press the key 'ESC' to exit the full screen</source>
         <translation>Нажмите клавишу «ESC», чтобы выйти из полноэкранного режима</translation>
     </message>
     <message>
@@ -1549,6 +1549,25 @@ Click Cancel to exit.</source>
     <message>
         <source>Cancel</source>
         <translation>Отмена</translation>
+    </message>
+</context>
+<context>
+    <name>CVToolBtnPanel</name>
+    <message>
+        <source>Split</source>
+        <translation>Разделить</translation>
+    </message>
+    <message>
+        <source>Maximize Window</source>
+        <translation>Развернуть окно</translation>
+    </message>
+    <message>
+        <source>Save View</source>
+        <translation>Сохранить вид</translation>
+    </message>
+    <message>
+        <source>Tour</source>
+        <translation>Обход</translation>
     </message>
 </context>
 </TS>

@@ -106,7 +106,7 @@
         <translation>否</translation>
     </message>
     <message>
-        <source>Press the key &apos;ESC&apos; to exit the full screen</source>
+        <source>Press the key 'ESC' to exit the full screen</source>
         <translation>按「ESC」鍵退出全螢幕</translation>
     </message>
     <message>
@@ -1549,6 +1549,25 @@ Click Cancel to exit.</source>
     <message>
         <source>Cancel</source>
         <translation>取消</translation>
+    </message>
+</context>
+<context>
+    <name>CVToolBtnPanel</name>
+    <message>
+        <source>Split</source>
+        <translation>分屏</translation>
+    </message>
+    <message>
+        <source>Maximize Window</source>
+        <translation>全螢幕</translation>
+    </message>
+    <message>
+        <source>Save View</source>
+        <translation>儲存視圖</translation>
+    </message>
+    <message>
+        <source>Tour</source>
+        <translation>輪巡</translation>
     </message>
 </context>
 </TS>
