@@ -1570,4 +1570,58 @@ Click Cancel to exit.</source>
         <translation>Обход</translation>
     </message>
 </context>
+<context>
+    <name>CLoginPrompt</name>
+    <message>
+        <source>Login</source>
+        <translation>Вход</translation>
+    </message>
+    <message>
+        <source>User Name</source>
+        <translation>Имя пользователя</translation>
+    </message>
+    <message>
+        <source>Password</source>
+        <translation>Пароль</translation>
+    </message>
+</context>
+<context>
+    <name>CRealPlayWidget</name>
+    <message>
+        <source>Toggle</source>
+        <translation>Показать/скрыть</translation>
+    </message>
+    <message>
+        <source>Prompt</source>
+        <translation>Подсказка</translation>
+    </message>
+    <message>
+        <source>Are you sure to restart device:</source>
+        <translation>Перезагрузить устройство:</translation>
+    </message>
+    <message>
+        <source>Yes</source>
+        <translation>Да</translation>
+    </message>
+    <message>
+        <source>No</source>
+        <translation>Нет</translation>
+    </message>
+    <message>
+        <source>View is added success</source>
+        <translation>Вид успешно добавлен</translation>
+    </message>
+    <message>
+        <source>Edd view error,no video</source>
+        <translation>Ошибка добавления вида, нет видео</translation>
+    </message>
+    <message>
+        <source>Edd view error,name is exist</source>
+        <translation>Ошибка добавления вида, имя уже существует</translation>
+    </message>
+    <message>
+        <source>Read view info error</source>
+        <translation>Ошибка чтения вида</translation>
+    </message>
+</context>
 </TS>

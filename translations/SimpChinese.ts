@@ -1570,4 +1570,58 @@ Click Cancel to exit.</source>
         <translation>轮巡</translation>
     </message>
 </context>
+<context>
+    <name>CLoginPrompt</name>
+    <message>
+        <source>Login</source>
+        <translation>登录</translation>
+    </message>
+    <message>
+        <source>User Name</source>
+        <translation>用户名</translation>
+    </message>
+    <message>
+        <source>Password</source>
+        <translation>密码</translation>
+    </message>
+</context>
+<context>
+    <name>CRealPlayWidget</name>
+    <message>
+        <source>Toggle</source>
+        <translation>显示/隐藏</translation>
+    </message>
+    <message>
+        <source>Prompt</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>Are you sure to restart device:</source>
+        <translation>确定要重启设备:</translation>
+    </message>
+    <message>
+        <source>Yes</source>
+        <translation>是</translation>
+    </message>
+    <message>
+        <source>No</source>
+        <translation>否</translation>
+    </message>
+    <message>
+        <source>View is added success</source>
+        <translation>视图添加成功</translation>
+    </message>
+    <message>
+        <source>Edd view error,no video</source>
+        <translation>添加视图失败,没有视频</translation>
+    </message>
+    <message>
+        <source>Edd view error,name is exist</source>
+        <translation>添加视图失败,名称已存在</translation>
+    </message>
+    <message>
+        <source>Read view info error</source>
+        <translation>读取视图信息失败</translation>
+    </message>
+</context>
 </TS>

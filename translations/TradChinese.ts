@@ -1570,4 +1570,58 @@ Click Cancel to exit.</source>
         <translation>輪巡</translation>
     </message>
 </context>
+<context>
+    <name>CLoginPrompt</name>
+    <message>
+        <source>Login</source>
+        <translation>登入</translation>
+    </message>
+    <message>
+        <source>User Name</source>
+        <translation>使用者名稱</translation>
+    </message>
+    <message>
+        <source>Password</source>
+        <translation>密碼</translation>
+    </message>
+</context>
+<context>
+    <name>CRealPlayWidget</name>
+    <message>
+        <source>Toggle</source>
+        <translation>顯示/隱藏</translation>
+    </message>
+    <message>
+        <source>Prompt</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>Are you sure to restart device:</source>
+        <translation>確定要重新啟動設備:</translation>
+    </message>
+    <message>
+        <source>Yes</source>
+        <translation>是</translation>
+    </message>
+    <message>
+        <source>No</source>
+        <translation>否</translation>
+    </message>
+    <message>
+        <source>View is added success</source>
+        <translation>視圖新增成功</translation>
+    </message>
+    <message>
+        <source>Edd view error,no video</source>
+        <translation>新增視圖失敗,沒有視訊</translation>
+    </message>
+    <message>
+        <source>Edd view error,name is exist</source>
+        <translation>新增視圖失敗,名稱已存在</translation>
+    </message>
+    <message>
+        <source>Read view info error</source>
+        <translation>讀取視圖資訊失敗</translation>
+    </message>
+</context>
 </TS>

@@ -162,6 +162,13 @@ void CGlobalData::addDeviceTalkState(const DeviceTalkState& state)
         m_talkStates.insert(state.device, state);
 }
 
+void CGlobalData::setDeviceTalking(int device, bool talking)
+{
+    const auto state = m_talkStates.find(device);
+    if (state != m_talkStates.end())
+        state->talking = talking ? 1 : 0;
+}
+
 void CGlobalData::removeDeviceTalkState(int device)
 {
     m_talkStates.remove(device);

@@ -71,6 +71,7 @@ public:
     void addDeviceTalkState(const DeviceTalkState& state);
     void removeDeviceTalkState(int device);
     const DeviceTalkState* deviceTalkState(int device) const;
+    void setDeviceTalking(int device, bool talking);
     int talkingDevice() const;
     void setTalkingDevice(int device);
 

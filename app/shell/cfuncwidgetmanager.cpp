@@ -5,6 +5,7 @@
 #include "cdeviceconfigwidget.h"
 #include "cdevicemanagerwidget.h"
 #include "cgloballogic.h"
+#include "crealplaywidget.h"
 
 #include <QFile>
 #include <QList>
@@ -29,10 +30,10 @@ struct PageKind
 // the device manager's, so that neither is open to every user.
 const PageKind PAGE_KINDS[] = {
     {CFuncWidgetManager::kMonitorButton, OVK_RIGHT_MONITOR_PROJ, 0, nullptr},
-    {2, OVK_RIGHT_MONITOR_PROJ, 0, nullptr},
-    {3, OVK_RIGHT_MONITOR_PROJ, 64, nullptr},
-    {4, OVK_RIGHT_MONITOR_PROJ, 128, nullptr},
-    {5, OVK_RIGHT_MONITOR_PROJ, 192, nullptr},
+    {2, OVK_RIGHT_MONITOR_PROJ, 0, &CFuncWidgetManager::constructWithWindows<CRealPlayWidget>},
+    {3, OVK_RIGHT_MONITOR_PROJ, 64, &CFuncWidgetManager::constructWithWindows<CRealPlayWidget>},
+    {4, OVK_RIGHT_MONITOR_PROJ, 128, &CFuncWidgetManager::constructWithWindows<CRealPlayWidget>},
+    {5, OVK_RIGHT_MONITOR_PROJ, 192, &CFuncWidgetManager::constructWithWindows<CRealPlayWidget>},
     {6, OVK_RIGHT_DEVICE_MANAGER, 0, &CFuncWidgetManager::construct<CDeviceManagerWidget>},
     {7, OVK_RIGHT_PLAYBACK, 256, nullptr},
     {8, OVK_RIGHT_RECORD, 0, nullptr},
