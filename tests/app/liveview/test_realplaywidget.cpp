@@ -7,6 +7,7 @@
 #include "crealplaywidget.h"
 #include "cvideownd.h"
 #include "ptzlog.h"
+#include "qsubwidget.h"
 #include "treefixture.h"
 
 #include <QDir>
@@ -364,4 +365,50 @@ TEST_F(RealPlayPage, FactoryBuildsEachLivePageOnItsOwnWindows)
         EXPECT_EQ(grid(built)->base(), first);
         EXPECT_EQ(factory->getFuncWidget(id), built);
     }
+}
+
+TEST_F(RealPlayPage, TourRunsForOnePageAndAnyPageStopsIt)
+{
+    CRealPlayWidget* first = page(0);
+    CRealPlayWidget* second = page(64);
+    QSignalSpy firstStatus(first, &CRealPlayWidget::emitUpdateTourStatus);
+    QSignalSpy secondStatus(second, &CRealPlayWidget::emitUpdateTourStatus);
+
+    first->onTriggerFunction(2);
+    EXPECT_TRUE(m_gateway->isTouring());
+    EXPECT_EQ(m_gateway->tourWidget.load(), first);
+    ASSERT_EQ(firstStatus.count(), 1);
+    EXPECT_TRUE(firstStatus.at(0).at(0).toBool());
+    // A tour step sets the window count of the page that runs it only.
+    emit m_gateway->tourChangeWindowMode(9);
+    EXPECT_EQ(first->windowMode(), 9);
+    EXPECT_EQ(second->windowMode(), 4);
+
+    second->onTriggerFunction(2);
+    EXPECT_FALSE(m_gateway->isTouring());
+    EXPECT_EQ(m_gateway->tourWidget.load(), nullptr);
+    ASSERT_EQ(secondStatus.count(), 1);
+    EXPECT_FALSE(secondStatus.at(0).at(0).toBool());
+    EXPECT_EQ(firstStatus.count(), 1);
+    emit m_gateway->tourChangeWindowMode(16);
+    EXPECT_EQ(first->windowMode(), 9);
+
+    // Started again from the second page, the first one's steps no longer reach it.
+    second->onTriggerFunction(2);
+    EXPECT_EQ(m_gateway->tourWidget.load(), second);
+    emit m_gateway->tourChangeWindowMode(6);
+    EXPECT_EQ(second->windowMode(), 6);
+    EXPECT_EQ(first->windowMode(), 9);
+    second->onTriggerFunction(2);
+}
+
+TEST_F(RealPlayPage, NothingIsDroppedOnTheWindowsAndTheTreeDragsNothing)
+{
+    CRealPlayWidget* p = page(0);
+    p->setWindowMode(64);
+    CVideoWnd* wnd = grid(p)->videoWnd();
+    for (int i = 0; i < 64; ++i)
+        EXPECT_FALSE(wnd->widgetOf(wnd->windowAt(i))->surface()->acceptDrops()) << i;
+    CDeviceTreeWidget* tree = p->findChild<CDeviceTreeWidget*>();
+    EXPECT_EQ(viewOf(tree)->dragDropMode(), QAbstractItemView::NoDragDrop);
 }
