@@ -125,16 +125,24 @@ void CPreviewHandle::stopPreviewByWnd(int window)
     state->reset();
 }
 
+// The windows are let go at once and named in the request (one byte each in text1): the
+// channel may be opened again, in another window or the same one, before the answer comes.
 void CPreviewHandle::stopPreview(int deviceId, int channel)
 {
+    static_assert(kLiveWindows <= kProcessMessageText);
+    ProcessMessage m = message(Msg::Monitor::kCloseChannel, MSG_REQUEST, deviceId, channel);
+    bool showing = false;
     for (int i = 0; i < kLiveWindows; ++i) {
-        const CWndState* state = liveWindow(i);
+        CWndState* state = liveWindow(i);
         if (state && state->openWord() != 0 && state->deviceId() == deviceId &&
             state->channel() == channel) {
-            CAppThread::post(message(Msg::Monitor::kCloseChannel, MSG_REQUEST, deviceId, channel));
-            return;
+            m.text1[i] = 1;
+            state->reset();
+            showing = true;
         }
     }
+    if (showing)
+        CAppThread::post(m);
 }
 
 void CPreviewHandle::stopAllLive()
@@ -428,16 +436,18 @@ void CPreviewHandle::onReply(const ProcessMessage& request, const ProcessMessage
         break;
     }
     case Msg::Monitor::kCloseChannel: {
-        if (!center->findDevice(deviceId) || (paired && open != 0))
+        if (!center->findDevice(deviceId))
             break;
         for (int i = 0; i < kLiveWindows; ++i) {
-            CWndState* state = liveWindow(i);
-            if (!state || state->openWord() == 0 || state->deviceId() != deviceId ||
-                state->channel() != channel)
+            if (!request.text1[i])
+                continue;
+            // A window that shows the channel again was reopened after the request.
+            const CWndState* state = liveWindow(i);
+            if (state && state->openWord() != 0 && state->deviceId() == deviceId &&
+                state->channel() == channel)
                 continue;
             notifyGui(OVK_MSG_VIDEO, Row::Video::kClosed, deviceId, channel, i);
             notifyGui(OVK_MSG_LIVE, Row::Live::kClosed, deviceId, channel, i);
-            state->reset();
         }
         break;
     }

@@ -3,6 +3,7 @@
 
 #include "ovkclient.h"
 
+#include <functional>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -18,6 +19,8 @@ struct CallbackLog
 {
     std::mutex mutex;
     std::vector<CallbackRow> rows;
+    // Runs on the library's thread before a row is kept: a test holds that thread with it.
+    std::function<void(const OVK_ClientMessage&)> hook;
 
     static void OVK_CALL record(int32_t type, int32_t subType, intptr_t a3, intptr_t a4,
                                 intptr_t a5, intptr_t a6, intptr_t a7, intptr_t a8, intptr_t user)
@@ -27,8 +30,20 @@ struct CallbackLog
         const bool carriesText = type == 1 && (subType == 10 || subType == 11 || subType == 12);
         if (carriesText && a6)
             row.text = reinterpret_cast<const char*>(a6);
+        std::function<void(const OVK_ClientMessage&)> hook;
+        {
+            std::lock_guard lock(log->mutex);
+            hook = log->hook;
+        }
+        if (hook)
+            hook(row.message);
         std::lock_guard lock(log->mutex);
         log->rows.push_back(row);
+    }
+    void setHook(std::function<void(const OVK_ClientMessage&)> f)
+    {
+        std::lock_guard lock(mutex);
+        hook = std::move(f);
     }
     size_t size()
     {

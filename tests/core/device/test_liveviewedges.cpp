@@ -7,7 +7,10 @@
 #include "vtwire.h"
 
 #include <QTemporaryDir>
+#include <atomic>
 #include <future>
+#include <memory>
+#include <utility>
 
 namespace {
 
@@ -110,10 +113,63 @@ TEST_F(LiveViewEdgeTest, StopByChannelClosesTheWindowsShowingIt)
     const int closed = firstRow(OVK_MSG_VIDEO, 1, [](const Row& m) { return m.a5 == 2; });
     EXPECT_GE(closed, 0);
     EXPECT_LT(closed, firstRow(OVK_MSG_LIVE, 1, [](const Row& m) { return m.a5 == 2; }));
-    // The window is let go after its rows are sent.
+    // The window is let go.
     EXPECT_TRUE(waitFor([] { return !OVK_Client_IsWindowPlaying(2); }));
     EXPECT_TRUE(OVK_Client_IsWindowPlaying(3));
     EXPECT_TRUE(waitFor([&] { return liveStreams() == 1; }));
+}
+
+TEST_F(LiveViewEdgeTest, AChannelReopenedBeforeItsCloseIsAnsweredClosesOnlyTheOldWindow)
+{
+    const int dev = startDevices(1)[0];
+    makeWindow(2);
+    makeWindow(3);
+    makeWindow(5);
+    ASSERT_TRUE(openLive(dev, 2, 0));
+
+    // The event pump is held in the answer to another channel's opening, so the close answer
+    // waits behind it while the live-view module opens the channel again.
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    auto held = std::make_shared<std::atomic<bool>>(false);
+    m_log.setHook([held, released](const OVK_ClientMessage& m) {
+        if (m.type == OVK_MSG_LIVE && m.subType == 0 && m.a4 == 1) {
+            *held = true;
+            released.wait();
+        }
+    });
+    // Lets the pump go however the test ends.
+    struct Release
+    {
+        std::promise<void>& promise;
+        bool done = false;
+        void now()
+        {
+            if (!std::exchange(done, true))
+                promise.set_value();
+        }
+        ~Release() { now(); }
+    } pump{release};
+    ASSERT_EQ(OVK_Client_StartPreview(dev, 5, 1, 1), OVK_SUCCESS);
+    ASSERT_TRUE(waitFor([&] { return held->load(); }));
+    ASSERT_EQ(OVK_Client_StopPreview(dev, 0), OVK_SUCCESS);
+    // On the other stream, so that the channel's pair shows the reopening.
+    ASSERT_EQ(OVK_Client_StartPreview(dev, 3, 0, 0), OVK_SUCCESS);
+    const QString key = CDataCenter::channelKey(dev, 0);
+    ASSERT_TRUE(waitFor([&] {
+        int open = 0;
+        int stream = -1;
+        return CDataCenter::instance()->getChannelStream(key, &open, &stream) && open == 1 &&
+               stream == 0;
+    }));
+    pump.now();
+
+    EXPECT_TRUE(waitRow(OVK_MSG_VIDEO, 1, [](const Row& m) { return m.a5 == 2; }));
+    EXPECT_TRUE(waitRow(OVK_MSG_VIDEO, 0, [](const Row& m) { return m.a5 == 3; }));
+    EXPECT_FALSE(OVK_Client_IsWindowPlaying(2));
+    EXPECT_TRUE(OVK_Client_IsWindowPlaying(3));
+    EXPECT_EQ(countRows(OVK_MSG_VIDEO, 1, [](const Row& m) { return m.a5 == 3; }), 0u);
+    m_log.setHook({});
 }
 
 TEST_F(LiveViewEdgeTest, SameChannelInASecondWindowMovesItsStream)
