@@ -20,6 +20,38 @@
 
 namespace {
 
+// Takes into the record what a login learned: the fields its copy changed from the record as it
+// was when the login began. An edit made while the login ran (a new name) stays; the reference
+// count and the removed flag are the store's.
+void takeLearned(OVK_DeviceInfo& record, const OVK_DeviceInfo& before, const OVK_DeviceInfo& after)
+{
+    const auto take = [&](auto OVK_DeviceInfo::*field) {
+        if (std::memcmp(&(before.*field), &(after.*field), sizeof(after.*field)) != 0)
+            std::memcpy(&(record.*field), &(after.*field), sizeof(after.*field));
+    };
+    take(&OVK_DeviceInfo::GroupID);
+    take(&OVK_DeviceInfo::Name);
+    take(&OVK_DeviceInfo::Address);
+    take(&OVK_DeviceInfo::UserName);
+    take(&OVK_DeviceInfo::Password);
+    take(&OVK_DeviceInfo::MAC);
+    take(&OVK_DeviceInfo::CloudID);
+    take(&OVK_DeviceInfo::Port);
+    take(&OVK_DeviceInfo::AnalogChan);
+    take(&OVK_DeviceInfo::DigitalChan);
+    take(&OVK_DeviceInfo::AlarmInputChan);
+    take(&OVK_DeviceInfo::AlarmChan);
+    take(&OVK_DeviceInfo::loginStatus);
+    take(&OVK_DeviceInfo::LoginType);
+    take(&OVK_DeviceInfo::DeviceType);
+    take(&OVK_DeviceInfo::Vendor);
+    take(&OVK_DeviceInfo::connMode);
+    take(&OVK_DeviceInfo::fromCloudAccount);
+    static_assert(offsetof(OVK_DeviceInfo, fromCloudAccount) + sizeof(int32_t) ==
+                      offsetof(OVK_DeviceInfo, refCount),
+                  "every field before the store's own is taken above");
+}
+
 constexpr int kStateLoggedOut = 0;
 constexpr int kStateLoggingIn = 1;
 constexpr int kStateLoggedIn = 2;
@@ -236,13 +268,12 @@ int CLoginDeviceMdl::loginDevice(int deviceId, bool* changed)
     if (handle > 0) {
         bool countsChanged = false;
         int replaced = 0;
-        // Everything but the reference count and the removed flag, which are the store's.
         const bool stored = center->changeDevice(deviceId, [&](OVK_DeviceInfo& record) {
             countsChanged = result.AnalogChan != record.AnalogChan ||
                             result.DigitalChan != record.DigitalChan ||
                             result.AlarmChan != record.AlarmChan;
             replaced = record.loginHandle;
-            std::memcpy(static_cast<void*>(&record), &result, offsetof(OVK_DeviceInfo, refCount));
+            takeLearned(record, *device, result);
             record.loginHandle = handle;
         });
         // Every open session is named by its device's record, or nothing would ever log it out:

@@ -196,6 +196,28 @@ TEST_F(LoginModuleTest, EveryDeviceLogsInAfterTheUserLogin)
     EXPECT_TRUE(module()->loginLaterList().empty());
 }
 
+TEST_F(LoginModuleTest, AnEditMadeWhileTheDeviceLogsInStays)
+{
+    DevSim* sim = startSim({simDevice("SN1", "p")});
+    // Every answer waits, so the edit lands while the login is under way.
+    sim->setAnswerDelay(300);
+    const int id = storeDevice("front", sim->devicePort(0), "p");
+    loginAdmin();
+    ASSERT_TRUE(waitFor([&] { return CDataCenter::instance()->deviceLoginState(id) == 1; }));
+    OVK_DeviceInfo edit;
+    ASSERT_EQ(OVK_Client_GetDeviceInfo(id, &edit), OVK_SUCCESS);
+    std::strcpy(edit.Name, "porch");
+    ASSERT_EQ(OVK_Client_EditDevice(id, &edit), OVK_SUCCESS);
+    ASSERT_TRUE(waitLoggedIn(id));
+    OVK_DeviceInfo d;
+    ASSERT_EQ(OVK_Client_GetDeviceInfo(id, &d), OVK_SUCCESS);
+    EXPECT_STREQ(d.Name, "porch");
+    // What the login learned is taken all the same.
+    EXPECT_EQ(d.loginStatus, 1);
+    EXPECT_EQ(d.AnalogChan, 4);
+    EXPECT_GT(d.loginHandle, 0);
+}
+
 TEST_F(LoginModuleTest, WrongPasswordIsReportedOnceAndNotRetried)
 {
     DevSim* sim = startSim({simDevice("SN1", "right"), simDevice("SN2", "x")});

@@ -348,7 +348,7 @@ TEST_F(PlaybackTest, DownloadWritesTheDevicesFileAndReportsProgressTo1000)
     // Written as "<device>_<channel>_<time>.h264" in the download folder; the device name's
     // "/" and ".." cannot take it elsewhere.
     const QStringList written = QDir(m_downloads).entryList(QDir::Files);
-    ASSERT_EQ(written.size(), 1);
+    ASSERT_EQ(written.size(), 1) << "reported as " << done.savePath;
     EXPECT_TRUE(written[0].startsWith(QStringLiteral("Door____x_3_"))) << qPrintable(written[0]);
     EXPECT_TRUE(written[0].endsWith(QStringLiteral(".h264")));
     EXPECT_EQ(QString::fromStdString(done.savePath), QDir(m_downloads).filePath(written[0]));
