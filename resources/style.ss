@@ -473,3 +473,17 @@ CToolManagerConfig QTabBar::tab {
 CToolManagerConfig QTabBar::tab:selected {
     background-color: #SkinTabChecked;
 }
+
+/* The playback search spans: the whole time fits the narrow column */
+#PlaybackSearchDevice QDateTimeEdit, #PlaybackSearchLocal QDateTimeEdit {
+    padding: 1px 2px;
+    font-size: 11px;
+}
+
+/* The drop-down list of the playback search's record types */
+#PlaybackSearchDevice QComboBox QAbstractItemView {
+    background-color: #SkinInputBack;
+    color: #StaticText;
+    selection-background-color: #SkinSelectionBack;
+    selection-color: #SkinSelectionText;
+}

@@ -1282,6 +1282,76 @@ Click Cancel to exit.</source>
     </message>
 </context>
 <context>
+    <name>CPlaybackSearchDevice</name>
+    <message>
+        <source>All</source>
+        <translation>Все</translation>
+    </message>
+    <message>
+        <source>IOAlarm</source>
+        <translation>Тревога входа</translation>
+    </message>
+    <message>
+        <source>MotionAlarm</source>
+        <translation>Тревога движения</translation>
+    </message>
+    <message>
+        <source>Regular</source>
+        <translation>Обычная</translation>
+    </message>
+    <message>
+        <source>Manual</source>
+        <translation>Ручная</translation>
+    </message>
+    <message>
+        <source>Type</source>
+        <translation>Тип</translation>
+    </message>
+    <message>
+        <source>Search</source>
+        <translation>Поиск</translation>
+    </message>
+    <message>
+        <source>Begin</source>
+        <translation>Начало</translation>
+    </message>
+    <message>
+        <source>End</source>
+        <translation>Конец</translation>
+    </message>
+    <message>
+        <source>The begin time should be earlier than the end time!</source>
+        <translation>Время начала должно быть раньше времени окончания!</translation>
+    </message>
+    <message>
+        <source>Time mode can only search a day of record!</source>
+        <translation>В режиме времени можно искать записи только за один день!</translation>
+    </message>
+</context>
+<context>
+    <name>CPlaybackSearchLocal</name>
+    <message>
+        <source>Search</source>
+        <translation>Поиск</translation>
+    </message>
+    <message>
+        <source>Begin</source>
+        <translation>Начало</translation>
+    </message>
+    <message>
+        <source>End</source>
+        <translation>Конец</translation>
+    </message>
+    <message>
+        <source>The begin time should be earlier than the end time!</source>
+        <translation>Время начала должно быть раньше времени окончания!</translation>
+    </message>
+    <message>
+        <source>Time mode can only search a day of record!</source>
+        <translation>В режиме времени можно искать записи только за один день!</translation>
+    </message>
+</context>
+<context>
     <name>CTimePanel</name>
     <message>
         <source>(%1)</source>

@@ -1282,6 +1282,76 @@ Click Cancel to exit.</source>
     </message>
 </context>
 <context>
+    <name>CPlaybackSearchDevice</name>
+    <message>
+        <source>All</source>
+        <translation>全部</translation>
+    </message>
+    <message>
+        <source>IOAlarm</source>
+        <translation>IO报警</translation>
+    </message>
+    <message>
+        <source>MotionAlarm</source>
+        <translation>移动侦测报警</translation>
+    </message>
+    <message>
+        <source>Regular</source>
+        <translation>常规</translation>
+    </message>
+    <message>
+        <source>Manual</source>
+        <translation>手动</translation>
+    </message>
+    <message>
+        <source>Type</source>
+        <translation>类型</translation>
+    </message>
+    <message>
+        <source>Search</source>
+        <translation>搜索</translation>
+    </message>
+    <message>
+        <source>Begin</source>
+        <translation>开始</translation>
+    </message>
+    <message>
+        <source>End</source>
+        <translation>结束</translation>
+    </message>
+    <message>
+        <source>The begin time should be earlier than the end time!</source>
+        <translation>开始时间应早于结束时间！</translation>
+    </message>
+    <message>
+        <source>Time mode can only search a day of record!</source>
+        <translation>时间模式只能搜索一天的录像！</translation>
+    </message>
+</context>
+<context>
+    <name>CPlaybackSearchLocal</name>
+    <message>
+        <source>Search</source>
+        <translation>搜索</translation>
+    </message>
+    <message>
+        <source>Begin</source>
+        <translation>开始</translation>
+    </message>
+    <message>
+        <source>End</source>
+        <translation>结束</translation>
+    </message>
+    <message>
+        <source>The begin time should be earlier than the end time!</source>
+        <translation>开始时间应早于结束时间！</translation>
+    </message>
+    <message>
+        <source>Time mode can only search a day of record!</source>
+        <translation>时间模式只能搜索一天的录像！</translation>
+    </message>
+</context>
+<context>
     <name>CTimePanel</name>
     <message>
         <source>(%1)</source>

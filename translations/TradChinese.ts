@@ -1282,6 +1282,76 @@ Click Cancel to exit.</source>
     </message>
 </context>
 <context>
+    <name>CPlaybackSearchDevice</name>
+    <message>
+        <source>All</source>
+        <translation>全部</translation>
+    </message>
+    <message>
+        <source>IOAlarm</source>
+        <translation>IO警報</translation>
+    </message>
+    <message>
+        <source>MotionAlarm</source>
+        <translation>移動偵測警報</translation>
+    </message>
+    <message>
+        <source>Regular</source>
+        <translation>常規</translation>
+    </message>
+    <message>
+        <source>Manual</source>
+        <translation>手動</translation>
+    </message>
+    <message>
+        <source>Type</source>
+        <translation>類型</translation>
+    </message>
+    <message>
+        <source>Search</source>
+        <translation>搜尋</translation>
+    </message>
+    <message>
+        <source>Begin</source>
+        <translation>開始</translation>
+    </message>
+    <message>
+        <source>End</source>
+        <translation>結束</translation>
+    </message>
+    <message>
+        <source>The begin time should be earlier than the end time!</source>
+        <translation>開始時間應早於結束時間！</translation>
+    </message>
+    <message>
+        <source>Time mode can only search a day of record!</source>
+        <translation>時間模式只能搜尋一天的錄影！</translation>
+    </message>
+</context>
+<context>
+    <name>CPlaybackSearchLocal</name>
+    <message>
+        <source>Search</source>
+        <translation>搜尋</translation>
+    </message>
+    <message>
+        <source>Begin</source>
+        <translation>開始</translation>
+    </message>
+    <message>
+        <source>End</source>
+        <translation>結束</translation>
+    </message>
+    <message>
+        <source>The begin time should be earlier than the end time!</source>
+        <translation>開始時間應早於結束時間！</translation>
+    </message>
+    <message>
+        <source>Time mode can only search a day of record!</source>
+        <translation>時間模式只能搜尋一天的錄影！</translation>
+    </message>
+</context>
+<context>
     <name>CTimePanel</name>
     <message>
         <source>(%1)</source>
