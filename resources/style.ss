@@ -480,8 +480,9 @@ CToolManagerConfig QTabBar::tab:selected {
     font-size: 11px;
 }
 
-/* The drop-down list of the playback search's record types */
-#PlaybackSearchDevice QComboBox QAbstractItemView {
+/* The drop-down lists of the playback search and tool bar boxes */
+#PlaybackSearchDevice QComboBox QAbstractItemView,
+CPlaybackToolBtnPanel QComboBox QAbstractItemView {
     background-color: #SkinInputBack;
     color: #StaticText;
     selection-background-color: #SkinSelectionBack;

@@ -1352,6 +1352,69 @@ Click Cancel to exit.</source>
     </message>
 </context>
 <context>
+    <name>CPlaybackToolBtnPanel</name>
+    <message>
+        <source>File</source>
+        <translation>Файл</translation>
+    </message>
+    <message>
+        <source>Time</source>
+        <translation>Время</translation>
+    </message>
+    <message>
+        <source>Sync Play</source>
+        <translation>Синхронно</translation>
+    </message>
+    <message>
+        <source>Open File</source>
+        <translation>Открыть файл</translation>
+    </message>
+    <message>
+        <source>Play</source>
+        <translation>Воспроизвести</translation>
+    </message>
+    <message>
+        <source>Pause</source>
+        <translation>Пауза</translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation>Стоп</translation>
+    </message>
+    <message>
+        <source>Slow</source>
+        <translation>Медленнее</translation>
+    </message>
+    <message>
+        <source>Fast</source>
+        <translation>Быстрее</translation>
+    </message>
+    <message>
+        <source>Split 1</source>
+        <translation>1 окно</translation>
+    </message>
+    <message>
+        <source>Split 4</source>
+        <translation>4 окна</translation>
+    </message>
+    <message>
+        <source>Split 9</source>
+        <translation>9 окон</translation>
+    </message>
+    <message>
+        <source>Full Screen</source>
+        <translation>Во весь экран</translation>
+    </message>
+    <message>
+        <source>H264 Record File</source>
+        <translation>Файл записи H264</translation>
+    </message>
+    <message>
+        <source>Open file failed, the record file path was too long</source>
+        <translation>Не удалось открыть файл: путь к файлу записи слишком длинный</translation>
+    </message>
+</context>
+<context>
     <name>CTimePanel</name>
     <message>
         <source>(%1)</source>

@@ -1352,6 +1352,69 @@ Click Cancel to exit.</source>
     </message>
 </context>
 <context>
+    <name>CPlaybackToolBtnPanel</name>
+    <message>
+        <source>File</source>
+        <translation>檔案</translation>
+    </message>
+    <message>
+        <source>Time</source>
+        <translation>時間</translation>
+    </message>
+    <message>
+        <source>Sync Play</source>
+        <translation>同步回放</translation>
+    </message>
+    <message>
+        <source>Open File</source>
+        <translation>開啟檔案</translation>
+    </message>
+    <message>
+        <source>Play</source>
+        <translation>播放</translation>
+    </message>
+    <message>
+        <source>Pause</source>
+        <translation>暫停</translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation>停止</translation>
+    </message>
+    <message>
+        <source>Slow</source>
+        <translation>慢放</translation>
+    </message>
+    <message>
+        <source>Fast</source>
+        <translation>快放</translation>
+    </message>
+    <message>
+        <source>Split 1</source>
+        <translation>1分屏</translation>
+    </message>
+    <message>
+        <source>Split 4</source>
+        <translation>4分屏</translation>
+    </message>
+    <message>
+        <source>Split 9</source>
+        <translation>9分屏</translation>
+    </message>
+    <message>
+        <source>Full Screen</source>
+        <translation>全螢幕</translation>
+    </message>
+    <message>
+        <source>H264 Record File</source>
+        <translation>H264錄影檔案</translation>
+    </message>
+    <message>
+        <source>Open file failed, the record file path was too long</source>
+        <translation>開啟檔案失敗，錄影檔案路徑過長</translation>
+    </message>
+</context>
+<context>
     <name>CTimePanel</name>
     <message>
         <source>(%1)</source>
