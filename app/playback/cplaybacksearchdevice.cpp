@@ -5,10 +5,7 @@
 
 #include <QComboBox>
 #include <QDateTimeEdit>
-#include <QGridLayout>
-#include <QLabel>
 #include <QPixmap>
-#include <QToolButton>
 #include <array>
 
 namespace {
@@ -36,12 +33,9 @@ const std::array<RecordTypeItem, 5>& recordTypeItems()
 } // namespace
 
 CPlaybackSearchDevice::CPlaybackSearchDevice(QWidget* parent)
-    : QWidget(parent), m_tree(new CDeviceTreeWidget(this, CDeviceTree::DeviceRecordMode)),
-      m_typeBox(new QComboBox(this)), m_span(this)
+    : CRecordSearchForm(CDeviceTree::DeviceRecordMode, parent), m_typeBox(new QComboBox(this))
 {
     setObjectName(QStringLiteral("PlaybackSearchDevice"));
-    m_tree->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-
     m_typeBox->setIconSize(QSize(20, 20));
     m_typeBox->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     m_typeBox->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
@@ -52,30 +46,18 @@ CPlaybackSearchDevice::CPlaybackSearchDevice(QWidget* parent)
         swatch.fill(item.colour);
         m_typeBox->addItem(QIcon(swatch), item.text, type);
     }
-
-    QToolButton* search = CRecordSearchSpan::searchButton(tr("Search"));
-    QGridLayout* layout = CRecordSearchSpan::grid(this);
-    layout->addWidget(m_tree, 0, 0, 1, 2);
-    layout->addWidget(CRecordSearchSpan::label(tr("Type")), 2, 0);
-    layout->addWidget(m_typeBox, 2, 1);
-    layout->addWidget(CRecordSearchSpan::label(tr("Begin")), 3, 0);
-    layout->addWidget(m_span.begin(), 3, 1);
-    layout->addWidget(CRecordSearchSpan::label(tr("End")), 4, 0);
-    layout->addWidget(m_span.end(), 4, 1);
-    layout->addWidget(search, 5, 0, 1, 2);
-
-    CRecordSearchSpan::connectSearch(this, m_tree, search);
+    layOut(2, {{tr("Type"), m_typeBox}, {tr("Begin"), beginEdit()}, {tr("End"), endEdit()}},
+           tr("Search"));
 }
 
 void CPlaybackSearchDevice::onSearch()
 {
-    if (!m_span.accept(tr("The begin time should be earlier than the end time!"),
-                       tr("Time mode can only search a day of record!")))
+    if (!acceptSpan(tr("The begin time should be earlier than the end time!"),
+                    tr("Time mode can only search a day of record!")))
         return;
     ++m_serial;
     emit recordTypeSearch(m_typeBox->currentIndex());
-    emit preSearchRecord();
-    emit getSelectedChannels();
+    askForChannels();
 }
 
 void CPlaybackSearchDevice::onGetedSearchedChannel(long device, int channel)
@@ -83,11 +65,6 @@ void CPlaybackSearchDevice::onGetedSearchedChannel(long device, int channel)
     // Serials count 0 to 9 and wrap; the wrap happens when a channel is queried.
     if (m_serial == 10)
         m_serial = 0;
-    emit queryRecord(device, channel, m_span.begin()->dateTime(), m_span.end()->dateTime(),
+    emit queryRecord(device, channel, beginEdit()->dateTime(), endEdit()->dateTime(),
                      m_typeBox->currentIndex(), m_serial);
-}
-
-void CPlaybackSearchDevice::onChangeRecordPannelType(int type)
-{
-    m_span.setPanelType(type);
 }

@@ -24,14 +24,15 @@
 
 using CM = CModelManager;
 
-// Every signal of an object as "name(arguments)", in the order they were emitted.
+// Every signal of an object as "name(arguments)", in the order they were emitted: those its own
+// class declares, or those from the base class `from` on.
 class SignalLog : public QObject
 {
 public:
-    explicit SignalLog(const QObject* sender)
+    explicit SignalLog(const QObject* sender, const QMetaObject* from = nullptr)
     {
         const QMetaObject* meta = sender->metaObject();
-        for (int i = meta->methodOffset(); i < meta->methodCount(); ++i) {
+        for (int i = (from ? from : meta)->methodOffset(); i < meta->methodCount(); ++i) {
             const QMetaMethod method = meta->method(i);
             if (method.methodType() != QMetaMethod::Signal)
                 continue;

@@ -73,10 +73,10 @@ protected:
             channel(CM::CheckDeviceTree, m_hall, c)->setCheckState(Qt::Checked);
     }
 
-    static void setSpan(const CRecordSearchSpan& span, const QDateTime& begin, const QDateTime& end)
+    static void setSpan(CRecordSearchForm* form, const QDateTime& begin, const QDateTime& end)
     {
-        span.begin()->setDateTime(begin);
-        span.end()->setDateTime(end);
+        form->beginEdit()->setDateTime(begin);
+        form->endEdit()->setDateTime(end);
     }
 
     static QToolButton* searchButton(QWidget* form)
@@ -137,18 +137,16 @@ TEST_F(SearchForms, PartsAndStartingValues)
     const QDate today = QDate::currentDate();
     struct Form
     {
-        QWidget* form;
+        CRecordSearchForm* form;
         const char* objectName;
-        const CRecordSearchSpan& span;
         int treeMode;
         // Row of the begin edit; the end follows, then Search.
         int beginRow;
         int columns;
     };
     const Form forms[] = {
-        {m_device.get(), "PlaybackSearchDevice", m_device->span(), CDeviceTree::DeviceRecordMode, 3,
-         2},
-        {m_local.get(), "PlaybackSearchLocal", m_local->span(), CDeviceTree::LocalRecordMode, 2, 3},
+        {m_device.get(), "PlaybackSearchDevice", CDeviceTree::DeviceRecordMode, 3, 2},
+        {m_local.get(), "PlaybackSearchLocal", CDeviceTree::LocalRecordMode, 2, 3},
     };
     for (const Form& f : forms) {
         SCOPED_TRACE(f.objectName);
@@ -171,11 +169,11 @@ TEST_F(SearchForms, PartsAndStartingValues)
             EXPECT_EQ(label->text(), text);
             EXPECT_EQ(label->width(), 45);
         }
-        EXPECT_EQ(widgetAt(f.beginRow, 1), f.span.begin());
-        EXPECT_EQ(widgetAt(f.beginRow + 1, 1), f.span.end());
-        EXPECT_EQ(f.span.begin()->dateTime(), QDateTime(today, QTime(0, 0, 0)));
-        EXPECT_EQ(f.span.end()->dateTime(), QDateTime(today, QTime(23, 59, 59)));
-        EXPECT_EQ(f.span.panelType(), 0);
+        EXPECT_EQ(widgetAt(f.beginRow, 1), f.form->beginEdit());
+        EXPECT_EQ(widgetAt(f.beginRow + 1, 1), f.form->endEdit());
+        EXPECT_EQ(f.form->beginEdit()->dateTime(), QDateTime(today, QTime(0, 0, 0)));
+        EXPECT_EQ(f.form->endEdit()->dateTime(), QDateTime(today, QTime(23, 59, 59)));
+        EXPECT_EQ(f.form->panelType(), 0);
 
         QToolButton* search = searchButton(f.form);
         ASSERT_TRUE(search);
@@ -253,19 +251,16 @@ TEST_F(SearchForms, SpanChecksComeFirst)
         SCOPED_TRACE(row.name);
         for (bool device : {true, false}) {
             SCOPED_TRACE(device ? "Device" : "Local");
-            QWidget* form = device ? static_cast<QWidget*>(m_device.get()) : m_local.get();
-            const CRecordSearchSpan& span = device ? m_device->span() : m_local->span();
+            CRecordSearchForm* form =
+                device ? static_cast<CRecordSearchForm*>(m_device.get()) : m_local.get();
             // The panel type is set first: Time mode would move the end at once.
-            if (device)
-                m_device->onChangeRecordPannelType(row.panelType);
-            else
-                m_local->onChangeRecordPannelType(row.panelType);
-            setSpan(span, row.begin, row.end);
+            form->onChangeRecordPannelType(row.panelType);
+            setSpan(form, row.begin, row.end);
             m_tips.clear();
-            SignalLog log(form);
+            SignalLog log(form, &CRecordSearchForm::staticMetaObject);
             searchButton(form)->click();
-            EXPECT_EQ(span.end()->dateTime(), row.endAfter);
-            EXPECT_EQ(span.begin()->dateTime(), row.begin);
+            EXPECT_EQ(form->endEdit()->dateTime(), row.endAfter);
+            EXPECT_EQ(form->beginEdit()->dateTime(), row.begin);
             if (row.tip) {
                 EXPECT_EQ(lines(log.take()), "");
                 EXPECT_TRUE(settle([&] { return m_tips == QStringList{row.tip}; }))
@@ -288,17 +283,17 @@ TEST_F(SearchForms, SpanChecksComeFirst)
 
 TEST_F(SearchForms, TimeModeKeepsTheEndOnTheBeginsDay)
 {
-    setSpan(m_device->span(), at(3, 1, 10), at(3, 4, 20, 15));
-    setSpan(m_local->span(), at(3, 1, 10), at(3, 4, 20, 15));
+    setSpan(m_device.get(), at(3, 1, 10), at(3, 4, 20, 15));
+    setSpan(m_local.get(), at(3, 1, 10), at(3, 4, 20, 15));
     m_device->onChangeRecordPannelType(1);
     m_local->onChangeRecordPannelType(1);
-    EXPECT_EQ(m_device->span().end()->dateTime(), at(3, 1, 20, 15));
-    EXPECT_EQ(m_local->span().end()->dateTime(), at(3, 1, 20, 15));
+    EXPECT_EQ(m_device->endEdit()->dateTime(), at(3, 1, 20, 15));
+    EXPECT_EQ(m_local->endEdit()->dateTime(), at(3, 1, 20, 15));
     // Back in File mode the span may cover days again.
     m_device->onChangeRecordPannelType(0);
-    m_device->span().end()->setDateTime(at(3, 5, 1));
+    m_device->endEdit()->setDateTime(at(3, 5, 1));
     check({0});
-    SignalLog log(m_device.get());
+    SignalLog log(m_device.get(), &CRecordSearchForm::staticMetaObject);
     searchButton(m_device.get())->click();
     EXPECT_EQ(lines(log.take("queryRecord")),
               lines({deviceQuery(0, at(3, 1, 10), at(3, 5, 1), 0, 0)}));
@@ -308,10 +303,10 @@ TEST_F(SearchForms, EveryChannelOfASearchCarriesItsSerial)
 {
     check({0, 2, 3});
     m_device->typeBox()->setCurrentIndex(3);
-    const QDateTime begin = m_device->span().begin()->dateTime();
-    const QDateTime end = m_device->span().end()->dateTime();
+    const QDateTime begin = m_device->beginEdit()->dateTime();
+    const QDateTime end = m_device->endEdit()->dateTime();
     const auto search = [&] {
-        SignalLog log(m_device.get());
+        SignalLog log(m_device.get(), &CRecordSearchForm::staticMetaObject);
         searchButton(m_device.get())->click();
         return log.take("queryRecord");
     };
@@ -328,7 +323,7 @@ TEST_F(SearchForms, ASearchWithoutChannelsStillCountsAndClears)
 {
     check({1});
     const auto queries = [&](std::initializer_list<int> channels) {
-        SignalLog log(m_device.get());
+        SignalLog log(m_device.get(), &CRecordSearchForm::staticMetaObject);
         searchButton(m_device.get())->click();
         const QStringList all = log.take();
         EXPECT_TRUE(all.startsWith("recordTypeSearch(0)"));
@@ -359,7 +354,7 @@ TEST_F(SearchForms, DeviceAnswersArriveAsRows)
     const qint64 day = at(3, 5, 0).toSecsSinceEpoch();
     m_sim->records().addFiles(0, 1, day + 600, 2, 30);
     m_sim->records().addFiles(0, 2, day + 3600, 1, 60, 4);
-    setSpan(m_device->span(), at(3, 5, 0), at(3, 5, 23, 59, 59));
+    setSpan(m_device.get(), at(3, 5, 0), at(3, 5, 23, 59, 59));
     check({1, 2});
     QSignalSpy opened(m_device.get(), &CPlaybackSearchDevice::noticeHasSelectedChannels);
     searchButton(m_device.get())->click();
