@@ -153,11 +153,15 @@ TEST_F(ToolBar, TimeShowsSyncPlayWithoutChangingIt)
 {
     QSignalSpy types(&m_bar, &Bar::emitChangeRecordPanelType);
     QSignalSpy syncs(&m_bar, &Bar::changeSynPlayState);
+    // The label that balances Sync Play comes and goes with it.
+    QWidget* spacer = m_bar.layout()->itemAt(5)->widget();
     m_bar.panelTypeBox()->setCurrentIndex(1);
     EXPECT_FALSE(m_bar.syncPlayBox()->isHidden());
+    EXPECT_FALSE(spacer->isHidden());
     m_bar.syncPlayBox()->click();
     m_bar.panelTypeBox()->setCurrentIndex(0);
     EXPECT_TRUE(m_bar.syncPlayBox()->isHidden());
+    EXPECT_TRUE(spacer->isHidden());
     m_bar.panelTypeBox()->setCurrentIndex(1);
     EXPECT_FALSE(m_bar.syncPlayBox()->isHidden());
     EXPECT_TRUE(m_bar.syncPlayBox()->isChecked());
