@@ -7,6 +7,7 @@
 #include "waitfor.h"
 
 #include <QTcpServer>
+#include <QUrl>
 #include <algorithm>
 #include <arpa/inet.h>
 #include <atomic>
@@ -442,6 +443,14 @@ TEST_F(OnvifLayer, DeviceBehindAddressTranslationIsReachedAtItsLoginAddress)
     EXPECT_EQ(ONVIF_StopAlarmListen(handle), 1);
     EXPECT_EQ(sim.unsubscribes(), 1);
     ONVIF_SetConnectTime(5000, 1);
+    // What the layer was given named the inside address: services, the pull point, the stream.
+    const std::vector<QString> given = sim.addressesGiven();
+    for (const char* kind : {"/onvif/ptz_service", "/onvif/subscription/", "rtsp://"})
+        EXPECT_TRUE(std::any_of(given.begin(), given.end(), [&](const QString& a) {
+            return a.contains(QLatin1String(kind));
+        })) << kind;
+    for (const QString& address : given)
+        EXPECT_EQ(QUrl(address).host().toStdString(), "192.0.2.1") << address.toStdString();
 }
 
 TEST_F(OnvifLayer, PtzCommandsArriveAsSent)

@@ -123,6 +123,10 @@ int OnvifDeviceSim::probesAnswered() const
 {
     return read(&OnvifSimState::probesAnswered);
 }
+std::vector<QString> OnvifDeviceSim::addressesGiven() const
+{
+    return read(&OnvifSimState::addressesGiven);
+}
 QString OnvifDeviceSim::timeZone() const
 {
     return read(&OnvifSimState::timeZone);

@@ -44,9 +44,9 @@ struct OnvifSimConfig
     bool answersCapabilities = true; // false: only GetServices, like newer devices
     bool rtsp = true;                // start the RTSP server
     bool openClock = true;           // false: the clock read needs a login too
-    // Host named in service and stream addresses; another one plays a device behind address
-    // translation, which knows only its inside address.
-    QString advertisedHost = QStringLiteral("127.0.0.1");
+    // Host named in service and stream addresses, empty for the address a request came in on;
+    // another one plays a device behind address translation, which knows only its inside address.
+    QString advertisedHost = {};
 };
 
 struct OnvifPtzCall
@@ -76,6 +76,7 @@ struct OnvifSimState
     int renews = 0;
     int unsubscribes = 0;
     int probesAnswered = 0;
+    std::vector<QString> addressesGiven; // service, pull-point and stream addresses, as given
     bool answering = true;
 };
 
@@ -108,6 +109,7 @@ public:
     int renews() const;
     int unsubscribes() const;
     int probesAnswered() const;
+    std::vector<QString> addressesGiven() const;
     QDateTime deviceUtc() const;
     QString timeZone() const;
 

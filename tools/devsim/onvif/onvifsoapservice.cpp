@@ -178,10 +178,21 @@ void OnvifSoapService::onRequest(const QHttpServerRequest& request,
     const bool tokenOk = mode != OnvifAuth::HttpDigestOnly && wsSecurityValid(header);
     const bool authorised = digestOk || tokenOk;
 
-    Answer answer = dispatch(request.url().path(), header, call, authorised);
-    if (answer.challenge) {
+    {
         std::lock_guard lock(m_state->mutex);
-        ++m_state->authFailures;
+        m_host = m_state->config.advertisedHost;
+    }
+    if (m_host.isEmpty())
+        m_host = responder.socket()->localAddress().toString();
+    Answer answer = dispatch(request.url().path(), header, call, authorised);
+    {
+        static const QRegularExpression given(
+            QStringLiteral("<(?:\\w+:)?(?:XAddr|Address|Uri)>([^<]+)</"));
+        std::lock_guard lock(m_state->mutex);
+        if (answer.challenge)
+            ++m_state->authFailures;
+        for (auto it = given.globalMatch(answer.body); it.hasNext();)
+            m_state->addressesGiven.push_back(it.next().captured(1));
     }
     const QByteArray body = envelope(answer.body).toUtf8();
     const auto status = static_cast<Status>(answer.status);

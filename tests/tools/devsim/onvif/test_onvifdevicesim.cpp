@@ -3,8 +3,10 @@
 #include "onvifdevicesim.h"
 
 #include <QCryptographicHash>
+#include <QDomDocument>
 #include <QNetworkDatagram>
 #include <QUdpSocket>
+#include <QUrl>
 #include <curl/curl.h>
 #include <gtest/gtest.h>
 
@@ -33,16 +35,22 @@ struct Reply
 
 // Posts a SOAP body; with a user, answers digest challenges as an HTTP client does.
 Reply post(quint16 port, const QString& header, const QString& body, const char* user = nullptr,
-           const char* password = nullptr)
+           const char* password = nullptr,
+           const QString& path = QStringLiteral("/onvif/device_service"))
 {
     const QByteArray envelope =
         QStringLiteral("<s:Envelope xmlns:s=\"http://www.w3.org/2003/05/soap-envelope\" "
-                       "xmlns:tds=\"http://www.onvif.org/ver10/device/wsdl\"><s:Header>%1"
+                       "xmlns:tds=\"http://www.onvif.org/ver10/device/wsdl\" "
+                       "xmlns:trt=\"http://www.onvif.org/ver10/media/wsdl\" "
+                       "xmlns:tptz=\"http://www.onvif.org/ver20/ptz/wsdl\" "
+                       "xmlns:timg=\"http://www.onvif.org/ver20/imaging/wsdl\" "
+                       "xmlns:tev=\"http://www.onvif.org/ver10/events/wsdl\" "
+                       "xmlns:wsnt=\"http://docs.oasis-open.org/wsn/b-2\" "
+                       "xmlns:tt=\"http://www.onvif.org/ver10/schema\"><s:Header>%1"
                        "</s:Header><s:Body>%2</s:Body></s:Envelope>")
             .arg(header, body)
             .toUtf8();
-    const QByteArray url =
-        QStringLiteral("http://127.0.0.1:%1/onvif/device_service").arg(port).toUtf8();
+    const QByteArray url = QStringLiteral("http://127.0.0.1:%1%2").arg(port).arg(path).toUtf8();
     Reply r;
     CURL* c = curl_easy_init();
     curl_easy_setopt(c, CURLOPT_URL, url.constData());
@@ -82,6 +90,42 @@ QString token(const QString& user, const QString& password, const QDateTime& cre
 }
 
 const QString kInfo = QStringLiteral("<tds:GetDeviceInformation/>");
+
+// A request with digest login to one of the device's services.
+Reply call(quint16 port, const QString& path, const QString& body)
+{
+    return post(port, {}, body, "admin", "admin", path);
+}
+
+// An answer as a document; its Body's element by answerOf.
+QDomDocument parse(const Reply& reply)
+{
+    QDomDocument doc;
+    EXPECT_TRUE(doc.setContent(reply.body, true)) << reply.body.constData();
+    return doc;
+}
+
+QDomElement answerOf(const QDomDocument& doc)
+{
+    return doc.documentElement()
+        .elementsByTagNameNS(QStringLiteral("http://www.w3.org/2003/05/soap-envelope"),
+                             QStringLiteral("Body"))
+        .at(0)
+        .toElement()
+        .firstChildElement();
+}
+
+// The text of every element with this local name below root, in document order.
+QStringList texts(const QDomElement& root, const QString& name)
+{
+    QStringList out;
+    for (QDomElement e = root.firstChildElement(); !e.isNull(); e = e.nextSiblingElement()) {
+        if (e.localName() == name)
+            out << e.text().trimmed();
+        out << texts(e, name);
+    }
+    return out;
+}
 
 } // namespace
 
@@ -190,5 +234,58 @@ TEST(DevsimOnvif, RtspStreamNeedsTheRightPassword)
         EXPECT_GT(packet->size, 0);
         av_packet_free(&packet);
         avformat_close_input(&ctx);
+    }
+}
+
+TEST(DevsimOnvif, AddressesNameTheAdvertisedHostOrTheOneAsked)
+{
+    const struct
+    {
+        const char* advertised;
+        const char* host;
+    } cases[] = {{"", "127.0.0.1"}, {"192.0.2.1", "192.0.2.1"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.advertised);
+        OnvifSimConfig config;
+        config.advertisedHost = QLatin1String(c.advertised);
+        OnvifDeviceSim sim(config);
+        ASSERT_TRUE(sim.start());
+        const quint16 http = sim.httpPort();
+        const QString device = QStringLiteral("/onvif/device_service");
+        const struct
+        {
+            QString path, request, element, scheme;
+            int port, count;
+        } asks[] = {
+            {device, QStringLiteral("<tds:GetCapabilities/>"), QStringLiteral("XAddr"),
+             QStringLiteral("http"), http, 5},
+            {device,
+             QStringLiteral("<tds:GetServices><tds:IncludeCapability>false"
+                            "</tds:IncludeCapability></tds:GetServices>"),
+             QStringLiteral("XAddr"), QStringLiteral("http"), http, 5},
+            {QStringLiteral("/onvif/event_service"),
+             QStringLiteral("<tev:CreatePullPointSubscription/>"), QStringLiteral("Address"),
+             QStringLiteral("http"), http, 1},
+            {QStringLiteral("/onvif/media_service"),
+             QStringLiteral("<trt:GetStreamUri><trt:StreamSetup><tt:Stream>RTP-Unicast"
+                            "</tt:Stream><tt:Transport><tt:Protocol>RTSP</tt:Protocol>"
+                            "</tt:Transport></trt:StreamSetup><trt:ProfileToken>prof0_sub"
+                            "</trt:ProfileToken></trt:GetStreamUri>"),
+             QStringLiteral("Uri"), QStringLiteral("rtsp"), sim.rtspPort(), 1},
+        };
+        for (const auto& ask : asks) {
+            SCOPED_TRACE(ask.request.toStdString());
+            const Reply r = call(http, ask.path, ask.request);
+            ASSERT_EQ(r.status, 200) << r.body.constData();
+            const QStringList addresses = texts(answerOf(parse(r)), ask.element);
+            EXPECT_EQ(addresses.size(), ask.count);
+            for (const QString& a : addresses) {
+                const QUrl url(a);
+                EXPECT_EQ(url.scheme(), ask.scheme) << a.toStdString();
+                EXPECT_EQ(url.host().toStdString(), c.host) << a.toStdString();
+                EXPECT_EQ(url.port(), ask.port) << a.toStdString();
+            }
+        }
+        EXPECT_EQ(sim.addressesGiven().size(), 12u);
     }
 }
