@@ -308,11 +308,11 @@ OnvifSoapService::Answer OnvifSoapService::device(const QString& op, const QDomE
                            "<tt:WSPullPointSupport>true</tt:WSPullPointSupport>"
                            "<tt:WSPausableSubscriptionManagerInterfaceSupport>false"
                            "</tt:WSPausableSubscriptionManagerInterfaceSupport></tt:Events>"
+                           "<tt:Imaging><tt:XAddr>%7</tt:XAddr></tt:Imaging>"
                            "<tt:Media><tt:XAddr>%3</tt:XAddr><tt:StreamingCapabilities>"
                            "<tt:RTPMulticast>false</tt:RTPMulticast><tt:RTP_TCP>true</tt:RTP_TCP>"
                            "<tt:RTP_RTSP_TCP>true</tt:RTP_RTSP_TCP></tt:StreamingCapabilities>"
                            "</tt:Media><tt:PTZ><tt:XAddr>%4</tt:XAddr></tt:PTZ>"
-                           "<tt:Imaging><tt:XAddr>%7</tt:XAddr></tt:Imaging>"
                            "</tds:Capabilities></tds:GetCapabilitiesResponse>")
                 .arg(xaddr(base(), "device_service"), xaddr(base(), "event_service"),
                      xaddr(base(), "media_service"), xaddr(base(), "ptz_service"))
@@ -383,6 +383,10 @@ OnvifSoapService::Answer OnvifSoapService::media(const QString& op, const QDomEl
                             "<tt:Quality>5</tt:Quality><tt:RateControl><tt:FrameRateLimit>10"
                             "</tt:FrameRateLimit><tt:EncodingInterval>1</tt:EncodingInterval>"
                             "<tt:BitrateLimit>200</tt:BitrateLimit></tt:RateControl>"
+                            "<tt:Multicast><tt:Address><tt:Type>IPv4</tt:Type><tt:IPv4Address>"
+                            "0.0.0.0</tt:IPv4Address></tt:Address><tt:Port>0</tt:Port><tt:TTL>0"
+                            "</tt:TTL><tt:AutoStart>false</tt:AutoStart></tt:Multicast>"
+                            "<tt:SessionTimeout>PT60S</tt:SessionTimeout>"
                             "</tt:VideoEncoderConfiguration>%6</trt:Profiles>")
                             .arg(i)
                             .arg(QLatin1String(p.kind), QLatin1String(p.encoding))

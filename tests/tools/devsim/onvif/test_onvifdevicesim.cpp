@@ -127,6 +127,170 @@ QStringList texts(const QDomElement& root, const QString& name)
     return out;
 }
 
+// The standard's schemas, as far as devsim's answers reach: each element's namespace, name,
+// occurrences, required attributes and the sequence of its content. An element with no content
+// holds a simple value or an empty sequence; a particle without a name stands for xs:any.
+struct Particle
+{
+    const char* ns = nullptr;
+    const char* name = nullptr;
+    int min = 1;
+    int max = 1;
+    std::vector<Particle> content;
+    const char* attribute = nullptr;
+    const char* otherThan = nullptr; // xs:any of another namespace than this
+};
+using Sequence = std::vector<Particle>;
+
+const char* const kTt = "http://www.onvif.org/ver10/schema";
+const char* const kTds = "http://www.onvif.org/ver10/device/wsdl";
+const char* const kTrt = "http://www.onvif.org/ver10/media/wsdl";
+const char* const kTptz = "http://www.onvif.org/ver20/ptz/wsdl";
+const char* const kTimg = "http://www.onvif.org/ver20/imaging/wsdl";
+const char* const kTev = "http://www.onvif.org/ver10/events/wsdl";
+const char* const kWsnt = "http://docs.oasis-open.org/wsn/b-2";
+const char* const kWsa = "http://www.w3.org/2005/08/addressing";
+const char* const kEnv = "http://www.w3.org/2003/05/soap-envelope";
+const int kUnbounded = 1 << 20;
+
+Particle req(const char* ns, const char* name, Sequence content = {},
+             const char* attribute = nullptr)
+{
+    return {ns, name, 1, 1, std::move(content), attribute};
+}
+Particle opt(const char* ns, const char* name, Sequence content = {},
+             const char* attribute = nullptr)
+{
+    return {ns, name, 0, 1, std::move(content), attribute};
+}
+Particle many(const char* ns, const char* name, Sequence content = {},
+              const char* attribute = nullptr, int min = 0)
+{
+    return {ns, name, min, kUnbounded, std::move(content), attribute};
+}
+Particle any(const char* otherThan = nullptr)
+{
+    return {nullptr, nullptr, 0, kUnbounded, {}, nullptr, otherThan};
+}
+// A sequence of simple elements of one namespace, each required.
+Sequence simple(const char* ns, std::initializer_list<const char*> names)
+{
+    Sequence out;
+    for (const char* n : names)
+        out.push_back(req(ns, n));
+    return out;
+}
+
+bool matches(const QDomElement& e, const Particle& p)
+{
+    if (!p.name)
+        return !p.otherThan || e.namespaceURI() != QLatin1String(p.otherThan);
+    return e.localName() == QLatin1String(p.name) && e.namespaceURI() == QLatin1String(p.ns);
+}
+
+// Walks e's children along the sequence; what is missing, misplaced or foreign goes to faults.
+void conform(const QDomElement& e, const Sequence& sequence, const QString& where,
+             QStringList& faults)
+{
+    QDomElement c = e.firstChildElement();
+    for (const Particle& p : sequence) {
+        int n = 0;
+        for (; !c.isNull() && n < p.max && matches(c, p); ++n, c = c.nextSiblingElement()) {
+            if (!p.name)
+                continue;
+            const QString here = where + QLatin1Char('/') + QLatin1String(p.name);
+            if (p.attribute && !c.hasAttribute(QLatin1String(p.attribute)))
+                faults << here + QStringLiteral(" lacks @") + QLatin1String(p.attribute);
+            conform(c, p.content, here, faults);
+        }
+        if (n < p.min)
+            faults << where + QStringLiteral(": ") + QLatin1String(p.name) +
+                          QStringLiteral(" missing before ") +
+                          (c.isNull() ? QStringLiteral("the end") : c.localName());
+    }
+    if (!c.isNull())
+        faults << where + QStringLiteral(": unexpected ") + c.localName();
+}
+
+const Sequence kDateTime = {req(kTt, "Time", simple(kTt, {"Hour", "Minute", "Second"})),
+                            req(kTt, "Date", simple(kTt, {"Year", "Month", "Day"}))};
+const Sequence kResolution = simple(kTt, {"Width", "Height"});
+const Sequence kCapabilities = {
+    opt(kTt, "Analytics"),
+    opt(kTt, "Device",
+        {req(kTt, "XAddr"), opt(kTt, "Network"), opt(kTt, "System"),
+         opt(kTt, "IO",
+             {opt(kTt, "InputConnectors"), opt(kTt, "RelayOutputs"), opt(kTt, "Extension")}),
+         opt(kTt, "Security"), opt(kTt, "Extension")}),
+    opt(kTt, "Events",
+        {req(kTt, "XAddr"), req(kTt, "WSSubscriptionPolicySupport"), req(kTt, "WSPullPointSupport"),
+         req(kTt, "WSPausableSubscriptionManagerInterfaceSupport"), any()}),
+    opt(kTt, "Imaging", {req(kTt, "XAddr")}),
+    opt(kTt, "Media",
+        {req(kTt, "XAddr"),
+         req(kTt, "StreamingCapabilities",
+             {opt(kTt, "RTPMulticast"), opt(kTt, "RTP_TCP"), opt(kTt, "RTP_RTSP_TCP"),
+              opt(kTt, "Extension")}),
+         any(kTt), opt(kTt, "Extension")}),
+    opt(kTt, "PTZ", {req(kTt, "XAddr"), any()}),
+    opt(kTt, "Extension"),
+};
+const Sequence kProfile = {
+    req(kTt, "Name"),
+    opt(kTt, "VideoSourceConfiguration",
+        {req(kTt, "Name"), req(kTt, "UseCount"), req(kTt, "SourceToken"), req(kTt, "Bounds"),
+         any()},
+        "token"),
+    opt(kTt, "AudioSourceConfiguration"),
+    opt(kTt, "VideoEncoderConfiguration",
+        {req(kTt, "Name"), req(kTt, "UseCount"), req(kTt, "Encoding"),
+         req(kTt, "Resolution", kResolution), req(kTt, "Quality"),
+         opt(kTt, "RateControl",
+             simple(kTt, {"FrameRateLimit", "EncodingInterval", "BitrateLimit"})),
+         opt(kTt, "MPEG4", simple(kTt, {"GovLength", "Mpeg4Profile"})),
+         opt(kTt, "H264", simple(kTt, {"GovLength", "H264Profile"})),
+         req(kTt, "Multicast",
+             {req(kTt, "Address",
+                  {req(kTt, "Type"), opt(kTt, "IPv4Address"), opt(kTt, "IPv6Address")}),
+              req(kTt, "Port"), req(kTt, "TTL"), req(kTt, "AutoStart"), any()}),
+         req(kTt, "SessionTimeout"), any()},
+        "token"),
+    opt(kTt, "AudioEncoderConfiguration"),
+    opt(kTt, "VideoAnalyticsConfiguration"),
+    opt(kTt, "PTZConfiguration",
+        {req(kTt, "Name"), req(kTt, "UseCount"), req(kTt, "NodeToken"),
+         opt(kTt, "DefaultAbsolutePantTiltPositionSpace"),
+         opt(kTt, "DefaultAbsoluteZoomPositionSpace"),
+         opt(kTt, "DefaultRelativePanTiltTranslationSpace"),
+         opt(kTt, "DefaultRelativeZoomTranslationSpace"),
+         opt(kTt, "DefaultContinuousPanTiltVelocitySpace"),
+         opt(kTt, "DefaultContinuousZoomVelocitySpace"), opt(kTt, "DefaultPTZSpeed"),
+         opt(kTt, "DefaultPTZTimeout"), opt(kTt, "PanTiltLimits"), opt(kTt, "ZoomLimits"),
+         opt(kTt, "Extension")},
+        "token"),
+    opt(kTt, "MetadataConfiguration"),
+    opt(kTt, "Extension"),
+};
+const Sequence kFault = {
+    req(kEnv, "Code",
+        {req(kEnv, "Value"), opt(kEnv, "Subcode", {req(kEnv, "Value"), opt(kEnv, "Subcode")})}),
+    req(kEnv, "Reason", {many(kEnv, "Text", {}, nullptr, 1)}),
+    opt(kEnv, "Node"),
+    opt(kEnv, "Role"),
+    opt(kEnv, "Detail", {any()}),
+};
+
+// Where an answer departs from the element the standard expects, one line each.
+std::string deviations(const QDomElement& answer, const Particle& expected)
+{
+    QStringList faults;
+    if (!matches(answer, expected))
+        faults << QStringLiteral("answered ") + answer.localName();
+    else
+        conform(answer, expected.content, answer.localName(), faults);
+    return faults.join(QLatin1Char('\n')).toStdString();
+}
+
 } // namespace
 
 TEST(DevsimOnvif, HttpDigestGuardsEveryServiceButTheClock)
@@ -201,6 +365,20 @@ TEST(DevsimOnvif, AnswersOnlyProbesForWhatItIs)
     EXPECT_TRUE(answer.contains(
         QStringLiteral("http://127.0.0.1:%1/onvif/device_service").arg(sim.httpPort()).toUtf8()));
     EXPECT_EQ(sim.probesAnswered(), 1);
+    QDomDocument doc;
+    ASSERT_TRUE(doc.setContent(answer, true));
+    const char* d = "http://schemas.xmlsoap.org/ws/2005/04/discovery";
+    const char* wsa = "http://schemas.xmlsoap.org/ws/2004/08/addressing";
+    const Particle probeMatches =
+        req(d, "ProbeMatches",
+            {many(d, "ProbeMatch",
+                  {req(wsa, "EndpointReference",
+                       {req(wsa, "Address"), opt(wsa, "ReferenceProperties"),
+                        opt(wsa, "ReferenceParameters"), opt(wsa, "PortType"),
+                        opt(wsa, "ServiceName"), any()}),
+                   opt(d, "Types"), opt(d, "Scopes"), opt(d, "XAddrs"), req(d, "MetadataVersion"),
+                   any()})});
+    EXPECT_EQ(deviations(answerOf(doc), probeMatches), "");
 }
 
 TEST(DevsimOnvif, RtspStreamNeedsTheRightPassword)
@@ -287,5 +465,143 @@ TEST(DevsimOnvif, AddressesNameTheAdvertisedHostOrTheOneAsked)
             }
         }
         EXPECT_EQ(sim.addressesGiven().size(), 12u);
+    }
+}
+
+TEST(DevsimOnvif, EveryAnswerFollowsTheStandardsSequences)
+{
+    OnvifDeviceSim sim;
+    ASSERT_TRUE(sim.start());
+    const QString device = QStringLiteral("/onvif/device_service");
+    const QString media = QStringLiteral("/onvif/media_service");
+    const QString ptz = QStringLiteral("/onvif/ptz_service");
+    const QString imaging = QStringLiteral("/onvif/imaging_service");
+    const QString events = QStringLiteral("/onvif/event_service");
+    const QString pullPoint; // the one the last subscription named
+    const char* preset = "<tptz:PresetToken>p1</tptz:PresetToken>"; // the one SetPreset makes
+    const char* velocity = "<tptz:Velocity><tt:PanTilt x=\"0.5\" y=\"0\"/></tptz:Velocity>";
+    const char* focus =
+        "<timg:Focus><tt:Continuous><tt:Speed>0.5</tt:Speed></tt:Continuous></timg:Focus>";
+    // An action on a profile or video source, its token first.
+    const auto on = [](const char* action, const char* tokenName, const char* token,
+                       const char* rest = "") {
+        const QString prefix = QString::fromLatin1(action).section(QLatin1Char(':'), 0, 0);
+        return QStringLiteral("<%1><%2:%3>%4</%2:%3>%5</%1>")
+            .arg(QLatin1String(action), prefix, QLatin1String(tokenName), QLatin1String(token),
+                 QLatin1String(rest));
+    };
+    const struct
+    {
+        QString path, request;
+        long status;
+        Particle answer;
+    } rows[] = {
+        {device, QStringLiteral("<tds:GetSystemDateAndTime/>"), 200,
+         req(kTds, "GetSystemDateAndTimeResponse",
+             {req(kTds, "SystemDateAndTime",
+                  {req(kTt, "DateTimeType"), req(kTt, "DaylightSavings"),
+                   opt(kTt, "TimeZone", {req(kTt, "TZ")}), opt(kTt, "UTCDateTime", kDateTime),
+                   opt(kTt, "LocalDateTime", kDateTime), opt(kTt, "Extension")})})},
+        {device,
+         QStringLiteral("<tds:SetSystemDateAndTime><tds:DateTimeType>Manual</tds:DateTimeType>"
+                        "<tds:DaylightSavings>false</tds:DaylightSavings><tds:TimeZone><tt:TZ>"
+                        "UTC0</tt:TZ></tds:TimeZone><tds:UTCDateTime><tt:Time><tt:Hour>1"
+                        "</tt:Hour><tt:Minute>2</tt:Minute><tt:Second>3</tt:Second></tt:Time>"
+                        "<tt:Date><tt:Year>2030</tt:Year><tt:Month>4</tt:Month><tt:Day>5"
+                        "</tt:Day></tt:Date></tds:UTCDateTime></tds:SetSystemDateAndTime>"),
+         200, req(kTds, "SetSystemDateAndTimeResponse")},
+        {device, kInfo, 200,
+         req(kTds, "GetDeviceInformationResponse",
+             simple(kTds,
+                    {"Manufacturer", "Model", "FirmwareVersion", "SerialNumber", "HardwareId"}))},
+        {device,
+         QStringLiteral("<tds:GetCapabilities><tds:Category>All</tds:Category>"
+                        "</tds:GetCapabilities>"),
+         200, req(kTds, "GetCapabilitiesResponse", {req(kTds, "Capabilities", kCapabilities)})},
+        {device,
+         QStringLiteral("<tds:GetServices><tds:IncludeCapability>false"
+                        "</tds:IncludeCapability></tds:GetServices>"),
+         200,
+         req(kTds, "GetServicesResponse",
+             {many(kTds, "Service",
+                   {req(kTds, "Namespace"), req(kTds, "XAddr"), opt(kTds, "Capabilities"),
+                    req(kTds, "Version", simple(kTt, {"Major", "Minor"})), any()},
+                   nullptr, 1)})},
+        {device, QStringLiteral("<tds:SystemReboot/>"), 200,
+         req(kTds, "SystemRebootResponse", {req(kTds, "Message")})},
+        {device, QStringLiteral("<tds:GetNothing/>"), 500, req(kEnv, "Fault", kFault)},
+        {media, QStringLiteral("<trt:GetVideoSources/>"), 200,
+         req(kTrt, "GetVideoSourcesResponse",
+             {many(kTrt, "VideoSources",
+                   {req(kTt, "Framerate"), req(kTt, "Resolution", kResolution), opt(kTt, "Imaging"),
+                    opt(kTt, "Extension")},
+                   "token")})},
+        {media, QStringLiteral("<trt:GetProfiles/>"), 200,
+         req(kTrt, "GetProfilesResponse", {many(kTrt, "Profiles", kProfile, "token")})},
+        {media,
+         QStringLiteral("<trt:GetStreamUri><trt:StreamSetup><tt:Stream>RTP-Unicast</tt:Stream>"
+                        "<tt:Transport><tt:Protocol>RTSP</tt:Protocol></tt:Transport>"
+                        "</trt:StreamSetup><trt:ProfileToken>prof0_main</trt:ProfileToken>"
+                        "</trt:GetStreamUri>"),
+         200,
+         req(kTrt, "GetStreamUriResponse",
+             {req(kTrt, "MediaUri",
+                  {req(kTt, "Uri"), req(kTt, "InvalidAfterConnect"), req(kTt, "InvalidAfterReboot"),
+                   req(kTt, "Timeout"), any()})})},
+        {media, on("trt:SetSynchronizationPoint", "ProfileToken", "prof0_main"), 200,
+         req(kTrt, "SetSynchronizationPointResponse")},
+        {ptz, on("tptz:ContinuousMove", "ProfileToken", "prof0_main", velocity), 200,
+         req(kTptz, "ContinuousMoveResponse")},
+        {ptz, on("tptz:Stop", "ProfileToken", "prof0_main"), 200, req(kTptz, "StopResponse")},
+        {ptz,
+         on("tptz:SetPreset", "ProfileToken", "prof0_main",
+            "<tptz:PresetName>door</tptz:PresetName>"),
+         200, req(kTptz, "SetPresetResponse", {req(kTptz, "PresetToken")})},
+        {ptz, on("tptz:GetPresets", "ProfileToken", "prof0_main"), 200,
+         req(kTptz, "GetPresetsResponse",
+             {many(kTptz, "Preset", {opt(kTt, "Name"), opt(kTt, "PTZPosition")}, "token", 1)})},
+        {ptz, on("tptz:GotoPreset", "ProfileToken", "prof0_main", preset), 200,
+         req(kTptz, "GotoPresetResponse")},
+        {ptz, on("tptz:RemovePreset", "ProfileToken", "prof0_main", preset), 200,
+         req(kTptz, "RemovePresetResponse")},
+        {imaging, on("timg:Move", "VideoSourceToken", "src0", focus), 200,
+         req(kTimg, "MoveResponse")},
+        {imaging, on("timg:Stop", "VideoSourceToken", "src0"), 200, req(kTimg, "StopResponse")},
+        {events,
+         QStringLiteral("<tev:CreatePullPointSubscription><tev:InitialTerminationTime>PT60S"
+                        "</tev:InitialTerminationTime></tev:CreatePullPointSubscription>"),
+         200,
+         req(kTev, "CreatePullPointSubscriptionResponse",
+             {req(kTev, "SubscriptionReference",
+                  {req(kWsa, "Address"), opt(kWsa, "ReferenceParameters"), opt(kWsa, "Metadata"),
+                   any()}),
+              req(kWsnt, "CurrentTime"), req(kWsnt, "TerminationTime"), any()})},
+        {pullPoint,
+         QStringLiteral("<tev:PullMessages><tev:Timeout>PT0S</tev:Timeout><tev:MessageLimit>10"
+                        "</tev:MessageLimit></tev:PullMessages>"),
+         200,
+         req(kTev, "PullMessagesResponse",
+             {req(kTev, "CurrentTime"), req(kTev, "TerminationTime"),
+              many(kWsnt, "NotificationMessage")})},
+        {pullPoint,
+         QStringLiteral("<wsnt:Renew><wsnt:TerminationTime>PT60S</wsnt:TerminationTime>"
+                        "</wsnt:Renew>"),
+         200,
+         req(kWsnt, "RenewResponse",
+             {req(kWsnt, "TerminationTime"), opt(kWsnt, "CurrentTime"), any()})},
+        {pullPoint, QStringLiteral("<wsnt:Unsubscribe/>"), 200,
+         req(kWsnt, "UnsubscribeResponse", {any()})},
+    };
+    QString subscription;
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.request.toStdString());
+        const Reply r =
+            call(sim.httpPort(), row.path.isEmpty() ? subscription : row.path, row.request);
+        EXPECT_EQ(r.status, row.status) << r.body.constData();
+        const QDomDocument doc = parse(r);
+        const QDomElement answer = answerOf(doc);
+        EXPECT_EQ(deviations(answer, row.answer), "");
+        if (answer.localName() == QLatin1String("CreatePullPointSubscriptionResponse"))
+            subscription = QUrl(texts(answer, QStringLiteral("Address")).value(0)).path();
     }
 }
