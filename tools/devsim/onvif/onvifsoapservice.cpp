@@ -362,23 +362,21 @@ OnvifSoapService::Answer OnvifSoapService::media(const QString& op, const QDomEl
     } else if (op == QLatin1String("GetProfiles")) {
         QString list;
         for (int i = 0; i < sources; ++i) {
-            // A snapshot profile first: clients must skip what they cannot stream.
+            // Only what GetStreamUri serves.
             const struct
             {
                 const char* kind;
-                const char* encoding;
                 int w, h;
-            } profiles[] = {
-                {"jpeg", "JPEG", 640, 480}, {"sub", "H264", 160, 120}, {"main", "H264", 320, 240}};
+            } profiles[] = {{"sub", 160, 120}, {"main", 320, 240}};
             for (const auto& p : profiles)
                 list += QStringLiteral(
                             "<trt:Profiles token=\"prof%1_%2\" fixed=\"true\"><tt:Name>%2</tt:Name>"
                             "<tt:VideoSourceConfiguration token=\"vsc%1\"><tt:Name>vsc</tt:Name>"
-                            "<tt:UseCount>3</tt:UseCount><tt:SourceToken>src%1</tt:SourceToken>"
+                            "<tt:UseCount>2</tt:UseCount><tt:SourceToken>src%1</tt:SourceToken>"
                             "<tt:Bounds x=\"0\" y=\"0\" width=\"320\" height=\"240\"/>"
                             "</tt:VideoSourceConfiguration><tt:VideoEncoderConfiguration "
                             "token=\"vec%1_%2\"><tt:Name>enc</tt:Name><tt:UseCount>1"
-                            "</tt:UseCount><tt:Encoding>%3</tt:Encoding><tt:Resolution>"
+                            "</tt:UseCount><tt:Encoding>H264</tt:Encoding><tt:Resolution>"
                             "<tt:Width>%4</tt:Width><tt:Height>%5</tt:Height></tt:Resolution>"
                             "<tt:Quality>5</tt:Quality><tt:RateControl><tt:FrameRateLimit>10"
                             "</tt:FrameRateLimit><tt:EncodingInterval>1</tt:EncodingInterval>"
@@ -389,7 +387,7 @@ OnvifSoapService::Answer OnvifSoapService::media(const QString& op, const QDomEl
                             "<tt:SessionTimeout>PT60S</tt:SessionTimeout>"
                             "</tt:VideoEncoderConfiguration>%6</trt:Profiles>")
                             .arg(i)
-                            .arg(QLatin1String(p.kind), QLatin1String(p.encoding))
+                            .arg(QLatin1String(p.kind))
                             .arg(p.w)
                             .arg(p.h)
                             .arg(QLatin1String(p.kind) == QLatin1String("main")

@@ -605,3 +605,30 @@ TEST(DevsimOnvif, EveryAnswerFollowsTheStandardsSequences)
             subscription = QUrl(texts(answer, QStringLiteral("Address")).value(0)).path();
     }
 }
+
+TEST(DevsimOnvif, EveryListedProfileStreams)
+{
+    OnvifDeviceSim sim(OnvifSimConfig{.videoSources = 2});
+    ASSERT_TRUE(sim.start());
+    const QString media = QStringLiteral("/onvif/media_service");
+    const QDomDocument doc =
+        parse(call(sim.httpPort(), media, QStringLiteral("<trt:GetProfiles/>")));
+    QStringList tokens;
+    for (QDomElement p = answerOf(doc).firstChildElement(); !p.isNull(); p = p.nextSiblingElement())
+        tokens << p.attribute(QStringLiteral("token"));
+    EXPECT_EQ(tokens.size(), 4);
+    for (const QString& token : tokens) {
+        SCOPED_TRACE(token.toStdString());
+        const Reply r = call(sim.httpPort(), media,
+                             QStringLiteral("<trt:GetStreamUri><trt:StreamSetup><tt:Stream>"
+                                            "RTP-Unicast</tt:Stream><tt:Transport><tt:Protocol>"
+                                            "RTSP</tt:Protocol></tt:Transport></trt:StreamSetup>"
+                                            "<trt:ProfileToken>%1</trt:ProfileToken>"
+                                            "</trt:GetStreamUri>")
+                                 .arg(token));
+        EXPECT_EQ(r.status, 200) << r.body.constData();
+        EXPECT_EQ(
+            QUrl(texts(answerOf(parse(r)), QStringLiteral("Uri")).value(0)).scheme().toStdString(),
+            "rtsp");
+    }
+}
