@@ -194,6 +194,8 @@ void OnvifSoapService::onRequest(const QHttpServerRequest& request,
         for (auto it = given.globalMatch(answer.body); it.hasNext();)
             m_state->addressesGiven.push_back(it.next().captured(1));
     }
+    if (answer.compose && answer.holdMs == 0)
+        answer.body = answer.compose();
     const QByteArray body = envelope(answer.body).toUtf8();
     const auto status = static_cast<Status>(answer.status);
     if (answer.challenge && mode != OnvifAuth::WsSecurityOnly) {
@@ -204,10 +206,12 @@ void OnvifSoapService::onRequest(const QHttpServerRequest& request,
         // The client may hang up meanwhile (a stopped listener cuts its pull short): its socket
         // is gone then.
         const QPointer<QTcpSocket> socket = held->socket();
-        QTimer::singleShot(answer.holdMs, this, [held, socket, body, type, status] {
-            if (socket && socket->state() == QAbstractSocket::ConnectedState)
-                held->write(body, {{"Content-Type", type}}, status);
-        });
+        QTimer::singleShot(answer.holdMs, this,
+                           [held, socket, compose = answer.compose, body, type, status] {
+                               if (socket && socket->state() == QAbstractSocket::ConnectedState)
+                                   held->write(compose ? envelope(compose()).toUtf8() : body,
+                                               {{"Content-Type", type}}, status);
+                           });
     } else {
         responder.write(body, {{"Content-Type", type}}, status);
     }
@@ -545,12 +549,13 @@ OnvifSoapService::Answer OnvifSoapService::subscription(int id, const QString& o
         ++m_state->pulls;
         const qint64 wait = durationMs(text(call, QStringLiteral("Timeout")));
         a.holdMs = static_cast<int>(std::clamp<qint64>(wait, 0, 60000));
-        a.body =
-            QStringLiteral("<tev:PullMessagesResponse><tev:CurrentTime>%1</tev:CurrentTime>"
-                           "<tev:TerminationTime>%2</tev:TerminationTime>"
-                           "</tev:PullMessagesResponse>")
-                .arg(QDateTime::fromMSecsSinceEpoch(now, Qt::UTC).toString(Qt::ISODate),
-                     QDateTime::fromMSecsSinceEpoch(it->second, Qt::UTC).toString(Qt::ISODate));
+        a.compose = [termination = it->second] {
+            return QStringLiteral("<tev:PullMessagesResponse><tev:CurrentTime>%1</tev:CurrentTime>"
+                                  "<tev:TerminationTime>%2</tev:TerminationTime>"
+                                  "</tev:PullMessagesResponse>")
+                .arg(QDateTime::currentDateTimeUtc().toString(Qt::ISODate),
+                     QDateTime::fromMSecsSinceEpoch(termination, Qt::UTC).toString(Qt::ISODate));
+        };
     } else if (op == QLatin1String("Renew")) {
         ++m_state->renews;
         const qint64 life = durationMs(text(call, QStringLiteral("TerminationTime")));

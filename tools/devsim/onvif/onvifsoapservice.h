@@ -7,6 +7,7 @@
 
 #include <QDomElement>
 #include <QObject>
+#include <functional>
 #include <map>
 
 class QHttpServer;
@@ -29,7 +30,8 @@ private:
         int status = 200;
         QString body; // inside Body
         bool challenge = false;
-        int holdMs = 0; // answer later (a pull that waits for events)
+        int holdMs = 0;                   // answer later (a pull that waits for events)
+        std::function<QString()> compose; // the body, when it names the time it leaves
     };
 
     void onRequest(const QHttpServerRequest& request, QHttpServerResponder&& responder);

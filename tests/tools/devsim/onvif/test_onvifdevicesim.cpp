@@ -632,3 +632,27 @@ TEST(DevsimOnvif, EveryListedProfileStreams)
             "rtsp");
     }
 }
+
+TEST(DevsimOnvif, PullMessagesTellsTheTimeItAnswers)
+{
+    OnvifDeviceSim sim(OnvifSimConfig{.rtsp = false});
+    ASSERT_TRUE(sim.start());
+    const QDomDocument created = parse(call(sim.httpPort(), QStringLiteral("/onvif/event_service"),
+                                            QStringLiteral("<tev:CreatePullPointSubscription/>")));
+    const QString pullPoint =
+        QUrl(texts(answerOf(created), QStringLiteral("Address")).value(0)).path();
+    ASSERT_FALSE(pullPoint.isEmpty());
+    // Held three seconds without events; the time is named in whole seconds.
+    const qint64 asked = QDateTime::currentMSecsSinceEpoch();
+    const Reply r = call(sim.httpPort(), pullPoint,
+                         QStringLiteral("<tev:PullMessages><tev:Timeout>PT3S</tev:Timeout>"
+                                        "<tev:MessageLimit>10</tev:MessageLimit>"
+                                        "</tev:PullMessages>"));
+    const qint64 answered = QDateTime::currentMSecsSinceEpoch();
+    ASSERT_EQ(r.status, 200) << r.body.constData();
+    const QDateTime current = QDateTime::fromString(
+        texts(answerOf(parse(r)), QStringLiteral("CurrentTime")).value(0), Qt::ISODate);
+    ASSERT_TRUE(current.isValid());
+    EXPECT_GE(current.toMSecsSinceEpoch(), asked + 1000);
+    EXPECT_LE(current.toMSecsSinceEpoch(), answered);
+}
