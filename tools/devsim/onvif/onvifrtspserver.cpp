@@ -41,14 +41,18 @@ bool OnvifRtspServer::start(int sources, const QString& user, const QString& pas
     for (int source = 0; source < sources; ++source) {
         for (int stream = 0; stream < 2; ++stream) {
             // Small, slow pictures keep the emulator cheap; a key frame every second. Main streams
-            // carry G.711 sound as cameras often do.
+            // carry G.711 sound as cameras often do. One encoder thread keeps a picture in one
+            // slice on any machine; the encoder's byte stream names the parameter sets once before
+            // each key picture, so the payloader adds none.
             const int width = stream == 0 ? 320 : 160;
             const int height = stream == 0 ? 240 : 120;
             const QByteArray launch =
                 QStringLiteral("( videotestsrc is-live=true pattern=%1 ! "
                                "video/x-raw,width=%2,height=%3,framerate=10/1 ! "
                                "x264enc tune=zerolatency speed-preset=ultrafast key-int-max=10 "
-                               "bitrate=200 ! rtph264pay name=pay0 pt=96 config-interval=-1 %4)")
+                               "threads=1 bitrate=200 ! "
+                               "video/x-h264,stream-format=byte-stream,alignment=au ! "
+                               "rtph264pay name=pay0 pt=96 config-interval=0 %4)")
                     .arg(source % 20)
                     .arg(width)
                     .arg(height)
