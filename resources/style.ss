@@ -463,15 +463,21 @@ CCommandButton#PtzButtons:disabled {
 }
 
 /* The configuration window's tab containers. */
-CToolManagerConfig QTabBar::tab {
+CConfigTabContainer QTabBar::tab {
     background-color: #SkinTabBack;
     color: #StaticText;
     border: 1px solid #Border;
     padding: 6px 14px;
 }
 
-CToolManagerConfig QTabBar::tab:selected {
+CConfigTabContainer QTabBar::tab:selected {
     background-color: #SkinTabChecked;
+}
+
+/* A tab container without pages still shows the page colour. */
+CConfigTabContainer QTabWidget::pane {
+    border: 1px solid #Border;
+    background-color: #SkinWindowBack;
 }
 
 /* The playback search spans: the whole time fits the narrow column */

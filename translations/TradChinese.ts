@@ -1607,7 +1607,7 @@ Click Cancel to exit.</source>
     </message>
 </context>
 <context>
-    <name>CToolManagerConfig</name>
+    <name>CConfigTabContainer</name>
     <message>
         <source>Apply</source>
         <translation>套用</translation>
@@ -1620,6 +1620,16 @@ Click Cancel to exit.</source>
         <source>Cancel</source>
         <translation>取消</translation>
     </message>
+</context>
+<context>
+    <name>CEncodeConfig</name>
+    <message>
+        <source>Media</source>
+        <translation>媒體</translation>
+    </message>
+</context>
+<context>
+    <name>CToolManagerConfig</name>
     <message>
         <source>Resume Default</source>
         <translation>恢復預設</translation>

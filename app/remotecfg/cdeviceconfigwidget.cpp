@@ -4,6 +4,7 @@
 #include "cconfigrequests.h"
 #include "cdeviceconfigpanel.h"
 #include "cdevicetreewidget.h"
+#include "cencodeconfig.h"
 #include "cgloballogic.h"
 #include "cmessagebox.h"
 #include "ctoolmanagerconfig.h"
@@ -28,6 +29,19 @@ template <class Page> QWidget* build(CDeviceConfigWidget* window)
     return new Page(window);
 }
 
+void relayEncode(CDeviceConfigWidget* window, QWidget* page)
+{
+    auto* encode = static_cast<CEncodeConfig*>(page);
+    QObject::connect(window, &CDeviceConfigWidget::updateEncodeBitRateValue, encode,
+                     &CEncodeConfig::updateEncodeBitRateValue);
+    QObject::connect(window, &CDeviceConfigWidget::updateQualifiedRate, encode,
+                     &CEncodeConfig::updateQualifiedRate);
+    QObject::connect(encode, &CEncodeConfig::getCodeStearmValue, window,
+                     &CDeviceConfigWidget::ongetCodeStearmValue);
+    QObject::connect(encode, &CEncodeConfig::getCodeStreamValueByFrameChanged, window,
+                     &CDeviceConfigWidget::ongetCodeStearmValueByFrameChanged);
+}
+
 void relayUserManager(CDeviceConfigWidget* window, QWidget* page)
 {
     auto* tools = static_cast<CToolManagerConfig*>(page);
@@ -40,7 +54,7 @@ void relayUserManager(CDeviceConfigWidget* window, QWidget* page)
 // The window's pages in member order, which is also their order in the stack after the panel.
 const ConfigPageRegistration PAGES[] = {
     {18, nullptr, nullptr},                              // network tab container
-    {19, nullptr, nullptr},                              // encode tab container
+    {19, &build<CEncodeConfig>, &relayEncode},           // encode tab container
     {32, nullptr, nullptr},                              // overlay page
     {21, nullptr, nullptr},                              // camera page
     {20, nullptr, nullptr},                              // PTZ page
