@@ -12,6 +12,7 @@
 namespace {
 
 constexpr int kConfigWindowPage = 13;
+constexpr int kNoDevice = -2;
 
 struct PageTitle
 {
@@ -37,6 +38,12 @@ const PageTitle PAGE_TITLES[] = {
     {44, QT_TRANSLATE_NOOP("CConfigPageBase", "Camera Masking")},
     {45, QT_TRANSLATE_NOOP("CConfigPageBase", "Video Loss Detect")},
 };
+
+CDeviceConfigWidget* configWindow()
+{
+    return qobject_cast<CDeviceConfigWidget*>(
+        CFuncWidgetManager::instance()->getFuncWidget(kConfigWindowPage));
+}
 
 } // namespace
 
@@ -76,6 +83,17 @@ QString CConfigPageBase::resultTip(int code, bool save, int result)
            QLatin1Char(' ') + CGlobalLogic::errorText(result);
 }
 
+int CConfigPageBase::recordReadResult() const
+{
+    const CDeviceConfigWidget* window = configWindow();
+    return window ? window->recordReadResult(m_buffer) : kNoDevice;
+}
+
+bool CConfigPageBase::saveAllowed() const
+{
+    return recordReadResult() > 0;
+}
+
 void CConfigPageBase::showEvent(QShowEvent* event)
 {
     CLoadingWidget::showEvent(event);
@@ -83,8 +101,7 @@ void CConfigPageBase::showEvent(QShowEvent* event)
     // The function panel waits for its record without covering its buttons.
     if (m_code == 0)
         emit hideLoading();
-    auto* window = qobject_cast<CDeviceConfigWidget*>(
-        CFuncWidgetManager::instance()->getFuncWidget(kConfigWindowPage));
+    CDeviceConfigWidget* window = configWindow();
     if (window) {
         disconnect(this, &CConfigPageBase::getConfig, window,
                    &CDeviceConfigWidget::onGetDeviceConfig);
@@ -116,6 +133,11 @@ void CConfigPageBase::onUpdateConfig(int code, long, int)
 
 void CConfigPageBase::onSaveConfig()
 {
+    const int read = recordReadResult();
+    if (read <= 0) {
+        FancyMessageBox::showMessage(resultTip(m_code, true, read));
+        return;
+    }
     emit saveConfig(m_code, m_buffer, m_size);
 }
 

@@ -23,6 +23,9 @@ public:
     int configCode() const { return m_code; }
     char* configBuffer() const { return m_buffer; }
     int configSize() const { return m_size; }
+    // Whether the buffer holds the bound device's and channel's record and no read is out: a
+    // page asks before it writes a byte into the buffer, and onSaveConfig sends only then.
+    bool saveAllowed() const;
 
     // The page name that begins the tips of a code; empty for codes without one.
     static QString pageTitle(int code);
@@ -43,6 +46,8 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    int recordReadResult() const;
+
     int m_code = 0;
     char* m_buffer;
     int m_size = kBufferBytes;

@@ -241,15 +241,22 @@ void CDeviceConfigWidget::onGetDeviceConfig(int code, char* buffer, int size)
     CGlobalLogic::instance()->getDeviceConfig(m_device, m_channel, code, buffer, size, extra);
 }
 
-// A write needs the page's record as read from the bound device and channel: a page whose read
-// failed or is still in flight holds zeros or another device's record.
-void CDeviceConfigWidget::onSaveDeviceConfig(int code, char* buffer, int size)
+// A page whose read failed or is still in flight holds zeros or another device's record.
+int CDeviceConfigWidget::recordReadResult(const char* buffer) const
 {
     const CConfigRequests& requests = CConfigRequests::instance();
     const int lastRead = requests.lastReadResult(buffer, m_device, m_channel);
-    if (requests.readsInFlight(buffer) > 0 || lastRead <= 0) {
-        const int shown = lastRead > 0 ? kNoDevice : lastRead;
-        FancyMessageBox::showMessage(CConfigPageBase::resultTip(code, true, shown));
+    if (requests.readsInFlight(buffer) > 0 && lastRead > 0)
+        return kNoDevice;
+    return lastRead;
+}
+
+// Pages ask before they write; this keeps anything that sends a buffer directly to the rule.
+void CDeviceConfigWidget::onSaveDeviceConfig(int code, char* buffer, int size)
+{
+    const int read = recordReadResult(buffer);
+    if (read <= 0) {
+        FancyMessageBox::showMessage(CConfigPageBase::resultTip(code, true, read));
         return;
     }
     CGlobalLogic::instance()->setDeviceConfig(m_device, m_channel, code, buffer, size);

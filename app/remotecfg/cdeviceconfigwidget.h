@@ -39,6 +39,10 @@ public:
     QWidget* currentPage() const;
     long boundDevice() const { return m_device; }
     int boundChannel() const { return m_channel; }
+    // Above 0 when the buffer holds the record of its last read from the bound device and
+    // channel and no read into it is out; otherwise the failed read's result, or "no such
+    // device" (-2). Only such a record may be written back.
+    int recordReadResult(const char* buffer) const;
 
 signals:
     void updateConfig(int code, long device, int channel);

@@ -9,6 +9,9 @@
 
 namespace {
 
+constexpr int kCornerMargin = 12;
+constexpr int kButtonGap = 29;
+
 struct ItemBox
 {
     MorrowRestoreItem item;
@@ -66,17 +69,17 @@ CResumeDefaultConfig::CResumeDefaultConfig(QWidget* parent) : CConfigPageBase(pa
         grid->addWidget(box, entry.row, entry.column);
         m_items[size_t(entry.item)] = box;
     }
-    auto* ok = new QToolButton(this);
-    ok->setObjectName(QStringLiteral("toolButtonOK"));
-    ok->setText(tr("OK"));
-    ok->setGeometry(670, 570, 91, 31);
-    auto* cancel = new QToolButton(this);
-    cancel->setObjectName(QStringLiteral("toolButtonCancel"));
-    cancel->setText(tr("Cancel"));
-    cancel->setGeometry(790, 570, 81, 31);
+    m_ok = new QToolButton(this);
+    m_ok->setObjectName(QStringLiteral("toolButtonOK"));
+    m_ok->setText(tr("OK"));
+    m_ok->setGeometry(670, 570, 91, 31);
+    m_cancel = new QToolButton(this);
+    m_cancel->setObjectName(QStringLiteral("toolButtonCancel"));
+    m_cancel->setText(tr("Cancel"));
+    m_cancel->setGeometry(790, 570, 81, 31);
     // The skin styles command buttons by this name.
-    ok->setObjectName(QStringLiteral("CommonToolButton"));
-    cancel->setObjectName(QStringLiteral("CommonToolButton"));
+    m_ok->setObjectName(QStringLiteral("CommonToolButton"));
+    m_cancel->setObjectName(QStringLiteral("CommonToolButton"));
 
     bindConfigBuffer(OVK_CFG_RESUME_DEFAULT, &m_record, int(sizeof(RESUME_DEFAULT_INFO)));
     connect(m_allDefault, &QCheckBox::stateChanged, this,
@@ -101,8 +104,18 @@ CResumeDefaultConfig::CResumeDefaultConfig(QWidget* parent) : CConfigPageBase(pa
             &CResumeDefaultConfig::onStateChangedUserManager);
     connect(m_items[MORROW_RESTORE_CAMERA], &QCheckBox::stateChanged, this,
             &CResumeDefaultConfig::onStateChangedCameraPara);
-    connect(ok, &QToolButton::clicked, this, &CResumeDefaultConfig::onSaveConfig);
-    connect(cancel, &QToolButton::clicked, this, &CResumeDefaultConfig::returnToMainPanel);
+    connect(m_ok, &QToolButton::clicked, this, &CResumeDefaultConfig::onSaveConfig);
+    connect(m_cancel, &QToolButton::clicked, this, &CResumeDefaultConfig::returnToMainPanel);
+}
+
+// The tab is smaller than the form at the window's least size: the two buttons keep to the
+// bottom right corner, where they show whatever the tab's size.
+void CResumeDefaultConfig::resizeEvent(QResizeEvent* event)
+{
+    CConfigPageBase::resizeEvent(event);
+    const int top = height() - kCornerMargin - m_cancel->height();
+    m_cancel->move(width() - kCornerMargin - m_cancel->width(), top);
+    m_ok->move(m_cancel->x() - kButtonGap - m_ok->width(), top);
 }
 
 void CResumeDefaultConfig::onUpdateConfig(int code, long device, int channel)
@@ -114,11 +127,14 @@ void CResumeDefaultConfig::onUpdateConfig(int code, long device, int channel)
     CConfigPageBase::onUpdateConfig(code, device, channel);
 }
 
+// The base refuses, with its tip, a save the buffer is not ready for.
 void CResumeDefaultConfig::onSaveConfig()
 {
-    auto* record = reinterpret_cast<RESUME_DEFAULT_INFO*>(m_record);
-    for (size_t i = 0; i < m_items.size(); ++i)
-        record->restoreDefaultItems[i] = m_items[i]->isChecked() ? 1 : 0;
+    if (saveAllowed()) {
+        auto* record = reinterpret_cast<RESUME_DEFAULT_INFO*>(m_record);
+        for (size_t i = 0; i < m_items.size(); ++i)
+            record->restoreDefaultItems[i] = m_items[i]->isChecked() ? 1 : 0;
+    }
     CConfigPageBase::onSaveConfig();
 }
 

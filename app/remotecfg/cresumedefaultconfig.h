@@ -7,6 +7,7 @@
 #include <array>
 
 class QCheckBox;
+class QToolButton;
 
 class CResumeDefaultConfig : public CConfigPageBase
 {
@@ -33,12 +34,17 @@ public slots:
     void onStateChangedUserManager(int state);
     void onStateChangedCameraPara(int state);
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
     // Follows one item box: unchecked clears "All Default", the last one checked sets it.
     void onItemStateChanged(QCheckBox* item, int state);
 
     char* m_record = nullptr;
     QCheckBox* m_allDefault;
+    QToolButton* m_ok;
+    QToolButton* m_cancel;
     // In record order from byte 3 on.
     std::array<QCheckBox*, 10> m_items{};
 };

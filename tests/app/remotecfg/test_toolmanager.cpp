@@ -107,6 +107,20 @@ TEST_F(ToolManager, ItemBoxesFollowAllDefault)
     EXPECT_TRUE(box(page, "checkBoxUserManager")->isChecked());
 }
 
+// The tab is smaller than the page's form when the window is at its least size.
+TEST_F(ToolManager, PageButtonsShowInASmallTab)
+{
+    CResumeDefaultConfig* page = openTools();
+    ASSERT_NE(page, nullptr);
+    m_window->resize(1080, 560);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page->height() < 500; }, 10000));
+    for (const QString& text : {QStringLiteral("OK"), QStringLiteral("Cancel")}) {
+        QToolButton* button = containerButton(page, text);
+        ASSERT_NE(button, nullptr) << text.toStdString();
+        EXPECT_TRUE(page->rect().contains(button->geometry())) << text.toStdString();
+    }
+}
+
 // The restore write reports the device's own word, so a change that needs a restart is shown
 // on a page whose write is mapped: the system settings.
 TEST_F(ToolManager, RestartQuestionRebootsOnlyOnYes)
@@ -141,14 +155,21 @@ TEST_F(ToolManager, RestartQuestionRebootsOnlyOnYes)
     EXPECT_TRUE(m_tips.filter("Save Config").isEmpty());
 }
 
+// The page writes nothing into a buffer it may not send: a read may be filling it meanwhile.
 TEST_F(ToolManager, FailedReadAllowsNoSave)
 {
     m_sim->configStore().answerCommand(MORROW_CMD_DEFAULT_INFO, -10002);
     CResumeDefaultConfig* page = openTools();
     ASSERT_NE(page, nullptr);
     EXPECT_TRUE(waitForTip(" Get Config Invalid Param"));
+    box(page, "checkBoxAllDefault")->setChecked(true);
+    const std::vector<char> before(page->configBuffer(),
+                                   page->configBuffer() + sizeof(RESUME_DEFAULT_INFO));
     containerButton(m_tools, "OK")->click();
-    EXPECT_TRUE(m_tips.contains(" Save Config Invalid Param"));
+    EXPECT_EQ(m_tips.filter("Save Config"), QStringList{" Save Config Invalid Param"});
+    EXPECT_EQ(
+        std::vector<char>(page->configBuffer(), page->configBuffer() + sizeof(RESUME_DEFAULT_INFO)),
+        before);
     EXPECT_EQ(m_sim->configStore().writeCount(0, MORROW_CMD_RESUME_DEFAULT), 0);
 }
 
