@@ -4,6 +4,7 @@
 #pragma once
 
 #include "cbuttonpanel.h"
+#include "cconfigpagebase.h"
 #include "cconfigrequests.h"
 #include "cdeviceconfigpanel.h"
 #include "cdeviceconfigwidget.h"
@@ -127,6 +128,36 @@ protected:
     CDeviceConfigWidget* m_window = nullptr;
     // The library keeps its device list for the whole run, and names are unique in it.
     static inline int s_added = 0;
+};
+
+// A page of any code and record size that counts the records it loads.
+class CountingPage : public CConfigPageBase
+{
+public:
+    CountingPage(int code, int size)
+    {
+        char* record = nullptr;
+        bindConfigBuffer(code, &record, size);
+    }
+
+    void onUpdateConfig(int code, long device, int channel) override
+    {
+        if (code == configCode())
+            ++loads;
+        CConfigPageBase::onUpdateConfig(code, device, channel);
+    }
+
+    // Shows the page and waits until the window has taken every answer of its reads.
+    bool showAndWaitForAnswers()
+    {
+        show();
+        return waitFor([&] {
+            QCoreApplication::processEvents();
+            return CConfigRequests::instance().readsInFlight(configBuffer()) == 0;
+        });
+    }
+
+    int loads = 0;
 };
 
 // Answers the next modal question with `act` once it shows; the text it showed.

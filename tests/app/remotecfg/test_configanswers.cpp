@@ -122,3 +122,159 @@ TEST_F(ConfigFixture, ShowingAPageAgainKeepsOneConnectionOfEach)
     emit m_window->notifySaveConfigResult(41, 1);
     EXPECT_EQ(tips.count(), 1);
 }
+
+namespace {
+
+struct PageAnswerCase
+{
+    const char* what;
+    int code;
+    int size;
+    // Sets the device's fault up; the fixture clears it after the row.
+    std::function<void(DevSimConfigStore&)> fault;
+    // Binds another channel while the read is out.
+    bool moveOn;
+    bool enabled;
+    int loads;
+    // The tip's result, or none.
+    std::optional<int> tipResult;
+};
+
+} // namespace
+
+// Answers as a page gets them from the library and an emulated recorder bound as a whole.
+TEST_F(ConfigFixture, PagesLoadOnlyTheirOwnGoodAnswers)
+{
+    const int id = startDevice(recorder());
+    openWindow();
+    bind(id, -1);
+    const auto none = [](DevSimConfigStore&) {};
+    const int restore = OVK_CFG_RESUME_DEFAULT;
+    const int restoreBytes = int(sizeof(RESUME_DEFAULT_INFO));
+    const PageAnswerCase table[] = {
+        {"served", restore, restoreBytes, none, false, true, 1, std::nullopt},
+        {"device offline", restore, restoreBytes,
+         [](DevSimConfigStore& s) { s.answerCommand(MORROW_CMD_DEFAULT_INFO, -11307); }, false,
+         true, 0, -3},
+        {"code not served", 12, 4, none, false, true, 0, 0},
+        {"record a byte short from the device", restore, restoreBytes,
+         [](DevSimConfigStore& s) { s.resizeCommand(MORROW_CMD_DEFAULT_INFO, -1); }, false, true, 0,
+         OVK_ERR_DEVICE_LIB_10},
+        {"asked a byte short", OVK_CFG_SYSTEM_FUNCTION, 130, none, false, false, 0, std::nullopt},
+        {"another channel bound meanwhile", restore, restoreBytes, none, true, false, 0,
+         std::nullopt},
+    };
+    for (const PageAnswerCase& c : table) {
+        SCOPED_TRACE(c.what);
+        c.fault(m_sim->configStore());
+        m_tips.clear();
+        {
+            CountingPage page(c.code, c.size);
+            page.show();
+            if (c.moveOn)
+                m_window->onBindDeviceChannel(id, 1);
+            ASSERT_TRUE(page.showAndWaitForAnswers());
+            EXPECT_EQ(page.isEnabled(), c.enabled);
+            EXPECT_EQ(page.loads, c.loads);
+            const QStringList expected =
+                c.tipResult ? QStringList{CConfigPageBase::resultTip(c.code, false, *c.tipResult)}
+                            : QStringList{};
+            EXPECT_EQ(m_tips, expected);
+        }
+        m_sim->configStore().clearFaults();
+        if (c.moveOn)
+            m_window->onBindDeviceChannel(id, -1);
+    }
+}
+
+// Several reads into one buffer, the operator clicking channels A, B and A again before any
+// answer came: only A's last answer loads the panel.
+TEST_F(ConfigFixture, OnlyTheLastOfSeveralReadsLoads)
+{
+    const int id = startDevice(recorder());
+    openWindow();
+    bind(id, -1);
+    QStringList loads;
+    QObject receiver;
+    const char* buffer = m_window->panel()->configBuffer();
+    QObject::connect(m_window, &CDeviceConfigWidget::updateConfig, &receiver,
+                     [&](int code, long, int channel) {
+                         loads << QString("code %1 channel %2 reads out %3")
+                                      .arg(code)
+                                      .arg(channel)
+                                      .arg(CConfigRequests::instance().readsInFlight(buffer));
+                     });
+    m_sim->setAnswerDelay(200);
+    for (int channel : {0, 1, 0}) {
+        emit m_window->deviceTree()->channelClicked(id, channel);
+        QCoreApplication::processEvents();
+    }
+    EXPECT_GT(CConfigRequests::instance().readsInFlight(buffer), 2);
+    ASSERT_TRUE(waitFor([&] {
+        QCoreApplication::processEvents();
+        return CConfigRequests::instance().readsInFlight(buffer) == 0;
+    }));
+    m_sim->setAnswerDelay(0);
+    EXPECT_EQ(loads, QStringList{"code 0 channel 0 reads out 0"});
+    EXPECT_TRUE(m_window->panel()->isEnabled());
+}
+
+// The alarm input read tells the library which inputs: the device's own, or a digital
+// channel's.
+TEST_F(ConfigFixture, AlarmInputReadsAskForTheInputsTheChannelHas)
+{
+    DevSimDevice hybrid = recorder(4);
+    hybrid.alarmInputs = 0;
+    hybrid.digitalChannels = 4;
+    struct Case
+    {
+        const char* what;
+        DevSimDevice device;
+        int channel;
+        // The record served, or none when the library asks nothing.
+        std::optional<int32_t> command;
+    };
+    const Case table[] = {
+        {"device with alarm inputs", recorder(), 0, MORROW_CMD_ALARM_IN},
+        {"digital channel", hybrid, 5, MORROW_CMD_ALARM_IN_DIGITAL},
+        {"analog channel without inputs", hybrid, 2, std::nullopt},
+    };
+    for (const Case& c : table) {
+        SCOPED_TRACE(c.what);
+        const int id = startDevice(c.device);
+        openWindow();
+        bind(id, c.channel);
+        m_tips.clear();
+        CountingPage page(OVK_CFG_ALARM_IN, int(sizeof(ALARM_IN_CONFIG_INFO)));
+        ASSERT_TRUE(page.showAndWaitForAnswers());
+        EXPECT_TRUE(page.isEnabled());
+        if (c.command) {
+            EXPECT_EQ(page.loads, 1);
+            const std::vector<uint8_t> served =
+                m_sim->configStore().record(0, *c.command, c.channel);
+            ASSERT_EQ(served.size(), sizeof(ALARM_IN_CONFIG_INFO));
+            EXPECT_EQ(std::memcmp(page.configBuffer(), served.data(), served.size()), 0);
+            EXPECT_TRUE(m_tips.isEmpty());
+        } else {
+            EXPECT_EQ(page.loads, 0);
+            EXPECT_EQ(m_tips, QStringList{CConfigPageBase::resultTip(OVK_CFG_ALARM_IN, false, 0)});
+        }
+    }
+}
+
+// Each showing asks once and each answer loads the page once; one save sends one write.
+TEST_F(ConfigFixture, EveryShowingLoadsOnceAndOneSaveWritesOnce)
+{
+    const int id = startDevice(recorder());
+    openWindow();
+    bind(id, -1);
+    CountingPage page(OVK_CFG_GENERAL, int(sizeof(GENERAL_CONFIG_INFO)));
+    for (int shown = 1; shown <= 3; ++shown) {
+        ASSERT_TRUE(page.showAndWaitForAnswers());
+        EXPECT_EQ(page.loads, shown);
+        page.hide();
+    }
+    page.onSaveConfig();
+    ASSERT_TRUE(waitForTip(CConfigPageBase::resultTip(OVK_CFG_GENERAL, true, 1)));
+    EXPECT_EQ(m_sim->configStore().writeCount(0, MORROW_CMD_GENERAL), 1);
+}

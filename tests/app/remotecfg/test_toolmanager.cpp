@@ -65,6 +65,10 @@ protected:
 
 TEST_F(ToolManager, AllDefaultAndOkRestoresEveryItemAndReturnsAtOnce)
 {
+    const std::vector<uint8_t> defaults = m_sim->configStore().record(0, MORROW_CMD_GENERAL, -1);
+    std::vector<uint8_t> changed = defaults;
+    changed[0] ^= 1;
+    ASSERT_TRUE(m_sim->configStore().setRecord(0, MORROW_CMD_GENERAL, -1, changed));
     CResumeDefaultConfig* page = openTools();
     ASSERT_NE(page, nullptr);
     EXPECT_EQ(m_tools->tabs()->count(), 1);
@@ -87,6 +91,7 @@ TEST_F(ToolManager, AllDefaultAndOkRestoresEveryItemAndReturnsAtOnce)
         m_sim->configStore().lastWrite(0, MORROW_CMD_RESUME_DEFAULT, -1);
     EXPECT_EQ(written, std::vector<uint8_t>({1, 0, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1}));
     EXPECT_TRUE(waitForTip(" Save Config Success"));
+    EXPECT_EQ(m_sim->configStore().record(0, MORROW_CMD_GENERAL, -1), defaults);
 }
 
 TEST_F(ToolManager, ItemBoxesFollowAllDefault)
@@ -132,15 +137,31 @@ TEST_F(ToolManager, RestartQuestionRebootsOnlyOnYes)
     ASSERT_TRUE(QTest::qWaitFor([&] { return page.isEnabled(); }, 10000));
     // Reads of the command would fail as well: the device turns to it after the read.
     m_sim->configStore().answerCommand(MORROW_CMD_GENERAL, -11400);
+    QSignalSpy rebootResults(m_gateway, &CGlobalLogic::notifyRebootResult);
+    // Reboots are served one after another: once a reboot of no device has been answered, one
+    // asked before it has reached the device.
+    const auto rebootsSoFar = [&] {
+        constexpr long kNoSuchDevice = 99999;
+        m_gateway->rebootDevice(kNoSuchDevice);
+        EXPECT_TRUE(waitFor([&] {
+            QCoreApplication::processEvents();
+            return std::any_of(
+                rebootResults.begin(), rebootResults.end(),
+                [](const QList<QVariant>& r) { return r.at(0).toLongLong() == kNoSuchDevice; });
+        }));
+        rebootResults.clear();
+        return m_sim->state(0).reboots;
+    };
     struct Answer
     {
         const char* what;
         std::function<void(CMessageBox*)> act;
+        int reboots;
     };
     const Answer answers[] = {
-        {"No", [](CMessageBox* b) { QuestionAnswerer::press(b, "No"); }},
-        {"Escape", [](CMessageBox* b) { QTest::keyClick(b, Qt::Key_Escape); }},
-        {"Yes", [](CMessageBox* b) { QuestionAnswerer::press(b, "Yes"); }},
+        {"No", [](CMessageBox* b) { QuestionAnswerer::press(b, "No"); }, 0},
+        {"Escape", [](CMessageBox* b) { QTest::keyClick(b, Qt::Key_Escape); }, 0},
+        {"Yes", [](CMessageBox* b) { QuestionAnswerer::press(b, "Yes"); }, 1},
     };
     for (const Answer& a : answers) {
         SCOPED_TRACE(a.what);
@@ -149,8 +170,8 @@ TEST_F(ToolManager, RestartQuestionRebootsOnlyOnYes)
         ASSERT_TRUE(QTest::qWaitFor([&] { return !answerer.text.isEmpty(); }, 10000));
         EXPECT_EQ(answerer.text, "Save ConfigSuccess,Take effect affter reboot device,Whether to "
                                  "restart immediately?");
+        EXPECT_EQ(rebootsSoFar(), a.reboots);
     }
-    ASSERT_TRUE(waitFor([&] { return m_sim->state(0).reboots == 1; }));
     EXPECT_EQ(m_sim->state(0).reboots, 1);
     EXPECT_TRUE(m_tips.filter("Save Config").isEmpty());
 }
@@ -177,6 +198,10 @@ TEST_F(ToolManager, FailedReadAllowsNoSave)
 TEST_F(ToolManager, DroppedPagesWaitForTheirAnswers)
 {
     m_sim->setAnswerDelay(100);
+    int loads = 0;
+    QObject receiver;
+    QObject::connect(m_window, &CDeviceConfigWidget::updateConfig, &receiver,
+                     [&](int code, long, int) { loads += code == OVK_CFG_RESUME_DEFAULT; });
     for (int i = 0; i < 10; ++i) {
         openTools(false);
         m_window->onReturnMainPanel();
@@ -190,5 +215,7 @@ TEST_F(ToolManager, DroppedPagesWaitForTheirAnswers)
         return CConfigRequests::instance().keptCount() == 0;
     }));
     EXPECT_EQ(m_tools->tabs()->count(), 1);
+    // The dropped pages' answers reach no page.
+    EXPECT_EQ(loads, 1);
     m_sim->setAnswerDelay(0);
 }
