@@ -195,16 +195,32 @@ TEST_F(MainWindowTest, APageOpenedTwiceHasOneTabAndOnePage)
 
 TEST_F(MainWindowTest, WithoutTheRightATipSaysNoPowerAndTheCurrentTabStays)
 {
-    // Every right but the device manager's.
-    loginUser("viewer", 0x3ff & ~(1 << 4));
-    CULPMainWidget* main = window();
-    main->onSelectedFuction(7);
-    ASSERT_EQ(main->tabBar()->currentId(), 7);
-    main->onSelectedFuction(6);
-    EXPECT_EQ(tips(), QStringList{"No Power!"});
-    EXPECT_EQ(tabs(main), QList<int>({0, 7}));
-    EXPECT_EQ(main->tabBar()->currentId(), 7);
-    EXPECT_EQ(main->pageStack()->currentWidget(), m_factory->getFuncWidget(7));
+    const struct
+    {
+        const char* user;
+        int page;
+        int right;
+    } table[] = {
+        {"viewer", 6, OVK_RIGHT_DEVICE_MANAGER},
+        {"configless", 13, OVK_RIGHT_DEVICE_CONFIG},
+    };
+    for (const auto& row : table) {
+        SCOPED_TRACE(row.page);
+        m_window.reset();
+        // Every right but the page's.
+        loginUser(row.user, 0x3ff & ~(1 << row.right));
+        m_tips.clear();
+        CULPMainWidget* main = window();
+        main->onSelectedFuction(7);
+        ASSERT_EQ(main->tabBar()->currentId(), 7);
+        const int built = PlainTestPage::built;
+        main->onSelectedFuction(row.page);
+        EXPECT_EQ(tips(), QStringList{"No Power!"});
+        EXPECT_EQ(tabs(main), QList<int>({0, 7}));
+        EXPECT_EQ(main->tabBar()->currentId(), 7);
+        EXPECT_EQ(main->pageStack()->currentWidget(), m_factory->getFuncWidget(7));
+        EXPECT_EQ(PlainTestPage::built, built);
+    }
 }
 
 TEST_F(MainWindowTest, AFunctionWithoutAPageInThisBuildOpensNoTab)
