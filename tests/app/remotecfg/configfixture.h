@@ -130,6 +130,15 @@ protected:
     static inline int s_added = 0;
 };
 
+// The button with this text among the widget's own children.
+inline QToolButton* childButton(QWidget* parent, const QString& text)
+{
+    for (QToolButton* button : parent->findChildren<QToolButton*>(Qt::FindDirectChildrenOnly))
+        if (button->text() == text)
+            return button;
+    return nullptr;
+}
+
 // A page of any code and record size that counts the records it loads.
 class CountingPage : public CConfigPageBase
 {

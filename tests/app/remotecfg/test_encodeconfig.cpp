@@ -40,14 +40,6 @@ public slots:
     }
 };
 
-QToolButton* buttonOf(QWidget* container, const QString& text)
-{
-    for (QToolButton* button : container->findChildren<QToolButton*>(Qt::FindDirectChildrenOnly))
-        if (button->text() == text)
-            return button;
-    return nullptr;
-}
-
 } // namespace
 
 TEST_F(ConfigFixture, EncodeContainerRelaysItsPageAndActsOnIt)
@@ -97,7 +89,7 @@ TEST_F(ConfigFixture, EncodeContainerRelaysItsPageAndActsOnIt)
         int returns;
     } presses[] = {{"Apply", 1, 0}, {"OK", 2, 1}, {"Cancel", 2, 2}};
     for (const auto& press : presses) {
-        buttonOf(&container, press.button)->click();
+        childButton(&container, press.button)->click();
         EXPECT_EQ(page->saves, press.saves) << press.button;
         EXPECT_EQ(returned.count(), press.returns) << press.button;
     }
@@ -132,7 +124,7 @@ TEST_F(ConfigFixture, EncodeConfigOpensForAChannelAndItsListsTravelThroughTheWin
     m_window->onUpdateQualifiedRate(id, 0, 1, QByteArray(128, 9));
     EXPECT_EQ(heard, QStringList({"rates 1", "qualified 1 9"}));
 
-    buttonOf(encode, "Cancel")->click();
+    childButton(encode, "Cancel")->click();
     EXPECT_EQ(m_window->currentPage(), m_window->panel());
 }
 

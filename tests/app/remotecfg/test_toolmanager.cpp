@@ -8,18 +8,6 @@
 #include <QCheckBox>
 #include <QTabWidget>
 
-namespace {
-
-QToolButton* containerButton(QWidget* container, const QString& text)
-{
-    for (QToolButton* button : container->findChildren<QToolButton*>(Qt::FindDirectChildrenOnly))
-        if (button->text() == text)
-            return button;
-    return nullptr;
-}
-
-} // namespace
-
 class ToolManager : public ConfigFixture
 {
 protected:
@@ -80,7 +68,7 @@ TEST_F(ToolManager, AllDefaultAndOkRestoresEveryItemAndReturnsAtOnce)
     box(page, "checkBoxAllDefault")->setChecked(true);
     for (QCheckBox* item : page->findChildren<QCheckBox*>())
         EXPECT_TRUE(item->isChecked()) << item->objectName().toStdString();
-    containerButton(m_tools, "OK")->click();
+    childButton(m_tools, "OK")->click();
     EXPECT_EQ(m_window->currentPage(), m_window->panel());
 
     ASSERT_TRUE(waitFor([&] {
@@ -120,7 +108,7 @@ TEST_F(ToolManager, PageButtonsShowInASmallTab)
     m_window->resize(1080, 560);
     ASSERT_TRUE(QTest::qWaitFor([&] { return page->height() < 500; }, 10000));
     for (const QString& text : {QStringLiteral("OK"), QStringLiteral("Cancel")}) {
-        QToolButton* button = containerButton(page, text);
+        QToolButton* button = childButton(page, text);
         ASSERT_NE(button, nullptr) << text.toStdString();
         EXPECT_TRUE(page->rect().contains(button->geometry())) << text.toStdString();
     }
@@ -186,7 +174,7 @@ TEST_F(ToolManager, FailedReadAllowsNoSave)
     box(page, "checkBoxAllDefault")->setChecked(true);
     const std::vector<char> before(page->configBuffer(),
                                    page->configBuffer() + sizeof(RESUME_DEFAULT_INFO));
-    containerButton(m_tools, "OK")->click();
+    childButton(m_tools, "OK")->click();
     EXPECT_EQ(m_tips.filter("Save Config"), QStringList{" Save Config Invalid Param"});
     EXPECT_EQ(
         std::vector<char>(page->configBuffer(), page->configBuffer() + sizeof(RESUME_DEFAULT_INFO)),
