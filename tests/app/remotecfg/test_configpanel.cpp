@@ -80,7 +80,12 @@ TEST_F(ConfigFixture, RecorderShowsItsFunctionsAndAlarmOutputOnceItsRecordCame)
     seedFunctions({SDK_FUNC_ALARM_IN_OUT});
     openWindow();
     EXPECT_FALSE(m_window->panel()->findChild<CButtonPanel*>()->isEnabled());
-    bind(id, -1);
+    // Alarm Output waits for the device's counts and capabilities.
+    bind(id, -1, false);
+    EXPECT_EQ(shownFunctions(),
+              QStringList({"Network", "System Config", "Version Info", "Tool Manager", "Overlay",
+                           "Abnormality", "Disk Manager"}));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_window->panel()->isEnabled(); }, 10000));
     EXPECT_EQ(shownFunctions(),
               QStringList({"Network", "System Config", "Version Info", "Tool Manager", "Overlay",
                            "Abnormality", "Alarm Output", "Disk Manager"}));
