@@ -155,7 +155,8 @@ TEST_F(ToolManager, RestartQuestionRebootsOnlyOnYes)
         SCOPED_TRACE(a.what);
         QuestionAnswerer answerer(a.act);
         page.onSaveConfig();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !answerer.text.isEmpty(); }, 10000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !answerer.text.isEmpty(); }, 10000))
+            << m_tips.join('|').toStdString();
         EXPECT_EQ(answerer.text, "Save ConfigSuccess,Take effect affter reboot device,Whether to "
                                  "restart immediately?");
         EXPECT_EQ(rebootsSoFar(), a.reboots);
