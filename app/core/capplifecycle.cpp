@@ -230,7 +230,7 @@ void CAppLifecycle::restoreLastSession()
     const QSettings settings(m_userDirectory + QStringLiteral("/config.ini"), QSettings::IniFormat);
     if (settings.value(QStringLiteral("Monitor/ResumePreview"), false).toBool()) {
         CGlobalData::instance()->setResumePreview(true);
-        loadPreviewSession(m_userDirectory, nullptr);
+        loadPreviewSession(m_userDirectory, m_mainWindow.get());
     }
     CGlobalLogic::instance()->enableAutoModDeviceIP(
         settings.value(QStringLiteral("System/automodifyip"), false).toBool());

@@ -132,7 +132,7 @@ CRealPlayWidget::~CRealPlayWidget()
     CGlobalLogic::instance()->tourWidget.compare_exchange_strong(self, nullptr);
 }
 
-int CRealPlayWidget::windowMode()
+int CRealPlayWidget::windowMode() const
 {
     return m_display->getWindowMode();
 }

@@ -3,12 +3,13 @@
 #pragma once
 
 #include "cdropwidget.h"
+#include "ilivepage.h"
 
 class CDeviceTreeWidget;
 class CDisplayWidget;
 class CVToolBtnPanel;
 
-class CRealPlayWidget : public CDropWidget
+class CRealPlayWidget : public CDropWidget, public ILivePage
 {
     Q_OBJECT
 
@@ -16,8 +17,8 @@ public:
     CRealPlayWidget(QWidget* parent, int firstWindow);
     ~CRealPlayWidget() override;
 
-    int windowMode();
-    void setWindowMode(int count);
+    int windowMode() const override;
+    void setWindowMode(int count) override;
 
     int activeWindow() const { return m_activeWindow; }
     void setActiveWindow(int window);

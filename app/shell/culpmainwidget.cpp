@@ -10,6 +10,7 @@
 #include "csearchdevicethread.h"
 #include "csqllogmanager.h"
 #include "fancymessagebox.h"
+#include "ilivepage.h"
 #include "skin.h"
 
 #include <QApplication>
@@ -190,6 +191,18 @@ int CULPMainWidget::registerFunction(sTabInfo info, bool addTabNow)
     }
     m_functions.insert(info.id, info);
     return info.id;
+}
+
+void CULPMainWidget::openPage(int pageId)
+{
+    onSelectedFuction(pageId);
+}
+
+void CULPMainWidget::setWindowMode(int pageId, int count)
+{
+    if (auto* live =
+            dynamic_cast<ILivePage*>(CFuncWidgetManager::instance()->getFuncWidget(pageId)))
+        live->setWindowMode(count);
 }
 
 void CULPMainWidget::onSelectedFuction(int id)

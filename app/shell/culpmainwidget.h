@@ -3,6 +3,7 @@
 // time. Dragging a tab out builds a further window, which this one owns.
 #pragma once
 
+#include "cglobaldata.h"
 #include "stabinfo.h"
 
 #include <QList>
@@ -15,7 +16,7 @@ class CMainTabBar;
 class QLabel;
 class QStackedLayout;
 
-class CULPMainWidget : public QWidget
+class CULPMainWidget : public QWidget, public IPreviewPages
 {
     Q_OBJECT
 
@@ -37,6 +38,10 @@ public:
     bool hasFunction(int id) const { return m_functions.contains(id); }
     // The windows built by dragging tabs out of this one.
     const QList<CULPMainWidget*>& furtherWindows() const { return m_windows; }
+
+    // The live pages of the last run come back here.
+    void openPage(int pageId) override;
+    void setWindowMode(int pageId, int count) override;
 
 public slots:
     void onSelectedFuction(int id);

@@ -15,6 +15,7 @@
 #include "cloudservice.h"
 #include "cmaintabbar.h"
 #include "cmodelmanager.h"
+#include "crealplaywidget.h"
 #include "csqllogmanager.h"
 #include "culpmainwidget.h"
 #include "cwizarddlg.h"
@@ -495,7 +496,11 @@ class LiveTestPage : public QWidget, public ILivePage
 {
 public:
     LiveTestPage(QWidget* parent, int) : QWidget(parent) {}
-    int windowMode() const override { return 9; }
+    int windowMode() const override { return m_windows; }
+    void setWindowMode(int count) override { m_windows = count; }
+
+private:
+    int m_windows = 9;
 };
 
 // However the run ends, the live pages still open are in preview.xml; a page the operator
@@ -642,6 +647,78 @@ TEST_F(DeviceLifecycleTest, TheLastWindowsReopenWhenTheirDeviceLogsIn)
     EXPECT_EQ(shown.first().at(0).toInt(), 2);
     EXPECT_EQ(shown.first().at(1).value<long>(), (1L << 24) | m_device);
     m_life.shutDown(0);
+}
+
+// Two live pages of a run with windows playing come back after a restart: the same pages with
+// their window counts, and the same windows playing once the device logs in.
+TEST_F(DeviceLifecycleTest, TheLivePagesOfTheLastRunComeBackWithTheirWindowsPlaying)
+{
+    QSettings(m_userDirectory + "/config.ini", QSettings::IniFormat)
+        .setValue("Monitor/ResumePreview", true);
+    auto livePage = [](CAppLifecycle& life, int id) {
+        EXPECT_TRUE(life.mainWindow()->tabBar()->tabIds().contains(id)) << id;
+        return qobject_cast<CRealPlayWidget*>(CFuncWidgetManager::instance()->getFuncWidget(id));
+    };
+    auto channelIn = [&](int window) {
+        int device = 0;
+        int channel = -1;
+        return CGlobalLogic::instance()->getWndChannelInfo(window, &device, &channel) > 0 &&
+                       device == m_device
+                   ? channel
+                   : -1;
+    };
+    auto streamIn = [](int window) {
+        for (const WindowBinding& binding : CGlobalData::instance()->windowBindings()) {
+            if (binding.window == window)
+                return binding.stream;
+        }
+        return -1;
+    };
+    // window, channel, stream
+    const std::array<std::array<int, 3>, 3> played = {{{0, 1, 0}, {5, 2, 1}, {74, 3, 0}}};
+    {
+        QueuedSpy connected(CGlobalLogic::instance(), &CGlobalLogic::deviceConnected);
+        QueuedSpy shown(CGlobalLogic::instance(), &CGlobalLogic::showVideoRsp);
+        ASSERT_EQ(m_life.startUp(), CAppLifecycle::Start::Running);
+        ASSERT_TRUE(connected.waitFor(1));
+        m_life.mainWindow()->onSelectedFuction(2);
+        m_life.mainWindow()->onSelectedFuction(3);
+        CRealPlayWidget* first = livePage(m_life, 2);
+        CRealPlayWidget* second = livePage(m_life, 3);
+        ASSERT_TRUE(first && second);
+        first->setWindowMode(9);
+        second->setWindowMode(16);
+        for (const auto& [window, channel, stream] : played) {
+            CRealPlayWidget* page = window < 64 ? first : second;
+            page->setActiveWindow(window);
+            page->onRealPlay(m_device, channel, stream);
+        }
+        ASSERT_TRUE(shown.waitFor(qsizetype(played.size())));
+        m_life.shutDown(0);
+    }
+    EXPECT_TRUE(session().contains("<page PageNo=\"0\" WndCount=\"9\"")) << session().constData();
+    EXPECT_TRUE(session().contains("<page PageNo=\"1\" WndCount=\"16\"")) << session().constData();
+
+    // A new process starts from a clean shared state.
+    CGlobalData::instance()->resetForTest();
+    CAppLifecycle next;
+    next.setLoginStep(&adminLogin);
+    ASSERT_EQ(next.startUp(), CAppLifecycle::Start::Running);
+    CRealPlayWidget* first = livePage(next, 2);
+    CRealPlayWidget* second = livePage(next, 3);
+    ASSERT_TRUE(first && second);
+    EXPECT_EQ(first->windowMode(), 9);
+    EXPECT_EQ(second->windowMode(), 16);
+    CGlobalLogic* logic = CGlobalLogic::instance();
+    for (const auto& [window, channel, stream] : played) {
+        SCOPED_TRACE(window);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return logic->isWindowPlaying(window); }, 20000));
+        EXPECT_EQ(channelIn(window), channel);
+        EXPECT_EQ(streamIn(window), stream);
+    }
+    EXPECT_FALSE(logic->isWindowPlaying(1));
+    EXPECT_FALSE(logic->isWindowPlaying(64));
+    next.shutDown(0);
 }
 
 TEST_F(DeviceLifecycleTest, TheModelsLiveFromBeforeTheLoginToAfterTheLibrary)

@@ -34,6 +34,7 @@ public:
         ++built;
     }
     int windowMode() const override { return windows; }
+    void setWindowMode(int count) override { windows = count; }
     const bool bornWithParent;
     const int firstWindow;
     int windows = 4;
