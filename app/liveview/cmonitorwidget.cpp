@@ -7,7 +7,9 @@
 
 #include <QComboBox>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QToolButton>
+#include <initializer_list>
 
 namespace {
 
@@ -147,4 +149,29 @@ void CMonitorWidget::showEvent(QShowEvent* event)
     CVideoWidget::showEvent(event);
     if (surface()->isPlaying())
         toolStrip()->show();
+}
+
+void CMonitorWidget::resizeEvent(QResizeEvent* event)
+{
+    CVideoWidget::resizeEvent(event);
+    fitStrip();
+}
+
+// Squeezed below their size the buttons would show as thin slivers (many windows on a page).
+void CMonitorWidget::fitStrip()
+{
+    const QMargins margins = m_stripLayout->contentsMargins();
+    const int spacing = m_stripLayout->spacing();
+    int room = toolStrip()->width() - margins.left() - margins.right() -
+               titleLabel()->minimumSizeHint().width();
+    bool fits = true;
+    for (QWidget* control : std::initializer_list<QWidget*>{m_close, m_record, m_snapshot, m_audio,
+                                                            m_ptz, m_color, m_proportion}) {
+        const int width = control == m_proportion
+                              ? qMin(m_proportion->sizeHint().width(), m_proportion->maximumWidth())
+                              : kButtonSize;
+        room -= width + spacing;
+        fits = fits && room >= 0;
+        control->setHidden(!fits);
+    }
 }

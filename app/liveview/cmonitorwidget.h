@@ -39,8 +39,11 @@ public slots:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // A strip too narrow for every control shows the ones that fit whole, by their use.
+    void fitStrip();
     QToolButton* addButton(const QString& toolTip, const QIcon& icon, bool checkable, bool painted,
                            void (CMonitorWidget::*clicked)());
     void clickedButton(Btn_Type_EX button);

@@ -199,6 +199,42 @@ TEST(LiveCell, CheckedStatesFollowTheContainer)
     EXPECT_TRUE(cell.titleLabel()->text().isEmpty());
 }
 
+// A window too narrow for the whole strip keeps whole buttons, Close first, rather than
+// squeezing all of them into slivers.
+TEST(LiveCell, ANarrowStripShowsTheControlsThatFitWhole)
+{
+    const struct
+    {
+        int width;
+        QStringList shown;
+    } cases[] = {
+        {500, {"Video Proportion", "Record", "Snapshot", "Audio", "PTZ", "Video Color", "Close"}},
+        {200, {"Record", "Snapshot", "Audio", "PTZ", "Video Color", "Close"}},
+        {107, {"Record", "Snapshot", "Close"}},
+        {50, {"Close"}},
+        {30, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.width);
+        CMonitorWidget cell(nullptr, 0, 6);
+        cell.resize(c.width, 69);
+        cell.surface()->setPlaying(true);
+        ASSERT_TRUE(showSettled(cell));
+        QStringList shown;
+        for (QWidget* control :
+             cell.toolStrip()->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+            if (!control->isVisible() || control == cell.titleLabel())
+                continue;
+            shown << control->toolTip();
+            if (qobject_cast<QToolButton*>(control)) {
+                EXPECT_EQ(control->width(), 18) << qPrintable(control->toolTip());
+            }
+            EXPECT_LE(control->geometry().right(), cell.toolStrip()->width());
+        }
+        EXPECT_EQ(shown, c.shown);
+    }
+}
+
 TEST(LiveCell, StripShowsOnlyWhileVideoPlays)
 {
     CMonitorWidget cell(nullptr, 0, 6);
