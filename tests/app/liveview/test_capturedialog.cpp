@@ -7,6 +7,7 @@
 #include "ccapturedialog.h"
 #include "livewindow.h"
 #include "pagefixture.h"
+#include "quiethome.h"
 
 #include <QColor>
 #include <QDateTime>
@@ -335,17 +336,7 @@ TEST(CaptureDialogAtStartUp, TheStartedProgramShowsCapturesInTheDialog)
 {
     AppHome home;
     ASSERT_TRUE(home.isValid());
-    // The main window searches the LAN: briefly, and on loopback where nobody answers.
-    CAppTiming::instance().lanSearchMs = 100;
-    {
-        QSettings settings(home.filePath("config.ini"), QSettings::IniFormat);
-        settings.setValue("Sound/PlaybackDevice", "null");
-        settings.setValue("Sound/CaptureDevice", "null");
-        for (const char* layer : {"Native", "Dahua", "Discovery"}) {
-            settings.setValue(QString("Search/%1Address").arg(layer), "127.0.0.1");
-            settings.setValue(QString("Search/%1Port").arg(layer), 9);
-        }
-    }
+    quietProgramHome(home);
     CAppSettings::resetForTest();
     CGlobalData::instance()->resetForTest();
     CAppLifecycle life;

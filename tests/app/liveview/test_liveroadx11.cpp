@@ -19,6 +19,7 @@
 #include "cvtoolbtnpanel.h"
 #include "fancymessagebox.h"
 #include "qsubwidget.h"
+#include "quiethome.h"
 #include "treefixture.h"
 #include "xdisplay.h"
 
@@ -100,16 +101,7 @@ protected:
         if (!testDisplay().display())
             GTEST_SKIP() << "no X server";
         ASSERT_TRUE(m_home.isValid());
-        CAppTiming::instance().lanSearchMs = 100;
-        {
-            QSettings settings(m_home.filePath("config.ini"), QSettings::IniFormat);
-            settings.setValue("Sound/PlaybackDevice", "null");
-            settings.setValue("Sound/CaptureDevice", "null");
-            for (const char* layer : {"Native", "Dahua", "Discovery"}) {
-                settings.setValue(QString("Search/%1Address").arg(layer), "127.0.0.1");
-                settings.setValue(QString("Search/%1Port").arg(layer), 9);
-            }
-        }
+        quietProgramHome(m_home);
         CAppSettings::resetForTest();
         CGlobalData::instance()->resetForTest();
         DevSimConfig config;
