@@ -458,17 +458,17 @@ int OnvifSession::setTime(const ONVIF_TimeInfo& time)
         m_deviceUrl, kDeviceAction + QStringLiteral("SetSystemDateAndTime"),
         QStringLiteral("<tds:SetSystemDateAndTime><tds:DateTimeType>Manual</tds:DateTimeType>"
                        "<tds:DaylightSavings>false</tds:DaylightSavings><tds:TimeZone><tt:TZ>%1"
-                       "</tt:TZ></tds:TimeZone><tds:UTCDateTime><tt:Date><tt:Year>%2</tt:Year>"
-                       "<tt:Month>%3</tt:Month><tt:Day>%4</tt:Day></tt:Date><tt:Time><tt:Hour>%5"
-                       "</tt:Hour><tt:Minute>%6</tt:Minute><tt:Second>%7</tt:Second></tt:Time>"
+                       "</tt:TZ></tds:TimeZone><tds:UTCDateTime><tt:Time><tt:Hour>%2</tt:Hour>"
+                       "<tt:Minute>%3</tt:Minute><tt:Second>%4</tt:Second></tt:Time><tt:Date>"
+                       "<tt:Year>%5</tt:Year><tt:Month>%6</tt:Month><tt:Day>%7</tt:Day></tt:Date>"
                        "</tds:UTCDateTime></tds:SetSystemDateAndTime>")
             .arg(tz)
-            .arg(time.year)
-            .arg(time.month)
-            .arg(time.day)
             .arg(time.hour)
             .arg(time.minute)
-            .arg(time.second),
+            .arg(time.second)
+            .arg(time.year)
+            .arg(time.month)
+            .arg(time.day),
         answer);
     if (rc == ONVIF_OK)
         m_client.setClockOffsetMs(
