@@ -3,8 +3,8 @@
 #include "onvifclient.h"
 #include "onvifsettings.h"
 
-#include <QDateTime>
 #include <QUrl>
+#include <chrono>
 
 namespace onvif {
 
@@ -15,6 +15,13 @@ const QString kManagerAction = QStringLiteral("http://docs.oasis-open.org/wsn/bw
 QString duration(int ms)
 {
     return QStringLiteral("PT%1S").arg(std::max(1, ms) / 1000.0, 0, 'f', 3);
+}
+
+qint64 nowMs()
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
 }
 } // namespace
 
@@ -68,13 +75,15 @@ int PullPointListener::subscribe()
         url.setPath(given.path());
     url.setQuery(given.query());
     m_subscription = url.toString();
-    m_renewAtMs = QDateTime::currentMSecsSinceEpoch() + s.values.eventSubscriptionMs / 2;
+    m_renewAtMs = nowMs() + s.values.eventSubscriptionMs / 2;
+    m_pullAtMs = 0;
     return ONVIF_OK;
 }
 
 int PullPointListener::pull()
 {
     const Settings s = Settings::current();
+    const qint64 started = nowMs();
     SoapEnvelope answer;
     int rc = call(m_subscription,
                   kEventsAction + QStringLiteral("PullPointSubscription/PullMessagesRequest"),
@@ -83,7 +92,12 @@ int PullPointListener::pull()
                       .arg(duration(s.values.eventPullTimeoutMs)),
                   answer, s.values.eventPullTimeoutMs + s.values.requestTimeoutMs);
     int count = 0;
-    return rc == ONVIF_OK ? OnvifParser::pulledMessages(answer, count) : rc;
+    if (rc == ONVIF_OK)
+        rc = OnvifParser::pulledMessages(answer, count);
+    // The time-out is the longest the device may hold a pull; one that answers empty before it
+    // is asked again only once that time has passed, so it is not pulled in a tight loop.
+    m_pullAtMs = count > 0 ? 0 : started + s.values.eventPullTimeoutMs;
+    return rc;
 }
 
 int PullPointListener::renew()
@@ -97,7 +111,7 @@ int PullPointListener::renew()
                  .arg(duration(s.values.eventSubscriptionMs)),
              answer);
     if (rc == ONVIF_OK)
-        m_renewAtMs = QDateTime::currentMSecsSinceEpoch() + s.values.eventSubscriptionMs / 2;
+        m_renewAtMs = nowMs() + s.values.eventSubscriptionMs / 2;
     return rc;
 }
 
@@ -134,9 +148,14 @@ void PullPointListener::run()
                 break;
             continue;
         }
-        int rc = pull();
-        if (rc == ONVIF_OK && QDateTime::currentMSecsSinceEpoch() >= m_renewAtMs)
+        const qint64 now = nowMs();
+        int rc = ONVIF_OK;
+        if (now >= m_renewAtMs)
             rc = renew();
+        else if (now >= m_pullAtMs)
+            rc = pull();
+        else if (!pause(static_cast<int>(std::min(m_pullAtMs, m_renewAtMs) - now)))
+            break;
         if (rc != ONVIF_OK && !m_stop.load()) {
             m_subscription.clear();
             if (!pause(Settings::current().values.retryMs))

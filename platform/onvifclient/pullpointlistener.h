@@ -38,7 +38,8 @@ private:
     const QString m_eventsUrl;
     SoapClient m_client;
     QString m_subscription;
-    qint64 m_renewAtMs = 0;
+    qint64 m_renewAtMs = 0; // steady clock
+    qint64 m_pullAtMs = 0;  // the next pull not before this
     std::atomic<bool> m_stop{false};
     std::mutex m_mutex;
     std::condition_variable m_wake;

@@ -447,3 +447,45 @@ TEST_F(OnvifPeer, EveryRequestKeepsTheSchemaSequence)
     for (const auto& [action, element] : kActions)
         EXPECT_TRUE(seen.count(action)) << action.toStdString() << " was never sent";
 }
+
+TEST_F(OnvifPeer, PullsAreSpacedByTheirTimeoutUnlessMessagesCame)
+{
+    const QString pulled =
+        "<tev:PullMessagesResponse><tev:CurrentTime>2026-12-13T02:00:00Z</tev:CurrentTime>"
+        "<tev:TerminationTime>2026-12-13T02:01:00Z</tev:TerminationTime>%1"
+        "</tev:PullMessagesResponse>";
+    const QString message =
+        "<wsnt:NotificationMessage><wsnt:Topic Dialect=\"http://www.onvif.org/ver10/tev/"
+        "topicExpression/ConcreteSet\">tns1:VideoSource/MotionAlarm</wsnt:Topic><wsnt:Message>"
+        "<tt:Message UtcTime=\"2026-12-13T02:00:00Z\" PropertyOperation=\"Changed\"><tt:Source>"
+        "<tt:SimpleItem Name=\"Source\" Value=\"VideoSource_1\"/></tt:Source><tt:Data>"
+        "<tt:SimpleItem Name=\"State\" Value=\"true\"/></tt:Data></tt:Message></wsnt:Message>"
+        "</wsnt:NotificationMessage>";
+    for (const bool withMessages : {false, true}) {
+        SCOPED_TRACE(withMessages);
+        // Every pull is answered at once; the device may hold one for ten minutes.
+        RecordedPeer& peer = start([&](std::map<QString, QString>& answers) {
+            answers["PullMessagesRequest"] = pulled.arg(withMessages ? message : QString());
+        });
+        ONVIF_Settings s;
+        ONVIF_GetSettings(&s);
+        s.eventPullTimeoutMs = 600 * 1000;
+        ASSERT_EQ(ONVIF_SetSettings(&s), 1);
+        const int handle = login();
+        ASSERT_GT(handle, 0);
+        ASSERT_EQ(ONVIF_StartAlarmListen(handle), 1);
+        if (withMessages) {
+            // Messages waiting: the next pull goes at once.
+            EXPECT_TRUE(waitFor([&] { return peer.count("PullMessagesRequest") >= 20; }));
+        } else {
+            // Renewed every 200 ms while the subscription is kept; an empty answer is followed by
+            // the next pull only after the ten minutes.
+            EXPECT_TRUE(waitFor([&] { return peer.count("RenewRequest") >= 4; }));
+            EXPECT_EQ(peer.count("PullMessagesRequest"), 1);
+        }
+        EXPECT_EQ(ONVIF_StopAlarmListen(handle), 1);
+        EXPECT_EQ(peer.count("UnsubscribeRequest"), 1);
+        ONVIF_Cleanup();
+        ASSERT_EQ(ONVIF_Init(), 1);
+    }
+}
