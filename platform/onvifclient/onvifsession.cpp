@@ -308,8 +308,8 @@ int OnvifSession::synchronise(int channel, int stream)
                    answer);
 }
 
-int OnvifSession::presetToken(const QString& ptzUrl, const QString& profile, int number,
-                              QString& token)
+int OnvifSession::findPreset(const QString& ptzUrl, const QString& profile, int number,
+                             PtzPreset& found)
 {
     SoapEnvelope answer;
     int rc = request(ptzUrl, kPtzAction + QStringLiteral("GetPresets"),
@@ -322,10 +322,16 @@ int OnvifSession::presetToken(const QString& ptzUrl, const QString& profile, int
         rc = OnvifParser::presets(answer, presets);
     if (rc != ONVIF_OK)
         return rc;
-    token.clear();
-    for (const PtzPreset& p : presets)
-        if (p.name == QString::number(number))
-            token = p.token;
+    found = PtzPreset{};
+    // Presets set through us carry their number as name; those a camera made itself are named
+    // its own way ("P001"), so a number no name matches is the preset at that place in the list.
+    const auto named = std::find_if(presets.rbegin(), presets.rend(), [&](const PtzPreset& p) {
+        return p.name == QString::number(number);
+    });
+    if (named != presets.rend())
+        found = *named;
+    else if (number >= 1 && number <= static_cast<int>(presets.size()))
+        found = presets[static_cast<size_t>(number - 1)];
     return ONVIF_OK;
 }
 
@@ -383,19 +389,22 @@ int OnvifSession::ptz(int channel, const ONVIF_PtzParam& param, bool stop)
         return ONVIF_ERR_NOT_SUPPORTED;
     if (param.param1 < 0)
         return ONVIF_ERR_PARAM;
-    QString token;
-    if (int rc = presetToken(ptzUrl, rawProfile, param.param1, token); rc != ONVIF_OK)
+    PtzPreset preset;
+    if (int rc = findPreset(ptzUrl, rawProfile, param.param1, preset); rc != ONVIF_OK)
         return rc;
+    const QString& token = preset.token;
     if (command == ONVIF_PTZ_SET_PRESET) {
         const QString tokenElement =
             token.isEmpty()
                 ? QString()
                 : QStringLiteral("<tptz:PresetToken>%1</tptz:PresetToken>").arg(esc(token));
+        // A preset of the device keeps its name when it is set again.
+        const QString name = preset.name.isEmpty() ? QString::number(param.param1) : preset.name;
         int rc = request(ptzUrl, kPtzAction + QStringLiteral("SetPreset"),
                          QStringLiteral("<tptz:SetPreset><tptz:ProfileToken>%1</tptz:ProfileToken>"
                                         "<tptz:PresetName>%2</tptz:PresetName>%3"
                                         "</tptz:SetPreset>")
-                             .arg(profile, QString::number(param.param1), tokenElement),
+                             .arg(profile, esc(name), tokenElement),
                          answer);
         QString created;
         return rc == ONVIF_OK ? OnvifParser::presetToken(answer, created) : rc;

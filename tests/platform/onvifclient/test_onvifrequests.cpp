@@ -139,8 +139,8 @@ QString lastSegment(const QString& action)
 QString elementText(const QByteArray& xml, const QString& localName)
 {
     QXmlStreamReader reader(xml);
-    while (reader.readNextStartElement() || !reader.atEnd())
-        if (reader.isStartElement() && reader.name() == localName)
+    while (!reader.atEnd())
+        if (reader.readNext() == QXmlStreamReader::StartElement && reader.name() == localName)
             return reader.readElementText();
     return {};
 }
@@ -487,5 +487,55 @@ TEST_F(OnvifPeer, PullsAreSpacedByTheirTimeoutUnlessMessagesCame)
         EXPECT_EQ(peer.count("UnsubscribeRequest"), 1);
         ONVIF_Cleanup();
         ASSERT_EQ(ONVIF_Init(), 1);
+    }
+}
+
+TEST_F(OnvifPeer, PresetNumbersFindTheCamerasOwnPresetsByPlace)
+{
+    const QString camera = // presets the camera made itself
+        "<tptz:Preset token=\"11\"><tt:Name>P001</tt:Name></tptz:Preset>"
+        "<tptz:Preset token=\"12\"><tt:Name>P002</tt:Name></tptz:Preset>"
+        "<tptz:Preset token=\"13\"><tt:Name>P003</tt:Name></tptz:Preset>";
+    const QString ours = // the second one set through us as number 1
+        "<tptz:Preset token=\"11\"><tt:Name>P001</tt:Name></tptz:Preset>"
+        "<tptz:Preset token=\"21\"><tt:Name>1</tt:Name></tptz:Preset>";
+    const struct
+    {
+        const char* what;
+        QString presets;
+        int command, number, result;
+        const char* action; // the last request; null when the presets were only read
+        const char* token;  // null when the request carries none
+        const char* name;
+    } cases[] = {
+        {"go to the second", camera, ONVIF_PTZ_GOTO_PRESET, 2, 1, "GotoPreset", "12", nullptr},
+        {"remove the third", camera, ONVIF_PTZ_REMOVE_PRESET, 3, 1, "RemovePreset", "13", nullptr},
+        {"set the first again, keeping its name", camera, ONVIF_PTZ_SET_PRESET, 1, 1, "SetPreset",
+         "11", "P001"},
+        {"set past the list makes one", camera, ONVIF_PTZ_SET_PRESET, 4, 1, "SetPreset", nullptr,
+         "4"},
+        {"go past the list", camera, ONVIF_PTZ_GOTO_PRESET, 4, ONVIF_ERR_PARAM, nullptr, nullptr,
+         nullptr},
+        {"number 0 has no place", camera, ONVIF_PTZ_GOTO_PRESET, 0, ONVIF_ERR_PARAM, nullptr,
+         nullptr, nullptr},
+        {"the name goes first", ours, ONVIF_PTZ_GOTO_PRESET, 1, 1, "GotoPreset", "21", nullptr},
+        {"then the place", ours, ONVIF_PTZ_GOTO_PRESET, 2, 1, "GotoPreset", "21", nullptr},
+        {"set by name", ours, ONVIF_PTZ_SET_PRESET, 1, 1, "SetPreset", "21", "1"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        RecordedPeer& peer = start([&](std::map<QString, QString>& answers) {
+            answers["GetPresets"] =
+                "<tptz:GetPresetsResponse>" + c.presets + "</tptz:GetPresetsResponse>";
+        });
+        const int handle = login();
+        ASSERT_GT(handle, 0);
+        EXPECT_EQ(ONVIF_PTZControl(handle, 0, {c.command, c.number, 0, 0, 0}, 0), c.result);
+        const RecordedPeer::Request last = peer.requests().back();
+        const QString action = lastSegment(last.action);
+        EXPECT_EQ(action.toStdString(), c.action ? c.action : "GetPresets");
+        EXPECT_EQ(elementText(last.body, "PresetToken").toStdString(), c.token ? c.token : "");
+        EXPECT_EQ(elementText(last.body, "PresetName").toStdString(), c.name ? c.name : "");
+        EXPECT_EQ(ONVIF_Logout(handle), 1);
     }
 }
