@@ -34,11 +34,12 @@ QString scope(const QStringList& scopes, const QString& kind)
 void WsDiscoveryClient::lanAnswer(const ProbeMatch& m, ONVIF_LanAnswer& a)
 {
     a = ONVIF_LanAnswer{};
-    QString id = m.endpoint;
-    if (id.startsWith(QLatin1String("urn:uuid:"), Qt::CaseInsensitive)) {
-        id = id.mid(9).remove(u'-');
-        fixedtext::write(a.serial, id);
-    }
+    // Endpoints are "urn:uuid:..." by the standard; many devices leave out the "urn:".
+    for (const QLatin1String prefix : {QLatin1String("urn:uuid:"), QLatin1String("uuid:")})
+        if (m.endpoint.startsWith(prefix, Qt::CaseInsensitive)) {
+            fixedtext::write(a.serial, m.endpoint.mid(prefix.size()).remove(u'-'));
+            break;
+        }
     fixedtext::write(a.endpoint, m.endpoint);
     a.deviceType =
         m.types.contains(QStringLiteral("NetworkVideoTransmitter")) ? ONVIF_KIND_CAMERA : 0;

@@ -539,3 +539,28 @@ TEST_F(OnvifPeer, PresetNumbersFindTheCamerasOwnPresetsByPlace)
         EXPECT_EQ(ONVIF_Logout(handle), 1);
     }
 }
+
+TEST_F(OnvifPeer, SearchTakesTheSerialFromAnyUuidEndpoint)
+{
+    const struct
+    {
+        QString endpoint;
+        const char* serial;
+    } cases[] = {
+        {"urn:uuid:" + kEndpointUuid, "6f0c1a523b7e4c1d8a9e020000a1b2c"},
+        {"uuid:" + kEndpointUuid, "6f0c1a523b7e4c1d8a9e020000a1b2c"},
+        {"UUID:" + kEndpointUuid.toUpper(), "6F0C1A523B7E4C1D8A9E020000A1B2C"},
+        {"http://192.168.1.108/onvif/device_service", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.endpoint.toStdString());
+        start([&](std::map<QString, QString>& answers) { answers["Probe"] = c.endpoint; });
+        std::vector<ONVIF_LanAnswer> found(4);
+        int32_t count = 0;
+        ASSERT_EQ(ONVIF_SearchDevice(found.data(), 4, &count, 1000), 1);
+        ASSERT_EQ(count, 1);
+        EXPECT_STREQ(found[0].serial, c.serial);
+        EXPECT_EQ(found[0].endpoint, c.endpoint.toStdString());
+        EXPECT_STREQ(found[0].hostName, "Yard");
+    }
+}
