@@ -1,6 +1,8 @@
 #include "xmlnode.h"
 
+#include <QStringDecoder>
 #include <QXmlStreamReader>
+#include <optional>
 
 namespace onvif {
 
@@ -8,6 +10,19 @@ namespace {
 bool matches(const XmlNode& n, const QString& localName, const QString& nameSpace)
 {
     return n.name == localName && (nameSpace.isEmpty() || n.ns == nameSpace);
+}
+
+// Devices declare encodings their bytes are not in (a UTF-16 declaration over UTF-8 text): bytes
+// that read as UTF-8 are taken as UTF-8 whatever the declaration says. UTF-16 text has zero bytes.
+std::optional<QString> asUtf8(const QByteArray& xml)
+{
+    if (xml.contains('\0'))
+        return std::nullopt;
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString text = utf8(xml);
+    if (utf8.hasError())
+        return std::nullopt;
+    return text;
 }
 } // namespace
 
@@ -87,7 +102,11 @@ std::unique_ptr<XmlNode> XmlNode::parse(const QByteArray& xml, QString* error)
     };
     if (xml.size() > kMaxBytes)
         return fail(QStringLiteral("document too large"));
-    QXmlStreamReader reader(xml);
+    QXmlStreamReader reader;
+    if (const std::optional<QString> text = asUtf8(xml))
+        reader.addData(*text);
+    else
+        reader.addData(xml);
     std::unique_ptr<XmlNode> root;
     std::vector<XmlNode*> stack;
     int elements = 0;

@@ -231,6 +231,41 @@ TEST(OnvifParser, BrokenDocumentsFailCleanly)
     }
 }
 
+TEST(OnvifParser, TextIsReadInTheEncodingOfItsBytes)
+{
+    const QString document =
+        QStringLiteral("<?xml version=\"1.0\" encoding=\"%1\"?><SOAP-ENV:Envelope "
+                       "xmlns:SOAP-ENV=\"http://www.w3.org/2003/05/soap-envelope\" "
+                       "xmlns:tds=\"http://www.onvif.org/ver10/device/wsdl\"><SOAP-ENV:Body>"
+                       "<tds:GetDeviceInformationResponse><tds:Manufacturer>M\u00fcller Sicherheit"
+                       "</tds:Manufacturer></tds:GetDeviceInformationResponse></SOAP-ENV:Body>"
+                       "</SOAP-ENV:Envelope>");
+    QByteArray utf16 = "\xff\xfe";
+    for (const QChar c : document.arg("UTF-16"))
+        utf16 += QByteArray(reinterpret_cast<const char*>(&c), 2); // little-endian
+    const struct
+    {
+        const char* what;
+        QByteArray xml;
+    } cases[] = {
+        {"UTF-16 declared over UTF-8 bytes", document.arg("UTF-16").toUtf8()},
+        {"UTF-16 declared over UTF-8 bytes with their mark",
+         "\xef\xbb\xbf" + document.arg("utf-16").toUtf8()},
+        {"Latin-1 declared over UTF-8 bytes", document.arg("ISO-8859-1").toUtf8()},
+        {"UTF-8 as declared", document.arg("UTF-8").toUtf8()},
+        {"Latin-1 as declared", document.arg("ISO-8859-1").toLatin1()},
+        {"UTF-16 as declared", utf16},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        SoapEnvelope e;
+        ASSERT_EQ(OnvifParser::envelope(c.xml, e), ONVIF_OK);
+        DeviceInformation info;
+        ASSERT_EQ(OnvifParser::deviceInformation(e, info), ONVIF_OK);
+        EXPECT_EQ(info.manufacturer, QStringLiteral("M\u00fcller Sicherheit"));
+    }
+}
+
 TEST(XmlNode, LimitsAreEnforcedBeforeTheTreeGrows)
 {
     QString error;

@@ -168,7 +168,8 @@ protected:
     void SetUp() override { ASSERT_EQ(ONVIF_Init(), 1); }
     void TearDown() override { ONVIF_Cleanup(); }
 
-    // A camera on loopback answering as recorded; `change` edits the bodies before it starts.
+    // A camera on loopback answering as recorded; `change` edits the bodies (or gives whole
+    // documents) before it starts.
     RecordedPeer& start(const std::function<void(std::map<QString, QString>&)>& change = {})
     {
         std::map<QString, QString> answers = cameraAnswers();
@@ -181,6 +182,8 @@ protected:
             if (name == QLatin1String("Probe"))
                 return probeMatches(r.body, m_endpoint);
             const auto it = answers.find(name);
+            if (it != answers.end() && it->second.startsWith(QLatin1String("<?xml")))
+                return it->second.toUtf8(); // a whole document, as it is
             return RecordedPeer::envelope(it == answers.end() ? QString() : it->second);
         });
         EXPECT_TRUE(m_peer->start());
@@ -563,4 +566,24 @@ TEST_F(OnvifPeer, SearchTakesTheSerialFromAnyUuidEndpoint)
         EXPECT_EQ(found[0].endpoint, c.endpoint.toStdString());
         EXPECT_STREQ(found[0].hostName, "Yard");
     }
+}
+
+TEST_F(OnvifPeer, AnswerDeclaringUtf16OverUtf8IsRead)
+{
+    start([](std::map<QString, QString>& answers) {
+        const QByteArray answer = RecordedPeer::envelope(
+            "<tds:GetDeviceInformationResponse><tds:Manufacturer>M\u00fcller Sicherheit"
+            "</tds:Manufacturer><tds:Model>IPC-B140</tds:Model><tds:FirmwareVersion>V5.7.3"
+            "</tds:FirmwareVersion><tds:SerialNumber>E12345678</tds:SerialNumber>"
+            "<tds:HardwareId>88</tds:HardwareId></tds:GetDeviceInformationResponse>");
+        answers["GetDeviceInformation"] = QString::fromUtf8(answer).replace(
+            QLatin1String("encoding=\"UTF-8\""), QLatin1String("encoding=\"UTF-16\""));
+    });
+    const int handle = login();
+    ASSERT_GT(handle, 0);
+    ONVIF_DeviceInfo info;
+    int32_t returned = 0;
+    ASSERT_EQ(ONVIF_GetDevConfig(handle, 0, -1, &info, sizeof info, &returned), 1);
+    EXPECT_STREQ(info.manufacturer, "M\u00fcller Sicherheit");
+    EXPECT_STREQ(info.serialNumber, "E12345678");
 }
