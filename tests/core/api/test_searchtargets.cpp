@@ -5,6 +5,7 @@
 #include "onvifclient.h"
 #include "onvifdevicesim.h"
 #include "ovkclient.h"
+#include "recordedpeer.h"
 #include "vantrel.h"
 
 #include <QSettings>
@@ -129,6 +130,26 @@ TEST_F(SearchTargetsTest, AMissingPortTakesTheLayersDefault)
     ONVIF_GetSettings(&settings);
     EXPECT_STREQ(settings.discoveryAddress, "127.0.0.1");
     EXPECT_EQ(settings.discoveryPort, 3702);
+}
+
+TEST_F(SearchTargetsTest, CameraAnsweringWithAPlainUuidEndpointHasItsSerial)
+{
+    // Many cameras leave out the "urn:" of their endpoint reference.
+    RecordedPeer camera([](const RecordedPeer& peer, const RecordedPeer::Request& r) {
+        return peer.probeMatches(r.body, "uuid:6f0c1a52-3b7e-4c1d-8a9e-020000a1b2c3");
+    });
+    ASSERT_TRUE(camera.start());
+    writeTargets(kSilentPort, kSilentPort, camera.discoveryPort());
+    OVK_Client_Init(0, nullptr, 0);
+
+    // Without a serial nor a MAC the camera would not be listed at all.
+    OVK_LanDeviceInfo found[12];
+    int32_t count = 12;
+    EXPECT_EQ(OVK_Client_SearchDevice(found, &count, true, 3000), 0);
+    ASSERT_EQ(count, 1);
+    EXPECT_STREQ(found[0].IP, "127.0.0.1");
+    EXPECT_EQ(found[0].Vendor, OVK_VENDOR_ONVIF);
+    EXPECT_STREQ(found[0].SerialNO, "6f0c1a523b7e4c1d8a9e020000a1b2c");
 }
 
 } // namespace

@@ -145,23 +145,6 @@ QString elementText(const QByteArray& xml, const QString& localName)
     return {};
 }
 
-QByteArray probeMatches(const QByteArray& probe, const QString& endpoint)
-{
-    const QString relatesTo = elementText(probe, QStringLiteral("MessageID"));
-    return RecordedPeer::envelope(
-        QStringLiteral("<d:ProbeMatches><d:ProbeMatch><wsa:EndpointReference><wsa:Address>%1"
-                       "</wsa:Address></wsa:EndpointReference><d:Types>dn:NetworkVideoTransmitter"
-                       "</d:Types><d:Scopes>onvif://www.onvif.org/name/Yard "
-                       "onvif://www.onvif.org/hardware/IPC-B140</d:Scopes><d:XAddrs>"
-                       "http://127.0.0.1:8000/onvif/device_service</d:XAddrs>"
-                       "<d:MetadataVersion>1</d:MetadataVersion></d:ProbeMatch></d:ProbeMatches>")
-            .arg(endpoint),
-        QStringLiteral("<wsa:MessageID>uuid:5a0c6d3e-0000-4000-8000-000000000001</wsa:MessageID>"
-                       "<wsa:RelatesTo>%1</wsa:RelatesTo><wsa:Action>"
-                       "http://schemas.xmlsoap.org/ws/2005/04/discovery/ProbeMatches</wsa:Action>")
-            .arg(relatesTo));
-}
-
 class OnvifPeer : public ::testing::Test
 {
 protected:
@@ -175,17 +158,18 @@ protected:
         std::map<QString, QString> answers = cameraAnswers();
         if (change)
             change(answers);
-        m_endpoint =
+        const QString endpoint =
             answers.count("Probe") ? answers["Probe"] : QStringLiteral("urn:uuid:") + kEndpointUuid;
-        m_peer = std::make_unique<RecordedPeer>([this, answers](const RecordedPeer::Request& r) {
-            const QString name = lastSegment(r.action);
-            if (name == QLatin1String("Probe"))
-                return probeMatches(r.body, m_endpoint);
-            const auto it = answers.find(name);
-            if (it != answers.end() && it->second.startsWith(QLatin1String("<?xml")))
-                return it->second.toUtf8(); // a whole document, as it is
-            return RecordedPeer::envelope(it == answers.end() ? QString() : it->second);
-        });
+        m_peer = std::make_unique<RecordedPeer>(
+            [answers, endpoint](const RecordedPeer& peer, const RecordedPeer::Request& r) {
+                const QString name = lastSegment(r.action);
+                if (name == QLatin1String("Probe"))
+                    return peer.probeMatches(r.body, endpoint);
+                const auto it = answers.find(name);
+                if (it != answers.end() && it->second.startsWith(QLatin1String("<?xml")))
+                    return it->second.toUtf8(); // a whole document, as it is
+                return RecordedPeer::envelope(it == answers.end() ? QString() : it->second);
+            });
         EXPECT_TRUE(m_peer->start());
         ONVIF_Settings s;
         ONVIF_GetSettings(&s);
@@ -209,7 +193,6 @@ protected:
 
     static inline const QString kEndpointUuid =
         QStringLiteral("6f0c1a52-3b7e-4c1d-8a9e-020000a1b2c3");
-    QString m_endpoint;
     std::unique_ptr<RecordedPeer> m_peer;
 };
 

@@ -19,7 +19,7 @@ public:
         QByteArray body;
     };
     // The envelope to answer a request with; HTTP status 200, or 500 when it carries a fault.
-    using Answer = std::function<QByteArray(const Request&)>;
+    using Answer = std::function<QByteArray(const RecordedPeer&, const Request&)>;
 
     explicit RecordedPeer(Answer answer);
     ~RecordedPeer();
@@ -36,6 +36,8 @@ public:
 
     // Wraps a body in a SOAP 1.2 envelope declaring the ONVIF prefixes real cameras use.
     static QByteArray envelope(const QString& body, const QString& header = {});
+    // The WS-Discovery answer to a probe: one camera of this endpoint reached at this peer.
+    QByteArray probeMatches(const QByteArray& probe, const QString& endpoint) const;
 
 private:
     void run();

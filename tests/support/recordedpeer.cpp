@@ -1,6 +1,7 @@
 #include "recordedpeer.h"
 
 #include <QList>
+#include <QXmlStreamReader>
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <poll.h>
@@ -117,7 +118,7 @@ void RecordedPeer::serve(int fd)
         std::lock_guard lock(m_mutex);
         m_requests.push_back(r);
     }
-    const QByteArray answer = m_answer(r);
+    const QByteArray answer = m_answer(*this, r);
     const bool fault = answer.contains(":Fault>");
     const QByteArray reply =
         QByteArray(fault ? "HTTP/1.1 500 Internal Server Error\r\n" : "HTTP/1.1 200 OK\r\n") +
@@ -149,7 +150,7 @@ void RecordedPeer::answerProbe()
         std::lock_guard lock(m_mutex);
         m_requests.push_back(r);
     }
-    const QByteArray answer = m_answer(r);
+    const QByteArray answer = m_answer(*this, r);
     if (!answer.isEmpty())
         sendto(m_udp, answer.constData(), size_t(answer.size()), 0,
                reinterpret_cast<const sockaddr*>(&from), fromLength);
@@ -197,4 +198,27 @@ QByteArray RecordedPeer::envelope(const QString& body, const QString& header)
             QStringLiteral("</SOAP-ENV:Header><SOAP-ENV:Body>") + body +
             QStringLiteral("</SOAP-ENV:Body></SOAP-ENV:Envelope>"))
         .toUtf8();
+}
+
+QByteArray RecordedPeer::probeMatches(const QByteArray& probe, const QString& endpoint) const
+{
+    QString relatesTo;
+    QXmlStreamReader reader(probe);
+    while (!reader.atEnd() && relatesTo.isEmpty())
+        if (reader.readNext() == QXmlStreamReader::StartElement &&
+            reader.name() == QLatin1String("MessageID"))
+            relatesTo = reader.readElementText();
+    return envelope(
+        QStringLiteral("<d:ProbeMatches><d:ProbeMatch><wsa:EndpointReference><wsa:Address>%1"
+                       "</wsa:Address></wsa:EndpointReference><d:Types>dn:NetworkVideoTransmitter"
+                       "</d:Types><d:Scopes>onvif://www.onvif.org/name/Yard "
+                       "onvif://www.onvif.org/hardware/IPC-B140</d:Scopes><d:XAddrs>"
+                       "http://127.0.0.1:%2/onvif/device_service</d:XAddrs>"
+                       "<d:MetadataVersion>1</d:MetadataVersion></d:ProbeMatch></d:ProbeMatches>")
+            .arg(endpoint)
+            .arg(m_httpPort),
+        QStringLiteral("<wsa:MessageID>uuid:5a0c6d3e-0000-4000-8000-000000000001</wsa:MessageID>"
+                       "<wsa:RelatesTo>%1</wsa:RelatesTo><wsa:Action>"
+                       "http://schemas.xmlsoap.org/ws/2005/04/discovery/ProbeMatches</wsa:Action>")
+            .arg(relatesTo));
 }
