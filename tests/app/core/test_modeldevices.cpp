@@ -172,17 +172,52 @@ TEST_F(ModelDevices, ALostRecorderKeepsItsChecksUntilItComesBack)
     checkDvr->child(2)->setCheckState(Qt::Checked);
     ASSERT_EQ(checkDvr->checkState(), Qt::Unchecked);
 
-    QueuedSpy lost(m_gateway, &CGlobalLogic::deviceDisconected);
+    // The relogin may follow at once: the trees and the list are read as the loss reaches them.
+    struct Seen
+    {
+        bool lost = false;
+        int rows = -1;
+        bool treeIcon = false;
+        int connected = -1;
+        QStringList checkNames;
+        Qt::CheckState checked = Qt::Unchecked;
+        Qt::CheckState other = Qt::Checked;
+        bool checkIcon = false;
+        bool offline = false;
+    } seen;
+    QObject receiver;
+    QObject::connect(
+        m_gateway, &CGlobalLogic::deviceDisconected, &receiver,
+        [&](long device) {
+            if (device != id || seen.lost)
+                return;
+            seen.lost = true;
+            QStandardItem* dvr = item(CM::DeviceTree, id);
+            seen.rows = dvr->rowCount();
+            seen.treeIcon = showsIcon(dvr, "/icons/DVR_Disconnected.png");
+            seen.connected = dvr->data(CM::ConnectedRole).toInt();
+            seen.checkNames = childTexts(checkDvr);
+            seen.checked = checkDvr->child(2)->checkState();
+            seen.other = checkDvr->child(1)->checkState();
+            seen.checkIcon = showsIcon(checkDvr, "/icons/DVR_Disconnected.png");
+        },
+        Qt::QueuedConnection);
+    QObject::connect(
+        m_gateway, &CGlobalLogic::updateDeviceStatus, &receiver,
+        [&](long device, int state) {
+            if (device == id && state == 0)
+                seen.offline = seen.offline || status(id) == "Offline";
+        },
+        Qt::QueuedConnection);
     m_sim->dropConnections(Recorder);
-    ASSERT_TRUE(lost.waitFor(1));
-    ASSERT_TRUE(settle([&] { return status(id) == "Offline"; }));
-    EXPECT_EQ(item(CM::DeviceTree, id)->rowCount(), 0);
-    EXPECT_TRUE(showsIcon(item(CM::DeviceTree, id), "/icons/DVR_Disconnected.png"));
-    EXPECT_EQ(item(CM::DeviceTree, id)->data(CM::ConnectedRole).toInt(), 0);
-    EXPECT_EQ(childTexts(checkDvr), kFourNames);
-    EXPECT_EQ(checkDvr->child(2)->checkState(), Qt::Checked);
-    EXPECT_EQ(checkDvr->child(1)->checkState(), Qt::Unchecked);
-    EXPECT_TRUE(showsIcon(checkDvr, "/icons/DVR_Disconnected.png"));
+    ASSERT_TRUE(settle([&] { return seen.lost && seen.offline; }));
+    EXPECT_EQ(seen.rows, 0);
+    EXPECT_TRUE(seen.treeIcon);
+    EXPECT_EQ(seen.connected, 0);
+    EXPECT_EQ(seen.checkNames, kFourNames);
+    EXPECT_EQ(seen.checked, Qt::Checked);
+    EXPECT_EQ(seen.other, Qt::Unchecked);
+    EXPECT_TRUE(seen.checkIcon);
 
     // The relogin rebuilds both trees.
     ASSERT_TRUE(
