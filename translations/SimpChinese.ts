@@ -1426,6 +1426,13 @@ Click Cancel to exit.</source>
     </message>
 </context>
 <context>
+    <name>CPlaybackRecordTime</name>
+    <message>
+        <source>This channel has not record!</source>
+        <translation>该通道没有录像！</translation>
+    </message>
+</context>
+<context>
     <name>CConfigPageBase</name>
     <message>
         <source>TCP/IP</source>

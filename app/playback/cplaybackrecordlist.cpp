@@ -158,7 +158,8 @@ void CPlaybackRecordList::onRecordSearched(long device, long channel, OVK_Record
     first->setData(qint64(record.startTime), BeginRole);
     first->setData(qint64(record.endTime), EndRole);
     first->setData(record.sizeKB, SizeRole);
-    first->setData(m_recordSource, SourceRole);
+    // Where the record came from, whichever tab is current when the answer arrives.
+    first->setData(record.isDeviceFile, SourceRole);
     first->setData(QString::fromLocal8Bit(record.path), PathRole);
     first->setData(record.provider, ProviderRole);
     first->setData(0, ProgressRole);

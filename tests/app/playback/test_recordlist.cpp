@@ -138,12 +138,32 @@ TEST_F(RecordList, RowTextsAndRecord)
     ASSERT_TRUE(m_list->recordOfRow(1, &back));
     EXPECT_EQ(back.startTime, 5000000000);
     EXPECT_EQ(back.endTime, 5000000059);
-    // The device-file flag is the source the list had when the row came.
     EXPECT_EQ(back.isDeviceFile, 0);
 
     m_list->onClearRecordList();
     EXPECT_EQ(model()->rowCount(), 0);
     EXPECT_EQ(m_list->operationButton(0), nullptr);
+}
+
+TEST_F(RecordList, ARecordKeepsWhereItCameFromWhateverTheTab)
+{
+    // Device answers arrive after the operator turned to "Local", and local ones after "Device".
+    m_list->onGetRecordSource(0);
+    m_list->onRecordSearched(4, 1, record(4, 1, "dev.h264", 1000, 60, 100, 3, 1), 0);
+    m_list->onGetRecordSource(1);
+    m_list->onRecordSearched(4, 1, record(4, 1, "/rec/local.h264", 2000, 60, 100, 3, 0), 0);
+    const int flags[] = {1, 0};
+    const char* tooltips[] = {"Download", "Go to File"};
+    for (int row = 0; row < 2; ++row) {
+        EXPECT_EQ(role(row, 59).toInt(), flags[row]) << row;
+        EXPECT_EQ(tooltip(row), tooltips[row]) << row;
+        OVK_RecordInfo back;
+        ASSERT_TRUE(m_list->recordOfRow(row, &back));
+        EXPECT_EQ(back.isDeviceFile, flags[row]) << row;
+    }
+    // The local row's button shows its file; the device row's is no file to show.
+    m_list->onOpenFile(1);
+    EXPECT_EQ(m_shower.shown, QStringList({"/rec/local.h264"}));
 }
 
 TEST_F(RecordList, RecordTypeNames)
