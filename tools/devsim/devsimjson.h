@@ -1,0 +1,33 @@
+// The devsim program's JSON configuration: the emulator's settings, its devices and the
+// recordings each device's channels hold.
+#pragma once
+
+#include "devsim.h"
+
+#include <QByteArray>
+#include <QDateTime>
+#include <string>
+#include <vector>
+
+struct DevSimRecording
+{
+    int device = 0; // index in the configuration's devices
+    int channel = 0;
+    int64_t begin = 0; // seconds since 1970
+    int count = 1;
+    int seconds = 600;
+    int type = 3;
+};
+
+struct DevSimJson
+{
+    DevSimConfig config;
+    std::vector<DevSimRecording> recordings;
+};
+
+// Reads a configuration; now gives the day of a "begin" that names a time of day only. False
+// with the reason in *error when the text is not a configuration the emulator can play.
+bool readDevSimJson(const QByteArray& json, const QDateTime& now, DevSimJson* out,
+                    std::string* error);
+// Gives the started emulator's devices their recordings.
+void addRecordings(DevSim& sim, const std::vector<DevSimRecording>& recordings);
