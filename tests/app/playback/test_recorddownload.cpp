@@ -1,6 +1,7 @@
 // Downloads through the real library from an emulated device's records: progress to the end,
 // a cancelled download, a refused second one, reports meant for other rows; and the list and
-// its base driving a playback window.
+// its base driving a playback window; the time-mode panel driving the window of each row.
+#include "cplaybackrecordtime.h"
 #include "recordlistfixture.h"
 #include "recordstore.h"
 
@@ -154,4 +155,55 @@ TEST_F(RecordDownload, PanelsDriveAWindowByIndexAndStopByNumber)
     m_list->StopPlayback(window);
     EXPECT_TRUE(settle([&] { return m_sim->records().activePlaybacks(0) == 0; }));
     EXPECT_EQ(m_gateway->getPlaybackStatus(window), 0);
+}
+
+TEST_F(RecordDownload, SyncPlayDrivesTheWindowOfEveryRow)
+{
+    for (int channel : {0, 1})
+        m_sim->records().addFiles(0, channel, m_day + 600, 1, 600);
+    CPlaybackRecordTime panel(256);
+    QObject::connect(m_gateway, &CGlobalLogic::recordSearched, &panel,
+                     &CPlaybackRecordTime::onRecordSearched);
+    search(0, 1);
+    search(1, 2);
+    ASSERT_EQ(panel.lastRow(), 1);
+    for (int window : {256, 257})
+        ASSERT_EQ(m_gateway->createPlayWindow(window, 0, 1), 0);
+    // Played as the page plays a row: in the window of the row's index.
+    QObject::connect(&panel, &CPlaybackRecordTime::playRecords, &panel,
+                     [this](int row, const QList<OVK_RecordInfo>& records, const QDateTime& at) {
+                         m_gateway->playbackByFile(256 + row, records, at);
+                     });
+    auto statuses = [this] {
+        return std::pair{m_gateway->getPlaybackStatus(256), m_gateway->getPlaybackStatus(257)};
+    };
+
+    panel.onSynPlayStateChanged(2);
+    panel.onPlayRecord(5);
+    ASSERT_TRUE(settle([&] { return m_sim->records().activePlaybacks(0) == 2; }));
+    ASSERT_TRUE(settle([&] { return statuses() == std::pair{1, 1}; }));
+    panel.onPlayOrPause(7);
+    EXPECT_TRUE(settle([&] { return statuses() == std::pair{2, 2}; }));
+    panel.onPlayOrPause(7);
+    EXPECT_TRUE(settle([&] { return statuses() == std::pair{1, 1}; }));
+
+    // Without Sync Play a command reaches its own window; speed only a window with a row.
+    panel.onSynPlayStateChanged(0);
+    panel.onPlayOrPause(1);
+    EXPECT_TRUE(settle([&] { return statuses() == std::pair{1, 2}; }));
+    panel.onPlayOrPause(1);
+    EXPECT_TRUE(settle([&] { return statuses() == std::pair{1, 1}; }));
+    const std::pair<int, int> before = m_sim->records().lastControl(0);
+    panel.onPlaybackFasted(2);
+    panel.onPlaybackSlowed(-1);
+    panel.StopPlayback(258);
+    EXPECT_EQ(statuses(), (std::pair{1, 1}));
+    EXPECT_EQ(m_sim->records().lastControl(0), before);
+    panel.onPlaybackFasted(0);
+    EXPECT_TRUE(settle([&] { return m_sim->records().lastControl(0) == std::pair{3, 1}; }));
+
+    panel.onSynPlayStateChanged(2);
+    panel.StopPlayback(300);
+    EXPECT_TRUE(settle([&] { return m_sim->records().activePlaybacks(0) == 0; }));
+    EXPECT_EQ(statuses(), (std::pair{0, 0}));
 }
