@@ -480,6 +480,18 @@ CConfigTabContainer QTabWidget::pane {
     background-color: #SkinWindowBack;
 }
 
+/* The playback page's Local and Device search tabs */
+#TabSearchRecord QTabBar::tab {
+    background-color: #SkinTabBack;
+    color: #StaticText;
+    border: 1px solid #Border;
+    padding: 4px 14px;
+}
+
+#TabSearchRecord QTabBar::tab:selected {
+    background-color: #SkinTabChecked;
+}
+
 /* The playback search spans: the whole time fits the narrow column */
 #PlaybackSearchDevice QDateTimeEdit, #PlaybackSearchLocal QDateTimeEdit {
     padding: 1px 2px;

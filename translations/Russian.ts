@@ -1433,6 +1433,21 @@ Click Cancel to exit.</source>
     </message>
 </context>
 <context>
+    <name>CPlaybackWidget</name>
+    <message>
+        <source>Local</source>
+        <translation>Локально</translation>
+    </message>
+    <message>
+        <source>Device</source>
+        <translation>Устройство</translation>
+    </message>
+    <message>
+        <source>Toggle</source>
+        <translation>Свернуть/развернуть</translation>
+    </message>
+</context>
+<context>
     <name>CConfigPageBase</name>
     <message>
         <source>TCP/IP</source>

@@ -1433,6 +1433,21 @@ Click Cancel to exit.</source>
     </message>
 </context>
 <context>
+    <name>CPlaybackWidget</name>
+    <message>
+        <source>Local</source>
+        <translation>本地</translation>
+    </message>
+    <message>
+        <source>Device</source>
+        <translation>设备</translation>
+    </message>
+    <message>
+        <source>Toggle</source>
+        <translation>展开/收起</translation>
+    </message>
+</context>
+<context>
     <name>CConfigPageBase</name>
     <message>
         <source>TCP/IP</source>

@@ -1433,6 +1433,21 @@ Click Cancel to exit.</source>
     </message>
 </context>
 <context>
+    <name>CPlaybackWidget</name>
+    <message>
+        <source>Local</source>
+        <translation>本機</translation>
+    </message>
+    <message>
+        <source>Device</source>
+        <translation>設備</translation>
+    </message>
+    <message>
+        <source>Toggle</source>
+        <translation>展開/收合</translation>
+    </message>
+</context>
+<context>
     <name>CConfigPageBase</name>
     <message>
         <source>TCP/IP</source>

@@ -5,6 +5,7 @@
 #include "cdeviceconfigwidget.h"
 #include "cdevicemanagerwidget.h"
 #include "cgloballogic.h"
+#include "cplaybackwidget.h"
 #include "crealplaywidget.h"
 
 #include <QFile>
@@ -35,7 +36,7 @@ const PageKind PAGE_KINDS[] = {
     {4, OVK_RIGHT_MONITOR_PROJ, 128, &CFuncWidgetManager::constructWithWindows<CRealPlayWidget>},
     {5, OVK_RIGHT_MONITOR_PROJ, 192, &CFuncWidgetManager::constructWithWindows<CRealPlayWidget>},
     {6, OVK_RIGHT_DEVICE_MANAGER, 0, &CFuncWidgetManager::construct<CDeviceManagerWidget>},
-    {7, OVK_RIGHT_PLAYBACK, 256, nullptr},
+    {7, OVK_RIGHT_PLAYBACK, 256, &CFuncWidgetManager::constructWithWindows<CPlaybackWidget>},
     {8, OVK_RIGHT_RECORD, 0, nullptr},
     {9, OVK_RIGHT_CLIENT_LOG, 0, nullptr},
     {10, kNoRight, 0, nullptr},

@@ -116,14 +116,15 @@ TEST_F(PageFactory, PagesAreBuiltOnceWithTheirWindowBase)
 
 TEST_F(PageFactory, AnIdWithoutItsPageYetGivesNoPageAndTakesNoSlot)
 {
-    // The live-view pages (2-5), the device manager (6), the device configuration window (13),
-    // the desktop tip (33) and the device-list backup (34) are built.
+    // The live-view pages (2-5), the device manager (6), the playback page (7), the device
+    // configuration window (13), the desktop tip (33) and the device-list backup (34) are built.
     for (int id = -1; id <= 40; ++id) {
-        if ((id < 2 || id > 6) && id != 13 && id != 33 && id != 34) {
+        if ((id < 2 || id > 7) && id != 13 && id != 33 && id != 34) {
             EXPECT_EQ(m_factory->getFuncWidget(id), nullptr) << id;
         }
     }
     EXPECT_TRUE(m_factory->hasPage(13));
+    EXPECT_TRUE(m_factory->hasPage(7));
     for (int slot = 0; slot < CFuncWidgetManager::kLivePages; ++slot)
         EXPECT_FALSE(m_factory->isMonitorPageOpen(slot));
     // The pages that are there are served as ever.

@@ -1,0 +1,140 @@
+// The playback page off screen with the real library: its layout and first state, the active
+// window, the panel switch, the routing of progress reports and what the slider's release does.
+#include "playbackpagefixture.h"
+
+#include <QToolButton>
+
+namespace {
+
+using PlaybackPage = PlaybackPageFixture;
+
+} // namespace
+
+TEST_F(PlaybackPage, StartsInFileModeWithFourWindowsAndPanelsHidden)
+{
+    ASSERT_TRUE(showPage());
+    EXPECT_EQ(m_page->windowBase(), 256);
+    EXPECT_EQ(m_page->activeWindow(), 256);
+    EXPECT_EQ(m_page->currentPanel(), m_page->listPanel());
+    EXPECT_EQ(m_page->display()->kind(), 2);
+    EXPECT_EQ(m_page->display()->base(), 256);
+    EXPECT_EQ(m_page->display()->getWindowMode(), 4);
+    EXPECT_EQ(m_page->slider()->minimum(), 0);
+    EXPECT_EQ(m_page->slider()->maximum(), 1000);
+    EXPECT_EQ(m_page->slider()->value(), 0);
+    EXPECT_FALSE(m_page->slider()->isHidden());
+    EXPECT_TRUE(m_page->listPanel()->isHidden());
+    EXPECT_TRUE(m_page->timePanel()->isHidden());
+    EXPECT_EQ(m_page->searchTabs()->objectName(), "TabSearchRecord");
+    EXPECT_EQ(m_page->searchTabs()->currentIndex(), 0);
+    EXPECT_EQ(m_page->searchTabs()->tabText(0), "Local");
+    EXPECT_EQ(m_page->searchTabs()->tabText(1), "Device");
+    EXPECT_EQ(m_page->searchTabs()->width(), 180);
+    for (QToolButton* toggle : {m_page->sideToggle(), m_page->bottomToggle()}) {
+        EXPECT_EQ(toggle->objectName(), "ToggleButton");
+        EXPECT_EQ(toggle->toolTip(), "Toggle");
+        EXPECT_TRUE(toggle->isCheckable());
+        EXPECT_FALSE(toggle->isChecked());
+    }
+    EXPECT_EQ(m_page->sideToggle()->width(), 9);
+    EXPECT_EQ(m_page->bottomToggle()->height(), 9);
+
+    m_page->sideToggle()->setChecked(true);
+    EXPECT_TRUE(m_page->searchTabs()->isHidden());
+    m_page->bottomToggle()->setChecked(true);
+    EXPECT_FALSE(m_page->listPanel()->isHidden());
+    EXPECT_EQ(m_page->listPanel()->height(), 100);
+}
+
+TEST_F(PlaybackPage, TheActiveWindowIsClampedToThePage)
+{
+    ASSERT_TRUE(showPage());
+    const std::pair<int, int> cases[] = {{5, 261}, {-3, 256}, {0, 256}, {63, 319}};
+    for (const auto& [index, window] : cases) {
+        m_page->onActiveWnd(index);
+        EXPECT_EQ(m_page->activeWindow(), window) << index;
+    }
+    // A row made current on the time panel activates the window of its index.
+    m_page->timePanel()->timePanel()->setCurrentRow(2);
+    EXPECT_EQ(m_page->activeWindow(), 258);
+}
+
+TEST_F(PlaybackPage, AnotherSearchTabBringsBackFourWindows)
+{
+    ASSERT_TRUE(showPage());
+    m_page->display()->setWindowMode(9);
+    m_page->searchTabs()->setCurrentIndex(1);
+    EXPECT_EQ(m_page->display()->getWindowMode(), 4);
+    m_page->display()->setWindowMode(1);
+    m_page->searchTabs()->setCurrentIndex(0);
+    EXPECT_EQ(m_page->display()->getWindowMode(), 4);
+}
+
+TEST_F(PlaybackPage, FileAndTimeModeSwapPanelAndSlider)
+{
+    ASSERT_TRUE(showPage());
+    // With the record panel closed the switch keeps it closed.
+    m_page->onToggleRecordPanelType(1);
+    EXPECT_EQ(m_page->currentPanel(), m_page->timePanel());
+    EXPECT_TRUE(m_page->timePanel()->isHidden());
+    EXPECT_TRUE(m_page->listPanel()->isHidden());
+    EXPECT_TRUE(m_page->slider()->isHidden());
+    m_page->bottomToggle()->setChecked(true);
+    EXPECT_FALSE(m_page->timePanel()->isHidden());
+
+    m_page->onToggleRecordPanelType(0);
+    EXPECT_EQ(m_page->currentPanel(), m_page->listPanel());
+    EXPECT_FALSE(m_page->listPanel()->isHidden());
+    EXPECT_TRUE(m_page->timePanel()->isHidden());
+    EXPECT_FALSE(m_page->slider()->isHidden());
+    m_page->bottomToggle()->setChecked(false);
+    EXPECT_TRUE(m_page->listPanel()->isHidden());
+}
+
+TEST_F(PlaybackPage, ProgressMovesTheActiveWindowsSliderAndEachRowsCursor)
+{
+    ASSERT_TRUE(showPage());
+    QList<int> closed;
+    QObject::connect(m_page, &CPlaybackWidget::emitclosePlayWnd, m_page,
+                     [&](int window) { closed.append(window); });
+    const qint64 at = m_begin + 30;
+    m_page->onActiveWnd(1);
+    m_page->onPlayTimeChanged(257, 400, long(at));
+    EXPECT_EQ(m_page->slider()->value(), 400);
+    EXPECT_EQ(timeRows()->item(1)->currentTime().toSecsSinceEpoch(), at);
+
+    // Another window moves only its row's cursor.
+    m_page->onPlayTimeChanged(258, 900, long(at + 5));
+    EXPECT_EQ(m_page->slider()->value(), 400);
+    EXPECT_EQ(timeRows()->item(2)->currentTime().toSecsSinceEpoch(), at + 5);
+
+    // An end, of any window, sets the slider back and idles that window.
+    m_page->onPlayTimeChanged(259, -1, 0);
+    EXPECT_EQ(m_page->slider()->value(), 0);
+    EXPECT_EQ(closed, QList<int>({259}));
+
+    // The time mode has no slider to move.
+    m_page->onToggleRecordPanelType(1);
+    m_page->onPlayTimeChanged(257, 600, long(at + 9));
+    EXPECT_EQ(m_page->slider()->value(), 0);
+    EXPECT_EQ(timeRows()->item(1)->currentTime().toSecsSinceEpoch(), at + 9);
+}
+
+TEST_F(PlaybackPage, TheSliderTakesItsReleasePoint)
+{
+    ASSERT_TRUE(showPage());
+    QSlider* slider = m_page->slider();
+    const int width = slider->width();
+    ASSERT_GT(width, 0);
+    sendMouse(slider, QEvent::MouseButtonRelease, QPoint(width * 3 / 4, slider->height() / 2));
+    EXPECT_EQ(slider->value(), int(double(width * 3 / 4) / width * 1000));
+    sendMouse(slider, QEvent::MouseButtonRelease, QPoint(0, slider->height() / 2));
+    EXPECT_EQ(slider->value(), 0);
+}
+
+TEST_F(PlaybackPage, PlayWithNothingOpenAsksThePanelForItsChoice)
+{
+    ASSERT_TRUE(showPage());
+    m_page->onPlayOrPause();
+    EXPECT_TRUE(settle([&] { return m_tips.contains("Please select a record file!"); }));
+}

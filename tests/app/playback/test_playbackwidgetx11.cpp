@@ -1,0 +1,221 @@
+// The playback page on a private X server with the real library and an emulated recorder: a
+// device search, a file played in the first window with pause, speed, seek and stop, and the
+// time mode playing every row from one clicked moment.
+#include "cplaybacktoolbtnpanel.h"
+#include "cvideownd.h"
+#include "devicesfixture.h"
+#include "playbackpagefixture.h"
+#include "xdisplay.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QRect>
+#include <map>
+
+namespace {
+
+constexpr int kVideoWaitMs = 30000;
+
+class PlaybackPageOnX : public PlaybackPageFixture
+{
+protected:
+    void SetUp() override
+    {
+        if (!testDisplay().display())
+            GTEST_SKIP() << "no X server";
+        PlaybackPageFixture::SetUp();
+    }
+
+    Window target(int index) const
+    {
+        CVideoWnd* wnd = m_page->display()->videoWnd();
+        return windowOf(wnd->widgetOf(wnd->windowAt(index))->renderHandle());
+    }
+
+    // The window's render target is on screen and shows one picture, then another.
+    bool moving(int index)
+    {
+        uint64_t first = 0;
+        return QTest::qWaitFor(
+            [&] {
+                QRect place;
+                bool viewable = false;
+                if (!xGeometry(target(index), &place, &viewable) || !viewable)
+                    return false;
+                const uint64_t now = testDisplay().picture(target(index));
+                if (first == 0)
+                    first = now;
+                return now != 0 && now != first;
+            },
+            kVideoWaitMs);
+    }
+
+    bool idle(int index)
+    {
+        return QTest::qWaitFor(
+            [&] {
+                QRect place;
+                bool viewable = true;
+                return m_page->display()->boundValue(index) == 0 &&
+                       xGeometry(target(index), &place, &viewable) && !viewable;
+            },
+            kVideoWaitMs);
+    }
+
+    QToolButton* toolButton(CPlaybackToolBtnPanel::Command command) const
+    {
+        return m_page->toolBar()->button(command);
+    }
+
+    // Checks the recorder's first two channels and searches them on the "Device" tab.
+    void searchDevice(int device, int expectedRows)
+    {
+        check(device, 0);
+        check(device, 1);
+        m_page->searchTabs()->setCurrentIndex(1);
+        QToolButton* search = buttonWithText(m_page->deviceForm(), "Search");
+        ASSERT_NE(search, nullptr);
+        search->click();
+        ASSERT_TRUE(settle([&] { return rows() == expectedRows; }, kVideoWaitMs)) << rows();
+    }
+};
+
+} // namespace
+
+TEST_F(PlaybackPageOnX, AFileFoundOnTheDevicePlaysPausesSpeedsSeeksAndStops)
+{
+    const int device = addConnected(0, Recorder, "R");
+    ASSERT_TRUE(showPage());
+    ASSERT_TRUE(idle(0));
+    searchDevice(device, 2 * kFiles);
+    EXPECT_FALSE(m_page->listPanel()->isHidden());
+    QStandardItemModel* model = m_page->listPanel()->model();
+    QStringList channels;
+    for (int row = 0; row < rows(); ++row) {
+        EXPECT_EQ(model->item(row, 0)->text(), "R");
+        EXPECT_TRUE(model->item(row, 5)->text().startsWith("10Minutes,")) << row;
+        channels << model->item(row, 1)->text();
+    }
+    channels.sort();
+    EXPECT_EQ(channels, QStringList({"Channel1", "Channel1", "Channel2", "Channel2"}));
+    EXPECT_EQ(timeRows()->list()->topLevelItem(0)->text(0), "(1) R-1");
+    EXPECT_EQ(timeRows()->list()->topLevelItem(1)->text(0), "(2) R-2");
+    EXPECT_EQ(timeRows()->item(0)->spans().size(), kFiles);
+    EXPECT_EQ(timeRows()->item(1)->spans().size(), kFiles);
+
+    std::vector<long> positions;
+    QObject::connect(m_gateway, &CGlobalLogic::playbackTimePos, m_page,
+                     [&](long w, long position, long) {
+                         if (w == 256)
+                             positions.push_back(position);
+                     });
+    const QRect cell = table()->visualRect(model->index(0, 1));
+    sendMouse(table()->viewport(), QEvent::MouseButtonPress, cell.center());
+    sendMouse(table()->viewport(), QEvent::MouseButtonRelease, cell.center());
+    sendMouse(table()->viewport(), QEvent::MouseButtonDblClick, cell.center());
+    sendMouse(table()->viewport(), QEvent::MouseButtonRelease, cell.center());
+    EXPECT_TRUE(moving(0));
+    EXPECT_TRUE(settle([&] { return m_page->slider()->value() > 0; }, kVideoWaitMs));
+    EXPECT_EQ(m_page->display()->boundValue(1), 0);
+
+    QToolButton* play = toolButton(CPlaybackToolBtnPanel::PlayPause);
+    play->click();
+    EXPECT_TRUE(settle([&] { return m_gateway->getPlaybackStatus(256) == 2; }));
+    play->click();
+    EXPECT_TRUE(settle([&] { return m_gateway->getPlaybackStatus(256) == 1; }));
+
+    QToolButton* fast = toolButton(CPlaybackToolBtnPanel::Fast);
+    fast->click();
+    EXPECT_TRUE(settle([&] { return fast->toolTip() == "Fast X2"; }));
+
+    QSlider* slider = m_page->slider();
+    positions.clear();
+    sendMouse(slider, QEvent::MouseButtonRelease, QPoint(slider->width() * 3 / 4, 5));
+    EXPECT_GE(slider->value(), 740);
+    EXPECT_TRUE(settle(
+        [&] { return !positions.empty() && positions.back() >= 740 && positions.back() < 1000; },
+        kVideoWaitMs));
+
+    toolButton(CPlaybackToolBtnPanel::Stop)->click();
+    EXPECT_TRUE(idle(0));
+    EXPECT_TRUE(settle([&] { return m_gateway->getPlaybackStatus(256) == 0; }));
+}
+
+TEST_F(PlaybackPageOnX, WithSyncPlayAClickPlaysEveryRowFromThatTime)
+{
+    const int device = addConnected(0, Recorder, "R");
+    // A third channel whose recording starts later than the clicked time.
+    m_sim->records().addFiles(Recorder, 2, m_begin + 3600, 1, kFileSeconds);
+    ASSERT_TRUE(showPage());
+    m_page->toolBar()->panelTypeBox()->setCurrentIndex(1);
+    ASSERT_EQ(m_page->currentPanel(), m_page->timePanel());
+    m_page->toolBar()->syncPlayBox()->setChecked(true);
+    check(device, 2);
+    searchDevice(device, 2 * kFiles + 1);
+    ASSERT_EQ(m_page->timePanel()->lastRow(), 2);
+    ASSERT_FALSE(m_page->timePanel()->isHidden());
+
+    std::map<long, long> played;
+    QObject::connect(m_gateway, &CGlobalLogic::playbackTimePos, m_page,
+                     [&](long window, long position, long time) {
+                         if (position >= 0)
+                             played[window] = time;
+                     });
+    CTimePanelItem* row = timeRows()->item(1);
+    QDateTime clicked;
+    QObject::connect(timeRows(), &CTimePanel::currentTimeChanged, m_page,
+                     [&](int, const QDateTime& time) { clicked = time; });
+    // A pixel of the day's ruler is 100 seconds: the click lands within the first file.
+    const int x = timeRows()->ruler()->timeToX(QDateTime::fromSecsSinceEpoch(m_begin + 300));
+    ASSERT_GT(x, 0);
+    sendMouse(row, QEvent::MouseButtonPress, QPoint(x, 5));
+    sendMouse(row, QEvent::MouseButtonRelease, QPoint(x, 5));
+    ASSERT_TRUE(clicked.isValid());
+    const qint64 at = clicked.toSecsSinceEpoch();
+    ASSERT_GT(at, m_begin + 100);
+    ASSERT_LT(at, m_begin + kFileSeconds);
+    EXPECT_TRUE(moving(0));
+    EXPECT_TRUE(moving(1));
+    // Both were asked at once: the third row's window stays idle, its record starts later.
+    EXPECT_EQ(m_page->display()->boundValue(2), 0);
+    // The clicked row became the current one, and its window the active window.
+    EXPECT_EQ(m_page->activeWindow(), 257);
+    // Both play from the clicked moment (a key frame at most a second before it).
+    for (long window : {256, 257})
+        EXPECT_TRUE(settle([&] {
+            return played.count(window) && played[window] >= at - 1 && played[window] < at + 60;
+        })) << window
+            << " at " << played[window] << " clicked " << at;
+
+    toolButton(CPlaybackToolBtnPanel::Stop)->click();
+    EXPECT_TRUE(idle(0));
+    EXPECT_TRUE(idle(1));
+}
+
+TEST_F(PlaybackPageOnX, AnOpenedRecordFilePlaysInTheActiveWindow)
+{
+    const std::string name = m_sim->records().files(Recorder, 0).front().name;
+    const std::vector<uint8_t> bytes = m_sim->records().fileBytes(Recorder, 0, name);
+    ASSERT_FALSE(bytes.empty());
+    const QString path = m_home.filePath("opened.h264");
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(reinterpret_cast<const char*>(bytes.data()), qint64(bytes.size()));
+    file.close();
+    ASSERT_TRUE(showPage());
+    // The operator activates the second window of the grid.
+    CVideoWnd* grid = m_page->display()->videoWnd();
+    grid->slot_setActiveWnd(grid->windowAt(1));
+    ASSERT_EQ(m_page->activeWindow(), 257);
+
+    emit m_page->toolBar()->emitPlayLocalFile(path);
+    EXPECT_TRUE(moving(1));
+    EXPECT_TRUE(settle([&] { return m_page->slider()->value() > 0; }, kVideoWaitMs));
+    int state = 0;
+    EXPECT_EQ(m_gateway->getPlayStatus(257, &state), 1);
+    EXPECT_EQ(state, 3);
+    EXPECT_EQ(m_page->display()->boundValue(0), 0);
+    toolButton(CPlaybackToolBtnPanel::Stop)->click();
+    EXPECT_TRUE(idle(1));
+}
