@@ -9,6 +9,8 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QRect>
 #include <map>
@@ -218,4 +220,45 @@ TEST_F(PlaybackPageOnX, AnOpenedRecordFilePlaysInTheActiveWindow)
     EXPECT_EQ(m_page->display()->boundValue(0), 0);
     toolButton(CPlaybackToolBtnPanel::Stop)->click();
     EXPECT_TRUE(idle(1));
+}
+
+TEST_F(PlaybackPageOnX, ALocalRecordingIsFoundOnLocalAndPlays)
+{
+    const int device = addConnected(0, Recorder, "R");
+    const QString disk = m_home.filePath("disk");
+    ASSERT_TRUE(QDir().mkpath(disk));
+    OVK_RecordSettings settings;
+    settings.Disks.push_back(disk.toStdString());
+    settings.PackageTime = 30;
+    ASSERT_GE(OVK_Client_SetRecordSettings(&settings), 0);
+    // A live window records a few seconds of the first channel.
+    play(device, 0, 5, 0);
+    ASSERT_EQ(m_gateway->startPlanRecord(5), 1);
+    auto recorded = [&] {
+        qint64 bytes = 0;
+        for (QDirIterator it(disk, QDir::Files, QDirIterator::Subdirectories); it.hasNext();)
+            bytes += QFileInfo(it.next()).size();
+        return bytes;
+    };
+    ASSERT_TRUE(settle([&] { return recorded() > 100000; }, kVideoWaitMs));
+    ASSERT_EQ(m_gateway->stopPlanRecord(5), 1);
+    ASSERT_TRUE(settle([&] { return !m_gateway->isRecording(5); }, kVideoWaitMs));
+    m_gateway->stopPreviewByWnd(5);
+
+    ASSERT_TRUE(showPage());
+    check(device, 0);
+    ASSERT_EQ(m_page->searchTabs()->currentIndex(), 0);
+    buttonWithText(m_page->localForm(), "Search")->click();
+    ASSERT_TRUE(settle([&] { return rows() >= 1; }, kVideoWaitMs));
+    EXPECT_EQ(m_page->listPanel()->operationButton(0)->toolTip(), "Go to File");
+    EXPECT_EQ(m_page->listPanel()->model()->item(0, 1)->text(), "Channel1");
+    EXPECT_EQ(timeRows()->list()->topLevelItem(0)->text(0), "(1) R-1");
+
+    m_page->listPanel()->onDoubleClickedRow(m_page->listPanel()->model()->index(0, 0));
+    EXPECT_TRUE(moving(0));
+    int state = 0;
+    EXPECT_EQ(m_gateway->getPlayStatus(256, &state), 1);
+    EXPECT_EQ(state, 3);
+    toolButton(CPlaybackToolBtnPanel::Stop)->click();
+    EXPECT_TRUE(idle(0));
 }
