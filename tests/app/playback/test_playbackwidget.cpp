@@ -138,3 +138,15 @@ TEST_F(PlaybackPage, PlayWithNothingOpenAsksThePanelForItsChoice)
     m_page->onPlayOrPause();
     EXPECT_TRUE(settle([&] { return m_tips.contains("Please select a record file!"); }));
 }
+
+TEST_F(PlaybackPage, PlaybackStartAndStopReportsMarkTheActiveWindow)
+{
+    ASSERT_TRUE(showPage());
+    m_page->onActiveWnd(2);
+    // The report names no window: the active one takes it.
+    emit m_gateway->playbackStoped(false, 7, 1);
+    EXPECT_TRUE(settle([&] { return m_page->display()->boundValue(2) == 7; }));
+    EXPECT_EQ(m_page->display()->boundValue(0), 0);
+    emit m_gateway->playbackStoped(true, 0, 0);
+    EXPECT_TRUE(settle([&] { return m_page->display()->boundValue(2) == 0; }));
+}

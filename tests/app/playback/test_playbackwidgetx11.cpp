@@ -130,6 +130,12 @@ TEST_F(PlaybackPageOnX, AFileFoundOnTheDevicePlaysPausesSpeedsSeeksAndStops)
     QToolButton* fast = toolButton(CPlaybackToolBtnPanel::Fast);
     fast->click();
     EXPECT_TRUE(settle([&] { return fast->toolTip() == "Fast X2"; }));
+    // Pausing and resuming return to normal speed.
+    play->click();
+    EXPECT_TRUE(settle([&] { return m_gateway->getPlaybackStatus(256) == 2; }));
+    EXPECT_EQ(fast->toolTip(), "Fast");
+    play->click();
+    EXPECT_TRUE(settle([&] { return m_gateway->getPlaybackStatus(256) == 1; }));
 
     QSlider* slider = m_page->slider();
     positions.clear();
@@ -218,6 +224,16 @@ TEST_F(PlaybackPageOnX, AnOpenedRecordFilePlaysInTheActiveWindow)
     EXPECT_EQ(m_gateway->getPlayStatus(257, &state), 1);
     EXPECT_EQ(state, 3);
     EXPECT_EQ(m_page->display()->boundValue(0), 0);
+
+    // Coming back to a window that plays a local file shows its speed again.
+    QToolButton* fast = toolButton(CPlaybackToolBtnPanel::Fast);
+    fast->click();
+    ASSERT_TRUE(settle([&] { return fast->toolTip() == "Fast X2"; }));
+    grid->slot_setActiveWnd(grid->windowAt(0));
+    m_page->toolBar()->onFastedSpeed(1024);
+    grid->slot_setActiveWnd(grid->windowAt(1));
+    EXPECT_EQ(fast->toolTip(), "Fast X2");
+
     toolButton(CPlaybackToolBtnPanel::Stop)->click();
     EXPECT_TRUE(idle(1));
 }
