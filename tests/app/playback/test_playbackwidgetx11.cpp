@@ -101,8 +101,12 @@ TEST_F(PlaybackPageOnX, AFileFoundOnTheDevicePlaysPausesSpeedsSeeksAndStops)
     }
     channels.sort();
     EXPECT_EQ(channels, QStringList({"Channel1", "Channel1", "Channel2", "Channel2"}));
-    EXPECT_EQ(timeRows()->list()->topLevelItem(0)->text(0), "(1) R-1");
-    EXPECT_EQ(timeRows()->list()->topLevelItem(1)->text(0), "(2) R-2");
+    // Each channel has a row, in the order their answers came.
+    const QStringList named{timeRows()->list()->topLevelItem(0)->text(0),
+                            timeRows()->list()->topLevelItem(1)->text(0)};
+    EXPECT_TRUE(named == QStringList({"(1) R-1", "(2) R-2"}) ||
+                named == QStringList({"(1) R-2", "(2) R-1"}))
+        << named.join(", ").toStdString();
     EXPECT_EQ(timeRows()->item(0)->spans().size(), kFiles);
     EXPECT_EQ(timeRows()->item(1)->spans().size(), kFiles);
 
@@ -170,7 +174,14 @@ TEST_F(PlaybackPageOnX, WithSyncPlayAClickPlaysEveryRowFromThatTime)
                          if (position >= 0)
                              played[window] = time;
                      });
-    CTimePanelItem* row = timeRows()->item(1);
+    // Channels take rows in the order their answers come.
+    int rowOf[3] = {-1, -1, -1};
+    for (int r = 0; r < 3; ++r) {
+        ASSERT_FALSE(m_page->timePanel()->rowRecords(r).isEmpty()) << r;
+        rowOf[m_page->timePanel()->rowRecords(r).first().channel] = r;
+    }
+    ASSERT_NE(rowOf[2], -1);
+    CTimePanelItem* row = timeRows()->item(rowOf[1]);
     QDateTime clicked;
     QObject::connect(timeRows(), &CTimePanel::currentTimeChanged, m_page,
                      [&](int, const QDateTime& time) { clicked = time; });
@@ -183,22 +194,22 @@ TEST_F(PlaybackPageOnX, WithSyncPlayAClickPlaysEveryRowFromThatTime)
     const qint64 at = clicked.toSecsSinceEpoch();
     ASSERT_GT(at, m_begin + 100);
     ASSERT_LT(at, m_begin + kFileSeconds);
-    EXPECT_TRUE(moving(0));
-    EXPECT_TRUE(moving(1));
-    // Both were asked at once: the third row's window stays idle, its record starts later.
-    EXPECT_EQ(m_page->display()->boundValue(2), 0);
+    EXPECT_TRUE(moving(rowOf[0]));
+    EXPECT_TRUE(moving(rowOf[1]));
+    // Both were asked at once: the late channel's window stays idle, its record starts later.
+    EXPECT_EQ(m_page->display()->boundValue(rowOf[2]), 0);
     // The clicked row became the current one, and its window the active window.
-    EXPECT_EQ(m_page->activeWindow(), 257);
+    EXPECT_EQ(m_page->activeWindow(), 256 + rowOf[1]);
     // Both play from the clicked moment (a key frame at most a second before it).
-    for (long window : {256, 257})
+    for (long window : {256 + rowOf[0], 256 + rowOf[1]})
         EXPECT_TRUE(settle([&] {
             return played.count(window) && played[window] >= at - 1 && played[window] < at + 60;
         })) << window
             << " at " << played[window] << " clicked " << at;
 
     toolButton(CPlaybackToolBtnPanel::Stop)->click();
-    EXPECT_TRUE(idle(0));
-    EXPECT_TRUE(idle(1));
+    EXPECT_TRUE(idle(rowOf[0]));
+    EXPECT_TRUE(idle(rowOf[1]));
 }
 
 TEST_F(PlaybackPageOnX, AnOpenedRecordFilePlaysInTheActiveWindow)
