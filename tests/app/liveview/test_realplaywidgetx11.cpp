@@ -3,11 +3,8 @@
 // back.
 #include "cdisplaywidget.h"
 #include "crealplaywidget.h"
-#include "cvideownd.h"
 #include "treefixture.h"
 #include "xdisplay.h"
-
-#include <QRect>
 
 namespace {
 
@@ -46,40 +43,8 @@ protected:
     CDisplayWidget* grid() const { return m_page->findChild<CDisplayWidget*>(); }
     CDeviceTreeWidget* tree() const { return m_page->findChild<CDeviceTreeWidget*>(); }
 
-    Window target(int index) const
-    {
-        CVideoWnd* wnd = grid()->videoWnd();
-        return windowOf(wnd->widgetOf(wnd->windowAt(index))->renderHandle());
-    }
-
-    // The window's render target is on screen and shows one picture, then another.
-    bool moving(int index)
-    {
-        uint64_t first = 0;
-        return QTest::qWaitFor(
-            [&] {
-                QRect place;
-                bool viewable = false;
-                if (!xGeometry(target(index), &place, &viewable) || !viewable)
-                    return false;
-                const uint64_t now = testDisplay().picture(target(index));
-                if (first == 0)
-                    first = now;
-                return now != 0 && now != first;
-            },
-            kVideoWaitMs);
-    }
-
-    // No picture drawn into the window: its render target is off screen under the idle picture.
-    bool idle(int index)
-    {
-        return QTest::qWaitFor([&] {
-            QRect place;
-            bool viewable = true;
-            return grid()->boundValue(index) == 0 && xGeometry(target(index), &place, &viewable) &&
-                   !viewable;
-        });
-    }
+    bool moving(int index) { return showsMovingPicture(grid(), index, kVideoWaitMs); }
+    bool idle(int index) { return showsIdle(grid(), index, kVideoWaitMs); }
 
     void doubleClickChannel(int device, int channel)
     {

@@ -1,6 +1,10 @@
 #include "xdisplay.h"
 
+#include "cdisplaywidget.h"
+#include "cvideownd.h"
+
 #include <QRect>
+#include <QTest>
 #include <QWidget>
 #include <X11/Xlib.h>
 #include <cstdlib>
@@ -45,6 +49,42 @@ Window xParent(Window w)
     if (children)
         XFree(children);
     return parent;
+}
+
+Window renderTarget(const CDisplayWidget* grid, int index)
+{
+    const CVideoWnd* wnd = grid->videoWnd();
+    return windowOf(wnd->widgetOf(wnd->windowAt(index))->renderHandle());
+}
+
+bool showsMovingPicture(const CDisplayWidget* grid, int index, int limitMs)
+{
+    uint64_t first = 0;
+    return QTest::qWaitFor(
+        [&] {
+            QRect place;
+            bool viewable = false;
+            const Window target = renderTarget(grid, index);
+            if (!xGeometry(target, &place, &viewable) || !viewable)
+                return false;
+            const uint64_t now = testDisplay().picture(target);
+            if (first == 0)
+                first = now;
+            return now != 0 && now != first;
+        },
+        limitMs);
+}
+
+bool showsIdle(const CDisplayWidget* grid, int index, int limitMs)
+{
+    return QTest::qWaitFor(
+        [&] {
+            QRect place;
+            bool viewable = true;
+            return grid->boundValue(index) == 0 &&
+                   xGeometry(renderTarget(grid, index), &place, &viewable) && !viewable;
+        },
+        limitMs);
 }
 
 namespace {

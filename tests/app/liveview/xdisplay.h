@@ -4,6 +4,7 @@
 
 #include "testdisplay.h"
 
+class CDisplayWidget;
 class QRect;
 class QWidget;
 
@@ -17,3 +18,11 @@ Window windowOf(const QWidget* widget);
 // The window's place in its parent and whether it is on screen; false when it does not exist.
 bool xGeometry(Window w, QRect* place, bool* viewable);
 Window xParent(Window w);
+
+// The render target of the grid host's window at a grid index.
+Window renderTarget(const CDisplayWidget* grid, int index);
+// The window's render target is on screen and shows one picture, then another, within limitMs.
+bool showsMovingPicture(const CDisplayWidget* grid, int index, int limitMs);
+// No picture drawn into the window: unbound, its render target off screen under the idle
+// picture, within limitMs.
+bool showsIdle(const CDisplayWidget* grid, int index, int limitMs);

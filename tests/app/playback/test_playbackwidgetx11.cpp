@@ -29,41 +29,8 @@ protected:
         PlaybackPageFixture::SetUp();
     }
 
-    Window target(int index) const
-    {
-        CVideoWnd* wnd = m_page->display()->videoWnd();
-        return windowOf(wnd->widgetOf(wnd->windowAt(index))->renderHandle());
-    }
-
-    // The window's render target is on screen and shows one picture, then another.
-    bool moving(int index)
-    {
-        uint64_t first = 0;
-        return QTest::qWaitFor(
-            [&] {
-                QRect place;
-                bool viewable = false;
-                if (!xGeometry(target(index), &place, &viewable) || !viewable)
-                    return false;
-                const uint64_t now = testDisplay().picture(target(index));
-                if (first == 0)
-                    first = now;
-                return now != 0 && now != first;
-            },
-            kVideoWaitMs);
-    }
-
-    bool idle(int index)
-    {
-        return QTest::qWaitFor(
-            [&] {
-                QRect place;
-                bool viewable = true;
-                return m_page->display()->boundValue(index) == 0 &&
-                       xGeometry(target(index), &place, &viewable) && !viewable;
-            },
-            kVideoWaitMs);
-    }
+    bool moving(int index) { return showsMovingPicture(m_page->display(), index, kVideoWaitMs); }
+    bool idle(int index) { return showsIdle(m_page->display(), index, kVideoWaitMs); }
 
     QToolButton* toolButton(CPlaybackToolBtnPanel::Command command) const
     {
