@@ -155,23 +155,18 @@ void CPlaybackWidget::connectForms()
             &CPlaybackWidget::onQueryLocalRecord);
     connect(m_device, &CPlaybackSearchDevice::queryRecord, this,
             &CPlaybackWidget::onQueryDeviceRecord);
-    connect(m_local, &CPlaybackSearchLocal::preSearchRecord, m_list,
-            &CPlaybackRecordList::onClearRecordList);
-    connect(m_local, &CPlaybackSearchLocal::preSearchRecord, m_time,
-            &CPlaybackRecordTime::onClearRecordList);
-    connect(m_device, &CPlaybackSearchDevice::preSearchRecord, m_list,
-            &CPlaybackRecordList::onClearRecordList);
-    connect(m_device, &CPlaybackSearchDevice::preSearchRecord, m_time,
-            &CPlaybackRecordTime::onClearRecordList);
-    // A search with checked channels opens the record panel.
-    connect(m_local, &CPlaybackSearchLocal::noticeHasSelectedChannels, m_bottomToggle,
-            &QToolButton::setChecked);
-    connect(m_device, &CPlaybackSearchDevice::noticeHasSelectedChannels, m_bottomToggle,
-            &QToolButton::setChecked);
-    connect(m_toolBar, &CPlaybackToolBtnPanel::emitChangeRecordPanelType, m_local,
-            &CPlaybackSearchLocal::onChangeRecordPannelType);
-    connect(m_toolBar, &CPlaybackToolBtnPanel::emitChangeRecordPanelType, m_device,
-            &CPlaybackSearchDevice::onChangeRecordPannelType);
+    for (CRecordSearchForm* form :
+         {static_cast<CRecordSearchForm*>(m_local), static_cast<CRecordSearchForm*>(m_device)}) {
+        connect(form, &CRecordSearchForm::preSearchRecord, m_list,
+                &CPlaybackRecordList::onClearRecordList);
+        connect(form, &CRecordSearchForm::preSearchRecord, m_time,
+                &CPlaybackRecordTime::onClearRecordList);
+        // A search with checked channels opens the record panel.
+        connect(form, &CRecordSearchForm::noticeHasSelectedChannels, m_bottomToggle,
+                &QToolButton::setChecked);
+        connect(m_toolBar, &CPlaybackToolBtnPanel::emitChangeRecordPanelType, form,
+                &CRecordSearchForm::onChangeRecordPannelType);
+    }
     connect(m_device, &CPlaybackSearchDevice::recordTypeSearch, m_list,
             &CPlaybackRecordList::onRecordTypeSearch);
     connect(m_device, &CPlaybackSearchDevice::recordTypeSearch, m_time,
