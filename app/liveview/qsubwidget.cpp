@@ -10,6 +10,7 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QPixmapCache>
+#include <QWindow>
 
 namespace {
 
@@ -244,6 +245,13 @@ void QSubWidget::placeRenderTarget()
     const QRect place = renderGeometry(size(), m_strip->height(), m_keepAspect, m_ratio);
     m_target->setFixedSize(place.size());
     m_target->move(place.topLeft());
+    // Qt places a hidden native window only when it is shown, but the player takes the
+    // window's size when it starts drawing, which can be before the cell shows the window; it
+    // would then draw at a stale size.
+    QWindow* native = m_target->windowHandle();
+    if (native && m_target->isHidden() && !place.isEmpty())
+        native->setGeometry(
+            QRect(m_target->mapTo(m_target->nativeParentWidget(), QPoint()), place.size()));
 }
 
 void QSubWidget::stopBandTimer()

@@ -113,6 +113,12 @@ TEST_F(VideoCellOnX, RenderTargetIsAnXWindowInItsPlace)
     bool viewable = true;
     ASSERT_TRUE(xGeometry(target, &place, &viewable));
     EXPECT_FALSE(viewable) << "an idle window shows its idle picture, not the render target";
+    // The player takes the window's size when it starts drawing, which may come before the
+    // cell shows the window: the hidden window has its place already.
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        return xGeometry(target, &place, &viewable) && place == QRect(0, 67, 400, 205);
+    })) << place.x()
+        << "," << place.y() << " " << place.width() << "x" << place.height();
 
     surface->setPlaying(true);
     ASSERT_TRUE(QTest::qWaitFor([&] { return xGeometry(target, &place, &viewable) && viewable; }));
@@ -124,6 +130,10 @@ TEST_F(VideoCellOnX, RenderTargetIsAnXWindowInItsPlace)
 
     surface->setPlaying(false);
     ASSERT_TRUE(QTest::qWaitFor([&] { return xGeometry(target, &place, &viewable) && !viewable; }));
+    surface->setRatio(16.0 / 9);
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        return xGeometry(target, &place, &viewable) && place == QRect(0, 67, 400, 205) && !viewable;
+    })) << "a hidden window follows its place";
 }
 
 TEST_F(VideoCellOnX, IdlePictureReachesTheScreen)
