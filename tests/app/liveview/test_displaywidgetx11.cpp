@@ -7,6 +7,7 @@
 #include "cvideoframe.h"
 #include "cvideownd.h"
 #include "gatewayfixture.h"
+#include "hostwindow.h"
 #include "qsubwidget.h"
 #include "sidebarelsewhere.h"
 #include "xdisplay.h"
@@ -22,6 +23,7 @@
 #include <X11/Xutil.h>
 #include <gtest/gtest.h>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -61,43 +63,6 @@ int chroma(Window w, const QPoint& at)
     return sum / 64;
 }
 
-// A window of the grid host as the live page holds it, shown on the X server.
-struct HostWindow
-{
-    QWidget page;
-    CDisplayWidget* host;
-
-    HostWindow(int count, const QSize& size, int base = 0)
-        : host(new CDisplayWidget(&page, 0, base, count))
-    {
-        auto* layout = new QVBoxLayout(&page);
-        layout->setContentsMargins(0, 0, 0, 0);
-        layout->addWidget(host);
-        page.resize(size);
-        // The live page's own wiring of the library's answers.
-        CGlobalLogic* gateway = CGlobalLogic::instance();
-        QObject::connect(gateway, &CGlobalLogic::showVideoRsp, host, &CDisplayWidget::onOpenVideo);
-        QObject::connect(gateway, &CGlobalLogic::closeVideoRsp, host,
-                         &CDisplayWidget::onCloseVideo);
-        QObject::connect(
-            gateway, &CGlobalLogic::updateRecordStatus, host,
-            [this](long, int, int window, bool on) { host->setRecordButton(window, on); });
-    }
-    bool show()
-    {
-        page.show();
-        return QTest::qWaitForWindowExposed(&page);
-    }
-    CVideoWidget* cell(int index) const
-    {
-        return host->videoWnd()->widgetOf(host->videoWnd()->windowAt(index));
-    }
-    Window target(int index) const
-    {
-        return static_cast<Window>(reinterpret_cast<uintptr_t>(cell(index)->renderHandle()));
-    }
-};
-
 // Every one of the windows shows a picture, then a different one: moving video in each.
 bool allMoving(const std::vector<Window>& windows)
 {
@@ -121,34 +86,51 @@ bool allMoving(const std::vector<Window>& windows)
         kVideoWaitMs);
 }
 
-// The library logged in against one emulated device of `channels` channels, online.
+// The library logged in against one emulated device of 16 channels, online.
 class DisplayHostPlaying : public GatewayFixture
 {
 protected:
+    static constexpr int kChannels = 16;
+
     void SetUp() override
     {
         ASSERT_NE(x(), nullptr) << "no X server";
         GatewayFixture::SetUp();
-        startSim({16});
+        startSim({kChannels});
         if (HasFatalFailure())
             return;
+        addDevices(1);
+        if (!m_devices.empty())
+            m_device = m_devices.front();
+    }
+
+    // Logs in and adds the first `count` emulated devices, waiting until each is online.
+    void addDevices(int count)
+    {
         loginAdmin();
         ASSERT_TRUE(QTest::qWaitFor([&] { return !rowsOf(0, 1).isEmpty(); }, kVideoWaitMs));
         QSignalSpy connected(m_gateway, &CGlobalLogic::deviceConnected);
-        m_device = m_gateway->addDevice(0, false, "127.0.0.1", m_sim->devicePort(0), QString(),
-                                        "admin", "pw", "gate", OVK_VENDOR_NATIVE);
-        ASSERT_GT(m_device, 0);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !connected.isEmpty(); }, kVideoWaitMs));
+        for (int i = 0; i < count; ++i) {
+            const int id = m_gateway->addDevice(0, false, "127.0.0.1", m_sim->devicePort(i),
+                                                QString(), "admin", "pw",
+                                                QStringLiteral("gate%1").arg(i), OVK_VENDOR_NATIVE);
+            ASSERT_GT(id, 0) << i;
+            m_devices.push_back(id);
+        }
+        ASSERT_TRUE(QTest::qWaitFor([&] { return connected.size() >= count; }, kVideoWaitMs));
     }
 
-    // Plays channel i into window i for each window, and waits for the library's answers.
-    void playAll(int count)
+    // Plays channel i % 16 of device i / 16 into window i for each window, and waits for the
+    // library's answers.
+    void playAll(int count, int stream = 0)
     {
         QueuedSpy opened(m_gateway, &CGlobalLogic::showVideoRsp);
         for (int i = 0; i < count; ++i)
-            ASSERT_EQ(m_gateway->startPreview(m_device, i, i, 0), 1) << i;
+            ASSERT_EQ(m_gateway->startPreview(deviceOf(i), i % kChannels, i, stream), 1) << i;
         ASSERT_TRUE(opened.waitFor(count, kVideoWaitMs));
     }
+
+    int deviceOf(int window) const { return m_devices.at(size_t(window / kChannels)); }
 
     void stopAll(int count)
     {
@@ -175,6 +157,35 @@ protected:
     }
 
     int m_device = 0;
+    std::vector<int> m_devices;
+};
+
+// Four emulated devices of 16 channels each: 64 channels for a full grid, played on their sub
+// streams so that 64 players stay light.
+class DisplayHostSixtyFour : public DisplayHostPlaying
+{
+protected:
+    static constexpr int kDevices = 4;
+    static constexpr int kSubStream = 1;
+
+    void SetUp() override
+    {
+        ASSERT_NE(x(), nullptr) << "no X server";
+        GatewayFixture::SetUp();
+        DevSimConfig config;
+        for (int i = 0; i < kDevices; ++i) {
+            DevSimDevice d;
+            d.serial = "SN64-" + std::to_string(i);
+            d.analogChannels = kChannels;
+            d.mac = "00:11:22:33:64:" + std::to_string(10 + i);
+            d.users = {{"admin", "pw", false}};
+            config.devices.push_back(d);
+        }
+        m_sim = std::make_unique<DevSim>(config);
+        std::string error;
+        ASSERT_TRUE(m_sim->start(&error)) << error;
+        addDevices(kDevices);
+    }
 };
 
 TEST_F(DisplayHostPlaying, SixteenCellsPlayThroughSplitChangesAndCloseToTheIdlePicture)
@@ -205,6 +216,44 @@ TEST_F(DisplayHostPlaying, SixteenCellsPlayThroughSplitChangesAndCloseToTheIdleP
     EXPECT_TRUE(QTest::qWaitFor([&] { return testDisplay().picture(surface3) == idle; }))
         << "a closed window shows the idle picture again";
     stopAll(16);
+}
+
+TEST_F(DisplayHostSixtyFour, SixtyFourChannelsOfFourDevicesPlayThroughSplitChanges)
+{
+    // Cells of 128 x 96, the size of a 64-window grid on a small screen.
+    HostWindow w(64, {1024, 768});
+    ASSERT_TRUE(w.show());
+    const int closing = 41;
+    const Window closingSurface = xWindow(w.cell(closing)->surface());
+    const uint64_t idle = testDisplay().picture(closingSurface);
+    ASSERT_NE(idle, 0u);
+    playAll(64, kSubStream);
+    if (HasFatalFailure())
+        return;
+    for (int i = 0; i < 64; ++i)
+        EXPECT_EQ(w.host->boundValue(i), (i % kChannels) << 24 | deviceOf(i)) << i;
+    EXPECT_TRUE(allMoving(targets(w, 64)));
+
+    w.host->setWindowMode(1);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !viewable(w.target(63)); }));
+    EXPECT_TRUE(allMoving({w.target(0)}));
+    w.host->setWindowMode(16);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return viewable(w.target(15)); }));
+    EXPECT_FALSE(viewable(w.target(16)));
+    EXPECT_TRUE(allMoving(targets(w, 16)));
+    w.host->setWindowMode(64);
+    EXPECT_TRUE(allMoving(targets(w, 64))) << "back to 64 windows every one plays on";
+
+    QueuedSpy closed(m_gateway, &CGlobalLogic::closeVideoRsp);
+    ASSERT_EQ(m_gateway->stopPreviewByWnd(closing), 1);
+    ASSERT_TRUE(closed.waitFor(1, kVideoWaitMs));
+    EXPECT_FALSE(w.cell(closing)->surface()->isPlaying());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !viewable(w.target(closing)); }));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return testDisplay().picture(closingSurface) == idle; }))
+        << "a closed window shows the idle picture again";
+    EXPECT_TRUE(allMoving({w.target(closing - 1), w.target(closing + 1)}))
+        << "its neighbours play on";
+    stopAll(64);
 }
 
 TEST_F(DisplayHostPlaying, FullScreenAndBackKeepsVideoDrawing)
@@ -246,7 +295,7 @@ TEST_F(DisplayHostPlaying, ZoomOnTheTopLeftQuarterFillsTheWindowWithIt)
     const QPoint bottomRight(a.width * 7 / 8, a.height * 7 / 8);
     const QPoint topLeft(a.width / 8, a.height / 8);
     // The pattern leans from one colour at its top left to another at its bottom right.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return chroma(target, bottomRight) > 70; }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return chroma(target, bottomRight) > 70; }, kVideoWaitMs));
     ASSERT_LT(chroma(target, topLeft), -70);
 
     CVideoWidget* cell = w.cell(0);
@@ -262,15 +311,17 @@ TEST_F(DisplayHostPlaying, ZoomOnTheTopLeftQuarterFillsTheWindowWithIt)
     QTest::mouseMove(picture, QPoint(a.width / 2, a.height / 2));
     QTest::mouseRelease(picture, Qt::LeftButton, {}, QPoint(a.width / 2, a.height / 2));
     // The window's bottom right shows the picture's middle, a little short of its neutral centre.
-    EXPECT_TRUE(QTest::qWaitFor([&] {
-        const int c = chroma(target, bottomRight);
-        return c < 0 && c > -150;
-    }));
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            const int c = chroma(target, bottomRight);
+            return c < 0 && c > -150;
+        },
+        kVideoWaitMs));
     EXPECT_LT(chroma(target, topLeft), -70);
 
     zoom.setChecked(false);
     w.host->onMenuTriggered(&zoom);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return chroma(target, bottomRight) > 70; }));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return chroma(target, bottomRight) > 70; }, kVideoWaitMs));
     stopAll(1);
 }
 
