@@ -11,8 +11,8 @@
 #include "cstorethread.h"
 #include "cuserdatafolder.h"
 #include "cuserinfomanager.h"
-#include "devsim.h"
 #include "kinzo.h"
+#include "livebench.h"
 #include "ovkclient.h"
 #include "testclip.h"
 #include "waitfor.h"
@@ -23,14 +23,10 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <chrono>
-#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <thread>
-#include <unistd.h>
 #include <vector>
 // Xlib's macros come after the other headers.
 #include <X11/Xlib.h>
@@ -40,31 +36,6 @@ extern "C" {
 }
 
 namespace {
-
-constexpr int kDevices = 16;
-constexpr int kChannels = 4;
-constexpr int kWindows = kDevices * kChannels;
-constexpr int kFps = 25;
-constexpr int kWidth = 352;
-constexpr int kHeight = 288;
-// The emulator stamps frames in microseconds; the player reports the capture time of the frame
-// it shows in thousandths of the stamp's unit, which is then milliseconds.
-constexpr int64_t kStampScale = 1000;
-
-int64_t wallMs()
-{
-    return std::chrono::duration_cast<std::chrono::milliseconds>(
-               std::chrono::system_clock::now().time_since_epoch())
-        .count();
-}
-
-double cpuSeconds()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
-           double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-}
 
 long residentKb()
 {
@@ -79,63 +50,6 @@ long residentKb()
         status.ignore(1 << 12, '\n');
     }
     return 0;
-}
-
-// The emulator runs in a child process, so the process measured is the library's alone.
-struct Emulator
-{
-    pid_t pid = -1;
-    std::vector<int> ports;
-};
-
-Emulator startEmulator()
-{
-    int out[2];
-    if (pipe(out) != 0)
-        return {};
-    Emulator e;
-    e.pid = fork();
-    if (e.pid == 0) {
-        close(out[0]);
-        DevSimConfig config;
-        config.fps = kFps;
-        config.subWidth = kWidth;
-        config.subHeight = kHeight;
-        config.clockMs = [] { return wallMs() * kStampScale; };
-        for (int i = 0; i < kDevices; ++i) {
-            DevSimDevice d;
-            d.serial = "SN" + std::to_string(i);
-            d.analogChannels = kChannels;
-            d.users = {{"admin", "pw", false}};
-            config.devices.push_back(d);
-        }
-        DevSim sim(config);
-        std::string error;
-        if (!sim.start(&error))
-            _exit(1);
-        for (int i = 0; i < kDevices; ++i) {
-            const int port = sim.devicePort(i);
-            if (write(out[1], &port, sizeof port) != sizeof port)
-                _exit(1);
-        }
-        sigset_t set;
-        sigemptyset(&set);
-        sigaddset(&set, SIGTERM);
-        sigprocmask(SIG_BLOCK, &set, nullptr);
-        int signal = 0;
-        sigwait(&set, &signal);
-        sim.stop();
-        _exit(0);
-    }
-    close(out[1]);
-    for (int i = 0; i < kDevices; ++i) {
-        int port = 0;
-        if (read(out[0], &port, sizeof port) != sizeof port)
-            break;
-        e.ports.push_back(port);
-    }
-    close(out[0]);
-    return e;
 }
 
 // libavcodec alone: CPU seconds per frame, decoding the emulator's clip over and over.
@@ -184,7 +98,7 @@ int main(int argc, char** argv)
 {
     const int seconds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 10;
     // Forked before any thread exists.
-    const Emulator emulator = startEmulator();
+    EmulatorChild emulator = startEmulator(liveWindowsConfig());
     if (emulator.pid <= 0 || int(emulator.ports.size()) != kDevices) {
         fprintf(stderr, "the emulator did not start\n");
         return 1;
@@ -194,7 +108,7 @@ int main(int argc, char** argv)
     Display* display = server.running() ? XOpenDisplay(server.display().c_str()) : nullptr;
     if (!display) {
         fprintf(stderr, "Xvfb did not start\n");
-        kill(emulator.pid, SIGTERM);
+        emulator.stop();
         return 1;
     }
     QTemporaryDir home;
@@ -286,8 +200,7 @@ int main(int argc, char** argv)
         OVK_Client_StopPreviewByWnd(i);
     waitFor([&] { return count(OVK_MSG_VIDEO, 1, -1) >= size_t(kWindows); }, 10000);
     OVK_Client_UnInit();
-    kill(emulator.pid, SIGTERM);
-    waitpid(emulator.pid, nullptr, 0);
+    emulator.stop();
 
     const double decodeSeconds = decodeOnlySecondsPerFrame();
     const double decodeCores = decodeSeconds * kFps * kWindows;
