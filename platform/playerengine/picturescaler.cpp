@@ -2,6 +2,7 @@
 
 extern "C" {
 #include <libavutil/frame.h>
+#include <libavutil/imgutils.h>
 #include <libavutil/pixdesc.h>
 #include <libswscale/swscale.h>
 }
@@ -46,44 +47,24 @@ Region clampRegion(const Region* region, const AVFrame* src, const AVPixFmtDescr
     return r;
 }
 
-} // namespace
-
-PictureScaler::PictureScaler() = default;
-
-PictureScaler::~PictureScaler()
+bool planarYuv8(const AVPixFmtDescriptor* desc)
 {
-    sws_freeContext(m_ctx);
-    av_frame_free(&m_hueFrame);
+    return desc->nb_components == 3 && !(desc->flags & AV_PIX_FMT_FLAG_RGB) &&
+           (desc->flags & AV_PIX_FMT_FLAG_PLANAR) && desc->comp[1].depth == 8 &&
+           desc->comp[1].plane == 1 && desc->comp[2].plane == 2;
 }
 
-// Copies the picture and turns its chroma by the hue angle (64 = 0, 0 and 128 = half a turn).
-const AVFrame* PictureScaler::turnHue(const AVFrame* src, int hue)
+// Turns the chroma of a planar picture by the hue angle (64 = 0, 0 and 128 = half a turn).
+void turnHue(AVFrame* picture, const AVPixFmtDescriptor* desc, int hue)
 {
-    const AVPixFmtDescriptor* desc = av_pix_fmt_desc_get(static_cast<AVPixelFormat>(src->format));
-    const bool planar8 = desc && desc->nb_components == 3 && !(desc->flags & AV_PIX_FMT_FLAG_RGB) &&
-                         (desc->flags & AV_PIX_FMT_FLAG_PLANAR) && desc->comp[1].depth == 8 &&
-                         desc->comp[1].plane == 1 && desc->comp[2].plane == 2;
-    if (hue == 64 || !planar8)
-        return src;
-    if (!m_hueFrame)
-        m_hueFrame = av_frame_alloc();
-    if (!m_hueFrame)
-        return src;
-    av_frame_unref(m_hueFrame);
-    m_hueFrame->format = src->format;
-    m_hueFrame->width = src->width;
-    m_hueFrame->height = src->height;
-    if (av_frame_get_buffer(m_hueFrame, 0) < 0 || av_frame_copy(m_hueFrame, src) < 0 ||
-        av_frame_copy_props(m_hueFrame, src) < 0)
-        return src;
     const double angle = (hue - 64) / 64.0 * kPi;
     const int c = static_cast<int>(std::lround(std::cos(angle) * 1024));
     const int s = static_cast<int>(std::lround(std::sin(angle) * 1024));
-    const int cw = AV_CEIL_RSHIFT(src->width, desc->log2_chroma_w);
-    const int ch = AV_CEIL_RSHIFT(src->height, desc->log2_chroma_h);
+    const int cw = AV_CEIL_RSHIFT(picture->width, desc->log2_chroma_w);
+    const int ch = AV_CEIL_RSHIFT(picture->height, desc->log2_chroma_h);
     for (int y = 0; y < ch; ++y) {
-        uint8_t* u = m_hueFrame->data[1] + y * m_hueFrame->linesize[1];
-        uint8_t* v = m_hueFrame->data[2] + y * m_hueFrame->linesize[2];
+        uint8_t* u = picture->data[1] + y * picture->linesize[1];
+        uint8_t* v = picture->data[2] + y * picture->linesize[2];
         for (int x = 0; x < cw; ++x) {
             const int du = u[x] - 128;
             const int dv = v[x] - 128;
@@ -91,30 +72,95 @@ const AVFrame* PictureScaler::turnHue(const AVFrame* src, int hue)
             v[x] = static_cast<uint8_t>(std::clamp(((du * s + dv * c) >> 10) + 128, 0, 255));
         }
     }
-    return m_hueFrame;
+}
+
+} // namespace
+
+PictureScaler::PictureScaler() = default;
+
+PictureScaler::~PictureScaler()
+{
+    sws_freeContext(m_resizeCtx);
+    sws_freeContext(m_ctx);
+    av_frame_free(&m_sized);
+}
+
+bool PictureScaler::resize(const AVFrame* src, const uint8_t* planes[4], int width, int height,
+                           int dstWidth, int dstHeight)
+{
+    const auto format = static_cast<AVPixelFormat>(src->format);
+    if (!m_sized && !(m_sized = av_frame_alloc()))
+        return false;
+    if (m_sized->format != format || m_sized->width != dstWidth || m_sized->height != dstHeight) {
+        av_frame_unref(m_sized);
+        m_sized->format = format;
+        m_sized->width = dstWidth;
+        m_sized->height = dstHeight;
+        if (av_frame_get_buffer(m_sized, 0) < 0) {
+            av_frame_unref(m_sized);
+            return false;
+        }
+    }
+    if (width == dstWidth && height == dstHeight) {
+        av_image_copy(m_sized->data, m_sized->linesize, planes, src->linesize, format, width,
+                      height);
+        return true;
+    }
+    // Shrinking averages the source pixels under each window pixel: a short filter, at a
+    // fraction of a bilinear one's cost, that keeps edges in place (the fast bilinear one moves
+    // them by up to two pixels).
+    const int flags = dstWidth <= width && dstHeight <= height ? SWS_AREA : SWS_BILINEAR;
+    m_resizeCtx = sws_getCachedContext(m_resizeCtx, width, height, format, dstWidth, dstHeight,
+                                       format, flags, nullptr, nullptr, nullptr);
+    return m_resizeCtx && sws_scale(m_resizeCtx, planes, src->linesize, 0, height, m_sized->data,
+                                    m_sized->linesize) == dstHeight;
 }
 
 bool PictureScaler::convert(const AVFrame* src, const Region* region, const Color& color,
                             uint8_t* dst, int dstStride, int dstWidth, int dstHeight,
                             AVPixelFormat dstFormat)
 {
-    const AVPixFmtDescriptor* desc = av_pix_fmt_desc_get(static_cast<AVPixelFormat>(src->format));
+    const auto format = static_cast<AVPixelFormat>(src->format);
+    const AVPixFmtDescriptor* desc = av_pix_fmt_desc_get(format);
     if (!desc || dstWidth <= 0 || dstHeight <= 0)
         return false;
-    const AVFrame* picture = turnHue(src, color.hue);
-    const Region r = clampRegion(region, picture, desc);
-    const int w = r.right - r.left;
-    const int h = r.bottom - r.top;
+    const Region r = clampRegion(region, src, desc);
+    const uint8_t* planes[4] = {};
+    for (int i = 0; i < 4; ++i)
+        planes[i] = src->data[i];
+    for (int i = 0; i < desc->nb_components; ++i) {
+        const AVComponentDescriptor& comp = desc->comp[i];
+        const bool chroma = i == 1 || i == 2;
+        const int x = chroma ? r.left >> desc->log2_chroma_w : r.left;
+        const int y = chroma ? r.top >> desc->log2_chroma_h : r.top;
+        planes[comp.plane] = src->data[comp.plane] + y * src->linesize[comp.plane] + x * comp.step;
+    }
 
-    SwsContext* ctx =
-        sws_getCachedContext(m_ctx, w, h, static_cast<AVPixelFormat>(picture->format), dstWidth,
-                             dstHeight, dstFormat, SWS_BILINEAR, nullptr, nullptr, nullptr);
+    // Scaling in YUV at the window's size first leaves the conversion to the window's pixels at
+    // one size, where libswscale has its fast paths, and turns the hue of the smaller picture.
+    int width = r.right - r.left;
+    int height = r.bottom - r.top;
+    const uint8_t* const* from = planes;
+    const int* fromStrides = src->linesize;
+    const bool turn = color.hue != 64 && planarYuv8(desc);
+    if ((turn || width != dstWidth || height != dstHeight) && sws_isSupportedOutput(format)) {
+        if (!resize(src, planes, width, height, dstWidth, dstHeight))
+            return false;
+        if (turn)
+            turnHue(m_sized, desc, color.hue);
+        from = m_sized->data;
+        fromStrides = m_sized->linesize;
+        width = dstWidth;
+        height = dstHeight;
+    }
+
+    SwsContext* ctx = sws_getCachedContext(m_ctx, width, height, format, dstWidth, dstHeight,
+                                           dstFormat, SWS_BILINEAR, nullptr, nullptr, nullptr);
     if (!ctx)
         return false;
-    const int range =
-        picture->color_range == AVCOL_RANGE_JPEG || picture->format == AV_PIX_FMT_YUVJ420P ||
-        picture->format == AV_PIX_FMT_YUVJ422P || picture->format == AV_PIX_FMT_YUVJ444P;
-    const int space = picture->colorspace == AVCOL_SPC_BT709 ? SWS_CS_ITU709 : SWS_CS_DEFAULT;
+    const int range = src->color_range == AVCOL_RANGE_JPEG || format == AV_PIX_FMT_YUVJ420P ||
+                      format == AV_PIX_FMT_YUVJ422P || format == AV_PIX_FMT_YUVJ444P;
+    const int space = src->colorspace == AVCOL_SPC_BT709 ? SWS_CS_ITU709 : SWS_CS_DEFAULT;
     if (ctx != m_ctx || !sameColor(color, m_appliedColor) || range != m_appliedRange ||
         space != m_appliedSpace) {
         // Brightness moves luma by up to 128 levels each way; contrast and saturation scale.
@@ -126,21 +172,9 @@ bool PictureScaler::convert(const AVFrame* src, const Region* region, const Colo
         m_appliedSpace = space;
     }
     m_ctx = ctx;
-
-    const uint8_t* planes[4] = {};
-    for (int i = 0; i < 4; ++i)
-        planes[i] = picture->data[i];
-    for (int i = 0; i < desc->nb_components; ++i) {
-        const AVComponentDescriptor& comp = desc->comp[i];
-        const bool chroma = i == 1 || i == 2;
-        const int x = chroma ? r.left >> desc->log2_chroma_w : r.left;
-        const int y = chroma ? r.top >> desc->log2_chroma_h : r.top;
-        planes[comp.plane] =
-            picture->data[comp.plane] + y * picture->linesize[comp.plane] + x * comp.step;
-    }
     uint8_t* dstPlanes[4] = {dst, nullptr, nullptr, nullptr};
     const int dstStrides[4] = {dstStride, 0, 0, 0};
-    return sws_scale(ctx, planes, picture->linesize, 0, h, dstPlanes, dstStrides) == dstHeight;
+    return sws_scale(ctx, from, fromStrides, 0, height, dstPlanes, dstStrides) == dstHeight;
 }
 
 bool writeBmp(const AVFrame* picture, const char* path)

@@ -1,6 +1,7 @@
-// Turns a decoded picture into the pixels of a window: the display region cut out, scaled to the
-// target size, colour-corrected (brightness, contrast, saturation through libswscale, hue by
-// turning the chroma planes).
+// Turns a decoded picture into the pixels of a window: the display region cut out and scaled to
+// the target size in the picture's own YUV format, then colour-corrected and converted to the
+// window's pixels at that size (brightness, contrast, saturation through libswscale, hue by
+// turning the chroma planes of the scaled picture).
 #pragma once
 
 #include "playerengine.h"
@@ -27,10 +28,13 @@ public:
                  int dstStride, int dstWidth, int dstHeight, AVPixelFormat dstFormat);
 
 private:
-    const AVFrame* turnHue(const AVFrame* src, int hue);
+    // The region scaled into m_sized, a picture of the target size kept between calls.
+    bool resize(const AVFrame* src, const uint8_t* planes[4], int width, int height, int dstWidth,
+                int dstHeight);
 
+    SwsContext* m_resizeCtx = nullptr;
     SwsContext* m_ctx = nullptr;
-    AVFrame* m_hueFrame = nullptr;
+    AVFrame* m_sized = nullptr;
     Color m_appliedColor;
     int m_appliedRange = -1;
     int m_appliedSpace = -1;
