@@ -584,7 +584,7 @@ void PlayerPort::followWindow(Requests* asked)
     if (!w_surface ? asked->window != 0 : w_surface->window() != asked->window) {
         w_surface.reset();
         if (asked->window)
-            w_surface = std::make_unique<X11Surface>(asked->window);
+            w_surface = std::make_unique<X11Surface>(asked->window, [this] { wake(); });
         asked->redraw = true;
     }
     if (w_surface && w_surface->processEvents())
@@ -690,14 +690,11 @@ void PlayerPort::reportEndOfFile()
         m_callbacks.post([callback, port = m_number] { callback(port); });
 }
 
-// Sleeps until a caller wakes the worker, the window has events or the time is out; events
-// already read from the display are handled first.
+// Sleeps until a caller or the window's drawing thread wakes the worker, or the time is out.
 void PlayerPort::waitForWork(int timeoutMs)
 {
-    if (w_surface && w_surface->hasQueuedEvents())
-        return;
-    pollfd fds[2] = {{m_wakeFd, POLLIN, 0}, {w_surface ? w_surface->fd() : -1, POLLIN, 0}};
-    poll(fds, fds[1].fd >= 0 ? 2 : 1, timeoutMs);
+    pollfd fd{m_wakeFd, POLLIN, 0};
+    poll(&fd, 1, timeoutMs);
     uint64_t drained;
     [[maybe_unused]] ssize_t n = read(m_wakeFd, &drained, sizeof drained);
 }

@@ -1,6 +1,6 @@
-// Drawing into a foreign X11 window from one player thread: its own Display connection, MIT-SHM
-// images when the server offers them, the window's size followed through ConfigureNotify, and
-// the window allowed to vanish at any time (its errors are caught, the surface goes dead).
+// Drawing into a foreign X11 window for one player thread, through the process's shared
+// connection: MIT-SHM images when the server offers them, the window's size followed, and the
+// window allowed to vanish at any time (its errors are caught, the surface goes dead).
 #pragma once
 
 extern "C" {
@@ -8,15 +8,20 @@ extern "C" {
 }
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 namespace playerengine {
 
+class X11Connection;
+struct X11Target;
+
 class X11Surface
 {
 public:
-    // Opens a connection to $DISPLAY and watches the window; check usable() afterwards.
-    explicit X11Surface(unsigned long window);
+    // Watches the window on the connection to $DISPLAY; wake is called (from the drawing
+    // thread) when the window asks for its picture again. Check usable() afterwards.
+    X11Surface(unsigned long window, std::function<void()> wake);
     ~X11Surface();
     X11Surface(const X11Surface&) = delete;
     X11Surface& operator=(const X11Surface&) = delete;
@@ -24,33 +29,28 @@ public:
     // The connection is up and the window is still there.
     bool usable() const;
     unsigned long window() const { return m_window; }
-    // Connection descriptor to wait on, -1 without connection.
-    int fd() const;
-    // Handles pending window events; true when the picture must be drawn again.
+    // Takes the window's new size; true when the picture must be drawn again.
     bool processEvents();
-    // Events already read from the connection but not handled (poll() would not see them).
-    bool hasQueuedEvents() const;
 
     int width() const { return m_width; }
     int height() const { return m_height; }
-    // An image of the window's current size to draw into; null when nothing can be drawn.
+    // An image of the window's current size to draw into, once the server has read the last
+    // picture; null when nothing can be drawn.
     uint8_t* image(int* stride, AVPixelFormat* format);
-    // Puts the image into the window.
+    // Hands the image to the drawing thread, which puts it into the window.
     bool present();
 
 private:
-    struct Impl;
-    void checkErrors();
-    void readEvents();
-    void awaitCompletion();
+    bool makeSharedImage();
     void freeImage();
 
-    std::unique_ptr<Impl> d;
+    std::shared_ptr<X11Connection> m_connection;
+    std::unique_ptr<X11Target> m_target;
     unsigned long m_window;
     int m_width = 0;
     int m_height = 0;
-    bool m_gone = false;
-    bool m_redraw = false; // an event asked for the picture again
+    AVPixelFormat m_format = AV_PIX_FMT_NONE;
+    bool m_plainImages = false; // the server cannot reach our memory
 };
 
 } // namespace playerengine

@@ -160,6 +160,84 @@ TEST_F(PlayerDrawingTest, WindowDestroyedWhilePlayingCausesNoCrash)
     EXPECT_TRUE(waitColour(next, 50, 50, kClipTopLeft));
 }
 
+// The server reads nothing of the player's while it is grabbed: the pictures of the windows
+// wait, put or queued, while the windows go.
+TEST_F(PlayerDrawingTest, WindowsDestroyedWhileTheirPicturesAreQueued)
+{
+    constexpr int kPorts = 8;
+    constexpr int kFirstPort = 40;
+    const auto long_clip = makeClip({STREAM_CODEC_H264, 176, 144, 50, 10});
+    const auto bytes = joinFrames(long_clip);
+    std::vector<Window> windows;
+    std::vector<std::unique_ptr<FrameLog>> logs;
+    for (int i = 0; i < kPorts; ++i) {
+        const int port = kFirstPort + i;
+        windows.push_back(screen->makeWindow(120, 90, i * 130, 400));
+        FrameLog& log = *logs.emplace_back(std::make_unique<FrameLog>());
+        ASSERT_TRUE(engine->setStreamMode(port, STREAM_FILE)); // paced: still drawing later
+        ASSERT_TRUE(engine->openStream(port, kBuffer));
+        engine->setFrameCallback(port, log.callback());
+        ASSERT_TRUE(engine->play(port, windows.back()));
+        ASSERT_TRUE(engine->inputData(port, bytes.data(), bytes.size()));
+    }
+    auto drawn = [&](int i) { return engine->stats(kFirstPort + i).framesDrawn; };
+    for (int i = 0; i < kPorts; ++i)
+        ASSERT_TRUE(waitFor([&] { return drawn(i) >= 2; }));
+
+    const int programErrorsBefore = programErrors;
+    XGrabServer(display);
+    XSync(display, False);
+    std::vector<int64_t> atGrab;
+    for (int i = 0; i < kPorts; ++i)
+        atGrab.push_back(drawn(i));
+    for (int i = 0; i < kPorts; ++i)
+        ASSERT_TRUE(waitFor([&] { return drawn(i) >= atGrab[size_t(i)] + 2; }));
+    for (const Window w : windows) {
+        XDestroyWindow(display, w);
+        screen->forget(w);
+    }
+    XUngrabServer(display);
+    XSync(display, False);
+
+    for (int i = 0; i < kPorts; ++i) {
+        ASSERT_TRUE(engine->fast(kFirstPort + i));
+        ASSERT_TRUE(waitFor([&] { return logs[size_t(i)]->count() == long_clip.size(); }));
+        EXPECT_LT(drawn(i), static_cast<int64_t>(long_clip.size())) << "port " << i;
+    }
+    // The errors of the puts into the vanished windows were the player's own.
+    EXPECT_EQ(programErrors, programErrorsBefore);
+    // The shared connection goes on drawing into the next window.
+    const Window next = makeWindow(200, 200);
+    ASSERT_TRUE(engine->play(kFirstPort, next));
+    ASSERT_TRUE(engine->refresh(kFirstPort));
+    EXPECT_TRUE(waitColour(next, 50, 50, kClipTopLeft));
+}
+
+// More windows than an X server takes clients (256 by default) draw at once.
+TEST_F(PlayerDrawingTest, ThreeHundredWindowsDrawAtOnce)
+{
+    constexpr int kWindows = 300;
+    constexpr int kFirstPort = 100;
+    constexpr int kColumns = 20;
+    const auto small = makeClip({STREAM_CODEC_H264, 176, 144, 4, 4});
+    const auto bytes = joinFrames(small);
+    std::vector<Window> windows;
+    for (int i = 0; i < kWindows; ++i)
+        windows.push_back(screen->makeWindow(64, 48, i % kColumns * 64, i / kColumns * 64));
+    for (int i = 0; i < kWindows; ++i) {
+        ASSERT_TRUE(engine->openStream(kFirstPort + i, kBuffer));
+        ASSERT_TRUE(engine->play(kFirstPort + i, windows[size_t(i)]));
+        ASSERT_TRUE(engine->inputData(kFirstPort + i, bytes.data(), bytes.size()));
+    }
+    for (int i = 0; i < kWindows; ++i)
+        ASSERT_TRUE(waitFor([&] { return engine->stats(kFirstPort + i).framesDrawn > 0; }))
+            << "window " << i;
+    for (const int i : {0, 57, 123, 256, 299})
+        for (const Point& p : quadrants(64, 48))
+            EXPECT_TRUE(waitColour(windows[size_t(i)], p.x, p.y, p.rgb))
+                << "window " << i << " at " << p.x << "," << p.y;
+}
+
 TEST_F(PlayerDrawingTest, ErrorsOfOtherConnectionsReachTheProgramsHandler)
 {
     const Window w = makeWindow(100, 100);
