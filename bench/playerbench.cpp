@@ -1,10 +1,12 @@
 // Player benchmark (run by hand, not a test): N live streams of CIF or 1080p H.264 at 25 fps
 // decoded and drawn into N windows of a private Xvfb, against libavcodec decoding the same
-// frames alone in the same run. Prints CPU per stream (in cores) and the ratio.
+// frames alone in the same run. Prints CPU per stream (in cores) and the ratio, and the picture
+// step alone (decoded picture to window pixels) per picture size and window size.
 //
 //   cmake -S . -B build/bench -G Ninja -DCMAKE_BUILD_TYPE=Release
 //   cmake --build build/bench --target player_bench && build/bench/bin/player_bench
 #include "clipmaker.h"
+#include "picturescaler.h"
 #include "playerengine.h"
 #include "xvfbserver.h"
 
@@ -42,6 +44,8 @@ struct Kind
 
 constexpr Kind kCif{"CIF", 352, 288, 352, 288};
 constexpr Kind kHd{"1080p", 1920, 1080, 640, 360};
+// The live-view grid: 64 windows of 160 x 128 fill the screen.
+constexpr Kind kCifGrid{"CIF in the grid", 352, 288, 160, 128};
 
 const std::vector<ClipFrame>& clipOf(const Kind& kind)
 {
@@ -64,6 +68,29 @@ double threadCpuSeconds()
     timespec t{};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
     return t.tv_sec + t.tv_nsec / 1e9;
+}
+
+// Context switches of all the process's threads so far, voluntary or not.
+long contextSwitches()
+{
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return u.ru_nvcsw + u.ru_nivcsw;
+}
+
+// Threads of the process now.
+int threadCount()
+{
+    FILE* f = fopen("/proc/self/status", "r");
+    if (!f)
+        return 0;
+    char line[256];
+    int threads = 0;
+    while (fgets(line, sizeof line, f))
+        if (sscanf(line, "Threads: %d", &threads) == 1)
+            break;
+    fclose(f);
+    return threads;
 }
 
 // CPU seconds the X server has used so far.
@@ -118,6 +145,8 @@ struct Phase
     double serverCores = 0; // the X server
     double fps = 0;         // pictures decoded per second and stream
     double drawn = 0;       // pictures drawn per second and stream
+    double switches = 0;    // context switches per picture decoded
+    int threads = 0;        // threads of the process while the streams play
 };
 
 // Streams fed one frame each 40 ms like live streams, measured after a second of start.
@@ -153,6 +182,7 @@ Phase measure(const std::vector<ClipFrame>& clip, int streams, const std::vector
     const double server0 = serverCpuSeconds(server);
     const int64_t decoded0 = totals(&PortStats::framesDecoded);
     const int64_t drawn0 = totals(&PortStats::framesDrawn);
+    const long switches0 = contextSwitches();
     const auto t0 = std::chrono::steady_clock::now();
     std::this_thread::sleep_for(kRunTime);
     const double wall =
@@ -162,6 +192,10 @@ Phase measure(const std::vector<ClipFrame>& clip, int streams, const std::vector
     phase.serverCores = (serverCpuSeconds(server) - server0) / wall / streams;
     phase.fps = static_cast<double>(totals(&PortStats::framesDecoded) - decoded0) / wall / streams;
     phase.drawn = static_cast<double>(totals(&PortStats::framesDrawn) - drawn0) / wall / streams;
+    phase.switches =
+        static_cast<double>(contextSwitches() - switches0) /
+        static_cast<double>(std::max<int64_t>(1, totals(&PortStats::framesDecoded) - decoded0));
+    phase.threads = threadCount();
     stop = true;
     feeder.join();
     return phase;
@@ -198,11 +232,14 @@ void runStreams(benchmark::State& state, const Kind& kind)
         state.counters["drawn_fps"] = drawing.drawn;
         state.counters["avcodec_loop"] = loop;
         state.counters["no_window"] = bare.clientCores;
+        state.counters["no_window_fps"] = bare.fps;
         state.counters["drawing"] = drawing.clientCores;
         state.counters["xserver"] = drawing.serverCores;
         state.counters["draw_vs_no_window"] = drawCost / bare.clientCores;
         state.counters["draw_vs_avcodec_loop"] = drawCost / loop;
         state.counters["cores_all_streams"] = drawCost * streams;
+        state.counters["switches_per_picture"] = drawing.switches;
+        state.counters["threads"] = drawing.threads;
     }
     XCloseDisplay(display);
 }
@@ -212,17 +249,71 @@ void CifStreams(benchmark::State& state)
     runStreams(state, kCif);
 }
 
+void CifGridStreams(benchmark::State& state)
+{
+    runStreams(state, kCifGrid);
+}
+
 void HdStreams(benchmark::State& state)
 {
     runStreams(state, kHd);
 }
 
+// One picture of the clip, as the decoder gives it.
+AVFrame* decodedPicture(const std::vector<ClipFrame>& clip)
+{
+    const AVCodec* codec = avcodec_find_decoder(AV_CODEC_ID_H264);
+    AVCodecContext* ctx = avcodec_alloc_context3(codec);
+    avcodec_open2(ctx, codec, nullptr);
+    AVPacket* pkt = av_packet_alloc();
+    AVFrame* frame = av_frame_alloc();
+    for (const ClipFrame& f : clip) {
+        av_new_packet(pkt, static_cast<int>(f.payload.size()));
+        memcpy(pkt->data, f.payload.data(), f.payload.size());
+        avcodec_send_packet(ctx, pkt);
+        av_packet_unref(pkt);
+        if (avcodec_receive_frame(ctx, frame) == 0)
+            break;
+    }
+    av_packet_free(&pkt);
+    avcodec_free_context(&ctx);
+    return frame;
+}
+
+// The picture step alone: arguments picture width and height, window width and height.
+void PictureStep(benchmark::State& state)
+{
+    const int width = static_cast<int>(state.range(0));
+    const Kind kind = width == kHd.width ? kHd : kCif;
+    AVFrame* picture = decodedPicture(clipOf(kind));
+    const int windowW = static_cast<int>(state.range(2));
+    const int windowH = static_cast<int>(state.range(3));
+    std::vector<uint8_t> pixels(static_cast<size_t>(windowW) * windowH * 4);
+    PictureScaler scaler;
+    for (auto _ : state)
+        if (!scaler.convert(picture, nullptr, Color{}, pixels.data(), windowW * 4, windowW, windowH,
+                            AV_PIX_FMT_BGRA))
+            state.SkipWithError("the picture was not converted");
+    av_frame_free(&picture);
+}
+
 } // namespace
 
+BENCHMARK(PictureStep)
+    ->Args({352, 288, 160, 128})
+    ->Args({352, 288, 352, 288})
+    ->Args({352, 288, 704, 576})
+    ->Args({1920, 1080, 640, 360})
+    ->Args({1920, 1080, 1280, 720})
+    ->Unit(benchmark::kMicrosecond);
+
 // Argument: streams. Counters are cores per stream unless named otherwise: avcodec_loop is
-// libavcodec decoding the same frames in a loop, no_window the player decoding without drawing,
-// drawing and xserver the player and the X server while drawing into the windows.
+// libavcodec decoding the same frames in a loop, no_window the player decoding without drawing
+// (no_window_fps its pictures per second and stream), drawing and xserver the player and the X
+// server while drawing into the windows. While drawing: switches_per_picture is the process's
+// context switches per picture decoded, threads its threads.
 BENCHMARK(CifStreams)->Arg(16)->Arg(64)->Iterations(1)->UseRealTime();
+BENCHMARK(CifGridStreams)->Arg(64)->Arg(256)->Iterations(1)->UseRealTime();
 BENCHMARK(HdStreams)->Arg(4)->Arg(8)->Iterations(1)->UseRealTime();
 
 BENCHMARK_MAIN();
