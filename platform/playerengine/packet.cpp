@@ -9,10 +9,38 @@ extern "C" {
 
 namespace playerengine {
 
-Packet::Packet(const StreamFrameHeader& frameHeader, const uint8_t* payload) : header(frameHeader)
+PayloadPools::~PayloadPools()
+{
+    for (AVBufferPool*& pool : m_pools)
+        av_buffer_pool_uninit(&pool);
+}
+
+AVBufferRef* PayloadPools::get(size_t size)
+{
+    const size_t whole = size + AV_INPUT_BUFFER_PADDING_SIZE;
+    size_t index = 12; // 4 KiB and up
+    while ((size_t{1} << index) < whole)
+        ++index;
+    if (index >= m_pools.size())
+        return nullptr;
+    if (!m_pools[index])
+        m_pools[index] = av_buffer_pool_init(size_t{1} << index, nullptr);
+    AVBufferRef* buffer = m_pools[index] ? av_buffer_pool_get(m_pools[index]) : nullptr;
+    if (buffer)
+        memset(buffer->data + size, 0, AV_INPUT_BUFFER_PADDING_SIZE);
+    return buffer;
+}
+
+Packet::Packet(const StreamFrameHeader& frameHeader, const uint8_t* payload, PayloadPools* pools)
+    : header(frameHeader)
 {
     av = av_packet_alloc();
-    if (!av || av_new_packet(av, static_cast<int>(header.payloadSize)) < 0) {
+    AVBufferRef* buffer = av && pools ? pools->get(header.payloadSize) : nullptr;
+    if (buffer) {
+        av->buf = buffer;
+        av->data = buffer->data;
+        av->size = static_cast<int>(header.payloadSize);
+    } else if (!av || av_new_packet(av, static_cast<int>(header.payloadSize)) < 0) {
         av_packet_free(&av);
         throw std::bad_alloc();
     }

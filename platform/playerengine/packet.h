@@ -3,17 +3,38 @@
 
 #include "streamframe.h"
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 
+struct AVBufferPool;
+struct AVBufferRef;
 struct AVPacket;
 
 namespace playerengine {
 
+// Payload buffers a stream's frames reuse, one libavcodec pool per power-of-two size, so that
+// frames do not each allocate; a pool goes once its last buffer is back.
+class PayloadPools
+{
+public:
+    PayloadPools() = default;
+    ~PayloadPools();
+    PayloadPools(const PayloadPools&) = delete;
+    PayloadPools& operator=(const PayloadPools&) = delete;
+
+    // A buffer for size bytes and libavcodec's zeroed padding after them; null when none.
+    AVBufferRef* get(size_t size);
+
+private:
+    std::array<AVBufferPool*, 40> m_pools{};
+};
+
 struct Packet
 {
-    Packet(const StreamFrameHeader& header, const uint8_t* payload);
+    // pools null: the payload gets a buffer of its own.
+    Packet(const StreamFrameHeader& header, const uint8_t* payload, PayloadPools* pools = nullptr);
     ~Packet();
     Packet(const Packet&) = delete;
     Packet& operator=(const Packet&) = delete;

@@ -41,7 +41,7 @@ size_t StreamInput::parse(const uint8_t* data, size_t size, DataRecorder* record
         const size_t whole = STREAM_FRAME_HEADER_SIZE + h.payloadSize;
         if (size - pos < whole)
             break;
-        auto packet = std::make_unique<Packet>(h, data + pos + STREAM_FRAME_HEADER_SIZE);
+        auto packet = std::make_unique<Packet>(h, data + pos + STREAM_FRAME_HEADER_SIZE, &m_pools);
         if (packet->isVideo()) {
             packet->afterGap = m_gap;
             m_gap = false;

@@ -33,6 +33,7 @@ private:
     size_t parse(const uint8_t* data, size_t size, DataRecorder* recorder);
 
     const size_t m_capacity;
+    PayloadPools m_pools;
     std::vector<uint8_t> m_pending; // start of a frame not complete yet
     std::deque<PacketPtr> m_queue;
     size_t m_queuedBytes = 0;
