@@ -4,6 +4,7 @@
 
 #include "apphome.h"
 #include "cappsettings.h"
+#include "cappversioninfo.h"
 #include "cglobaldata.h"
 #include "cgloballogic.h"
 #include "csqllogmanager.h"
@@ -73,7 +74,9 @@ protected:
 
     void TearDown() override
     {
-        // The store's writer asks the gateway for the user: it stops first.
+        // The update checker (started by the first main tab bar) and the store's writer ask the
+        // gateway: they stop first.
+        CAppVersionInfo::stopChecker();
         CSqlLogManager::resetForTest();
         CGlobalLogic::destroyInstance();
         m_gateway = nullptr;

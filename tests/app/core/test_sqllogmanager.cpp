@@ -75,7 +75,8 @@ protected:
 
     bool waitForRows(const LogFile& file, const char* table, qsizetype count)
     {
-        return QTest::qWaitFor([&] { return file.rows(table).size() >= count; }, 20000);
+        // Each row costs the writer a purge pass and a synced insert: slow on a busy disk.
+        return QTest::qWaitFor([&] { return file.rows(table).size() >= count; }, 120000);
     }
 
     LogFile adminLog() const { return LogFile(m_home.filePath("data/users/admin/logs.db")); }

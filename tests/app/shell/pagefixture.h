@@ -3,7 +3,6 @@
 #pragma once
 
 #include "capptiming.h"
-#include "cappversioninfo.h"
 #include "cfuncwidgetmanager.h"
 #include "gatewayfixture.h"
 #include "ilivepage.h"
@@ -56,7 +55,6 @@ protected:
 
     void TearDown() override
     {
-        CAppVersionInfo::stopChecker();
         CFuncWidgetManager::destroyInstance();
         m_factory = nullptr;
         GatewayFixture::TearDown();
