@@ -40,15 +40,16 @@ inline double cpuSeconds()
            double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
 }
 
-// The emulator's devices for the 64 windows, capture times stamped from the wall clock.
-inline DevSimConfig liveWindowsConfig()
+// The emulator's devices of 4 channels each (16 for the 64 windows), capture times stamped from
+// the wall clock.
+inline DevSimConfig liveWindowsConfig(int devices = kDevices)
 {
     DevSimConfig config;
     config.fps = kFps;
     config.subWidth = kWidth;
     config.subHeight = kHeight;
     config.clockMs = [] { return wallMs() * kStampScale; };
-    for (int i = 0; i < kDevices; ++i) {
+    for (int i = 0; i < devices; ++i) {
         DevSimDevice d;
         d.serial = "SN" + std::to_string(i);
         d.mac = "00:11:22:33:44:" + std::to_string(10 + i);

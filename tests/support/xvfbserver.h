@@ -8,7 +8,8 @@
 class XvfbServer
 {
 public:
-    XvfbServer();
+    // screen: width x height x depth of screen 0.
+    explicit XvfbServer(const std::string& screen = "1280x1024x24");
     ~XvfbServer();
     XvfbServer(const XvfbServer&) = delete;
     XvfbServer& operator=(const XvfbServer&) = delete;
