@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <sys/ipc.h>
 #include <sys/shm.h>
+#include <utility>
+#include <vector>
 
 namespace playerengine {
 
@@ -66,7 +68,8 @@ X11Surface::~X11Surface()
         return;
     X11Target& t = *m_target;
     Display* display = m_connection->display();
-    freeImage();
+    freeImage(0);
+    freeImage(1);
     if (t.gc)
         XFreeGC(display, t.gc);
     if (!t.gone && !m_connection->windowShared(&t))
@@ -89,104 +92,124 @@ bool X11Surface::processEvents()
     return m_target->redraw.exchange(false) && usable();
 }
 
-void X11Surface::freeImage()
+void X11Surface::freeImage(int index)
 {
-    X11Target& t = *m_target;
-    if (!t.image)
+    X11Image& i = m_target->images[index];
+    if (!i.image)
         return;
     Display* display = m_connection->display();
-    m_connection->awaitIdle(&t);
-    if (t.shmAttached) {
-        XShmDetach(display, &t.shm);
+    m_connection->awaitIdle(m_target.get(), index);
+    if (i.shmAttached) {
+        XShmDetach(display, &i.shm);
         XSync(display, False);
         m_connection->wakeThread();
-        t.shmAttached = false;
+        i.shmAttached = false;
     }
-    m_connection->removeSegment(&t);
-    if (t.shm.shmaddr) {
-        t.image->data = nullptr;
-        shmdt(t.shm.shmaddr);
-        t.shm.shmaddr = nullptr;
+    m_connection->removeSegment(&i);
+    if (i.shm.shmaddr) {
+        i.image->data = nullptr;
+        shmdt(i.shm.shmaddr);
     }
-    XDestroyImage(t.image);
-    t.image = nullptr;
+    i.shm = {};
+    XDestroyImage(i.image);
+    i.image = nullptr;
 }
 
-// A shared image the server reads straight from our memory; false when none can be made.
-bool X11Surface::makeSharedImage()
+// A shared image the server reads straight from our memory, and the other image too when there
+// is none yet: both are attached with one round trip. False when none can be made.
+bool X11Surface::makeSharedImages(int index)
 {
     X11Target& t = *m_target;
     Display* display = m_connection->display();
-    t.image =
-        XShmCreateImage(display, t.visual, t.depth, ZPixmap, nullptr, &t.shm, m_width, m_height);
-    if (!t.image)
-        return false;
-    t.shm.shmid =
-        shmget(IPC_PRIVATE, static_cast<size_t>(t.image->bytes_per_line) * t.image->height,
-               IPC_CREAT | 0600);
-    void* addr = t.shm.shmid >= 0 ? shmat(t.shm.shmid, nullptr, 0) : (void*)-1;
-    if (addr != (void*)-1) {
-        t.shm.shmaddr = t.image->data = static_cast<char*>(addr);
-        t.shm.readOnly = False;
+    std::vector<int> made;
+    for (const int k : {index, 1 - index}) {
+        X11Image& i = t.images[k];
+        if (i.image)
+            continue;
+        i.image = XShmCreateImage(display, t.visual, t.depth, ZPixmap, nullptr, &i.shm, m_width,
+                                  m_height);
+        if (!i.image)
+            break;
+        made.push_back(k);
+        i.shm.shmid =
+            shmget(IPC_PRIVATE, static_cast<size_t>(i.image->bytes_per_line) * i.image->height,
+                   IPC_CREAT | 0600);
+        void* addr = i.shm.shmid >= 0 ? shmat(i.shm.shmid, nullptr, 0) : (void*)-1;
+        if (addr == (void*)-1)
+            break;
+        i.shm.shmaddr = i.image->data = static_cast<char*>(addr);
+        i.shm.readOnly = False;
         // The segment is known before the drawing thread can read the server's answer.
         XLockDisplay(display);
-        XShmAttach(display, &t.shm);
-        m_connection->addSegment(&t);
+        XShmAttach(display, &i.shm);
+        m_connection->addSegment(&t, &i);
         XUnlockDisplay(display);
-        XSync(display, False);
-        m_connection->wakeThread();
-        t.shmAttached = !t.shmRefused;
     }
-    if (t.shm.shmid >= 0)
-        shmctl(t.shm.shmid, IPC_RMID, nullptr); // freed once both sides let go
-    if (t.shmAttached)
+    if (made.empty())
+        return false;
+    XSync(display, False);
+    m_connection->wakeThread();
+    bool refused = t.shmRefused;
+    for (const int k : made) {
+        X11Image& i = t.images[k];
+        i.shmAttached = i.shm.shmaddr && !t.shmRefused;
+        if (i.shm.shmid >= 0)
+            shmctl(i.shm.shmid, IPC_RMID, nullptr); // freed once both sides let go
+        refused = refused || !i.shmAttached;
+    }
+    if (!refused)
         return true;
     // The server cannot reach our memory (another machine): plain images from now.
     m_plainImages = true;
-    freeImage();
+    for (const int k : made)
+        freeImage(k);
     return false;
 }
 
 uint8_t* X11Surface::image(int* stride, AVPixelFormat* format)
 {
+    m_written = -1;
     if (!usable())
         return nullptr;
     X11Target& t = *m_target;
-    m_connection->awaitIdle(&t);
+    const int index = m_connection->awaitNext(&t, m_last);
     m_width = t.width;
     m_height = t.height;
     if (!usable() || m_width <= 0 || m_height <= 0)
         return nullptr;
-    if (t.image && (t.image->width != m_width || t.image->height != m_height))
-        freeImage();
-    if (!t.image && !m_plainImages && m_connection->shmAvailable())
-        makeSharedImage();
-    if (!t.image) {
+    X11Image& i = t.images[index];
+    if (i.image && (i.image->width != m_width || i.image->height != m_height))
+        freeImage(index);
+    if (!i.image && !m_plainImages && m_connection->shmAvailable())
+        makeSharedImages(index);
+    if (!i.image) {
         const int bytesPerPixel = t.depth > 16 ? 4 : 2;
         char* data = static_cast<char*>(
             calloc(static_cast<size_t>(m_width) * m_height, static_cast<size_t>(bytesPerPixel)));
         if (!data)
             return nullptr;
-        t.image = XCreateImage(m_connection->display(), t.visual, t.depth, ZPixmap, 0, data,
+        i.image = XCreateImage(m_connection->display(), t.visual, t.depth, ZPixmap, 0, data,
                                m_width, m_height, bytesPerPixel * 8, 0);
-        if (!t.image) {
+        if (!i.image) {
             free(data);
             return nullptr;
         }
     }
-    m_format = formatOf(t.image, t.visual);
+    m_format = formatOf(i.image, t.visual);
     if (m_format == AV_PIX_FMT_NONE)
         return nullptr;
-    *stride = t.image->bytes_per_line;
+    m_written = index;
+    *stride = i.image->bytes_per_line;
     *format = m_format;
-    return reinterpret_cast<uint8_t*>(t.image->data);
+    return reinterpret_cast<uint8_t*>(i.image->data);
 }
 
 bool X11Surface::present()
 {
-    if (!usable() || !m_target->image)
+    if (!usable() || m_written < 0 || !m_target->images[m_written].image)
         return false;
-    m_connection->queue(m_target.get());
+    m_connection->queue(m_target.get(), m_written);
+    m_last = std::exchange(m_written, -1);
     return true;
 }
 

@@ -34,15 +34,15 @@ public:
 
     int width() const { return m_width; }
     int height() const { return m_height; }
-    // An image of the window's current size to draw into, once the server has read the last
-    // picture; null when nothing can be drawn.
+    // An image of the window's current size to draw into: of two, the one not put last, once
+    // the server has read it; null when nothing can be drawn.
     uint8_t* image(int* stride, AVPixelFormat* format);
     // Hands the image to the drawing thread, which puts it into the window.
     bool present();
 
 private:
-    bool makeSharedImage();
-    void freeImage();
+    bool makeSharedImages(int index);
+    void freeImage(int index);
 
     std::shared_ptr<X11Connection> m_connection;
     std::unique_ptr<X11Target> m_target;
@@ -50,6 +50,8 @@ private:
     int m_width = 0;
     int m_height = 0;
     AVPixelFormat m_format = AV_PIX_FMT_NONE;
+    int m_written = -1;         // the image handed out by image(), until presented
+    int m_last = -1;            // the image presented last
     bool m_plainImages = false; // the server cannot reach our memory
 };
 

@@ -133,6 +133,55 @@ TEST_F(PlayerDrawingTest, ExposedWindowIsDrawnAgain)
     EXPECT_TRUE(waitColour(w, 240, 180, kClipBottomRight));
 }
 
+// The window is painted over and told to draw again, with pictures coming and with none.
+TEST_F(PlayerDrawingTest, ExposeIsRedrawnWhilePlayingAndWhenIdle)
+{
+    struct Case
+    {
+        const char* name;
+        bool playing;
+    };
+    int port = 60;
+    std::vector<std::unique_ptr<FrameLog>> logs; // one per port, alive while ports may report
+    for (const Case c : {Case{"playing", true}, Case{"idle", false}}) {
+        SCOPED_TRACE(c.name);
+        const Window w = makeWindow(320, 240);
+        const auto frames = makeClip({STREAM_CODEC_H264, 352, 288, c.playing ? 100 : 6, 10});
+        const auto bytes = joinFrames(frames);
+        FrameLog& log = *logs.emplace_back(std::make_unique<FrameLog>());
+        if (c.playing) {
+            ASSERT_TRUE(engine->setStreamMode(port, STREAM_FILE)); // paced: still playing
+        }
+        ASSERT_TRUE(engine->openStream(port, kBuffer));
+        engine->setFrameCallback(port, log.callback());
+        ASSERT_TRUE(engine->play(port, w));
+        ASSERT_TRUE(engine->inputData(port, bytes.data(), bytes.size()));
+        if (!c.playing) {
+            ASSERT_TRUE(waitFor([&] { return log.count() == frames.size(); }));
+        }
+        ASSERT_TRUE(waitColour(w, 240, 180, kClipBottomRight));
+        const int64_t drawn = engine->stats(port).framesDrawn;
+
+        GC gc = XCreateGC(display, w, 0, nullptr);
+        XSetForeground(display, gc, BlackPixel(display, 0));
+        XFillRectangle(display, w, gc, 0, 0, 320, 240);
+        XFreeGC(display, gc);
+        XEvent expose{};
+        expose.xexpose.type = Expose;
+        expose.xexpose.window = w;
+        expose.xexpose.width = 320;
+        expose.xexpose.height = 240;
+        XSendEvent(display, w, False, ExposureMask, &expose);
+        XSync(display, False);
+
+        // With nothing playing, only the redraw of the last picture draws.
+        EXPECT_TRUE(waitFor([&] { return engine->stats(port).framesDrawn > drawn; }));
+        for (const Point& p : quadrants(320, 240))
+            EXPECT_TRUE(waitColour(w, p.x, p.y, p.rgb)) << p.x << "," << p.y;
+        ++port;
+    }
+}
+
 TEST_F(PlayerDrawingTest, WindowDestroyedWhilePlayingCausesNoCrash)
 {
     const auto long_clip = makeClip({STREAM_CODEC_H264, 352, 288, 40, 10});
