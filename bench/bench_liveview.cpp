@@ -49,6 +49,7 @@ constexpr int kWindowW = 160;
 constexpr int kWindowH = 128;
 constexpr int kStream = 1; // the sub stream
 constexpr int kWaitMs = 60000;
+constexpr double kDecodeOnlySeconds = 3;
 
 long residentKb()
 {
@@ -113,7 +114,8 @@ double decodeOnlySecondsPerFrame()
     AVFrame* frame = av_frame_alloc();
     long frames = 0;
     const double start = cpuSeconds();
-    for (int pass = 0; pass < 20; ++pass)
+    // Long enough for the clock's tick and the machine's moods to even out.
+    while (cpuSeconds() - start < kDecodeOnlySeconds)
         for (const TestClip::Frame& f : clip->frames()) {
             packet->data = const_cast<uint8_t*>(f.data.data());
             packet->size = int(f.data.size());
