@@ -1,6 +1,7 @@
 // Live-stream cost: the devsim program serves 64 live streams at 25 fps to one client through the
 // native layer. Prints the CPU of devsim and of the client per stream, against a one-stream
 // baseline measured in the same run. Run by hand: bench_livestreams [seconds per phase].
+#include "processcpu.h"
 #include "streamframe.h"
 #include "vantrel.h"
 
@@ -10,8 +11,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -34,24 +33,6 @@ void onData(int32_t, int32_t, const uint8_t* data, int32_t length, void*)
         ++gFrames;
     else
         ++gBadFrames;
-}
-
-double processCpuSeconds(pid_t pid)
-{
-    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-    std::string line;
-    std::getline(stat, line);
-    // Fields after the command name (which may hold spaces) start after the last ')'.
-    std::istringstream rest(line.substr(line.rfind(')') + 2));
-    std::string field;
-    unsigned long long utime = 0, stime = 0;
-    for (int i = 3; i <= 15 && rest >> field; ++i) {
-        if (i == 14)
-            utime = std::stoull(field);
-        if (i == 15)
-            stime = std::stoull(field);
-    }
-    return double(utime + stime) / double(sysconf(_SC_CLK_TCK));
 }
 
 double selfCpuSeconds()

@@ -18,6 +18,7 @@
 #include "kinzo.h"
 #include "livebench.h"
 #include "ovkclient.h"
+#include "processcpu.h"
 #include "testclip.h"
 #include "waitfor.h"
 #include "xvfbserver.h"
@@ -31,7 +32,6 @@
 #include <cstring>
 #include <dirent.h>
 #include <fstream>
-#include <sstream>
 #include <thread>
 #include <vector>
 // Xlib's macros come after the other headers.
@@ -75,22 +75,6 @@ int threads()
         closedir(dir);
     }
     return n;
-}
-
-// User and system time of another process (the X server) so far.
-double processCpuSeconds(pid_t pid)
-{
-    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-    std::string line;
-    std::getline(stat, line);
-    // Fields after the command's closing parenthesis; utime and stime are the 12th and 13th.
-    std::istringstream fields(line.substr(line.rfind(')') + 2));
-    std::string field;
-    double ticks = 0;
-    for (int i = 1; i <= 13 && fields >> field; ++i)
-        if (i >= 12)
-            ticks += std::stod(field);
-    return ticks / double(sysconf(_SC_CLK_TCK));
 }
 
 long contextSwitches()
