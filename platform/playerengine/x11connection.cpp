@@ -298,11 +298,10 @@ void X11Connection::putQueued()
         if (i.shmAttached) {
             // Asynchronous: the server tells when it has read the image, which the owner
             // awaits before writing the next picture but one into it.
-            XShmPutImage(m_display, t->window, t->gc, i.image, 0, 0, 0, 0, i.image->width,
-                         i.image->height, True);
+            XShmPutImage(m_display, t->window, t->gc, i.image, 0, 0, 0, 0, i.width, i.image->height,
+                         True);
         } else {
-            XPutImage(m_display, t->window, t->gc, i.image, 0, 0, 0, 0, i.image->width,
-                      i.image->height);
+            XPutImage(m_display, t->window, t->gc, i.image, 0, 0, 0, 0, i.width, i.image->height);
         }
     }
     XFlush(m_display);

@@ -19,7 +19,8 @@ namespace playerengine {
 struct X11Image
 {
     // Set up by the owner while the image is neither queued nor being read.
-    XImage* image = nullptr;
+    XImage* image = nullptr; // rows may be wider than the window
+    int width = 0;           // the window's width it was made for: what is put
     XShmSegmentInfo shm{};
     bool shmAttached = false;
 

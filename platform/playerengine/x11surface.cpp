@@ -30,6 +30,13 @@ AVPixelFormat formatOf(const XImage* image, const Visual* visual)
     return AV_PIX_FMT_NONE;
 }
 
+// Image rows hold whole groups of eight pixels: libswscale's fast YUV to RGB conversion writes
+// eight at a time and leaves the last few columns of a narrower row unwritten.
+int paddedWidth(int width)
+{
+    return (width + 7) & ~7;
+}
+
 } // namespace
 
 X11Surface::X11Surface(unsigned long window, std::function<void()> wake)
@@ -46,6 +53,8 @@ X11Surface::X11Surface(unsigned long window, std::function<void()> wake)
     // The window's errors are the target's from its first request.
     m_connection->add(&t);
     Display* display = m_connection->display();
+    // Events first, then the size: a resize between the two would otherwise never be told.
+    XSelectInput(display, window, StructureNotifyMask | ExposureMask);
     XWindowAttributes attributes{};
     if (!XGetWindowAttributes(display, window, &attributes)) {
         t.gone = true;
@@ -56,7 +65,6 @@ X11Surface::X11Surface(unsigned long window, std::function<void()> wake)
     t.depth = attributes.depth;
     m_width = t.width = attributes.width;
     m_height = t.height = attributes.height;
-    XSelectInput(display, window, StructureNotifyMask | ExposureMask);
     t.gc = XCreateGC(display, window, 0, nullptr);
     XSync(display, False);
     m_connection->wakeThread();
@@ -126,10 +134,11 @@ bool X11Surface::makeSharedImages(int index)
         X11Image& i = t.images[k];
         if (i.image)
             continue;
-        i.image = XShmCreateImage(display, t.visual, t.depth, ZPixmap, nullptr, &i.shm, m_width,
-                                  m_height);
+        i.image = XShmCreateImage(display, t.visual, t.depth, ZPixmap, nullptr, &i.shm,
+                                  paddedWidth(m_width), m_height);
         if (!i.image)
             break;
+        i.width = m_width;
         made.push_back(k);
         i.shm.shmid =
             shmget(IPC_PRIVATE, static_cast<size_t>(i.image->bytes_per_line) * i.image->height,
@@ -178,22 +187,23 @@ uint8_t* X11Surface::image(int* stride, AVPixelFormat* format)
     if (!usable() || m_width <= 0 || m_height <= 0)
         return nullptr;
     X11Image& i = t.images[index];
-    if (i.image && (i.image->width != m_width || i.image->height != m_height))
+    if (i.image && (i.width != m_width || i.image->height != m_height))
         freeImage(index);
     if (!i.image && !m_plainImages && m_connection->shmAvailable())
         makeSharedImages(index);
     if (!i.image) {
         const int bytesPerPixel = t.depth > 16 ? 4 : 2;
-        char* data = static_cast<char*>(
-            calloc(static_cast<size_t>(m_width) * m_height, static_cast<size_t>(bytesPerPixel)));
+        char* data = static_cast<char*>(calloc(static_cast<size_t>(paddedWidth(m_width)) * m_height,
+                                               static_cast<size_t>(bytesPerPixel)));
         if (!data)
             return nullptr;
         i.image = XCreateImage(m_connection->display(), t.visual, t.depth, ZPixmap, 0, data,
-                               m_width, m_height, bytesPerPixel * 8, 0);
+                               paddedWidth(m_width), m_height, bytesPerPixel * 8, 0);
         if (!i.image) {
             free(data);
             return nullptr;
         }
+        i.width = m_width;
     }
     m_format = formatOf(i.image, t.visual);
     if (m_format == AV_PIX_FMT_NONE)

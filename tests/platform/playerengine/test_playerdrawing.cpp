@@ -121,6 +121,28 @@ TEST_F(PlayerDrawingTest, ResizedWindowIsFilledAtNewSize)
         EXPECT_TRUE(waitColour(w, p.x, p.y, p.rgb)) << p.x << "," << p.y;
 }
 
+// Widths that are not a multiple of eight with even heights take libswscale's fast conversion,
+// which writes eight pixels at a time.
+TEST_F(PlayerDrawingTest, LastColumnIsDrawnAtEveryWidth)
+{
+    const struct
+    {
+        int width, height;
+    } sizes[] = {{215, 118}, {161, 120}, {97, 64}, {216, 118}, {215, 119}};
+    int port = 10;
+    for (const auto& size : sizes) {
+        SCOPED_TRACE(testing::Message() << size.width << "x" << size.height);
+        const Window w = makeWindow(size.width, size.height);
+        shown.clear();
+        playClip(port++, w, clip());
+        const int right = size.width - 1;
+        EXPECT_TRUE(waitColour(w, right, size.height / 4, kClipTopRight))
+            << std::hex << pixel(w, right, size.height / 4);
+        EXPECT_TRUE(waitColour(w, right, size.height * 3 / 4, kClipBottomRight))
+            << std::hex << pixel(w, right, size.height * 3 / 4);
+    }
+}
+
 TEST_F(PlayerDrawingTest, ExposedWindowIsDrawnAgain)
 {
     const Window w = makeWindow(320, 240);
