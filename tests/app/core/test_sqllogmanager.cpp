@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QTemporaryDir>
 #include <thread>
 #include <vector>
 
@@ -57,9 +58,27 @@ const QDateTime kDay1(QDate(2026, 1, 1), QTime(10, 0));
 
 } // namespace
 
+// A folder in memory where the machine offers one (/dev/shm), else in the temporary folder.
+QString memoryFolderTemplate()
+{
+    const QFileInfo shm(QStringLiteral("/dev/shm"));
+    const QString base = shm.isDir() && shm.isWritable() ? shm.filePath() : QDir::tempPath();
+    return base + QStringLiteral("/ulp-logstore-XXXXXX");
+}
+
 class LogStore : public GatewayFixture
 {
 protected:
+    // The writer syncs every row it inserts; on a disk that other jobs write to, each sync also
+    // waits for their data. The users' folders live in memory, so the rows come at the writer's
+    // own pace.
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_users.isValid());
+        ASSERT_TRUE(QFile::link(m_users.path(), m_home.filePath("data")));
+        GatewayFixture::SetUp();
+    }
+
     void configure(QSettings& settings) override
     {
         settings.setValue("AlarmGlobal/MotionDetect", true);
@@ -75,11 +94,12 @@ protected:
 
     bool waitForRows(const LogFile& file, const char* table, qsizetype count)
     {
-        // Each row costs the writer a purge pass and a synced insert: slow on a busy disk.
-        return QTest::qWaitFor([&] { return file.rows(table).size() >= count; }, 120000);
+        return QTest::qWaitFor([&] { return file.rows(table).size() >= count; }, 20000);
     }
 
     LogFile adminLog() const { return LogFile(m_home.filePath("data/users/admin/logs.db")); }
+
+    QTemporaryDir m_users{memoryFolderTemplate()};
 };
 
 TEST_F(LogStore, PreviewAndAlarmsOfALocalLoginReachTheUsersFile)
