@@ -76,7 +76,9 @@ protected:
     {
         QTest::mouseClick(button("Search Again"), Qt::LeftButton);
         ASSERT_TRUE(QTest::qWaitFor([&] { return !button("Search Again")->isEnabled(); }));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return button("Search Again")->isEnabled(); }));
+        // The button and the table are enabled by two queued calls from the search's thread.
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return button("Search Again")->isEnabled() && searched()->isEnabled(); }));
     }
 
     // The row of a native device by its serial; "DH" is the one Dahua device.
