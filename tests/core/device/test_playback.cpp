@@ -11,6 +11,7 @@
 #include "isocketinterface.h"
 #include "libraryfixture.h"
 #include "localtime.h"
+#include "messagecodes.h"
 #include "recordstore.h"
 #include "testdisplay.h"
 #include "vtwire.h"
@@ -142,6 +143,10 @@ protected:
         ASSERT_NO_FATAL_FAILURE(loginAdmin());
         ASSERT_TRUE(waitFor([&] { return !rows(OVK_MSG_DEVICE, 3).empty(); }));
         ASSERT_EQ(rows(OVK_MSG_DEVICE, 3).front().a5, 1);
+        // The user's settings, the download folder among them, load on the library's thread
+        // after the devices' logins have started: the folder is set once they have loaded.
+        ASSERT_TRUE(
+            waitFor([&] { return !rows(OVK_MSG_VIDEO, Row::Video::kUserDataLoaded).empty(); }));
         m_downloads = m_home.filePath("downloads");
         ASSERT_EQ(OVK_Client_SetDownloadPath(m_downloads.toLocal8Bit().constData()), OVK_SUCCESS);
         OVK_Client_CreatePlayWindow(kWindow, 0, 1);
