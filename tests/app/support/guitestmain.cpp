@@ -7,6 +7,9 @@
 int main(int argc, char** argv)
 {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    // Without a session bus, libdbus forks dbus-launch from Qt's bus thread, and the child of a
+    // sanitized process forked beside running threads can hang: no bus unless a test starts one.
+    setenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/ulp-tests-bus", 0);
     QApplication::setAttribute(Qt::AA_DontCreateNativeWidgetSiblings);
     QApplication app(argc, argv);
     testing::InitGoogleTest(&argc, argv);
