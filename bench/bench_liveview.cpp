@@ -2,7 +2,8 @@
 // private Xvfb show the kCif sub streams of emulated 4-channel devices (25 fps) through the
 // library's exports, one window count after the other in one run. For each count it prints the
 // CPU of the client and the X server together per stream, next to what libavcodec alone costs to
-// decode the same frames (measured in the same run), the memory over the idle client, threads,
+// decode the same frames with one decoder and with as many decoders as windows in turn (measured
+// in the same run), the memory over the idle client next to that of the bare decoders, threads,
 // context switches per picture and the live latency (capture time stamped by the emulator to the
 // picture handed to the window: median and 99th percentile).
 //
@@ -84,35 +85,43 @@ long contextSwitches()
     return usage.ru_nvcsw + usage.ru_nivcsw;
 }
 
-// libavcodec alone: CPU seconds per frame, decoding the emulator's clip over and over.
-double decodeOnlySecondsPerFrame()
+// libavcodec alone: CPU seconds per frame, decoding the emulator's clip over and over with the
+// given number of decoders in turn, each frame of the clip through every decoder. One decoder
+// keeps its state in the caches; many show what decoding that many streams costs by itself.
+double decodeOnlySecondsPerFrame(int decoders)
 {
     const auto clip = TestClip::get(kWidth, kHeight, kFps);
     if (!clip)
         return 0;
     const AVCodec* codec = avcodec_find_decoder(AV_CODEC_ID_H264);
-    AVCodecContext* ctx = avcodec_alloc_context3(codec);
-    ctx->thread_count = 1;
-    avcodec_open2(ctx, codec, nullptr);
+    std::vector<AVCodecContext*> contexts;
+    for (int i = 0; i < decoders; ++i) {
+        AVCodecContext* ctx = avcodec_alloc_context3(codec);
+        ctx->thread_count = 1;
+        avcodec_open2(ctx, codec, nullptr);
+        contexts.push_back(ctx);
+    }
     AVPacket* packet = av_packet_alloc();
     AVFrame* frame = av_frame_alloc();
     long frames = 0;
     const double start = cpuSeconds();
     // Long enough for the clock's tick and the machine's moods to even out.
     while (cpuSeconds() - start < kDecodeOnlySeconds)
-        for (const TestClip::Frame& f : clip->frames()) {
-            packet->data = const_cast<uint8_t*>(f.data.data());
-            packet->size = int(f.data.size());
-            avcodec_send_packet(ctx, packet);
-            while (avcodec_receive_frame(ctx, frame) == 0)
-                ++frames;
-        }
+        for (const TestClip::Frame& f : clip->frames())
+            for (AVCodecContext* ctx : contexts) {
+                packet->data = const_cast<uint8_t*>(f.data.data());
+                packet->size = int(f.data.size());
+                avcodec_send_packet(ctx, packet);
+                while (avcodec_receive_frame(ctx, frame) == 0)
+                    ++frames;
+            }
     const double spent = cpuSeconds() - start;
     av_frame_free(&frame);
     packet->data = nullptr;
     packet->size = 0;
     av_packet_free(&packet);
-    avcodec_free_context(&ctx);
+    for (AVCodecContext*& ctx : contexts)
+        avcodec_free_context(&ctx);
     return frames ? spent / double(frames) : 0;
 }
 
@@ -366,19 +375,19 @@ int main(int argc, char** argv)
     emulator.stop();
     XCloseDisplay(display);
 
-    const double decodeSeconds = decodeOnlySecondsPerFrame();
-    const double decodePerStream = decodeSeconds * kFps;
+    const double decodePerStream = decodeOnlySecondsPerFrame(1) * kFps;
     const double decodeKb = decodeOnlyKbPerStream(64);
     printf("kCif %dx%d at %d fps into %dx%d windows on Xvfb, %d s a phase; cores are client "
            "plus X server\n",
            kWidth, kHeight, kFps, kWindowW, kWindowH, seconds);
     printf("idle (devices logged in, no window playing): %.3f cores, RSS %ld kB, %d threads\n",
            idle.cores, idle.rssKb, idle.threads);
-    printf("libavcodec decode only, same frames, same run: %.3f ms per frame = %.4f cores per "
-           "stream; %.0f kB per decoder\n\n",
-           decodeSeconds * 1000, decodePerStream, decodeKb);
-    printf("windows  cores/stream  (client)  decode-only  ratio  vs first  memory over idle  "
-           "threads  switches/picture  pictures/s  latency median  p99\n");
+    printf("libavcodec decode only, same frames, same run: one decoder %.4f cores per stream; "
+           "%.0f kB per decoder\n\n",
+           decodePerStream, decodeKb);
+    printf("windows  cores/stream  (client)  decode-only  ratio  in turn  ratio  vs first  "
+           "memory over idle  decoders alone  threads  switches/picture  pictures/s  latency "
+           "median  p99\n");
     const Row* first = nullptr;
     for (const Row& row : rows) {
         if (row.opened != row.windows) {
@@ -386,19 +395,23 @@ int main(int argc, char** argv)
             continue;
         }
         const double perStream = (row.cores - idle.cores) / row.windows;
+        const double inTurn = decodeOnlySecondsPerFrame(row.windows) * kFps;
         if (!first)
             first = &row;
         const double firstPerStream = (first->cores - idle.cores) / first->windows;
-        printf("%7d  %12.4f  %8.4f  %11.4f  %5.2f  %8.2f  %13.1f MB  %7d  %16.2f  %10.1f  %11.0f "
-               "ms  %3.0f ms\n",
+        printf("%7d  %12.4f  %8.4f  %11.4f  %5.2f  %7.4f  %5.2f  %8.2f  %13.1f MB  %11.1f MB  "
+               "%7d  %16.2f  %10.1f  %11.0f ms  %3.0f ms\n",
                row.windows, perStream, (row.clientCores - idle.clientCores) / row.windows,
-               decodePerStream, decodePerStream > 0 ? perStream / decodePerStream : 0.0,
+               decodePerStream, decodePerStream > 0 ? perStream / decodePerStream : 0.0, inTurn,
+               inTurn > 0 ? perStream / inTurn : 0.0,
                firstPerStream > 0 ? perStream / firstPerStream : 0.0,
-               double(row.rssKb - idle.rssKb) / 1024, row.threads, row.switchesPerPicture,
-               row.picturesPerSecond, row.latencyMedian, row.latencyP99);
+               double(row.rssKb - idle.rssKb) / 1024, decodeKb * row.windows / 1024, row.threads,
+               row.switchesPerPicture, row.picturesPerSecond, row.latencyMedian, row.latencyP99);
     }
     printf("\ncores, memory and switches are counted over the idle client's; ratio: cores per "
-           "stream over decode-only; vs first: cores per stream over the first row's (1.00 when "
-           "the cost is linear in the window count)\n");
+           "stream over decode-only of one decoder, then over decode-only of as many decoders "
+           "as windows in turn; vs first: cores per stream over the first row's (1.00 when the "
+           "cost is linear in the window count); decoders alone: the memory of as many bare "
+           "decoders as windows\n");
     return 0;
 }
