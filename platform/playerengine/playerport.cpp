@@ -127,7 +127,8 @@ Error PlayerPort::inputData(const uint8_t* data, size_t size)
         if (!m_input->push(data, size, m_recorder.active() ? &m_recorder : nullptr))
             return ERR_BUFFER_FULL;
     }
-    wake();
+    if (!playHere())
+        wake();
     return ERR_NONE;
 }
 
@@ -509,23 +510,60 @@ PortStats PlayerPort::stats()
 
 void PlayerPort::run()
 {
-    beginRun();
-    Requests asked;
-    while (takeRequests(&asked)) {
-        followWindow(&asked);
-        seekAndStep(&asked);
-        if (asked.redraw)
-            redrawLast();
-        int timeoutMs = -1;
-        if (!asked.paused && playDue(asked, &timeoutMs))
-            continue;
-        waitForWork(timeoutMs);
+    {
+        std::lock_guard pass(m_passMutex);
+        beginRun();
     }
+    for (;;) {
+        int timeoutMs = -1;
+        bool played = false;
+        {
+            std::lock_guard pass(m_passMutex);
+            if (!runPass(&played, &timeoutMs))
+                break;
+        }
+        if (!played)
+            waitForWork(timeoutMs);
+    }
+    std::lock_guard pass(m_passMutex);
     endRun();
+}
+
+// One look at the callers' requests and the pending packet; false when the worker is to stop.
+bool PlayerPort::runPass(bool* played, int* timeoutMs)
+{
+    Requests asked;
+    if (!takeRequests(&asked))
+        return false;
+    followWindow(&asked);
+    seekAndStep(&asked);
+    if (asked.redraw)
+        redrawLast();
+    *played = !asked.paused && playDue(asked, timeoutMs);
+    w_realtime = asked.realtime && !asked.paused;
+    return true;
+}
+
+// Live pictures are due as they arrive: the thread that brings one plays it while the worker
+// is idle, which spares a wake-up of the worker for every picture. False when the worker must
+// look (it is busy, or something waits for a time).
+bool PlayerPort::playHere()
+{
+    std::unique_lock pass(m_passMutex, std::try_to_lock);
+    if (!pass.owns_lock() || !w_running || !w_realtime)
+        return false;
+    bool played = true;
+    int timeoutMs = -1;
+    while (played)
+        if (!runPass(&played, &timeoutMs))
+            return false;
+    return timeoutMs < 0;
 }
 
 void PlayerPort::beginRun()
 {
+    w_running = true;
+    w_realtime = false;
     w_decoder = std::make_unique<VideoDecoder>();
     w_scaler = std::make_unique<PictureScaler>();
     w_pending.reset();
@@ -540,6 +578,7 @@ void PlayerPort::beginRun()
 
 void PlayerPort::endRun()
 {
+    w_running = false;
     w_pending.reset();
     forgetHistory();
     w_surface.reset();

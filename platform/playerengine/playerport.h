@@ -103,8 +103,10 @@ private:
         Source source = Source::None;
     };
 
-    // Worker thread.
+    // Worker thread, and threads feeding live data while it is idle (under m_passMutex).
     void run();
+    bool runPass(bool* played, int* timeoutMs);
+    bool playHere();
     void beginRun();
     void endRun();
     bool takeRequests(Requests* asked);
@@ -173,7 +175,13 @@ private:
     std::atomic<int> m_volume{0xffff};
     std::atomic<bool> m_canStepBack{false};
 
+    // One pass of the worker's loop at a time, by the worker or by a thread feeding live data;
+    // the worker's own state below is used under it.
+    std::mutex m_passMutex;
+
     // Worker's own state.
+    bool w_running = false;  // between the start and the end of the worker's run
+    bool w_realtime = false; // the last pass played a live stream, not paused
     std::unique_ptr<VideoDecoder> w_decoder;
     std::unique_ptr<PictureScaler> w_scaler;
     std::unique_ptr<X11Surface> w_surface;

@@ -112,6 +112,61 @@ INSTANTIATE_TEST_SUITE_P(Codecs, PlayerEngineCodecTest,
                                            CodecCase{"H265", STREAM_CODEC_H265}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+struct FeederCase
+{
+    const char* name;
+    int mode;
+    bool feederPlays; // pictures may be played by the thread that brings them
+};
+
+class PlayerEngineFeederTest : public PlayerEngineTest,
+                               public ::testing::WithParamInterface<FeederCase>
+{};
+
+// A live stream's pictures are due as they arrive: the thread that brings one plays it while
+// the port's worker is idle. Paced streams stay with the worker. Either way every picture shows.
+TEST_P(PlayerEngineFeederTest, WhoPlaysAPictureFollowsTheStreamMode)
+{
+    const auto& clip = h264Clip();
+    const int port = 21;
+    ASSERT_TRUE(engine.setStreamMode(port, GetParam().mode));
+    ASSERT_TRUE(engine.openStream(port, kBuffer));
+    std::mutex mutex;
+    std::vector<int64_t> captures;
+    std::vector<std::thread::id> players;
+    PortCloser closer{engine, port};
+    engine.setFrameCallback(port, [&](int, const FrameInfo& frame) {
+        std::lock_guard lock(mutex);
+        captures.push_back(frame.captureMs);
+        players.push_back(std::this_thread::get_id());
+    });
+    auto shown = [&] {
+        std::lock_guard lock(mutex);
+        return captures.size();
+    };
+    ASSERT_TRUE(engine.play(port, 0));
+    for (size_t i = 0; i < clip.size(); ++i) {
+        feed(port, joinFrames({clip[i]}));
+        ASSERT_TRUE(waitFor([&] { return shown() == i + 1; })) << "picture " << i;
+    }
+
+    std::lock_guard lock(mutex);
+    std::vector<int64_t> expected;
+    for (const auto& f : clip)
+        expected.push_back(f.header.captureMs);
+    EXPECT_EQ(captures, expected);
+    const auto byFeeder = std::count(players.begin(), players.end(), std::this_thread::get_id());
+    if (GetParam().feederPlays)
+        EXPECT_GT(byFeeder, 0);
+    else
+        EXPECT_EQ(byFeeder, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, PlayerEngineFeederTest,
+                         ::testing::Values(FeederCase{"Live", STREAM_REALTIME, true},
+                                           FeederCase{"Paced", STREAM_FILE, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(PlayerEngineTest, RecordedStreamPlaysBackFrameForFrame)
 {
     const auto& clip = h264Clip();
