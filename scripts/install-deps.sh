@@ -36,6 +36,7 @@ gstreamer1.0-plugins-good
 gstreamer1.0-plugins-bad
 gstreamer1.0-plugins-ugly
 libswscale-dev
+libyuv-dev
 libx11-dev
 libxext-dev
 xvfb

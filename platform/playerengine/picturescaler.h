@@ -1,7 +1,7 @@
 // Turns a decoded picture into the pixels of a window: the display region cut out and scaled to
-// the target size in the picture's own YUV format, then colour-corrected and converted to the
-// window's pixels at that size (brightness, contrast, saturation through libswscale, hue by
-// turning the chroma planes of the scaled picture).
+// the target size in the picture's own YUV format (libyuv for 4:2:0, else libswscale), then
+// colour-corrected and converted to the window's pixels at that size (brightness, contrast,
+// saturation through libswscale, hue by turning the chroma planes of the scaled picture).
 #pragma once
 
 #include "playerengine.h"

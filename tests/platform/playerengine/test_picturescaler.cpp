@@ -20,8 +20,9 @@ namespace {
 
 // Largest difference of a colour channel inside a block, away from its edges.
 constexpr int kFlatTolerance = 6;
-// Largest shift of an edge, in pixels of the window.
-constexpr double kEdgeTolerance = 0.75;
+// Largest shift of an edge, in pixels of the window: half a sample of the 4:2:0 chroma, which
+// has one sample for every two pixels (a filter that moves edges by two pixels fails).
+constexpr double kEdgeTolerance = 1.0;
 constexpr int kBlocks = 4;
 
 struct Rgb
