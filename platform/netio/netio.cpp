@@ -80,6 +80,20 @@ bool sendAll(int fd, const uint8_t* data, size_t size)
 Result recvExact(int fd, uint8_t* data, size_t size, const Clock::time_point* deadline)
 {
     while (size > 0) {
+        // Without a time limit a blocking socket's read waits by itself; with one, what has
+        // arrived is taken at once and only the rest is waited for.
+        const ssize_t n = recv(fd, data, size, deadline ? MSG_DONTWAIT : 0);
+        if (n > 0) {
+            data += n;
+            size -= size_t(n);
+            continue;
+        }
+        if (n == 0)
+            return Result::Failed;
+        if (errno == EINTR)
+            continue;
+        if (errno != EAGAIN && errno != EWOULDBLOCK)
+            return Result::Failed;
         pollfd p{fd, POLLIN, 0};
         const int rc = poll(&p, 1, deadline ? remainingMs(*deadline) : -1);
         if (rc < 0 && errno == EINTR)
@@ -88,13 +102,6 @@ Result recvExact(int fd, uint8_t* data, size_t size, const Clock::time_point* de
             return Result::Timeout;
         if (rc < 0)
             return Result::Failed;
-        const ssize_t n = recv(fd, data, size, 0);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return Result::Failed;
-        data += n;
-        size -= size_t(n);
     }
     return Result::Ok;
 }
