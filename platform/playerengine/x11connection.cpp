@@ -181,7 +181,11 @@ void X11Connection::queue(X11Target* target, int image)
         target->queued = image;
         if (waiting)
             return;
+        // The first picture of a batch wakes the drawing thread; it takes the others with it.
+        const bool first = m_queue.empty();
         m_queue.push_back(target);
+        if (!first)
+            return;
     }
     wakeThread();
 }
