@@ -7,6 +7,7 @@
 #include "waitfor.h"
 
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFileInfo>
 #include <QMessageBox>
@@ -92,9 +93,17 @@ protected:
         ASSERT_TRUE(QTest::qWaitFor([&] { return !rowsOf(0, 1).isEmpty(); }, 20000));
     }
 
+    // The writer stores a row a pass (hundreds take tens of seconds on a loaded machine); the
+    // file is read now and then, so the reads do not hold the writer up.
     bool waitForRows(const LogFile& file, const char* table, qsizetype count)
     {
-        return QTest::qWaitFor([&] { return file.rows(table).size() >= count; }, 20000);
+        const QDeadlineTimer deadline(120000);
+        while (file.rows(table).size() < count) {
+            if (deadline.hasExpired())
+                return false;
+            QTest::qWait(200);
+        }
+        return true;
     }
 
     LogFile adminLog() const { return LogFile(m_home.filePath("data/users/admin/logs.db")); }

@@ -23,6 +23,9 @@ protected:
                                         "admin", "pw", "cam0", OVK_VENDOR_NATIVE);
         ASSERT_GT(m_device, 0);
         ASSERT_TRUE(settle([&] { return connected.size() >= 1; }));
+        // The user's settings, the download folder among them, load on the library's thread
+        // after the logins start; the login row follows them. The folder is set after it.
+        ASSERT_TRUE(settle([&] { return !rowsOf(0, 1).isEmpty(); }));
         m_downloads = m_home.filePath("downloads");
         ASSERT_EQ(m_gateway->setDownloadPath(m_downloads), 1);
         QObject::connect(m_gateway, &CGlobalLogic::recordSearched, m_list.get(),
