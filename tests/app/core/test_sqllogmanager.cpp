@@ -57,8 +57,6 @@ QList<QMessageBox*> failureBoxes()
 
 const QDateTime kDay1(QDate(2026, 1, 1), QTime(10, 0));
 
-} // namespace
-
 // A folder in memory where the machine offers one (/dev/shm), else in the temporary folder.
 QString memoryFolderTemplate()
 {
@@ -66,6 +64,8 @@ QString memoryFolderTemplate()
     const QString base = shm.isDir() && shm.isWritable() ? shm.filePath() : QDir::tempPath();
     return base + QStringLiteral("/ulp-logstore-XXXXXX");
 }
+
+} // namespace
 
 class LogStore : public GatewayFixture
 {
