@@ -550,18 +550,23 @@ void CPreviewHandle::onRecordClosed(const ProcessMessage& m)
 {
     const int deviceId = int(m.args[kArgDevice]);
     const int channel = int(m.args[kArgChannel]);
-    const int endKind = int(m.args[1]);
-    const int window = int(m.args[2]);
-    CClientContext& context = CClientContext::instance();
-    CWndState* state = context.findLiveWindow(deviceId, channel);
     const std::optional<OVK_DeviceInfo> device = CDataCenter::instance()->findDevice(deviceId);
     if (!device)
         return;
+    // The file is indexed or dropped before the window shows the recording's end, so whoever
+    // sees it stopped finds the file in the index.
+    keepClosedRecord(m, *device);
+    const int endKind = int(m.args[1]);
     const bool recording = endKind != 0 && endKind != 2;
     CDataCenter::instance()->setChannelRecording(CDataCenter::channelKey(deviceId, channel),
                                                  recording);
-    if (state)
+    if (CWndState* state = CClientContext::instance().findLiveWindow(deviceId, channel))
         state->setManualRecording(recording);
+}
+
+void CPreviewHandle::keepClosedRecord(const ProcessMessage& m, const OVK_DeviceInfo& device)
+{
+    const int window = int(m.args[2]);
     const QString folder = QString::fromUtf8(fixedtext::bytes(m.text2));
     const QString name = QString::fromUtf8(fixedtext::bytes(m.text1));
     // An empty name would make the path the window's folder itself.
@@ -576,15 +581,15 @@ void CPreviewHandle::onRecordClosed(const ProcessMessage& m)
         return;
     }
     CLocalRecordRow row;
-    row.deviceId = device->ID;
+    row.deviceId = device.ID;
     row.type = kRecordTypeLocal;
-    row.channel = uint8_t(channel);
+    row.channel = uint8_t(int(m.args[kArgChannel]));
     row.window = uint8_t(window);
     row.start = int32_t(m.args[7]);
     row.end = int32_t(m.args[8]);
     const QByteArray utf8 = path.toUtf8();
     std::memcpy(row.path, utf8.constData(), std::min(size_t(utf8.size()), sizeof row.path - 1));
     row.sizeKB = int32_t(file.size() / 1024);
-    row.provider = device->Vendor;
+    row.provider = device.Vendor;
     CStorageManager::instance().addRecordFile(row);
 }

@@ -11,6 +11,7 @@
 
 class CMonitorProcess;
 class CWndState;
+struct OVK_DeviceInfo;
 
 class CPreviewHandle
 {
@@ -63,6 +64,8 @@ private:
     void onDeviceConnection(const ProcessMessage& m);
     void onVideoOpened(const ProcessMessage& m);
     void onRecordClosed(const ProcessMessage& m);
+    // Indexes a closed record file, or deletes it when it is too small to hold a picture.
+    static void keepClosedRecord(const ProcessMessage& m, const OVK_DeviceInfo& device);
     void announceDeviceGone(int deviceId);
     // The path to capture into: the caller's, or a new name in the capture folder; empty when
     // neither is usable.
