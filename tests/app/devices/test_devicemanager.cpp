@@ -260,12 +260,9 @@ TEST_F(DeviceManager, TheAddressFormChangesANativeDeviceOverItsCell)
 
 TEST_F(DeviceManager, RenameInPlaceChangesTheRecordOnlyForANewName)
 {
-    const int id = m_gateway->addDevice(0, false, "127.0.0.1", m_sim->devicePort(1), QString(),
-                                        "admin", "", "front", OVK_VENDOR_NATIVE);
-    ASSERT_GT(id, 0);
-    ASSERT_EQ(listed()->rowCount(), 1);
     // The library reports a login's status change and then the device, and an edit with the
-    // device alone: a report without a status before it is an edit.
+    // device alone: a report without a status before it is an edit. The reports are watched
+    // before the device is added, as they come from the library's thread.
     QStringList reports;
     QObject receiver;
     QObject::connect(
@@ -274,6 +271,10 @@ TEST_F(DeviceManager, RenameInPlaceChangesTheRecordOnlyForANewName)
     QObject::connect(
         m_gateway, &CGlobalLogic::updateDeviceInfo, &receiver,
         [&](OVK_DeviceInfo d) { reports << QString::fromUtf8(d.Name); }, Qt::QueuedConnection);
+    const int id = m_gateway->addDevice(0, false, "127.0.0.1", m_sim->devicePort(1), QString(),
+                                        "admin", "", "front", OVK_VENDOR_NATIVE);
+    ASSERT_GT(id, 0);
+    ASSERT_EQ(listed()->rowCount(), 1);
     const auto edits = [&] {
         QStringList found;
         for (int i = 0; i < reports.size(); ++i)
