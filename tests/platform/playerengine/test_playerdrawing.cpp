@@ -82,6 +82,9 @@ protected:
     static inline std::atomic<int> programErrors{0};
     std::unique_ptr<PlayerEngine> engine = std::make_unique<PlayerEngine>();
     FrameLog shown;
+    // One per port of a test with several; kept until TearDown has stopped the ports that
+    // report into them, as a port may still be playing when the test's body ends.
+    std::vector<std::unique_ptr<FrameLog>> logs;
 };
 
 struct Point
@@ -164,7 +167,6 @@ TEST_F(PlayerDrawingTest, ExposeIsRedrawnWhilePlayingAndWhenIdle)
         bool playing;
     };
     int port = 60;
-    std::vector<std::unique_ptr<FrameLog>> logs; // one per port, alive while ports may report
     for (const Case c : {Case{"playing", true}, Case{"idle", false}}) {
         SCOPED_TRACE(c.name);
         const Window w = makeWindow(320, 240);
@@ -240,7 +242,6 @@ TEST_F(PlayerDrawingTest, WindowsDestroyedWhileTheirPicturesAreQueued)
     const auto long_clip = makeClip({STREAM_CODEC_H264, 176, 144, 50, 10});
     const auto bytes = joinFrames(long_clip);
     std::vector<Window> windows;
-    std::vector<std::unique_ptr<FrameLog>> logs;
     for (int i = 0; i < kPorts; ++i) {
         const int port = kFirstPort + i;
         windows.push_back(screen->makeWindow(120, 90, i * 130, 400));
@@ -382,7 +383,6 @@ TEST_F(PlayerDrawingTest, DisplayRegionIsInEighthousandthsOfThePicture)
          kClipBottomRight},
     };
     int port = 20;
-    std::vector<std::unique_ptr<FrameLog>> logs; // one per port, alive while ports may report
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const Window w = makeWindow(320, 240);
