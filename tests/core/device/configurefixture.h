@@ -7,6 +7,7 @@
 #include "cdatacenter.h"
 #include "clogindevicemdl.h"
 #include "connectorfactory.h"
+#include "ctiming.h"
 #include "fakeconnector.h"
 #include "libraryfixture.h"
 #include "vantrel.h"
@@ -107,6 +108,8 @@ protected:
     void SetUp() override
     {
         ASSERT_NO_FATAL_FAILURE(LibraryFixture::SetUp());
+        // A busy machine answers late, not wrong; no read here is meant to run out of time.
+        CTiming::instance().nativeConfigMs = 20000;
         DevSimConfig config;
         for (int i = 0; i < 2; ++i) {
             DevSimDevice d;

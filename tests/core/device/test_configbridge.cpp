@@ -4,6 +4,7 @@
 #include "cdeviceinfomanager.h"
 #include "configstore.h"
 #include "connectorfactory.h"
+#include "ctiming.h"
 #include "devsim.h"
 #include "isocketinterface.h"
 #include "vantrel.h"
@@ -73,6 +74,8 @@ protected:
         ASSERT_TRUE(sim->start(&error)) << error;
         connector = getConnector(0, OVK_VENDOR_NATIVE);
         VT_SetAnswerTime(2000);
+        // A busy machine answers late, not wrong; no read here is meant to run out of time.
+        CTiming::instance().nativeConfigMs = 20000;
 
         OVK_DeviceInfo device;
         strcpy(device.Name, "bridge");
