@@ -101,6 +101,9 @@ StreamReport readStream(const QByteArray& url, int wanted)
     ctx->flags |= AVFMT_FLAG_NOPARSE;
     AVDictionary* options = nullptr;
     av_dict_set(&options, "rtsp_transport", "tcp", 0);
+    // Video alone: with sound beside it, libavformat times packets through the sender's
+    // reports, and a report arriving between two packets of one picture can give them two times.
+    av_dict_set(&options, "allowed_media_types", "video", 0);
     av_dict_set(&options, "timeout", "5000000", 0);
     const int opened = avformat_open_input(&ctx, url.constData(), nullptr, &options);
     av_dict_free(&options);
