@@ -55,6 +55,7 @@ libxcb1-dev
 qt6-l10n-tools
 qt6-tools-dev
 libxtst-dev
+python3
 "
 
 missing=""

@@ -1,7 +1,7 @@
 #include "ccrashhandler.h"
 
 #include "capphome.h"
-#include "capplifecycle.h"
+#include "cappname.h"
 #include "cappversioninfo.h"
 
 #include <QCoreApplication>
@@ -172,7 +172,7 @@ void prepareArguments()
     const AppVersionRecord version =
         CAppVersionInfo::readVersionFile(CAppHome::path() + QStringLiteral("/version.txt"));
     const QString filePath = QCoreApplication::applicationFilePath();
-    g_name = CAppLifecycle::applicationName(filePath).toLocal8Bit().toStdString();
+    g_name = CAppName::fromFilePath(filePath).toLocal8Bit().toStdString();
     g_arguments = {
         crashReporterPath().toLocal8Bit().toStdString(),
         filePath.toLocal8Bit().toStdString(),

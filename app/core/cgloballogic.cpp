@@ -4,7 +4,7 @@
 #include "cappsettings.h"
 #include "cglobaldata.h"
 #include "csqllogmanager.h"
-#include "fancymessagebox.h"
+#include "ctiprelay.h"
 
 #include <QDebug>
 #include <QSettings>
@@ -289,7 +289,7 @@ void CGlobalLogic::handleMessage(int type, int subType, intptr_t a3, intptr_t a4
         break;
     case 302: {
         if (!a6) {
-            FancyMessageBox::postMessage(tr("Capture Failed!"));
+            CTipRelay::show(tr("Capture Failed!"));
             break;
         }
         const QString file = QString::fromLocal8Bit(reinterpret_cast<const char*>(a6));
@@ -382,7 +382,7 @@ void CGlobalLogic::handleMessage(int type, int subType, intptr_t a3, intptr_t a4
         emit updateChannelNames(device, reinterpret_cast<char*>(a6), int(a5));
         break;
     case 701:
-        FancyMessageBox::postMessage(QString::fromLatin1(eventText(a6, kMessageTextMax)));
+        CTipRelay::show(QString::fromLatin1(eventText(a6, kMessageTextMax)));
         break;
     default:
         if (type == OVK_MSG_ALARM && subType < OVK_ALARM_KIND_COUNT)
@@ -543,9 +543,9 @@ void CGlobalLogic::playAlarmSound(int kind)
 void CGlobalLogic::onNotifyRebootResult(long, int result)
 {
     if (result < 1)
-        FancyMessageBox::showMessage(tr("Reboot error") + QStringLiteral(",") + errorText(result));
+        CTipRelay::show(tr("Reboot error") + QStringLiteral(",") + errorText(result));
     else
-        FancyMessageBox::showMessage(tr("Reboot device success"));
+        CTipRelay::show(tr("Reboot device success"));
 }
 
 void CGlobalLogic::onGetChannelName(long device, char* buffer)

@@ -1,7 +1,7 @@
 #include "cbackupwidget.h"
 
+#include "cappexitcodes.h"
 #include "capphome.h"
-#include "capplifecycle.h"
 #include "cgloballogic.h"
 #include "cmessagebox.h"
 #include "fancymessagebox.h"
@@ -104,5 +104,5 @@ void CBackupWidget::onDevicesImportClicked()
         tr("Import devices list succeed, do you want to restart this application immediately?"),
         tr("Yes"), tr("No"));
     if (answer == 0)
-        QCoreApplication::exit(CAppLifecycle::kRestartCode);
+        QCoreApplication::exit(kRestartExitCode);
 }

@@ -1,12 +1,6 @@
 #include "cfuncwidgetmanager.h"
 
-#include "cbackupwidget.h"
-#include "cdesktopinfotipwidget.h"
-#include "cdeviceconfigwidget.h"
-#include "cdevicemanagerwidget.h"
 #include "cgloballogic.h"
-#include "cplaybackwidget.h"
-#include "crealplaywidget.h"
 
 #include <QFile>
 #include <QList>
@@ -14,40 +8,36 @@
 namespace {
 
 constexpr int kNoRight = -1;
-constexpr int kAlarmListPage = 12;
-constexpr int kDesktopTipPage = 33;
 
 struct PageKind
 {
     int id;
     int right; // bit of OVK_UserRight the user needs, or kNoRight
     int windowBase;
-    // construct<Page> or constructWithWindows<Page>; null while the id has no page
-    CFuncWidgetManager::PageConstructor construct;
 };
 
 // Every page id the program knows; the "Monitor" button's id needs a right but is never a page.
 // The system settings (11) take the client-configuration right and the device-list backup (34)
 // the device manager's, so that neither is open to every user.
 const PageKind PAGE_KINDS[] = {
-    {CFuncWidgetManager::kMonitorButton, OVK_RIGHT_MONITOR_PROJ, 0, nullptr},
-    {2, OVK_RIGHT_MONITOR_PROJ, 0, &CFuncWidgetManager::constructWithWindows<CRealPlayWidget>},
-    {3, OVK_RIGHT_MONITOR_PROJ, 64, &CFuncWidgetManager::constructWithWindows<CRealPlayWidget>},
-    {4, OVK_RIGHT_MONITOR_PROJ, 128, &CFuncWidgetManager::constructWithWindows<CRealPlayWidget>},
-    {5, OVK_RIGHT_MONITOR_PROJ, 192, &CFuncWidgetManager::constructWithWindows<CRealPlayWidget>},
-    {6, OVK_RIGHT_DEVICE_MANAGER, 0, &CFuncWidgetManager::construct<CDeviceManagerWidget>},
-    {7, OVK_RIGHT_PLAYBACK, 256, &CFuncWidgetManager::constructWithWindows<CPlaybackWidget>},
-    {8, OVK_RIGHT_RECORD, 0, nullptr},
-    {9, OVK_RIGHT_CLIENT_LOG, 0, nullptr},
-    {10, kNoRight, 0, nullptr},
-    {11, OVK_RIGHT_CLIENT_CONFIG, 0, nullptr},
-    {kAlarmListPage, kNoRight, 0, nullptr},
-    {13, OVK_RIGHT_DEVICE_CONFIG, 0, &CFuncWidgetManager::construct<CDeviceConfigWidget>},
-    {14, OVK_RIGHT_ALARM_CONFIG, 0, nullptr},
-    {15, kNoRight, 0, nullptr},
-    {16, OVK_RIGHT_EMAP, 0, nullptr},
-    {kDesktopTipPage, kNoRight, 0, &CFuncWidgetManager::construct<CDesktopInfoTipWidget>},
-    {34, OVK_RIGHT_DEVICE_MANAGER, 0, &CFuncWidgetManager::construct<CBackupWidget>},
+    {CFuncWidgetManager::MonitorButton, OVK_RIGHT_MONITOR_PROJ, 0},
+    {CFuncWidgetManager::FirstLivePage, OVK_RIGHT_MONITOR_PROJ, 0},
+    {CFuncWidgetManager::FirstLivePage + 1, OVK_RIGHT_MONITOR_PROJ, 64},
+    {CFuncWidgetManager::FirstLivePage + 2, OVK_RIGHT_MONITOR_PROJ, 128},
+    {CFuncWidgetManager::FirstLivePage + 3, OVK_RIGHT_MONITOR_PROJ, 192},
+    {CFuncWidgetManager::DeviceManagerPage, OVK_RIGHT_DEVICE_MANAGER, 0},
+    {CFuncWidgetManager::PlaybackPage, OVK_RIGHT_PLAYBACK, 256},
+    {CFuncWidgetManager::RecordSettingsPage, OVK_RIGHT_RECORD, 0},
+    {CFuncWidgetManager::LogPage, OVK_RIGHT_CLIENT_LOG, 0},
+    {CFuncWidgetManager::TourPage, kNoRight, 0},
+    {CFuncWidgetManager::SystemSettingsPage, OVK_RIGHT_CLIENT_CONFIG, 0},
+    {CFuncWidgetManager::AlarmListPage, kNoRight, 0},
+    {CFuncWidgetManager::DeviceConfigPage, OVK_RIGHT_DEVICE_CONFIG, 0},
+    {CFuncWidgetManager::AlarmConfigPage, OVK_RIGHT_ALARM_CONFIG, 0},
+    {CFuncWidgetManager::UserPage, kNoRight, 0},
+    {CFuncWidgetManager::EMapPage, OVK_RIGHT_EMAP, 0},
+    {CFuncWidgetManager::DesktopTipPage, kNoRight, 0},
+    {CFuncWidgetManager::BackupPage, OVK_RIGHT_DEVICE_MANAGER, 0},
 };
 
 const PageKind* pageKind(int id)
@@ -61,11 +51,12 @@ const PageKind* pageKind(int id)
 
 int liveSlot(int id)
 {
-    const int slot = id - CFuncWidgetManager::kFirstLivePage;
+    const int slot = id - CFuncWidgetManager::FirstLivePage;
     return slot >= 0 && slot < CFuncWidgetManager::kLivePages ? slot : -1;
 }
 
 CFuncWidgetManager* g_instance = nullptr;
+QHash<int, CFuncWidgetManager::PageConstructor> g_programPages;
 
 } // namespace
 
@@ -82,12 +73,15 @@ void CFuncWidgetManager::destroyInstance()
     g_instance = nullptr;
 }
 
-CFuncWidgetManager::CFuncWidgetManager()
+void CFuncWidgetManager::setProgramPages(std::initializer_list<PageConstructorEntry> pages)
 {
-    for (const PageKind& kind : PAGE_KINDS) {
-        if (kind.construct)
-            m_constructors.insert(kind.id, kind.construct);
-    }
+    g_programPages.clear();
+    for (const PageConstructorEntry& entry : pages)
+        g_programPages.insert(entry.id, entry.construct);
+}
+
+CFuncWidgetManager::CFuncWidgetManager() : m_constructors(g_programPages)
+{
     connect(CGlobalLogic::instance(), &CGlobalLogic::capturePicture, this,
             &CFuncWidgetManager::onPictureCaptured);
 }
@@ -122,8 +116,8 @@ QWidget* CFuncWidgetManager::getFuncWidget(int id)
         return nullptr;
     if (const int slot = liveSlot(id); slot >= 0)
         m_monitorOpen[slot] = true;
-    if (id == kDesktopTipPage && !m_pages.value(kAlarmListPage)) {
-        if (QWidget* alarms = page(kAlarmListPage))
+    if (id == DesktopTipPage && !m_pages.value(AlarmListPage)) {
+        if (QWidget* alarms = page(AlarmListPage))
             alarms->hide();
     }
     widget->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
@@ -145,7 +139,7 @@ bool CFuncWidgetManager::hasPower(int id)
 
 int CFuncWidgetManager::takeFreeMonitorPage(int id)
 {
-    if (id != kMonitorButton)
+    if (id != MonitorButton)
         return -1;
     for (int slot = 0; slot < kLivePages; ++slot) {
         if (!m_monitorOpen[slot]) {

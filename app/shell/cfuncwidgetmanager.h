@@ -11,6 +11,7 @@
 #include <QQueue>
 #include <QString>
 #include <QWidget>
+#include <initializer_list>
 #include <memory>
 
 class CFuncWidgetManager : public QObject
@@ -18,8 +19,25 @@ class CFuncWidgetManager : public QObject
     Q_OBJECT
 
 public:
-    static constexpr int kMonitorButton = 1;
-    static constexpr int kFirstLivePage = 2;
+    // The page ids; the "Monitor" button's id needs a right but is never a page.
+    enum PageId
+    {
+        MonitorButton = 1,
+        FirstLivePage = 2, // and the three ids after it
+        DeviceManagerPage = 6,
+        PlaybackPage = 7,
+        RecordSettingsPage = 8,
+        LogPage = 9,
+        TourPage = 10,
+        SystemSettingsPage = 11,
+        AlarmListPage = 12,
+        DeviceConfigPage = 13,
+        AlarmConfigPage = 14,
+        UserPage = 15,
+        EMapPage = 16,
+        DesktopTipPage = 33,
+        BackupPage = 34,
+    };
     static constexpr int kLivePages = 4;
 
     // Builds a page with no parent; windowBase is the first window number of a page with video
@@ -33,6 +51,15 @@ public:
     {
         return new Page(nullptr, windowBase);
     }
+
+    struct PageConstructorEntry
+    {
+        int id;
+        PageConstructor construct;
+    };
+    // Which class builds which page: the program's table, handed in by its start-up (the
+    // factory knows no page class). Every factory made from then on starts from it.
+    static void setProgramPages(std::initializer_list<PageConstructorEntry> pages);
 
     static CFuncWidgetManager* instance();
     static void destroyInstance();

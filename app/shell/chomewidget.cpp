@@ -11,7 +11,7 @@ constexpr int kButtonSide = 100;
 constexpr int kGroupSpacing = 10;
 // The "Monitor" button's live page when all four are in use: the last one comes to the front.
 constexpr int kLastLivePage =
-    CFuncWidgetManager::kFirstLivePage + CFuncWidgetManager::kLivePages - 1;
+    CFuncWidgetManager::FirstLivePage + CFuncWidgetManager::kLivePages - 1;
 } // namespace
 
 CHomeWidget::CHomeWidget(QWidget* parent) : CDropWidget(parent)
@@ -41,9 +41,9 @@ int CHomeWidget::addButton(int group, const QString& text, const QString& descri
 
 void CHomeWidget::onFuctionSelected(int id)
 {
-    if (id == CFuncWidgetManager::kMonitorButton) {
+    if (id == CFuncWidgetManager::MonitorButton) {
         const int slot = CFuncWidgetManager::instance()->takeFreeMonitorPage(id);
-        id = slot < 0 ? kLastLivePage : CFuncWidgetManager::kFirstLivePage + slot;
+        id = slot < 0 ? kLastLivePage : CFuncWidgetManager::FirstLivePage + slot;
     }
     emit selectedFuction(id);
 }

@@ -5,9 +5,9 @@
 
 #include "stabinfo.h"
 
+// Complete: closed() carries a tab button through queued connections and signal spies.
+#include <QToolButton>
 #include <QWidget>
-
-class QToolButton;
 
 class CMainTab : public QWidget
 {

@@ -1,8 +1,8 @@
 #include "cmaintabbar.h"
 
 #include "caboutdialog.h"
+#include "cappexitcodes.h"
 #include "capphome.h"
-#include "capplifecycle.h"
 #include "cappsettings.h"
 #include "cappversioninfo.h"
 #include "cfuncwidgetmanager.h"
@@ -287,7 +287,7 @@ void CMainTabBar::recordLivePages(bool keepClosed)
         data->setPageActive(slot, open);
         if (!open)
             continue;
-        QWidget* page = factory->getFuncWidget(slot + CFuncWidgetManager::kFirstLivePage);
+        QWidget* page = factory->getFuncWidget(slot + CFuncWidgetManager::FirstLivePage);
         if (const auto* live = dynamic_cast<const ILivePage*>(page))
             data->setPageWindowCount(slot, live->windowMode());
     }
@@ -343,7 +343,7 @@ void CMainTabBar::onSelectSkin(const QString& name)
         QApplication::activeWindow(), tr("Prompt"),
         tr("Do you want to restart this application immediately?"), tr("Yes"), tr("No"));
     if (answer == 0)
-        QCoreApplication::exit(CAppLifecycle::kRestartCode);
+        QCoreApplication::exit(kRestartExitCode);
 }
 
 void CMainTabBar::onUpdate()

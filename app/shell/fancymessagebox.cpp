@@ -1,6 +1,7 @@
 #include "fancymessagebox.h"
 
 #include "capptiming.h"
+#include "ctiprelay.h"
 
 #include <QFontMetrics>
 #include <QGraphicsOpacityEffect>
@@ -38,6 +39,8 @@ FancyMessageBox::FancyMessageBox()
     m_fade->setKeyValueAt(1, 0.0);
     connect(m_fade, &QPropertyAnimation::finished, this, &QWidget::hide);
     connect(this, &FancyMessageBox::signal_message, this, &FancyMessageBox::slot_message);
+    // The program core's tips show here from now on.
+    CTipRelay::setShower(&FancyMessageBox::showMessage);
 }
 
 FancyMessageBox* FancyMessageBox::instance()

@@ -1,6 +1,6 @@
 // The configuration window over the real library and emulated devices: the gateway fixture
-// with page 13 built by the page factory, devices added and logged in, and the window's
-// buttons found by their texts.
+// with the configuration window built by the page factory, devices added and logged in, and the
+// window's buttons found by their texts.
 #pragma once
 
 #include "cbuttonpanel.h"
@@ -82,11 +82,11 @@ protected:
         ASSERT_TRUE(m_sim->configStore().setRecord(0, MORROW_CMD_SYSTEM_FUNCTION, -1, record));
     }
 
-    // Page 13 as the page factory builds it, shown.
+    // The configuration window as the page factory builds it, shown.
     CDeviceConfigWidget* openWindow()
     {
-        m_window =
-            qobject_cast<CDeviceConfigWidget*>(CFuncWidgetManager::instance()->getFuncWidget(13));
+        m_window = qobject_cast<CDeviceConfigWidget*>(
+            CFuncWidgetManager::instance()->getFuncWidget(CFuncWidgetManager::DeviceConfigPage));
         EXPECT_NE(m_window, nullptr);
         m_window->resize(1100, 700);
         m_window->show();

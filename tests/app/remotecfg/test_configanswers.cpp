@@ -38,22 +38,29 @@ TEST_F(ConfigFixture, AnswersAreCheckedInOrderBeforeThePagesSeeThem)
     static char record[CConfigPageBase::kBufferBytes];
 
     const AnswerCase table[] = {
-        {"capabilities", 7, 2, 0, true, 131, 1, {"update 0 7 2"}},
-        {"another device", 8, 2, 0, true, 131, 1, {}},
-        {"another channel", 7, 3, 0, true, 131, 1, {}},
-        {"another device, failed", 8, 2, 36, true, 13, 0, {}},
-        {"failed with 0", 7, 2, 36, true, 13, 0, {"failed 36 0"}},
-        {"failed offline", 7, 2, 36, true, 13, -3, {"failed 36 -3"}},
-        {"failed without data", 7, 2, 36, false, 13, -3, {"failed 36 -3"}},
-        {"no data", 7, 2, 36, false, 13, 1, {}},
-        {"checked code, a byte short", 7, 2, 0, true, 130, 1, {}},
-        {"checked code, a byte long", 7, 2, 36, true, 14, 1, {}},
-        {"unchecked code", 7, 2, 48, true, 5, 1, {"update 48 7 2"}},
-        {"last table code checked", 7, 2, 60, true, 215, 1, {}},
-        {"codes above 60 unchecked", 7, 2, 61, true, 5, 1, {"update 61 7 2"}},
+        {"capabilities", 7, 2, OVK_CFG_SYSTEM_FUNCTION, true, 131, 1, {"update 0 7 2"}},
+        {"another device", 8, 2, OVK_CFG_SYSTEM_FUNCTION, true, 131, 1, {}},
+        {"another channel", 7, 3, OVK_CFG_SYSTEM_FUNCTION, true, 131, 1, {}},
+        {"another device, failed", 8, 2, OVK_CFG_RESUME_DEFAULT, true, 13, 0, {}},
+        {"failed with 0", 7, 2, OVK_CFG_RESUME_DEFAULT, true, 13, 0, {"failed 36 0"}},
+        {"failed offline", 7, 2, OVK_CFG_RESUME_DEFAULT, true, 13, -3, {"failed 36 -3"}},
+        {"failed without data", 7, 2, OVK_CFG_RESUME_DEFAULT, false, 13, -3, {"failed 36 -3"}},
+        {"no data", 7, 2, OVK_CFG_RESUME_DEFAULT, false, 13, 1, {}},
+        {"checked code, a byte short", 7, 2, OVK_CFG_SYSTEM_FUNCTION, true, 130, 1, {}},
+        {"checked code, a byte long", 7, 2, OVK_CFG_RESUME_DEFAULT, true, 14, 1, {}},
+        {"unchecked code", 7, 2, OVK_CFG_BITRATE_LIST, true, 5, 1, {"update 48 7 2"}},
+        {"last table code checked", 7, 2, OVK_CFG_DIGITAL_REMOTE_CHANNEL, true, 215, 1, {}},
+        {"codes above 60 unchecked", 7, 2, OVK_CFG_DEVICE_SEARCH, true, 5, 1, {"update 61 7 2"}},
         {"unknown code", 7, 2, 70, true, 1, 1, {"update 70 7 2"}},
-        {"user list refreshed", 7, 2, 58, true, 466228, 1, {"users 58", "update 58 7 2"}},
-        {"user list of the wrong size", 7, 2, 58, true, 466227, 1, {}},
+        {"user list refreshed",
+         7,
+         2,
+         OVK_CFG_USER_MANAGE_REFRESH,
+         true,
+         466228,
+         1,
+         {"users 58", "update 58 7 2"}},
+        {"user list of the wrong size", 7, 2, OVK_CFG_USER_MANAGE_REFRESH, true, 466227, 1, {}},
     };
     for (const AnswerCase& c : table) {
         heard.clear();
@@ -65,13 +72,13 @@ TEST_F(ConfigFixture, AnswersAreCheckedInOrderBeforeThePagesSeeThem)
 
 TEST(ConfigPageBase, TitlesAndTips)
 {
-    EXPECT_EQ(CConfigPageBase::resultTip(10, false, -3), "RTSP Get Config Offline");
-    EXPECT_EQ(CConfigPageBase::resultTip(40, false, 0), "PTZ Get Config Unknow Error");
-    EXPECT_EQ(CConfigPageBase::resultTip(32, true, 1), " Save Config Success");
-    EXPECT_EQ(CConfigPageBase::resultTip(9, true, -100),
+    EXPECT_EQ(CConfigPageBase::resultTip(OVK_CFG_NET_RTSP, false, -3), "RTSP Get Config Offline");
+    EXPECT_EQ(CConfigPageBase::resultTip(OVK_CFG_PTZ, false, 0), "PTZ Get Config Unknow Error");
+    EXPECT_EQ(CConfigPageBase::resultTip(OVK_CFG_DISK_INFO, true, 1), " Save Config Success");
+    EXPECT_EQ(CConfigPageBase::resultTip(OVK_CFG_NET_PPPOE, true, -100),
               "PPOE Save Config Success,Take effect affter reboot device");
-    EXPECT_EQ(CConfigPageBase::pageTitle(45), "Video Loss Detect");
-    EXPECT_EQ(CConfigPageBase::pageTitle(36), "");
+    EXPECT_EQ(CConfigPageBase::pageTitle(OVK_CFG_VIDEO_LOSS_ALARM), "Video Loss Detect");
+    EXPECT_EQ(CConfigPageBase::pageTitle(OVK_CFG_RESUME_DEFAULT), "");
 }
 
 TEST(ConfigPageBase, SwapsTheFourBytes)
@@ -93,10 +100,10 @@ TEST(ConfigPageBase, BufferIsZeroedAndANullBindChangesNothing)
     EXPECT_TRUE(
         std::all_of(buffer, buffer + CConfigPageBase::kBufferBytes, [](char c) { return c == 0; }));
     char* record = nullptr;
-    page.bindConfigBuffer(40, &record, 11796);
+    page.bindConfigBuffer(OVK_CFG_PTZ, &record, 11796);
     EXPECT_EQ(record, page.configBuffer());
-    page.bindConfigBuffer(41, nullptr, 11188);
-    EXPECT_EQ(page.configCode(), 40);
+    page.bindConfigBuffer(OVK_CFG_CAMERA_PARAM, nullptr, 11188);
+    EXPECT_EQ(page.configCode(), OVK_CFG_PTZ);
     EXPECT_EQ(page.configSize(), 11796);
 }
 
@@ -106,7 +113,7 @@ TEST_F(ConfigFixture, ShowingAPageAgainKeepsOneConnectionOfEach)
     openWindow();
     CConfigPageBase page;
     char* record = nullptr;
-    page.bindConfigBuffer(40, &record, 11796);
+    page.bindConfigBuffer(OVK_CFG_PTZ, &record, 11796);
     QSignalSpy asked(&page, &CConfigPageBase::getConfig);
     for (int i = 0; i < 3; ++i) {
         page.show();
@@ -115,11 +122,11 @@ TEST_F(ConfigFixture, ShowingAPageAgainKeepsOneConnectionOfEach)
     EXPECT_EQ(asked.count(), 3);
     EXPECT_FALSE(page.isEnabled());
     QSignalSpy tips(FancyMessageBox::instance(), &FancyMessageBox::tipShown);
-    emit m_window->notifyUpdateConfigResult(40, -3);
+    emit m_window->notifyUpdateConfigResult(OVK_CFG_PTZ, -3);
     EXPECT_TRUE(page.isEnabled());
     ASSERT_EQ(tips.count(), 1);
     EXPECT_EQ(tips.at(0).at(0).toString(), "PTZ Get Config Offline");
-    emit m_window->notifySaveConfigResult(41, 1);
+    emit m_window->notifySaveConfigResult(OVK_CFG_CAMERA_PARAM, 1);
     EXPECT_EQ(tips.count(), 1);
 }
 
@@ -156,7 +163,7 @@ TEST_F(ConfigFixture, PagesLoadOnlyTheirOwnGoodAnswers)
         {"device offline", restore, restoreBytes,
          [](DevSimConfigStore& s) { s.answerCommand(MORROW_CMD_DEFAULT_INFO, -11307); }, false,
          true, 0, -3},
-        {"code not served", 12, 4, none, false, true, 0, 0},
+        {"code not served", OVK_CFG_NET_SERVICE0 + 1, 4, none, false, true, 0, 0},
         {"record a byte short from the device", restore, restoreBytes,
          [](DevSimConfigStore& s) { s.resizeCommand(MORROW_CMD_DEFAULT_INFO, -1); }, false, true, 0,
          OVK_ERR_DEVICE_LIB_10},

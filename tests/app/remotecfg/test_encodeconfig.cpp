@@ -100,7 +100,7 @@ TEST_F(ConfigFixture, EncodeConfigOpensForAChannelAndItsListsTravelThroughTheWin
     const int id = startDevice(recorder());
     openWindow();
     bind(id, 0);
-    auto* encode = qobject_cast<CEncodeConfig*>(m_window->functionPage(19));
+    auto* encode = qobject_cast<CEncodeConfig*>(m_window->functionPage(EncodeFunction));
     ASSERT_NE(encode, nullptr);
     EXPECT_EQ(encode->parent(), m_window);
     functionButton("Encode Config")->click();

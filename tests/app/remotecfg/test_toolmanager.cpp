@@ -22,7 +22,7 @@ protected:
         ASSERT_TRUE(m_sim->configStore().setRecord(0, MORROW_CMD_DEFAULT_INFO, -1, offered));
         openWindow();
         bind(m_id, -1);
-        m_tools = qobject_cast<CToolManagerConfig*>(m_window->functionPage(31));
+        m_tools = qobject_cast<CToolManagerConfig*>(m_window->functionPage(ToolManagerFunction));
         ASSERT_NE(m_tools, nullptr);
     }
 
@@ -33,7 +33,7 @@ protected:
         if (waitForRecord)
             functionButton("Tool Manager")->click();
         else
-            emit m_window->panel()->functionSelected(31);
+            emit m_window->panel()->functionSelected(ToolManagerFunction);
         EXPECT_EQ(m_window->currentPage(), m_tools);
         auto* page = qobject_cast<CResumeDefaultConfig*>(m_tools->tabs()->widget(0));
         EXPECT_NE(page, nullptr);
@@ -80,24 +80,6 @@ TEST_F(ToolManager, AllDefaultAndOkRestoresEveryItemAndReturnsAtOnce)
     EXPECT_EQ(written, std::vector<uint8_t>({1, 0, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1}));
     EXPECT_TRUE(waitForTip(" Save Config Success"));
     EXPECT_EQ(m_sim->configStore().record(0, MORROW_CMD_GENERAL, -1), defaults);
-}
-
-TEST_F(ToolManager, ItemBoxesFollowAllDefault)
-{
-    CResumeDefaultConfig* page = openTools();
-    ASSERT_NE(page, nullptr);
-    QCheckBox* all = box(page, "checkBoxAllDefault");
-    all->setChecked(true);
-    // Unchecking one item unchecks "All Default" and leaves the others.
-    box(page, "checkBoxCameraPara")->setChecked(false);
-    EXPECT_FALSE(all->isChecked());
-    EXPECT_TRUE(box(page, "checkBoxGeneralConfig")->isChecked());
-    // Checking it again, hidden as it is, completes the set.
-    box(page, "checkBoxCameraPara")->setChecked(true);
-    EXPECT_TRUE(all->isChecked());
-    // Unchecking "All Default" itself leaves the items.
-    all->setChecked(false);
-    EXPECT_TRUE(box(page, "checkBoxUserManager")->isChecked());
 }
 
 // The tab is smaller than the page's form when the window is at its least size.

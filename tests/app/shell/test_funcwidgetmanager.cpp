@@ -123,7 +123,7 @@ TEST_F(PageFactory, AnIdWithoutItsPageYetGivesNoPageAndTakesNoSlot)
             EXPECT_EQ(m_factory->getFuncWidget(id), nullptr) << id;
         }
     }
-    EXPECT_TRUE(m_factory->hasPage(13));
+    EXPECT_TRUE(m_factory->hasPage(CFuncWidgetManager::DeviceConfigPage));
     EXPECT_TRUE(m_factory->hasPage(7));
     for (int slot = 0; slot < CFuncWidgetManager::kLivePages; ++slot)
         EXPECT_FALSE(m_factory->isMonitorPageOpen(slot));

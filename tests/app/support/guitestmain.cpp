@@ -1,5 +1,7 @@
 // Shared main of the program's test binaries: a QApplication, off screen unless a test asks
 // for a display.
+#include "cpagetable.h"
+
 #include <QApplication>
 #include <cstdlib>
 #include <gtest/gtest.h>
@@ -12,6 +14,8 @@ int main(int argc, char** argv)
     setenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/ulp-tests-bus", 0);
     QApplication::setAttribute(Qt::AA_DontCreateNativeWidgetSiblings);
     QApplication app(argc, argv);
+    // Pages opened through the factory are the program's own.
+    CPageTable::install();
     testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -1,6 +1,7 @@
 #include "capplifecycle.h"
 
 #include "capphome.h"
+#include "cappname.h"
 #include "cappsettings.h"
 #include "cappversioninfo.h"
 #include "ccapturedialog.h"
@@ -12,6 +13,7 @@
 #include "clogindlg.h"
 #include "cmaintabbar.h"
 #include "cmodelmanager.h"
+#include "cpagetable.h"
 #include "csqllogmanager.h"
 #include "culpmainwidget.h"
 #include "cwizarddlg.h"
@@ -32,7 +34,6 @@
 
 namespace {
 
-constexpr int kDesktopTipPage = 33;
 // The alarm tip's place: this far from the desktop's right edge and down from its top.
 constexpr int kAlarmTipMargin = 40;
 constexpr int kAlarmTipTop = 70;
@@ -58,15 +59,6 @@ CAppLifecycle::CAppLifecycle() : m_starter(&startDetached), m_login(&dialogLogin
 
 CAppLifecycle::~CAppLifecycle() = default;
 
-QString CAppLifecycle::applicationName(const QString& filePath)
-{
-    const int slash = int(filePath.lastIndexOf(QLatin1Char('/')));
-    const int exe = int(filePath.lastIndexOf(QLatin1String(".exe")));
-    const int begin = slash + 1;
-    const int end = exe >= begin ? exe : int(filePath.size());
-    return filePath.mid(begin, end - begin);
-}
-
 QString CAppLifecycle::instanceLockPath()
 {
     return CAppHome::path() + QStringLiteral("/SystemObject.lock");
@@ -85,7 +77,7 @@ int CAppLifecycle::run()
 
 CAppLifecycle::Start CAppLifecycle::startUp()
 {
-    m_name = applicationName(QCoreApplication::applicationFilePath());
+    m_name = CAppName::fromFilePath(QCoreApplication::applicationFilePath());
     QCoreApplication::setApplicationName(m_name);
     loadTranslations();
     if (!takeInstanceLock()) {
@@ -98,7 +90,9 @@ CAppLifecycle::Start CAppLifecycle::startUp()
     QApplication::setWindowIcon(QIcon(skinPath() + QStringLiteral("/icons/ulp.png")));
     applySkinToApplication();
 
+    // The tip box takes the program core's tips from here on.
     FancyMessageBox::instance();
+    CPageTable::install();
     // The models create the gateway, which starts the library.
     CModelManager::instance();
     // The library may have put its own fatal-signal handlers in place.
@@ -206,7 +200,7 @@ void CAppLifecycle::showMainWindow()
 void CAppLifecycle::showAlarmTip()
 {
     auto* tip = qobject_cast<CDesktopInfoTipWidget*>(
-        CFuncWidgetManager::instance()->getFuncWidget(kDesktopTipPage));
+        CFuncWidgetManager::instance()->getFuncWidget(CFuncWidgetManager::DesktopTipPage));
     if (!tip)
         return;
     m_alarmTip = tip;

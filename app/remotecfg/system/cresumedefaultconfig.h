@@ -2,14 +2,15 @@
 // defaults.
 #pragma once
 
-#include "cconfigpagebase.h"
+#include "crecordpage.h"
+#include "morrow.h"
 
 #include <array>
 
 class QCheckBox;
 class QToolButton;
 
-class CResumeDefaultConfig : public CConfigPageBase
+class CResumeDefaultConfig : public CRecordPage<RESUME_DEFAULT_INFO>
 {
     Q_OBJECT
 
@@ -20,8 +21,6 @@ signals:
     void returnToMainPanel();
 
 public slots:
-    void onUpdateConfig(int code, long device, int channel) override;
-    void onSaveConfig() override;
     void onStateChangedAllDefault(int state);
     void onStateChangedGeneralConfig(int state);
     void onStateChangedRecordConfig(int state);
@@ -36,12 +35,13 @@ public slots:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void load(const RESUME_DEFAULT_INFO& record) override;
+    void store(RESUME_DEFAULT_INFO& record) override;
 
 private:
     // Follows one item box: unchecked clears "All Default", the last one checked sets it.
     void onItemStateChanged(QCheckBox* item, int state);
 
-    char* m_record = nullptr;
     QCheckBox* m_allDefault;
     QToolButton* m_ok;
     QToolButton* m_cancel;

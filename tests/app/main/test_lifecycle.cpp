@@ -3,6 +3,7 @@
 // the last live windows.
 #include "apphome.h"
 #include "capplifecycle.h"
+#include "cappname.h"
 #include "cappsettings.h"
 #include "capptiming.h"
 #include "ccrashhandler.h"
@@ -561,8 +562,7 @@ TEST(ApplicationName, IsTheExecutablesBaseNameWithoutExe)
         {"ULP", "ULP"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(CAppLifecycle::applicationName(QString::fromLatin1(c.path)),
-                  QString::fromLatin1(c.name))
+        EXPECT_EQ(CAppName::fromFilePath(QString::fromLatin1(c.path)), QString::fromLatin1(c.name))
             << c.path;
 }
 

@@ -3,6 +3,8 @@
 // event loop, and the shutdown in a fixed order, with the restart that exit code 799 asks for.
 #pragma once
 
+#include "cappexitcodes.h"
+
 #include <QCoreApplication>
 #include <QPointer>
 #include <QString>
@@ -23,7 +25,7 @@ class CAppLifecycle
 
 public:
     // Exit code of the event loop that asks for a new copy after shutdown.
-    static constexpr int kRestartCode = 799;
+    static constexpr int kRestartCode = kRestartExitCode;
 
     // Starts a program detached: program path and arguments; false when it could not start.
     using Starter = std::function<bool(const QString&, const QStringList&)>;
@@ -41,13 +43,10 @@ public:
     // Start-up, event loop and shutdown; always 0, as the process's exit code.
     int run();
 
-    // The executable's base name: the text after the last "/" up to the last ".exe" (both
-    // case-sensitive), or to the end when there is no ".exe".
-    static QString applicationName(const QString& filePath);
     // The lock that keeps a second copy from starting: "SystemObject.lock" in the home folder.
     static QString instanceLockPath();
 
-    // Pieces of run(), for tests that drive the start-up without an event loop.
+    // Steps of run(), for tests that drive the start-up without an event loop.
     enum class Start
     {
         Running,     // logged in, main window shown

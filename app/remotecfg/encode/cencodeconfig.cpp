@@ -1,9 +1,31 @@
 #include "cencodeconfig.h"
 
 #include "cconfigpagebase.h"
+#include "cconfigpageregistry.h"
+#include "cdeviceconfigwidget.h"
 
 #include <QTabWidget>
 #include <QToolButton>
+
+namespace {
+
+void relayEncode(CDeviceConfigWidget* window, QWidget* page)
+{
+    auto* encode = static_cast<CEncodeConfig*>(page);
+    QObject::connect(window, &CDeviceConfigWidget::updateEncodeBitRateValue, encode,
+                     &CEncodeConfig::updateEncodeBitRateValue);
+    QObject::connect(window, &CDeviceConfigWidget::updateQualifiedRate, encode,
+                     &CEncodeConfig::updateQualifiedRate);
+    QObject::connect(encode, &CEncodeConfig::getCodeStearmValue, window,
+                     &CDeviceConfigWidget::ongetCodeStearmValue);
+    QObject::connect(encode, &CEncodeConfig::getCodeStreamValueByFrameChanged, window,
+                     &CDeviceConfigWidget::ongetCodeStearmValueByFrameChanged);
+}
+
+const bool registered = CConfigPageRegistry::add(
+    {EncodeFunction, &CConfigPageRegistry::build<CEncodeConfig>, &relayEncode});
+
+} // namespace
 
 CEncodeConfig::CEncodeConfig(QWidget* parent, CConfigPageBase* media)
     : CConfigTabContainer(parent), m_media(media)

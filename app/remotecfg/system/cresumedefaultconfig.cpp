@@ -1,7 +1,5 @@
 #include "cresumedefaultconfig.h"
 
-#include "morrow.h"
-
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QLabel>
@@ -46,7 +44,9 @@ const ItemBox ITEM_BOXES[] = {
 
 } // namespace
 
-CResumeDefaultConfig::CResumeDefaultConfig(QWidget* parent) : CConfigPageBase(parent)
+// Every answer shows or hides the offered boxes, before the page's own record too.
+CResumeDefaultConfig::CResumeDefaultConfig(QWidget* parent)
+    : CRecordPage(OVK_CFG_RESUME_DEFAULT, parent, RecordLoadRule::EveryAnswer)
 {
     setObjectName(QStringLiteral("CResumeDefaultConfig"));
     setWindowTitle(QStringLiteral("CResumeDefaultConfig"));
@@ -81,7 +81,6 @@ CResumeDefaultConfig::CResumeDefaultConfig(QWidget* parent) : CConfigPageBase(pa
     m_ok->setObjectName(QStringLiteral("CommonToolButton"));
     m_cancel->setObjectName(QStringLiteral("CommonToolButton"));
 
-    bindConfigBuffer(OVK_CFG_RESUME_DEFAULT, &m_record, int(sizeof(RESUME_DEFAULT_INFO)));
     connect(m_allDefault, &QCheckBox::stateChanged, this,
             &CResumeDefaultConfig::onStateChangedAllDefault);
     connect(m_items[MORROW_RESTORE_GENERAL], &QCheckBox::stateChanged, this,
@@ -112,30 +111,25 @@ CResumeDefaultConfig::CResumeDefaultConfig(QWidget* parent) : CConfigPageBase(pa
 // bottom right corner, where they show whatever the tab's size.
 void CResumeDefaultConfig::resizeEvent(QResizeEvent* event)
 {
-    CConfigPageBase::resizeEvent(event);
+    CRecordPage::resizeEvent(event);
     const int top = height() - kCornerMargin - m_cancel->height();
     m_cancel->move(width() - kCornerMargin - m_cancel->width(), top);
     m_ok->move(m_cancel->x() - kButtonGap - m_ok->width(), top);
 }
 
-void CResumeDefaultConfig::onUpdateConfig(int code, long device, int channel)
+// The boxes do not follow the restore flags the device sends: they keep what the operator chose.
+void CResumeDefaultConfig::load(const RESUME_DEFAULT_INFO& record)
 {
-    const auto* record = reinterpret_cast<const RESUME_DEFAULT_INFO*>(m_record);
-    m_items[MORROW_RESTORE_COMMON]->setVisible(record->offerCommonConfig != 0);
-    m_items[MORROW_RESTORE_CAMERA]->setVisible(record->offerCameraParam != 0);
-    m_items[MORROW_RESTORE_ENCODE]->setVisible(record->offerEncodeConfig != 0);
-    CConfigPageBase::onUpdateConfig(code, device, channel);
+    m_items[MORROW_RESTORE_COMMON]->setVisible(record.offerCommonConfig != 0);
+    m_items[MORROW_RESTORE_CAMERA]->setVisible(record.offerCameraParam != 0);
+    m_items[MORROW_RESTORE_ENCODE]->setVisible(record.offerEncodeConfig != 0);
 }
 
-// The base refuses, with its tip, a save the buffer is not ready for.
-void CResumeDefaultConfig::onSaveConfig()
+// Hidden boxes count too; the offer bytes go back as received.
+void CResumeDefaultConfig::store(RESUME_DEFAULT_INFO& record)
 {
-    if (saveAllowed()) {
-        auto* record = reinterpret_cast<RESUME_DEFAULT_INFO*>(m_record);
-        for (size_t i = 0; i < m_items.size(); ++i)
-            record->restoreDefaultItems[i] = m_items[i]->isChecked() ? 1 : 0;
-    }
-    CConfigPageBase::onSaveConfig();
+    for (size_t i = 0; i < m_items.size(); ++i)
+        record.restoreDefaultItems[i] = m_items[i]->isChecked() ? 1 : 0;
 }
 
 void CResumeDefaultConfig::onStateChangedAllDefault(int state)

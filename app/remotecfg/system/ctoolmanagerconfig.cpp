@@ -1,9 +1,27 @@
 #include "ctoolmanagerconfig.h"
 
+#include "cconfigpageregistry.h"
+#include "cdeviceconfigwidget.h"
 #include "cresumedefaultconfig.h"
 
 #include <QTabWidget>
 #include <QToolButton>
+
+namespace {
+
+void relayUserManager(CDeviceConfigWidget* window, QWidget* page)
+{
+    auto* tools = static_cast<CToolManagerConfig*>(page);
+    QObject::connect(window, &CDeviceConfigWidget::updateUserManagerResult, tools,
+                     &CToolManagerConfig::updateUserManagerResult);
+    QObject::connect(window, &CDeviceConfigWidget::updateUserManagerInfo, tools,
+                     &CToolManagerConfig::updateUserManagerInfo);
+}
+
+const bool registered = CConfigPageRegistry::add(
+    {ToolManagerFunction, &CConfigPageRegistry::build<CToolManagerConfig>, &relayUserManager});
+
+} // namespace
 
 CToolManagerConfig::CToolManagerConfig(QWidget* parent) : CConfigTabContainer(parent)
 {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "cconfigpagebase.h"
+#include "configfunction.h"
 
 #include <QIcon>
 #include <array>
@@ -35,12 +36,6 @@ struct FunctionVisibilityInput
     int alarmInputs;
     int alarmOutputs;
     const uint8_t* functions;
-};
-
-enum
-{
-    kFirstFunctionId = 18,
-    kFunctionCount = 15,
 };
 
 // Per function id from 18 on: hidden or not, nothing where the rule leaves the button alone.

@@ -3,9 +3,11 @@
 // and answers to and from the library.
 #pragma once
 
+#include "cconfigpagehost.h"
+#include "configfunction.h"
+
 #include <QByteArray>
 #include <QString>
-#include <QWidget>
 #include <array>
 
 class CDeviceConfigPanel;
@@ -16,16 +18,7 @@ class QStackedLayout;
 struct ENCODE_CONFIG_INFO;
 struct SDK_VIDEO_FORMAT;
 
-// One function's page in the window: its function id, how it is built (with the window as
-// parent) and the window's signals it takes. A row without a builder has no page yet.
-struct ConfigPageRegistration
-{
-    int functionId;
-    QWidget* (*build)(CDeviceConfigWidget* window);
-    void (*connectRelays)(CDeviceConfigWidget* window, QWidget* page);
-};
-
-class CDeviceConfigWidget : public QWidget
+class CDeviceConfigWidget : public CConfigPageHost
 {
     Q_OBJECT
 
@@ -37,19 +30,10 @@ public:
     // The page of a function id, null while it has none.
     QWidget* functionPage(int id) const;
     QWidget* currentPage() const;
-    long boundDevice() const { return m_device; }
-    int boundChannel() const { return m_channel; }
-    // Above 0 when the buffer holds the record of its last read from the bound device and
-    // channel and no read into it is out; otherwise the failed read's result, or "no such
-    // device" (-2). Only such a record may be written back.
-    int recordReadResult(const char* buffer) const;
 
 signals:
-    void updateConfig(int code, long device, int channel);
     void updateEncodeBitRateValue(int stream, char* list, int value);
     void updateQualifiedRate(int stream, char* list);
-    void notifySaveConfigResult(int code, int result);
-    void notifyUpdateConfigResult(int code, int result);
     void updateCapturePic(QString path);
     void updateUserManagerResult(long device, int channel, int code, int result);
     void updateUserManagerInfo(long device, int channel, int code, char* data, int result);
@@ -59,8 +43,6 @@ signals:
 public slots:
     void onFunctionSelected(int id);
     void onReturnMainPanel();
-    void onGetDeviceConfig(int code, char* buffer, int size);
-    void onSaveDeviceConfig(int code, char* buffer, int size);
     void onDeviceConfigUpdate(long device, int channel, int code, const char* data, int size,
                               int result);
     void onDeviceConfigSaved(long device, int channel, int code, int result);
@@ -77,6 +59,8 @@ public slots:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void requestRecord(int code, char* buffer, int size) override;
+    void sendRecord(int code, char* buffer, int size) override;
 
 private:
     void addFunctionButtons();
@@ -85,9 +69,7 @@ private:
     CDeviceTreeWidget* m_tree;
     CDeviceConfigPanel* m_panel;
     // In the window's member order; null where a function has no page yet.
-    std::array<QWidget*, 15> m_pages{};
-    long m_device = 0;
-    int m_channel = 0;
+    std::array<QWidget*, kFunctionCount> m_pages{};
     // The lists handed to the encode page last, kept until the next ones.
     QByteArray m_bitRateList;
     QByteArray m_qualifiedList;

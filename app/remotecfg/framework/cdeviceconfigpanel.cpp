@@ -15,9 +15,9 @@ constexpr int kButtonSide = 100;
 
 int groupOf(int id)
 {
-    if (id >= 22 && id <= 25)
+    if (id >= AbnormalityFunction && id <= AlarmOutputFunction)
         return CDeviceConfigPanel::AlarmGroup;
-    if (id >= 26 && id <= 28)
+    if (id >= DiskFunction && id <= SnapScheduleFunction)
         return CDeviceConfigPanel::StorageGroup;
     return CDeviceConfigPanel::GeneralGroup;
 }
@@ -43,25 +43,29 @@ functionButtonsHidden(const FunctionVisibilityInput& in, bool onRecord)
     };
     const auto byPhase = [&](bool onBind, bool record) { return onRecord ? record : onBind; };
 
-    set(18, onBindOnly(wholeRecorder));
-    set(19, !(t || (d && (in.channel < in.analogChannels || cap(SDK_FUNC_DIGITAL_ENCODE)))));
-    set(20, byPhase(noChannel, !(channelOrCamera && cap(SDK_FUNC_PTZ))));
-    set(21, onBindOnly(!t));
-    set(22, onBindOnly(wholeRecorder));
-    set(23, byPhase(noChannel, !(channelOrCamera &&
-                                 (cap(SDK_FUNC_MOTION_DETECT) || cap(SDK_FUNC_BLIND_DETECT) ||
-                                  cap(SDK_FUNC_VIDEO_LOSS) || cap(SDK_FUNC_OTHER_DETECT)))));
-    set(24, !((cap(SDK_FUNC_ALARM_IN_OUT) || cap(SDK_FUNC_ALARM_IN)) && channelOrCamera &&
-              (in.channel < in.alarmInputs ||
-               (in.channel > in.alarmInputs && in.channel >= in.analogChannels))));
-    set(25, !(cap(SDK_FUNC_ALARM_IN_OUT) && (!d || t) && in.alarmOutputs > 0));
-    set(26, onBindOnly(wholeRecorder));
-    set(27, onBindOnly(noChannel));
-    set(28, byPhase(noChannel, !(channelOrCamera && cap(SDK_FUNC_SNAPSHOT_SCHEDULE))));
-    set(29, onBindOnly(wholeRecorder));
-    set(30, onBindOnly(wholeRecorder));
-    set(31, onBindOnly(wholeRecorder));
-    set(32, false);
+    set(NetworkFunction, onBindOnly(wholeRecorder));
+    set(EncodeFunction,
+        !(t || (d && (in.channel < in.analogChannels || cap(SDK_FUNC_DIGITAL_ENCODE)))));
+    set(PtzFunction, byPhase(noChannel, !(channelOrCamera && cap(SDK_FUNC_PTZ))));
+    set(CameraFunction, onBindOnly(!t));
+    set(AbnormalityFunction, onBindOnly(wholeRecorder));
+    set(VideoDetectFunction,
+        byPhase(noChannel,
+                !(channelOrCamera && (cap(SDK_FUNC_MOTION_DETECT) || cap(SDK_FUNC_BLIND_DETECT) ||
+                                      cap(SDK_FUNC_VIDEO_LOSS) || cap(SDK_FUNC_OTHER_DETECT)))));
+    set(AlarmInputFunction,
+        !((cap(SDK_FUNC_ALARM_IN_OUT) || cap(SDK_FUNC_ALARM_IN)) && channelOrCamera &&
+          (in.channel < in.alarmInputs ||
+           (in.channel > in.alarmInputs && in.channel >= in.analogChannels))));
+    set(AlarmOutputFunction, !(cap(SDK_FUNC_ALARM_IN_OUT) && (!d || t) && in.alarmOutputs > 0));
+    set(DiskFunction, onBindOnly(wholeRecorder));
+    set(RecordScheduleFunction, onBindOnly(noChannel));
+    set(SnapScheduleFunction,
+        byPhase(noChannel, !(channelOrCamera && cap(SDK_FUNC_SNAPSHOT_SCHEDULE))));
+    set(SystemFunction, onBindOnly(wholeRecorder));
+    set(VersionFunction, onBindOnly(wholeRecorder));
+    set(ToolManagerFunction, onBindOnly(wholeRecorder));
+    set(OverlayFunction, false);
     return hidden;
 }
 

@@ -1,17 +1,16 @@
 #include "cconfigpagebase.h"
 
+#include "cconfigpagehost.h"
 #include "cconfigrequests.h"
-#include "cdeviceconfigwidget.h"
-#include "cfuncwidgetmanager.h"
 #include "cgloballogic.h"
 #include "fancymessagebox.h"
+#include "morrow.h"
 
 #include <QtEndian>
 #include <cstring>
 
 namespace {
 
-constexpr int kConfigWindowPage = 13;
 constexpr int kNoDevice = -2;
 
 struct PageTitle
@@ -21,29 +20,23 @@ struct PageTitle
 };
 
 const PageTitle PAGE_TITLES[] = {
-    {2, QT_TRANSLATE_NOOP("CConfigPageBase", "TCP/IP")},
-    {3, QT_TRANSLATE_NOOP("CConfigPageBase", "DAS")},
-    {4, QT_TRANSLATE_NOOP("CConfigPageBase", "Cloud")},
-    {5, QT_TRANSLATE_NOOP("CConfigPageBase", "Email")},
-    {7, QT_TRANSLATE_NOOP("CConfigPageBase", "FTP")},
-    {8, QT_TRANSLATE_NOOP("CConfigPageBase", "DDNS")},
-    {9, QT_TRANSLATE_NOOP("CConfigPageBase", "PPOE")},
-    {10, QT_TRANSLATE_NOOP("CConfigPageBase", "RTSP")},
-    {35, QT_TRANSLATE_NOOP("CConfigPageBase", "System")},
-    {37, QT_TRANSLATE_NOOP("CConfigPageBase", "Encode")},
-    {40, QT_TRANSLATE_NOOP("CConfigPageBase", "PTZ")},
-    {41, QT_TRANSLATE_NOOP("CConfigPageBase", "Camera")},
-    {42, QT_TRANSLATE_NOOP("CConfigPageBase", "Exception")},
-    {43, QT_TRANSLATE_NOOP("CConfigPageBase", "Motion Detect")},
-    {44, QT_TRANSLATE_NOOP("CConfigPageBase", "Camera Masking")},
-    {45, QT_TRANSLATE_NOOP("CConfigPageBase", "Video Loss Detect")},
+    {OVK_CFG_NET_COMMON, QT_TRANSLATE_NOOP("CConfigPageBase", "TCP/IP")},
+    {OVK_CFG_NET_DAS, QT_TRANSLATE_NOOP("CConfigPageBase", "DAS")},
+    {OVK_CFG_NET_CLOUD, QT_TRANSLATE_NOOP("CConfigPageBase", "Cloud")},
+    {OVK_CFG_NET_EMAIL, QT_TRANSLATE_NOOP("CConfigPageBase", "Email")},
+    {OVK_CFG_NET_FTP, QT_TRANSLATE_NOOP("CConfigPageBase", "FTP")},
+    {OVK_CFG_NET_DDNS, QT_TRANSLATE_NOOP("CConfigPageBase", "DDNS")},
+    {OVK_CFG_NET_PPPOE, QT_TRANSLATE_NOOP("CConfigPageBase", "PPOE")},
+    {OVK_CFG_NET_RTSP, QT_TRANSLATE_NOOP("CConfigPageBase", "RTSP")},
+    {OVK_CFG_GENERAL, QT_TRANSLATE_NOOP("CConfigPageBase", "System")},
+    {OVK_CFG_ENCODE, QT_TRANSLATE_NOOP("CConfigPageBase", "Encode")},
+    {OVK_CFG_PTZ, QT_TRANSLATE_NOOP("CConfigPageBase", "PTZ")},
+    {OVK_CFG_CAMERA_PARAM, QT_TRANSLATE_NOOP("CConfigPageBase", "Camera")},
+    {OVK_CFG_ABNORMAL_ALARM, QT_TRANSLATE_NOOP("CConfigPageBase", "Exception")},
+    {OVK_CFG_MOTION_ALARM, QT_TRANSLATE_NOOP("CConfigPageBase", "Motion Detect")},
+    {OVK_CFG_SHELTER_ALARM, QT_TRANSLATE_NOOP("CConfigPageBase", "Camera Masking")},
+    {OVK_CFG_VIDEO_LOSS_ALARM, QT_TRANSLATE_NOOP("CConfigPageBase", "Video Loss Detect")},
 };
-
-CDeviceConfigWidget* configWindow()
-{
-    return qobject_cast<CDeviceConfigWidget*>(
-        CFuncWidgetManager::instance()->getFuncWidget(kConfigWindowPage));
-}
 
 } // namespace
 
@@ -85,8 +78,8 @@ QString CConfigPageBase::resultTip(int code, bool save, int result)
 
 int CConfigPageBase::recordReadResult() const
 {
-    const CDeviceConfigWidget* window = configWindow();
-    return window ? window->recordReadResult(m_buffer) : kNoDevice;
+    const CConfigPageHost* host = CConfigPageHost::current();
+    return host ? host->recordReadResult(m_buffer) : kNoDevice;
 }
 
 bool CConfigPageBase::saveAllowed() const
@@ -101,25 +94,21 @@ void CConfigPageBase::showEvent(QShowEvent* event)
     // The function panel waits for its record without covering its buttons.
     if (m_code == 0)
         emit hideLoading();
-    CDeviceConfigWidget* window = configWindow();
-    if (window) {
-        disconnect(this, &CConfigPageBase::getConfig, window,
-                   &CDeviceConfigWidget::onGetDeviceConfig);
+    if (CConfigPageHost* window = CConfigPageHost::current()) {
+        disconnect(this, &CConfigPageBase::getConfig, window, &CConfigPageHost::onGetDeviceConfig);
         disconnect(this, &CConfigPageBase::saveConfig, window,
-                   &CDeviceConfigWidget::onSaveDeviceConfig);
-        disconnect(window, &CDeviceConfigWidget::updateConfig, this,
-                   &CConfigPageBase::onUpdateConfig);
-        disconnect(window, &CDeviceConfigWidget::notifySaveConfigResult, this,
+                   &CConfigPageHost::onSaveDeviceConfig);
+        disconnect(window, &CConfigPageHost::updateConfig, this, &CConfigPageBase::onUpdateConfig);
+        disconnect(window, &CConfigPageHost::notifySaveConfigResult, this,
                    &CConfigPageBase::onNotifySavedResult);
-        disconnect(window, &CDeviceConfigWidget::notifyUpdateConfigResult, this,
+        disconnect(window, &CConfigPageHost::notifyUpdateConfigResult, this,
                    &CConfigPageBase::onNotifyUpdateResult);
-        connect(this, &CConfigPageBase::getConfig, window, &CDeviceConfigWidget::onGetDeviceConfig);
-        connect(this, &CConfigPageBase::saveConfig, window,
-                &CDeviceConfigWidget::onSaveDeviceConfig);
-        connect(window, &CDeviceConfigWidget::updateConfig, this, &CConfigPageBase::onUpdateConfig);
-        connect(window, &CDeviceConfigWidget::notifySaveConfigResult, this,
+        connect(this, &CConfigPageBase::getConfig, window, &CConfigPageHost::onGetDeviceConfig);
+        connect(this, &CConfigPageBase::saveConfig, window, &CConfigPageHost::onSaveDeviceConfig);
+        connect(window, &CConfigPageHost::updateConfig, this, &CConfigPageBase::onUpdateConfig);
+        connect(window, &CConfigPageHost::notifySaveConfigResult, this,
                 &CConfigPageBase::onNotifySavedResult);
-        connect(window, &CDeviceConfigWidget::notifyUpdateConfigResult, this,
+        connect(window, &CConfigPageHost::notifyUpdateConfigResult, this,
                 &CConfigPageBase::onNotifyUpdateResult);
     }
     emit getConfig(m_code, m_buffer, m_size);

@@ -1,0 +1,25 @@
+#include "cpagetable.h"
+
+#include "cbackupwidget.h"
+#include "cdesktopinfotipwidget.h"
+#include "cdeviceconfigwidget.h"
+#include "cdevicemanagerwidget.h"
+#include "cfuncwidgetmanager.h"
+#include "cplaybackwidget.h"
+#include "crealplaywidget.h"
+
+void CPageTable::install()
+{
+    using F = CFuncWidgetManager;
+    F::setProgramPages({
+        {F::FirstLivePage, &F::constructWithWindows<CRealPlayWidget>},
+        {F::FirstLivePage + 1, &F::constructWithWindows<CRealPlayWidget>},
+        {F::FirstLivePage + 2, &F::constructWithWindows<CRealPlayWidget>},
+        {F::FirstLivePage + 3, &F::constructWithWindows<CRealPlayWidget>},
+        {F::DeviceManagerPage, &F::construct<CDeviceManagerWidget>},
+        {F::PlaybackPage, &F::constructWithWindows<CPlaybackWidget>},
+        {F::DeviceConfigPage, &F::construct<CDeviceConfigWidget>},
+        {F::DesktopTipPage, &F::construct<CDesktopInfoTipWidget>},
+        {F::BackupPage, &F::construct<CBackupWidget>},
+    });
+}

@@ -1,0 +1,35 @@
+// The configuration pages that the program has: each page or tab container declares itself in
+// its own files with one registration, and the window builds the registered ones.
+#pragma once
+
+#include "configfunction.h"
+
+class CDeviceConfigWidget;
+class QWidget;
+
+// One function's page: how it is built (with the window as parent) and the window's signals it
+// takes beyond the five that every page base makes on showing.
+struct ConfigPageRegistration
+{
+    ConfigFunction function;
+    QWidget* (*build)(CDeviceConfigWidget* window);
+    // Null when the page takes nothing more.
+    void (*connectRelays)(CDeviceConfigWidget* window, QWidget* page);
+};
+
+class CConfigPageRegistry
+{
+public:
+    // Registers a page; meant for the initialiser of a constant in the page's own file:
+    //     const bool registered = CConfigPageRegistry::add({ToolManagerFunction, ...});
+    // A second page for one function is a programming error and stops the program.
+    static bool add(const ConfigPageRegistration& page);
+    // The page of a function, null while it has none.
+    static const ConfigPageRegistration* find(ConfigFunction function);
+
+    // A page whose constructor takes its parent (used where the window's header is included).
+    template <class Page> static QWidget* build(CDeviceConfigWidget* window)
+    {
+        return new Page(window);
+    }
+};

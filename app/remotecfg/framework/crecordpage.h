@@ -1,0 +1,71 @@
+// A configuration page over one record type of the configuration library: the record's code
+// and size are bound once, and the page only maps widgets to fields. The widgets' bindings and
+// load() run when the page's record has arrived; store() and the bindings run before a save, and
+// only when the save rule lets the page write its buffer (a read may be filling it meanwhile).
+#pragma once
+
+#include "cconfigpagebase.h"
+#include "cdeviceconfigpanel.h"
+#include "crecordbindings.h"
+
+#include <type_traits>
+
+// Which answers a page loads.
+enum class RecordLoadRule
+{
+    // Its own code for the bound device and channel; any other answer is ignored whole, the
+    // base not called.
+    BoundChannel,
+    // Every answer the window hands on, whatever its code; the base then enables the page for
+    // its own code only.
+    EveryAnswer,
+};
+
+template <class Record> class CRecordPage : public CConfigPageBase
+{
+    static_assert(std::is_trivially_copyable_v<Record>, "a record is plain bytes");
+
+public:
+    void onUpdateConfig(int code, long device, int channel) override
+    {
+        if (m_rule == RecordLoadRule::BoundChannel &&
+            (code != configCode() || device != BoundDevice.deviceId ||
+             channel != BoundDevice.channel))
+            return;
+        m_bindings.load();
+        load(record());
+        CConfigPageBase::onUpdateConfig(code, device, channel);
+    }
+
+    // The base refuses, with its tip, a save the buffer is not ready for.
+    void onSaveConfig() override
+    {
+        if (saveAllowed()) {
+            m_bindings.store();
+            store(record());
+        }
+        CConfigPageBase::onSaveConfig();
+    }
+
+protected:
+    CRecordPage(int code, QWidget* parent, RecordLoadRule rule = RecordLoadRule::BoundChannel)
+        : CConfigPageBase(parent), m_rule(rule)
+    {
+        char* buffer = nullptr;
+        bindConfigBuffer(code, &buffer, int(sizeof(Record)));
+        m_record = reinterpret_cast<Record*>(buffer);
+    }
+
+    Record& record() { return *m_record; }
+    const Record& record() const { return *m_record; }
+    CRecordBindings& bindings() { return m_bindings; }
+
+    // What the bindings do not cover: a page's own rules between record and widgets.
+    virtual void load(const Record&) {}
+    virtual void store(Record&) {}
+
+private:
+    Record* m_record;
+    RecordLoadRule m_rule;
+    CRecordBindings m_bindings;
+};

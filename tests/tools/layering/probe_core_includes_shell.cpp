@@ -1,0 +1,2 @@
+// Compiled with app/core's include path alone: a shell header must not be found.
+#include "cmessagebox.h"
