@@ -29,8 +29,13 @@ constexpr int kTabBarHeight = 70;
 constexpr qreal kBorderRadius = 5;
 constexpr qreal kMaskRadius = 10;
 // The live-view pages, which can ask their window to open another page.
-constexpr int kFirstLivePage = 2;
-constexpr int kLastLivePage = 5;
+using P = CFuncWidgetManager;
+constexpr int kFirstLivePage = P::FirstLivePage;
+constexpr int kLastLivePage = P::FirstLivePage + P::kLivePages - 1;
+// The home tab's id: no page of the factory.
+constexpr int kHome = 0;
+// The button of a page without a home button.
+constexpr int kNoButton = 0;
 
 enum class Condition
 {
@@ -52,31 +57,37 @@ struct Function
 
 // In the order of registration, which is also the order of the buttons in each group.
 const Function kFunctions[] = {
-    {0, QT_TRANSLATE_NOOP("CULPMainWidget", "Home"), "Home.png", -1, 0, Condition::Always},
-    {2, QT_TRANSLATE_NOOP("CULPMainWidget", "Monitor"), "Monitor.png", 0, 1, Condition::Always},
-    {3, "Monitor", "Monitor.png", -1, 0, Condition::Always},
-    {4, "Monitor", "Monitor.png", -1, 0, Condition::Always},
-    {5, "Monitor", "Monitor.png", -1, 0, Condition::Always},
-    {6, QT_TRANSLATE_NOOP("CULPMainWidget", "Device Manager"), "DeviceManager.png", 0, 6,
+    {kHome, QT_TRANSLATE_NOOP("CULPMainWidget", "Home"), "Home.png", -1, kNoButton,
      Condition::Always},
-    {7, QT_TRANSLATE_NOOP("CULPMainWidget", "Playback"), "PlayBack.png", 0, 7, Condition::Always},
-    {8, QT_TRANSLATE_NOOP("CULPMainWidget", "Record Settings"), "RecordSettings.png", 0, 8,
+    {P::FirstLivePage, QT_TRANSLATE_NOOP("CULPMainWidget", "Monitor"), "Monitor.png", 0,
+     P::MonitorButton, Condition::Always},
+    {P::FirstLivePage + 1, "Monitor", "Monitor.png", -1, kNoButton, Condition::Always},
+    {P::FirstLivePage + 2, "Monitor", "Monitor.png", -1, kNoButton, Condition::Always},
+    {P::FirstLivePage + 3, "Monitor", "Monitor.png", -1, kNoButton, Condition::Always},
+    {P::DeviceManagerPage, QT_TRANSLATE_NOOP("CULPMainWidget", "Device Manager"),
+     "DeviceManager.png", 0, P::DeviceManagerPage, Condition::Always},
+    {P::PlaybackPage, QT_TRANSLATE_NOOP("CULPMainWidget", "Playback"), "PlayBack.png", 0,
+     P::PlaybackPage, Condition::Always},
+    {P::RecordSettingsPage, QT_TRANSLATE_NOOP("CULPMainWidget", "Record Settings"),
+     "RecordSettings.png", 0, P::RecordSettingsPage, Condition::Always},
+    {P::LogPage, QT_TRANSLATE_NOOP("CULPMainWidget", "Log"), "Log.png", 0, P::LogPage,
      Condition::Always},
-    {9, QT_TRANSLATE_NOOP("CULPMainWidget", "Log"), "Log.png", 0, 9, Condition::Always},
-    {12, QT_TRANSLATE_NOOP("CULPMainWidget", "Alarm Info"), "AlarmInfo.png", 0, 12,
+    {P::AlarmListPage, QT_TRANSLATE_NOOP("CULPMainWidget", "Alarm Info"), "AlarmInfo.png", 0,
+     P::AlarmListPage, Condition::Always},
+    {P::DeviceConfigPage, QT_TRANSLATE_NOOP("CULPMainWidget", "Device Config"), "DeviceConfig.png",
+     1, P::DeviceConfigPage, Condition::Always},
+    {P::AlarmConfigPage, QT_TRANSLATE_NOOP("CULPMainWidget", "Alarm Config"), "AlarmConfig.png", 1,
+     P::AlarmConfigPage, Condition::Always},
+    {P::TourPage, QT_TRANSLATE_NOOP("CULPMainWidget", "Tour Config"), "TourConfig.png", 1,
+     P::TourPage, Condition::Always},
+    {P::UserPage, QT_TRANSLATE_NOOP("CULPMainWidget", "User Manager"), "UserManager.png", 1,
+     P::UserPage, Condition::Administrator},
+    {P::SystemSettingsPage, QT_TRANSLATE_NOOP("CULPMainWidget", "System Config"),
+     "SystemConfig.png", 1, P::SystemSettingsPage, Condition::Always},
+    {P::EMapPage, QT_TRANSLATE_NOOP("CULPMainWidget", "Map"), "Map.png", 2, P::EMapPage,
      Condition::Always},
-    {13, QT_TRANSLATE_NOOP("CULPMainWidget", "Device Config"), "DeviceConfig.png", 1, 13,
-     Condition::Always},
-    {14, QT_TRANSLATE_NOOP("CULPMainWidget", "Alarm Config"), "AlarmConfig.png", 1, 14,
-     Condition::Always},
-    {10, QT_TRANSLATE_NOOP("CULPMainWidget", "Tour Config"), "TourConfig.png", 1, 10,
-     Condition::Always},
-    {15, QT_TRANSLATE_NOOP("CULPMainWidget", "User Manager"), "UserManager.png", 1, 15,
-     Condition::Administrator},
-    {11, QT_TRANSLATE_NOOP("CULPMainWidget", "System Config"), "SystemConfig.png", 1, 11,
-     Condition::Always},
-    {16, QT_TRANSLATE_NOOP("CULPMainWidget", "Map"), "Map.png", 2, 16, Condition::Always},
-    {34, QT_TRANSLATE_NOOP("CULPMainWidget", "Backup"), "Backup.png", 2, 34, Condition::LocalUser},
+    {P::BackupPage, QT_TRANSLATE_NOOP("CULPMainWidget", "Backup"), "Backup.png", 2, P::BackupPage,
+     Condition::LocalUser},
 };
 
 bool isLivePage(int id)
