@@ -34,6 +34,10 @@
         <source>Quit</source>
         <translation>Выход</translation>
     </message>
+    <message>
+        <source>The program&apos;s files %1 are missing from %2: pictures, sounds or translations will be missing.</source>
+        <translation>Файлы программы %1 отсутствуют в %2: изображения, звуки или переводы будут недоступны.</translation>
+    </message>
 </context>
 <context>
     <name>CBottomWidget</name>

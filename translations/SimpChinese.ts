@@ -34,6 +34,10 @@
         <source>Quit</source>
         <translation>退出</translation>
     </message>
+    <message>
+        <source>The program&apos;s files %1 are missing from %2: pictures, sounds or translations will be missing.</source>
+        <translation>程序文件 %1 在 %2 中缺失：图片、声音或翻译将无法显示。</translation>
+    </message>
 </context>
 <context>
     <name>CBottomWidget</name>

@@ -34,6 +34,10 @@
         <source>Quit</source>
         <translation>結束</translation>
     </message>
+    <message>
+        <source>The program&apos;s files %1 are missing from %2: pictures, sounds or translations will be missing.</source>
+        <translation>程式檔案 %1 在 %2 中缺失：圖片、聲音或翻譯將無法顯示。</translation>
+    </message>
 </context>
 <context>
     <name>CBottomWidget</name>

@@ -1,6 +1,7 @@
 #include "cappversioninfo.h"
 
 #include "capphome.h"
+#include "cappresources.h"
 #include "capptiming.h"
 #include "cgloballogic.h"
 
@@ -60,8 +61,8 @@ CAppVersionInfo::~CAppVersionInfo()
 }
 
 CAppVersionInfo::CAppVersionInfo()
-    : m_own(readVersionFile(homeFile("version.txt"))),
-      m_hasVersionFile(QFile::exists(homeFile("version.txt")))
+    : m_own(readVersionFile(CAppResources::path(QStringLiteral("version.txt")))),
+      m_hasVersionFile(QFile::exists(CAppResources::path(QStringLiteral("version.txt"))))
 {}
 
 AppVersionRecord CAppVersionInfo::readVersionFile(const QString& path)

@@ -2,6 +2,7 @@
 
 #include "capphome.h"
 #include "cappname.h"
+#include "cappresources.h"
 #include "cappversioninfo.h"
 
 #include <QCoreApplication>
@@ -170,7 +171,7 @@ void setHandler(int signal)
 void prepareArguments()
 {
     const AppVersionRecord version =
-        CAppVersionInfo::readVersionFile(CAppHome::path() + QStringLiteral("/version.txt"));
+        CAppVersionInfo::readVersionFile(CAppResources::path(QStringLiteral("version.txt")));
     const QString filePath = QCoreApplication::applicationFilePath();
     g_name = CAppName::fromFilePath(filePath).toLocal8Bit().toStdString();
     g_arguments = {

@@ -1,6 +1,7 @@
 #include "cgloballogic.h"
 
 #include "capphome.h"
+#include "cappresources.h"
 #include "cappsettings.h"
 #include "cglobaldata.h"
 #include "csqllogmanager.h"
@@ -97,24 +98,23 @@ struct AlarmSound
 {
     bool (*enabled)();
     QString (*file)();
-    const char* defaultName;
+    const char* defaultName; // in the sound folder
 };
 
 bool alarmSoundOf(int kind, AlarmSound* sound)
 {
     switch (kind) {
     case OVK_ALARM_VIDEO_LOSS:
-        *sound = {CAppSettings::soundVL, CAppSettings::soundFileVL, "/sound/lost.wav"};
+        *sound = {CAppSettings::soundVL, CAppSettings::soundFileVL, "lost.wav"};
         return true;
     case OVK_ALARM_EXTERNAL_INPUT:
-        *sound = {CAppSettings::soundIOAlarm, CAppSettings::soundFileIOAlarm,
-                  "/sound/outAlarm.wav"};
+        *sound = {CAppSettings::soundIOAlarm, CAppSettings::soundFileIOAlarm, "outAlarm.wav"};
         return true;
     case OVK_ALARM_MOTION:
-        *sound = {CAppSettings::soundMD, CAppSettings::soundFileMD, "/sound/motion.wav"};
+        *sound = {CAppSettings::soundMD, CAppSettings::soundFileMD, "motion.wav"};
         return true;
     case OVK_ALARM_VIDEO_BLIND:
-        *sound = {CAppSettings::soundBD, CAppSettings::soundFileBD, "/sound/cover.wav"};
+        *sound = {CAppSettings::soundBD, CAppSettings::soundFileBD, "cover.wav"};
         return true;
     default:
         return false;
@@ -529,7 +529,8 @@ void CGlobalLogic::playAlarmSound(int kind)
         return;
     QString file = sound.file();
     if (file.isEmpty())
-        file = CAppHome::path() + QLatin1String(sound.defaultName);
+        file = CAppResources::path(QStringLiteral("sound")) + QLatin1Char('/') +
+               QLatin1String(sound.defaultName);
     // One player per kind, kept by the gateway: it plays on after the slot has returned.
     QSoundEffect*& effect = m_alarmSounds[kind];
     if (!effect)

@@ -1,6 +1,7 @@
 #include "skin.h"
 
 #include "capphome.h"
+#include "cappresources.h"
 #include "cappsettings.h"
 
 #include <QFile>
@@ -49,7 +50,8 @@ constexpr ColourName COLOUR_NAMES[] = {
 void loadSkin()
 {
     Skin& s = skin();
-    s.folder = CAppHome::path() + QStringLiteral("/skin/") + CAppSettings::theme();
+    s.folder =
+        CAppResources::path(QStringLiteral("skin")) + QLatin1Char('/') + CAppSettings::theme();
 
     TiXmlDocument document;
     const QByteArray file = (s.folder + QStringLiteral("/skin.xml")).toLocal8Bit();

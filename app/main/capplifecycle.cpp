@@ -2,6 +2,7 @@
 
 #include "capphome.h"
 #include "cappname.h"
+#include "cappresources.h"
 #include "cappsettings.h"
 #include "cappversioninfo.h"
 #include "ccapturedialog.h"
@@ -31,6 +32,7 @@
 #include <QSettings>
 #include <QSystemTrayIcon>
 #include <QTranslator>
+#include <cstdio>
 
 namespace {
 
@@ -89,6 +91,7 @@ CAppLifecycle::Start CAppLifecycle::startUp()
     loadSkin();
     QApplication::setWindowIcon(QIcon(skinPath() + QStringLiteral("/icons/ulp.png")));
     applySkinToApplication();
+    reportMissingFiles();
 
     // The tip box takes the program core's tips from here on.
     FancyMessageBox::instance();
@@ -156,8 +159,8 @@ bool CAppLifecycle::takeInstanceLock()
 
 void CAppLifecycle::loadTranslations()
 {
-    const QString base =
-        CAppHome::path() + QStringLiteral("/translations/") + CAppSettings::language();
+    const QString base = CAppResources::path(QStringLiteral("translations")) + QLatin1Char('/') +
+                         CAppSettings::language();
     m_translator = std::make_unique<QTranslator>();
     (void)m_translator->load(base + QStringLiteral(".qm"));
     QCoreApplication::installTranslator(m_translator.get());
@@ -169,6 +172,20 @@ void CAppLifecycle::loadTranslations()
 void CAppLifecycle::applySkinToApplication()
 {
     qApp->setStyleSheet(skinStyleSheet());
+}
+
+// Without its files the program would show blank pictures and keep silent about it.
+void CAppLifecycle::reportMissingFiles()
+{
+    const QStringList missing = CAppResources::missing();
+    if (missing.isEmpty())
+        return;
+    const QString text =
+        tr("The program's files %1 are missing from %2: pictures, sounds or translations will be "
+           "missing.")
+            .arg(missing.join(QStringLiteral(", ")), QCoreApplication::applicationDirPath());
+    std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
+    QMessageBox::warning(nullptr, m_name, text);
 }
 
 void CAppLifecycle::showMainWindow()

@@ -65,6 +65,7 @@ private:
     bool takeInstanceLock();
     void loadTranslations();
     void applySkinToApplication();
+    void reportMissingFiles();
     void showMainWindow();
     void restoreLastSession();
     void saveLastSession();

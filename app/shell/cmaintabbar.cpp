@@ -3,6 +3,7 @@
 #include "caboutdialog.h"
 #include "cappexitcodes.h"
 #include "capphome.h"
+#include "cappresources.h"
 #include "cappsettings.h"
 #include "cappversioninfo.h"
 #include "cfuncwidgetmanager.h"
@@ -319,7 +320,7 @@ void CMainTabBar::onSkin()
 {
     QMenu menu;
     const QString current = CAppSettings::theme();
-    const QStringList skins = QDir(CAppHome::path() + QStringLiteral("/skin/"))
+    const QStringList skins = QDir(CAppResources::path(QStringLiteral("skin")))
                                   .entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Unsorted);
     for (const QString& name : skins) {
         QAction* action = menu.addAction(tr(name.toUtf8().constData()));

@@ -4,6 +4,7 @@
 #include "apphome.h"
 #include "capplifecycle.h"
 #include "cappname.h"
+#include "cappresources.h"
 #include "cappsettings.h"
 #include "capptiming.h"
 #include "ccrashhandler.h"
@@ -26,6 +27,7 @@
 #include "logfile.h"
 #include "ovkclient.h"
 #include "queuedspy.h"
+#include "skin.h"
 
 #include <QApplication>
 #include <QDir>
@@ -41,6 +43,7 @@
 #include <QSettings>
 #include <QStandardItemModel>
 #include <QSystemTrayIcon>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -208,6 +211,50 @@ TEST_F(LifecycleTest, ASecondCopyShowsWhoRunsAndStartsNothing)
     EXPECT_EQ(m_life.run(), 0);
     EXPECT_EQ(boxes.texts.size(), 2);
     EXPECT_FALSE(loginTried);
+}
+
+// A fresh home finds the program's files beside the executable; files found nowhere are named
+// once, in a box and on stderr, and the start goes on.
+TEST_F(LifecycleTest, MissingProgramFilesAreNamedOnce)
+{
+    QTemporaryDir emptyProgram;
+    ASSERT_TRUE(emptyProgram.isValid());
+    const struct
+    {
+        const char* what;
+        bool freshHome;
+        QString programFolder; // empty: the executable's
+        QStringList boxes;
+    } cases[] = {
+        {"home with the files", false, QString(), {}},
+        {"fresh home", true, QString(), {}},
+        {"files nowhere",
+         true,
+         emptyProgram.path(),
+         {QStringLiteral("The program's files skin, sound, translations are missing "
+                         "from ") +
+          QCoreApplication::applicationDirPath() +
+          QStringLiteral(": pictures, sounds or translations will be missing.")}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.freshHome) {
+            for (const char* linked : {"skin", "sound", "translations"})
+                QFile::remove(m_home.filePath(linked));
+        }
+        CAppResources::setProgramFolder(c.programFolder);
+        BoxAnswerer boxes;
+        CAppLifecycle life;
+        life.setLoginStep([] { return false; });
+        EXPECT_EQ(life.startUp(), CAppLifecycle::Start::NotLoggedIn);
+        if (c.boxes.isEmpty())
+            EXPECT_TRUE(QFile::exists(skinPath() + QStringLiteral("/icons/ulp.png")));
+        life.shutDown(0);
+        CAppResources::setProgramFolder(QString());
+        EXPECT_EQ(boxes.texts, c.boxes);
+        CSqlLogManager::resetForTest();
+        CAppSettings::resetForTest();
+    }
 }
 
 TEST_F(LifecycleTest, AKilledCopysLockDoesNotBlock)

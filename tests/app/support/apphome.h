@@ -1,6 +1,10 @@
 // A temporary home folder for one program test: ULP_HOME points at it for the test's life, and
 // the built skin/, sound/ and translations/ folders are linked into it when the build has them.
+// It stands in for the program's folder too, so a test decides which of the program's files
+// there are (version.txt only when it writes one).
 #pragma once
+
+#include "cappresources.h"
 
 #include <QByteArray>
 #include <QDir>
@@ -22,9 +26,11 @@ public:
             if (QDir(built).exists())
                 QFile::link(built, m_dir.filePath(folder));
         }
+        CAppResources::setProgramFolder(m_dir.path());
     }
     ~AppHome()
     {
+        CAppResources::setProgramFolder(QString());
         if (m_hadPrevious)
             setenv("ULP_HOME", m_previous.constData(), 1);
         else
