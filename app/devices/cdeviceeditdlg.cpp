@@ -4,6 +4,7 @@
 #include "cdevicerecords.h"
 #include "cfreespotmover.h"
 #include "cgloballogic.h"
+#include "cinputvalidators.h"
 #include "fancymessagebox.h"
 #include "ui_ceditdevicedlg.h"
 
@@ -21,6 +22,8 @@ constexpr int kLoginByCloudId = 2;
 constexpr int kLoginAuto = -1;
 // The library's result when its list holds the most devices it takes.
 constexpr int kDeviceListFull = -100;
+constexpr int kLowestPort = 1;
+constexpr int kHighestPort = 65535;
 constexpr int kTitleBandHeight = 35;
 constexpr qreal kCornerRadius = 15;
 
@@ -52,6 +55,20 @@ CDeviceEditDlg::CDeviceEditDlg(QWidget* parent)
     setContentsMargins(6, 38, 6, 6);
     m_ui->CloudID->setValidator(new QRegularExpressionValidator(
         QRegularExpression(QStringLiteral("[0-9a-fA-F]+$")), m_ui->CloudID));
+    // Each text goes into a field of the device record: what would not fit is not typed.
+    const struct
+    {
+        QLineEdit* edit;
+        int fieldSize;
+    } texts[] = {
+        {m_ui->DeviceName, sizeof(OVK_DeviceInfo::Name)},
+        {m_ui->IPorDomain, sizeof(OVK_DeviceInfo::Address)},
+        {m_ui->UserName, sizeof(OVK_DeviceInfo::UserName)},
+        {m_ui->Password, sizeof(OVK_DeviceInfo::Password)},
+    };
+    for (const auto& text : texts)
+        text.edit->setValidator(new CTextBytesValidator(text.fieldSize, text.edit));
+    m_ui->Port->setValidator(new CStrictIntValidator(kLowestPort, kHighestPort, m_ui->Port));
     m_ui->LoginType->addItem(tr("IP/Domain"), kLoginByAddress);
     m_ui->LoginType->addItem(tr("CloudID"), kLoginByCloudId);
     m_ui->CloudID->hide();
@@ -198,6 +215,11 @@ bool CDeviceEditDlg::onSaveDeviceInfo()
     }
     if (loginType == kLoginByAddress && address.isEmpty()) {
         FancyMessageBox::showMessage(tr("Input IP or Domain!"));
+        return false;
+    }
+    // A port outside 1 to 65535 would be stored and the device never reached.
+    if (loginType == kLoginByAddress && !m_ui->Port->hasAcceptableInput()) {
+        FancyMessageBox::showMessage(CGlobalLogic::errorText(OVK_ERR_INVALID_ARG));
         return false;
     }
     const QString user = m_ui->UserName->text();

@@ -51,6 +51,15 @@ QValidator::State CStrictIntValidator::validate(QString& input, int&) const
     return value < bottom() ? Invalid : Intermediate;
 }
 
+CTextBytesValidator::CTextBytesValidator(int fieldSize, QObject* parent)
+    : QValidator(parent), m_fieldSize(fieldSize)
+{}
+
+QValidator::State CTextBytesValidator::validate(QString& input, int&) const
+{
+    return input.toLocal8Bit().size() < m_fieldSize ? Acceptable : Invalid;
+}
+
 CIPv4Validator::CIPv4Validator(QObject* parent) : QValidator(parent) {}
 
 QValidator::State CIPv4Validator::validate(QString& input, int&) const

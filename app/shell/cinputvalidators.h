@@ -1,6 +1,6 @@
-// Validators of typed numbers and addresses that refuse what cannot become valid: an integer
-// above its range, with group separators or with a forbidden sign, and an IPv4 address whose
-// group is above 255.
+// Validators of typed numbers, texts and addresses that refuse what cannot become valid: an
+// integer above its range, with group separators or with a forbidden sign, a text longer than
+// the record field it is saved into, and an IPv4 address whose group is above 255.
 #pragma once
 
 #include <QIntValidator>
@@ -21,6 +21,22 @@ public:
     CStrictIntValidator(int bottom, int top, QObject* parent = nullptr);
 
     State validate(QString& input, int& pos) const override;
+};
+
+// A text field's validator for a fixed record field of fieldSize bytes, its NUL included: text
+// whose local 8-bit form does not fit is Invalid, so a keystroke is refused rather than the text
+// cut when it is saved.
+class CTextBytesValidator : public QValidator
+{
+    Q_OBJECT
+
+public:
+    explicit CTextBytesValidator(int fieldSize, QObject* parent = nullptr);
+
+    State validate(QString& input, int& pos) const override;
+
+private:
+    int m_fieldSize;
 };
 
 // The validator of an address field masked "000.000.000.000": it sees the masked text, blanks

@@ -60,6 +60,15 @@ protected:
                                     "", name, OVK_VENDOR_NATIVE);
     }
 
+    // Types the text key by key, each key carrying its character, as an input method sends it.
+    static void type(QLineEdit* edit, const QString& text)
+    {
+        for (QChar c : text) {
+            QTest::sendKeyEvent(QTest::Press, edit, Qt::Key_unknown, QString(c), Qt::NoModifier);
+            QTest::sendKeyEvent(QTest::Release, edit, Qt::Key_unknown, QString(c), Qt::NoModifier);
+        }
+    }
+
     std::unique_ptr<CDeviceEditDlg> m_dialog;
 };
 
@@ -148,6 +157,74 @@ TEST_F(DeviceEditDlg, AddsASearchedDeviceByItsCloudIdAndContinues)
     EXPECT_STREQ(stored.Address, "127.0.0.1");
     EXPECT_EQ(stored.Port, m_sim->devicePort(0));
     EXPECT_TRUE(waitFor([&] { return m_sim->state(0).sessions > 0; }));
+}
+
+TEST_F(DeviceEditDlg, ThePortTakesOnly1To65535)
+{
+    const struct
+    {
+        const char* typed;
+        const char* shown;
+    } cases[] = {
+        {"70000", "7000"}, {"65536", "6553"}, {"99999", "9999"}, {"65535", "65535"}, {"1", "1"},
+    };
+    m_dialog->show();
+    QLineEdit* port = child("Port");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        port->clear();
+        QTest::keyClicks(port, c.typed);
+        EXPECT_EQ(port->text(), c.shown);
+    }
+    child("IPorDomain")->setText("127.0.0.1");
+    child("Password")->clear();
+    for (const char* refused : {"0", ""}) {
+        SCOPED_TRACE(refused);
+        port->clear();
+        QTest::keyClicks(port, refused);
+        EXPECT_EQ(click("OK"), QStringList{"Invalid Param"});
+        EXPECT_TRUE(m_dialog->isVisible());
+    }
+    OVK_DeviceInfo stored;
+    EXPECT_EQ(m_gateway->getFirstDevice(&stored), 0);
+
+    port->clear();
+    QTest::keyClicks(port, "65535");
+    EXPECT_EQ(click("OK"), QStringList());
+    ASSERT_EQ(m_gateway->getFirstDevice(&stored), 1);
+    EXPECT_EQ(stored.Port, 65535);
+}
+
+TEST_F(DeviceEditDlg, TextsStopAtTheirRecordFieldsAsTheyAreTyped)
+{
+    // Three bytes each in UTF-8: 21 of them and the NUL fill a 64-byte field.
+    const QString wide(30, QChar(0x8bbe));
+    const struct
+    {
+        const char* field;
+        int longestLatin;
+    } cases[] = {{"DeviceName", 31}, {"IPorDomain", 32}, {"UserName", 31}, {"Password", 31}};
+    m_dialog->show();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.field);
+        QLineEdit* edit = child(c.field);
+        edit->clear();
+        type(edit, wide);
+        EXPECT_EQ(edit->text(), wide.left(21));
+        edit->clear();
+        type(edit, QString(40, QLatin1Char('a')));
+        EXPECT_EQ(edit->text().size(), c.longestLatin);
+    }
+    // What the field shows is what is stored.
+    child("IPorDomain")->setText("127.0.0.1");
+    child("UserName")->setText("admin");
+    child("Password")->clear();
+    child("DeviceName")->clear();
+    type(child("DeviceName"), wide);
+    EXPECT_EQ(click("OK"), QStringList());
+    OVK_DeviceInfo stored;
+    ASSERT_EQ(m_gateway->getFirstDevice(&stored), 1);
+    EXPECT_EQ(QString::fromUtf8(stored.Name), wide.left(21));
 }
 
 TEST_F(DeviceEditDlg, ATakenNameIsExist)

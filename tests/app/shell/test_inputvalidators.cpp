@@ -1,4 +1,5 @@
-// What the strict integer validator and the IPv4 address field let an operator type and read.
+// What the strict integer validator, the record text validator and the IPv4 address field let
+// an operator type and read.
 #include "cinputvalidators.h"
 
 #include <QLineEdit>
@@ -55,6 +56,29 @@ TEST(StrictIntValidator, AFieldRefusesTheKeystrokeAboveItsMaximum)
     field.setValidator(new CStrictIntValidator(1, 120, &field));
     QTest::keyClicks(&field, "1209");
     EXPECT_EQ(field.text(), QStringLiteral("120"));
+}
+
+TEST(TextBytesValidator, RefusesTextThatDoesNotFitItsFieldWithTheNul)
+{
+    const struct
+    {
+        int fieldSize;
+        QString text;
+        QValidator::State state;
+    } cases[] = {
+        {8, QString(), QValidator::Acceptable},
+        {8, QStringLiteral("abcdefg"), QValidator::Acceptable},
+        {8, QStringLiteral("abcdefgh"), QValidator::Invalid},
+        {7, QString(2, QChar(0x8bbe)), QValidator::Acceptable}, // 6 bytes
+        {7, QString(2, QChar(0x8bbe)) + QLatin1Char('a'), QValidator::Invalid},
+        {4, QString(1, QChar(0x8bbe)), QValidator::Acceptable},
+        {3, QString(1, QChar(0x8bbe)), QValidator::Invalid},
+    };
+    for (const auto& c : cases) {
+        const CTextBytesValidator validator(c.fieldSize);
+        EXPECT_EQ(check(validator, c.text), c.state)
+            << c.fieldSize << " '" << c.text.toStdString() << "'";
+    }
 }
 
 TEST(IPv4Validator, SeesTheMaskedTextAndRefusesGroupsAbove255)
