@@ -54,10 +54,14 @@ QStandardItem* checkItem()
     return item;
 }
 
+QString channelText(int index)
+{
+    return CModelManager::tr("Channel") + QString::number(index + 1);
+}
+
 QStandardItem* channelItem(long device, int index, bool checkable)
 {
-    auto* item = new QStandardItem(skinIcon("/icons/Channel_Disconnected.png"),
-                                   CModelManager::tr("Channel") + QString::number(index + 1));
+    auto* item = new QStandardItem(skinIcon("/icons/Channel_Disconnected.png"), channelText(index));
     item->setData(CModelManager::ChannelItem, CModelManager::ItemTypeRole);
     item->setData(0, CModelManager::SingleChannelRole);
     item->setData(index, CModelManager::IdRole);
@@ -517,9 +521,14 @@ void CModelManager::onUpdateChannelName(long device, char* names, int)
         QStandardItem* item = deviceItem(tree, device);
         if (!item)
             continue;
-        for (int c = 0; c < count; ++c)
-            if (QStandardItem* channel = item->child(c))
-                channel->setText(text8(buffer->channelNames[c]));
+        for (int c = 0; c < count; ++c) {
+            QStandardItem* channel = item->child(c);
+            if (!channel)
+                continue;
+            // An unnamed channel (or a device that cannot read its names) keeps its number.
+            const QString name = text8(buffer->channelNames[c]);
+            channel->setText(name.isEmpty() ? channelText(c) : name);
+        }
     }
 }
 

@@ -1,7 +1,10 @@
-// The device trees and the device list against emulated devices: logins, channel names, live
-// video, a lost connection and its relogin, a refused password, and more channels than the
-// name record holds.
+// The device trees and the device list against emulated devices: logins, channel names (and
+// channels left unnamed), live video, a lost connection and its relogin, a refused password, and
+// more channels than the name record holds.
 #include "modelfixture.h"
+#include "morrow.h"
+
+#include <memory>
 
 namespace {
 
@@ -15,9 +18,10 @@ class ModelDevices : public ModelFixture
 protected:
     enum Sim
     {
-        Recorder,   // four channels
-        Camera,     // one channel
-        BigRecorder // forty channels
+        Recorder,     // four channels
+        Camera,       // one channel
+        BigRecorder,  // forty channels
+        DahuaRecorder // four channels, whose names the library cannot read
     };
 
     void SetUp() override
@@ -35,6 +39,13 @@ protected:
             d.users = {{"admin", "pw", false}};
             config.devices.push_back(d);
         }
+        DevSimDevice dahua;
+        dahua.vendor = DevSimDevice::kDahua;
+        dahua.serial = "SND";
+        dahua.mac = "00:11:22:33:44:60";
+        dahua.deviceType = 0;
+        dahua.users = {{"admin", "pw", false}};
+        config.devices.push_back(dahua);
         m_sim = std::make_unique<DevSim>(config);
         std::string error;
         ASSERT_TRUE(m_sim->start(&error)) << error;
@@ -48,7 +59,8 @@ protected:
     int add(Sim sim, const char* name, const char* password = "pw")
     {
         return m_gateway->addDevice(m_group, false, "127.0.0.1", m_sim->devicePort(sim), QString(),
-                                    "admin", password, name, OVK_VENDOR_NATIVE);
+                                    "admin", password, name,
+                                    sim == DahuaRecorder ? OVK_VENDOR_DAHUA : OVK_VENDOR_NATIVE);
     }
 
     QStandardItem* item(CM::ModelType tree, int id) const
@@ -261,6 +273,38 @@ TEST_F(ModelDevices, AnEditMovesTheRecorderWithItsChannels)
     }
     EXPECT_EQ(item(CM::CheckDeviceTree, id)->child(0)->checkState(), Qt::Checked);
     EXPECT_EQ(model(CM::DeviceList)->item(0, 4)->text(), "porch");
+}
+
+TEST_F(ModelDevices, AChannelWithoutANameKeepsItsNumber)
+{
+    const int id = add(Recorder, "hall");
+    ASSERT_GT(id, 0);
+    ASSERT_TRUE(settle([&] { return namesShown(id, kFourNames); }));
+    // The operator clears the second channel's name on the device.
+    auto display = std::make_unique<OUTPUT_MODE_CONFIG_INFO>();
+    QueuedSpy read(m_gateway, &CGlobalLogic::deviceConfigUpdated);
+    m_gateway->getDeviceConfig(id, 0, OVK_CFG_OUTPUT_MODE, display.get(), sizeof *display, 0);
+    ASSERT_TRUE(read.waitFor(1));
+    ASSERT_EQ(read.first().at(5).toInt(), 1);
+    ASSERT_STREQ(display->channelNames[1], "CAM02");
+    display->channelNames[1][0] = '\0';
+    ASSERT_EQ(
+        m_gateway->setDeviceConfig(id, 0, OVK_CFG_OUTPUT_MODE, display.get(), sizeof *display), 1);
+    EXPECT_TRUE(settle([&] {
+        return namesShown(id, {"CAM01", "Channel2", "CAM03", "CAM04"});
+    })) << childTexts(item(CM::DeviceTree, id)).join(",").toStdString();
+}
+
+TEST_F(ModelDevices, ADahuaRecordersChannelsKeepTheirNumbers)
+{
+    QueuedSpy names(m_gateway, &CGlobalLogic::updateChannelNames);
+    const int id = add(DahuaRecorder, "dock");
+    ASSERT_GT(id, 0);
+    ASSERT_TRUE(names.waitFor(1));
+    // The reply reached the models before the spy: both are queued, the models first.
+    EXPECT_TRUE(namesShown(id, kFourChannels))
+        << childTexts(item(CM::DeviceTree, id)).join(",").toStdString();
+    EXPECT_EQ(item(CM::DeviceTree, id)->child(0)->data(CM::VendorRole).toInt(), OVK_VENDOR_DAHUA);
 }
 
 TEST_F(ModelDevices, NamesReachOnlyTheFirst32Channels)
