@@ -309,7 +309,7 @@ int OnvifSession::synchronise(int channel, int stream)
 }
 
 int OnvifSession::findPreset(const QString& ptzUrl, const QString& profile, int number,
-                             PtzPreset& found)
+                             bool orAtPlace, PtzPreset& found)
 {
     SoapEnvelope answer;
     int rc = request(ptzUrl, kPtzAction + QStringLiteral("GetPresets"),
@@ -323,14 +323,12 @@ int OnvifSession::findPreset(const QString& ptzUrl, const QString& profile, int 
     if (rc != ONVIF_OK)
         return rc;
     found = PtzPreset{};
-    // Presets set through us carry their number as name; those a camera made itself are named
-    // its own way ("P001"), so a number no name matches is the preset at that place in the list.
     const auto named = std::find_if(presets.rbegin(), presets.rend(), [&](const PtzPreset& p) {
         return p.name == QString::number(number);
     });
     if (named != presets.rend())
         found = *named;
-    else if (number >= 1 && number <= static_cast<int>(presets.size()))
+    else if (orAtPlace && number >= 1 && number <= static_cast<int>(presets.size()))
         found = presets[static_cast<size_t>(number - 1)];
     return ONVIF_OK;
 }
@@ -389,8 +387,13 @@ int OnvifSession::ptz(int channel, const ONVIF_PtzParam& param, bool stop)
         return ONVIF_ERR_NOT_SUPPORTED;
     if (param.param1 < 0)
         return ONVIF_ERR_PARAM;
+    // Presets set through us carry their number as name. Those a camera made itself or another
+    // client set are named their own way ("P001"): going to a number no name matches takes the
+    // preset at that place in the list, but setting or removing one never touches them.
     PtzPreset preset;
-    if (int rc = findPreset(ptzUrl, rawProfile, param.param1, preset); rc != ONVIF_OK)
+    if (int rc =
+            findPreset(ptzUrl, rawProfile, param.param1, command == ONVIF_PTZ_GOTO_PRESET, preset);
+        rc != ONVIF_OK)
         return rc;
     const QString& token = preset.token;
     if (command == ONVIF_PTZ_SET_PRESET) {
@@ -398,8 +401,7 @@ int OnvifSession::ptz(int channel, const ONVIF_PtzParam& param, bool stop)
             token.isEmpty()
                 ? QString()
                 : QStringLiteral("<tptz:PresetToken>%1</tptz:PresetToken>").arg(esc(token));
-        // A preset of the device keeps its name when it is set again.
-        const QString name = preset.name.isEmpty() ? QString::number(param.param1) : preset.name;
+        const QString name = QString::number(param.param1);
         int rc = request(ptzUrl, kPtzAction + QStringLiteral("SetPreset"),
                          QStringLiteral("<tptz:SetPreset><tptz:ProfileToken>%1</tptz:ProfileToken>"
                                         "<tptz:PresetName>%2</tptz:PresetName>%3"

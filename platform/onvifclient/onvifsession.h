@@ -56,9 +56,10 @@ private:
     int readIdentity();
     int readMedia();
     int focus(int channel, bool far, const ONVIF_PtzParam& param, bool stop);
-    // The device's preset for one of our preset numbers: the one named by the number, else the
-    // one at that place (from 1) in its list; an empty token when there is none.
-    int findPreset(const QString& ptzUrl, const QString& profile, int number, PtzPreset& found);
+    // The device's preset for one of our preset numbers: the one named by the number, else, with
+    // orAtPlace, the one at that place (from 1) in its list; an empty token when there is none.
+    int findPreset(const QString& ptzUrl, const QString& profile, int number, bool orAtPlace,
+                   PtzPreset& found);
 
     const QString m_address;
     const int m_port;

@@ -22,6 +22,7 @@
 
 using devsim::OnvifAuth;
 using devsim::OnvifDeviceSim;
+using devsim::OnvifPreset;
 using devsim::OnvifSimConfig;
 
 namespace {
@@ -511,6 +512,69 @@ TEST_F(OnvifLayer, PresetsAreKeptByNumber)
         EXPECT_EQ(calls[i].presetName, "3");
         EXPECT_EQ(calls[i].presetToken, calls[0].presetToken); // the second set overwrote it
     }
+}
+
+namespace {
+
+std::vector<QString> presetNames(const OnvifDeviceSim& sim)
+{
+    std::vector<QString> names;
+    for (const OnvifPreset& p : sim.presets())
+        names.push_back(p.name);
+    return names;
+}
+
+} // namespace
+
+// The camera holds presets of its own and of other clients.
+
+TEST_F(OnvifLayer, SetAndRemoveTouchOnlyThePresetNamedByTheNumber)
+{
+    OnvifDeviceSim& sim =
+        start(OnvifSimConfig{.rtsp = false, .presets = {"zeep1", "home", "gate"}});
+    const int handle = login();
+    ASSERT_GT(handle, 0);
+    const std::vector<OnvifPreset> before = sim.presets();
+
+    EXPECT_EQ(ONVIF_PTZControl(handle, 0, {ONVIF_PTZ_REMOVE_PRESET, 3, 0, 0, 0}, 0),
+              ONVIF_ERR_PARAM);
+    EXPECT_TRUE(sim.ptzCalls().empty());
+    EXPECT_EQ(presetNames(sim), (std::vector<QString>{"zeep1", "home", "gate"}));
+
+    EXPECT_EQ(ONVIF_PTZControl(handle, 0, {ONVIF_PTZ_SET_PRESET, 3, 0, 0, 0}, 0), 1);
+    const std::vector<OnvifPreset> after = sim.presets();
+    ASSERT_EQ(after.size(), 4u);
+    for (size_t i = 0; i < before.size(); ++i) {
+        EXPECT_EQ(after[i].token, before[i].token);
+        EXPECT_EQ(after[i].name, before[i].name);
+    }
+    EXPECT_EQ(after[3].name, "3");
+
+    EXPECT_EQ(ONVIF_PTZControl(handle, 0, {ONVIF_PTZ_REMOVE_PRESET, 3, 0, 0, 0}, 0), 1);
+    EXPECT_EQ(presetNames(sim), (std::vector<QString>{"zeep1", "home", "gate"}));
+    const auto calls = sim.ptzCalls();
+    ASSERT_EQ(calls.size(), 2u);
+    EXPECT_EQ(calls[1].action, "RemovePreset");
+    EXPECT_EQ(calls[1].presetToken, after[3].token);
+}
+
+TEST_F(OnvifLayer, GoToPresetFallsBackToItsPlaceInTheList)
+{
+    OnvifDeviceSim& sim =
+        start(OnvifSimConfig{.rtsp = false, .presets = {"zeep1", "home", "gate"}});
+    const int handle = login();
+    ASSERT_GT(handle, 0);
+    EXPECT_EQ(ONVIF_PTZControl(handle, 0, {ONVIF_PTZ_GOTO_PRESET, 3, 0, 0, 0}, 0), 1);
+    EXPECT_EQ(ONVIF_PTZControl(handle, 0, {ONVIF_PTZ_GOTO_PRESET, 4, 0, 0, 0}, 0), ONVIF_ERR_PARAM);
+    // Once a preset is named by the number, the name wins over the place.
+    EXPECT_EQ(ONVIF_PTZControl(handle, 0, {ONVIF_PTZ_SET_PRESET, 3, 0, 0, 0}, 0), 1);
+    EXPECT_EQ(ONVIF_PTZControl(handle, 0, {ONVIF_PTZ_GOTO_PRESET, 3, 0, 0, 0}, 0), 1);
+    const auto calls = sim.ptzCalls();
+    ASSERT_EQ(calls.size(), 3u);
+    EXPECT_EQ(calls[0].action, "GotoPreset");
+    EXPECT_EQ(calls[0].presetName, "gate");
+    EXPECT_EQ(calls[2].action, "GotoPreset");
+    EXPECT_EQ(calls[2].presetName, "3");
 }
 
 TEST_F(OnvifLayer, RebootAndSetTimeReachTheDevice)

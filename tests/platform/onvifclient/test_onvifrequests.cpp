@@ -476,7 +476,9 @@ TEST_F(OnvifPeer, PullsAreSpacedByTheirTimeoutUnlessMessagesCame)
     }
 }
 
-TEST_F(OnvifPeer, PresetNumbersFindTheCamerasOwnPresetsByPlace)
+// Going to a number finds a preset by its name, else by its place; setting and removing touch
+// only a preset of that name, never one that the camera or another client made.
+TEST_F(OnvifPeer, PresetNumbersGoByNameOrPlaceAndChangeOnlyByName)
 {
     const QString camera = // presets the camera made itself
         "<tptz:Preset token=\"11\"><tt:Name>P001</tt:Name></tptz:Preset>"
@@ -495,9 +497,10 @@ TEST_F(OnvifPeer, PresetNumbersFindTheCamerasOwnPresetsByPlace)
         const char* name;
     } cases[] = {
         {"go to the second", camera, ONVIF_PTZ_GOTO_PRESET, 2, 1, "GotoPreset", "12", nullptr},
-        {"remove the third", camera, ONVIF_PTZ_REMOVE_PRESET, 3, 1, "RemovePreset", "13", nullptr},
-        {"set the first again, keeping its name", camera, ONVIF_PTZ_SET_PRESET, 1, 1, "SetPreset",
-         "11", "P001"},
+        {"remove the third leaves the camera's", camera, ONVIF_PTZ_REMOVE_PRESET, 3,
+         ONVIF_ERR_PARAM, nullptr, nullptr, nullptr},
+        {"set the first makes one of its own", camera, ONVIF_PTZ_SET_PRESET, 1, 1, "SetPreset",
+         nullptr, "1"},
         {"set past the list makes one", camera, ONVIF_PTZ_SET_PRESET, 4, 1, "SetPreset", nullptr,
          "4"},
         {"go past the list", camera, ONVIF_PTZ_GOTO_PRESET, 4, ONVIF_ERR_PARAM, nullptr, nullptr,
@@ -507,6 +510,9 @@ TEST_F(OnvifPeer, PresetNumbersFindTheCamerasOwnPresetsByPlace)
         {"the name goes first", ours, ONVIF_PTZ_GOTO_PRESET, 1, 1, "GotoPreset", "21", nullptr},
         {"then the place", ours, ONVIF_PTZ_GOTO_PRESET, 2, 1, "GotoPreset", "21", nullptr},
         {"set by name", ours, ONVIF_PTZ_SET_PRESET, 1, 1, "SetPreset", "21", "1"},
+        {"remove by name", ours, ONVIF_PTZ_REMOVE_PRESET, 1, 1, "RemovePreset", "21", nullptr},
+        {"remove the second by place is refused", ours, ONVIF_PTZ_REMOVE_PRESET, 2, ONVIF_ERR_PARAM,
+         nullptr, nullptr, nullptr},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

@@ -12,6 +12,8 @@ OnvifDeviceSim::OnvifDeviceSim(OnvifSimConfig config) : m_state(std::make_shared
 {
     m_state->config = std::move(config);
     m_state->clockOffsetMs = m_state->config.clockOffsetMs;
+    for (const QString& name : m_state->config.presets)
+        m_state->presets.push_back({QStringLiteral("p%1").arg(m_state->nextPreset++), name});
 }
 
 OnvifDeviceSim::~OnvifDeviceSim()
@@ -82,6 +84,10 @@ void OnvifDeviceSim::setAnswering(bool answering)
 std::vector<OnvifPtzCall> OnvifDeviceSim::ptzCalls() const
 {
     return read(&OnvifSimState::ptz);
+}
+std::vector<OnvifPreset> OnvifDeviceSim::presets() const
+{
+    return read(&OnvifSimState::presets);
 }
 int OnvifDeviceSim::reboots() const
 {

@@ -47,6 +47,13 @@ struct OnvifSimConfig
     // Host named in service and stream addresses, empty for the address a request came in on;
     // another one plays a device behind address translation, which knows only its inside address.
     QString advertisedHost = {};
+    // Names of the presets the device already holds (its own or other clients'), in list order.
+    std::vector<QString> presets = {};
+};
+
+struct OnvifPreset
+{
+    QString token, name;
 };
 
 struct OnvifPtzCall
@@ -66,6 +73,8 @@ struct OnvifSimState
     qint64 clockOffsetMs = 0;
     QString timeZone = QStringLiteral("UTC0");
     std::vector<OnvifPtzCall> ptz;
+    std::vector<OnvifPreset> presets; // in the order GetPresets lists them
+    int nextPreset = 1;
     int reboots = 0;
     int clockReads = 0;
     int syncPoints = 0;
@@ -99,6 +108,7 @@ public:
     void setAnswering(bool answering);
 
     std::vector<OnvifPtzCall> ptzCalls() const;
+    std::vector<OnvifPreset> presets() const;
     int reboots() const;
     int clockReads() const;
     int syncPoints() const;

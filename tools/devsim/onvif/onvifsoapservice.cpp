@@ -12,6 +12,7 @@
 #include <QRegularExpression>
 #include <QTcpSocket>
 #include <QTimer>
+#include <algorithm>
 
 namespace devsim {
 
@@ -47,6 +48,13 @@ qint64 durationMs(const QString& d)
         return -1;
     return m.captured(1).toLongLong() * 3600000 + m.captured(2).toLongLong() * 60000 +
            static_cast<qint64>(m.captured(3).toDouble() * 1000);
+}
+
+std::vector<OnvifPreset>::iterator findPreset(std::vector<OnvifPreset>& presets,
+                                              const QString& token)
+{
+    return std::find_if(presets.begin(), presets.end(),
+                        [&](const OnvifPreset& p) { return p.token == token; });
 }
 
 QString xaddr(const QString& base, const char* service)
@@ -446,31 +454,38 @@ OnvifSoapService::Answer OnvifSoapService::ptz(const QString& op, const QDomElem
         a.body = QStringLiteral("<tptz:StopResponse/>");
     } else if (op == QLatin1String("GetPresets")) {
         QString list;
-        for (const auto& [token, name] : m_presets)
+        for (const OnvifPreset& p : m_state->presets)
             list += QStringLiteral("<tptz:Preset token=\"%1\"><tt:Name>%2</tt:Name></tptz:Preset>")
-                        .arg(token.toHtmlEscaped(), name.toHtmlEscaped());
+                        .arg(p.token.toHtmlEscaped(), p.name.toHtmlEscaped());
         a.body = QStringLiteral("<tptz:GetPresetsResponse>%1</tptz:GetPresetsResponse>").arg(list);
         return a; // reads are not recorded
     } else if (op == QLatin1String("SetPreset")) {
         record.presetName = text(call, QStringLiteral("PresetName"));
         record.presetToken = text(call, QStringLiteral("PresetToken"));
-        if (record.presetToken.isEmpty())
-            record.presetToken = QStringLiteral("p%1").arg(m_nextPreset++);
-        else if (!m_presets.count(record.presetToken))
-            return fault(QStringLiteral("Sender"), QStringLiteral("NoToken"),
-                         QStringLiteral("no such preset"));
-        m_presets[record.presetToken] = record.presetName;
+        auto& presets = m_state->presets;
+        if (record.presetToken.isEmpty()) {
+            record.presetToken = QStringLiteral("p%1").arg(m_state->nextPreset++);
+            presets.push_back({record.presetToken, record.presetName});
+        } else {
+            const auto it = findPreset(presets, record.presetToken);
+            if (it == presets.end())
+                return fault(QStringLiteral("Sender"), QStringLiteral("NoToken"),
+                             QStringLiteral("no such preset"));
+            it->name = record.presetName;
+        }
         a.body = QStringLiteral("<tptz:SetPresetResponse><tptz:PresetToken>%1</tptz:PresetToken>"
                                 "</tptz:SetPresetResponse>")
                      .arg(record.presetToken);
     } else if (op == QLatin1String("GotoPreset") || op == QLatin1String("RemovePreset")) {
         record.presetToken = text(call, QStringLiteral("PresetToken"));
-        if (!m_presets.count(record.presetToken))
+        auto& presets = m_state->presets;
+        const auto it = findPreset(presets, record.presetToken);
+        if (it == presets.end())
             return fault(QStringLiteral("Sender"), QStringLiteral("NoToken"),
                          QStringLiteral("no such preset"));
-        record.presetName = m_presets[record.presetToken];
+        record.presetName = it->name;
         if (op == QLatin1String("RemovePreset"))
-            m_presets.erase(record.presetToken);
+            presets.erase(it);
         a.body = QStringLiteral("<tptz:%1Response/>").arg(op);
     } else {
         return fault(QStringLiteral("Receiver"), QStringLiteral("ActionNotSupported"), op);

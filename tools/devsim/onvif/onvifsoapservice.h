@@ -54,8 +54,6 @@ private:
     QHttpServer* m_server = nullptr;
     quint16 m_port = 0;
     HttpDigestVerifier m_digest{QStringLiteral("devsim")};
-    std::map<QString, QString> m_presets; // token -> name
-    int m_nextPreset = 1;
     std::map<int, qint64> m_subscriptions; // id -> termination, ms since epoch
     int m_nextSubscription = 1;
 };
