@@ -189,6 +189,10 @@
         <translation>В чёрном списке</translation>
     </message>
     <message>
+        <source>Sound Device Unavailable</source>
+        <translation>Звуковое устройство недоступно</translation>
+    </message>
+    <message>
         <source>Take effect affter reboot device</source>
         <translation>Вступит в силу после перезагрузки устройства</translation>
     </message>

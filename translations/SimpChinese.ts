@@ -189,6 +189,10 @@
         <translation>在黑名单中</translation>
     </message>
     <message>
+        <source>Sound Device Unavailable</source>
+        <translation>音频设备不可用</translation>
+    </message>
+    <message>
         <source>Take effect affter reboot device</source>
         <translation>重启设备后生效</translation>
     </message>

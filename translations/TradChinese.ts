@@ -189,6 +189,10 @@
         <translation>在黑名單中</translation>
     </message>
     <message>
+        <source>Sound Device Unavailable</source>
+        <translation>音訊裝置不可用</translation>
+    </message>
+    <message>
         <source>Take effect affter reboot device</source>
         <translation>重新啟動裝置後生效</translation>
     </message>

@@ -203,6 +203,8 @@ QString CGlobalLogic::errorText(int code)
         return tr("User is Locked");
     case -28:
         return tr("In BlackList");
+    case OVK_ERR_SOUND_DEVICE:
+        return tr("Sound Device Unavailable");
     case -100:
         return tr("Success") + QStringLiteral(",") + tr("Take effect affter reboot device");
     default:
@@ -246,6 +248,9 @@ void CGlobalLogic::handleMessage(int type, int subType, intptr_t a3, intptr_t a4
         break;
     case 107:
         emit notifyRebootResult(device, int(a5));
+        break;
+    case 115:
+        emit talkStartResult(device, int(a5));
         break;
     case 110:
         if (a6) {

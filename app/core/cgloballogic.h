@@ -208,6 +208,8 @@ signals:
     void clearViewProjects();
     void emitLoginfoDeviceBtnState(long device, int channel, int state);
     void notifyRebootResult(long device, int result);
+    // 0 when the device's talk started, else why not (an error word of errorText).
+    void talkStartResult(long device, int result);
     void tourChangeWindowMode(int count);
     void groupRemoved(long group);
     void updateRecordStatus(long device, int channel, int window, bool recording);

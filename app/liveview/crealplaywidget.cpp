@@ -119,6 +119,7 @@ CRealPlayWidget::CRealPlayWidget(QWidget* parent, int firstWindow)
 
     CGlobalLogic* logic = CGlobalLogic::instance();
     connect(logic, &CGlobalLogic::updateRecordStatus, this, &CRealPlayWidget::onUpdateRecordStatus);
+    connect(logic, &CGlobalLogic::talkStartResult, this, &CRealPlayWidget::onTalkStartResult);
     connect(logic, &CGlobalLogic::showVideoRsp, m_display, &CDisplayWidget::onOpenVideo);
     connect(logic, &CGlobalLogic::closeVideoRsp, m_display, &CDisplayWidget::onCloseVideo);
     connect(logic, &CGlobalLogic::resolutionChanged, m_display,
@@ -254,6 +255,20 @@ void CRealPlayWidget::onTalk(long device)
     logic->startTalk(device);
     data->setDeviceTalking(int(device), true);
     data->setTalkingDevice(int(device));
+}
+
+// Talk is marked on when asked for; the library tells later whether it started. One that did not
+// is marked off again and says why, once, on whichever live page hears it first.
+void CRealPlayWidget::onTalkStartResult(long device, int result)
+{
+    CGlobalData* data = CGlobalData::instance();
+    const DeviceTalkState* state = data->deviceTalkState(int(device));
+    if (result == 0 || !state || !state->talking)
+        return;
+    data->setDeviceTalking(int(device), false);
+    if (data->talkingDevice() == device)
+        data->setTalkingDevice(-1);
+    FancyMessageBox::showMessage(CGlobalLogic::errorText(result));
 }
 
 void CRealPlayWidget::onRemoveGroup(long group)

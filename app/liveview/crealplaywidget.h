@@ -47,6 +47,7 @@ public slots:
     void onRebootDevice(long device);
     void onSynDeviceTime(long device);
     void onTalk(long device);
+    void onTalkStartResult(long device, int result);
     void onRemoveGroup(long group);
     void onPlayView(int view);
     void onViewSaved(QString name);

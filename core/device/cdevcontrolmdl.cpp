@@ -6,8 +6,6 @@
 
 namespace {
 
-constexpr int kTalkStarted = 0;
-constexpr int kTalkFailed = -3;
 constexpr int kDeviceUnknown = -1;
 
 } // namespace
@@ -65,7 +63,7 @@ int CDevControlMdl::onRequest(const ProcessMessage& message)
             return 0;
         }
         channel->setCodec(int(message.args[kArgChannel]));
-        reply(message, channel->start() ? kTalkStarted : kTalkFailed);
+        reply(message, channel->start());
         return 0;
     }
     case Msg::DevControl::kStopTalk:

@@ -466,6 +466,10 @@ void CPreviewHandle::onReply(const ProcessMessage& request, const ProcessMessage
         notifyGui(OVK_MSG_VIDEO, Row::Video::kCaptured, deviceId, channel, request.args[1],
                   reinterpret_cast<intptr_t>(request.text1));
         break;
+    case Msg::DevControl::kStartTalk:
+        // The program marks the device talking when it asks; it must learn when talk did not start.
+        notifyGui(OVK_MSG_DEVICE, Row::Device::kTalkStarted, deviceId, 0, reply.result);
+        break;
     default:
         break;
     }

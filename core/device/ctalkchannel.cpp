@@ -86,36 +86,39 @@ bool CTalkChannel::copyDevice(OVK_DeviceInfo* out) const
     return true;
 }
 
-bool CTalkChannel::start()
+int CTalkChannel::start()
 {
     // A talk already on is ended first, so its device session is not left running.
     if (m_talkHandle != 0)
         stop();
     if (!copyDevice(&m_device))
-        return false;
+        return OVK_ERR_OFFLINE;
     ISocketInterFace* connector = getConnector(m_device.DeviceType, m_device.Vendor);
     if (!connector || CDataCenter::instance()->deviceLoginState(m_deviceId) != kStateLoggedIn)
-        return false;
+        return OVK_ERR_OFFLINE;
     const int vendor = m_device.Vendor;
+    // Only the native player captures the microphone; the sound device is not to blame.
+    if (vendor != OVK_VENDOR_NATIVE)
+        return OVK_ERR_OFFLINE;
     CDecodeChannelManager* decode = CDecodeChannelManager::instance();
     m_connector = connector;
     m_vendor = vendor;
     if (!decode->startMicCapture(&CTalkChannel::onMicrophoneData, kMicBits, kMicRate, kMicBlock, 0,
                                  this, vendor))
-        return false;
+        return OVK_ERR_SOUND_DEVICE;
     if (!decode->openTalkPort(m_talkPort, vendor)) {
         decode->stopMicCapture(vendor);
-        return false;
+        return OVK_ERR_SOUND_DEVICE;
     }
     const int handle =
         connector->startTalk(m_device.loginHandle, 0, &CTalkChannel::onDeviceAudio, this);
     if (handle <= 0) {
         decode->closeTalkPort(m_talkPort, vendor);
         decode->stopMicCapture(vendor);
-        return false;
+        return OVK_ERR_OFFLINE;
     }
     m_talkHandle = handle;
-    return true;
+    return 0;
 }
 
 bool CTalkChannel::stop()

@@ -35,7 +35,9 @@ public:
     void setCodec(int codec) { m_codec = codec; }
     int talkHandle() const { return m_talkHandle; }
 
-    bool start();
+    // 0 when talk is on, else why not: OVK_ERR_OFFLINE (device not logged in, without talk or
+    // refusing it), OVK_ERR_SOUND_DEVICE (the microphone or the talk port does not open).
+    int start();
     // Always true.
     bool stop();
     // True when the reboot was sent and the device took it.

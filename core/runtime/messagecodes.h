@@ -126,6 +126,7 @@ constexpr int kLogPaging = 11;
 constexpr int kRecordFile = 12; // also a failed search
 constexpr int kPlanRecordStarted = 13;
 constexpr int kPlanRecordStopped = 14;
+constexpr int kTalkStarted = 15; // or not: a5 0, else the error
 } // namespace Device
 
 // OVK_MSG_LIVE

@@ -285,10 +285,17 @@ TEST_F(RealPlayPage, OneDeviceTalksAtATime)
     CGlobalData* data = CGlobalData::instance();
     auto talks = [&](int sim) { return m_sim->talk().state(sim).talks; };
 
+    QSignalSpy started(m_gateway, &CGlobalLogic::talkStartResult);
     p->onTalk(a);
     EXPECT_EQ(data->talkingDevice(), a);
     EXPECT_EQ(data->deviceTalkState(a)->talking, 1);
     EXPECT_TRUE(settle([&] { return talks(Recorder) == 1; }));
+    // The library's word that talk started leaves it on.
+    ASSERT_TRUE(settle([&] { return !started.isEmpty(); }));
+    EXPECT_EQ(started.first().at(0).toLongLong(), a);
+    EXPECT_EQ(started.first().at(1).toInt(), 0);
+    EXPECT_EQ(data->deviceTalkState(a)->talking, 1);
+    EXPECT_EQ(data->talkingDevice(), a);
 
     p->onTalk(b);
     EXPECT_EQ(data->talkingDevice(), b);
@@ -304,6 +311,35 @@ TEST_F(RealPlayPage, OneDeviceTalksAtATime)
     // A device the program does not know starts nothing.
     p->onTalk(4242);
     EXPECT_EQ(data->talkingDevice(), -1);
+}
+
+// No microphone opens on this PC.
+class RealPlayPageWithoutMicrophone : public RealPlayPage
+{
+protected:
+    void configure(QSettings& settings) override
+    {
+        settings.setValue("Sound/CaptureDevice", "nosuchdevice");
+    }
+};
+
+TEST_F(RealPlayPageWithoutMicrophone, TalkThatCannotStartSaysWhyAndStaysUnticked)
+{
+    const int a = addConnected(0, Recorder, "A");
+    CRealPlayWidget* p = page(0);
+    auto* tree = p->findChild<CDeviceTreeWidget*>();
+    ASSERT_TRUE(tree);
+    const MenuEntry talk = checkable("Talk", CDeviceTree::Talk);
+    ASSERT_TRUE(menuOf(tree, device(CM::DeviceTree, a), "Talk"));
+
+    EXPECT_TRUE(settle([&] { return m_tips.contains("Sound Device Unavailable"); }));
+    CGlobalData* data = CGlobalData::instance();
+    EXPECT_EQ(data->deviceTalkState(a)->talking, 0);
+    EXPECT_EQ(data->talkingDevice(), -1);
+    EXPECT_EQ(m_sim->talk().state(Recorder).talks, 0);
+    const auto entries = menuOf(tree, device(CM::DeviceTree, a));
+    ASSERT_TRUE(entries);
+    EXPECT_TRUE(entries->contains(talk));
 }
 
 TEST_F(RealPlayPage, OnlyYesRebootsTheDevice)

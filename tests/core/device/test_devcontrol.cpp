@@ -189,7 +189,7 @@ TEST_F(DevControlTest, TimeSyncSetsTheDeviceClockToThePcTime)
 TEST_F(DevControlTest, TalkWithoutSoundDeviceFailsAndLeavesNothingOpen)
 {
     EXPECT_EQ(OVK_Client_StartTalk(m_id), 1);
-    EXPECT_EQ(replyTo(352, m_id), -3);
+    EXPECT_EQ(replyTo(352, m_id), OVK_ERR_SOUND_DEVICE);
     EXPECT_EQ(m_sim->talk().state(0).talks, 0);
     // Nothing is left on the talk port.
     EXPECT_EQ(KINZO_PLAY_OpenStream(499, nullptr, 0, 1024000), 1);
