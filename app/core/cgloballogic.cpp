@@ -1,6 +1,5 @@
 #include "cgloballogic.h"
 
-#include "capphome.h"
 #include "cappresources.h"
 #include "cappsettings.h"
 #include "cglobaldata.h"

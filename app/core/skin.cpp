@@ -1,6 +1,5 @@
 #include "skin.h"
 
-#include "capphome.h"
 #include "cappresources.h"
 #include "cappsettings.h"
 

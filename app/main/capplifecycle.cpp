@@ -1,5 +1,6 @@
 #include "capplifecycle.h"
 
+#include "cappexitcodes.h"
 #include "capphome.h"
 #include "cappname.h"
 #include "cappresources.h"
@@ -138,7 +139,7 @@ void CAppLifecycle::shutDown(int loopResult)
     CFuncWidgetManager::destroyInstance();
     // After the library is down: it may still have been filling a channel-name request.
     CModelManager::destroyInstance();
-    if (loopResult == kRestartCode) {
+    if (loopResult == kRestartExitCode) {
         // The new copy must find the lock free.
         m_lock.reset();
         m_starter(QCoreApplication::applicationFilePath(), {});

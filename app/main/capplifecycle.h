@@ -3,8 +3,6 @@
 // event loop, and the shutdown in a fixed order, with the restart that exit code 799 asks for.
 #pragma once
 
-#include "cappexitcodes.h"
-
 #include <QCoreApplication>
 #include <QPointer>
 #include <QString>
@@ -24,9 +22,6 @@ class CAppLifecycle
     Q_DECLARE_TR_FUNCTIONS(CAppLifecycle)
 
 public:
-    // Exit code of the event loop that asks for a new copy after shutdown.
-    static constexpr int kRestartCode = kRestartExitCode;
-
     // Starts a program detached: program path and arguments; false when it could not start.
     using Starter = std::function<bool(const QString&, const QStringList&)>;
     // Logs a user in; true once the library accepted one.

@@ -2,7 +2,6 @@
 
 #include "caboutdialog.h"
 #include "cappexitcodes.h"
-#include "capphome.h"
 #include "cappresources.h"
 #include "cappsettings.h"
 #include "cappversioninfo.h"

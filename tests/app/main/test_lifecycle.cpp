@@ -2,6 +2,7 @@
 // in an empty home, the single-instance lock, the restart on exit code 799, and the restore of
 // the last live windows.
 #include "apphome.h"
+#include "cappexitcodes.h"
 #include "capplifecycle.h"
 #include "cappname.h"
 #include "cappresources.h"
@@ -286,7 +287,7 @@ TEST_F(LifecycleTest, ExitCode799StartsTheProgramAgainAfterShutdown)
                           globalSettings().contains("GUI/width"), free});
         return true;
     });
-    QTimer::singleShot(0, [] { QCoreApplication::exit(CAppLifecycle::kRestartCode); });
+    QTimer::singleShot(0, [] { QCoreApplication::exit(kRestartExitCode); });
 
     EXPECT_EQ(m_life.run(), 0);
     ASSERT_EQ(starts.size(), 1u);
