@@ -1,6 +1,7 @@
 #include "devsimjson.h"
 
 #include "recordstore.h"
+#include "rqcloudwire.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -8,9 +9,18 @@
 
 namespace {
 
+// Device types as the client reads them: it shows the channels of any type but the camera's.
+constexpr int kRecorderType = 0;
+constexpr int kCameraType = 2;
+
 std::string text(const QJsonObject& o, const char* key, const std::string& fallback)
 {
     return o.contains(key) ? o.value(key).toString().toStdString() : fallback;
+}
+
+QString qtext(const QJsonObject& o, const char* key, const QString& fallback)
+{
+    return o.contains(key) ? o.value(key).toString() : fallback;
 }
 
 int number(const QJsonObject& o, const char* key, int fallback)
@@ -18,14 +28,22 @@ int number(const QJsonObject& o, const char* key, int fallback)
     return o.value(key).toInt(fallback);
 }
 
-DevSimDevice readDevice(const QJsonObject& o)
+// Sixteen hexadecimal digits, as real serials have (the client's device dialog takes only 10, 12
+// or 16): the face's prefix, then the entry's number.
+QString defaultSerial(const char* prefix, int index)
+{
+    return QLatin1String(prefix) + QStringLiteral("%1").arg(index + 1, 12, 16, QLatin1Char('0'));
+}
+
+DevSimDevice readDevice(const QJsonObject& o, int index)
 {
     DevSimDevice d;
     d.vendor = number(o, "vendor", d.vendor);
-    d.serial = text(o, "serial", d.serial);
-    d.deviceType = number(o, "deviceType", d.deviceType);
+    d.serial = text(o, "serial", defaultSerial("de51", index).toStdString());
     d.analogChannels = number(o, "analogChannels", d.analogChannels);
     d.digitalChannels = number(o, "digitalChannels", d.digitalChannels);
+    d.deviceType = number(o, "deviceType",
+                          d.analogChannels + d.digitalChannels == 1 ? kCameraType : kRecorderType);
     d.alarmInputs = number(o, "alarmInputs", d.alarmInputs);
     d.alarmOutputs = number(o, "alarmOutputs", d.alarmOutputs);
     d.port = number(o, "port", d.port);
@@ -107,6 +125,114 @@ bool readRecordings(const QJsonObject& o, int device, const DevSimDevice& d, con
     return true;
 }
 
+bool readCamera(const QJsonObject& o, int index, devsim::OnvifSimConfig* c, std::string* error)
+{
+    c->serial = qtext(o, "serial", defaultSerial("de52", index));
+    c->name = qtext(o, "name", c->name);
+    c->user = qtext(o, "user", c->user);
+    c->password = qtext(o, "password", c->password);
+    c->manufacturer = qtext(o, "manufacturer", c->manufacturer);
+    c->model = qtext(o, "model", c->model);
+    c->firmware = qtext(o, "firmware", c->firmware);
+    c->videoSources = number(o, "videoSources", c->videoSources);
+    c->inputConnectors = number(o, "alarmInputs", c->inputConnectors);
+    c->relayOutputs = number(o, "alarmOutputs", c->relayOutputs);
+    for (const QJsonValue& preset : o.value("presets").toArray())
+        c->presets.push_back(preset.toString());
+    const int port = number(o, "port", 0);
+    const std::string where = "onvif camera " + std::to_string(index) + ": ";
+    if (c->videoSources < 1) {
+        *error = where + "videoSources must be 1 or more";
+        return false;
+    }
+    if (c->inputConnectors < 0 || c->relayOutputs < 0) {
+        *error = where + "alarmInputs and alarmOutputs must be 0 or more";
+        return false;
+    }
+    if (port < 0 || port > 65535) {
+        *error = where + "port must be 0-65535";
+        return false;
+    }
+    c->httpPort = quint16(port);
+    return true;
+}
+
+// A device of a cloud account: one of the configuration's devices ("device", its serial and
+// first user) or any serial, with what the account's device list carries changed by its keys.
+bool readCloudDevice(const QJsonObject& o, const std::vector<DevSimDevice>& devices,
+                     const std::string& where, CloudService::Device* d, std::string* error)
+{
+    d->user = "admin";
+    if (o.contains("device")) {
+        const int n = number(o, "device", -1);
+        if (n < 0 || n >= int(devices.size())) {
+            *error = where + "device must be the index of one of the configuration's " +
+                     std::to_string(devices.size()) + " devices";
+            return false;
+        }
+        const DevSimDevice& device = devices[size_t(n)];
+        d->serial = device.serial;
+        if (!device.users.empty()) {
+            d->user = device.users.front().name;
+            d->password = device.users.front().password;
+        }
+    }
+    d->serial = text(o, "serial", d->serial);
+    d->name = text(o, "name", d->serial);
+    d->user = text(o, "user", d->user);
+    d->password = text(o, "password", d->password);
+    if (d->serial.empty()) {
+        *error = where + "serial or device must be given";
+        return false;
+    }
+    // Wider texts than the device list carries would break the list for the client.
+    const struct
+    {
+        const char* key;
+        const std::string& value;
+        size_t width;
+    } fields[] = {{"serial", d->serial, rqwire::kSerialWidth},
+                  {"name", d->name, rqwire::kNameWidth},
+                  {"user", d->user, rqwire::kUserWidth},
+                  {"password", d->password, rqwire::kPasswordWidth}};
+    for (const auto& f : fields) {
+        if (f.value.size() > f.width) {
+            *error = where + f.key + " must be at most " + std::to_string(f.width) + " bytes";
+            return false;
+        }
+    }
+    return true;
+}
+
+bool readCloud(const QJsonObject& o, const std::vector<DevSimDevice>& devices, DevSimCloud* cloud,
+               std::string* error)
+{
+    cloud->port = number(o, "port", cloud->port);
+    if (cloud->port < 0 || cloud->port > 65535) {
+        *error = "cloud: port must be 0-65535";
+        return false;
+    }
+    for (const QJsonValue& a : o.value("accounts").toArray()) {
+        const QJsonObject account = a.toObject();
+        const std::string where = "cloud account " + std::to_string(cloud->accounts.size());
+        DevSimCloudAccount read{text(account, "name", ""), text(account, "password", ""), {}};
+        if (read.name.empty()) {
+            *error = where + ": name must be given";
+            return false;
+        }
+        for (const QJsonValue& d : account.value("devices").toArray()) {
+            CloudService::Device device;
+            if (!readCloudDevice(d.toObject(), devices,
+                                 where + " device " + std::to_string(read.devices.size()) + ": ",
+                                 &device, error))
+                return false;
+            read.devices.push_back(device);
+        }
+        cloud->accounts.push_back(std::move(read));
+    }
+    return true;
+}
+
 } // namespace
 
 bool readDevSimJson(const QByteArray& json, const QDateTime& now, DevSimJson* out,
@@ -130,10 +256,22 @@ bool readDevSimJson(const QByteArray& json, const QDateTime& now, DevSimJson* ou
     }
     for (const QJsonValue& d : root.value("devices").toArray()) {
         const QJsonObject o = d.toObject();
-        config.devices.push_back(readDevice(o));
-        if (!readRecordings(o, int(config.devices.size()) - 1, config.devices.back(), now,
-                            &out->recordings, error))
+        const int index = int(config.devices.size());
+        config.devices.push_back(readDevice(o, index));
+        if (!readRecordings(o, index, config.devices.back(), now, &out->recordings, error))
             return false;
+    }
+    for (const QJsonValue& c : root.value("onvifCameras").toArray()) {
+        devsim::OnvifSimConfig camera;
+        if (!readCamera(c.toObject(), int(out->onvifCameras.size()), &camera, error))
+            return false;
+        out->onvifCameras.push_back(std::move(camera));
+    }
+    if (root.contains("cloud")) {
+        DevSimCloud cloud;
+        if (!readCloud(root.value("cloud").toObject(), config.devices, &cloud, error))
+            return false;
+        out->cloud = std::move(cloud);
     }
     return true;
 }

@@ -1,11 +1,14 @@
 // The devsim program's JSON configuration: the emulator's settings, its devices and the
-// recordings each device's channels hold.
+// recordings each device's channels hold, its ONVIF cameras and its cloud service.
 #pragma once
 
+#include "cloudservice.h"
 #include "devsim.h"
+#include "onvifdevicesim.h"
 
 #include <QByteArray>
 #include <QDateTime>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,10 +22,25 @@ struct DevSimRecording
     int type = 3;
 };
 
+struct DevSimCloudAccount
+{
+    std::string name;
+    std::string password;
+    std::vector<CloudService::Device> devices;
+};
+
+struct DevSimCloud
+{
+    int port = 0;
+    std::vector<DevSimCloudAccount> accounts;
+};
+
 struct DevSimJson
 {
     DevSimConfig config;
     std::vector<DevSimRecording> recordings;
+    std::vector<devsim::OnvifSimConfig> onvifCameras;
+    std::optional<DevSimCloud> cloud; // none: no cloud service
 };
 
 // Reads a configuration; now gives the day of a "begin" that names a time of day only. False

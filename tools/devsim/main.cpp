@@ -1,7 +1,8 @@
-// The devsim program: plays the devices of a JSON configuration file until SIGINT or SIGTERM,
-// printing the port of each device, of the relay and of the LAN search when it is ready.
-#include "devsimjson.h"
+// The devsim program: plays the devices, ONVIF cameras and cloud service of a JSON configuration
+// file until SIGINT or SIGTERM, printing where each listens when it is ready.
+#include "devsimfaces.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <csignal>
 #include <cstdio>
@@ -24,24 +25,24 @@ int main(int argc, char** argv)
         return 1;
     }
 
+    // Blocked before any thread starts, so that only sigwait takes them.
     sigset_t stopSignals;
     sigemptyset(&stopSignals);
     sigaddset(&stopSignals, SIGINT);
     sigaddset(&stopSignals, SIGTERM);
     pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
 
-    DevSim sim(json.config);
-    if (!sim.start(&error)) {
+    // The ONVIF and cloud faces serve from Qt event loops of their own threads.
+    QCoreApplication app(argc, argv);
+    DevSimFaces faces(std::move(json));
+    if (!faces.start(&error)) {
         fprintf(stderr, "devsim: %s\n", error.c_str());
         return 1;
     }
-    addRecordings(sim, json.recordings);
-    for (size_t i = 0; i < json.config.devices.size(); ++i)
-        printf("device %zu port %d\n", i, sim.devicePort(int(i)));
-    printf("relay port %d\nsearch port %d\nready\n", sim.relayPort(), sim.searchPort());
+    printf("%sready\n", faces.listening().c_str());
     fflush(stdout);
     int signal = 0;
     sigwait(&stopSignals, &signal);
-    sim.stop();
+    faces.stop();
     return 0;
 }

@@ -1,11 +1,14 @@
-// The devsim program's configuration: devices with their recordings, and what it refuses.
+// The devsim program's configuration: devices with their recordings, ONVIF cameras, the cloud,
+// and what it refuses.
 #include "devsimjson.h"
 #include "recordstore.h"
 
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <set>
 
 namespace {
 
@@ -108,4 +111,176 @@ TEST(DevSimJson, TheProgramRefusesABadRecording)
     ASSERT_TRUE(program.waitForFinished(10000));
     EXPECT_EQ(program.exitCode(), 1);
     EXPECT_TRUE(program.readAllStandardError().contains("device 0 recording: channel must be 0-0"));
+}
+
+TEST(DevSimJson, ReadsTheOnvifCamerasAndTheCloud)
+{
+    const QByteArray json = R"({"devices": [{"serial": "0123456789ab",
+            "users": [{"name": "op", "password": "pw"}, {"name": "admin"}]}],
+        "onvifCameras": [
+            {"serial": "CAM1", "name": "yard", "user": "viewer", "password": "v1", "port": 8899,
+             "videoSources": 3, "alarmInputs": 2, "alarmOutputs": 0, "manufacturer": "M",
+             "model": "X", "firmware": "2.0", "presets": ["home", "gate"]},
+            {}],
+        "cloud": {"port": 8090, "accounts": [
+            {"name": "alice", "password": "secret", "devices": [
+                {"device": 0},
+                {"device": 0, "name": "Gate", "user": "guest", "password": ""},
+                {"serial": "abcdef0123"}]},
+            {"name": "bob"}]}})";
+    DevSimJson out;
+    std::string error;
+    ASSERT_TRUE(readDevSimJson(json, kNow, &out, &error)) << error;
+
+    ASSERT_EQ(out.onvifCameras.size(), 2u);
+    const devsim::OnvifSimConfig& yard = out.onvifCameras[0];
+    EXPECT_EQ(yard.serial, "CAM1");
+    EXPECT_EQ(yard.name, "yard");
+    EXPECT_EQ(yard.user, "viewer");
+    EXPECT_EQ(yard.password, "v1");
+    EXPECT_EQ(yard.httpPort, 8899);
+    EXPECT_EQ(yard.videoSources, 3);
+    EXPECT_EQ(yard.inputConnectors, 2);
+    EXPECT_EQ(yard.relayOutputs, 0);
+    EXPECT_EQ(yard.manufacturer, "M");
+    EXPECT_EQ(yard.model, "X");
+    EXPECT_EQ(yard.firmware, "2.0");
+    EXPECT_EQ(yard.presets, (std::vector<QString>{"home", "gate"}));
+    const devsim::OnvifSimConfig defaults;
+    const devsim::OnvifSimConfig& plain = out.onvifCameras[1];
+    EXPECT_EQ(plain.user, defaults.user);
+    EXPECT_EQ(plain.password, defaults.password);
+    EXPECT_EQ(plain.videoSources, defaults.videoSources);
+    EXPECT_EQ(plain.httpPort, 0);
+    EXPECT_NE(plain.endpoint, yard.endpoint);
+
+    ASSERT_TRUE(out.cloud);
+    EXPECT_EQ(out.cloud->port, 8090);
+    ASSERT_EQ(out.cloud->accounts.size(), 2u);
+    const DevSimCloudAccount& alice = out.cloud->accounts[0];
+    EXPECT_EQ(alice.name, "alice");
+    EXPECT_EQ(alice.password, "secret");
+    struct Expected
+    {
+        const char *serial, *name, *user, *password;
+    };
+    // A listed device of the configuration takes its serial and first user.
+    const Expected expected[] = {{"0123456789ab", "0123456789ab", "op", "pw"},
+                                 {"0123456789ab", "Gate", "guest", ""},
+                                 {"abcdef0123", "abcdef0123", "admin", ""}};
+    ASSERT_EQ(alice.devices.size(), std::size(expected));
+    for (size_t i = 0; i < std::size(expected); ++i) {
+        EXPECT_EQ(alice.devices[i].serial, expected[i].serial) << i;
+        EXPECT_EQ(alice.devices[i].name, expected[i].name) << i;
+        EXPECT_EQ(alice.devices[i].user, expected[i].user) << i;
+        EXPECT_EQ(alice.devices[i].password, expected[i].password) << i;
+    }
+    EXPECT_EQ(out.cloud->accounts[1].name, "bob");
+    EXPECT_TRUE(out.cloud->accounts[1].devices.empty());
+
+    DevSimJson withoutCloud;
+    ASSERT_TRUE(readDevSimJson(R"({"devices": [{}]})", kNow, &withoutCloud, &error)) << error;
+    EXPECT_FALSE(withoutCloud.cloud);
+    EXPECT_TRUE(withoutCloud.onvifCameras.empty());
+}
+
+TEST(DevSimJson, RefusesCamerasAndCloudEntriesItCannotPlay)
+{
+    struct Case
+    {
+        const char* json;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {R"({"onvifCameras": [{}, {"videoSources": 0}]})",
+         "onvif camera 1: videoSources must be 1 or more"},
+        {R"({"onvifCameras": [{"alarmInputs": -1}]})",
+         "onvif camera 0: alarmInputs and alarmOutputs must be 0 or more"},
+        {R"({"onvifCameras": [{"alarmOutputs": -1}]})",
+         "onvif camera 0: alarmInputs and alarmOutputs must be 0 or more"},
+        {R"({"onvifCameras": [{"port": 65536}]})", "onvif camera 0: port must be 0-65535"},
+        {R"({"onvifCameras": [{"port": -1}]})", "onvif camera 0: port must be 0-65535"},
+        {R"({"cloud": {"port": 70000}})", "cloud: port must be 0-65535"},
+        {R"({"cloud": {"accounts": [{"name": "a"}, {"password": "p"}]}})",
+         "cloud account 1: name must be given"},
+        {R"({"devices": [{}], "cloud": {"accounts": [{"name": "a", "devices": [{"device": 1}]}]}})",
+         "cloud account 0 device 0: device must be the index of one of the configuration's 1 "
+         "devices"},
+        {R"({"cloud": {"accounts": [{"name": "a", "devices": [{"device": 0}]}]}})",
+         "cloud account 0 device 0: device must be the index of one of the configuration's 0 "
+         "devices"},
+        {R"({"cloud": {"accounts": [{"name": "a", "devices": [{"serial": "A"}, {}]}]}})",
+         "cloud account 0 device 1: serial or device must be given"},
+        {R"({"cloud": {"accounts": [{"name": "a", "devices": [{"serial": ""}]}]}})",
+         "cloud account 0 device 0: serial or device must be given"},
+        {R"({"cloud": {"accounts": [{"name": "a", "devices": [
+            {"serial": "123456789012345678901"}]}]}})",
+         "cloud account 0 device 0: serial must be at most 20 bytes"},
+        {R"({"devices": [{"users": [{"name": "user-of-17-bytes!"}]}],
+            "cloud": {"accounts": [{"name": "a", "devices": [{"device": 0}]}]}})",
+         "cloud account 0 device 0: user must be at most 16 bytes"},
+        {R"({"cloud": {"accounts": [{"name": "a", "devices": [
+            {"serial": "A", "password": "a-password-of-17b"}]}]}})",
+         "cloud account 0 device 0: password must be at most 16 bytes"},
+    };
+    for (const Case& c : cases) {
+        DevSimJson out;
+        std::string error;
+        EXPECT_FALSE(readDevSimJson(c.json, kNow, &out, &error)) << c.json;
+        EXPECT_EQ(error, c.reason) << c.json;
+    }
+}
+
+TEST(DevSimJson, DefaultSerialsAreSixteenHexadecimalDigits)
+{
+    // The client's device dialog stores a serial only of 10, 12 or 16 hexadecimal digits; that
+    // rule lives in the program, so its format is checked here.
+    const QRegularExpression serialRule(QStringLiteral("^([0-9a-fA-F]{10}|[0-9a-fA-F]{12}|"
+                                                       "[0-9a-fA-F]{16})$"));
+    DevSimJson out;
+    std::string error;
+    ASSERT_TRUE(readDevSimJson(
+        R"({"devices": [{}, {"vendor": 3}, {"serial": "kept"}], "onvifCameras": [{}, {}]})", kNow,
+        &out, &error))
+        << error;
+    ASSERT_EQ(out.config.devices.size(), 3u);
+    EXPECT_EQ(out.config.devices[2].serial, "kept");
+    std::set<QString> serials;
+    for (size_t i = 0; i < 2; ++i)
+        serials.insert(QString::fromStdString(out.config.devices[i].serial));
+    for (const devsim::OnvifSimConfig& camera : out.onvifCameras)
+        serials.insert(camera.serial);
+    EXPECT_EQ(serials.size(), 4u);
+    for (const QString& serial : serials) {
+        EXPECT_EQ(serial.size(), 16) << serial.toStdString();
+        EXPECT_TRUE(serialRule.match(serial).hasMatch()) << serial.toStdString();
+    }
+    EXPECT_EQ(out.config.devices[0].serial, "de51000000000001");
+}
+
+TEST(DevSimJson, ADeviceIsARecorderUnlessItHasOneChannel)
+{
+    // The client shows a device of type 2 as a one-channel camera, the channels of any other.
+    struct Case
+    {
+        const char* device;
+        int deviceType;
+    };
+    const Case cases[] = {
+        {"{}", 0},
+        {R"({"analogChannels": 16})", 0},
+        {R"({"analogChannels": 1})", 2},
+        {R"({"analogChannels": 0, "digitalChannels": 1})", 2},
+        {R"({"analogChannels": 0, "digitalChannels": 2})", 0},
+        {R"({"analogChannels": 4, "deviceType": 2})", 2},
+        {R"({"analogChannels": 1, "deviceType": 1})", 1},
+    };
+    for (const Case& c : cases) {
+        DevSimJson out;
+        std::string error;
+        ASSERT_TRUE(
+            readDevSimJson(QByteArray(R"({"devices": [)") + c.device + "]}", kNow, &out, &error))
+            << error;
+        EXPECT_EQ(out.config.devices[0].deviceType, c.deviceType) << c.device;
+    }
 }

@@ -49,6 +49,7 @@ struct OnvifSimConfig
     QString advertisedHost = {};
     // Names of the presets the device already holds (its own or other clients'), in list order.
     std::vector<QString> presets = {};
+    quint16 httpPort = 0; // of the SOAP services, 0 for any free one
 };
 
 struct OnvifPreset

@@ -77,7 +77,12 @@ quint16 OnvifSoapService::listen()
         [this](const QHttpServerRequest& request, QHttpServerResponder&& responder) {
             onRequest(request, std::move(responder));
         });
-    m_port = m_server->listen(QHostAddress::LocalHost, 0);
+    quint16 port = 0;
+    {
+        std::lock_guard lock(m_state->mutex);
+        port = m_state->config.httpPort;
+    }
+    m_port = m_server->listen(QHostAddress::LocalHost, port);
     return m_port;
 }
 

@@ -22,7 +22,7 @@ public:
     OnvifSoapService(std::shared_ptr<OnvifSimState> state, int rtspPort);
     ~OnvifSoapService() override;
 
-    quint16 listen(); // 0 when it cannot
+    quint16 listen(); // on the configured port; 0 when it cannot
 
 private:
     struct Answer
