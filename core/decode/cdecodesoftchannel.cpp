@@ -1,5 +1,6 @@
 #include "cdecodesoftchannel.h"
 
+#include "devicetime.h"
 #include "dhplay.h"
 #include "kinzo.h"
 #include "ovkclient.h"
@@ -290,7 +291,19 @@ float CDecodeSoftChannel::getPlayPos(int)
 
 int64_t CDecodeSoftChannel::getPlayedTime(int)
 {
-    return isKinzo(m_playerType) ? KINZO_PLAY_GetPlayedAbsTime(m_port) : 0;
+    if (isKinzo(m_playerType))
+        return KINZO_PLAY_GetPlayedAbsTime(m_port);
+    if (!isDhplay(m_playerType))
+        return 0;
+    // The Dahua player tells the time of its picture only as local calendar fields: without
+    // them a device playback of that vendor would stand at its start for good.
+    int32_t fields[6] = {};
+    int length = 0;
+    if (DHPLAY_QueryInfo(m_port, DHPLAY_QUERY_PLAYED_TIME, reinterpret_cast<char*>(fields),
+                         int(sizeof fields), &length) != 1)
+        return 0;
+    return deviceLocalSeconds(fields[0], fields[1], fields[2], fields[3], fields[4], fields[5])
+        .value_or(0);
 }
 
 bool CDecodeSoftChannel::nextFrame(int)

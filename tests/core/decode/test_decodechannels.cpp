@@ -252,6 +252,23 @@ TEST(DecodeChannel, OnvifStreamHasNoPictureSizeNorRegion)
     EXPECT_FALSE(channel->setDisplayRegion(0, 0, 0, 10, 10, 0, 0, true));
 }
 
+// The Dahua player gives its played time only as calendar fields; the channel still answers in
+// seconds, which the position of a device playback is computed from.
+TEST(DecodeChannel, DahuaStreamTellsThePlayedTimeOfItsPicture)
+{
+    CDecodeChannel* channel = channelOf(65);
+    ChannelCloser closer{channel};
+    ASSERT_TRUE(channel->openStream(0, 3, false));
+    ASSERT_TRUE(channel->play(0));
+    EXPECT_EQ(channel->getPlayedTime(0), 0); // no picture yet
+    const auto bytes = joinFrames(clip());
+    ASSERT_TRUE(channel->inputData(0, bytes.data(), static_cast<int>(bytes.size()), 0));
+    const int64_t last = clip().back().header.captureMs / 1000;
+    ASSERT_GT(last, 0);
+    EXPECT_TRUE(waitFor([&] { return channel->getPlayedTime(0) == last; }))
+        << channel->getPlayedTime(0) << " != " << last;
+}
+
 TEST(DecodeChannel, DumpFolderBlockedByAFileFails)
 {
     QTemporaryDir dir;

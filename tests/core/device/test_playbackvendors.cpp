@@ -2,6 +2,7 @@
 // emulator playing a native and a Dahua device on loopback.
 #include "callbacklog.h"
 #include "cframeparts.h"
+#include "cplaybackhandle.h"
 #include "cplaybackmdl.h"
 #include "ctiming.h"
 #include "dahuadialect.h"
@@ -14,6 +15,7 @@
 #include <cstring>
 #include <ctime>
 #include <gtest/gtest.h>
+#include <mutex>
 
 namespace {
 
@@ -25,10 +27,41 @@ constexpr int kDahua = 1;
 // The played time the position callback last reported for the native window.
 std::atomic<int64_t> g_nativePlayed{0};
 
-void OVK_CALL onPosition(int32_t window, int32_t, int64_t played, void*)
+// The last report for the Dahua window, its two values taken together.
+struct Report
+{
+    int perMille = -2;
+    int64_t played = 0;
+};
+std::mutex g_dahuaMutex;
+Report g_dahuaReport;
+
+Report dahuaReport()
+{
+    std::lock_guard lock(g_dahuaMutex);
+    return g_dahuaReport;
+}
+
+void OVK_CALL onPosition(int32_t window, int32_t perMille, int64_t played, void*)
 {
     if (window == kNativeWindow)
         g_nativePlayed = played;
+    if (window == kDahuaWindow) {
+        std::lock_guard lock(g_dahuaMutex);
+        g_dahuaReport = {perMille, played};
+    }
+}
+
+// 5 March 2016, 09:00 local time: where the recordings start.
+int64_t recordingsBegin()
+{
+    tm t{};
+    t.tm_year = 2016 - 1900;
+    t.tm_mon = 2;
+    t.tm_mday = 5;
+    t.tm_hour = 9;
+    t.tm_isdst = -1;
+    return int64_t(mktime(&t));
 }
 
 class PlaybackVendors : public LibraryFixture
@@ -39,6 +72,10 @@ protected:
         ASSERT_NO_FATAL_FAILURE(LibraryFixture::SetUp());
         CTiming::instance().playbackPositionMs = 100;
         g_nativePlayed = 0;
+        {
+            std::lock_guard lock(g_dahuaMutex);
+            g_dahuaReport = {};
+        }
         CFrameParts::instance().playback = [this](CLogicMdl* hub) {
             auto* module = new CPlayBackMdl(hub);
             m_module = module;
@@ -118,13 +155,7 @@ protected:
 // same number: ending the Dahua one must not end the other.
 TEST_F(PlaybackVendors, PlaybackOfARemovedDeviceEndsAtItsOwnVendorsLayer)
 {
-    tm t{};
-    t.tm_year = 2016 - 1900;
-    t.tm_mon = 2;
-    t.tm_mday = 5;
-    t.tm_hour = 9;
-    t.tm_isdst = -1;
-    const int64_t begin = int64_t(mktime(&t));
+    const int64_t begin = recordingsBegin();
     m_sim->records().addFiles(kNative, 0, begin, 1, 60);
     m_sim->records().addFiles(kDahua, 0, begin, 1, 60);
 
@@ -153,6 +184,22 @@ TEST_F(PlaybackVendors, PlaybackOfARemovedDeviceEndsAtItsOwnVendorsLayer)
     EXPECT_EQ(sessionHandle(kNative), native);
     stop(kNative);
     EXPECT_TRUE(waitFor([&] { return m_sim->records().activePlaybacks(kNative) == 0; }));
+}
+
+// The Dahua player tells its played time in its own way; the playback's position still follows
+// the picture through the file, so the page's slider and time cursor move.
+TEST_F(PlaybackVendors, DahuaPlaybackReportsWhereItsPictureStandsInTheFile)
+{
+    const int64_t begin = recordingsBegin();
+    m_sim->records().addFiles(kDahua, 0, begin, 1, 60);
+    ASSERT_GT(play(kDahua), 0);
+    ASSERT_TRUE(waitFor([&] { return dahuaReport().played >= begin + 3; }))
+        << dahuaReport().played << " never reached " << begin + 3;
+    const Report report = dahuaReport();
+    EXPECT_LT(report.played, begin + 60);
+    EXPECT_GE(report.perMille, 50);
+    EXPECT_EQ(report.perMille, CPlaybackHandle::devicePerMille(report.played, begin, begin + 60));
+    stop(kDahua);
 }
 
 } // namespace
