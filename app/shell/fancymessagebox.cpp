@@ -3,11 +3,13 @@
 #include "capptiming.h"
 #include "ctiprelay.h"
 
+#include <QApplication>
 #include <QFontMetrics>
 #include <QGraphicsOpacityEffect>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPropertyAnimation>
+#include <QScreen>
 #include <QThread>
 
 namespace {
@@ -21,6 +23,16 @@ QFont tipFont()
     font.setBold(true);
     font.setPointSize(kPointSize);
     return font;
+}
+
+// Where the operator looks: the program's active window, else the middle of the screen.
+QRect tipArea(const QWidget* tip)
+{
+    const QWidget* active = QApplication::activeWindow();
+    if (active && active != tip && active->isVisible())
+        return active->frameGeometry();
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return screen ? screen->availableGeometry() : QRect();
 }
 } // namespace
 
@@ -78,6 +90,9 @@ void FancyMessageBox::slot_message(QString text)
 {
     setText(text);
     resize(QFontMetrics(tipFont()).horizontalAdvance(text) + kWidthMargin, kHeight);
+    QRect place = rect();
+    place.moveCenter(tipArea(this).center());
+    move(place.topLeft());
     // A new tip replaces the text at once and starts the whole fade over.
     if (m_fade->state() == QAbstractAnimation::Running)
         m_fade->stop();

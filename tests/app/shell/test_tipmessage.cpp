@@ -7,6 +7,7 @@
 #include <QElapsedTimer>
 #include <QFontMetrics>
 #include <QPropertyAnimation>
+#include <QScreen>
 #include <QTest>
 #include <gtest/gtest.h>
 #include <thread>
@@ -55,6 +56,23 @@ TEST_F(TipMessage, SizedToItsTextAndGoneAfterTheFade)
         EXPECT_TRUE(QTest::qWaitFor([box] { return !box->isVisible(); }, 20000));
         EXPECT_EQ(box->opacity(), 0.0);
     }
+}
+
+// A tip where nobody looks is no tip: it stands over the active window, else mid-screen.
+TEST_F(TipMessage, StandsOverTheActiveWindowElseMidScreen)
+{
+    FancyMessageBox* box = FancyMessageBox::instance();
+    FancyMessageBox::showMessage("no window yet");
+    EXPECT_EQ(box->geometry().center(),
+              QGuiApplication::primaryScreen()->availableGeometry().center());
+
+    QWidget window;
+    window.setGeometry(300, 200, 640, 480);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    FancyMessageBox::showMessage("No record file");
+    EXPECT_EQ(box->geometry().center(), window.frameGeometry().center());
 }
 
 TEST_F(TipMessage, FadesInHoldsAndFadesOut)
