@@ -61,7 +61,11 @@ bool CDecodeSoftChannel::setWindow(intptr_t handle)
 {
     if (!handle)
         return false;
-    m_displayHandle = handle;
+    QMutexLocker lock(&m_playMutex);
+    // A window bound while the player runs, such as one the program makes only after the video
+    // opened, gets the pictures from now on. A paused player keeps its picture where it is.
+    if (m_displayHandle.exchange(handle) != handle && m_playing && !m_paused)
+        playIn(handle);
     return true;
 }
 
@@ -105,6 +109,8 @@ bool CDecodeSoftChannel::openStream(int, int vendorType, bool realTime)
 
 bool CDecodeSoftChannel::closeStream(int)
 {
+    QMutexLocker lock(&m_playMutex);
+    m_playing = false;
     if (!m_open)
         return true;
     const int type = m_playerType;
@@ -141,6 +147,8 @@ bool CDecodeSoftChannel::openFile(int, int vendorType, const char* path)
 
 bool CDecodeSoftChannel::closeFile(int)
 {
+    QMutexLocker lock(&m_playMutex);
+    m_playing = false;
     const int type = m_playerType;
     bool ok;
     if (kinzoFor(type, {OVK_VENDOR_NATIVE, OVK_VENDOR_ONVIF, OVK_VENDOR_JC, OVK_VENDOR_ICATCH}))
@@ -155,8 +163,16 @@ bool CDecodeSoftChannel::closeFile(int)
 
 bool CDecodeSoftChannel::play(int)
 {
+    QMutexLocker lock(&m_playMutex);
+    m_playing = playIn(m_displayHandle);
+    m_paused = false;
+    return m_playing;
+}
+
+bool CDecodeSoftChannel::playIn(intptr_t handle)
+{
     const int type = m_playerType;
-    const auto window = static_cast<unsigned long>(m_displayHandle.load());
+    const auto window = static_cast<unsigned long>(handle);
     if (kinzoFor(type, {OVK_VENDOR_NATIVE, OVK_VENDOR_ONVIF, OVK_VENDOR_JC, OVK_VENDOR_ICATCH})) {
         if (KINZO_PLAY_Play(m_port, window) == 1)
             return true;
@@ -170,6 +186,8 @@ bool CDecodeSoftChannel::play(int)
 
 bool CDecodeSoftChannel::stop(int, int)
 {
+    QMutexLocker lock(&m_playMutex);
+    m_playing = false;
     const int type = m_playerType;
     if (kinzoFor(type, {OVK_VENDOR_NATIVE, OVK_VENDOR_ONVIF, OVK_VENDOR_JC, OVK_VENDOR_ICATCH}))
         return KINZO_PLAY_Stop(m_port) == 1;
@@ -260,15 +278,18 @@ bool CDecodeSoftChannel::slow(int)
 
 bool CDecodeSoftChannel::pause(int, bool paused)
 {
+    QMutexLocker lock(&m_playMutex);
+    bool ok = false;
     if (isKinzo(m_playerType)) {
-        const bool ok = KINZO_PLAY_Pause(m_port, paused ? 1 : 0) == 1;
-        if (paused)
-            return ok;
-        return KINZO_PLAY_Play(m_port, 0) == 1 && ok;
+        ok = KINZO_PLAY_Pause(m_port, paused ? 1 : 0) == 1;
+        if (!paused)
+            ok = KINZO_PLAY_Play(m_port, 0) == 1 && ok;
+    } else if (isDhplay(m_playerType)) {
+        ok = DHPLAY_Pause(m_port, paused ? 1 : 0) == 1;
     }
-    if (isDhplay(m_playerType))
-        return DHPLAY_Pause(m_port, paused ? 1 : 0) == 1;
-    return false;
+    if (ok)
+        m_paused = paused;
+    return ok;
 }
 
 bool CDecodeSoftChannel::setPlayPos(int, float position)

@@ -57,5 +57,11 @@ public:
     int port() override;
 
 private:
+    bool playIn(intptr_t handle);
+
     QMutex m_mutex; // the dump file and the record file
+    // Whether the player runs and is paused, and the window handed to it, change together.
+    QMutex m_playMutex;
+    bool m_playing = false;
+    bool m_paused = false;
 };

@@ -218,6 +218,35 @@ TEST_F(DisplayHostPlaying, SixteenCellsPlayThroughSplitChangesAndCloseToTheIdleP
     stopAll(16);
 }
 
+// The split the host is made with before it shows 4 windows: with 4 the windows past them are
+// made only when the split grows, with 16 they are made at once and hidden.
+class DisplayHostHiddenWindows : public DisplayHostPlaying, public testing::WithParamInterface<int>
+{};
+
+TEST_P(DisplayHostHiddenWindows, ChannelsOpenedPastTheSplitPlayOnceTheirWindowsShow)
+{
+    HostWindow w(GetParam(), {1024, 768});
+    w.host->setWindowMode(4);
+    ASSERT_TRUE(w.show());
+    // Every channel of the device from window 1 on, as "OpenAll" from the second window does:
+    // all but three go to windows the split does not show.
+    QueuedSpy opened(m_gateway, &CGlobalLogic::showVideoRsp);
+    ASSERT_EQ(m_gateway->startDevicePreview(m_device, 1, 0), 1);
+    ASSERT_TRUE(opened.waitFor(kChannels, kVideoWaitMs));
+    ASSERT_TRUE(allMoving({w.target(1), w.target(2), w.target(3)}));
+
+    w.host->setWindowMode(16);
+    for (int i = 4; i < 16; ++i)
+        EXPECT_EQ(w.host->boundValue(i), (i - 1) << 24 | m_device) << i;
+    std::vector<Window> shown = targets(w, 16);
+    shown.erase(shown.begin());
+    EXPECT_TRUE(allMoving(shown)) << "every window shown draws its channel's pictures";
+    stopAll(17);
+}
+
+INSTANTIATE_TEST_SUITE_P(MadeWith, DisplayHostHiddenWindows, testing::Values(4, 16),
+                         [](const auto& info) { return std::to_string(info.param) + "Windows"; });
+
 TEST_F(DisplayHostSixtyFour, SixtyFourChannelsOfFourDevicesPlayThroughSplitChanges)
 {
     // Cells of 128 x 96, the size of a 64-window grid on a small screen.

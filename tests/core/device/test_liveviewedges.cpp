@@ -189,6 +189,25 @@ TEST_F(LiveViewEdgeTest, SameChannelInASecondWindowMovesItsStream)
     EXPECT_EQ(picture(first), still);
 }
 
+TEST_F(LiveViewEdgeTest, AWindowBoundWhileItsVideoPlaysShowsIt)
+{
+    const int dev = startDevices(1)[0];
+    // A window number no other test binds: the decode channels outlive the library's runs.
+    const int number = 20;
+    ASSERT_TRUE(openLive(dev, number, 1));
+    const Window first = makeWindow(number);
+    EXPECT_TRUE(showsLiveVideo(first));
+
+    // Bound again to another window, as a page made anew binds its windows: the video follows.
+    const Window second = screen->makeWindow(kSubWidth, kSubHeight, 0, kMainHeight * 3);
+    OVK_Client_CreatePlayWindow(number, intptr_t(second), 0);
+    EXPECT_TRUE(showsLiveVideo(second));
+    const uint64_t still = picture(first);
+    for (int i = 0; i < 3; ++i)
+        ASSERT_TRUE(showsLiveVideo(second));
+    EXPECT_EQ(picture(first), still);
+}
+
 TEST_F(LiveViewEdgeTest, ACaptureWaitingForAPictureHoldsNoLockOfTheExports)
 {
     CTiming::instance().captureWaitMs = 60000;
