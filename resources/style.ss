@@ -180,6 +180,11 @@ CWindow {
     border-color: #Border;
 }
 
+/* The alarm sounds' small browse and play buttons keep their size: the text takes the room */
+#SoundToolButton {
+    padding: 2px 1px;
+}
+
 #CommonCheckButton, #checkBoxSelectAll {
     color: #StaticText;
     spacing: 6px;
@@ -485,7 +490,7 @@ CConfigTabContainer QTabWidget::pane {
     background-color: #SkinTabBack;
     color: #StaticText;
     border: 1px solid #Border;
-    padding: 4px 14px;
+    padding: 4px 8px;
 }
 
 #TabSearchRecord QTabBar::tab:selected {

@@ -51,6 +51,7 @@ adwaita-icon-theme
 libgif-dev
 libasound2-plugins
 qt6-translations-l10n
+fonts-wqy-microhei
 libxcb1-dev
 qt6-l10n-tools
 qt6-tools-dev

@@ -1,6 +1,7 @@
 #include "caddgroupdlg.h"
 
 #include "cgloballogic.h"
+#include "cleastwidth.h"
 #include "fancymessagebox.h"
 
 #include <QHBoxLayout>
@@ -25,7 +26,6 @@ QToolButton* commonButton(const QString& text, QWidget* parent)
 CAddGroupDlg::CAddGroupDlg(QWidget* parent) : QDialog(parent), m_name(new QLineEdit(this))
 {
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
-    setFixedSize(350, 200);
     setWindowTitle(tr("Add Group"));
 
     auto* label = new QLabel(tr("Name:"), this);
@@ -38,7 +38,7 @@ CAddGroupDlg::CAddGroupDlg(QWidget* parent) : QDialog(parent), m_name(new QLineE
     nameRow->addWidget(m_name);
 
     QToolButton* save = commonButton(tr("Save"), this);
-    save->setFixedWidth(80);
+    CLeastWidth::apply(save, 80);
     QToolButton* saveAndContinue = commonButton(tr("Save and Continue"), this);
     auto* buttonRow = new QHBoxLayout;
     buttonRow->addWidget(save);
@@ -49,6 +49,8 @@ CAddGroupDlg::CAddGroupDlg(QWidget* parent) : QDialog(parent), m_name(new QLineE
     layout->setSpacing(20);
     layout->addLayout(nameRow);
     layout->addLayout(buttonRow);
+    CLeastWidth::apply(this, 350);
+    setFixedHeight(200);
 
     connect(save, &QToolButton::clicked, this, &CAddGroupDlg::onSave);
     connect(saveAndContinue, &QToolButton::clicked, this, &CAddGroupDlg::onSaveAndContinue);

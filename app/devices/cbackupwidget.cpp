@@ -3,6 +3,7 @@
 #include "cappexitcodes.h"
 #include "capphome.h"
 #include "cgloballogic.h"
+#include "cleastwidth.h"
 #include "cmessagebox.h"
 #include "fancymessagebox.h"
 
@@ -21,7 +22,8 @@ QToolButton* commonButton(const QString& text, QWidget* parent)
 {
     auto* button = new QToolButton(parent);
     button->setText(text);
-    button->setFixedSize(60, 25);
+    CLeastWidth::apply(button, 60);
+    button->setFixedHeight(25);
     button->setObjectName(QStringLiteral("CommonToolButton"));
     return button;
 }

@@ -1,5 +1,6 @@
 #include "caddviewprojectdlg.h"
 
+#include "cleastwidth.h"
 #include "fancymessagebox.h"
 
 #include <QHBoxLayout>
@@ -34,7 +35,8 @@ CAddViewProjectDlg::CAddViewProjectDlg(QWidget* parent)
 
     auto* save = new QToolButton;
     save->setObjectName(QStringLiteral("CommonToolButton"));
-    save->setFixedSize(80, 35);
+    CLeastWidth::apply(save, 80);
+    save->setFixedHeight(35);
     save->setText(tr("Save"));
     connect(save, &QToolButton::clicked, this, &CAddViewProjectDlg::onSave);
     auto* buttonRow = new QHBoxLayout;

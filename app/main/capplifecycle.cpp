@@ -5,6 +5,7 @@
 #include "cappname.h"
 #include "cappresources.h"
 #include "cappsettings.h"
+#include "capptranslations.h"
 #include "cappversioninfo.h"
 #include "ccapturedialog.h"
 #include "ccrashhandler.h"
@@ -32,7 +33,6 @@
 #include <QScreen>
 #include <QSettings>
 #include <QSystemTrayIcon>
-#include <QTranslator>
 #include <cstdio>
 
 namespace {
@@ -160,14 +160,7 @@ bool CAppLifecycle::takeInstanceLock()
 
 void CAppLifecycle::loadTranslations()
 {
-    const QString base = CAppResources::path(QStringLiteral("translations")) + QLatin1Char('/') +
-                         CAppSettings::language();
-    m_translator = std::make_unique<QTranslator>();
-    (void)m_translator->load(base + QStringLiteral(".qm"));
-    QCoreApplication::installTranslator(m_translator.get());
-    m_qtTranslator = std::make_unique<QTranslator>();
-    (void)m_qtTranslator->load(base + QStringLiteral("_Qt.qm"));
-    QCoreApplication::installTranslator(m_qtTranslator.get());
+    m_translations = std::make_unique<CAppTranslations>(CAppSettings::language());
 }
 
 void CAppLifecycle::applySkinToApplication()

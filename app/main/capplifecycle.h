@@ -11,11 +11,11 @@
 #include <functional>
 #include <memory>
 
+class CAppTranslations;
 class CULPMainWidget;
 class QLockFile;
 class QMenu;
 class QSystemTrayIcon;
-class QTranslator;
 
 class CAppLifecycle
 {
@@ -70,8 +70,7 @@ private:
     Starter m_starter;
     LoginStep m_login;
     QString m_name;
-    std::unique_ptr<QTranslator> m_translator;
-    std::unique_ptr<QTranslator> m_qtTranslator;
+    std::unique_ptr<CAppTranslations> m_translations;
     std::unique_ptr<QLockFile> m_lock;
     std::unique_ptr<CULPMainWidget> m_mainWindow;
     std::unique_ptr<QMenu> m_trayMenu;

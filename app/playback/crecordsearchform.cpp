@@ -46,7 +46,7 @@ void CRecordSearchForm::layOut(int columns, const QList<std::pair<QString, QWidg
     int row = 2;
     for (const auto& [text, widget] : rows) {
         auto* label = new QLabel(text, this);
-        label->setFixedWidth(45);
+        label->setMinimumWidth(45);
         label->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
         layout->addWidget(label, row, 0);
         layout->addWidget(widget, row++, 1, 1, columns - 1);

@@ -1,5 +1,7 @@
 #include "cbuttonpanel.h"
 
+#include "cpanelbutton.h"
+
 #include <QAbstractButton>
 #include <QButtonGroup>
 #include <QEvent>
@@ -7,7 +9,6 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
@@ -15,7 +16,6 @@ constexpr int kSideSpacing = 20;
 constexpr int kButtonSpacing = 20;
 constexpr int kRowTopMargin = 15;
 constexpr int kButtonTopMargin = 20;
-constexpr int kIconInset = 40;
 constexpr int kTipHeight = 30;
 } // namespace
 
@@ -54,12 +54,8 @@ CButtonPanel::CButtonPanel(QWidget* parent) : QWidget(parent)
 int CButtonPanel::addButton(const QString& text, const QString& description, const QIcon& icon,
                             int id, const QSize& buttonSize)
 {
-    auto* button = new QToolButton(m_group);
-    button->setText(text);
-    button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    auto* button = new CPanelButton(text, buttonSize, m_group);
     button->setIcon(icon);
-    button->setIconSize(buttonSize - QSize(kIconInset, kIconInset));
-    button->setFixedSize(buttonSize);
     button->setObjectName(QStringLiteral("PannelButton"));
     button->setWhatsThis(description);
     button->setContentsMargins(0, kButtonTopMargin, 0, 0);

@@ -1,6 +1,7 @@
 #include "cconfigtabcontainer.h"
 
 #include "cconfigpagebase.h"
+#include "cleastwidth.h"
 
 #include <QFrame>
 #include <QGridLayout>
@@ -24,7 +25,8 @@ CConfigTabContainer::CConfigTabContainer(QWidget* parent) : QWidget(parent)
     const auto button = [&](const QString& text, int column) {
         auto* b = new QToolButton(this);
         b->setText(text);
-        b->setFixedSize(kButtonWidth, kButtonHeight);
+        CLeastWidth::apply(b, kButtonWidth);
+        b->setFixedHeight(kButtonHeight);
         b->setObjectName(QStringLiteral("CommonToolButton"));
         grid->addWidget(b, 1, column);
         return b;

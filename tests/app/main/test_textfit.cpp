@@ -1,0 +1,678 @@
+// Every label, button, tab and group title of the built pages and dialogs shows its whole text in
+// each shipped language: the page is shown off screen at the main window's size and painted, and
+// every text the style draws for one of those widgets must be the widget's own, not shortened,
+// and fit in the space the widget gives it.
+#include "caboutdialog.h"
+#include "caddgroupdlg.h"
+#include "caddviewprojectdlg.h"
+#include "cappsettings.h"
+#include "capptiming.h"
+#include "capptranslations.h"
+#include "cbuttonpanel.h"
+#include "ccapturedialog.h"
+#include "cdeviceconfigwidget.h"
+#include "cdeviceeditdlg.h"
+#include "cfuncwidgetmanager.h"
+#include "clogindlg.h"
+#include "cmaintabbar.h"
+#include "cmessagebox.h"
+#include "cmodifyipwidget.h"
+#include "cplaybackwidget.h"
+#include "crealplaywidget.h"
+#include "culpmainwidget.h"
+#include "cwaitingwidget.h"
+#include "cwizarddlg.h"
+#include "modelfixture.h"
+#include "sidebar.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
+#include <QFontDatabase>
+#include <QGroupBox>
+#include <QImage>
+#include <QLabel>
+#include <QPainter>
+#include <QPointer>
+#include <QProxyStyle>
+#include <QPushButton>
+#include <QStackedLayout>
+#include <QStyleFactory>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextDocument>
+#include <QTimer>
+#include <QToolButton>
+#include <QWindow>
+#include <algorithm>
+#include <functional>
+#include <memory>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr QChar kEllipsis(0x2026);
+
+// One text the style drew for a widget, in the widget's coordinates.
+struct DrawnText
+{
+    QPointer<QWidget> widget;
+    QRect rect;
+    int flags;
+    QString text;
+    QFont font;
+};
+
+// Sits under the application's style sheet and notes every text the style draws for a widget.
+class TextProbeStyle : public QProxyStyle
+{
+public:
+    TextProbeStyle() : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion"))) {}
+
+    void drawItemText(QPainter* painter, const QRect& rect, int flags, const QPalette& palette,
+                      bool enabled, const QString& text,
+                      QPalette::ColorRole role = QPalette::NoRole) const override
+    {
+        if (auto* widget = dynamic_cast<QWidget*>(painter->device()); widget && !text.isEmpty())
+            drawn.push_back(
+                {widget, painter->worldTransform().mapRect(rect), flags, text, painter->font()});
+        QProxyStyle::drawItemText(painter, rect, flags, palette, enabled, text, role);
+    }
+
+    mutable std::vector<DrawnText> drawn;
+};
+
+// The kinds of widget whose texts must show whole, and their own texts.
+QStringList ownTexts(const QWidget* widget)
+{
+    if (const auto* label = qobject_cast<const QLabel*>(widget))
+        return {label->text()};
+    if (const auto* button = qobject_cast<const QAbstractButton*>(widget))
+        return {button->text()};
+    if (const auto* group = qobject_cast<const QGroupBox*>(widget))
+        return {group->title()};
+    if (const auto* bar = qobject_cast<const QTabBar*>(widget)) {
+        QStringList texts;
+        for (int i = 0; i < bar->count(); ++i)
+            texts << bar->tabText(i);
+        return texts;
+    }
+    return {};
+}
+
+// The part of a widget's rectangle that its window shows: what its ancestors do not clip.
+QRect shownRect(const QWidget* widget)
+{
+    QRect shown = widget->rect();
+    for (const QWidget* ancestor = widget; !ancestor->isWindow();) {
+        ancestor = ancestor->parentWidget();
+        shown &= QRect(widget->mapFrom(ancestor, QPoint(0, 0)), ancestor->size());
+    }
+    return shown;
+}
+
+QString describe(const QWidget* widget)
+{
+    return QStringLiteral("%1 \"%2\"")
+        .arg(QString::fromLatin1(widget->metaObject()->className()), widget->objectName());
+}
+
+// What is wrong with one drawn text, empty when it shows whole.
+QString fault(const DrawnText& drawn)
+{
+    const QWidget* widget = drawn.widget;
+    if (!widget || !widget->isVisible())
+        return {};
+    const QStringList own = ownTexts(widget);
+    if (own.isEmpty())
+        return {};
+    const QString quoted = QLatin1Char('"') + drawn.text + QLatin1Char('"');
+    if (drawn.text.contains(kEllipsis) && !own.join(QString()).contains(kEllipsis))
+        return QStringLiteral("%1 shows %2, shortened").arg(describe(widget), quoted);
+
+    const QFontMetrics metrics(drawn.font, const_cast<QWidget*>(widget));
+    const QRect needed = metrics.boundingRect(drawn.rect, drawn.flags, drawn.text);
+    const QRect shown = drawn.rect & shownRect(widget);
+    const int cutWidth =
+        std::max(0, shown.left() - needed.left()) + std::max(0, needed.right() - shown.right());
+    // A line may lose the foot of its letters, not more.
+    const int cutHeight =
+        std::max(0, shown.top() - needed.top()) + std::max(0, needed.bottom() - shown.bottom());
+    if (cutWidth > 0 || shown.isEmpty() || cutHeight > metrics.height() / 4)
+        return QStringLiteral("%1 shows %2 in %3 x %4 px, needs %5 x %6")
+            .arg(describe(widget), quoted)
+            .arg(shown.width())
+            .arg(shown.height())
+            .arg(needed.width())
+            .arg(needed.height());
+    return {};
+}
+
+void settle()
+{
+    for (int i = 0; i < 5; ++i) {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+    }
+}
+
+// The windows on screen (a dialog's veil stays off screen where no compositor runs).
+QList<QWidget*> shownWindows()
+{
+    QList<QWidget*> windows;
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (widget->isVisible() && !widget->testAttribute(Qt::WA_DontShowOnScreen))
+            windows << widget;
+    return windows;
+}
+
+// Paints the shown windows through the probe, set as the application's style for its life, and
+// gathers the faults of the texts drawn.
+class TextInspector
+{
+public:
+    TextInspector() : m_probe(new TextProbeStyle) { QApplication::setStyle(m_probe); }
+    ~TextInspector() { QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion"))); }
+    TextInspector(const TextInspector&) = delete;
+    TextInspector& operator=(const TextInspector&) = delete;
+
+    // Paints every shown window but those left out, each tab of its tab widgets in turn, and
+    // notes the faults, each under the name of what was on screen.
+    void look(const QString& where, const QList<QWidget*>& leaveOut = {})
+    {
+        m_leaveOut = leaveOut;
+        settle();
+        paintShownWindows(where);
+        for (QWidget* window : windows()) {
+            for (QTabWidget* tabs : window->findChildren<QTabWidget*>()) {
+                if (!tabs->isVisible())
+                    continue;
+                const int current = tabs->currentIndex();
+                for (int i = 0; i < tabs->count(); ++i) {
+                    if (i == current)
+                        continue;
+                    tabs->setCurrentIndex(i);
+                    settle();
+                    paintShownWindows(where + QStringLiteral(", tab \"%1\"").arg(tabs->tabText(i)));
+                }
+                tabs->setCurrentIndex(current);
+            }
+        }
+    }
+
+    const QStringList& faults() const { return m_faults; }
+    // The texts drawn for the widgets looked at, faulty or not.
+    int textsSeen() const { return m_seen; }
+
+private:
+    QList<QWidget*> windows() const
+    {
+        QList<QWidget*> looked;
+        for (QWidget* window : shownWindows())
+            if (!m_leaveOut.contains(window))
+                looked << window;
+        return looked;
+    }
+
+    void paintShownWindows(const QString& where)
+    {
+        m_probe->drawn.clear();
+        const QList<QWidget*> windows = this->windows();
+        for (QWidget* window : windows)
+            (void)window->grab();
+        for (const DrawnText& drawn : m_probe->drawn) {
+            if (!drawn.widget || ownTexts(drawn.widget).isEmpty())
+                continue;
+            ++m_seen;
+            note(where, fault(drawn));
+        }
+        for (QWidget* window : windows)
+            lookAtRichLabels(window, where);
+    }
+
+    // Labels of rich text are drawn as documents, not through the style: measured as QLabel
+    // lays them out.
+    void lookAtRichLabels(const QWidget* window, const QString& where)
+    {
+        for (const QLabel* label : window->findChildren<QLabel*>()) {
+            const bool rich =
+                label->textFormat() == Qt::RichText ||
+                (label->textFormat() == Qt::AutoText && Qt::mightBeRichText(label->text()));
+            if (!label->isVisible() || label->text().isEmpty() || !rich)
+                continue;
+            ++m_seen;
+            const QSize shown = shownRect(label).size();
+            const QSize needed = label->wordWrap() ? QSize(label->minimumSizeHint().width(),
+                                                           label->heightForWidth(label->width()))
+                                                   : label->sizeHint();
+            if (needed.width() > shown.width() || needed.height() > shown.height())
+                note(where, QStringLiteral("%1 shows \"%2\" in %3 x %4 px, needs %5 x %6")
+                                .arg(describe(label), label->text())
+                                .arg(shown.width())
+                                .arg(shown.height())
+                                .arg(needed.width())
+                                .arg(needed.height()));
+        }
+    }
+
+    void note(const QString& where, const QString& problem)
+    {
+        const QString line = where + QStringLiteral(": ") + problem;
+        if (!problem.isEmpty() && !m_faults.contains(line))
+            m_faults << line;
+    }
+
+    TextProbeStyle* m_probe;
+    QList<QWidget*> m_leaveOut;
+    QStringList m_faults;
+    int m_seen = 0;
+};
+
+// The texts as written, and the catalogues of two of the languages the program ships.
+const std::string LANGUAGES[] = {"English", "Russian", "SimpChinese"};
+
+enum class Subject
+{
+    Page, // a page of the main window, by its id
+    DesktopTip,
+    LoginDialog,
+    DeviceEditDialog,
+    AddGroupDialog,
+    ModifyAddressForm,
+    SaveViewDialog,
+    CaptureDialog,
+    AboutDialog,
+    Wizard,
+    WizardCountdown,
+    MessageBox,
+};
+
+struct SubjectRow
+{
+    const char* name;
+    Subject subject;
+    int pageId = 0;
+};
+
+// Every page id of the factory: those this build has no page for are skipped.
+using P = CFuncWidgetManager;
+const SubjectRow SUBJECTS[] = {
+    {"Home", Subject::Page, 0},
+    {"LiveView", Subject::Page, P::FirstLivePage},
+    {"DeviceManager", Subject::Page, P::DeviceManagerPage},
+    {"Playback", Subject::Page, P::PlaybackPage},
+    {"RecordSettings", Subject::Page, P::RecordSettingsPage},
+    {"Log", Subject::Page, P::LogPage},
+    {"Tour", Subject::Page, P::TourPage},
+    {"SystemSettings", Subject::Page, P::SystemSettingsPage},
+    {"AlarmList", Subject::Page, P::AlarmListPage},
+    {"DeviceConfig", Subject::Page, P::DeviceConfigPage},
+    {"AlarmConfig", Subject::Page, P::AlarmConfigPage},
+    {"Users", Subject::Page, P::UserPage},
+    {"EMap", Subject::Page, P::EMapPage},
+    {"Backup", Subject::Page, P::BackupPage},
+    {"DesktopTip", Subject::DesktopTip},
+    {"LoginDialog", Subject::LoginDialog},
+    {"DeviceEditDialog", Subject::DeviceEditDialog},
+    {"AddGroupDialog", Subject::AddGroupDialog},
+    {"ModifyAddressForm", Subject::ModifyAddressForm},
+    {"SaveViewDialog", Subject::SaveViewDialog},
+    {"CaptureDialog", Subject::CaptureDialog},
+    {"AboutDialog", Subject::AboutDialog},
+    {"Wizard", Subject::Wizard},
+    {"WizardCountdown", Subject::WizardCountdown},
+    {"MessageBox", Subject::MessageBox},
+};
+
+void PrintTo(const SubjectRow& row, std::ostream* out)
+{
+    *out << row.name;
+}
+
+using Case = std::tuple<SubjectRow, std::string>;
+
+class TextFit : public ModelFixture, public testing::WithParamInterface<Case>
+{
+protected:
+    void SetUp() override
+    {
+        // The update checker of the tab bar asks the library nothing here.
+        CAppTiming::instance().updateCounterStart = 0;
+        CAppTiming::instance().lanSearchMs = 100;
+        ModelFixture::SetUp();
+        if (HasFatalFailure())
+            return;
+        // Chinese measured in boxes for missing letters would prove nothing.
+        if (language() == QLatin1String("SimpChinese"))
+            ASSERT_FALSE(QFontDatabase::families(QFontDatabase::SimplifiedChinese).isEmpty())
+                << "no font for Chinese: run scripts/install-deps.sh";
+        // As the program starts: its texts, then its skin under the style sheet.
+        m_translations = std::make_unique<CAppTranslations>(CAppSettings::language());
+        if (language() != QLatin1String("English"))
+            ASSERT_NE(CULPMainWidget::tr("Device Manager"), QStringLiteral("Device Manager"))
+                << "the catalogue of " << qPrintable(language()) << " is not loaded";
+        m_inspector = std::make_unique<TextInspector>();
+        qApp->setStyleSheet(skinStyleSheet());
+        logIn();
+    }
+
+    void TearDown() override
+    {
+        for (QWidget* window : shownWindows())
+            window->hide();
+        m_dialog.reset();
+        m_window.reset();
+        CFuncWidgetManager::destroyInstance();
+        qApp->setStyleSheet(QString());
+        m_inspector.reset();
+        m_translations.reset();
+        ModelFixture::TearDown();
+        CAppTiming::instance().updateCounterStart = CAppTiming().updateCounterStart;
+        CAppTiming::instance().lanSearchMs = CAppTiming().lanSearchMs;
+    }
+
+    void configure(QSettings& settings) override
+    {
+        settings.setValue("Local/language", language());
+        for (const char* layer : {"Native", "Dahua", "Discovery"}) {
+            settings.setValue(QString("Search/%1Address").arg(layer), "127.0.0.1");
+            settings.setValue(QString("Search/%1Port").arg(layer), 9);
+        }
+    }
+
+    QString language() const { return QString::fromStdString(std::get<1>(GetParam())); }
+
+    // The main window at the program's size, showing the page of an id.
+    void showPage(int id)
+    {
+        m_window = std::make_unique<CULPMainWidget>();
+        m_window->setMinimumSize(CAppSettings::minimizeSize());
+        m_window->resize(CAppSettings::windowSize());
+        m_window->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(m_window.get()));
+        if (id != 0)
+            m_window->onSelectedFuction(id);
+    }
+
+    // Shows a dialog and looks at the windows it brought, not at the main window behind it.
+    void lookAtDialog(QWidget* dialog, const QString& where)
+    {
+        const QList<QWidget*> before = shownWindows();
+        dialog->show();
+        EXPECT_TRUE(QTest::qWaitFor([] {
+            const QList<QWidget*> windows = shownWindows();
+            return std::all_of(windows.cbegin(), windows.cend(), [](QWidget* window) {
+                return window->windowHandle() && window->windowHandle()->isExposed();
+            });
+        }));
+        m_inspector->look(where, before);
+    }
+
+    void look(const QString& where) { m_inspector->look(where); }
+
+    void lookAtSubject(const SubjectRow& row);
+
+    std::unique_ptr<CAppTranslations> m_translations;
+    std::unique_ptr<TextInspector> m_inspector;
+    std::unique_ptr<CULPMainWidget> m_window;
+    std::unique_ptr<QWidget> m_dialog;
+};
+
+void TextFit::lookAtSubject(const SubjectRow& row)
+{
+    const QString name = QString::fromLatin1(row.name);
+    switch (row.subject) {
+    case Subject::Page: {
+        showPage(row.pageId);
+        look(name);
+        QWidget* page = m_window->pageStack()->currentWidget();
+        // The panels the pages open on demand.
+        if (qobject_cast<CRealPlayWidget*>(page) && SideBar::instance()) {
+            SideBar::instance()->onPTZContral(true);
+            SideBar::instance()->onColorContral(true);
+            look(name + QStringLiteral(", PTZ and colour panels"));
+        }
+        if (auto* playback = qobject_cast<CPlaybackWidget*>(page)) {
+            playback->bottomToggle()->click();
+            look(name + QStringLiteral(", record list"));
+            playback->onToggleRecordPanelType(1);
+            look(name + QStringLiteral(", record times"));
+        }
+        // The configuration window's pages, each as its panel opens it.
+        auto* config = qobject_cast<CDeviceConfigWidget*>(page);
+        for (int id = kFirstFunctionId; config && id < kFirstFunctionId + kFunctionCount; ++id) {
+            if (!config->functionPage(id))
+                continue;
+            config->onFunctionSelected(id);
+            look(name + QStringLiteral(", function %1").arg(id));
+        }
+        return;
+    }
+    case Subject::DesktopTip:
+        return lookAtDialog(CFuncWidgetManager::instance()->getFuncWidget(P::DesktopTipPage), name);
+    case Subject::LoginDialog:
+        m_dialog = std::make_unique<CLoginDlg>();
+        break;
+    case Subject::DeviceEditDialog:
+        m_dialog = std::make_unique<CDeviceEditDlg>();
+        break;
+    case Subject::AddGroupDialog:
+        m_dialog = std::make_unique<CAddGroupDlg>();
+        break;
+    case Subject::ModifyAddressForm:
+        m_dialog = std::make_unique<CModifyIPWidget>();
+        break;
+    case Subject::SaveViewDialog:
+        m_dialog = std::make_unique<CAddViewProjectDlg>();
+        break;
+    case Subject::CaptureDialog: {
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("shot.jpg"));
+        QImage picture(704, 576, QImage::Format_RGB32);
+        picture.fill(Qt::darkGreen);
+        ASSERT_TRUE(picture.save(path));
+        auto dialog = std::make_unique<CCaptureDialog>();
+        dialog->setCaptureInfo(1, 0, 2, path);
+        m_dialog = std::move(dialog);
+        return lookAtDialog(m_dialog.get(), name);
+    }
+    case Subject::AboutDialog:
+        m_dialog = std::make_unique<CAboutDialog>();
+        break;
+    case Subject::Wizard:
+        showPage(0);
+        m_dialog = std::make_unique<CWizardDlg>(m_window.get());
+        break;
+    case Subject::WizardCountdown:
+        m_dialog = std::make_unique<CWaitingWidget>(
+            CAppSettings::wizardWaitTime(),
+            CWizardDlg::tr("Please wait for the program to automatically add nearby devices"));
+        break;
+    case Subject::MessageBox:
+        showPage(0);
+        // The box runs modally: it is looked at from inside its own loop, then answered.
+        QTimer::singleShot(0, [&] {
+            QWidget* box = QApplication::activeModalWidget();
+            ASSERT_NE(box, nullptr);
+            EXPECT_TRUE(QTest::qWaitForWindowExposed(box));
+            m_inspector->look(name, {m_window.get()});
+            box->close();
+        });
+        CMessageBox::question(
+            m_window.get(), CMainTabBar::tr("Prompt"),
+            CMainTabBar::tr("Do you want to restart this application immediately?"),
+            CMainTabBar::tr("Yes"), CMainTabBar::tr("No"));
+        return;
+    }
+    lookAtDialog(m_dialog.get(), name);
+}
+
+TEST_P(TextFit, ShowsEveryTextWhole)
+{
+    const SubjectRow& row = std::get<0>(GetParam());
+    if (row.subject == Subject::Page && row.pageId != 0 &&
+        !CFuncWidgetManager::instance()->hasPage(row.pageId))
+        GTEST_SKIP() << "no page " << row.pageId << " in this build";
+    lookAtSubject(row);
+    ASSERT_FALSE(HasFatalFailure());
+    // Each page shows some text: a probe that heard nothing checked nothing.
+    EXPECT_GT(m_inspector->textsSeen(), 0);
+    const QStringList& faults = m_inspector->faults();
+    EXPECT_TRUE(faults.isEmpty()) << qPrintable(language() + QStringLiteral(":\n  ") +
+                                                faults.join(QStringLiteral("\n  ")));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pages, TextFit, testing::Combine(testing::ValuesIn(SUBJECTS), testing::ValuesIn(LANGUAGES)),
+    [](const testing::TestParamInfo<Case>& info) {
+        return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param);
+    });
+
+// The probe itself, on widgets made to fit or not, under the program's style sheet.
+class TextFitProbe : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_home.isValid());
+        CAppSettings::resetForTest();
+        loadSkin();
+    }
+
+    void TearDown() override { CAppSettings::resetForTest(); }
+
+    AppHome m_home;
+};
+
+TEST_F(TextFitProbe, FindsShortenedAndCutTextsOnly)
+{
+    const QString longText = QStringLiteral("Диспетчер устройств");
+    const QIcon icon(skinPath() + QStringLiteral("/buttons/DeviceManager.png"));
+    struct Case
+    {
+        const char* name;
+        std::function<QWidget*(QWidget*)> make;
+        QSize size;
+        bool cut;
+    };
+    const auto toolButton = [&](const QString& text) {
+        return [=](QWidget* parent) -> QWidget* {
+            auto* button = new QToolButton(parent);
+            button->setObjectName(QStringLiteral("PannelButton"));
+            button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+            button->setIcon(icon);
+            button->setIconSize(QSize(60, 60));
+            button->setText(text);
+            return button;
+        };
+    };
+    const auto label = [](const QString& text, bool wrap) {
+        return [=](QWidget* parent) -> QWidget* {
+            auto* label = new QLabel(text, parent);
+            label->setWordWrap(wrap);
+            return label;
+        };
+    };
+    const auto tabs = [&](QWidget* parent) -> QWidget* {
+        auto* bar = new QTabBar(parent);
+        bar->setElideMode(Qt::ElideRight);
+        bar->setUsesScrollButtons(false);
+        bar->addTab(longText);
+        bar->addTab(QStringLiteral("Журнал"));
+        return bar;
+    };
+    const Case cases[] = {
+        {"short label", label(QStringLiteral("Журнал"), false), {100, 20}, false},
+        {"narrow label", label(longText, false), {60, 20}, true},
+        {"wrapped label", label(longText, true), {80, 40}, false},
+        {"low wrapped label", label(longText, true), {80, 14}, true},
+        {"rich label", label(QStringLiteral("<b>Журнал</b>"), false), {100, 20}, false},
+        {"narrow rich label",
+         label(QStringLiteral("<b>") + longText + QStringLiteral("</b>"), false),
+         {60, 20},
+         true},
+        {"tool button", toolButton(QStringLiteral("Log")), {100, 100}, false},
+        {"elided tool button", toolButton(longText), {100, 100}, true},
+        {"push button",
+         [&](QWidget* p) -> QWidget* { return new QPushButton(longText, p); },
+         {200, 30},
+         false},
+        {"narrow push button",
+         [&](QWidget* p) -> QWidget* { return new QPushButton(longText, p); },
+         {50, 30},
+         true},
+        {"narrow check box",
+         [&](QWidget* p) -> QWidget* { return new QCheckBox(longText, p); },
+         {60, 20},
+         true},
+        {"narrow group title",
+         [&](QWidget* p) -> QWidget* { return new QGroupBox(longText, p); },
+         {60, 60},
+         true},
+        {"tab bar", tabs, {400, 30}, false},
+        {"elided tabs", tabs, {120, 30}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TextInspector inspector;
+        qApp->setStyleSheet(skinStyleSheet());
+        QWidget window;
+        window.resize(420, 200);
+        QWidget* widget = c.make(&window);
+        widget->setGeometry(QRect(QPoint(10, 10), c.size));
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        inspector.look(QString::fromLatin1(c.name));
+        window.hide();
+        qApp->setStyleSheet(QString());
+        EXPECT_GT(inspector.textsSeen(), 0);
+        EXPECT_EQ(!inspector.faults().isEmpty(), c.cut)
+            << qPrintable(inspector.faults().join(QLatin1Char('\n')));
+    }
+}
+
+// The large buttons of the home page and the configuration panel: a text that does not fit one
+// line goes onto two under the icon, and a word too long for the button widens it, never taller.
+TEST_F(TextFitProbe, PanelButtonsShowTheirWholeTextAndKeepTheirHeight)
+{
+    struct Case
+    {
+        QString text;
+        bool wider;
+    };
+    const Case cases[] = {
+        {QStringLiteral("Log"), false},
+        {QStringLiteral("Device Manager"), false},
+        {QStringLiteral("Диспетчер устройств"), false},
+        {QStringLiteral("Konfigurationsverwaltungsprogramm"), true},
+        {QStringLiteral("Настройки тревожных входов и выходов устройства"), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(qPrintable(c.text));
+        TextInspector inspector;
+        qApp->setStyleSheet(skinStyleSheet());
+        CButtonPanel panel;
+        panel.addButton(c.text, c.text, QIcon(skinPath() + QStringLiteral("/buttons/Log.png")), 1,
+                        QSize(100, 100));
+        panel.resize(900, 200);
+        panel.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&panel));
+        inspector.look(c.text);
+        const auto* button = panel.findChild<QToolButton*>(QStringLiteral("PannelButton"));
+        ASSERT_NE(button, nullptr);
+        EXPECT_EQ(button->height(), 100);
+        EXPECT_EQ(button->width() > 100, c.wider) << button->width();
+        EXPECT_EQ(button->text(), c.text);
+        EXPECT_GT(inspector.textsSeen(), 0);
+        EXPECT_TRUE(inspector.faults().isEmpty())
+            << qPrintable(inspector.faults().join(QLatin1Char('\n')));
+        panel.hide();
+        qApp->setStyleSheet(QString());
+    }
+}
+
+} // namespace
