@@ -41,6 +41,7 @@ libx11-dev
 libxext-dev
 xvfb
 xauth
+openbox
 libasound2-dev
 pulseaudio
 pulseaudio-utils

@@ -5,6 +5,7 @@
 #include "cfreespotmover.h"
 #include "cgloballogic.h"
 #include "cinputvalidators.h"
+#include "cwindowplacement.h"
 #include "fancymessagebox.h"
 #include "ui_ceditdevicedlg.h"
 
@@ -90,6 +91,7 @@ CDeviceEditDlg::CDeviceEditDlg(QWidget* parent)
     connect(m_ui->IPorDomain, &QLineEdit::textEdited, this, &CDeviceEditDlg::onAddrChanged);
     connect(m_ui->CloudID, &QLineEdit::textEdited, this, &CDeviceEditDlg::onAddrChanged);
     CFreeSpotMover::install(this);
+    CWindowPlacement::install(this);
     fillForm();
 }
 

@@ -2,6 +2,7 @@
 
 #include "compositor.h"
 #include "cwindow.h"
+#include "cwindowplacement.h"
 
 #include <QBitmap>
 #include <QEvent>
@@ -28,6 +29,7 @@ CFancyDialog::CFancyDialog(QWidget* parent)
     m_frame->setMinimumSize(kFrameMinimumSize);
     m_frame->resize(400, 30);
     m_frame->installEventFilter(this);
+    CWindowPlacement::install(this);
 }
 
 bool CFancyDialog::eventFilter(QObject* watched, QEvent* event)

@@ -1,6 +1,7 @@
 #include "cwindow.h"
 
 #include "cfreespotmover.h"
+#include "cwindowplacement.h"
 #include "skin.h"
 
 #include <QLinearGradient>
@@ -15,6 +16,7 @@ constexpr int kTitlePointSize = 15;
 CWindow::CWindow(QWidget* parent) : QFrame(parent, Qt::Window | Qt::FramelessWindowHint)
 {
     CFreeSpotMover::install(this);
+    CWindowPlacement::install(this);
 }
 
 void CWindow::paintEvent(QPaintEvent*)
