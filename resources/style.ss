@@ -511,3 +511,25 @@ CPlaybackToolBtnPanel QComboBox QAbstractItemView {
     selection-background-color: #SkinSelectionBack;
     selection-color: #SkinSelectionText;
 }
+
+/* The alarm list's table and the alarm configuration's tab in the skin's colours */
+CAlarmInfoWidget QTableView {
+    background-color: #SkinInputBack;
+    border: 1px solid #Border;
+}
+
+#AlarmConfigWidget QTabBar::tab {
+    background-color: #SkinTabBack;
+    color: #StaticText;
+    border: 1px solid #Border;
+    padding: 6px 14px;
+}
+
+#AlarmConfigWidget QTabBar::tab:selected {
+    background-color: #SkinTabChecked;
+}
+
+#AlarmConfigWidget QTabWidget::pane {
+    border: 1px solid #Border;
+    background-color: #SkinWindowBack;
+}

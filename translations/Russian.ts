@@ -25,6 +25,75 @@
     </message>
 </context>
 <context>
+    <name>CAlarmConfigWidget</name>
+    <message>
+        <source>Global Config</source>
+        <translation>Общие настройки</translation>
+    </message>
+</context>
+<context>
+    <name>CAlarmGlobalConfigWidget</name>
+    <message>
+        <source>Monitor Detect</source>
+        <translation>Детектор движения</translation>
+    </message>
+    <message>
+        <source>Camera Masking</source>
+        <translation>Закрытие камеры</translation>
+    </message>
+    <message>
+        <source>Video Loss</source>
+        <translation>Потеря видео</translation>
+    </message>
+    <message>
+        <source>IO Alarm</source>
+        <translation>Тревожный вход</translation>
+    </message>
+    <message>
+        <source>Sound</source>
+        <translation>Звук</translation>
+    </message>
+    <message>
+        <source>...</source>
+        <translation>...</translation>
+    </message>
+    <message>
+        <source>Play</source>
+        <translation>Пуск</translation>
+    </message>
+    <message>
+        <source>Apply</source>
+        <translation>Применить</translation>
+    </message>
+    <message>
+        <source>Success!</source>
+        <translation>Успешно!</translation>
+    </message>
+    <message>
+        <source>Select Sound File</source>
+        <translation>Выбор звукового файла</translation>
+    </message>
+    <message>
+        <source>Sound File</source>
+        <translation>Звуковой файл</translation>
+    </message>
+</context>
+<context>
+    <name>CAlarmInfoWidget</name>
+    <message>
+        <source>Untreated</source>
+        <translation>Необработанные</translation>
+    </message>
+    <message>
+        <source>All</source>
+        <translation>Все</translation>
+    </message>
+    <message>
+        <source>Clear List</source>
+        <translation>Очистить список</translation>
+    </message>
+</context>
+<context>
     <name>CAppLifecycle</name>
     <message>
         <source>is runnig</source>
@@ -383,6 +452,105 @@
     <message>
         <source>Step</source>
         <translation>Шаг</translation>
+    </message>
+</context>
+<context>
+    <name>CRecordSettings</name>
+    <message>
+        <source>Storage Setting</source>
+        <translation>Настройки хранения</translation>
+    </message>
+    <message>
+        <source>Disk Reserve Space:</source>
+        <translation>Резерв на диске:</translation>
+    </message>
+    <message>
+        <source>File Packet Time:</source>
+        <translation>Длина файла:</translation>
+    </message>
+    <message>
+        <source>Stop recording</source>
+        <translation>Остановить запись</translation>
+    </message>
+    <message>
+        <source>Overwrite</source>
+        <translation>Перезаписывать</translation>
+    </message>
+    <message>
+        <source>When the storage space is full</source>
+        <translation>Когда место закончится</translation>
+    </message>
+    <message>
+        <source>Record Setting</source>
+        <translation>Расписание записи</translation>
+    </message>
+    <message>
+        <source>Windows</source>
+        <translation>Окна</translation>
+    </message>
+    <message>
+        <source>Enable Record</source>
+        <translation>Включить запись</translation>
+    </message>
+    <message>
+        <source>Time Span:</source>
+        <translation>Период:</translation>
+    </message>
+    <message>
+        <source>To</source>
+        <translation>до</translation>
+    </message>
+    <message>
+        <source>Apply</source>
+        <translation>Применить</translation>
+    </message>
+    <message>
+        <source>Restore Default</source>
+        <translation>По умолчанию</translation>
+    </message>
+    <message>
+        <source>%1-%2(MB)</source>
+        <translation>%1-%2(МБ)</translation>
+    </message>
+    <message>
+        <source>%1-%2(%3)</source>
+        <translation>%1-%2(%3)</translation>
+    </message>
+    <message>
+        <source>minute</source>
+        <translation>мин</translation>
+    </message>
+    <message>
+        <source>All</source>
+        <translation>Все</translation>
+    </message>
+    <message>
+        <source>Success!</source>
+        <translation>Успешно!</translation>
+    </message>
+    <message>
+        <source>warning</source>
+        <translation>Внимание</translation>
+    </message>
+    <message>
+        <source>the start time is larger than the end time,please select the right time!</source>
+        <translation>Время начала больше времени окончания, выберите правильное время!</translation>
+    </message>
+    <message>
+        <source>Prompt</source>
+        <translation>Подсказка</translation>
+    </message>
+    <message>
+        <source>Do you want to delete the record plan?</source>
+        <translation>Удалить план записи?</translation>
+    </message>
+    <message>
+        <source>Yes</source>
+        <translation>Да</translation>
+    </message>
+    <message>
+        <source>No</source>
+        <translation>Нет</translation>
     </message>
 </context>
 <context>

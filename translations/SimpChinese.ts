@@ -25,6 +25,75 @@
     </message>
 </context>
 <context>
+    <name>CAlarmConfigWidget</name>
+    <message>
+        <source>Global Config</source>
+        <translation>全局配置</translation>
+    </message>
+</context>
+<context>
+    <name>CAlarmGlobalConfigWidget</name>
+    <message>
+        <source>Monitor Detect</source>
+        <translation>移动侦测</translation>
+    </message>
+    <message>
+        <source>Camera Masking</source>
+        <translation>视频遮挡</translation>
+    </message>
+    <message>
+        <source>Video Loss</source>
+        <translation>视频丢失</translation>
+    </message>
+    <message>
+        <source>IO Alarm</source>
+        <translation>IO报警</translation>
+    </message>
+    <message>
+        <source>Sound</source>
+        <translation>声音</translation>
+    </message>
+    <message>
+        <source>...</source>
+        <translation>...</translation>
+    </message>
+    <message>
+        <source>Play</source>
+        <translation>播放</translation>
+    </message>
+    <message>
+        <source>Apply</source>
+        <translation>应用</translation>
+    </message>
+    <message>
+        <source>Success!</source>
+        <translation>成功!</translation>
+    </message>
+    <message>
+        <source>Select Sound File</source>
+        <translation>选择声音文件</translation>
+    </message>
+    <message>
+        <source>Sound File</source>
+        <translation>声音文件</translation>
+    </message>
+</context>
+<context>
+    <name>CAlarmInfoWidget</name>
+    <message>
+        <source>Untreated</source>
+        <translation>未处理</translation>
+    </message>
+    <message>
+        <source>All</source>
+        <translation>全部</translation>
+    </message>
+    <message>
+        <source>Clear List</source>
+        <translation>清空列表</translation>
+    </message>
+</context>
+<context>
     <name>CAppLifecycle</name>
     <message>
         <source>is runnig</source>
@@ -383,6 +452,105 @@
     <message>
         <source>Step</source>
         <translation>步长</translation>
+    </message>
+</context>
+<context>
+    <name>CRecordSettings</name>
+    <message>
+        <source>Storage Setting</source>
+        <translation>存储设置</translation>
+    </message>
+    <message>
+        <source>Disk Reserve Space:</source>
+        <translation>磁盘预留空间:</translation>
+    </message>
+    <message>
+        <source>File Packet Time:</source>
+        <translation>文件打包时间:</translation>
+    </message>
+    <message>
+        <source>Stop recording</source>
+        <translation>停止录像</translation>
+    </message>
+    <message>
+        <source>Overwrite</source>
+        <translation>覆盖</translation>
+    </message>
+    <message>
+        <source>When the storage space is full</source>
+        <translation>存储空间满时</translation>
+    </message>
+    <message>
+        <source>Record Setting</source>
+        <translation>录像设置</translation>
+    </message>
+    <message>
+        <source>Windows</source>
+        <translation>窗口</translation>
+    </message>
+    <message>
+        <source>Enable Record</source>
+        <translation>启用录像</translation>
+    </message>
+    <message>
+        <source>Time Span:</source>
+        <translation>时间段:</translation>
+    </message>
+    <message>
+        <source>To</source>
+        <translation>至</translation>
+    </message>
+    <message>
+        <source>Apply</source>
+        <translation>应用</translation>
+    </message>
+    <message>
+        <source>Restore Default</source>
+        <translation>恢复默认</translation>
+    </message>
+    <message>
+        <source>%1-%2(MB)</source>
+        <translation>%1-%2(MB)</translation>
+    </message>
+    <message>
+        <source>%1-%2(%3)</source>
+        <translation>%1-%2(%3)</translation>
+    </message>
+    <message>
+        <source>minute</source>
+        <translation>分钟</translation>
+    </message>
+    <message>
+        <source>All</source>
+        <translation>全部</translation>
+    </message>
+    <message>
+        <source>Success!</source>
+        <translation>成功!</translation>
+    </message>
+    <message>
+        <source>warning</source>
+        <translation>警告</translation>
+    </message>
+    <message>
+        <source>the start time is larger than the end time,please select the right time!</source>
+        <translation>开始时间大于结束时间，请选择正确的时间！</translation>
+    </message>
+    <message>
+        <source>Prompt</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>Do you want to delete the record plan?</source>
+        <translation>是否删除录像计划？</translation>
+    </message>
+    <message>
+        <source>Yes</source>
+        <translation>是</translation>
+    </message>
+    <message>
+        <source>No</source>
+        <translation>否</translation>
     </message>
 </context>
 <context>

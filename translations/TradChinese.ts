@@ -25,6 +25,75 @@
     </message>
 </context>
 <context>
+    <name>CAlarmConfigWidget</name>
+    <message>
+        <source>Global Config</source>
+        <translation>全域設定</translation>
+    </message>
+</context>
+<context>
+    <name>CAlarmGlobalConfigWidget</name>
+    <message>
+        <source>Monitor Detect</source>
+        <translation>移動偵測</translation>
+    </message>
+    <message>
+        <source>Camera Masking</source>
+        <translation>視訊遮蔽</translation>
+    </message>
+    <message>
+        <source>Video Loss</source>
+        <translation>視訊遺失</translation>
+    </message>
+    <message>
+        <source>IO Alarm</source>
+        <translation>IO警報</translation>
+    </message>
+    <message>
+        <source>Sound</source>
+        <translation>聲音</translation>
+    </message>
+    <message>
+        <source>...</source>
+        <translation>...</translation>
+    </message>
+    <message>
+        <source>Play</source>
+        <translation>播放</translation>
+    </message>
+    <message>
+        <source>Apply</source>
+        <translation>套用</translation>
+    </message>
+    <message>
+        <source>Success!</source>
+        <translation>成功!</translation>
+    </message>
+    <message>
+        <source>Select Sound File</source>
+        <translation>選擇聲音檔案</translation>
+    </message>
+    <message>
+        <source>Sound File</source>
+        <translation>聲音檔案</translation>
+    </message>
+</context>
+<context>
+    <name>CAlarmInfoWidget</name>
+    <message>
+        <source>Untreated</source>
+        <translation>未處理</translation>
+    </message>
+    <message>
+        <source>All</source>
+        <translation>全部</translation>
+    </message>
+    <message>
+        <source>Clear List</source>
+        <translation>清除清單</translation>
+    </message>
+</context>
+<context>
     <name>CAppLifecycle</name>
     <message>
         <source>is runnig</source>
@@ -383,6 +452,105 @@
     <message>
         <source>Step</source>
         <translation>步長</translation>
+    </message>
+</context>
+<context>
+    <name>CRecordSettings</name>
+    <message>
+        <source>Storage Setting</source>
+        <translation>存儲設定</translation>
+    </message>
+    <message>
+        <source>Disk Reserve Space:</source>
+        <translation>磁碟預留空間:</translation>
+    </message>
+    <message>
+        <source>File Packet Time:</source>
+        <translation>檔案打包時間:</translation>
+    </message>
+    <message>
+        <source>Stop recording</source>
+        <translation>停止錄影</translation>
+    </message>
+    <message>
+        <source>Overwrite</source>
+        <translation>覆蓋</translation>
+    </message>
+    <message>
+        <source>When the storage space is full</source>
+        <translation>儲存空間滿時</translation>
+    </message>
+    <message>
+        <source>Record Setting</source>
+        <translation>錄影設定</translation>
+    </message>
+    <message>
+        <source>Windows</source>
+        <translation>視窗</translation>
+    </message>
+    <message>
+        <source>Enable Record</source>
+        <translation>啟用錄影</translation>
+    </message>
+    <message>
+        <source>Time Span:</source>
+        <translation>時間段:</translation>
+    </message>
+    <message>
+        <source>To</source>
+        <translation>至</translation>
+    </message>
+    <message>
+        <source>Apply</source>
+        <translation>套用</translation>
+    </message>
+    <message>
+        <source>Restore Default</source>
+        <translation>恢復預設</translation>
+    </message>
+    <message>
+        <source>%1-%2(MB)</source>
+        <translation>%1-%2(MB)</translation>
+    </message>
+    <message>
+        <source>%1-%2(%3)</source>
+        <translation>%1-%2(%3)</translation>
+    </message>
+    <message>
+        <source>minute</source>
+        <translation>分鐘</translation>
+    </message>
+    <message>
+        <source>All</source>
+        <translation>全部</translation>
+    </message>
+    <message>
+        <source>Success!</source>
+        <translation>成功!</translation>
+    </message>
+    <message>
+        <source>warning</source>
+        <translation>警告</translation>
+    </message>
+    <message>
+        <source>the start time is larger than the end time,please select the right time!</source>
+        <translation>開始時間大於結束時間，請選擇正確的時間！</translation>
+    </message>
+    <message>
+        <source>Prompt</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>Do you want to delete the record plan?</source>
+        <translation>是否刪除錄影計劃？</translation>
+    </message>
+    <message>
+        <source>Yes</source>
+        <translation>是</translation>
+    </message>
+    <message>
+        <source>No</source>
+        <translation>否</translation>
     </message>
 </context>
 <context>

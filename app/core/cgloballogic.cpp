@@ -3,13 +3,12 @@
 #include "cappresources.h"
 #include "cappsettings.h"
 #include "cglobaldata.h"
+#include "csoundplayer.h"
 #include "csqllogmanager.h"
 #include "ctiprelay.h"
 
 #include <QDebug>
 #include <QSettings>
-#include <QSoundEffect>
-#include <QUrl>
 #include <cstring>
 #include <vector>
 
@@ -151,7 +150,7 @@ void CGlobalLogic::destroyInstance()
     g_instance = nullptr;
 }
 
-CGlobalLogic::CGlobalLogic()
+CGlobalLogic::CGlobalLogic() : m_alarmSounds(new CSoundPlayer(this))
 {
     tourWidget = nullptr;
     playbackLogState = 0;
@@ -535,14 +534,7 @@ void CGlobalLogic::playAlarmSound(int kind)
     if (file.isEmpty())
         file = CAppResources::path(QStringLiteral("sound")) + QLatin1Char('/') +
                QLatin1String(sound.defaultName);
-    // One player per kind, kept by the gateway: it plays on after the slot has returned.
-    QSoundEffect*& effect = m_alarmSounds[kind];
-    if (!effect)
-        effect = new QSoundEffect(this);
-    const QUrl source = QUrl::fromLocalFile(file);
-    if (effect->source() != source)
-        effect->setSource(source);
-    effect->play();
+    m_alarmSounds->play(kind, file);
 }
 
 void CGlobalLogic::onNotifyRebootResult(long, int result)

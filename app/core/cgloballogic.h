@@ -12,7 +12,7 @@
 #include <QString>
 #include <atomic>
 
-class QSoundEffect;
+class CSoundPlayer;
 
 class CGlobalLogic : public QObject
 {
@@ -239,5 +239,6 @@ private:
     int setPlanRecord(int window, bool enable);
     void playAlarmSound(int kind);
 
-    QHash<int, QSoundEffect*> m_alarmSounds;
+    // One slot per alarm kind.
+    CSoundPlayer* m_alarmSounds;
 };

@@ -1,5 +1,7 @@
 #include "cpagetable.h"
 
+#include "calarmconfigwidget.h"
+#include "calarminfowidget.h"
 #include "cbackupwidget.h"
 #include "cdesktopinfotipwidget.h"
 #include "cdeviceconfigwidget.h"
@@ -7,6 +9,7 @@
 #include "cfuncwidgetmanager.h"
 #include "cplaybackwidget.h"
 #include "crealplaywidget.h"
+#include "crecordsettings.h"
 
 void CPageTable::install()
 {
@@ -18,7 +21,10 @@ void CPageTable::install()
         {F::FirstLivePage + 3, &F::constructWithWindows<CRealPlayWidget>},
         {F::DeviceManagerPage, &F::construct<CDeviceManagerWidget>},
         {F::PlaybackPage, &F::constructWithWindows<CPlaybackWidget>},
+        {F::RecordSettingsPage, &F::construct<CRecordSettings>},
+        {F::AlarmListPage, &F::construct<CAlarmInfoWidget>},
         {F::DeviceConfigPage, &F::construct<CDeviceConfigWidget>},
+        {F::AlarmConfigPage, &F::construct<CAlarmConfigWidget>},
         {F::DesktopTipPage, &F::construct<CDesktopInfoTipWidget>},
         {F::BackupPage, &F::construct<CBackupWidget>},
     });

@@ -1,21 +1,10 @@
 // Alarm sounds reach the sound server: each kind's wave file plays once, kinds without a sound
 // stay silent.
 #include "gatewayfixture.h"
-#include "privatepulse.h"
+#include "pulsespeaker.h"
 #include "waitfor.h"
 
-#include <QProcess>
 #include <QSignalSpy>
-#include <chrono>
-#include <cmath>
-#include <future>
-
-namespace {
-
-constexpr double kLoud = 500;
-constexpr double kSilent = 50;
-
-} // namespace
 
 class GatewaySound : public GatewayFixture
 {
@@ -23,34 +12,17 @@ protected:
     void SetUp() override
     {
         std::string error;
-        ASSERT_TRUE(m_pulse.start(&error)) << error;
-        QProcess pactl;
-        pactl.start("pactl", {"set-default-sink", "speaker"});
-        ASSERT_TRUE(pactl.waitForFinished(10000) && pactl.exitCode() == 0);
+        ASSERT_TRUE(m_speaker.start(&error)) << error;
         GatewayFixture::SetUp();
     }
 
     void TearDown() override
     {
         GatewayFixture::TearDown();
-        m_pulse.stop();
+        m_speaker.stop();
     }
 
-    // What the speaker plays for ms milliseconds; the GUI thread keeps feeding the sound.
-    double level(int ms)
-    {
-        auto measured = std::async(std::launch::async, [&] { return m_pulse.speakerLevel(ms); });
-        while (measured.wait_for(std::chrono::milliseconds(5)) != std::future_status::ready)
-            QCoreApplication::processEvents();
-        return measured.get();
-    }
-
-    bool silent()
-    {
-        return waitFor([&] { return level(200) < kSilent; }, 30000);
-    }
-
-    PrivatePulse m_pulse;
+    PulseSpeaker m_speaker;
 };
 
 TEST_F(GatewaySound, EachKindPlaysItsWave)
@@ -96,7 +68,7 @@ TEST_F(GatewaySound, EachKindPlaysItsWave)
     };
     QueuedSpy alarms(m_gateway, &CGlobalLogic::alarmInfo);
     for (const SoundCase& c : table) {
-        ASSERT_TRUE(silent()) << c.kind;
+        ASSERT_TRUE(m_speaker.silent()) << c.kind;
         const qsizetype heard = alarms.size();
         m_sim->raiseAlarm(0, 1, c.event, 1);
         ASSERT_TRUE(waitFor([&] {
@@ -105,10 +77,10 @@ TEST_F(GatewaySound, EachKindPlaysItsWave)
         }));
         EXPECT_EQ(alarms.at(alarms.size() - 1).at(0).value<OVK_LogInfo>().SubLogType, c.kind);
         if (c.sounds) {
-            EXPECT_TRUE(waitFor([&] { return level(200) > kLoud; })) << c.kind;
+            EXPECT_TRUE(m_speaker.sounds()) << c.kind;
         } else {
             for (int i = 0; i < 3; ++i)
-                EXPECT_LT(level(200), kSilent) << c.kind;
+                EXPECT_LT(m_speaker.level(200), PulseSpeaker::kSilent) << c.kind;
         }
     }
 }

@@ -1,0 +1,76 @@
+// The local recording page: the record disks, the space kept free on them, the length of one
+// record file, what happens when they are full, and the daily record plan of each window. The
+// settings and plans are the library's; the page edits them and sends them on Apply.
+#pragma once
+
+#include "cdropwidget.h"
+#include "ovkclient.h"
+
+#include <QMap>
+#include <QString>
+#include <memory>
+
+class IDriveList;
+class QCheckBox;
+class QComboBox;
+class QGridLayout;
+class QGroupBox;
+class QLabel;
+class QRadioButton;
+class QSpinBox;
+class QTime;
+class QTimeEdit;
+class QToolButton;
+
+class CRecordSettings : public CDropWidget
+{
+    Q_OBJECT
+
+public:
+    explicit CRecordSettings(QWidget* parent = nullptr);
+    // The disks offered are those of `drives`.
+    CRecordSettings(QWidget* parent, std::unique_ptr<IDriveList> drives);
+    ~CRecordSettings() override;
+
+public slots:
+    void onCurrentWindow(int index);
+    void onBeginTime(const QTime& time);
+    void onEndTime(const QTime& time);
+    void onApply();
+    void onDefault();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void buildForm();
+    void readRanges();
+    void buildDiskList(const IDriveList& drives);
+    void loadSettings();
+    // The cached record of a window value, made fresh for that window when missing.
+    OVK_RecordPlan& plan(int window);
+    void setSpan(int32_t OVK_RecordPlan::*field, const QTime& time);
+
+    QGroupBox* gridGroupBox;
+    QGridLayout* m_diskGrid;
+    QSpinBox* m_sbLeaveSpace;
+    QLabel* labelReseveSpace;
+    QSpinBox* m_sbPackageTime;
+    QLabel* labelPacketTime;
+    QRadioButton* m_rbStopRec;
+    QRadioButton* m_rbRecover;
+    QComboBox* comboBoxWindow;
+    QCheckBox* m_ckbEnable;
+    QTimeEdit* m_teStart;
+    QTimeEdit* m_teEnd;
+    QToolButton* m_btnApply;
+    QToolButton* m_btnDefault;
+
+    // Offered disks by their path text.
+    QMap<QString, QCheckBox*> m_diskBoxes;
+    // -1 for "All", 0 to 63 for the windows; entries are never removed.
+    QMap<int, OVK_RecordPlan> m_plans;
+    int m_currentWindow = 0;
+    // Set while a plan is copied into the form, so the editors' notices change no plan.
+    bool m_displaying = false;
+};
