@@ -533,3 +533,39 @@ CAlarmInfoWidget QTableView {
     border: 1px solid #Border;
     background-color: #SkinWindowBack;
 }
+
+/* Scroll bars in the skin's colours: the platform's light bars stood out on the dark skin */
+QScrollBar:horizontal {
+    height: 12px;
+    background-color: #SkinPanelBack;
+    border: none;
+}
+
+QScrollBar:vertical {
+    width: 12px;
+    background-color: #SkinPanelBack;
+    border: none;
+}
+
+QScrollBar::handle:horizontal {
+    min-width: 24px;
+    margin: 2px;
+    border-radius: 4px;
+    background-color: #SkinMutedText;
+}
+
+QScrollBar::handle:vertical {
+    min-height: 24px;
+    margin: 2px;
+    border-radius: 4px;
+    background-color: #SkinMutedText;
+}
+
+QScrollBar::add-line, QScrollBar::sub-line {
+    width: 0px;
+    height: 0px;
+}
+
+QScrollBar::add-page, QScrollBar::sub-page {
+    background: none;
+}
