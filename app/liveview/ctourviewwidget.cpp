@@ -14,6 +14,7 @@ CTourViewWidget::CTourViewWidget(QWidget* parent, int index, int style)
     m_close->setIcon(QIcon(QStringLiteral(":/resources/images/close.png")));
     m_stripLayout->addWidget(m_close);
     surface()->raiseStrip();
+    surface()->setTextOverIdlePicture(true);
     connect(m_close, &QToolButton::clicked, this, &CTourViewWidget::slot_onStopClick);
 }
 

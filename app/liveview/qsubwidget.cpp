@@ -147,7 +147,9 @@ void QSubWidget::paintEvent(QPaintEvent* event)
 {
     QFrame::paintEvent(event);
     QPainter painter(this);
-    if (!m_text.isEmpty()) {
+    const auto drawText = [&] {
+        if (m_text.isEmpty())
+            return;
         QFont font = painter.font();
         if (width() / 15 > 0)
             font.setPointSize(width() / 15);
@@ -155,12 +157,22 @@ void QSubWidget::paintEvent(QPaintEvent* event)
         painter.setFont(font);
         painter.setPen(QColor(255, 255, 255, 255));
         painter.drawText(rect(), Qt::AlignCenter, m_text);
-    }
+    };
+    if (!m_textOverIdle)
+        drawText();
     if (!m_playing) {
         const QPixmap idle = idlePicture();
         if (!idle.isNull())
             painter.drawPixmap(rect().adjusted(2, 2, -2, -2), idle);
     }
+    if (m_textOverIdle)
+        drawText();
+}
+
+void QSubWidget::setTextOverIdlePicture(bool on)
+{
+    m_textOverIdle = on;
+    update();
 }
 
 void QSubWidget::resizeEvent(QResizeEvent* event)

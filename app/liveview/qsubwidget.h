@@ -44,6 +44,9 @@ public:
     bool isPlaying() const { return m_playing; }
     // Shows the tool strip and the render target while playing, the idle picture otherwise.
     void setPlaying(bool playing);
+    // A window that never plays, such as the tour editor's, shows its text over the idle picture,
+    // which otherwise covers it.
+    void setTextOverIdlePicture(bool on);
     int mouseMode() const { return m_mouseMode; }
     void setMouseMode(int mode) { m_mouseMode = mode; }
     bool keepAspect() const { return m_keepAspect; }
@@ -100,6 +103,7 @@ private:
     QString m_text;
     bool m_active = false;
     bool m_playing = false;
+    bool m_textOverIdle = false;
     int m_mouseMode = NoMouseMode;
     bool m_keepAspect = false;
     double m_ratio = 0;

@@ -4,6 +4,7 @@
 #include "cappsettings.h"
 #include "capptiming.h"
 #include "crenderwindow.h"
+#include "ctourviewwidget.h"
 #include "cvideoframe.h"
 #include "cvideowidget.h"
 #include "fakecontainer.h"
@@ -566,6 +567,20 @@ TEST(VideoSurface, IdlePictureCoversTheTextUntilPlaying)
     loadSkin();
     surface.setPlaying(false);
     EXPECT_TRUE(hasWhite(surface.grab().toImage())) << "a missing picture hides the text";
+}
+
+// The tour editor's windows never play: their texts ("Unbinding Channel", the bound channel) are
+// all they show, so the idle picture lies under the text instead of over it.
+TEST(VideoSurface, TourWindowsShowTheirTextOverTheIdlePicture)
+{
+    SkinnedHome home;
+    ASSERT_TRUE(home.isValid());
+    ASSERT_FALSE(home.idlePicture.isNull());
+    CTourViewWidget cell(nullptr, 0, 5);
+    cell.resize(356, 312);
+    cell.surface()->setText("Unbinding Channel");
+    ASSERT_TRUE(showSettled(cell));
+    EXPECT_TRUE(hasWhite(cell.surface()->grab().toImage()));
 }
 
 TEST(VideoCell, OffScreenThePlayerGetsNoWindow)
