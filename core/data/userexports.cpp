@@ -1,4 +1,5 @@
 // The user exports: the client users of users.db listed, added, edited and removed.
+#include "cdatacenter.h"
 #include "cuserinfomanager.h"
 #include "fixedtext.h"
 #include "ovkclient.h"
@@ -29,7 +30,8 @@ OVK_API int32_t OVK_CALL OVK_Client_GetNextUser(OVK_UserInfo* user)
 
 OVK_API int32_t OVK_CALL OVK_Client_AddUser(const char* name, const char* password, int32_t rights)
 {
-    if (!name || !password)
+    // A user name is the name of the user's data folder: what the login refuses is not stored.
+    if (!CDataCenter::isSafeUserName(name) || !password)
         return OVK_ERR_INVALID_ARG;
     CUserInfoManager& users = CUserInfoManager::instance();
     if (users.findUser(name))
@@ -55,7 +57,7 @@ OVK_API int32_t OVK_CALL OVK_Client_RemoveUser(const char* name)
 OVK_API int32_t OVK_CALL OVK_Client_EditUser(const char* name, const char* newName,
                                              const char* newPassword, int32_t newRights)
 {
-    if (!name || !newName || !newPassword)
+    if (!name || !CDataCenter::isSafeUserName(newName) || !newPassword)
         return OVK_ERR_INVALID_ARG;
     CUserInfoManager& users = CUserInfoManager::instance();
     const std::optional<OVK_UserInfo> current = users.findUser(name);

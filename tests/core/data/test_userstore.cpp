@@ -264,6 +264,20 @@ TEST_F(UserExportsTest, AddListEditRemoveWithTheirResults)
     EXPECT_FALSE(m_store->findUser("viewer").has_value());
 }
 
+TEST_F(UserExportsTest, NamesThatCannotNameAFolderAreRefused)
+{
+    ASSERT_GT(OVK_Client_AddUser("op", "pw", 3), 0);
+    for (const char* name :
+         {"", ".", "..", "/", "a/b", "..\\x", "\\", "tab\tname", "bell\x07", "del\x7f"}) {
+        EXPECT_EQ(OVK_Client_AddUser(name, "pw", 3), -1) << name;
+        EXPECT_EQ(OVK_Client_EditUser("op", name, "pw", 3), -1) << name;
+        EXPECT_EQ(OVK_Client_CheckUserExist(name), 0) << name;
+    }
+    EXPECT_EQ(OVK_Client_CheckUserExist("op"), 1);
+    // Dots and spaces inside a name are a plain folder name.
+    EXPECT_EQ(OVK_Client_EditUser("op", "op. 2", "pw", 3), 1);
+}
+
 TEST_F(UserExportsTest, UsersSurviveALibraryRestart)
 {
     ASSERT_EQ(OVK_Client_Init(0, nullptr, 0), 0);
