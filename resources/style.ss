@@ -203,6 +203,16 @@ CWindow {
     background-color: #SkinPanelBack;
 }
 
+#AddUserButton {
+    qproperty-icon: url(@skinpath/buttons/add_user.png);
+    qproperty-iconSize: 64px 64px;
+}
+
+#AddTourNodeButton {
+    qproperty-icon: url(@skinpath/buttons/add_tour.png);
+    qproperty-iconSize: 64px 64px;
+}
+
 #VToolBtn:checked, #VToolBtn:pressed {
     border-color: #DarkBorder;
     background-color: #SkinSelectionBack;
@@ -530,6 +540,23 @@ CAlarmInfoWidget QTableView {
 }
 
 #AlarmConfigWidget QTabWidget::pane {
+    border: 1px solid #Border;
+    background-color: #SkinWindowBack;
+}
+
+/* The system settings' tab in the skin's colours */
+#SystemConfigWidget QTabBar::tab {
+    background-color: #SkinTabBack;
+    color: #StaticText;
+    border: 1px solid #Border;
+    padding: 6px 14px;
+}
+
+#SystemConfigWidget QTabBar::tab:selected {
+    background-color: #SkinTabChecked;
+}
+
+#SystemConfigWidget QTabWidget::pane {
     border: 1px solid #Border;
     background-color: #SkinWindowBack;
 }

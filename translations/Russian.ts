@@ -554,6 +554,128 @@
     </message>
 </context>
 <context>
+    <name>CSystemConfigWidget</name>
+    <message>
+        <source>Basic Config</source>
+        <translation>Основные настройки</translation>
+    </message>
+</context>
+<context>
+    <name>CSysBaseConfig</name>
+    <message>
+        <source>30days</source>
+        <translation>30 дней</translation>
+    </message>
+    <message>
+        <source>60days</source>
+        <translation>60 дней</translation>
+    </message>
+    <message>
+        <source>90days</source>
+        <translation>90 дней</translation>
+    </message>
+    <message>
+        <source>Log Saved Time</source>
+        <translation>Срок хранения журнала</translation>
+    </message>
+    <message>
+        <source>Language</source>
+        <translation>Язык</translation>
+    </message>
+    <message>
+        <source>Picture Path</source>
+        <translation>Папка снимков</translation>
+    </message>
+    <message>
+        <source>Browse</source>
+        <translation>Обзор</translation>
+    </message>
+    <message>
+        <source>Download Path</source>
+        <translation>Папка загрузок</translation>
+    </message>
+    <message>
+        <source>Remember login password</source>
+        <translation>Запомнить пароль входа</translation>
+    </message>
+    <message>
+        <source>Auto login</source>
+        <translation>Автоматический вход</translation>
+    </message>
+    <message>
+        <source>Auto start application</source>
+        <translation>Автозапуск программы</translation>
+    </message>
+    <message>
+        <source>Auto Switching between Sub Stream and Main Stream</source>
+        <translation>Автопереключение между основным и дополнительным потоком</translation>
+    </message>
+    <message>
+        <source>Resume the last preview status</source>
+        <translation>Восстанавливать последний просмотр</translation>
+    </message>
+    <message>
+        <source>Show Start Up Wizard</source>
+        <translation>Показывать мастер запуска</translation>
+    </message>
+    <message>
+        <source>Apply</source>
+        <translation>Применить</translation>
+    </message>
+    <message>
+        <source>Default</source>
+        <translation>По умолчанию</translation>
+    </message>
+    <message>
+        <source>SimpChinese</source>
+        <translation>Китайский (упрощённый)</translation>
+    </message>
+    <message>
+        <source>Russian</source>
+        <translation>Русский</translation>
+    </message>
+    <message>
+        <source>TradChinese</source>
+        <translation>Китайский (традиционный)</translation>
+    </message>
+    <message>
+        <source>English</source>
+        <translation>Английский</translation>
+    </message>
+    <message>
+        <source>Open Directory</source>
+        <translation>Выбор папки</translation>
+    </message>
+    <message>
+        <source>Download path is too long, please reset the download path</source>
+        <translation>Путь загрузки слишком длинный, выберите другую папку</translation>
+    </message>
+    <message>
+        <source>Some settings could not be saved!</source>
+        <translation>Не удалось сохранить некоторые настройки!</translation>
+    </message>
+    <message>
+        <source>Prompt</source>
+        <translation>Подсказка</translation>
+    </message>
+    <message>
+        <source>Do you want to restart this application immediately?</source>
+        <translation>Перезапустить программу сейчас?</translation>
+    </message>
+    <message>
+        <source>Yes</source>
+        <translation>Да</translation>
+    </message>
+    <message>
+        <source>No</source>
+        <translation>Нет</translation>
+    </message>
+    <message>
+        <source>Success!</source>
+        <translation>Успешно!</translation>
+    </message>
+</context>
+<context>
     <name>CSqlLogManager</name>
     <message>
         <source>Cannot open database</source>
@@ -1963,6 +2085,204 @@ Click Cancel to exit.</source>
     <message>
         <source>Read view info error</source>
         <translation>Ошибка чтения вида</translation>
+    </message>
+</context>
+<context>
+    <name>CUserAuthorityWidget</name>
+    <message>
+        <source>Select All</source>
+        <translation>Выбрать все</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>ОК</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Отмена</translation>
+    </message>
+    <message>
+        <source>User Rights</source>
+        <translation>Права пользователя</translation>
+    </message>
+    <message>
+        <source>No.</source>
+        <translation>№</translation>
+    </message>
+    <message>
+        <source>Authority</source>
+        <translation>Право</translation>
+    </message>
+    <message>
+        <source>MonitorProj</source>
+        <translation>Проекты наблюдения</translation>
+    </message>
+    <message>
+        <source>Playback</source>
+        <translation>Воспроизведение</translation>
+    </message>
+    <message>
+        <source>PTZ</source>
+        <translation>PTZ</translation>
+    </message>
+    <message>
+        <source>DeviceConfig</source>
+        <translation>Настройка устройств</translation>
+    </message>
+    <message>
+        <source>DeviceManger</source>
+        <translation>Диспетчер устройств</translation>
+    </message>
+    <message>
+        <source>ClientLog</source>
+        <translation>Журнал клиента</translation>
+    </message>
+    <message>
+        <source>AlarmConfig</source>
+        <translation>Настройка тревог</translation>
+    </message>
+    <message>
+        <source>Emap</source>
+        <translation>Электронная карта</translation>
+    </message>
+    <message>
+        <source>ClientConfig</source>
+        <translation>Настройка клиента</translation>
+    </message>
+    <message>
+        <source>Record</source>
+        <translation>Запись</translation>
+    </message>
+</context>
+<context>
+    <name>CUserInfoWidget</name>
+    <message>
+        <source>Confirm:</source>
+        <translation>Повтор:</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>ОК</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Отмена</translation>
+    </message>
+    <message>
+        <source>Edit</source>
+        <translation>Изменить</translation>
+    </message>
+    <message>
+        <source>Name:</source>
+        <translation>Имя:</translation>
+    </message>
+    <message>
+        <source>Password:</source>
+        <translation>Пароль:</translation>
+    </message>
+    <message>
+        <source>the user was exist</source>
+        <translation>Такой пользователь уже есть</translation>
+    </message>
+    <message>
+        <source>User edit error!</source>
+        <translation>Ошибка изменения пользователя!</translation>
+    </message>
+    <message>
+        <source>Input username please!</source>
+        <translation>Введите имя пользователя!</translation>
+    </message>
+    <message>
+        <source>Two input password inconsistency!</source>
+        <translation>Пароли не совпадают!</translation>
+    </message>
+</context>
+<context>
+    <name>CUserListWidget</name>
+    <message>
+        <source>User List</source>
+        <translation>Список пользователей</translation>
+    </message>
+    <message>
+        <source>Add</source>
+        <translation>Добавить</translation>
+    </message>
+</context>
+<context>
+    <name>CTourConfigWidget</name>
+    <message>
+        <source>Config Tour List</source>
+        <translation>Список обходов</translation>
+    </message>
+    <message>
+        <source>Add</source>
+        <translation>Добавить</translation>
+    </message>
+</context>
+<context>
+    <name>CTourNodeWidget</name>
+    <message>
+        <source>Stay</source>
+        <translation>Показ</translation>
+    </message>
+    <message>
+        <source>S</source>
+        <translation>с</translation>
+    </message>
+</context>
+<context>
+    <name>CTourProjectConfig</name>
+    <message>
+        <source>Save And Continue</source>
+        <translation>Сохранить и продолжить</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Сохранить</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Отмена</translation>
+    </message>
+    <message>
+        <source>Name:</source>
+        <translation>Имя:</translation>
+    </message>
+    <message>
+        <source>StayTime:</source>
+        <translation>Время показа:</translation>
+    </message>
+    <message>
+        <source>(Seconds)</source>
+        <translation>(секунд)</translation>
+    </message>
+    <message>
+        <source>Main Stream</source>
+        <translation>Основной поток</translation>
+    </message>
+    <message>
+        <source>Sub Stream</source>
+        <translation>Дополнительный поток</translation>
+    </message>
+    <message>
+        <source>Unbinding Channel</source>
+        <translation>Канал не назначен</translation>
+    </message>
+    <message>
+        <source>Project</source>
+        <translation>Проект</translation>
+    </message>
+    <message>
+        <source>Channel has been binded!</source>
+        <translation>Канал уже назначен!</translation>
+    </message>
+    <message>
+        <source>The stay time must be 5 to 120 seconds!</source>
+        <translation>Время показа должно быть от 5 до 120 секунд!</translation>
+    </message>
+    <message>
+        <source>Save Failed!</source>
+        <translation>Не удалось сохранить!</translation>
     </message>
 </context>
 </TS>

@@ -554,6 +554,128 @@
     </message>
 </context>
 <context>
+    <name>CSystemConfigWidget</name>
+    <message>
+        <source>Basic Config</source>
+        <translation>基本配置</translation>
+    </message>
+</context>
+<context>
+    <name>CSysBaseConfig</name>
+    <message>
+        <source>30days</source>
+        <translation>30天</translation>
+    </message>
+    <message>
+        <source>60days</source>
+        <translation>60天</translation>
+    </message>
+    <message>
+        <source>90days</source>
+        <translation>90天</translation>
+    </message>
+    <message>
+        <source>Log Saved Time</source>
+        <translation>日志保存时间</translation>
+    </message>
+    <message>
+        <source>Language</source>
+        <translation>语言</translation>
+    </message>
+    <message>
+        <source>Picture Path</source>
+        <translation>图片路径</translation>
+    </message>
+    <message>
+        <source>Browse</source>
+        <translation>浏览</translation>
+    </message>
+    <message>
+        <source>Download Path</source>
+        <translation>下载路径</translation>
+    </message>
+    <message>
+        <source>Remember login password</source>
+        <translation>记住登录密码</translation>
+    </message>
+    <message>
+        <source>Auto login</source>
+        <translation>自动登录</translation>
+    </message>
+    <message>
+        <source>Auto start application</source>
+        <translation>自动启动程序</translation>
+    </message>
+    <message>
+        <source>Auto Switching between Sub Stream and Main Stream</source>
+        <translation>主码流与辅码流自动切换</translation>
+    </message>
+    <message>
+        <source>Resume the last preview status</source>
+        <translation>恢复上次预览状态</translation>
+    </message>
+    <message>
+        <source>Show Start Up Wizard</source>
+        <translation>显示启动向导</translation>
+    </message>
+    <message>
+        <source>Apply</source>
+        <translation>应用</translation>
+    </message>
+    <message>
+        <source>Default</source>
+        <translation>默认</translation>
+    </message>
+    <message>
+        <source>SimpChinese</source>
+        <translation>简体中文</translation>
+    </message>
+    <message>
+        <source>Russian</source>
+        <translation>俄语</translation>
+    </message>
+    <message>
+        <source>TradChinese</source>
+        <translation>繁体中文</translation>
+    </message>
+    <message>
+        <source>English</source>
+        <translation>英语</translation>
+    </message>
+    <message>
+        <source>Open Directory</source>
+        <translation>打开目录</translation>
+    </message>
+    <message>
+        <source>Download path is too long, please reset the download path</source>
+        <translation>下载路径过长，请重新设置下载路径</translation>
+    </message>
+    <message>
+        <source>Some settings could not be saved!</source>
+        <translation>部分设置保存失败!</translation>
+    </message>
+    <message>
+        <source>Prompt</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>Do you want to restart this application immediately?</source>
+        <translation>是否立即重启本程序?</translation>
+    </message>
+    <message>
+        <source>Yes</source>
+        <translation>是</translation>
+    </message>
+    <message>
+        <source>No</source>
+        <translation>否</translation>
+    </message>
+    <message>
+        <source>Success!</source>
+        <translation>成功!</translation>
+    </message>
+</context>
+<context>
     <name>CSqlLogManager</name>
     <message>
         <source>Cannot open database</source>
@@ -1963,6 +2085,204 @@ Click Cancel to exit.</source>
     <message>
         <source>Read view info error</source>
         <translation>读取视图信息失败</translation>
+    </message>
+</context>
+<context>
+    <name>CUserAuthorityWidget</name>
+    <message>
+        <source>Select All</source>
+        <translation>全选</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>User Rights</source>
+        <translation>用户权限</translation>
+    </message>
+    <message>
+        <source>No.</source>
+        <translation>序号</translation>
+    </message>
+    <message>
+        <source>Authority</source>
+        <translation>权限</translation>
+    </message>
+    <message>
+        <source>MonitorProj</source>
+        <translation>监控方案</translation>
+    </message>
+    <message>
+        <source>Playback</source>
+        <translation>回放</translation>
+    </message>
+    <message>
+        <source>PTZ</source>
+        <translation>云台</translation>
+    </message>
+    <message>
+        <source>DeviceConfig</source>
+        <translation>设备配置</translation>
+    </message>
+    <message>
+        <source>DeviceManger</source>
+        <translation>设备管理</translation>
+    </message>
+    <message>
+        <source>ClientLog</source>
+        <translation>客户端日志</translation>
+    </message>
+    <message>
+        <source>AlarmConfig</source>
+        <translation>报警配置</translation>
+    </message>
+    <message>
+        <source>Emap</source>
+        <translation>电子地图</translation>
+    </message>
+    <message>
+        <source>ClientConfig</source>
+        <translation>客户端配置</translation>
+    </message>
+    <message>
+        <source>Record</source>
+        <translation>录像</translation>
+    </message>
+</context>
+<context>
+    <name>CUserInfoWidget</name>
+    <message>
+        <source>Confirm:</source>
+        <translation>确认:</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>Edit</source>
+        <translation>编辑</translation>
+    </message>
+    <message>
+        <source>Name:</source>
+        <translation>用户名:</translation>
+    </message>
+    <message>
+        <source>Password:</source>
+        <translation>密码:</translation>
+    </message>
+    <message>
+        <source>the user was exist</source>
+        <translation>用户已存在</translation>
+    </message>
+    <message>
+        <source>User edit error!</source>
+        <translation>用户编辑错误!</translation>
+    </message>
+    <message>
+        <source>Input username please!</source>
+        <translation>请输入用户名!</translation>
+    </message>
+    <message>
+        <source>Two input password inconsistency!</source>
+        <translation>两次输入的密码不一致!</translation>
+    </message>
+</context>
+<context>
+    <name>CUserListWidget</name>
+    <message>
+        <source>User List</source>
+        <translation>用户列表</translation>
+    </message>
+    <message>
+        <source>Add</source>
+        <translation>添加</translation>
+    </message>
+</context>
+<context>
+    <name>CTourConfigWidget</name>
+    <message>
+        <source>Config Tour List</source>
+        <translation>轮巡方案列表</translation>
+    </message>
+    <message>
+        <source>Add</source>
+        <translation>添加</translation>
+    </message>
+</context>
+<context>
+    <name>CTourNodeWidget</name>
+    <message>
+        <source>Stay</source>
+        <translation>停留</translation>
+    </message>
+    <message>
+        <source>S</source>
+        <translation>秒</translation>
+    </message>
+</context>
+<context>
+    <name>CTourProjectConfig</name>
+    <message>
+        <source>Save And Continue</source>
+        <translation>保存并继续</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>保存</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>Name:</source>
+        <translation>名称：</translation>
+    </message>
+    <message>
+        <source>StayTime:</source>
+        <translation>停留时间：</translation>
+    </message>
+    <message>
+        <source>(Seconds)</source>
+        <translation>（秒）</translation>
+    </message>
+    <message>
+        <source>Main Stream</source>
+        <translation>主码流</translation>
+    </message>
+    <message>
+        <source>Sub Stream</source>
+        <translation>子码流</translation>
+    </message>
+    <message>
+        <source>Unbinding Channel</source>
+        <translation>未绑定通道</translation>
+    </message>
+    <message>
+        <source>Project</source>
+        <translation>方案</translation>
+    </message>
+    <message>
+        <source>Channel has been binded!</source>
+        <translation>该通道已绑定！</translation>
+    </message>
+    <message>
+        <source>The stay time must be 5 to 120 seconds!</source>
+        <translation>停留时间必须为5到120秒！</translation>
+    </message>
+    <message>
+        <source>Save Failed!</source>
+        <translation>保存失败！</translation>
     </message>
 </context>
 </TS>

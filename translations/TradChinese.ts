@@ -554,6 +554,128 @@
     </message>
 </context>
 <context>
+    <name>CSystemConfigWidget</name>
+    <message>
+        <source>Basic Config</source>
+        <translation>基本配置</translation>
+    </message>
+</context>
+<context>
+    <name>CSysBaseConfig</name>
+    <message>
+        <source>30days</source>
+        <translation>30天</translation>
+    </message>
+    <message>
+        <source>60days</source>
+        <translation>60天</translation>
+    </message>
+    <message>
+        <source>90days</source>
+        <translation>90天</translation>
+    </message>
+    <message>
+        <source>Log Saved Time</source>
+        <translation>日誌保存時間</translation>
+    </message>
+    <message>
+        <source>Language</source>
+        <translation>語言</translation>
+    </message>
+    <message>
+        <source>Picture Path</source>
+        <translation>圖片路徑</translation>
+    </message>
+    <message>
+        <source>Browse</source>
+        <translation>瀏覽</translation>
+    </message>
+    <message>
+        <source>Download Path</source>
+        <translation>下載路徑</translation>
+    </message>
+    <message>
+        <source>Remember login password</source>
+        <translation>記住登入密碼</translation>
+    </message>
+    <message>
+        <source>Auto login</source>
+        <translation>自動登入</translation>
+    </message>
+    <message>
+        <source>Auto start application</source>
+        <translation>自動啟動程式</translation>
+    </message>
+    <message>
+        <source>Auto Switching between Sub Stream and Main Stream</source>
+        <translation>主碼流與輔碼流自動切換</translation>
+    </message>
+    <message>
+        <source>Resume the last preview status</source>
+        <translation>恢復上次預覽狀態</translation>
+    </message>
+    <message>
+        <source>Show Start Up Wizard</source>
+        <translation>顯示啟動精靈</translation>
+    </message>
+    <message>
+        <source>Apply</source>
+        <translation>套用</translation>
+    </message>
+    <message>
+        <source>Default</source>
+        <translation>預設</translation>
+    </message>
+    <message>
+        <source>SimpChinese</source>
+        <translation>簡體中文</translation>
+    </message>
+    <message>
+        <source>Russian</source>
+        <translation>俄語</translation>
+    </message>
+    <message>
+        <source>TradChinese</source>
+        <translation>繁體中文</translation>
+    </message>
+    <message>
+        <source>English</source>
+        <translation>英語</translation>
+    </message>
+    <message>
+        <source>Open Directory</source>
+        <translation>開啟目錄</translation>
+    </message>
+    <message>
+        <source>Download path is too long, please reset the download path</source>
+        <translation>下載路徑過長，請重新設定下載路徑</translation>
+    </message>
+    <message>
+        <source>Some settings could not be saved!</source>
+        <translation>部分設定儲存失敗!</translation>
+    </message>
+    <message>
+        <source>Prompt</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>Do you want to restart this application immediately?</source>
+        <translation>是否立即重新啟動本程式?</translation>
+    </message>
+    <message>
+        <source>Yes</source>
+        <translation>是</translation>
+    </message>
+    <message>
+        <source>No</source>
+        <translation>否</translation>
+    </message>
+    <message>
+        <source>Success!</source>
+        <translation>成功!</translation>
+    </message>
+</context>
+<context>
     <name>CSqlLogManager</name>
     <message>
         <source>Cannot open database</source>
@@ -1963,6 +2085,204 @@ Click Cancel to exit.</source>
     <message>
         <source>Read view info error</source>
         <translation>讀取視圖資訊失敗</translation>
+    </message>
+</context>
+<context>
+    <name>CUserAuthorityWidget</name>
+    <message>
+        <source>Select All</source>
+        <translation>全選</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>確定</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>User Rights</source>
+        <translation>使用者權限</translation>
+    </message>
+    <message>
+        <source>No.</source>
+        <translation>序號</translation>
+    </message>
+    <message>
+        <source>Authority</source>
+        <translation>權限</translation>
+    </message>
+    <message>
+        <source>MonitorProj</source>
+        <translation>監控方案</translation>
+    </message>
+    <message>
+        <source>Playback</source>
+        <translation>回放</translation>
+    </message>
+    <message>
+        <source>PTZ</source>
+        <translation>雲台</translation>
+    </message>
+    <message>
+        <source>DeviceConfig</source>
+        <translation>設備配置</translation>
+    </message>
+    <message>
+        <source>DeviceManger</source>
+        <translation>設備管理</translation>
+    </message>
+    <message>
+        <source>ClientLog</source>
+        <translation>用戶端日誌</translation>
+    </message>
+    <message>
+        <source>AlarmConfig</source>
+        <translation>報警配置</translation>
+    </message>
+    <message>
+        <source>Emap</source>
+        <translation>電子地圖</translation>
+    </message>
+    <message>
+        <source>ClientConfig</source>
+        <translation>用戶端配置</translation>
+    </message>
+    <message>
+        <source>Record</source>
+        <translation>錄影</translation>
+    </message>
+</context>
+<context>
+    <name>CUserInfoWidget</name>
+    <message>
+        <source>Confirm:</source>
+        <translation>確認:</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>確定</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>Edit</source>
+        <translation>編輯</translation>
+    </message>
+    <message>
+        <source>Name:</source>
+        <translation>用戶名:</translation>
+    </message>
+    <message>
+        <source>Password:</source>
+        <translation>密碼:</translation>
+    </message>
+    <message>
+        <source>the user was exist</source>
+        <translation>用戶已存在</translation>
+    </message>
+    <message>
+        <source>User edit error!</source>
+        <translation>用戶編輯錯誤!</translation>
+    </message>
+    <message>
+        <source>Input username please!</source>
+        <translation>請輸入用戶名!</translation>
+    </message>
+    <message>
+        <source>Two input password inconsistency!</source>
+        <translation>兩次輸入的密碼不一致!</translation>
+    </message>
+</context>
+<context>
+    <name>CUserListWidget</name>
+    <message>
+        <source>User List</source>
+        <translation>用戶列表</translation>
+    </message>
+    <message>
+        <source>Add</source>
+        <translation>添加</translation>
+    </message>
+</context>
+<context>
+    <name>CTourConfigWidget</name>
+    <message>
+        <source>Config Tour List</source>
+        <translation>輪巡方案列表</translation>
+    </message>
+    <message>
+        <source>Add</source>
+        <translation>添加</translation>
+    </message>
+</context>
+<context>
+    <name>CTourNodeWidget</name>
+    <message>
+        <source>Stay</source>
+        <translation>停留</translation>
+    </message>
+    <message>
+        <source>S</source>
+        <translation>秒</translation>
+    </message>
+</context>
+<context>
+    <name>CTourProjectConfig</name>
+    <message>
+        <source>Save And Continue</source>
+        <translation>保存並繼續</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>保存</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>Name:</source>
+        <translation>名稱：</translation>
+    </message>
+    <message>
+        <source>StayTime:</source>
+        <translation>停留時間：</translation>
+    </message>
+    <message>
+        <source>(Seconds)</source>
+        <translation>（秒）</translation>
+    </message>
+    <message>
+        <source>Main Stream</source>
+        <translation>主串流</translation>
+    </message>
+    <message>
+        <source>Sub Stream</source>
+        <translation>子串流</translation>
+    </message>
+    <message>
+        <source>Unbinding Channel</source>
+        <translation>未綁定通道</translation>
+    </message>
+    <message>
+        <source>Project</source>
+        <translation>方案</translation>
+    </message>
+    <message>
+        <source>Channel has been binded!</source>
+        <translation>該通道已綁定！</translation>
+    </message>
+    <message>
+        <source>The stay time must be 5 to 120 seconds!</source>
+        <translation>停留時間必須為5到120秒！</translation>
+    </message>
+    <message>
+        <source>Save Failed!</source>
+        <translation>保存失敗！</translation>
     </message>
 </context>
 </TS>

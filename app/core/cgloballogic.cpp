@@ -618,6 +618,11 @@ bool CGlobalLogic::removeUser(const QString& name)
     return OVK_Client_RemoveUser(name.toLocal8Bit().constData()) > 0;
 }
 
+bool CGlobalLogic::userExists(const QString& name)
+{
+    return OVK_Client_CheckUserExist(name.toLocal8Bit().constData()) > 0;
+}
+
 // ---------------------------------------------------------------------------------------------
 // Groups, devices, search
 // ---------------------------------------------------------------------------------------------

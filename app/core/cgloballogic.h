@@ -48,6 +48,7 @@ public:
     int editUser(const QString& name, const QString& newName, const QString& password, int rights);
     int getUserPower(int right);
     bool removeUser(const QString& name);
+    bool userExists(const QString& name);
 
     // Groups, devices, search
     int getVendorCap();

@@ -10,6 +10,9 @@
 #include "cplaybackwidget.h"
 #include "crealplaywidget.h"
 #include "crecordsettings.h"
+#include "csystemconfigwidget.h"
+#include "ctourconfigwidget.h"
+#include "cusermanagewidget.h"
 
 void CPageTable::install()
 {
@@ -22,10 +25,13 @@ void CPageTable::install()
         {F::DeviceManagerPage, &F::construct<CDeviceManagerWidget>},
         {F::PlaybackPage, &F::constructWithWindows<CPlaybackWidget>},
         {F::RecordSettingsPage, &F::construct<CRecordSettings>},
+        {F::TourPage, &F::construct<CTourConfigWidget>},
         {F::AlarmListPage, &F::construct<CAlarmInfoWidget>},
         {F::DeviceConfigPage, &F::construct<CDeviceConfigWidget>},
         {F::AlarmConfigPage, &F::construct<CAlarmConfigWidget>},
         {F::DesktopTipPage, &F::construct<CDesktopInfoTipWidget>},
         {F::BackupPage, &F::construct<CBackupWidget>},
+        {F::SystemSettingsPage, &F::construct<CSystemConfigWidget>},
+        {F::UserPage, &F::construct<CUserManageWidget>},
     });
 }

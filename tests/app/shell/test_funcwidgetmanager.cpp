@@ -117,10 +117,11 @@ TEST_F(PageFactory, PagesAreBuiltOnceWithTheirWindowBase)
 TEST_F(PageFactory, AnIdWithoutItsPageYetGivesNoPageAndTakesNoSlot)
 {
     // The live-view pages (2-5), the device manager (6), the playback page (7), the record
-    // settings (8), the alarm list (12), the device configuration window (13), the alarm
-    // configuration (14), the desktop tip (33) and the device-list backup (34) are built.
+    // settings (8), the tour list (10), the system settings (11), the alarm list (12), the
+    // device configuration window (13), the alarm configuration (14), the user manager (15), the
+    // desktop tip (33) and the device-list backup (34) are built.
     for (int id = -1; id <= 40; ++id) {
-        if ((id < 2 || id > 8) && (id < 12 || id > 14) && id != 33 && id != 34) {
+        if ((id < 2 || id > 8) && (id < 10 || id > 15) && id != 33 && id != 34) {
             EXPECT_EQ(m_factory->getFuncWidget(id), nullptr) << id;
         }
     }

@@ -1,0 +1,38 @@
+// One tour project's card on the tour list page: its name and stay time, the picture that
+// opens it in the editor and the button that removes it.
+#pragma once
+
+#include <QWidget>
+
+struct OVK_ProjectInfo;
+class CTourNodeWnd;
+class QLabel;
+class QToolButton;
+
+class CTourNodeWidget : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit CTourNodeWidget(QWidget* parent = nullptr);
+
+    void setProject(int index, const OVK_ProjectInfo& project);
+    int projectIndex() const { return m_index; }
+    QString title() const;
+    CTourNodeWnd* picture() const { return m_picture; }
+    QToolButton* removeButton() const { return m_remove; }
+
+signals:
+    void edit(int index);
+    void remove(int index);
+
+public slots:
+    void onEdit();
+    void onClose();
+
+private:
+    QLabel* m_title;
+    QToolButton* m_remove;
+    CTourNodeWnd* m_picture;
+    int m_index = -1;
+};

@@ -1,0 +1,271 @@
+#include "cuserinfowidget.h"
+
+#include "cgloballogic.h"
+#include "cuserauthoritywidget.h"
+#include "cuserfolder.h"
+#include "fancymessagebox.h"
+#include "skin.h"
+
+#include <QGridLayout>
+#include <QIcon>
+#include <QLabel>
+#include <QLineEdit>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int kMaxTypedLength = 32;
+// The store's answer to a name another account holds.
+constexpr int kNameTaken = -2;
+constexpr int kRefusedBeforeCall = -1;
+
+QString fieldText(const char (&field)[64])
+{
+    return QString::fromLocal8Bit(field, qsizetype(strnlen(field, sizeof field)));
+}
+
+// The text as its 64-byte record field holds it: cut at a character boundary so that its local
+// 8-bit form and the terminator fit.
+QString fitted(QString text)
+{
+    constexpr qsizetype kFieldSize = sizeof(OVK_UserInfo::Name);
+    while (text.toLocal8Bit().size() > kFieldSize - 1)
+        text.chop(text.size() >= 2 && text.back().isLowSurrogate() ? 2 : 1);
+    return text;
+}
+
+void setField(char (&field)[64], const QString& text)
+{
+    const QByteArray bytes = text.toLocal8Bit();
+    std::fill(std::begin(field), std::end(field), '\0');
+    std::copy_n(bytes.constData(), std::min<qsizetype>(bytes.size(), sizeof field - 1), field);
+}
+
+QLineEdit* cardEdit(bool password, QWidget* parent)
+{
+    auto* edit = new QLineEdit(parent);
+    edit->setMaxLength(kMaxTypedLength);
+    if (password)
+        edit->setEchoMode(QLineEdit::Password);
+    return edit;
+}
+
+QToolButton* textButton(const QString& text, QWidget* parent)
+{
+    auto* button = new QToolButton(parent);
+    button->setObjectName(QStringLiteral("CommonToolButton"));
+    button->setText(text);
+    return button;
+}
+
+} // namespace
+
+CUserInfoWidget::CUserInfoWidget(QWidget* parent)
+    : QWidget(parent), m_picture(new QToolButton(this)), m_name(cardEdit(false, this)),
+      m_password(cardEdit(true, this)), m_edit(new QToolButton(this)),
+      m_confirmLabel(new QLabel(tr("Confirm:"), this)), m_confirm(cardEdit(true, this)),
+      m_match(new QLabel(QStringLiteral("√"), this)), m_ok(textButton(tr("OK"), this)),
+      m_cancel(textButton(tr("Cancel"), this)), m_remove(new QToolButton(this)),
+      m_currentMark(new QToolButton(this)), m_authority(new CUserAuthorityWidget(this))
+{
+    setFixedSize(210, 220);
+
+    m_picture->setObjectName(QStringLiteral("UserButton"));
+    m_picture->setFixedSize(80, 80);
+    m_picture->setIconSize(m_picture->size());
+
+    m_edit->setObjectName(QStringLiteral("EditDeviceButton"));
+    m_edit->setIcon(QIcon(skinPath() + QStringLiteral("/icons/edit.png")));
+    m_edit->setToolTip(tr("Edit"));
+    m_match->setMaximumSize(23, 23);
+    m_match->setAlignment(Qt::AlignCenter);
+
+    m_remove->setObjectName(QStringLiteral("TabCloseButton"));
+    m_remove->setFixedSize(20, 20);
+    m_currentMark->setObjectName(QStringLiteral("ButtonUserTag"));
+    m_currentMark->setFixedSize(30, 25);
+    m_currentMark->setIcon(QIcon(skinPath() + QStringLiteral("/buttons/checked.png")));
+    m_currentMark->setIconSize(QSize(30, 25));
+
+    auto* fields = new QGridLayout;
+    fields->setContentsMargins(0, 0, 0, 0);
+    fields->setHorizontalSpacing(4);
+    fields->addWidget(new QLabel(tr("Name:"), this), 0, 0);
+    fields->addWidget(m_name, 0, 1);
+    fields->addWidget(new QLabel(tr("Password:"), this), 1, 0);
+    fields->addWidget(m_password, 1, 1);
+    fields->addWidget(m_edit, 1, 2);
+    fields->addWidget(m_confirmLabel, 2, 0);
+    fields->addWidget(m_confirm, 2, 1);
+    fields->addWidget(m_match, 2, 2);
+    fields->setColumnStretch(1, 1);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(m_ok);
+    buttons->addWidget(m_cancel);
+    buttons->addStretch();
+    auto* layout = new QVBoxLayout(this);
+    // The current-user mark sits on the top edge, above the picture.
+    layout->setContentsMargins(8, 25, 8, 4);
+    layout->setSpacing(3);
+    layout->addWidget(m_picture, 0, Qt::AlignHCenter);
+    layout->addLayout(fields);
+    layout->addLayout(buttons);
+    layout->addStretch();
+
+    connect(m_edit, &QToolButton::clicked, this, &CUserInfoWidget::onEditPassword);
+    connect(m_ok, &QToolButton::clicked, this, &CUserInfoWidget::onOK);
+    connect(m_picture, &QToolButton::clicked, this, &CUserInfoWidget::onEditUserAuthority);
+    connect(m_confirm, &QLineEdit::textChanged, this, &CUserInfoWidget::onConfirmPasswordChanged);
+    connect(m_password, &QLineEdit::textChanged, this, &CUserInfoWidget::onPasswordChanged);
+    connect(m_cancel, &QToolButton::clicked, this, &CUserInfoWidget::onCancel);
+    connect(m_remove, &QToolButton::clicked, this, &CUserInfoWidget::onRemove);
+    connect(this, &CUserInfoWidget::showUserAuthority, m_authority,
+            &CUserAuthorityWidget::onShowUserAuthority);
+    connect(m_authority, &CUserAuthorityWidget::setUserInfo, this, &CUserInfoWidget::onSetUserInfo);
+    m_authority->hide();
+    setEditMode(false);
+}
+
+void CUserInfoWidget::setUser(const OVK_UserInfo& user)
+{
+    m_user = user;
+    showStored();
+    const bool administrator = user.Type == 0;
+    m_picture->setIcon(
+        QIcon(skinPath() + (administrator ? QStringLiteral("/buttons/user_admin.png")
+                                          : QStringLiteral("/buttons/user_operator.png"))));
+    m_remove->setVisible(!administrator);
+    OVK_UserInfo loggedIn;
+    CGlobalLogic::instance()->getLoginedUser(&loggedIn);
+    m_currentMark->setVisible(loggedIn.ID == user.ID);
+    m_picture->setEnabled(loggedIn.Type == 0);
+    m_edit->setEnabled(loggedIn.Type == 0);
+}
+
+void CUserInfoWidget::setEditMode(bool edit)
+{
+    m_edit->setVisible(!edit);
+    for (QLineEdit* field : {m_name, m_password}) {
+        field->setReadOnly(!edit);
+        field->setEnabled(edit);
+    }
+    if (edit)
+        m_confirm->clear();
+    for (QWidget* part : {static_cast<QWidget*>(m_confirm), static_cast<QWidget*>(m_ok),
+                          static_cast<QWidget*>(m_cancel), static_cast<QWidget*>(m_confirmLabel)})
+        part->setVisible(edit);
+    showMatch();
+}
+
+void CUserInfoWidget::showMatch()
+{
+    const bool match = !m_confirm->isHidden() && m_password->text() == m_confirm->text();
+    m_match->setVisible(match);
+    m_ok->setEnabled(match);
+}
+
+void CUserInfoWidget::onPasswordChanged(const QString&)
+{
+    showMatch();
+}
+
+void CUserInfoWidget::onConfirmPasswordChanged(const QString&)
+{
+    showMatch();
+}
+
+void CUserInfoWidget::onEditPassword()
+{
+    setEditMode(true);
+}
+
+void CUserInfoWidget::showStored()
+{
+    m_name->setText(fieldText(m_user.Name));
+    m_password->setText(fieldText(m_user.Password));
+}
+
+void CUserInfoWidget::refuse(int result)
+{
+    showStored();
+    m_confirm->clear();
+    if (result == kNameTaken) {
+        FancyMessageBox::showMessage(tr("the user was exist"));
+        return;
+    }
+    FancyMessageBox::showMessage(tr("User edit error!") + QString::number(result));
+    setEditMode(false);
+}
+
+void CUserInfoWidget::onOK()
+{
+    if (m_name->text().isEmpty()) {
+        FancyMessageBox::showMessage(tr("Input username please!"));
+        return;
+    }
+    if (m_password->text() != m_confirm->text()) {
+        FancyMessageBox::showMessage(tr("Two input password inconsistency!"));
+        return;
+    }
+    const QString storedName = fieldText(m_user.Name);
+    const QString name = fitted(m_name->text());
+    const QString password = fitted(m_password->text());
+    if (name != storedName) {
+        // The account's folder moves with it: not while the account is logged in and its folder
+        // in use, nor onto a folder no account owns. A name another account holds is the
+        // store's to refuse.
+        OVK_UserInfo loggedIn;
+        CGlobalLogic* gateway = CGlobalLogic::instance();
+        gateway->getLoginedUser(&loggedIn);
+        if (loggedIn.ID == m_user.ID ||
+            (!gateway->userExists(name) && !CUserFolder::canTake(storedName, name))) {
+            refuse(kRefusedBeforeCall);
+            return;
+        }
+    }
+    const int result = CGlobalLogic::instance()->editUser(storedName, name, password, m_user.Right);
+    if (result <= 0) {
+        refuse(result);
+        return;
+    }
+    CUserFolder::move(storedName, name);
+    setField(m_user.Name, name);
+    setField(m_user.Password, password);
+    showStored();
+    setEditMode(false);
+}
+
+void CUserInfoWidget::onCancel()
+{
+    showStored();
+    m_confirm->clear();
+    setEditMode(false);
+}
+
+void CUserInfoWidget::onEditUserAuthority()
+{
+    setEditMode(false);
+    emit showUserAuthority(m_user);
+    m_authority->show();
+}
+
+void CUserInfoWidget::onSetUserInfo(OVK_UserInfo user)
+{
+    m_user = user;
+    const QString name = fieldText(m_user.Name);
+    CGlobalLogic::instance()->editUser(name, name, fieldText(m_user.Password), m_user.Right);
+}
+
+void CUserInfoWidget::onRemove()
+{
+    emit removeUser(m_user.ID);
+}
+
+void CUserInfoWidget::resizeEvent(QResizeEvent* event)
+{
+    m_remove->move(width() - 20, 0);
+    m_currentMark->move((width() - m_currentMark->width()) / 2, 0);
+    QWidget::resizeEvent(event);
+}

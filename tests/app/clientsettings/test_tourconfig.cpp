@@ -1,0 +1,115 @@
+// The tour list page over the real tour store: cards seven to a line with the Add button at
+// the next free place, reflow on removal, and the editor's saves reaching the cards.
+#include "tourfixture.h"
+
+namespace {
+
+class TourPage : public TourFixture
+{};
+
+TEST_F(TourPage, CardsStandSevenToALineAndCloseUpOnRemoval)
+{
+    // With no project the Add button stands alone at the top left, where the first card goes.
+    page()->cardGrid()->activate();
+    const QPoint alone = page()->addButton()->geometry().topLeft();
+
+    std::vector<int> indexes;
+    for (int i = 0; i < 7; ++i)
+        indexes.push_back(storeProject(qPrintable(QString("Tour %1").arg(i)), 10, 4));
+    EXPECT_EQ(layoutNow(),
+              std::vector<Cell>({{0, 0}, {0, 1}, {0, 2}, {0, 3}, {0, 4}, {0, 5}, {0, 6}, {3, 0}}));
+    indexes.push_back(storeProject("Tour 7", 10, 4));
+    EXPECT_EQ(layoutNow().at(7), Cell(2, 0));
+    EXPECT_EQ(layoutNow().at(8), Cell(3, 1));
+
+    // A card's remove button takes its project away without a question; the later cards move
+    // up one place in index order and the Add button follows the last.
+    CTourNodeWidget* third = page()->cards().value(indexes[2]);
+    ASSERT_NE(third, nullptr);
+    third->removeButton()->click();
+    OVK_ProjectInfo gone;
+    EXPECT_EQ(OVK_Client_GetTourProject(indexes[2], &gone), 0);
+    EXPECT_FALSE(page()->cards().contains(indexes[2]));
+    EXPECT_EQ(page()->cards().keys(), QList<int>({indexes[0], indexes[1], indexes[3], indexes[4],
+                                                  indexes[5], indexes[6], indexes[7]}));
+    EXPECT_EQ(layoutNow(),
+              std::vector<Cell>({{0, 0}, {0, 1}, {0, 2}, {0, 3}, {0, 4}, {0, 5}, {0, 6}, {3, 0}}));
+
+    // Cards added to the shown page show once events are handled.
+    CTourNodeWidget* first = page()->cards().first();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return first->isVisible(); }, 20000));
+    page()->cardGrid()->activate();
+    // The empty filler column before it leaves one grid spacing.
+    EXPECT_EQ(first->geometry().top(), alone.y());
+    EXPECT_LE(std::abs(first->geometry().left() - alone.x()),
+              page()->cardGrid()->horizontalSpacing());
+}
+
+TEST_F(TourPage, CardsLoadFromTheStoreWithTheirTitles)
+{
+    const int first = storeProject("Project 1", 10, 4);
+    const int second = storeProject("Lobby", 120, 9);
+    ASSERT_EQ(page()->cards().keys(), QList<int>({first, second}));
+    EXPECT_EQ(page()->cards().value(first)->title(), "Project 1--Stay 10 S");
+    EXPECT_EQ(page()->cards().value(second)->title(), "Lobby--Stay 120 S");
+    EXPECT_EQ(page()->cards().value(second)->projectIndex(), second);
+    EXPECT_EQ(layoutNow(), std::vector<Cell>({{0, 0}, {0, 1}, {1, 2}}));
+}
+
+TEST_F(TourPage, AddOpensTheNextNewProjectAndItsSaveAddsACard)
+{
+    storeProject("north", 20, 9);
+    storeProject("south", 30, 1);
+    storeProject("east", 40, 16);
+    CTourProjectConfig* editor = openEditor(-1);
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->nameEdit()->text(), "Project 4");
+    EXPECT_EQ(editor->stayEdit()->text(), "10");
+    EXPECT_EQ(editor->grid()->windowCount(0), 4);
+    EXPECT_EQ(windowTexts(editor, 64), QStringList(64, "Unbinding Channel"));
+
+    editor->nameEdit()->setText("west");
+    editor->stayEdit()->setText("15");
+    editor->saveButton()->click();
+    EXPECT_FALSE(editor->isVisible());
+    ASSERT_EQ(page()->cards().size(), 4);
+    const int index = page()->cards().lastKey();
+    EXPECT_EQ(page()->cards().last()->title(), "west--Stay 15 S");
+    EXPECT_EQ(layoutNow().back(), Cell(1, 4));
+    const OVK_ProjectInfo p = stored(index);
+    EXPECT_STREQ(p.Name, "west");
+    EXPECT_EQ(p.StayTime, 15);
+    EXPECT_EQ(p.WindowMode, 4);
+
+    // The same editor opens a card's project.
+    ASSERT_EQ(openEditor(page()->cards().firstKey()), editor);
+    EXPECT_EQ(editor->nameEdit()->text(), "north");
+    EXPECT_EQ(editor->stayEdit()->text(), "20");
+    EXPECT_EQ(editor->grid()->windowCount(0), 9);
+}
+
+TEST_F(TourPage, AnEditRefreshesItsCardAndARefusedOneChangesNoCard)
+{
+    const int lobby = storeProject("lobby", 10, 4);
+    const int yard = storeProject("yard", 10, 4);
+    CTourProjectConfig* editor = openEditor(lobby);
+    ASSERT_NE(editor, nullptr);
+    editor->stayEdit()->setText("25");
+    editor->saveButton()->click();
+    EXPECT_EQ(page()->cards().value(lobby)->title(), "lobby--Stay 25 S");
+    EXPECT_EQ(stored(lobby).StayTime, 25);
+
+    // The store no longer holds the project the editor shows: the edit is refused, said so, and
+    // the card keeps what the store held.
+    ASSERT_NE(openEditor(yard), nullptr);
+    ASSERT_EQ(OVK_Client_RemoveTourProject(yard), 1);
+    QSignalSpy edited(editor, &CTourProjectConfig::projectEdited);
+    editor->nameEdit()->setText("garden");
+    editor->stayEdit()->setText("60");
+    editor->saveButton()->click();
+    EXPECT_EQ(edited.size(), 0);
+    EXPECT_TRUE(tips().contains("Save Failed!"));
+    EXPECT_EQ(page()->cards().value(yard)->title(), "yard--Stay 10 S");
+}
+
+} // namespace

@@ -1,0 +1,338 @@
+// The user management page, its cards and the rights dialog over the real library's user store.
+#include "cappsettings.h"
+#include "cfuncwidgetmanager.h"
+#include "userpagesfixture.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+
+using UserPage = UserPagesFixture;
+
+TEST_F(UserPage, AddFillsTheLowestFreeNumberAndHidesAtFiveCards)
+{
+    ASSERT_EQ(cardNames(), QStringList{"admin"});
+    CUserInfoWidget* admin = cards().first();
+    EXPECT_TRUE(named(admin, "ButtonUserTag")->isVisible());
+    EXPECT_FALSE(named(admin, "TabCloseButton")->isVisible());
+    EXPECT_TRUE(list()->addButton()->isVisible());
+
+    for (int i = 0; i < 4; ++i)
+        add();
+    const QStringList five{"admin", "operator", "operator2", "operator3", "operator4"};
+    EXPECT_EQ(cardNames(), five);
+    EXPECT_EQ(storedNames(), five);
+    EXPECT_FALSE(list()->addButton()->isVisible());
+    EXPECT_EQ(list()->cardCount(), 5);
+    EXPECT_EQ(storedUser("operator3").Right, 0xFFFF);
+    EXPECT_TRUE(named(card("operator3"), "TabCloseButton")->isVisible());
+    EXPECT_FALSE(named(card("operator3"), "ButtonUserTag")->isVisible());
+
+    QTest::mouseClick(named(card("operator2"), "TabCloseButton"), Qt::LeftButton);
+    EXPECT_EQ(cardNames(), (QStringList{"admin", "operator", "operator3", "operator4"}));
+    EXPECT_EQ(storedNames(), cardNames());
+    EXPECT_TRUE(list()->addButton()->isVisible());
+
+    add();
+    EXPECT_EQ(storedNames(),
+              (QStringList{"admin", "operator", "operator3", "operator4", "operator2"}));
+    EXPECT_EQ(cardNames(), storedNames());
+    EXPECT_FALSE(list()->addButton()->isVisible());
+}
+
+TEST_F(UserPage, AStoreOfMoreThanFiveShowsThemAllWithoutAdd)
+{
+    for (const char* name : {"a", "b", "c", "d", "e", "f"})
+        ASSERT_GT(m_gateway->addUser(name, "", 3), 0);
+    EXPECT_EQ(cardNames(), (QStringList{"admin", "a", "b", "c", "d", "e", "f"}));
+    EXPECT_FALSE(list()->addButton()->isVisible());
+}
+
+TEST_F(UserPage, ARemovalTheLibraryRefusesKeepsTheCard)
+{
+    add();
+    add();
+    ASSERT_EQ(cardNames(), (QStringList{"admin", "operator", "operator2"}));
+    // Gone from the store behind the page's back: the library answers -8.
+    ASSERT_EQ(OVK_Client_RemoveUser("operator"), 1);
+
+    QTest::mouseClick(named(card("operator"), "TabCloseButton"), Qt::LeftButton);
+    EXPECT_EQ(cardNames(), (QStringList{"admin", "operator", "operator2"}));
+    EXPECT_EQ(list()->cardCount(), 3);
+    EXPECT_TRUE(tips().isEmpty());
+}
+
+TEST_F(UserPage, TheMatchMarkAndOkFollowTheTwoPasswords)
+{
+    add();
+    CUserInfoWidget* c = card("operator");
+    EXPECT_FALSE(inEditMode(c));
+    EXPECT_FALSE(name(c)->isEnabled());
+    QTest::mouseClick(named(c, "EditDeviceButton"), Qt::LeftButton);
+    ASSERT_TRUE(inEditMode(c));
+    // An empty password matches the empty confirmation at once.
+    EXPECT_TRUE(matchMark(c)->isVisible());
+    EXPECT_TRUE(textButton(c, "OK")->isEnabled());
+    QTest::keyClicks(password(c), "pw");
+    EXPECT_FALSE(matchMark(c)->isVisible());
+    EXPECT_FALSE(textButton(c, "OK")->isEnabled());
+    QTest::keyClicks(confirm(c), "pw");
+    EXPECT_TRUE(matchMark(c)->isVisible());
+    QTest::mouseClick(textButton(c, "OK"), Qt::LeftButton);
+    EXPECT_FALSE(inEditMode(c));
+    EXPECT_STREQ(storedUser("operator").Password, "pw");
+    EXPECT_EQ(storedUser("operator").Right, 0xFFFF);
+
+    // With a password, OK waits for the same text in the confirmation.
+    QTest::mouseClick(named(c, "EditDeviceButton"), Qt::LeftButton);
+    EXPECT_TRUE(confirm(c)->text().isEmpty());
+    EXPECT_FALSE(textButton(c, "OK")->isEnabled());
+    QTest::keyClicks(name(c), "x");
+    QTest::mouseClick(textButton(c, "Cancel"), Qt::LeftButton);
+    EXPECT_EQ(name(c)->text(), "operator");
+    EXPECT_FALSE(inEditMode(c));
+}
+
+TEST_F(UserPage, AnEmptyNameIsRefusedBeforeTheStore)
+{
+    add();
+    CUserInfoWidget* c = card("operator");
+    save(c, "", "");
+    EXPECT_EQ(tips(), QStringList{"Input username please!"});
+    EXPECT_TRUE(inEditMode(c));
+    EXPECT_EQ(storedNames(), (QStringList{"admin", "operator"}));
+}
+
+struct RenameCase
+{
+    const char* to;
+    const char* tip; // null: accepted
+    bool staysInEditMode;
+};
+
+TEST_F(UserPage, RenamesAreStoredOrRefusedWithTheirMessage)
+{
+    add();
+    add();
+    const RenameCase cases[] = {
+        {"admin", "the user was exist", true},
+        {"../x", "User edit error!-1", false},
+        {"a\\b", "User edit error!-1", false},
+        {"operator2", "the user was exist", true},
+        {"ops", nullptr, false},
+    };
+    for (const RenameCase& rename : cases) {
+        SCOPED_TRACE(rename.to);
+        CUserInfoWidget* c = cards().at(1);
+        const QString before = QString::fromLocal8Bit(c->userInfo().Name);
+        m_tips.clear();
+        save(c, rename.to, "pw");
+        if (!rename.tip) {
+            EXPECT_TRUE(tips().isEmpty()) << tips().join('|').toStdString();
+            EXPECT_EQ(name(c)->text(), rename.to);
+            EXPECT_EQ(storedNames(), (QStringList{"admin", rename.to, "operator2"}));
+            EXPECT_EQ(storedUser(rename.to).Right, 0xFFFF);
+            EXPECT_FALSE(inEditMode(c));
+            continue;
+        }
+        EXPECT_EQ(tips(), QStringList{rename.tip});
+        EXPECT_EQ(name(c)->text(), before);
+        EXPECT_TRUE(password(c)->text().isEmpty());
+        EXPECT_TRUE(confirm(c)->text().isEmpty());
+        EXPECT_EQ(inEditMode(c), rename.staysInEditMode);
+        EXPECT_EQ(storedNames(), (QStringList{"admin", before, "operator2"}));
+        EXPECT_TRUE(QString(storedUser(before).Password).isEmpty());
+        if (inEditMode(c))
+            QTest::mouseClick(textButton(c, "Cancel"), Qt::LeftButton);
+    }
+}
+
+TEST_F(UserPage, ARenameTakesTheAccountsFolderAlong)
+{
+    for (int i = 0; i < 3; ++i)
+        add();
+    const QString old = CAppSettings::userDirectory("operator3");
+    ASSERT_TRUE(QDir().mkpath(old + "/maps"));
+    {
+        QFile settings(old + "/config.ini");
+        ASSERT_TRUE(settings.open(QIODevice::WriteOnly));
+        settings.write("[System]\nLogSavingdays=60\n");
+    }
+
+    save(card("operator3"), "ops", "");
+    EXPECT_TRUE(tips().isEmpty()) << tips().join('|').toStdString();
+    EXPECT_EQ(storedNames(), (QStringList{"admin", "operator", "operator2", "ops"}));
+    EXPECT_FALSE(QFileInfo::exists(old));
+    const QString moved = CAppSettings::userDirectory("ops");
+    EXPECT_TRUE(QFileInfo(moved + "/maps").isDir());
+    QFile settings(moved + "/config.ini");
+    ASSERT_TRUE(settings.open(QIODevice::ReadOnly));
+    EXPECT_EQ(settings.readAll(), "[System]\nLogSavingdays=60\n");
+}
+
+TEST_F(UserPage, ARenameOntoAFolderOrOfTheLoggedInAccountChangesNothing)
+{
+    add();
+    // A folder no account owns any more, and the folder the logged-in administrator uses.
+    ASSERT_TRUE(QDir().mkpath(CAppSettings::userDirectory("ghost")));
+    ASSERT_TRUE(QFileInfo(CAppSettings::userDirectory("admin")).isDir());
+    const struct
+    {
+        const char* account;
+        const char* to;
+    } cases[] = {{"operator", "ghost"}, {"admin", "root"}};
+    for (const auto& rename : cases) {
+        SCOPED_TRACE(rename.to);
+        m_tips.clear();
+        CUserInfoWidget* c = card(rename.account);
+        ASSERT_NE(c, nullptr);
+        save(c, rename.to, "");
+        EXPECT_EQ(tips(), QStringList{"User edit error!-1"});
+        EXPECT_EQ(name(c)->text(), rename.account);
+        EXPECT_FALSE(inEditMode(c));
+        EXPECT_EQ(storedNames(), (QStringList{"admin", "operator"}));
+        EXPECT_TRUE(QDir(CAppSettings::userDirectory(rename.account)).exists() ||
+                    QString(rename.account) == "operator");
+    }
+    EXPECT_TRUE(QDir(CAppSettings::userDirectory("ghost")).isEmpty());
+    // The logged-in account still changes its password under its own name.
+    save(card("admin"), "admin", "new");
+    EXPECT_STREQ(storedUser("admin").Password, "new");
+}
+
+TEST_F(UserPage, ALongNameIsCutWholeCharactersToItsField)
+{
+    add();
+    // 32 two-byte characters: 64 bytes, one more than the field holds with its terminator.
+    const QString longName(32, QChar(0x0436));
+    save(card("operator"), longName, longName);
+    const QString kept(31, QChar(0x0436));
+    EXPECT_EQ(storedNames(), (QStringList{"admin", kept}));
+    CUserInfoWidget* c = cards().at(1);
+    EXPECT_EQ(QString::fromLocal8Bit(c->userInfo().Name), kept);
+    EXPECT_EQ(name(c)->text(), kept);
+    EXPECT_EQ(QString::fromLocal8Bit(storedUser(kept).Password), kept);
+    // The card's record names the stored account: its rights reach it.
+    c->onSetUserInfo(c->userInfo());
+    QTest::mouseClick(named(c, "TabCloseButton"), Qt::LeftButton);
+    EXPECT_EQ(storedNames(), QStringList{"admin"});
+}
+
+// The rights dialog of a card, opened by its picture.
+CUserAuthorityWidget* openRights(CUserInfoWidget* c)
+{
+    QTest::mouseClick(c->findChild<QToolButton*>("UserButton"), Qt::LeftButton);
+    return c->authorityDialog();
+}
+
+QStandardItemModel* rightRows(CUserAuthorityWidget* dialog)
+{
+    return qobject_cast<QStandardItemModel*>(dialog->table()->model());
+}
+
+int checkedBits(CUserAuthorityWidget* dialog)
+{
+    int bits = 0;
+    for (int row = 0; row < rightRows(dialog)->rowCount(); ++row)
+        if (rightRows(dialog)->item(row, 0)->checkState() == Qt::Checked)
+            bits |= 1 << row;
+    return bits;
+}
+
+TEST_F(UserPage, RightsAreShownAndStoredBitByBit)
+{
+    add();
+    CUserInfoWidget* c = card("operator");
+    CUserAuthorityWidget* dialog = openRights(c);
+    ASSERT_TRUE(dialog->isVisible());
+    ASSERT_EQ(rightRows(dialog)->rowCount(), 10);
+    EXPECT_EQ(rightRows(dialog)->item(1, 1)->text(), "Playback");
+    EXPECT_EQ(rightRows(dialog)->item(9, 0)->text(), "10");
+    EXPECT_EQ(checkedBits(dialog), 0x3FF);
+
+    rightRows(dialog)->item(1, 0)->setCheckState(Qt::Unchecked);
+    QTest::mouseClick(dialog->okButton(), Qt::LeftButton);
+    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_EQ(storedUser("operator").Right, 0x3FD);
+    EXPECT_EQ(c->userInfo().Right, 0x3FD);
+
+    // From none: Select All and OK give every shown right; unchecking it clears hand checks.
+    ASSERT_EQ(m_gateway->editUser("operator", "operator", "", 0), 1);
+    OVK_UserInfo none = c->userInfo();
+    none.Right = 0;
+    c->setUser(none);
+    openRights(c);
+    EXPECT_EQ(checkedBits(dialog), 0);
+    dialog->selectAll()->setChecked(true);
+    EXPECT_EQ(checkedBits(dialog), 0x3FF);
+    QTest::mouseClick(dialog->okButton(), Qt::LeftButton);
+    EXPECT_EQ(storedUser("operator").Right, 0x3FF);
+
+    openRights(c);
+    EXPECT_TRUE(dialog->selectAll()->isChecked());
+    dialog->selectAll()->setChecked(false);
+    EXPECT_EQ(checkedBits(dialog), 0);
+    rightRows(dialog)->item(3, 0)->setCheckState(Qt::Checked);
+    dialog->selectAll()->setChecked(true);
+    dialog->selectAll()->setChecked(false);
+    EXPECT_EQ(checkedBits(dialog), 0);
+    QTest::mouseClick(dialog->cancelButton(), Qt::LeftButton);
+    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_EQ(storedUser("operator").Right, 0x3FF);
+}
+
+TEST_F(UserPage, ThePictureLeavesEditModeAndRightsGoUnderTheStoredName)
+{
+    add();
+    CUserInfoWidget* c = card("operator");
+    QTest::mouseClick(named(c, "EditDeviceButton"), Qt::LeftButton);
+    name(c)->setText("typed");
+    CUserAuthorityWidget* dialog = openRights(c);
+    EXPECT_FALSE(inEditMode(c));
+    EXPECT_EQ(name(c)->text(), "typed");
+    rightRows(dialog)->item(0, 0)->setCheckState(Qt::Unchecked);
+    QTest::mouseClick(dialog->okButton(), Qt::LeftButton);
+    EXPECT_EQ(storedNames(), (QStringList{"admin", "operator"}));
+    EXPECT_EQ(storedUser("operator").Right, 0x3FE);
+}
+
+TEST_F(UserPage, TheAdministratorsRightsCanOnlyBeLookedAt)
+{
+    CUserAuthorityWidget* dialog = openRights(card("admin"));
+    EXPECT_EQ(checkedBits(dialog), 0x3FF);
+    EXPECT_FALSE(dialog->table()->isEnabled());
+    EXPECT_FALSE(dialog->selectAll()->isEnabled());
+    EXPECT_FALSE(dialog->okButton()->isEnabled());
+    EXPECT_TRUE(dialog->cancelButton()->isEnabled());
+    const QPoint placed = dialog->pos();
+    QTest::mouseClick(dialog->cancelButton(), Qt::LeftButton);
+    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_EQ(storedUser("admin").Right, 0xFFFF);
+    // A dialog dragged away reopens where it was left.
+    dialog->move(placed + QPoint(37, 23));
+    openRights(card("admin"));
+    EXPECT_EQ(dialog->pos(), placed + QPoint(37, 23));
+}
+
+TEST_F(UserPage, AnOperatorLogsInWithTheRightsAndPasswordItsCardStored)
+{
+    add();
+    CUserInfoWidget* c = card("operator");
+    CUserAuthorityWidget* dialog = openRights(c);
+    rightRows(dialog)->item(OVK_RIGHT_PLAYBACK, 0)->setCheckState(Qt::Unchecked);
+    QTest::mouseClick(dialog->okButton(), Qt::LeftButton);
+    ASSERT_EQ(storedUser("operator").Right, 0x3FD);
+    save(c, "operator", "night");
+    ASSERT_STREQ(storedUser("operator").Password, "night");
+
+    EXPECT_LE(m_gateway->userLogin("operator", "", OVK_PLATFORM_LOCAL, nullptr), 0);
+    ASSERT_GT(m_gateway->userLogin("operator", "night", OVK_PLATFORM_LOCAL, nullptr), 0);
+    CFuncWidgetManager* pages = CFuncWidgetManager::instance();
+    EXPECT_FALSE(pages->hasPower(CFuncWidgetManager::PlaybackPage));
+    EXPECT_TRUE(pages->hasPower(CFuncWidgetManager::LogPage));
+    CFuncWidgetManager::destroyInstance();
+}
+
+} // namespace
