@@ -1,0 +1,220 @@
+// The administrator's user road through the whole program: log in through the login dialog, fill
+// and thin the user cards on the User Manager page, take Playback from an operator and give it a
+// password, then end the run and log in as that operator through the next run's login dialog.
+#include "apphome.h"
+#include "capplifecycle.h"
+#include "cappsettings.h"
+#include "capptiming.h"
+#include "cfuncwidgetmanager.h"
+#include "cglobaldata.h"
+#include "chomewidget.h"
+#include "clogindlg.h"
+#include "cmaintabbar.h"
+#include "csqllogmanager.h"
+#include "culpmainwidget.h"
+#include "fancymessagebox.h"
+#include "userpagesfixture.h"
+
+#include <QApplication>
+#include <QSettings>
+#include <QStackedLayout>
+#include <QTimer>
+
+namespace {
+
+// Types a user and password into the login dialog once it runs modally, and presses OK.
+class LoginTyper
+{
+public:
+    LoginTyper(const QString& user, const QString& password)
+    {
+        QObject::connect(&m_poll, &QTimer::timeout, [this, user, password] {
+            auto* dialog = qobject_cast<CLoginDlg*>(QApplication::activeModalWidget());
+            if (!dialog || shown)
+                return;
+            shown = true;
+            dialog->findChild<QLineEdit*>("UserName")->setText(user);
+            dialog->findChild<QLineEdit*>("Password")->setText(password);
+            for (QToolButton* button : dialog->findChildren<QToolButton*>())
+                if (button->text() == "OK")
+                    QTest::mouseClick(button, Qt::LeftButton);
+        });
+        m_poll.start(10);
+    }
+    bool shown = false;
+
+private:
+    QTimer m_poll;
+};
+
+QString loggedInUser()
+{
+    OVK_UserInfo user;
+    CGlobalLogic::instance()->getLoginedUser(&user);
+    return QString::fromLocal8Bit(user.Name);
+}
+
+class UserRoad : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_home.isValid());
+        CAppTiming::instance().lanSearchMs = 100;
+        {
+            QSettings settings(m_home.filePath("config.ini"), QSettings::IniFormat);
+            for (const char* layer : {"Native", "Dahua", "Discovery"}) {
+                settings.setValue(QString("Search/%1Address").arg(layer), "127.0.0.1");
+                settings.setValue(QString("Search/%1Port").arg(layer), 9);
+            }
+            settings.setValue("GUI/showwizard", false);
+        }
+        CAppSettings::resetForTest();
+        CGlobalData::instance()->resetForTest();
+        qputenv("PULSE_SERVER", "unix:/nonexistent");
+        QObject::connect(FancyMessageBox::instance(), &FancyMessageBox::tipShown, &m_tipReceiver,
+                         [this](const QString& text) { m_tips << text; });
+    }
+
+    void TearDown() override
+    {
+        if (m_running)
+            m_running->shutDown(0);
+        CSqlLogManager::resetForTest();
+        CAppSettings::resetForTest();
+        qunsetenv("PULSE_SERVER");
+        CAppTiming::instance().lanSearchMs = CAppTiming().lanSearchMs;
+    }
+
+    // One run of the program up to its main window, logged in through the login dialog.
+    void startAs(CAppLifecycle& run, const QString& user, const QString& password)
+    {
+        LoginTyper typer(user, password);
+        ASSERT_EQ(run.startUp(), CAppLifecycle::Start::Running);
+        m_running = &run;
+        ASSERT_TRUE(typer.shown);
+        ASSERT_EQ(loggedInUser(), user);
+    }
+
+    // Ends the run the way the tray's Quit does: the main window goes and the logout is written.
+    void endRun()
+    {
+        m_running->shutDown(0);
+        m_running = nullptr;
+    }
+
+    CULPMainWidget* window() const { return m_running->mainWindow(); }
+
+    QList<CUserInfoWidget*> cards(CUserManageWidget* page) const
+    {
+        QList<CUserInfoWidget*> shown;
+        for (CUserInfoWidget* card : page->userList()->findChildren<CUserInfoWidget*>())
+            if (card->isVisible())
+                shown << card;
+        std::sort(shown.begin(), shown.end(), [](auto* a, auto* b) { return a->x() < b->x(); });
+        return shown;
+    }
+
+    QStringList cardNames(CUserManageWidget* page) const
+    {
+        QStringList names;
+        for (CUserInfoWidget* card : cards(page))
+            names << QString::fromLocal8Bit(card->userInfo().Name);
+        return names;
+    }
+
+    CUserInfoWidget* card(CUserManageWidget* page, const QString& name) const
+    {
+        for (CUserInfoWidget* c : cards(page))
+            if (QString::fromLocal8Bit(c->userInfo().Name) == name)
+                return c;
+        return nullptr;
+    }
+
+    static QToolButton* named(QWidget* c, const char* objectName)
+    {
+        return c->findChild<QToolButton*>(objectName, Qt::FindDirectChildrenOnly);
+    }
+
+    static QToolButton* withText(QWidget* parent, const QString& text)
+    {
+        for (QToolButton* b : parent->findChildren<QToolButton*>())
+            if (b->text() == text)
+                return b;
+        return nullptr;
+    }
+
+    AppHome m_home;
+    CAppLifecycle m_adminRun;
+    CAppLifecycle m_operatorRun;
+    CAppLifecycle* m_running = nullptr;
+    QObject m_tipReceiver;
+    QStringList m_tips;
+};
+
+TEST_F(UserRoad, AnOperatorWithoutPlaybackIsRefusedItAfterTheAdministratorSetsItUp)
+{
+    startAs(m_adminRun, "admin", "watch");
+    m_tips.clear();
+    QToolButton* home = withText(window()->homeWidget(), "User Manager");
+    ASSERT_NE(home, nullptr);
+    QTest::mouseClick(home, Qt::LeftButton);
+    EXPECT_EQ(window()->tabBar()->currentId(), CFuncWidgetManager::UserPage);
+    auto* page = qobject_cast<CUserManageWidget*>(window()->pageStack()->currentWidget());
+    ASSERT_NE(page, nullptr);
+    CUserListWidget* list = page->userList();
+    ASSERT_TRUE(list->isVisible());
+
+    ASSERT_EQ(cardNames(page), QStringList{"admin"});
+    EXPECT_TRUE(named(card(page, "admin"), "ButtonUserTag")->isVisible());
+    EXPECT_FALSE(named(card(page, "admin"), "TabCloseButton")->isVisible());
+    // A new card shows from the event loop, as the layout queues it.
+    const auto add = [list] {
+        QTest::mouseClick(list->addButton(), Qt::LeftButton);
+        QCoreApplication::processEvents();
+    };
+    for (int i = 0; i < 4; ++i)
+        add();
+    ASSERT_EQ(cardNames(page),
+              (QStringList{"admin", "operator", "operator2", "operator3", "operator4"}));
+    EXPECT_FALSE(list->addButton()->isVisible());
+    QTest::mouseClick(named(card(page, "operator2"), "TabCloseButton"), Qt::LeftButton);
+    EXPECT_EQ(cardNames(page), (QStringList{"admin", "operator", "operator3", "operator4"}));
+    EXPECT_TRUE(list->addButton()->isVisible());
+    add();
+    EXPECT_EQ(cardNames(page),
+              (QStringList{"admin", "operator", "operator3", "operator4", "operator2"}));
+
+    CUserInfoWidget* op = card(page, "operator");
+    ASSERT_NE(op, nullptr);
+    QTest::mouseClick(named(op, "UserButton"), Qt::LeftButton);
+    CUserAuthorityWidget* rights = op->authorityDialog();
+    ASSERT_TRUE(rights->isVisible());
+    qobject_cast<QStandardItemModel*>(rights->table()->model())
+        ->item(OVK_RIGHT_PLAYBACK, 0)
+        ->setCheckState(Qt::Unchecked);
+    QTest::mouseClick(rights->okButton(), Qt::LeftButton);
+    EXPECT_EQ(storedUser("operator").Right, 0x3FD);
+    QTest::mouseClick(named(op, "EditDeviceButton"), Qt::LeftButton);
+    const QList<QLineEdit*> fields = op->findChildren<QLineEdit*>();
+    fields.at(1)->setText("night");
+    fields.at(2)->setText("night");
+    QTest::mouseClick(withText(op, "OK"), Qt::LeftButton);
+    EXPECT_STREQ(storedUser("operator").Password, "night");
+    EXPECT_TRUE(m_tips.isEmpty()) << m_tips.join('|').toStdString();
+    endRun();
+
+    startAs(m_operatorRun, "operator", "night");
+    window()->onSelectedFuction(CFuncWidgetManager::PlaybackPage);
+    EXPECT_EQ(m_tips, QStringList{"No Power!"});
+    EXPECT_EQ(window()->tabBar()->tab(CFuncWidgetManager::PlaybackPage), nullptr);
+
+    // The log page is not part of this build yet: passing the rights check is seen as the tip
+    // for a function that is missing, where a refused right would have said "No Power!".
+    m_tips.clear();
+    window()->onSelectedFuction(CFuncWidgetManager::LogPage);
+    EXPECT_EQ(m_tips, QStringList{"This function is not available in this version."});
+    EXPECT_EQ(window()->tabBar()->tab(CFuncWidgetManager::LogPage), nullptr);
+}
+
+} // namespace
