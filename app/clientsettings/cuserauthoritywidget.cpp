@@ -1,15 +1,12 @@
 #include "cuserauthoritywidget.h"
 
 #include "cfreespotmover.h"
+#include "ctitlebanddialog.h"
 #include "cwindowplacement.h"
 
 #include <QCheckBox>
 #include <QGuiApplication>
 #include <QHeaderView>
-#include <QLinearGradient>
-#include <QPainter>
-#include <QPainterPath>
-#include <QRegion>
 #include <QScreen>
 #include <QStandardItemModel>
 #include <QTableView>
@@ -19,8 +16,6 @@
 namespace {
 
 constexpr int kRights = 10;
-constexpr int kTitleBandHeight = 35;
-constexpr qreal kCornerRadius = 15;
 
 const char* const kRightNames[kRights] = {
     QT_TRANSLATE_NOOP("CUserAuthorityWidget", "MonitorProj"),
@@ -143,29 +138,12 @@ void CUserAuthorityWidget::onBtnCancel()
 
 void CUserAuthorityWidget::paintEvent(QPaintEvent* event)
 {
-    QPainter painter(this);
-    QLinearGradient band(0, 0, 0, 65);
-    band.setColorAt(0, QColor(233, 233, 233));
-    band.setColorAt(1, QColor(158, 158, 158));
-    const QRect title(1, 1, width() - 2, kTitleBandHeight);
-    painter.fillRect(title, band);
-    painter.setOpacity(0.6);
-    painter.fillRect(QRect(1, kTitleBandHeight, width() - 2, 3), Qt::gray);
-    painter.setOpacity(1);
-    QFont font = painter.font();
-    font.setPointSize(11);
-    font.setBold(true);
-    painter.setFont(font);
-    painter.setPen(Qt::black);
-    painter.drawText(title, Qt::AlignCenter, windowTitle());
-    painter.end();
+    CTitleBandDialog::paintTitleBand(this);
     QDialog::paintEvent(event);
 }
 
 void CUserAuthorityWidget::resizeEvent(QResizeEvent* event)
 {
-    QPainterPath outline;
-    outline.addRoundedRect(QRectF(rect()), kCornerRadius, kCornerRadius);
-    setMask(QRegion(outline.toFillPolygon().toPolygon()));
+    CTitleBandDialog::maskRoundedCorners(this);
     QDialog::resizeEvent(event);
 }

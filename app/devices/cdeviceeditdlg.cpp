@@ -5,14 +5,11 @@
 #include "cfreespotmover.h"
 #include "cgloballogic.h"
 #include "cinputvalidators.h"
+#include "ctitlebanddialog.h"
 #include "cwindowplacement.h"
 #include "fancymessagebox.h"
 #include "ui_ceditdevicedlg.h"
 
-#include <QLinearGradient>
-#include <QPainter>
-#include <QPainterPath>
-#include <QRegion>
 #include <QRegularExpressionValidator>
 #include <algorithm>
 
@@ -25,8 +22,6 @@ constexpr int kLoginAuto = -1;
 constexpr int kDeviceListFull = -100;
 constexpr int kLowestPort = 1;
 constexpr int kHighestPort = 65535;
-constexpr int kTitleBandHeight = 35;
-constexpr qreal kCornerRadius = 15;
 
 QString fieldText(const char* field, size_t size)
 {
@@ -290,30 +285,13 @@ void CDeviceEditDlg::onCloudIDChanged(const QString& text)
 
 void CDeviceEditDlg::paintEvent(QPaintEvent* event)
 {
-    QPainter painter(this);
-    QLinearGradient band(0, 0, 0, 65);
-    band.setColorAt(0, QColor(233, 233, 233));
-    band.setColorAt(1, QColor(158, 158, 158));
-    const QRect title(1, 1, width() - 2, kTitleBandHeight);
-    painter.fillRect(title, band);
-    painter.setOpacity(0.6);
-    painter.fillRect(QRect(1, kTitleBandHeight, width() - 2, 3), Qt::gray);
-    painter.setOpacity(1);
-    QFont font = painter.font();
-    font.setPointSize(11);
-    font.setBold(true);
-    painter.setFont(font);
-    painter.setPen(Qt::black);
-    painter.drawText(title, Qt::AlignCenter, windowTitle());
-    painter.end();
+    CTitleBandDialog::paintTitleBand(this);
     QDialog::paintEvent(event);
 }
 
 void CDeviceEditDlg::resizeEvent(QResizeEvent* event)
 {
-    QPainterPath outline;
-    outline.addRoundedRect(QRectF(rect()), kCornerRadius, kCornerRadius);
-    setMask(QRegion(outline.toFillPolygon().toPolygon()));
+    CTitleBandDialog::maskRoundedCorners(this);
     QDialog::resizeEvent(event);
 }
 

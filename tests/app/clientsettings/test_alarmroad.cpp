@@ -10,6 +10,7 @@
 #include "cmaintabbar.h"
 #include "culpmainwidget.h"
 #include "mouse.h"
+#include "quiethome.h"
 
 #include <QLabel>
 #include <QStackedLayout>
@@ -28,17 +29,9 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(m_home.isValid());
-        CAppTiming::instance().lanSearchMs = 100;
-        {
-            QSettings settings(m_home.filePath("config.ini"), QSettings::IniFormat);
-            settings.setValue("Sound/PlaybackDevice", "null");
-            settings.setValue("Sound/CaptureDevice", "null");
-            for (const char* layer : {"Native", "Dahua", "Discovery"}) {
-                settings.setValue(QString("Search/%1Address").arg(layer), "127.0.0.1");
-                settings.setValue(QString("Search/%1Port").arg(layer), 9);
-            }
-            settings.setValue("GUI/showwizard", false);
-        }
+        quietProgramHome(m_home);
+        QSettings(m_home.filePath("config.ini"), QSettings::IniFormat)
+            .setValue("GUI/showwizard", false);
         CAppSettings::resetForTest();
         CGlobalData::instance()->resetForTest();
         qputenv("PULSE_SERVER", "unix:/nonexistent");

@@ -13,6 +13,7 @@
 #include "csqllogmanager.h"
 #include "culpmainwidget.h"
 #include "fancymessagebox.h"
+#include "quiethome.h"
 #include "userpagesfixture.h"
 
 #include <QApplication>
@@ -60,15 +61,9 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(m_home.isValid());
-        CAppTiming::instance().lanSearchMs = 100;
-        {
-            QSettings settings(m_home.filePath("config.ini"), QSettings::IniFormat);
-            for (const char* layer : {"Native", "Dahua", "Discovery"}) {
-                settings.setValue(QString("Search/%1Address").arg(layer), "127.0.0.1");
-                settings.setValue(QString("Search/%1Port").arg(layer), 9);
-            }
-            settings.setValue("GUI/showwizard", false);
-        }
+        quietProgramHome(m_home);
+        QSettings(m_home.filePath("config.ini"), QSettings::IniFormat)
+            .setValue("GUI/showwizard", false);
         CAppSettings::resetForTest();
         CGlobalData::instance()->resetForTest();
         qputenv("PULSE_SERVER", "unix:/nonexistent");

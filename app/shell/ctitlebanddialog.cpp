@@ -1,0 +1,38 @@
+#include "ctitlebanddialog.h"
+
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPainterPath>
+#include <QRegion>
+#include <QWidget>
+
+namespace {
+constexpr int kTitleBandHeight = 35;
+constexpr qreal kCornerRadius = 15;
+} // namespace
+
+void CTitleBandDialog::paintTitleBand(QWidget* dialog)
+{
+    QPainter painter(dialog);
+    QLinearGradient band(0, 0, 0, 65);
+    band.setColorAt(0, QColor(233, 233, 233));
+    band.setColorAt(1, QColor(158, 158, 158));
+    const QRect title(1, 1, dialog->width() - 2, kTitleBandHeight);
+    painter.fillRect(title, band);
+    painter.setOpacity(0.6);
+    painter.fillRect(QRect(1, kTitleBandHeight, dialog->width() - 2, 3), Qt::gray);
+    painter.setOpacity(1);
+    QFont font = painter.font();
+    font.setPointSize(11);
+    font.setBold(true);
+    painter.setFont(font);
+    painter.setPen(Qt::black);
+    painter.drawText(title, Qt::AlignCenter, dialog->windowTitle());
+}
+
+void CTitleBandDialog::maskRoundedCorners(QWidget* dialog)
+{
+    QPainterPath outline;
+    outline.addRoundedRect(QRectF(dialog->rect()), kCornerRadius, kCornerRadius);
+    dialog->setMask(QRegion(outline.toFillPolygon().toPolygon()));
+}
