@@ -318,7 +318,8 @@ CWindow {
 }
 
 #DeviceTreeWidget, #AddedDeviceTable, #SearchedDeviceTable, #ViewProjectTable,
-#tableViewRight, #TabSearchRecord, #PlaybackSearchDevice, #PlaybackSearchLocal, #RecordListTable {
+#tableViewRight, #TabSearchRecord, #PlaybackSearchDevice, #PlaybackSearchLocal, #RecordListTable,
+#tableViewDisk {
     background-color: #SkinInputBack;
     alternate-background-color: #SkinPanelBack;
     border: 1px solid #Border;

@@ -1956,6 +1956,351 @@ Click Cancel to exit.</source>
     </message>
 </context>
 <context>
+    <name>CDiskConfig</name>
+    <message>
+        <source>No.</source>
+        <translation>№</translation>
+    </message>
+    <message>
+        <source>Type</source>
+        <translation>Тип</translation>
+    </message>
+    <message>
+        <source>Status</source>
+        <translation>Состояние</translation>
+    </message>
+    <message>
+        <source>Total Size</source>
+        <translation>Всего</translation>
+    </message>
+    <message>
+        <source>Free Size</source>
+        <translation>Свободно</translation>
+    </message>
+    <message>
+        <source>Record StartTime</source>
+        <translation>Начало записи</translation>
+    </message>
+    <message>
+        <source>Record EndTime</source>
+        <translation>Конец записи</translation>
+    </message>
+    <message>
+        <source>R/W Disk</source>
+        <translation>Диск Ч/З</translation>
+    </message>
+    <message>
+        <source>Snapshot Disk</source>
+        <translation>Диск снимков</translation>
+    </message>
+    <message>
+        <source>Read Only Disk</source>
+        <translation>Только чтение</translation>
+    </message>
+    <message>
+        <source>Redundant Disk</source>
+        <translation>Резервный диск</translation>
+    </message>
+    <message>
+        <source>Format</source>
+        <translation>Форматировать</translation>
+    </message>
+    <message>
+        <source>Recover</source>
+        <translation>Восстановить</translation>
+    </message>
+    <message>
+        <source>Partition</source>
+        <translation>Разделить</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Отмена</translation>
+    </message>
+    <message>
+        <source>All</source>
+        <translation>Все</translation>
+    </message>
+    <message>
+        <source>--</source>
+        <translation>--</translation>
+    </message>
+    <message>
+        <source>Read/Wirte</source>
+        <translation>Чтение/запись</translation>
+    </message>
+    <message>
+        <source>Read Only</source>
+        <translation>Только чтение</translation>
+    </message>
+    <message>
+        <source>Redundant</source>
+        <translation>Резервный</translation>
+    </message>
+    <message>
+        <source>Snapshot</source>
+        <translation>Снимки</translation>
+    </message>
+    <message>
+        <source>Unknow</source>
+        <translation>Неизвестно</translation>
+    </message>
+    <message>
+        <source>Normal</source>
+        <translation>Норма</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>Ошибка</translation>
+    </message>
+</context>
+<context>
+    <name>CRecordConfig</name>
+    <message>
+        <source>Redundancy</source>
+        <translation>Резервирование</translation>
+    </message>
+    <message>
+        <source>SD</source>
+        <translation>SD</translation>
+    </message>
+    <message>
+        <source>USB</source>
+        <translation>USB</translation>
+    </message>
+    <message>
+        <source>RecordLen</source>
+        <translation>Длина записи</translation>
+    </message>
+    <message>
+        <source>Minute</source>
+        <translation>мин</translation>
+    </message>
+    <message>
+        <source>PreRecord</source>
+        <translation>Предзапись</translation>
+    </message>
+    <message>
+        <source>Second</source>
+        <translation>с</translation>
+    </message>
+    <message>
+        <source>record length can't empty</source>
+        <translation>Длина записи не может быть пустой</translation>
+    </message>
+    <message>
+        <source>Week</source>
+        <translation>Неделя</translation>
+    </message>
+    <message>
+        <source>Sunday</source>
+        <translation>Воскресенье</translation>
+    </message>
+    <message>
+        <source>Monday</source>
+        <translation>Понедельник</translation>
+    </message>
+    <message>
+        <source>Tuesday</source>
+        <translation>Вторник</translation>
+    </message>
+    <message>
+        <source>Wednesday</source>
+        <translation>Среда</translation>
+    </message>
+    <message>
+        <source>Thursday</source>
+        <translation>Четверг</translation>
+    </message>
+    <message>
+        <source>Friday</source>
+        <translation>Пятница</translation>
+    </message>
+    <message>
+        <source>Saturday</source>
+        <translation>Суббота</translation>
+    </message>
+    <message>
+        <source>All days</source>
+        <translation>Все дни</translation>
+    </message>
+    <message>
+        <source>General</source>
+        <translation>Обычная</translation>
+    </message>
+    <message>
+        <source>Detect</source>
+        <translation>Детектор</translation>
+    </message>
+    <message>
+        <source>Alarm</source>
+        <translation>Тревога</translation>
+    </message>
+    <message>
+        <source>TimeSection1</source>
+        <translation>Период 1</translation>
+    </message>
+    <message>
+        <source>TimeSection2</source>
+        <translation>Период 2</translation>
+    </message>
+    <message>
+        <source>TimeSection3</source>
+        <translation>Период 3</translation>
+    </message>
+    <message>
+        <source>TimeSection4</source>
+        <translation>Период 4</translation>
+    </message>
+    <message>
+        <source>TimeSection5</source>
+        <translation>Период 5</translation>
+    </message>
+    <message>
+        <source>TimeSection6</source>
+        <translation>Период 6</translation>
+    </message>
+    <message>
+        <source>Mode</source>
+        <translation>Режим</translation>
+    </message>
+    <message>
+        <source>Auto</source>
+        <translation>Авто</translation>
+    </message>
+    <message>
+        <source>Manual</source>
+        <translation>Ручная</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Выкл.</translation>
+    </message>
+    <message>
+        <source>Apply</source>
+        <translation>Применить</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Отмена</translation>
+    </message>
+</context>
+<context>
+    <name>CSnapConfig</name>
+    <message>
+        <source>Pre Snap</source>
+        <translation>Предснимки</translation>
+    </message>
+    <message>
+        <source>Pictures</source>
+        <translation>снимков</translation>
+    </message>
+    <message>
+        <source>Week</source>
+        <translation>Неделя</translation>
+    </message>
+    <message>
+        <source>Sunday</source>
+        <translation>Воскресенье</translation>
+    </message>
+    <message>
+        <source>Monday</source>
+        <translation>Понедельник</translation>
+    </message>
+    <message>
+        <source>Tuesday</source>
+        <translation>Вторник</translation>
+    </message>
+    <message>
+        <source>Wednesday</source>
+        <translation>Среда</translation>
+    </message>
+    <message>
+        <source>Thursday</source>
+        <translation>Четверг</translation>
+    </message>
+    <message>
+        <source>Friday</source>
+        <translation>Пятница</translation>
+    </message>
+    <message>
+        <source>Saturday</source>
+        <translation>Суббота</translation>
+    </message>
+    <message>
+        <source>All days</source>
+        <translation>Все дни</translation>
+    </message>
+    <message>
+        <source>General</source>
+        <translation>Обычная</translation>
+    </message>
+    <message>
+        <source>Detect</source>
+        <translation>Детектор</translation>
+    </message>
+    <message>
+        <source>Alarm</source>
+        <translation>Тревога</translation>
+    </message>
+    <message>
+        <source>TimeSection1</source>
+        <translation>Период 1</translation>
+    </message>
+    <message>
+        <source>TimeSection2</source>
+        <translation>Период 2</translation>
+    </message>
+    <message>
+        <source>TimeSection3</source>
+        <translation>Период 3</translation>
+    </message>
+    <message>
+        <source>TimeSection4</source>
+        <translation>Период 4</translation>
+    </message>
+    <message>
+        <source>TimeSection5</source>
+        <translation>Период 5</translation>
+    </message>
+    <message>
+        <source>TimeSection6</source>
+        <translation>Период 6</translation>
+    </message>
+    <message>
+        <source>Mode</source>
+        <translation>Режим</translation>
+    </message>
+    <message>
+        <source>Auto</source>
+        <translation>Авто</translation>
+    </message>
+    <message>
+        <source>Manual</source>
+        <translation>Ручная</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Выкл.</translation>
+    </message>
+    <message>
+        <source>Apply</source>
+        <translation>Применить</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Отмена</translation>
+    </message>
+</context>
+<context>
     <name>CResumeDefaultConfig</name>
     <message>
         <source>Please select the items you want to restore default!</source>

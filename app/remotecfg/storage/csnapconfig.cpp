@@ -1,0 +1,169 @@
+#include "csnapconfig.h"
+
+#include "cconfigpageregistry.h"
+#include "cdeviceconfigwidget.h"
+#include "cweekschedule.h"
+
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+const bool registered = CConfigPageRegistry::add(
+    {SnapScheduleFunction, &CConfigPageRegistry::build<CSnapConfig>, nullptr});
+
+// What the box takes while typing; the count itself is kept within 1 to 3.
+constexpr int kNumberWidth = 80;
+constexpr int kLongestTypedCount = 30;
+constexpr int kFewestPictures = 1;
+constexpr int kMostPictures = 3;
+
+ScheduleTexts scheduleTexts()
+{
+    return {CSnapConfig::tr("Week"),
+            {CSnapConfig::tr("Sunday"), CSnapConfig::tr("Monday"), CSnapConfig::tr("Tuesday"),
+             CSnapConfig::tr("Wednesday"), CSnapConfig::tr("Thursday"), CSnapConfig::tr("Friday"),
+             CSnapConfig::tr("Saturday"), CSnapConfig::tr("All days")},
+            CSnapConfig::tr("General"),
+            CSnapConfig::tr("Detect"),
+            CSnapConfig::tr("Alarm"),
+            {CSnapConfig::tr("TimeSection1"), CSnapConfig::tr("TimeSection2"),
+             CSnapConfig::tr("TimeSection3"), CSnapConfig::tr("TimeSection4"),
+             CSnapConfig::tr("TimeSection5"), CSnapConfig::tr("TimeSection6")}};
+}
+
+template <class Widget> Widget* named(Widget* widget, const char* name)
+{
+    widget->setObjectName(QLatin1String(name));
+    return widget;
+}
+
+} // namespace
+
+CSnapConfig::CSnapConfig(QWidget* parent, std::function<QDate()> today)
+    : CRecordPage(OVK_CFG_SNAPSHOT, parent), m_today(std::move(today))
+{
+    setObjectName(QStringLiteral("CSnapConfig"));
+    auto* page = new QVBoxLayout(this);
+
+    auto* count = new QHBoxLayout;
+    m_preSnap = named(new QLineEdit(this), "lineEditPreRecord");
+    m_preSnap->setMaximumWidth(kNumberWidth);
+    count->addWidget(new QLabel(tr("Pre Snap"), this));
+    count->addWidget(m_preSnap);
+    count->addWidget(new QLabel(tr("Pictures"), this));
+    count->addStretch();
+    page->addLayout(count);
+
+    auto* modes = new QHBoxLayout;
+    modes->addWidget(new QLabel(tr("Mode"), this));
+    m_auto = named(new QRadioButton(tr("Auto"), this), "radioButtonAuto");
+    m_manual = named(new QRadioButton(tr("Manual"), this), "radioButtonManual");
+    m_closed = named(new QRadioButton(tr("Close"), this), "radioButtonClosed");
+    auto* group = new QButtonGroup(this);
+    for (QRadioButton* radio : {m_auto, m_manual, m_closed}) {
+        group->addButton(radio);
+        modes->addWidget(radio);
+        connect(radio, &QRadioButton::clicked, this, &CSnapConfig::onModeChanged);
+    }
+    modes->addStretch();
+    page->addLayout(modes);
+
+    SDK_SnapshotConfig& r = record();
+    m_schedule = new CWeekSchedule(scheduleTexts(), r.schedule, r.sectionTypes, this);
+    page->addWidget(m_schedule);
+    page->addStretch();
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    auto* apply = named(new QToolButton(this), "toolButtonApply");
+    auto* ok = named(new QToolButton(this), "toolButtonOK");
+    auto* cancel = named(new QToolButton(this), "toolButtonCancel");
+    apply->setText(tr("Apply"));
+    ok->setText(tr("OK"));
+    cancel->setText(tr("Cancel"));
+    for (QToolButton* button : {apply, ok, cancel}) {
+        // The skin styles command buttons by this name.
+        button->setObjectName(QStringLiteral("CommonToolButton"));
+        buttons->addWidget(button);
+    }
+    page->addLayout(buttons);
+    connect(ok, &QToolButton::clicked, this, &CSnapConfig::onOK);
+    connect(cancel, &QToolButton::clicked, this, &CSnapConfig::returnToMainPanel);
+    connect(apply, &QToolButton::clicked, this, &CSnapConfig::onApply);
+    connect(m_preSnap, &QLineEdit::textChanged, this, &CSnapConfig::onPrePictureChanged);
+
+    bindings().integer(m_preSnap, r.preSnapCount, 0, kLongestTypedCount);
+}
+
+void CSnapConfig::onPrePictureChanged(const QString& text)
+{
+    const int value = text.toInt();
+    if (value > kMostPictures)
+        m_preSnap->setText(QString::number(kMostPictures));
+    else if (value < kFewestPictures)
+        m_preSnap->setText(QString::number(kFewestPictures));
+}
+
+void CSnapConfig::load(const SDK_SnapshotConfig& record)
+{
+    m_schedule->load(m_today());
+    switch (record.snapshotMode) {
+    case ScheduleClosed:
+        m_closed->setChecked(true);
+        m_schedule->enableSections(false);
+        break;
+    case ScheduleManual:
+        m_manual->setChecked(true);
+        m_schedule->enableSections(false);
+        break;
+    case ScheduleAuto:
+        m_auto->setChecked(true);
+        m_schedule->enableSections(true);
+        break;
+    default:
+        break;
+    }
+    // Only the operator's picks switch days; the load's own selection is none.
+    connect(m_schedule->week(), &QComboBox::currentIndexChanged, this, &CSnapConfig::onWeekChanged,
+            Qt::UniqueConnection);
+}
+
+void CSnapConfig::store(SDK_SnapshotConfig&)
+{
+    m_schedule->store();
+}
+
+void CSnapConfig::onWeekChanged(int index)
+{
+    m_schedule->switchDay(index, saveAllowed());
+}
+
+// The mode goes into the record at once, not only with the next save.
+void CSnapConfig::onModeChanged()
+{
+    const QObject* radio = sender();
+    const ScheduleMode mode = radio == m_auto     ? ScheduleAuto
+                              : radio == m_manual ? ScheduleManual
+                                                  : ScheduleClosed;
+    m_schedule->enableSections(mode == ScheduleAuto);
+    if (saveAllowed())
+        record().snapshotMode = mode;
+}
+
+void CSnapConfig::onApply()
+{
+    onSaveConfig();
+}
+
+void CSnapConfig::onOK()
+{
+    onApply();
+    emit returnToMainPanel();
+}
