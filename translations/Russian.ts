@@ -2630,4 +2630,303 @@ Click Cancel to exit.</source>
         <translation>Не удалось сохранить!</translation>
     </message>
 </context>
+<context>
+    <name>CNetworkConfig</name>
+    <message>
+        <source>TCP/IP</source>
+        <translation>TCP/IP</translation>
+    </message>
+    <message>
+        <source>DAS</source>
+        <translation>DAS</translation>
+    </message>
+    <message>
+        <source>Cloud</source>
+        <translation>Облако</translation>
+    </message>
+    <message>
+        <source>Email</source>
+        <translation>Эл. почта</translation>
+    </message>
+    <message>
+        <source>FTP</source>
+        <translation>FTP</translation>
+    </message>
+    <message>
+        <source>DDNS</source>
+        <translation>DDNS</translation>
+    </message>
+    <message>
+        <source>PPPOE</source>
+        <translation>PPPoE</translation>
+    </message>
+    <message>
+        <source>RTSP</source>
+        <translation>RTSP</translation>
+    </message>
+</context>
+<context>
+    <name>CNetTCPIPConfig</name>
+    <message>
+        <source>Enable DHCP</source>
+        <translation>Включить DHCP</translation>
+    </message>
+    <message>
+        <source>Enable High Speed Download</source>
+        <translation>Включить скоростную загрузку</translation>
+    </message>
+    <message>
+        <source>Interface</source>
+        <translation>Интерфейс</translation>
+    </message>
+    <message>
+        <source>IP</source>
+        <translation>IP-адрес</translation>
+    </message>
+    <message>
+        <source>Submask</source>
+        <translation>Маска подсети</translation>
+    </message>
+    <message>
+        <source>Gateway</source>
+        <translation>Шлюз</translation>
+    </message>
+    <message>
+        <source>Primary DNS</source>
+        <translation>Основной DNS</translation>
+    </message>
+    <message>
+        <source>Secondary DNS</source>
+        <translation>Дополнительный DNS</translation>
+    </message>
+    <message>
+        <source>TCP Port</source>
+        <translation>TCP-порт</translation>
+    </message>
+    <message>
+        <source>Http Port</source>
+        <translation>HTTP-порт</translation>
+    </message>
+    <message>
+        <source>MAC Address</source>
+        <translation>MAC-адрес</translation>
+    </message>
+    <message>
+        <source>Network Transmission Policy</source>
+        <translation>Политика передачи</translation>
+    </message>
+    <message>
+        <source>Wired Interface</source>
+        <translation>Проводной интерфейс</translation>
+    </message>
+    <message>
+        <source>Adaptive</source>
+        <translation>Адаптивная</translation>
+    </message>
+    <message>
+        <source>QualityPre</source>
+        <translation>Приоритет качества</translation>
+    </message>
+    <message>
+        <source>FluencyPre</source>
+        <translation>Приоритет плавности</translation>
+    </message>
+    <message>
+        <source>TransMission</source>
+        <translation>Передача</translation>
+    </message>
+</context>
+<context>
+    <name>CNetDASConfig</name>
+    <message>
+        <source>Enable</source>
+        <translation>Включить</translation>
+    </message>
+    <message>
+        <source>SerialNO</source>
+        <translation>Серийный номер</translation>
+    </message>
+    <message>
+        <source>Server Address</source>
+        <translation>Адрес сервера</translation>
+    </message>
+    <message>
+        <source>Server Port</source>
+        <translation>Порт сервера</translation>
+    </message>
+    <message>
+        <source>UserName</source>
+        <translation>Имя пользователя</translation>
+    </message>
+    <message>
+        <source>Password</source>
+        <translation>Пароль</translation>
+    </message>
+</context>
+<context>
+    <name>CNetRQCloudConfig</name>
+    <message>
+        <source>Enable</source>
+        <translation>Включить</translation>
+    </message>
+    <message>
+        <source>MTU</source>
+        <translation>MTU</translation>
+    </message>
+    <message>
+        <source>Bytes</source>
+        <translation>байт</translation>
+    </message>
+</context>
+<context>
+    <name>CNetEmailConfig</name>
+    <message>
+        <source>Enable</source>
+        <translation>Включить</translation>
+    </message>
+    <message>
+        <source>Test</source>
+        <translation>Проверить</translation>
+    </message>
+    <message>
+        <source>This Server Need Safe Connection</source>
+        <translation>Сервер требует защищённое соединение</translation>
+    </message>
+    <message>
+        <source>SMTP Server</source>
+        <translation>SMTP-сервер</translation>
+    </message>
+    <message>
+        <source>Port</source>
+        <translation>Порт</translation>
+    </message>
+    <message>
+        <source>UserName</source>
+        <translation>Имя пользователя</translation>
+    </message>
+    <message>
+        <source>Password</source>
+        <translation>Пароль</translation>
+    </message>
+    <message>
+        <source>Sendor</source>
+        <translation>Отправитель</translation>
+    </message>
+    <message>
+        <source>Recipient</source>
+        <translation>Получатель</translation>
+    </message>
+    <message>
+        <source>Subject</source>
+        <translation>Тема</translation>
+    </message>
+    <message>
+        <source>Checking...</source>
+        <translation>Проверка...</translation>
+    </message>
+    <message>
+        <source>Checking Failed!</source>
+        <translation>Проверка не удалась!</translation>
+    </message>
+    <message>
+        <source>Test Success!</source>
+        <translation>Проверка успешна!</translation>
+    </message>
+    <message>
+        <source>Connect Server Failed!</source>
+        <translation>Нет связи с сервером!</translation>
+    </message>
+</context>
+<context>
+    <name>CNetFTPConfig</name>
+    <message>
+        <source>Enable</source>
+        <translation>Включить</translation>
+    </message>
+    <message>
+        <source>Anonymous</source>
+        <translation>Анонимный вход</translation>
+    </message>
+    <message>
+        <source>Server Address</source>
+        <translation>Адрес сервера</translation>
+    </message>
+    <message>
+        <source>Server Port</source>
+        <translation>Порт сервера</translation>
+    </message>
+    <message>
+        <source>UserName</source>
+        <translation>Имя пользователя</translation>
+    </message>
+    <message>
+        <source>Password</source>
+        <translation>Пароль</translation>
+    </message>
+    <message>
+        <source>Max File Len</source>
+        <translation>Макс. размер файла</translation>
+    </message>
+    <message>
+        <source>MB</source>
+        <translation>МБ</translation>
+    </message>
+    <message>
+        <source>Remote Path</source>
+        <translation>Удалённый путь</translation>
+    </message>
+</context>
+<context>
+    <name>CNETDDNSConfig</name>
+    <message>
+        <source>Enable</source>
+        <translation>Включить</translation>
+    </message>
+    <message>
+        <source>DDNS Type</source>
+        <translation>Тип DDNS</translation>
+    </message>
+    <message>
+        <source>Domain</source>
+        <translation>Домен</translation>
+    </message>
+    <message>
+        <source>UserName</source>
+        <translation>Имя пользователя</translation>
+    </message>
+    <message>
+        <source>Password</source>
+        <translation>Пароль</translation>
+    </message>
+</context>
+<context>
+    <name>CNetPPOEConfig</name>
+    <message>
+        <source>Enable</source>
+        <translation>Включить</translation>
+    </message>
+    <message>
+        <source>UserName</source>
+        <translation>Имя пользователя</translation>
+    </message>
+    <message>
+        <source>Password</source>
+        <translation>Пароль</translation>
+    </message>
+    <message>
+        <source>IP</source>
+        <translation>IP-адрес</translation>
+    </message>
+</context>
+<context>
+    <name>CNetRTSPConfig</name>
+    <message>
+        <source>Enable</source>
+        <translation>Включить</translation>
+    </message>
+    <message>
+        <source>Port</source>
+        <translation>Порт</translation>
+    </message>
+</context>
 </TS>

@@ -2630,4 +2630,303 @@ Click Cancel to exit.</source>
         <translation>保存失敗！</translation>
     </message>
 </context>
+<context>
+    <name>CNetworkConfig</name>
+    <message>
+        <source>TCP/IP</source>
+        <translation>TCP/IP</translation>
+    </message>
+    <message>
+        <source>DAS</source>
+        <translation>DAS</translation>
+    </message>
+    <message>
+        <source>Cloud</source>
+        <translation>雲服務</translation>
+    </message>
+    <message>
+        <source>Email</source>
+        <translation>郵件</translation>
+    </message>
+    <message>
+        <source>FTP</source>
+        <translation>FTP</translation>
+    </message>
+    <message>
+        <source>DDNS</source>
+        <translation>DDNS</translation>
+    </message>
+    <message>
+        <source>PPPOE</source>
+        <translation>PPPoE</translation>
+    </message>
+    <message>
+        <source>RTSP</source>
+        <translation>RTSP</translation>
+    </message>
+</context>
+<context>
+    <name>CNetTCPIPConfig</name>
+    <message>
+        <source>Enable DHCP</source>
+        <translation>啟用DHCP</translation>
+    </message>
+    <message>
+        <source>Enable High Speed Download</source>
+        <translation>啟用高速下載</translation>
+    </message>
+    <message>
+        <source>Interface</source>
+        <translation>介面</translation>
+    </message>
+    <message>
+        <source>IP</source>
+        <translation>IP位址</translation>
+    </message>
+    <message>
+        <source>Submask</source>
+        <translation>子網路遮罩</translation>
+    </message>
+    <message>
+        <source>Gateway</source>
+        <translation>閘道</translation>
+    </message>
+    <message>
+        <source>Primary DNS</source>
+        <translation>慣用DNS</translation>
+    </message>
+    <message>
+        <source>Secondary DNS</source>
+        <translation>其他DNS</translation>
+    </message>
+    <message>
+        <source>TCP Port</source>
+        <translation>TCP連接埠</translation>
+    </message>
+    <message>
+        <source>Http Port</source>
+        <translation>HTTP連接埠</translation>
+    </message>
+    <message>
+        <source>MAC Address</source>
+        <translation>MAC位址</translation>
+    </message>
+    <message>
+        <source>Network Transmission Policy</source>
+        <translation>網路傳輸策略</translation>
+    </message>
+    <message>
+        <source>Wired Interface</source>
+        <translation>有線介面</translation>
+    </message>
+    <message>
+        <source>Adaptive</source>
+        <translation>自適應</translation>
+    </message>
+    <message>
+        <source>QualityPre</source>
+        <translation>畫質優先</translation>
+    </message>
+    <message>
+        <source>FluencyPre</source>
+        <translation>流暢優先</translation>
+    </message>
+    <message>
+        <source>TransMission</source>
+        <translation>傳輸優先</translation>
+    </message>
+</context>
+<context>
+    <name>CNetDASConfig</name>
+    <message>
+        <source>Enable</source>
+        <translation>啟用</translation>
+    </message>
+    <message>
+        <source>SerialNO</source>
+        <translation>序號</translation>
+    </message>
+    <message>
+        <source>Server Address</source>
+        <translation>伺服器位址</translation>
+    </message>
+    <message>
+        <source>Server Port</source>
+        <translation>伺服器連接埠</translation>
+    </message>
+    <message>
+        <source>UserName</source>
+        <translation>使用者名稱</translation>
+    </message>
+    <message>
+        <source>Password</source>
+        <translation>密碼</translation>
+    </message>
+</context>
+<context>
+    <name>CNetRQCloudConfig</name>
+    <message>
+        <source>Enable</source>
+        <translation>啟用</translation>
+    </message>
+    <message>
+        <source>MTU</source>
+        <translation>MTU</translation>
+    </message>
+    <message>
+        <source>Bytes</source>
+        <translation>位元組</translation>
+    </message>
+</context>
+<context>
+    <name>CNetEmailConfig</name>
+    <message>
+        <source>Enable</source>
+        <translation>啟用</translation>
+    </message>
+    <message>
+        <source>Test</source>
+        <translation>測試</translation>
+    </message>
+    <message>
+        <source>This Server Need Safe Connection</source>
+        <translation>此伺服器需要安全連線</translation>
+    </message>
+    <message>
+        <source>SMTP Server</source>
+        <translation>SMTP伺服器</translation>
+    </message>
+    <message>
+        <source>Port</source>
+        <translation>連接埠</translation>
+    </message>
+    <message>
+        <source>UserName</source>
+        <translation>使用者名稱</translation>
+    </message>
+    <message>
+        <source>Password</source>
+        <translation>密碼</translation>
+    </message>
+    <message>
+        <source>Sendor</source>
+        <translation>寄件者</translation>
+    </message>
+    <message>
+        <source>Recipient</source>
+        <translation>收件者</translation>
+    </message>
+    <message>
+        <source>Subject</source>
+        <translation>主旨</translation>
+    </message>
+    <message>
+        <source>Checking...</source>
+        <translation>正在檢測...</translation>
+    </message>
+    <message>
+        <source>Checking Failed!</source>
+        <translation>檢測失敗!</translation>
+    </message>
+    <message>
+        <source>Test Success!</source>
+        <translation>測試成功!</translation>
+    </message>
+    <message>
+        <source>Connect Server Failed!</source>
+        <translation>連線伺服器失敗!</translation>
+    </message>
+</context>
+<context>
+    <name>CNetFTPConfig</name>
+    <message>
+        <source>Enable</source>
+        <translation>啟用</translation>
+    </message>
+    <message>
+        <source>Anonymous</source>
+        <translation>匿名</translation>
+    </message>
+    <message>
+        <source>Server Address</source>
+        <translation>伺服器位址</translation>
+    </message>
+    <message>
+        <source>Server Port</source>
+        <translation>伺服器連接埠</translation>
+    </message>
+    <message>
+        <source>UserName</source>
+        <translation>使用者名稱</translation>
+    </message>
+    <message>
+        <source>Password</source>
+        <translation>密碼</translation>
+    </message>
+    <message>
+        <source>Max File Len</source>
+        <translation>最大檔案長度</translation>
+    </message>
+    <message>
+        <source>MB</source>
+        <translation>MB</translation>
+    </message>
+    <message>
+        <source>Remote Path</source>
+        <translation>遠端路徑</translation>
+    </message>
+</context>
+<context>
+    <name>CNETDDNSConfig</name>
+    <message>
+        <source>Enable</source>
+        <translation>啟用</translation>
+    </message>
+    <message>
+        <source>DDNS Type</source>
+        <translation>DDNS類型</translation>
+    </message>
+    <message>
+        <source>Domain</source>
+        <translation>網域</translation>
+    </message>
+    <message>
+        <source>UserName</source>
+        <translation>使用者名稱</translation>
+    </message>
+    <message>
+        <source>Password</source>
+        <translation>密碼</translation>
+    </message>
+</context>
+<context>
+    <name>CNetPPOEConfig</name>
+    <message>
+        <source>Enable</source>
+        <translation>啟用</translation>
+    </message>
+    <message>
+        <source>UserName</source>
+        <translation>使用者名稱</translation>
+    </message>
+    <message>
+        <source>Password</source>
+        <translation>密碼</translation>
+    </message>
+    <message>
+        <source>IP</source>
+        <translation>IP位址</translation>
+    </message>
+</context>
+<context>
+    <name>CNetRTSPConfig</name>
+    <message>
+        <source>Enable</source>
+        <translation>啟用</translation>
+    </message>
+    <message>
+        <source>Port</source>
+        <translation>連接埠</translation>
+    </message>
+</context>
 </TS>

@@ -1,0 +1,57 @@
+#include "cnetdasconfig.h"
+
+#include "netfields.h"
+
+#include <QCheckBox>
+#include <QDebug>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+
+CNetDASConfig::CNetDASConfig(QWidget* parent) : CRecordPage(OVK_CFG_NET_DAS, parent)
+{
+    using NetFields::lineEdit;
+    setObjectName(QStringLiteral("CNetDASConfig"));
+    auto* grid = new QGridLayout(this);
+    m_enable = new QCheckBox(tr("Enable"), this);
+    m_enable->setObjectName(QStringLiteral("checkBoxEnable"));
+    m_serialNo = lineEdit(this, "lineEditSerialNO");
+    m_serverAddr = lineEdit(this, "lineEditServerAddr");
+    m_serverPort = lineEdit(this, "lineEditServerPort");
+    m_userName = lineEdit(this, "lineEditUserName");
+    m_password = lineEdit(this, "lineEditPassword");
+    m_password->setEchoMode(QLineEdit::Password);
+    grid->addWidget(m_enable, 0, 0, 1, 2);
+    NetFields::addRow(grid, 1, new QLabel(tr("SerialNO"), this), m_serialNo);
+    NetFields::addRow(grid, 2, new QLabel(tr("Server Address"), this), m_serverAddr);
+    NetFields::addRow(grid, 3, new QLabel(tr("Server Port"), this), m_serverPort);
+    NetFields::addRow(grid, 4, new QLabel(tr("UserName"), this), m_userName);
+    NetFields::addRow(grid, 5, new QLabel(tr("Password"), this), m_password);
+    grid->setColumnStretch(2, 1);
+    grid->setRowStretch(6, 1);
+
+    bindings().flag(m_enable, record().enable);
+    bindings().text(m_serialNo, record().serialNumber);
+    bindings().text(m_userName, record().userName);
+    bindings().text(m_serverAddr, record().serverAddress);
+    bindings().text(m_password, record().password);
+    connect(m_enable, &QCheckBox::stateChanged, this, &CNetDASConfig::onCheckEnabledChanged);
+}
+
+void CNetDASConfig::load(const NET_DAS_CONFIG_INFO& record)
+{
+    qDebug() << "Update DAS Config";
+    m_serverPort->setText(QString::number(record.serverPort));
+    onCheckEnabledChanged(record.enable != 0 ? Qt::Checked : Qt::Unchecked);
+}
+
+void CNetDASConfig::store(NET_DAS_CONFIG_INFO& record)
+{
+    record.serverPort = int32_t(NetFields::unsignedNumber(m_serverPort->text()));
+}
+
+void CNetDASConfig::onCheckEnabledChanged(int state)
+{
+    for (QLineEdit* edit : {m_serialNo, m_serverAddr, m_serverPort, m_userName, m_password})
+        edit->setEnabled(state != Qt::Unchecked);
+}

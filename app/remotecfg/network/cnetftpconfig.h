@@ -1,0 +1,35 @@
+// The device's FTP server: on or off, address and port, anonymous login, account, largest file
+// and remote path.
+#pragma once
+
+#include "crecordpage.h"
+#include "morrow.h"
+
+class QCheckBox;
+class QLineEdit;
+
+class CNetFTPConfig : public CRecordPage<NET_FTP_CONFIG_INFO>
+{
+    Q_OBJECT
+
+public:
+    explicit CNetFTPConfig(QWidget* parent = nullptr);
+
+public slots:
+    void onCheckEnabledChanged(int state);
+    void onServerPortChanged(int oldPosition, int newPosition);
+
+protected:
+    void load(const NET_FTP_CONFIG_INFO& record) override;
+    void store(NET_FTP_CONFIG_INFO& record) override;
+
+private:
+    QCheckBox* m_enable;
+    QLineEdit* m_serverAddr;
+    QLineEdit* m_serverPort;
+    QCheckBox* m_anonymous;
+    QLineEdit* m_userName;
+    QLineEdit* m_password;
+    QLineEdit* m_maxFileLen;
+    QLineEdit* m_remotePath;
+};

@@ -1,0 +1,58 @@
+#include "cnetppoeconfig.h"
+
+#include "cinputvalidators.h"
+#include "netfields.h"
+
+#include <QCheckBox>
+#include <QDebug>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+
+CNetPPOEConfig::CNetPPOEConfig(QWidget* parent) : CRecordPage(OVK_CFG_NET_PPPOE, parent)
+{
+    using NetFields::lineEdit;
+    setObjectName(QStringLiteral("CNetPPOEConfig"));
+    setWindowTitle(QStringLiteral("CNetPPOEConfig"));
+    auto* grid = new QGridLayout(this);
+    m_enable = new QCheckBox(tr("Enable"), this);
+    m_enable->setObjectName(QStringLiteral("checkBoxEnable"));
+    m_userName = lineEdit(this, "lineEditUserName");
+    m_password = lineEdit(this, "lineEditPassword");
+    m_password->setEchoMode(QLineEdit::Password);
+    m_ip = lineEdit(this, "lineEditIP");
+    CIPv4Field::setUp(m_ip);
+    grid->addWidget(m_enable, 0, 0, 1, 2);
+    NetFields::addRow(grid, 1, new QLabel(tr("UserName"), this), m_userName);
+    NetFields::addRow(grid, 2, new QLabel(tr("Password"), this), m_password);
+    NetFields::addRow(grid, 3, new QLabel(tr("IP"), this), m_ip);
+    grid->setColumnStretch(2, 1);
+    grid->setRowStretch(4, 1);
+
+    bindings().flag(m_enable, record().enable);
+    bindings().text(m_userName, record().userName);
+    bindings().text(m_password, record().password);
+    connect(m_enable, &QCheckBox::stateChanged, this, &CNetPPOEConfig::onCheckEnabledChanged);
+}
+
+void CNetPPOEConfig::load(const NET_PPPOE_CONFIG_INFO& record)
+{
+    qDebug() << "Update PPOE Config";
+    NetFields::showIPv4(m_ip, record.ipAddress);
+    for (QLineEdit* edit : {m_userName, m_password, m_ip})
+        edit->setEnabled(record.enable != 0);
+}
+
+// The address is written whether its field is enabled or not.
+void CNetPPOEConfig::store(NET_PPPOE_CONFIG_INFO& record)
+{
+    record.ipAddress = NetFields::ipv4(m_ip);
+}
+
+// The address stays disabled until the next record is shown, whichever way the box went.
+void CNetPPOEConfig::onCheckEnabledChanged(int state)
+{
+    m_userName->setEnabled(state != Qt::Unchecked);
+    m_password->setEnabled(state != Qt::Unchecked);
+    m_ip->setEnabled(false);
+}

@@ -1,0 +1,93 @@
+#include "cnetworkconfig.h"
+
+#include "cconfigpageregistry.h"
+#include "cdeviceconfigpanel.h"
+#include "cdeviceconfigwidget.h"
+#include "cnetdasconfig.h"
+#include "cnetddnsconfig.h"
+#include "cnetemailconfig.h"
+#include "cnetftpconfig.h"
+#include "cnetppoeconfig.h"
+#include "cnetrqcloudconfig.h"
+#include "cnetrtspconfig.h"
+#include "cnettcpipconfig.h"
+#include "morrow.h"
+
+#include <QTabWidget>
+#include <QToolButton>
+
+namespace {
+
+struct NetworkTab
+{
+    int capability;
+    const char* text;
+    CConfigPageBase* (*build)(QWidget* parent);
+};
+
+template <class Page> CConfigPageBase* buildPage(QWidget* parent)
+{
+    return new Page(parent);
+}
+
+// In tab order, which is not the order of the capability bytes.
+const NetworkTab OFFERED_TABS[] = {
+    {SDK_FUNC_DAS, QT_TRANSLATE_NOOP("CNetworkConfig", "DAS"), &buildPage<CNetDASConfig>},
+    {SDK_FUNC_CLOUD, QT_TRANSLATE_NOOP("CNetworkConfig", "Cloud"), &buildPage<CNetRQCloudConfig>},
+    {SDK_FUNC_EMAIL, QT_TRANSLATE_NOOP("CNetworkConfig", "Email"), &buildPage<CNetEmailConfig>},
+    {SDK_FUNC_FTP, QT_TRANSLATE_NOOP("CNetworkConfig", "FTP"), &buildPage<CNetFTPConfig>},
+    {SDK_FUNC_DDNS, QT_TRANSLATE_NOOP("CNetworkConfig", "DDNS"), &buildPage<CNetDDNSConfig>},
+    {SDK_FUNC_PPPOE, QT_TRANSLATE_NOOP("CNetworkConfig", "PPPOE"), &buildPage<CNetPPOEConfig>},
+    {SDK_FUNC_RTSP, QT_TRANSLATE_NOOP("CNetworkConfig", "RTSP"), &buildPage<CNetRTSPConfig>},
+};
+
+void relayEmailTest(CDeviceConfigWidget* window, QWidget* page)
+{
+    QObject::connect(window, &CDeviceConfigWidget::updateNetEmailTestResult,
+                     static_cast<CNetworkConfig*>(page), &CNetworkConfig::updateNetEmailTestResult);
+}
+
+const bool registered = CConfigPageRegistry::add(
+    {NetworkFunction, &CConfigPageRegistry::build<CNetworkConfig>, &relayEmailTest});
+
+} // namespace
+
+CNetworkConfig::CNetworkConfig(QWidget* parent) : CConfigTabContainer(parent)
+{
+    tabs()->setStyleSheet(QStringLiteral("QTabWidget{background:transparent;}"));
+    connect(cancelButton(), &QToolButton::clicked, this, &CNetworkConfig::onCancel);
+    connect(cancelButton(), &QToolButton::clicked, this, &CNetworkConfig::returnToMainPanel);
+}
+
+void CNetworkConfig::showEvent(QShowEvent* event)
+{
+    rebuildTabs();
+    QWidget::showEvent(event);
+}
+
+// The capability record of the moment decides; the replaced pages go at once, and the
+// framework keeps the buffer of one whose read is still out until its answer.
+void CNetworkConfig::rebuildTabs()
+{
+    QTabWidget* pages = tabs();
+    while (pages->count() > 0) {
+        QWidget* page = pages->widget(0);
+        pages->removeTab(0);
+        delete page;
+    }
+    pages->addTab(new CNetTCPIPConfig(this), tr("TCP/IP"));
+    const uint8_t* functions = BoundDevice.functions;
+    for (const NetworkTab& tab : OFFERED_TABS) {
+        if (!functions || functions[tab.capability] == 0)
+            continue;
+        CConfigPageBase* page = tab.build(this);
+        pages->addTab(page, tr(tab.text));
+        if (auto* email = qobject_cast<CNetEmailConfig*>(page))
+            connect(this, &CNetworkConfig::updateNetEmailTestResult, email,
+                    &CNetEmailConfig::onUpdateNetEmailTestResult);
+    }
+    pages->setCurrentIndex(0);
+}
+
+// Cancel leaves through returnToMainPanel(), which its button emits as well.
+void CNetworkConfig::onCancel() {}

@@ -1,0 +1,968 @@
+// The network pages byte for byte, through the page harness: what each page shows of its
+// record, what a save sends (every untouched byte as received), and the rules of their fields.
+#include "cnetdasconfig.h"
+#include "cnetddnsconfig.h"
+#include "cnetemailconfig.h"
+#include "cnetftpconfig.h"
+#include "cnetppoeconfig.h"
+#include "cnetrqcloudconfig.h"
+#include "cnetrtspconfig.h"
+#include "cnettcpipconfig.h"
+#include "configpageharness.h"
+#include "morrow.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTranslator>
+#include <cstring>
+#include <gtest/gtest.h>
+
+namespace {
+
+// A record whose every byte differs from its neighbours', so that a byte moved or lost shows.
+template <class Record> Record patterned()
+{
+    Record record;
+    auto* bytes = reinterpret_cast<uint8_t*>(&record);
+    for (size_t i = 0; i < sizeof record; ++i)
+        bytes[i] = uint8_t(i * 7 + 3);
+    return record;
+}
+
+template <class Record> QByteArray bytesOf(const Record& record)
+{
+    return QByteArray(reinterpret_cast<const char*>(&record), int(sizeof record));
+}
+
+// The record a save sent, as its type; a zeroed one when nothing was sent.
+template <class Record> Record sentRecord(ConfigPageHarness& harness)
+{
+    Record record{};
+    const std::optional<QByteArray> sent = harness.takeSent();
+    EXPECT_TRUE(sent.has_value());
+    if (sent && sent->size() == int(sizeof record))
+        std::memcpy(&record, sent->constData(), sizeof record);
+    return record;
+}
+
+template <size_t N> void setText(char (&field)[N], const char* text)
+{
+    std::memset(field, 0, N);
+    std::memcpy(field, text, std::min(N, std::strlen(text)));
+}
+
+uint32_t ipv4Field(uint8_t a, uint8_t b, uint8_t c, uint8_t d)
+{
+    const uint8_t bytes[4] = {a, b, c, d};
+    uint32_t field;
+    std::memcpy(&field, bytes, sizeof field);
+    return field;
+}
+
+template <class Page> QLineEdit* edit(Page& page, const char* name)
+{
+    auto* found = page.template findChild<QLineEdit*>(QLatin1String(name));
+    EXPECT_NE(found, nullptr) << name;
+    return found;
+}
+
+template <class Page> QCheckBox* box(Page& page, const char* name)
+{
+    auto* found = page.template findChild<QCheckBox*>(QLatin1String(name));
+    EXPECT_NE(found, nullptr) << name;
+    return found;
+}
+
+// Types over a field's text as the operator does.
+void typeInto(QLineEdit* field, const QString& text)
+{
+    field->setFocus();
+    field->selectAll();
+    QTest::keyClicks(field, text);
+}
+
+// Unsigned number fields: what a text saves.
+struct UnsignedCase
+{
+    const char* text;
+    uint32_t saved;
+};
+
+const UnsignedCase UNSIGNED_CASES[] = {
+    {"70000", 70000},
+    {"", 0},
+    {"abc", 0},
+    {"-5", 0},
+    {"12a", 0},
+    {"+5", 0},
+    {"4294967295", 0xFFFFFFFFu},
+    {"4294967296", 0},
+};
+
+NET_CONFIG_INFO tcpRecord()
+{
+    NET_CONFIG_INFO record = patterned<NET_CONFIG_INFO>();
+    record.dhcpSupported = 1;
+    record.hostIp = ipv4Field(172, 16, 5, 20);
+    record.subnetMask = ipv4Field(255, 255, 0, 0);
+    record.gateway = ipv4Field(172, 16, 0, 1);
+    record.primaryDns = ipv4Field(8, 8, 4, 4);
+    record.secondaryDns = 0;
+    record.httpPort = 8080;
+    record.tcpPort = -3;
+    record.transferPolicy = 2;
+    record.highSpeedDownload = 1;
+    setText(record.mac, "00:11:22:33:44:55");
+    record.dhcpEnabled = 0;
+    return record;
+}
+
+} // namespace
+
+TEST(TcpIpPage, ShowsTheRecordAndSendsItBackUnchanged)
+{
+    ConfigPageHarness harness(4, -1);
+    CNetTCPIPConfig page;
+    ASSERT_TRUE(harness.open(&page));
+    EXPECT_EQ(harness.requestedCode(), OVK_CFG_NET_COMMON);
+    const NET_CONFIG_INFO record = tcpRecord();
+    harness.answer(record);
+    EXPECT_TRUE(page.isEnabled());
+    EXPECT_EQ(edit(page, "lineEditIP")->text(), "172.16.5.20");
+    EXPECT_EQ(edit(page, "lineEditSubmask")->text(), "255.255.0.0");
+    EXPECT_EQ(edit(page, "lineEditGateway")->text(), "172.16.0.1");
+    EXPECT_EQ(edit(page, "lineEditPrimaryDNS")->text(), "8.8.4.4");
+    EXPECT_EQ(edit(page, "lineEditSecDNS")->text(), "0.0.0.0");
+    EXPECT_EQ(edit(page, "lineEditHttpPort")->text(), "8080");
+    EXPECT_EQ(edit(page, "lineEditTCPPort")->text(), "-3");
+    EXPECT_EQ(edit(page, "lineEditMAC")->text(), "00:11:22:33:44:55");
+    EXPECT_TRUE(edit(page, "lineEditMAC")->isReadOnly());
+    EXPECT_TRUE(box(page, "checkBoxEnableHSD")->isChecked());
+    auto* interfaces = page.findChild<QComboBox*>(QStringLiteral("comboBoxInterfaces"));
+    EXPECT_EQ(interfaces->count(), 1);
+    EXPECT_FALSE(interfaces->isEnabled());
+    auto* policy = page.findChild<QComboBox*>(QStringLiteral("comboBoxTransPolicy"));
+    EXPECT_EQ(policy->currentText(), "FluencyPre");
+    for (const char* name : {"lineEditIP", "lineEditSubmask", "lineEditGateway",
+                             "lineEditPrimaryDNS", "lineEditSecDNS"})
+        EXPECT_EQ(edit(page, name)->inputMask(), "000.000.000.000") << name;
+
+    page.onSaveConfig();
+    EXPECT_EQ(harness.sentCode(), OVK_CFG_NET_COMMON);
+    EXPECT_EQ(harness.takeSent(), bytesOf(record));
+}
+
+// The DHCP box is hidden by byte 0 yet loaded and saved; it disables only address, mask and
+// gateway.
+TEST(TcpIpPage, DhcpHiddenOrShownIsSavedAndDisablesTheAddress)
+{
+    for (const uint8_t supported : {uint8_t(0), uint8_t(1)}) {
+        SCOPED_TRACE(int(supported));
+        ConfigPageHarness harness;
+        CNetTCPIPConfig page;
+        ASSERT_TRUE(harness.open(&page));
+        NET_CONFIG_INFO record = tcpRecord();
+        record.dhcpSupported = supported;
+        record.dhcpEnabled = 7;
+        harness.answer(record);
+        QCheckBox* dhcp = box(page, "checkBoxEnableDHCP");
+        EXPECT_EQ(dhcp->isHidden(), supported == 0);
+        EXPECT_TRUE(dhcp->isChecked());
+        for (const char* name : {"lineEditIP", "lineEditSubmask", "lineEditGateway"})
+            EXPECT_FALSE(edit(page, name)->isEnabled()) << name;
+        for (const char* name : {"lineEditPrimaryDNS", "lineEditSecDNS", "lineEditTCPPort"})
+            EXPECT_TRUE(edit(page, name)->isEnabled()) << name;
+        page.onSaveConfig();
+        NET_CONFIG_INFO sent = sentRecord<NET_CONFIG_INFO>(harness);
+        EXPECT_EQ(sent.dhcpEnabled, 1);
+        // Disabled fields are saved from their text.
+        EXPECT_EQ(sent.hostIp, record.hostIp);
+
+        dhcp->setChecked(false);
+        EXPECT_TRUE(edit(page, "lineEditIP")->isEnabled());
+        page.onSaveConfig();
+        EXPECT_EQ(sentRecord<NET_CONFIG_INFO>(harness).dhcpEnabled, 0);
+    }
+}
+
+TEST(TcpIpPage, TransmissionOnlyForType2AndNoItemSavesMinusOne)
+{
+    const struct
+    {
+        int32_t deviceType;
+        int32_t stored;
+        int items;
+        QString shown;
+        int32_t saved;
+    } cases[] = {
+        {2, 3, 4, "TransMission", 3}, {0, 3, 3, "", -1}, {2, 0, 4, "Adaptive", 0},
+        {0, -1, 3, "", -1},           {2, 4, 4, "", -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.deviceType << " " << c.stored);
+        ConfigPageHarness harness;
+        BoundDevice.deviceType = c.deviceType;
+        CNetTCPIPConfig page;
+        ASSERT_TRUE(harness.open(&page));
+        NET_CONFIG_INFO record = tcpRecord();
+        record.transferPolicy = c.stored;
+        harness.answer(record);
+        auto* policy = page.findChild<QComboBox*>(QStringLiteral("comboBoxTransPolicy"));
+        EXPECT_EQ(policy->count(), c.items);
+        EXPECT_EQ(policy->currentText(), c.shown);
+        page.onSaveConfig();
+        EXPECT_EQ(sentRecord<NET_CONFIG_INFO>(harness).transferPolicy, c.saved);
+    }
+}
+
+// Addresses are four decimal groups: a leading zero is no octal, a blank group saves 0; ports
+// save any number and 0 for what is none; the MAC is never written.
+TEST(TcpIpPage, WhatEditedFieldsSave)
+{
+    ConfigPageHarness harness;
+    CNetTCPIPConfig page;
+    ASSERT_TRUE(harness.open(&page));
+    const NET_CONFIG_INFO record = tcpRecord();
+    harness.answer(record);
+    edit(page, "lineEditIP")->setText(QStringLiteral("192.168.010.001"));
+    edit(page, "lineEditSubmask")->setText(QStringLiteral("255.255.255."));
+    edit(page, "lineEditGateway")->setText(QStringLiteral("10.0.0.254"));
+    edit(page, "lineEditSecDNS")->setText(QString());
+    edit(page, "lineEditTCPPort")->setText(QStringLiteral("70000"));
+    edit(page, "lineEditHttpPort")->setText(QStringLiteral("8o"));
+    edit(page, "lineEditMAC")->setText(QStringLiteral("ff:ff"));
+    box(page, "checkBoxEnableHSD")->setChecked(false);
+    page.onSaveConfig();
+    NET_CONFIG_INFO expected = record;
+    expected.hostIp = ipv4Field(192, 168, 10, 1);
+    expected.subnetMask = 0;
+    expected.gateway = ipv4Field(10, 0, 0, 254);
+    expected.secondaryDns = 0;
+    expected.tcpPort = 70000;
+    expected.httpPort = 0;
+    expected.highSpeedDownload = 0;
+    EXPECT_EQ(harness.takeSent(), bytesOf(expected));
+}
+
+TEST(TcpIpPage, AGroupAbove255CannotBeTyped)
+{
+    ConfigPageHarness harness;
+    CNetTCPIPConfig page;
+    ASSERT_TRUE(harness.open(&page));
+    harness.answer(tcpRecord());
+    for (const char* name : {"lineEditIP", "lineEditSubmask", "lineEditGateway",
+                             "lineEditPrimaryDNS", "lineEditSecDNS"}) {
+        QLineEdit* field = edit(page, name);
+        field->clear();
+        field->setFocus();
+        field->home(false);
+        QTest::keyClicks(field, "300");
+        EXPECT_EQ(field->text().section(QLatin1Char('.'), 0, 0).trimmed(), "30") << name;
+    }
+}
+
+// Answers that are not the page's own record of the bound device and channel touch nothing.
+TEST(TcpIpPage, OtherAnswersChangeNothing)
+{
+    ConfigPageHarness harness(4, 2);
+    CNetTCPIPConfig page;
+    ASSERT_TRUE(harness.open(&page));
+    std::memcpy(page.configBuffer(), &static_cast<const NET_CONFIG_INFO&>(tcpRecord()),
+                sizeof(NET_CONFIG_INFO));
+    const struct
+    {
+        int code;
+        long device;
+        int channel;
+    } others[] = {{OVK_CFG_NET_DAS, 4, 2}, {OVK_CFG_NET_COMMON, 5, 2}, {OVK_CFG_NET_COMMON, 4, 1}};
+    for (const auto& other : others) {
+        emit harness.updateConfig(other.code, other.device, other.channel);
+        EXPECT_EQ(edit(page, "lineEditIP")->text(), "...");
+        EXPECT_FALSE(page.isEnabled());
+    }
+}
+
+TEST(DasPage, ShowsTheRecordAndSendsItBackUnchanged)
+{
+    ConfigPageHarness harness;
+    CNetDASConfig page;
+    ASSERT_TRUE(harness.open(&page));
+    EXPECT_EQ(harness.requestedCode(), OVK_CFG_NET_DAS);
+    NET_DAS_CONFIG_INFO record = patterned<NET_DAS_CONFIG_INFO>();
+    record.enable = 0;
+    setText(record.serverAddress, "das.example.net");
+    record.serverPort = 9500;
+    setText(record.userName, "operator");
+    setText(record.password, "s3cret");
+    // A text as long as its field has no NUL and is read no further.
+    std::memset(record.serialNumber, 'S', sizeof record.serialNumber);
+    harness.answer(record);
+    EXPECT_FALSE(box(page, "checkBoxEnable")->isChecked());
+    EXPECT_EQ(edit(page, "lineEditServerAddr")->text(), "das.example.net");
+    EXPECT_EQ(edit(page, "lineEditServerPort")->text(), "9500");
+    EXPECT_EQ(edit(page, "lineEditUserName")->text(), "operator");
+    EXPECT_EQ(edit(page, "lineEditPassword")->text(), "s3cret");
+    EXPECT_EQ(edit(page, "lineEditPassword")->echoMode(), QLineEdit::Password);
+    EXPECT_EQ(edit(page, "lineEditSerialNO")->text(), QString(64, QLatin1Char('S')));
+    for (const char* name : {"lineEditSerialNO", "lineEditServerAddr", "lineEditServerPort",
+                             "lineEditUserName", "lineEditPassword"})
+        EXPECT_FALSE(edit(page, name)->isEnabled()) << name;
+    page.onSaveConfig();
+    EXPECT_EQ(harness.takeSent(), bytesOf(record));
+
+    box(page, "checkBoxEnable")->setChecked(true);
+    EXPECT_TRUE(edit(page, "lineEditPassword")->isEnabled());
+    EXPECT_EQ(edit(page, "lineEditPassword")->text(), "s3cret");
+}
+
+TEST(DasPage, PortIsReadUnsignedAndTextsAreCutAtTheirField)
+{
+    for (const UnsignedCase& c : UNSIGNED_CASES) {
+        SCOPED_TRACE(c.text);
+        ConfigPageHarness harness;
+        CNetDASConfig page;
+        ASSERT_TRUE(harness.open(&page));
+        NET_DAS_CONFIG_INFO record = patterned<NET_DAS_CONFIG_INFO>();
+        setText(record.serverAddress, "das.example.net");
+        setText(record.userName, "operator");
+        setText(record.password, "s3cret");
+        setText(record.serialNumber, "SN1");
+        harness.answer(record);
+        edit(page, "lineEditServerPort")->setText(QString::fromLatin1(c.text));
+        edit(page, "lineEditUserName")->setText(QString(70, QLatin1Char('u')));
+        edit(page, "lineEditServerAddr")->setText(QStringLiteral("short"));
+        page.onSaveConfig();
+        NET_DAS_CONFIG_INFO expected = record;
+        expected.enable = 1;
+        expected.serverPort = int32_t(c.saved);
+        std::memset(expected.userName, 'u', sizeof expected.userName);
+        setText(expected.serverAddress, "short");
+        EXPECT_EQ(harness.takeSent(), bytesOf(expected));
+    }
+}
+
+// A port with its top bit set shows negative and, not being unsigned, saves 0.
+TEST(DasPage, ANegativePortSavesZero)
+{
+    ConfigPageHarness harness;
+    CNetDASConfig page;
+    ASSERT_TRUE(harness.open(&page));
+    NET_DAS_CONFIG_INFO record{};
+    record.serverPort = -2;
+    harness.answer(record);
+    EXPECT_EQ(edit(page, "lineEditServerPort")->text(), "-2");
+    page.onSaveConfig();
+    EXPECT_EQ(sentRecord<NET_DAS_CONFIG_INFO>(harness).serverPort, 0);
+}
+
+TEST(CloudPage, MtuAndEnableAndUntouchedBytes)
+{
+    ConfigPageHarness harness;
+    CNetRQCloudConfig page;
+    ASSERT_TRUE(harness.open(&page));
+    EXPECT_EQ(harness.requestedCode(), OVK_CFG_NET_CLOUD);
+    NET_CLOUD_CONFIG_INFO record = patterned<NET_CLOUD_CONFIG_INFO>();
+    record.enable = 0;
+    record.mtu = 1400;
+    harness.answer(record);
+    QLineEdit* mtu = edit(page, "lineEditMTU");
+    EXPECT_EQ(mtu->text(), "1400");
+    EXPECT_FALSE(mtu->isEnabled());
+    page.onSaveConfig();
+    EXPECT_EQ(harness.takeSent(), bytesOf(record));
+    box(page, "checkBoxEnabe")->setChecked(true);
+    EXPECT_TRUE(mtu->isEnabled());
+    for (const UnsignedCase& c : UNSIGNED_CASES) {
+        SCOPED_TRACE(c.text);
+        mtu->setText(QString::fromLatin1(c.text));
+        page.onSaveConfig();
+        NET_CLOUD_CONFIG_INFO expected = record;
+        expected.enable = 1;
+        expected.mtu = int32_t(c.saved);
+        EXPECT_EQ(harness.takeSent(), bytesOf(expected));
+    }
+}
+
+namespace {
+
+NET_EMAIL_CONFIG_INFO emailRecord()
+{
+    NET_EMAIL_CONFIG_INFO record = patterned<NET_EMAIL_CONFIG_INFO>();
+    record.enable = 1;
+    setText(record.smtpServer, "smtp.example.net");
+    record.smtpPort = 587;
+    setText(record.userName, "alarm");
+    setText(record.password, "pässword");
+    record.safeConnection = 1;
+    setText(record.sender, "dvr@example.net");
+    setText(record.recipient, "ops@example.net");
+    setText(record.subject, "Alarm");
+    return record;
+}
+
+const char* const EMAIL_DEPENDENTS[] = {
+    "lineEditSMTPServerAddr", "lineEditSMTPPort",  "lineEditUserName", "lineEditPassword",
+    "lineEditSendor",         "lineEditRecipient", "lineEditSubject",
+};
+
+QPushButton* testButton(CNetEmailConfig& page)
+{
+    for (QPushButton* button : page.findChildren<QPushButton*>())
+        if (button->text() == "Test")
+            return button;
+    return nullptr;
+}
+
+QString status(CNetEmailConfig& page)
+{
+    return page.findChild<QLabel*>(QStringLiteral("labelStatus"))->text();
+}
+
+} // namespace
+
+TEST(EmailPage, ShowsTheRecordAndSendsItBackUnchanged)
+{
+    ConfigPageHarness harness;
+    CNetEmailConfig page;
+    ASSERT_TRUE(harness.open(&page));
+    EXPECT_EQ(harness.requestedCode(), OVK_CFG_NET_EMAIL);
+    const NET_EMAIL_CONFIG_INFO record = emailRecord();
+    harness.answer(record);
+    EXPECT_TRUE(box(page, "checkBoxEnable")->isChecked());
+    EXPECT_TRUE(box(page, "checkBoxSafeConnection")->isChecked());
+    EXPECT_EQ(edit(page, "lineEditSMTPServerAddr")->text(), "smtp.example.net");
+    EXPECT_EQ(edit(page, "lineEditSMTPPort")->text(), "587");
+    EXPECT_EQ(edit(page, "lineEditPassword")->text(), QString::fromUtf8("pässword"));
+    EXPECT_EQ(edit(page, "lineEditPassword")->echoMode(), QLineEdit::Password);
+    EXPECT_EQ(edit(page, "lineEditSendor")->text(), "dvr@example.net");
+    EXPECT_EQ(edit(page, "lineEditRecipient")->text(), "ops@example.net");
+    EXPECT_EQ(edit(page, "lineEditSubject")->text(), "Alarm");
+    EXPECT_TRUE(testButton(page)->isEnabled());
+    EXPECT_EQ(status(page), "");
+    page.onSaveConfig();
+    EXPECT_EQ(harness.takeSent(), bytesOf(record));
+}
+
+// "none" is the device's word for no recipient: shown empty and saved as zeros; a recipient is
+// cut at its 32 bytes.
+TEST(EmailPage, Recipient)
+{
+    const struct
+    {
+        const char* stored;
+        QString shown;
+        QString typed;
+        QByteArray saved;
+    } cases[] = {
+        {"none", "", "", QByteArray(32, 0)},
+        {"None", "None", "None", QByteArray("None") + QByteArray(28, 0)},
+        {"none ", "none ", "none ", QByteArray("none ") + QByteArray(27, 0)},
+        {"a", "a", QString(40, QLatin1Char('r')), QByteArray(32, 'r')},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored);
+        ConfigPageHarness harness;
+        CNetEmailConfig page;
+        ASSERT_TRUE(harness.open(&page));
+        NET_EMAIL_CONFIG_INFO record = emailRecord();
+        setText(record.recipient, c.stored);
+        harness.answer(record);
+        EXPECT_EQ(edit(page, "lineEditRecipient")->text(), c.shown);
+        edit(page, "lineEditRecipient")->setText(c.typed);
+        page.onSaveConfig();
+        const NET_EMAIL_CONFIG_INFO sent = sentRecord<NET_EMAIL_CONFIG_INFO>(harness);
+        EXPECT_EQ(QByteArray(sent.recipient, 32), c.saved);
+    }
+}
+
+TEST(EmailPage, EnableRuleAndWhatIsSavedDisabled)
+{
+    ConfigPageHarness harness;
+    CNetEmailConfig page;
+    ASSERT_TRUE(harness.open(&page));
+    NET_EMAIL_CONFIG_INFO record = emailRecord();
+    record.enable = 0;
+    record.smtpPort = -25;
+    harness.answer(record);
+    for (const char* name : EMAIL_DEPENDENTS)
+        EXPECT_FALSE(edit(page, name)->isEnabled()) << name;
+    EXPECT_FALSE(box(page, "checkBoxSafeConnection")->isEnabled());
+    EXPECT_FALSE(testButton(page)->isEnabled());
+    EXPECT_EQ(edit(page, "lineEditSMTPPort")->text(), "-25");
+    edit(page, "lineEditSMTPServerAddr")->setText(QString(70, QLatin1Char('s')));
+    page.onSaveConfig();
+    NET_EMAIL_CONFIG_INFO expected = record;
+    expected.smtpPort = 0;
+    std::memset(expected.smtpServer, 's', sizeof expected.smtpServer);
+    EXPECT_EQ(harness.takeSent(), bytesOf(expected));
+
+    box(page, "checkBoxEnable")->setChecked(true);
+    for (const char* name : EMAIL_DEPENDENTS)
+        EXPECT_TRUE(edit(page, name)->isEnabled()) << name;
+    EXPECT_TRUE(box(page, "checkBoxSafeConnection")->isEnabled());
+    EXPECT_TRUE(testButton(page)->isEnabled());
+}
+
+// Test sends the buffer itself: without a record it may send, it stays disabled.
+TEST(EmailPage, TestWaitsForAGoodRead)
+{
+    ConfigPageHarness harness;
+    CNetEmailConfig page;
+    EXPECT_FALSE(testButton(page)->isEnabled());
+    ASSERT_TRUE(harness.open(&page));
+    harness.fail(-4);
+    EXPECT_TRUE(page.isEnabled());
+    box(page, "checkBoxEnable")->setChecked(true);
+    EXPECT_FALSE(testButton(page)->isEnabled());
+    // A result of another page's test does not enable it either.
+    page.onUpdateNetEmailTestResult(1, 0, 1);
+    EXPECT_FALSE(testButton(page)->isEnabled());
+}
+
+TEST(EmailPage, TestResults)
+{
+    const struct
+    {
+        long device;
+        int channel;
+        int result;
+        QString shown;
+    } cases[] = {
+        {3, 1, 1, "Test Success!"},
+        {3, 1, 0, "Connect Server Failed!"},
+        {3, 1, -100, "Connect Server Failed!"},
+        {3, 1, -10002, "Connect Server Failed!"},
+        {4, 1, 1, "Checking Failed!"},
+        {3, 0, 1, "Checking Failed!"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.result);
+        ConfigPageHarness harness(3, 1);
+        CNetEmailConfig page;
+        ASSERT_TRUE(harness.open(&page));
+        harness.answer(emailRecord());
+        // A result reaches the page whether it sent the test or not, Enable off meanwhile.
+        box(page, "checkBoxEnable")->setChecked(false);
+        page.onUpdateNetEmailTestResult(c.device, c.channel, c.result);
+        EXPECT_EQ(status(page), c.shown);
+        EXPECT_TRUE(testButton(page)->isEnabled());
+    }
+}
+
+namespace {
+
+NET_FTP_CONFIG_INFO ftpRecord()
+{
+    NET_FTP_CONFIG_INFO record = patterned<NET_FTP_CONFIG_INFO>();
+    record.enable = 1;
+    setText(record.serverAddress, "ftp.example.net");
+    record.serverPort = 21;
+    setText(record.userName, "upload");
+    setText(record.password, "pw");
+    record.anonymous = 0;
+    setText(record.remotePath, "/clips");
+    record.maxFileLength = 128;
+    return record;
+}
+
+const char* const FTP_DEPENDENTS[] = {"lineEditServerAddr", "lineEditServerPort",
+                                      "lineEditUserName",   "lineEditPassword",
+                                      "lineEditMaxFileLen", "lineEditRemotePath"};
+
+} // namespace
+
+TEST(FtpPage, ShowsTheRecordAndSendsItBackUnchanged)
+{
+    ConfigPageHarness harness;
+    CNetFTPConfig page;
+    ASSERT_TRUE(harness.open(&page));
+    EXPECT_EQ(harness.requestedCode(), OVK_CFG_NET_FTP);
+    const NET_FTP_CONFIG_INFO record = ftpRecord();
+    harness.answer(record);
+    EXPECT_EQ(edit(page, "lineEditServerAddr")->text(), "ftp.example.net");
+    EXPECT_EQ(edit(page, "lineEditServerPort")->text(), "21");
+    EXPECT_EQ(edit(page, "lineEditMaxFileLen")->text(), "128");
+    EXPECT_EQ(edit(page, "lineEditRemotePath")->text(), "/clips");
+    EXPECT_EQ(edit(page, "lineEditPassword")->echoMode(), QLineEdit::Password);
+    page.onSaveConfig();
+    EXPECT_EQ(harness.takeSent(), bytesOf(record));
+}
+
+TEST(FtpPage, PortIsCorrectedIntoItsRange)
+{
+    const struct
+    {
+        int32_t stored;
+        QString shown;
+        int32_t saved;
+    } cases[] = {{0, "1", 1}, {70000, "65535", 65535}, {-7, "-7", 0}, {65535, "65535", 65535}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored);
+        ConfigPageHarness harness;
+        CNetFTPConfig page;
+        ASSERT_TRUE(harness.open(&page));
+        NET_FTP_CONFIG_INFO record = ftpRecord();
+        record.serverPort = c.stored;
+        harness.answer(record);
+        EXPECT_EQ(edit(page, "lineEditServerPort")->text(), c.shown);
+        page.onSaveConfig();
+        EXPECT_EQ(sentRecord<NET_FTP_CONFIG_INFO>(harness).serverPort, c.saved);
+    }
+}
+
+// Typed: a clear field reads "1" at once, and no keystroke leaves 1-65535 for good.
+TEST(FtpPage, TypingThePort)
+{
+    ConfigPageHarness harness;
+    CNetFTPConfig page;
+    ASSERT_TRUE(harness.open(&page));
+    harness.answer(ftpRecord());
+    QLineEdit* port = edit(page, "lineEditServerPort");
+    port->setFocus();
+    port->end(false);
+    QTest::keyClick(port, Qt::Key_Backspace);
+    QTest::keyClick(port, Qt::Key_Backspace);
+    EXPECT_EQ(port->text(), "1");
+    typeInto(port, QStringLiteral("70000"));
+    EXPECT_EQ(port->text(), "7000");
+}
+
+TEST(FtpPage, EnableAnonymousAndFileLength)
+{
+    ConfigPageHarness harness;
+    CNetFTPConfig page;
+    ASSERT_TRUE(harness.open(&page));
+    NET_FTP_CONFIG_INFO record = ftpRecord();
+    record.enable = 0;
+    harness.answer(record);
+    for (const char* name : FTP_DEPENDENTS)
+        EXPECT_FALSE(edit(page, name)->isEnabled()) << name;
+    EXPECT_FALSE(box(page, "checkBoxAnonymous")->isEnabled());
+    box(page, "checkBoxEnable")->setChecked(true);
+    box(page, "checkBoxAnonymous")->setChecked(true);
+    for (const char* name : FTP_DEPENDENTS)
+        EXPECT_TRUE(edit(page, name)->isEnabled()) << name;
+    QLineEdit* length = edit(page, "lineEditMaxFileLen");
+    typeInto(length, QStringLiteral("1234567"));
+    EXPECT_EQ(length->text(), "12345");
+    edit(page, "lineEditUserName")->setText(QStringLiteral("still"));
+    edit(page, "lineEditServerAddr")->setText(QString(70, QLatin1Char('f')));
+    page.onSaveConfig();
+    NET_FTP_CONFIG_INFO expected = record;
+    expected.enable = 1;
+    expected.anonymous = 1;
+    expected.maxFileLength = 12345;
+    setText(expected.userName, "still");
+    std::memset(expected.serverAddress, 'f', sizeof expected.serverAddress);
+    EXPECT_EQ(harness.takeSent(), bytesOf(expected));
+    length->setText(QStringLiteral("ab"));
+    page.onSaveConfig();
+    EXPECT_EQ(sentRecord<NET_FTP_CONFIG_INFO>(harness).maxFileLength, 0);
+}
+
+namespace {
+
+NET_DDNS_CONFIG_INFO ddnsRecord(int32_t count)
+{
+    NET_DDNS_CONFIG_INFO record = patterned<NET_DDNS_CONFIG_INFO>();
+    record.typeCount = count;
+    for (int i = 0; i < MORROW_DDNS_TYPES; ++i) {
+        setText(record.typeNames[i], QByteArray("Type").append(char('A' + i)).constData());
+        NET_DDNS_ENTRY& entry = record.entries[i];
+        entry.enable = i == 1 ? 1 : 0;
+        setText(entry.domain, QByteArray("host").append(char('0' + i)).constData());
+        setText(entry.userName, "user");
+        setText(entry.password, "pw");
+    }
+    return record;
+}
+
+QStringList items(QComboBox* combo)
+{
+    QStringList texts;
+    for (int i = 0; i < combo->count(); ++i)
+        texts << combo->itemText(i);
+    return texts;
+}
+
+} // namespace
+
+TEST(DdnsPage, ListsTheOfferedTypesWithinTheRecord)
+{
+    const struct
+    {
+        int32_t count;
+        QStringList listed;
+    } cases[] = {
+        {3, {"TypeA", "TypeB", "TypeC"}},
+        {7, {"TypeA", "TypeB", "TypeC", "TypeD", "TypeE"}},
+        {0, {}},
+        {-1, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.count);
+        ConfigPageHarness harness;
+        CNetDDNSConfig page;
+        ASSERT_TRUE(harness.open(&page));
+        EXPECT_EQ(harness.requestedCode(), OVK_CFG_NET_DDNS);
+        const NET_DDNS_CONFIG_INFO record = ddnsRecord(c.count);
+        harness.answer(record);
+        auto* types = page.findChild<QComboBox*>(QStringLiteral("comboBoxDDNSType"));
+        EXPECT_EQ(items(types), c.listed);
+        page.onSaveConfig();
+        if (c.listed.isEmpty()) {
+            EXPECT_EQ(harness.takeSent(), std::nullopt);
+            EXPECT_EQ(QByteArray(page.configBuffer(), int(sizeof record)), bytesOf(record));
+        } else {
+            EXPECT_EQ(types->currentIndex(), 0);
+            EXPECT_EQ(edit(page, "lineEditDomain")->text(), "host0");
+            EXPECT_EQ(harness.takeSent(), bytesOf(record));
+        }
+    }
+}
+
+// Switching the type drops the form's edits; only the shown entry is written.
+TEST(DdnsPage, OnlyTheShownEntryIsSaved)
+{
+    ConfigPageHarness harness;
+    CNetDDNSConfig page;
+    ASSERT_TRUE(harness.open(&page));
+    const NET_DDNS_CONFIG_INFO record = ddnsRecord(3);
+    harness.answer(record);
+    QLineEdit* domain = edit(page, "lineEditDomain");
+    EXPECT_FALSE(domain->isEnabled());
+    domain->setText(QStringLiteral("edited"));
+    auto* types = page.findChild<QComboBox*>(QStringLiteral("comboBoxDDNSType"));
+    types->setCurrentIndex(1);
+    EXPECT_EQ(domain->text(), "host1");
+    EXPECT_TRUE(box(page, "checkBoxEnable")->isChecked());
+    EXPECT_TRUE(domain->isEnabled());
+    domain->setText(QString(70, QLatin1Char('d')));
+    edit(page, "lineEditPassword")->setText(QStringLiteral("new"));
+    types->setCurrentIndex(2);
+    box(page, "checkBoxEnable")->setChecked(true);
+    EXPECT_TRUE(domain->isEnabled());
+    domain->setText(QStringLiteral("third"));
+    page.onSaveConfig();
+    NET_DDNS_CONFIG_INFO expected = record;
+    expected.entries[2].enable = 1;
+    setText(expected.entries[2].domain, "third");
+    EXPECT_EQ(harness.takeSent(), bytesOf(expected));
+
+    types->setCurrentIndex(1);
+    domain->setText(QString(70, QLatin1Char('d')));
+    page.onSaveConfig();
+    std::memset(expected.entries[1].domain, 'd', sizeof expected.entries[1].domain);
+    EXPECT_EQ(harness.takeSent(), bytesOf(expected));
+}
+
+// Names are looked up in the page's translations; the record keeps the device's bytes.
+TEST(DdnsPage, TypeNamesAreTranslated)
+{
+    class Translator : public QTranslator
+    {
+    public:
+        bool isEmpty() const override { return false; }
+        QString translate(const char* context, const char* source, const char*, int) const override
+        {
+            if (QByteArray(context) == "CNetDDNSConfig" && QByteArray(source) == "Caf\xc3\xa9")
+                return QStringLiteral("Translated");
+            return QString();
+        }
+    } translator;
+    QCoreApplication::installTranslator(&translator);
+    ConfigPageHarness harness;
+    CNetDDNSConfig page;
+    ASSERT_TRUE(harness.open(&page));
+    NET_DDNS_CONFIG_INFO record = ddnsRecord(2);
+    setText(record.typeNames[0], "Caf\xe9");
+    setText(record.typeNames[1], "Ni\xf1o");
+    harness.answer(record);
+    auto* types = page.findChild<QComboBox*>(QStringLiteral("comboBoxDDNSType"));
+    EXPECT_EQ(items(types), QStringList({"Translated", QString::fromUtf8("Ni\xc3\xb1o")}));
+    page.onSaveConfig();
+    EXPECT_EQ(harness.takeSent(), bytesOf(record));
+    QCoreApplication::removeTranslator(&translator);
+}
+
+namespace {
+
+NET_PPPOE_CONFIG_INFO pppoeRecord()
+{
+    NET_PPPOE_CONFIG_INFO record = patterned<NET_PPPOE_CONFIG_INFO>();
+    record.enable = 1;
+    setText(record.userName, "dialer");
+    setText(record.password, "pw");
+    record.ipAddress = ipv4Field(192, 0, 2, 1);
+    return record;
+}
+
+} // namespace
+
+TEST(PppoePage, ShowsTheRecordAndSendsItBackUnchanged)
+{
+    ConfigPageHarness harness;
+    CNetPPOEConfig page;
+    ASSERT_TRUE(harness.open(&page));
+    EXPECT_EQ(harness.requestedCode(), OVK_CFG_NET_PPPOE);
+    NET_PPPOE_CONFIG_INFO record = pppoeRecord();
+    std::memset(record.userName, 'n', sizeof record.userName);
+    harness.answer(record);
+    EXPECT_EQ(edit(page, "lineEditIP")->text(), "192.0.2.1");
+    EXPECT_EQ(edit(page, "lineEditIP")->inputMask(), "000.000.000.000");
+    EXPECT_EQ(edit(page, "lineEditUserName")->text(), QString(64, QLatin1Char('n')));
+    EXPECT_EQ(edit(page, "lineEditPassword")->echoMode(), QLineEdit::Password);
+    for (const char* name : {"lineEditUserName", "lineEditPassword", "lineEditIP"})
+        EXPECT_TRUE(edit(page, name)->isEnabled()) << name;
+    page.onSaveConfig();
+    EXPECT_EQ(harness.takeSent(), bytesOf(record));
+}
+
+// Any change of the box disables the address; only a record shown enables it again.
+TEST(PppoePage, TheBoxNeverEnablesTheAddress)
+{
+    ConfigPageHarness harness;
+    CNetPPOEConfig page;
+    ASSERT_TRUE(harness.open(&page));
+    NET_PPPOE_CONFIG_INFO record = pppoeRecord();
+    record.enable = 0;
+    harness.answer(record);
+    for (const char* name : {"lineEditUserName", "lineEditPassword", "lineEditIP"})
+        EXPECT_FALSE(edit(page, name)->isEnabled()) << name;
+    box(page, "checkBoxEnable")->setChecked(true);
+    EXPECT_TRUE(edit(page, "lineEditUserName")->isEnabled());
+    EXPECT_TRUE(edit(page, "lineEditPassword")->isEnabled());
+    EXPECT_FALSE(edit(page, "lineEditIP")->isEnabled());
+    edit(page, "lineEditIP")->setText(QStringLiteral("192.168.010.001"));
+    edit(page, "lineEditUserName")->setText(QString(70, QLatin1Char('x')));
+    page.onSaveConfig();
+    NET_PPPOE_CONFIG_INFO expected = record;
+    expected.enable = 1;
+    expected.ipAddress = ipv4Field(192, 168, 10, 1);
+    std::memset(expected.userName, 'x', sizeof expected.userName);
+    EXPECT_EQ(harness.takeSent(), bytesOf(expected));
+
+    box(page, "checkBoxEnable")->setChecked(false);
+    for (const char* name : {"lineEditUserName", "lineEditPassword", "lineEditIP"})
+        EXPECT_FALSE(edit(page, name)->isEnabled()) << name;
+    for (const QString& text : {QStringLiteral("10.1.1."), QString()}) {
+        edit(page, "lineEditIP")->setText(text);
+        page.onSaveConfig();
+        EXPECT_EQ(sentRecord<NET_PPPOE_CONFIG_INFO>(harness).ipAddress, 0u);
+    }
+}
+
+TEST(RtspPage, PortShownCorrectedAndSaved)
+{
+    const struct
+    {
+        uint8_t enable;
+        int32_t stored;
+        QString shown;
+        int32_t saved;
+    } cases[] = {
+        {0, 554, "554", 554},
+        {1, 0, "1", 1},
+        {1, 70000, "65535", 65535},
+        {1, -5, "-5", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored);
+        ConfigPageHarness harness;
+        CNetRTSPConfig page;
+        ASSERT_TRUE(harness.open(&page));
+        EXPECT_EQ(harness.requestedCode(), OVK_CFG_NET_RTSP);
+        NET_RTSP_CONFIG_INFO record = patterned<NET_RTSP_CONFIG_INFO>();
+        record.enable = c.enable;
+        record.port = c.stored;
+        harness.answer(record);
+        QLineEdit* port = edit(page, "lineEditPort");
+        EXPECT_EQ(port->text(), c.shown);
+        EXPECT_EQ(port->isEnabled(), c.enable != 0);
+        EXPECT_EQ(box(page, "checkBoxEnable")->isChecked(), c.enable != 0);
+        page.onSaveConfig();
+        NET_RTSP_CONFIG_INFO expected = record;
+        expected.port = c.saved;
+        EXPECT_EQ(harness.takeSent(), bytesOf(expected));
+    }
+}
+
+// A record read again into the same page is corrected too, though the new text leaves the
+// cursor where the old one had it.
+TEST(RtspPage, EveryLoadIsCorrected)
+{
+    ConfigPageHarness harness;
+    CNetRTSPConfig page;
+    NET_RTSP_CONFIG_INFO record{};
+    for (int show = 0; show < 2; ++show) {
+        SCOPED_TRACE(show);
+        page.hide();
+        ASSERT_TRUE(harness.open(&page));
+        harness.answer(record);
+        EXPECT_EQ(edit(page, "lineEditPort")->text(), "1");
+    }
+}
+
+TEST(RtspPage, TypingAndTheEnableBox)
+{
+    ConfigPageHarness harness;
+    CNetRTSPConfig page;
+    ASSERT_TRUE(harness.open(&page));
+    NET_RTSP_CONFIG_INFO record{};
+    record.enable = 1;
+    record.port = 554;
+    harness.answer(record);
+    QLineEdit* port = edit(page, "lineEditPort");
+    port->setFocus();
+    port->end(false);
+    for (int i = 0; i < 3; ++i)
+        QTest::keyClick(port, Qt::Key_Backspace);
+    EXPECT_EQ(port->text(), "1");
+    typeInto(port, QStringLiteral("70000"));
+    EXPECT_EQ(port->text(), "7000");
+    box(page, "checkBoxEnable")->setChecked(false);
+    EXPECT_FALSE(port->isEnabled());
+    page.onSaveConfig();
+    const NET_RTSP_CONFIG_INFO sent = sentRecord<NET_RTSP_CONFIG_INFO>(harness);
+    EXPECT_EQ(sent.enable, 0);
+    EXPECT_EQ(sent.port, 7000);
+}
+
+// A save without a good read writes nothing into the buffer and sends nothing, on every page.
+TEST(NetworkPages, NoRecordNoSave)
+{
+    const struct
+    {
+        const char* page;
+        std::function<CConfigPageBase*()> build;
+        const char* field;
+    } pages[] = {
+        {"TCP/IP", [] { return new CNetTCPIPConfig; }, "lineEditTCPPort"},
+        {"DAS", [] { return new CNetDASConfig; }, "lineEditServerPort"},
+        {"Cloud", [] { return new CNetRQCloudConfig; }, "lineEditMTU"},
+        {"Email", [] { return new CNetEmailConfig; }, "lineEditSMTPPort"},
+        {"FTP", [] { return new CNetFTPConfig; }, "lineEditMaxFileLen"},
+        {"PPPoE", [] { return new CNetPPOEConfig; }, "lineEditUserName"},
+        {"RTSP", [] { return new CNetRTSPConfig; }, "lineEditPort"},
+    };
+    for (const auto& p : pages) {
+        for (const bool failed : {false, true}) {
+            SCOPED_TRACE(testing::Message() << p.page << (failed ? " failed" : " still out"));
+            ConfigPageHarness harness;
+            std::unique_ptr<CConfigPageBase> page(p.build());
+            ASSERT_TRUE(harness.open(page.get()));
+            if (failed)
+                harness.fail(-3);
+            page->findChild<QLineEdit*>(QLatin1String(p.field))->setText(QStringLiteral("99"));
+            page->onSaveConfig();
+            EXPECT_EQ(harness.takeSent(), std::nullopt);
+            EXPECT_EQ(QByteArray(page->configBuffer(), page->configSize()),
+                      QByteArray(page->configSize(), 0));
+        }
+    }
+}
