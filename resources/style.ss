@@ -562,6 +562,28 @@ CAlarmInfoWidget QTableView {
     background-color: #SkinWindowBack;
 }
 
+/* The log page's tabs and tables in the skin's colours */
+CLogInfoWidget QTabBar::tab {
+    background-color: #SkinTabBack;
+    color: #StaticText;
+    border: 1px solid #Border;
+    padding: 6px 14px;
+}
+
+CLogInfoWidget QTabBar::tab:selected {
+    background-color: #SkinTabChecked;
+}
+
+CLogInfoWidget QTabWidget::pane {
+    border: 1px solid #Border;
+    background-color: #SkinWindowBack;
+}
+
+CLogInfoWidget QTableView {
+    background-color: #SkinInputBack;
+    border: 1px solid #Border;
+}
+
 /* Scroll bars in the skin's colours: the platform's light bars stood out on the dark skin */
 QScrollBar:horizontal {
     height: 12px;

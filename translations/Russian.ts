@@ -310,6 +310,691 @@
     </message>
 </context>
 <context>
+    <name>CLogInfoClient</name>
+    <message>
+        <source>Login</source>
+        <translation>Вход</translation>
+    </message>
+    <message>
+        <source>Logout</source>
+        <translation>Выход</translation>
+    </message>
+    <message>
+        <source>Start Preview</source>
+        <translation>Начать просмотр</translation>
+    </message>
+    <message>
+        <source>Stop Preview</source>
+        <translation>Остановить просмотр</translation>
+    </message>
+    <message>
+        <source>Start Record</source>
+        <translation>Начать запись</translation>
+    </message>
+    <message>
+        <source>Stop Record</source>
+        <translation>Остановить запись</translation>
+    </message>
+    <message>
+        <source>Start Playback</source>
+        <translation>Начать воспроизведение</translation>
+    </message>
+    <message>
+        <source>Stop Playback</source>
+        <translation>Остановить воспроизведение</translation>
+    </message>
+    <message>
+        <source>Download Record</source>
+        <translation>Загрузка записи</translation>
+    </message>
+    <message>
+        <source>Open Sound</source>
+        <translation>Включить звук</translation>
+    </message>
+    <message>
+        <source>Close Sound</source>
+        <translation>Выключить звук</translation>
+    </message>
+    <message>
+        <source>Start Talk</source>
+        <translation>Начать разговор</translation>
+    </message>
+    <message>
+        <source>Stop Talk</source>
+        <translation>Закончить разговор</translation>
+    </message>
+    <message>
+        <source>PTZ Control</source>
+        <translation>Управление PTZ</translation>
+    </message>
+    <message>
+        <source>Change Video Color</source>
+        <translation>Изменение цвета</translation>
+    </message>
+    <message>
+        <source>Save View</source>
+        <translation>Сохранение вида</translation>
+    </message>
+    <message>
+        <source>Remove View</source>
+        <translation>Удаление вида</translation>
+    </message>
+    <message>
+        <source>Call View</source>
+        <translation>Вызов вида</translation>
+    </message>
+    <message>
+        <source>Save Tour Node</source>
+        <translation>Сохранение узла обхода</translation>
+    </message>
+    <message>
+        <source>Remove Tour Node</source>
+        <translation>Удаление узла обхода</translation>
+    </message>
+    <message>
+        <source>Call Tour</source>
+        <translation>Вызов обхода</translation>
+    </message>
+    <message>
+        <source>Video Loss</source>
+        <translation>Потеря видео</translation>
+    </message>
+    <message>
+        <source>External</source>
+        <translation>Внешняя</translation>
+    </message>
+    <message>
+        <source>Motion Detect</source>
+        <translation>Детекция движения</translation>
+    </message>
+    <message>
+        <source>Video Analyse</source>
+        <translation>Видеоанализ</translation>
+    </message>
+    <message>
+        <source>Camera Masking</source>
+        <translation>Закрытие камеры</translation>
+    </message>
+    <message>
+        <source>Disk Full</source>
+        <translation>Диск заполнен</translation>
+    </message>
+    <message>
+        <source>Disk Error</source>
+        <translation>Ошибка диска</translation>
+    </message>
+    <message>
+        <source>Search</source>
+        <translation>Поиск</translation>
+    </message>
+    <message>
+        <source>Previous Page</source>
+        <translation>Назад</translation>
+    </message>
+    <message>
+        <source>Next Page</source>
+        <translation>Далее</translation>
+    </message>
+    <message>
+        <source>No.</source>
+        <translation>№</translation>
+    </message>
+    <message>
+        <source>Time</source>
+        <translation>Время</translation>
+    </message>
+    <message>
+        <source>User Name</source>
+        <translation>Пользователь</translation>
+    </message>
+    <message>
+        <source>Type</source>
+        <translation>Тип</translation>
+    </message>
+    <message>
+        <source>Device</source>
+        <translation>Устройство</translation>
+    </message>
+    <message>
+        <source>Channel</source>
+        <translation>Канал</translation>
+    </message>
+    <message>
+        <source>Remark</source>
+        <translation>Примечание</translation>
+    </message>
+    <message>
+        <source>BeginTime:</source>
+        <translation>Начало:</translation>
+    </message>
+    <message>
+        <source>EndTime:</source>
+        <translation>Конец:</translation>
+    </message>
+    <message>
+        <source>Type:</source>
+        <translation>Тип:</translation>
+    </message>
+    <message>
+        <source>Operation Log</source>
+        <translation>Журнал операций</translation>
+    </message>
+    <message>
+        <source>Alarm Log</source>
+        <translation>Журнал тревог</translation>
+    </message>
+    <message>
+        <source>All</source>
+        <translation>Все</translation>
+    </message>
+    <message>
+        <source>Start</source>
+        <translation>Начало</translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation>Конец</translation>
+    </message>
+</context>
+<context>
+    <name>CLogInfoDevice</name>
+    <message>
+        <source>All</source>
+        <translation>Все</translation>
+    </message>
+    <message>
+        <source>SystemManager</source>
+        <translation>Система</translation>
+    </message>
+    <message>
+        <source>ConfigOperation</source>
+        <translation>Настройки</translation>
+    </message>
+    <message>
+        <source>StorageManager</source>
+        <translation>Хранилище</translation>
+    </message>
+    <message>
+        <source>AlarmEvent</source>
+        <translation>Тревоги</translation>
+    </message>
+    <message>
+        <source>RecordOperation</source>
+        <translation>Запись</translation>
+    </message>
+    <message>
+        <source>UserManager</source>
+        <translation>Пользователи</translation>
+    </message>
+    <message>
+        <source>FileAccess</source>
+        <translation>Доступ к файлам</translation>
+    </message>
+    <message>
+        <source>Search</source>
+        <translation>Поиск</translation>
+    </message>
+    <message>
+        <source>Previous Page</source>
+        <translation>Назад</translation>
+    </message>
+    <message>
+        <source>Next Page</source>
+        <translation>Далее</translation>
+    </message>
+    <message>
+        <source>No.</source>
+        <translation>№</translation>
+    </message>
+    <message>
+        <source>Time</source>
+        <translation>Время</translation>
+    </message>
+    <message>
+        <source>User Name</source>
+        <translation>Пользователь</translation>
+    </message>
+    <message>
+        <source>Type</source>
+        <translation>Тип</translation>
+    </message>
+    <message>
+        <source>Remark</source>
+        <translation>Примечание</translation>
+    </message>
+    <message>
+        <source>Begin Time:</source>
+        <translation>Начало:</translation>
+    </message>
+    <message>
+        <source>End Time:</source>
+        <translation>Конец:</translation>
+    </message>
+    <message>
+        <source>Type:</source>
+        <translation>Тип:</translation>
+    </message>
+    <message>
+        <source>Device Name:</source>
+        <translation>Устройство:</translation>
+    </message>
+    <message>
+        <source>There is no device!</source>
+        <translation>Нет устройства!</translation>
+    </message>
+    <message>
+        <source>Shut Down</source>
+        <translation>Выключение</translation>
+    </message>
+    <message>
+        <source>Time Changed</source>
+        <translation>Время изменено</translation>
+    </message>
+    <message>
+        <source>Modify Time</source>
+        <translation>Изменение времени</translation>
+    </message>
+    <message>
+        <source>Recover Time</source>
+        <translation>Восстановление времени</translation>
+    </message>
+    <message>
+        <source>NTP</source>
+        <translation>NTP</translation>
+    </message>
+    <message>
+        <source>Clear Log</source>
+        <translation>Очистка журнала</translation>
+    </message>
+    <message>
+        <source>Reboot</source>
+        <translation>Перезагрузка</translation>
+    </message>
+    <message>
+        <source>Upgrade</source>
+        <translation>Обновление ПО</translation>
+    </message>
+    <message>
+        <source>Update</source>
+        <translation>Обновление</translation>
+    </message>
+    <message>
+        <source>Set Time</source>
+        <translation>Установка времени</translation>
+    </message>
+    <message>
+        <source>Nat Server</source>
+        <translation>NAT-сервер</translation>
+    </message>
+    <message>
+        <source>Save System State</source>
+        <translation>Сохранение состояния</translation>
+    </message>
+    <message>
+        <source>Set Driver</source>
+        <translation>Настройка диска</translation>
+    </message>
+    <message>
+        <source>ClearDriver</source>
+        <translation>Очистка диска</translation>
+    </message>
+    <message>
+        <source>Disk Over</source>
+        <translation>Диск переполнен</translation>
+    </message>
+    <message>
+        <source>Disk Changed</source>
+        <translation>Замена диска</translation>
+    </message>
+    <message>
+        <source>Disk Error</source>
+        <translation>Ошибка диска</translation>
+    </message>
+    <message>
+        <source>Login</source>
+        <translation>Вход</translation>
+    </message>
+    <message>
+        <source>Logout</source>
+        <translation>Выход</translation>
+    </message>
+    <message>
+        <source>Restore</source>
+        <translation>Восстановление</translation>
+    </message>
+    <message>
+        <source>Add User</source>
+        <translation>Добавление пользователя</translation>
+    </message>
+    <message>
+        <source>Modify User</source>
+        <translation>Изменение пользователя</translation>
+    </message>
+    <message>
+        <source>Delete User</source>
+        <translation>Удаление пользователя</translation>
+    </message>
+    <message>
+        <source>Modify Password</source>
+        <translation>Смена пароля</translation>
+    </message>
+    <message>
+        <source>Add Group</source>
+        <translation>Добавление группы</translation>
+    </message>
+    <message>
+        <source>Delete Group</source>
+        <translation>Удаление группы</translation>
+    </message>
+    <message>
+        <source>Modify Group</source>
+        <translation>Изменение группы</translation>
+    </message>
+    <message>
+        <source>File Access Error</source>
+        <translation>Ошибка доступа к файлу</translation>
+    </message>
+    <message>
+        <source>File Search</source>
+        <translation>Поиск файлов</translation>
+    </message>
+    <message>
+        <source>File Access</source>
+        <translation>Доступ к файлу</translation>
+    </message>
+    <message>
+        <source>Manual Record</source>
+        <translation>Ручная запись</translation>
+    </message>
+    <message>
+        <source>Timing Record</source>
+        <translation>Запись по расписанию</translation>
+    </message>
+    <message>
+        <source>Close Record</source>
+        <translation>Запись выключена</translation>
+    </message>
+    <message>
+        <source>Unknow</source>
+        <translation>Неизвестно</translation>
+    </message>
+    <message>
+        <source>Local Alarm</source>
+        <translation>Локальная тревога</translation>
+    </message>
+    <message>
+        <source>Alarm Net</source>
+        <translation>Сетевая тревога</translation>
+    </message>
+    <message>
+        <source>Alarm Manual</source>
+        <translation>Ручная тревога</translation>
+    </message>
+    <message>
+        <source>Motion Detect</source>
+        <translation>Детекция движения</translation>
+    </message>
+    <message>
+        <source>Loss Detect</source>
+        <translation>Потеря видео</translation>
+    </message>
+    <message>
+        <source>Camera Masking</source>
+        <translation>Закрытие камеры</translation>
+    </message>
+    <message>
+        <source>Video Split</source>
+        <translation>Разделение видео</translation>
+    </message>
+    <message>
+        <source>Storage Failure</source>
+        <translation>Сбой хранилища</translation>
+    </message>
+    <message>
+        <source>Storage Low Space</source>
+        <translation>Мало места</translation>
+    </message>
+    <message>
+        <source>Net Abort</source>
+        <translation>Обрыв сети</translation>
+    </message>
+    <message>
+        <source>Storage Not Exist</source>
+        <translation>Нет хранилища</translation>
+    </message>
+    <message>
+        <source>IP Conflict</source>
+        <translation>Конфликт IP</translation>
+    </message>
+    <message>
+        <source>Event Start</source>
+        <translation>Начало события</translation>
+    </message>
+    <message>
+        <source>Event Stop</source>
+        <translation>Конец события</translation>
+    </message>
+    <message>
+        <source>Event Latch</source>
+        <translation>Фиксация события</translation>
+    </message>
+    <message>
+        <source>NetCommon</source>
+        <translation>Сеть</translation>
+    </message>
+    <message>
+        <source>NetDNS</source>
+        <translation>DNS</translation>
+    </message>
+    <message>
+        <source>MotionDetect</source>
+        <translation>Детекция движения</translation>
+    </message>
+    <message>
+        <source>Record</source>
+        <translation>Запись</translation>
+    </message>
+    <message>
+        <source>GUI</source>
+        <translation>Интерфейс</translation>
+    </message>
+    <message>
+        <source>Play Back</source>
+        <translation>Воспроизведение</translation>
+    </message>
+    <message>
+        <source>Video Widget</source>
+        <translation>Видеовиджет</translation>
+    </message>
+    <message>
+        <source>Video Color</source>
+        <translation>Цвет видео</translation>
+    </message>
+    <message>
+        <source>OSD Info</source>
+        <translation>Экранные надписи</translation>
+    </message>
+    <message>
+        <source>NetDHCP</source>
+        <translation>DHCP</translation>
+    </message>
+    <message>
+        <source>General</source>
+        <translation>Общие</translation>
+    </message>
+    <message>
+        <source>Location</source>
+        <translation>Регион</translation>
+    </message>
+    <message>
+        <source>Alarm Out</source>
+        <translation>Тревожный выход</translation>
+    </message>
+    <message>
+        <source>EncodeStaticParam</source>
+        <translation>Статические параметры кодирования</translation>
+    </message>
+    <message>
+        <source>EncodeStaticParamV2</source>
+        <translation>Статические параметры кодирования 2</translation>
+    </message>
+    <message>
+        <source>Encode</source>
+        <translation>Кодирование</translation>
+    </message>
+    <message>
+        <source>NetDDNS</source>
+        <translation>DDNS</translation>
+    </message>
+    <message>
+        <source>NetEmail</source>
+        <translation>Эл. почта</translation>
+    </message>
+    <message>
+        <source>NetNTP</source>
+        <translation>NTP</translation>
+    </message>
+    <message>
+        <source>NetPPPoE</source>
+        <translation>PPPoE</translation>
+    </message>
+    <message>
+        <source>Wifi</source>
+        <translation>Wi-Fi</translation>
+    </message>
+    <message>
+        <source>Nat</source>
+        <translation>NAT</translation>
+    </message>
+    <message>
+        <source>RS485</source>
+        <translation>RS485</translation>
+    </message>
+    <message>
+        <source>Param</source>
+        <translation>Параметры</translation>
+    </message>
+    <message>
+        <source>Clear Driver</source>
+        <translation>Очистка диска</translation>
+    </message>
+    <message>
+        <source>StorageNotExist</source>
+        <translation>Нет хранилища</translation>
+    </message>
+    <message>
+        <source>NetIP Conflict</source>
+        <translation>Конфликт IP</translation>
+    </message>
+    <message>
+        <source>Snapshot</source>
+        <translation>Снимок</translation>
+    </message>
+    <message>
+        <source>RemoteDeviceV3</source>
+        <translation>Удалённые устройства</translation>
+    </message>
+    <message>
+        <source>Analyze</source>
+        <translation>Анализ</translation>
+    </message>
+    <message>
+        <source>Net3G</source>
+        <translation>3G</translation>
+    </message>
+    <message>
+        <source>AlarmServer</source>
+        <translation>Сервер тревог</translation>
+    </message>
+    <message>
+        <source>DecodeParam</source>
+        <translation>Параметры декодирования</translation>
+    </message>
+    <message>
+        <source>Correspondent</source>
+        <translation>Корреспондент</translation>
+    </message>
+    <message>
+        <source>NetAlarm</source>
+        <translation>Сетевая тревога</translation>
+    </message>
+    <message>
+        <source>PTZAlarmProtocol</source>
+        <translation>Протокол PTZ</translation>
+    </message>
+    <message>
+        <source>AccountManual</source>
+        <translation>Учётные записи</translation>
+    </message>
+    <message>
+        <source>ExUserMap</source>
+        <translation>Внешние пользователи</translation>
+    </message>
+    <message>
+        <source>Guide</source>
+        <translation>Мастер</translation>
+    </message>
+    <message>
+        <source>TimeZone</source>
+        <translation>Часовой пояс</translation>
+    </message>
+    <message>
+        <source>VideoOut</source>
+        <translation>Видеовыход</translation>
+    </message>
+    <message>
+        <source>CarPlate</source>
+        <translation>Номера машин</translation>
+    </message>
+    <message>
+        <source>ParameterEx</source>
+        <translation>Доп. параметры</translation>
+    </message>
+    <message>
+        <source>NetAbort</source>
+        <translation>Обрыв сети</translation>
+    </message>
+    <message>
+        <source>ParamEx</source>
+        <translation>Доп. параметры</translation>
+    </message>
+    <message>
+        <source>FtpAutoUpload</source>
+        <translation>Выгрузка на FTP</translation>
+    </message>
+    <message>
+        <source>TranCommData</source>
+        <translation>Прозрачный канал</translation>
+    </message>
+    <message>
+        <source>Check Time</source>
+        <translation>Проверка времени</translation>
+    </message>
+    <message>
+        <source>Server Error</source>
+        <translation>Ошибка сервера</translation>
+    </message>
+    <message>
+        <source>Save Config</source>
+        <translation>Сохранение настроек</translation>
+    </message>
+    <message>
+        <source>Channel</source>
+        <translation>Канал</translation>
+    </message>
+</context>
+<context>
+    <name>CLogInfoWidget</name>
+    <message>
+        <source>Client</source>
+        <translation>Клиент</translation>
+    </message>
+    <message>
+        <source>Device</source>
+        <translation>Устройство</translation>
+    </message>
+</context>
+<context>
     <name>CLoginDlg</name>
     <message>
         <source>Account Type:</source>

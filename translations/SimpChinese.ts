@@ -310,6 +310,691 @@
     </message>
 </context>
 <context>
+    <name>CLogInfoClient</name>
+    <message>
+        <source>Login</source>
+        <translation>登录</translation>
+    </message>
+    <message>
+        <source>Logout</source>
+        <translation>注销</translation>
+    </message>
+    <message>
+        <source>Start Preview</source>
+        <translation>开始预览</translation>
+    </message>
+    <message>
+        <source>Stop Preview</source>
+        <translation>停止预览</translation>
+    </message>
+    <message>
+        <source>Start Record</source>
+        <translation>开始录像</translation>
+    </message>
+    <message>
+        <source>Stop Record</source>
+        <translation>停止录像</translation>
+    </message>
+    <message>
+        <source>Start Playback</source>
+        <translation>开始回放</translation>
+    </message>
+    <message>
+        <source>Stop Playback</source>
+        <translation>停止回放</translation>
+    </message>
+    <message>
+        <source>Download Record</source>
+        <translation>下载录像</translation>
+    </message>
+    <message>
+        <source>Open Sound</source>
+        <translation>打开声音</translation>
+    </message>
+    <message>
+        <source>Close Sound</source>
+        <translation>关闭声音</translation>
+    </message>
+    <message>
+        <source>Start Talk</source>
+        <translation>开始对讲</translation>
+    </message>
+    <message>
+        <source>Stop Talk</source>
+        <translation>停止对讲</translation>
+    </message>
+    <message>
+        <source>PTZ Control</source>
+        <translation>云台控制</translation>
+    </message>
+    <message>
+        <source>Change Video Color</source>
+        <translation>调整视频颜色</translation>
+    </message>
+    <message>
+        <source>Save View</source>
+        <translation>保存视图</translation>
+    </message>
+    <message>
+        <source>Remove View</source>
+        <translation>删除视图</translation>
+    </message>
+    <message>
+        <source>Call View</source>
+        <translation>调用视图</translation>
+    </message>
+    <message>
+        <source>Save Tour Node</source>
+        <translation>保存轮巡节点</translation>
+    </message>
+    <message>
+        <source>Remove Tour Node</source>
+        <translation>删除轮巡节点</translation>
+    </message>
+    <message>
+        <source>Call Tour</source>
+        <translation>调用轮巡</translation>
+    </message>
+    <message>
+        <source>Video Loss</source>
+        <translation>视频丢失</translation>
+    </message>
+    <message>
+        <source>External</source>
+        <translation>外部报警</translation>
+    </message>
+    <message>
+        <source>Motion Detect</source>
+        <translation>移动侦测</translation>
+    </message>
+    <message>
+        <source>Video Analyse</source>
+        <translation>视频分析</translation>
+    </message>
+    <message>
+        <source>Camera Masking</source>
+        <translation>视频遮挡</translation>
+    </message>
+    <message>
+        <source>Disk Full</source>
+        <translation>硬盘满</translation>
+    </message>
+    <message>
+        <source>Disk Error</source>
+        <translation>硬盘错误</translation>
+    </message>
+    <message>
+        <source>Search</source>
+        <translation>搜索</translation>
+    </message>
+    <message>
+        <source>Previous Page</source>
+        <translation>上一页</translation>
+    </message>
+    <message>
+        <source>Next Page</source>
+        <translation>下一页</translation>
+    </message>
+    <message>
+        <source>No.</source>
+        <translation>序号</translation>
+    </message>
+    <message>
+        <source>Time</source>
+        <translation>时间</translation>
+    </message>
+    <message>
+        <source>User Name</source>
+        <translation>用户名</translation>
+    </message>
+    <message>
+        <source>Type</source>
+        <translation>类型</translation>
+    </message>
+    <message>
+        <source>Device</source>
+        <translation>设备</translation>
+    </message>
+    <message>
+        <source>Channel</source>
+        <translation>通道</translation>
+    </message>
+    <message>
+        <source>Remark</source>
+        <translation>备注</translation>
+    </message>
+    <message>
+        <source>BeginTime:</source>
+        <translation>开始时间:</translation>
+    </message>
+    <message>
+        <source>EndTime:</source>
+        <translation>结束时间:</translation>
+    </message>
+    <message>
+        <source>Type:</source>
+        <translation>类型:</translation>
+    </message>
+    <message>
+        <source>Operation Log</source>
+        <translation>操作日志</translation>
+    </message>
+    <message>
+        <source>Alarm Log</source>
+        <translation>报警日志</translation>
+    </message>
+    <message>
+        <source>All</source>
+        <translation>全部</translation>
+    </message>
+    <message>
+        <source>Start</source>
+        <translation>开始</translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation>结束</translation>
+    </message>
+</context>
+<context>
+    <name>CLogInfoDevice</name>
+    <message>
+        <source>All</source>
+        <translation>全部</translation>
+    </message>
+    <message>
+        <source>SystemManager</source>
+        <translation>系统管理</translation>
+    </message>
+    <message>
+        <source>ConfigOperation</source>
+        <translation>配置操作</translation>
+    </message>
+    <message>
+        <source>StorageManager</source>
+        <translation>存储管理</translation>
+    </message>
+    <message>
+        <source>AlarmEvent</source>
+        <translation>报警事件</translation>
+    </message>
+    <message>
+        <source>RecordOperation</source>
+        <translation>录像操作</translation>
+    </message>
+    <message>
+        <source>UserManager</source>
+        <translation>用户管理</translation>
+    </message>
+    <message>
+        <source>FileAccess</source>
+        <translation>文件访问</translation>
+    </message>
+    <message>
+        <source>Search</source>
+        <translation>搜索</translation>
+    </message>
+    <message>
+        <source>Previous Page</source>
+        <translation>上一页</translation>
+    </message>
+    <message>
+        <source>Next Page</source>
+        <translation>下一页</translation>
+    </message>
+    <message>
+        <source>No.</source>
+        <translation>序号</translation>
+    </message>
+    <message>
+        <source>Time</source>
+        <translation>时间</translation>
+    </message>
+    <message>
+        <source>User Name</source>
+        <translation>用户名</translation>
+    </message>
+    <message>
+        <source>Type</source>
+        <translation>类型</translation>
+    </message>
+    <message>
+        <source>Remark</source>
+        <translation>备注</translation>
+    </message>
+    <message>
+        <source>Begin Time:</source>
+        <translation>开始时间:</translation>
+    </message>
+    <message>
+        <source>End Time:</source>
+        <translation>结束时间:</translation>
+    </message>
+    <message>
+        <source>Type:</source>
+        <translation>类型:</translation>
+    </message>
+    <message>
+        <source>Device Name:</source>
+        <translation>设备名称:</translation>
+    </message>
+    <message>
+        <source>There is no device!</source>
+        <translation>没有设备!</translation>
+    </message>
+    <message>
+        <source>Shut Down</source>
+        <translation>关机</translation>
+    </message>
+    <message>
+        <source>Time Changed</source>
+        <translation>时间已更改</translation>
+    </message>
+    <message>
+        <source>Modify Time</source>
+        <translation>修改时间</translation>
+    </message>
+    <message>
+        <source>Recover Time</source>
+        <translation>恢复时间</translation>
+    </message>
+    <message>
+        <source>NTP</source>
+        <translation>NTP</translation>
+    </message>
+    <message>
+        <source>Clear Log</source>
+        <translation>清除日志</translation>
+    </message>
+    <message>
+        <source>Reboot</source>
+        <translation>重启</translation>
+    </message>
+    <message>
+        <source>Upgrade</source>
+        <translation>升级</translation>
+    </message>
+    <message>
+        <source>Update</source>
+        <translation>更新</translation>
+    </message>
+    <message>
+        <source>Set Time</source>
+        <translation>设置时间</translation>
+    </message>
+    <message>
+        <source>Nat Server</source>
+        <translation>NAT服务器</translation>
+    </message>
+    <message>
+        <source>Save System State</source>
+        <translation>保存系统状态</translation>
+    </message>
+    <message>
+        <source>Set Driver</source>
+        <translation>设置硬盘</translation>
+    </message>
+    <message>
+        <source>ClearDriver</source>
+        <translation>清除硬盘</translation>
+    </message>
+    <message>
+        <source>Disk Over</source>
+        <translation>硬盘已满</translation>
+    </message>
+    <message>
+        <source>Disk Changed</source>
+        <translation>硬盘变更</translation>
+    </message>
+    <message>
+        <source>Disk Error</source>
+        <translation>硬盘错误</translation>
+    </message>
+    <message>
+        <source>Login</source>
+        <translation>登录</translation>
+    </message>
+    <message>
+        <source>Logout</source>
+        <translation>注销</translation>
+    </message>
+    <message>
+        <source>Restore</source>
+        <translation>恢复</translation>
+    </message>
+    <message>
+        <source>Add User</source>
+        <translation>添加用户</translation>
+    </message>
+    <message>
+        <source>Modify User</source>
+        <translation>修改用户</translation>
+    </message>
+    <message>
+        <source>Delete User</source>
+        <translation>删除用户</translation>
+    </message>
+    <message>
+        <source>Modify Password</source>
+        <translation>修改密码</translation>
+    </message>
+    <message>
+        <source>Add Group</source>
+        <translation>添加组</translation>
+    </message>
+    <message>
+        <source>Delete Group</source>
+        <translation>删除组</translation>
+    </message>
+    <message>
+        <source>Modify Group</source>
+        <translation>修改组</translation>
+    </message>
+    <message>
+        <source>File Access Error</source>
+        <translation>文件访问错误</translation>
+    </message>
+    <message>
+        <source>File Search</source>
+        <translation>文件搜索</translation>
+    </message>
+    <message>
+        <source>File Access</source>
+        <translation>文件访问</translation>
+    </message>
+    <message>
+        <source>Manual Record</source>
+        <translation>手动录像</translation>
+    </message>
+    <message>
+        <source>Timing Record</source>
+        <translation>定时录像</translation>
+    </message>
+    <message>
+        <source>Close Record</source>
+        <translation>关闭录像</translation>
+    </message>
+    <message>
+        <source>Unknow</source>
+        <translation>未知</translation>
+    </message>
+    <message>
+        <source>Local Alarm</source>
+        <translation>本地报警</translation>
+    </message>
+    <message>
+        <source>Alarm Net</source>
+        <translation>网络报警</translation>
+    </message>
+    <message>
+        <source>Alarm Manual</source>
+        <translation>手动报警</translation>
+    </message>
+    <message>
+        <source>Motion Detect</source>
+        <translation>移动侦测</translation>
+    </message>
+    <message>
+        <source>Loss Detect</source>
+        <translation>视频丢失</translation>
+    </message>
+    <message>
+        <source>Camera Masking</source>
+        <translation>视频遮挡</translation>
+    </message>
+    <message>
+        <source>Video Split</source>
+        <translation>视频分割</translation>
+    </message>
+    <message>
+        <source>Storage Failure</source>
+        <translation>存储故障</translation>
+    </message>
+    <message>
+        <source>Storage Low Space</source>
+        <translation>存储空间不足</translation>
+    </message>
+    <message>
+        <source>Net Abort</source>
+        <translation>网络断开</translation>
+    </message>
+    <message>
+        <source>Storage Not Exist</source>
+        <translation>存储不存在</translation>
+    </message>
+    <message>
+        <source>IP Conflict</source>
+        <translation>IP冲突</translation>
+    </message>
+    <message>
+        <source>Event Start</source>
+        <translation>事件开始</translation>
+    </message>
+    <message>
+        <source>Event Stop</source>
+        <translation>事件结束</translation>
+    </message>
+    <message>
+        <source>Event Latch</source>
+        <translation>事件锁存</translation>
+    </message>
+    <message>
+        <source>NetCommon</source>
+        <translation>网络通用</translation>
+    </message>
+    <message>
+        <source>NetDNS</source>
+        <translation>DNS</translation>
+    </message>
+    <message>
+        <source>MotionDetect</source>
+        <translation>移动侦测</translation>
+    </message>
+    <message>
+        <source>Record</source>
+        <translation>录像</translation>
+    </message>
+    <message>
+        <source>GUI</source>
+        <translation>界面</translation>
+    </message>
+    <message>
+        <source>Play Back</source>
+        <translation>回放</translation>
+    </message>
+    <message>
+        <source>Video Widget</source>
+        <translation>视频控件</translation>
+    </message>
+    <message>
+        <source>Video Color</source>
+        <translation>视频颜色</translation>
+    </message>
+    <message>
+        <source>OSD Info</source>
+        <translation>OSD信息</translation>
+    </message>
+    <message>
+        <source>NetDHCP</source>
+        <translation>DHCP</translation>
+    </message>
+    <message>
+        <source>General</source>
+        <translation>常规</translation>
+    </message>
+    <message>
+        <source>Location</source>
+        <translation>区域</translation>
+    </message>
+    <message>
+        <source>Alarm Out</source>
+        <translation>报警输出</translation>
+    </message>
+    <message>
+        <source>EncodeStaticParam</source>
+        <translation>编码静态参数</translation>
+    </message>
+    <message>
+        <source>EncodeStaticParamV2</source>
+        <translation>编码静态参数2</translation>
+    </message>
+    <message>
+        <source>Encode</source>
+        <translation>编码</translation>
+    </message>
+    <message>
+        <source>NetDDNS</source>
+        <translation>DDNS</translation>
+    </message>
+    <message>
+        <source>NetEmail</source>
+        <translation>电子邮件</translation>
+    </message>
+    <message>
+        <source>NetNTP</source>
+        <translation>NTP</translation>
+    </message>
+    <message>
+        <source>NetPPPoE</source>
+        <translation>PPPoE</translation>
+    </message>
+    <message>
+        <source>Wifi</source>
+        <translation>Wi-Fi</translation>
+    </message>
+    <message>
+        <source>Nat</source>
+        <translation>NAT</translation>
+    </message>
+    <message>
+        <source>RS485</source>
+        <translation>RS485</translation>
+    </message>
+    <message>
+        <source>Param</source>
+        <translation>参数</translation>
+    </message>
+    <message>
+        <source>Clear Driver</source>
+        <translation>清除硬盘</translation>
+    </message>
+    <message>
+        <source>StorageNotExist</source>
+        <translation>存储不存在</translation>
+    </message>
+    <message>
+        <source>NetIP Conflict</source>
+        <translation>IP冲突</translation>
+    </message>
+    <message>
+        <source>Snapshot</source>
+        <translation>抓图</translation>
+    </message>
+    <message>
+        <source>RemoteDeviceV3</source>
+        <translation>远程设备</translation>
+    </message>
+    <message>
+        <source>Analyze</source>
+        <translation>智能分析</translation>
+    </message>
+    <message>
+        <source>Net3G</source>
+        <translation>3G</translation>
+    </message>
+    <message>
+        <source>AlarmServer</source>
+        <translation>报警服务器</translation>
+    </message>
+    <message>
+        <source>DecodeParam</source>
+        <translation>解码参数</translation>
+    </message>
+    <message>
+        <source>Correspondent</source>
+        <translation>通讯对象</translation>
+    </message>
+    <message>
+        <source>NetAlarm</source>
+        <translation>网络报警</translation>
+    </message>
+    <message>
+        <source>PTZAlarmProtocol</source>
+        <translation>云台报警协议</translation>
+    </message>
+    <message>
+        <source>AccountManual</source>
+        <translation>账户管理</translation>
+    </message>
+    <message>
+        <source>ExUserMap</source>
+        <translation>扩展用户映射</translation>
+    </message>
+    <message>
+        <source>Guide</source>
+        <translation>向导</translation>
+    </message>
+    <message>
+        <source>TimeZone</source>
+        <translation>时区</translation>
+    </message>
+    <message>
+        <source>VideoOut</source>
+        <translation>视频输出</translation>
+    </message>
+    <message>
+        <source>CarPlate</source>
+        <translation>车牌</translation>
+    </message>
+    <message>
+        <source>ParameterEx</source>
+        <translation>扩展参数</translation>
+    </message>
+    <message>
+        <source>NetAbort</source>
+        <translation>网络断开</translation>
+    </message>
+    <message>
+        <source>ParamEx</source>
+        <translation>扩展参数</translation>
+    </message>
+    <message>
+        <source>FtpAutoUpload</source>
+        <translation>FTP自动上传</translation>
+    </message>
+    <message>
+        <source>TranCommData</source>
+        <translation>透明串口</translation>
+    </message>
+    <message>
+        <source>Check Time</source>
+        <translation>校时</translation>
+    </message>
+    <message>
+        <source>Server Error</source>
+        <translation>服务器错误</translation>
+    </message>
+    <message>
+        <source>Save Config</source>
+        <translation>保存配置</translation>
+    </message>
+    <message>
+        <source>Channel</source>
+        <translation>通道</translation>
+    </message>
+</context>
+<context>
+    <name>CLogInfoWidget</name>
+    <message>
+        <source>Client</source>
+        <translation>客户端</translation>
+    </message>
+    <message>
+        <source>Device</source>
+        <translation>设备</translation>
+    </message>
+</context>
+<context>
     <name>CLoginDlg</name>
     <message>
         <source>Account Type:</source>

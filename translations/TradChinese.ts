@@ -310,6 +310,691 @@
     </message>
 </context>
 <context>
+    <name>CLogInfoClient</name>
+    <message>
+        <source>Login</source>
+        <translation>登入</translation>
+    </message>
+    <message>
+        <source>Logout</source>
+        <translation>登出</translation>
+    </message>
+    <message>
+        <source>Start Preview</source>
+        <translation>開始預覽</translation>
+    </message>
+    <message>
+        <source>Stop Preview</source>
+        <translation>停止預覽</translation>
+    </message>
+    <message>
+        <source>Start Record</source>
+        <translation>開始錄影</translation>
+    </message>
+    <message>
+        <source>Stop Record</source>
+        <translation>停止錄影</translation>
+    </message>
+    <message>
+        <source>Start Playback</source>
+        <translation>開始回放</translation>
+    </message>
+    <message>
+        <source>Stop Playback</source>
+        <translation>停止回放</translation>
+    </message>
+    <message>
+        <source>Download Record</source>
+        <translation>下載錄影</translation>
+    </message>
+    <message>
+        <source>Open Sound</source>
+        <translation>開啟聲音</translation>
+    </message>
+    <message>
+        <source>Close Sound</source>
+        <translation>關閉聲音</translation>
+    </message>
+    <message>
+        <source>Start Talk</source>
+        <translation>開始對講</translation>
+    </message>
+    <message>
+        <source>Stop Talk</source>
+        <translation>停止對講</translation>
+    </message>
+    <message>
+        <source>PTZ Control</source>
+        <translation>雲台控制</translation>
+    </message>
+    <message>
+        <source>Change Video Color</source>
+        <translation>調整視訊顏色</translation>
+    </message>
+    <message>
+        <source>Save View</source>
+        <translation>儲存檢視</translation>
+    </message>
+    <message>
+        <source>Remove View</source>
+        <translation>刪除檢視</translation>
+    </message>
+    <message>
+        <source>Call View</source>
+        <translation>調用檢視</translation>
+    </message>
+    <message>
+        <source>Save Tour Node</source>
+        <translation>儲存輪巡節點</translation>
+    </message>
+    <message>
+        <source>Remove Tour Node</source>
+        <translation>刪除輪巡節點</translation>
+    </message>
+    <message>
+        <source>Call Tour</source>
+        <translation>調用輪巡</translation>
+    </message>
+    <message>
+        <source>Video Loss</source>
+        <translation>視訊遺失</translation>
+    </message>
+    <message>
+        <source>External</source>
+        <translation>外部警報</translation>
+    </message>
+    <message>
+        <source>Motion Detect</source>
+        <translation>移動偵測</translation>
+    </message>
+    <message>
+        <source>Video Analyse</source>
+        <translation>視訊分析</translation>
+    </message>
+    <message>
+        <source>Camera Masking</source>
+        <translation>視訊遮擋</translation>
+    </message>
+    <message>
+        <source>Disk Full</source>
+        <translation>硬碟已滿</translation>
+    </message>
+    <message>
+        <source>Disk Error</source>
+        <translation>硬碟錯誤</translation>
+    </message>
+    <message>
+        <source>Search</source>
+        <translation>搜尋</translation>
+    </message>
+    <message>
+        <source>Previous Page</source>
+        <translation>上一頁</translation>
+    </message>
+    <message>
+        <source>Next Page</source>
+        <translation>下一頁</translation>
+    </message>
+    <message>
+        <source>No.</source>
+        <translation>序號</translation>
+    </message>
+    <message>
+        <source>Time</source>
+        <translation>時間</translation>
+    </message>
+    <message>
+        <source>User Name</source>
+        <translation>使用者名稱</translation>
+    </message>
+    <message>
+        <source>Type</source>
+        <translation>類型</translation>
+    </message>
+    <message>
+        <source>Device</source>
+        <translation>設備</translation>
+    </message>
+    <message>
+        <source>Channel</source>
+        <translation>通道</translation>
+    </message>
+    <message>
+        <source>Remark</source>
+        <translation>備註</translation>
+    </message>
+    <message>
+        <source>BeginTime:</source>
+        <translation>開始時間:</translation>
+    </message>
+    <message>
+        <source>EndTime:</source>
+        <translation>結束時間:</translation>
+    </message>
+    <message>
+        <source>Type:</source>
+        <translation>類型:</translation>
+    </message>
+    <message>
+        <source>Operation Log</source>
+        <translation>操作日誌</translation>
+    </message>
+    <message>
+        <source>Alarm Log</source>
+        <translation>警報日誌</translation>
+    </message>
+    <message>
+        <source>All</source>
+        <translation>全部</translation>
+    </message>
+    <message>
+        <source>Start</source>
+        <translation>開始</translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation>結束</translation>
+    </message>
+</context>
+<context>
+    <name>CLogInfoDevice</name>
+    <message>
+        <source>All</source>
+        <translation>全部</translation>
+    </message>
+    <message>
+        <source>SystemManager</source>
+        <translation>系統管理</translation>
+    </message>
+    <message>
+        <source>ConfigOperation</source>
+        <translation>配置操作</translation>
+    </message>
+    <message>
+        <source>StorageManager</source>
+        <translation>儲存管理</translation>
+    </message>
+    <message>
+        <source>AlarmEvent</source>
+        <translation>警報事件</translation>
+    </message>
+    <message>
+        <source>RecordOperation</source>
+        <translation>錄影操作</translation>
+    </message>
+    <message>
+        <source>UserManager</source>
+        <translation>使用者管理</translation>
+    </message>
+    <message>
+        <source>FileAccess</source>
+        <translation>檔案存取</translation>
+    </message>
+    <message>
+        <source>Search</source>
+        <translation>搜尋</translation>
+    </message>
+    <message>
+        <source>Previous Page</source>
+        <translation>上一頁</translation>
+    </message>
+    <message>
+        <source>Next Page</source>
+        <translation>下一頁</translation>
+    </message>
+    <message>
+        <source>No.</source>
+        <translation>序號</translation>
+    </message>
+    <message>
+        <source>Time</source>
+        <translation>時間</translation>
+    </message>
+    <message>
+        <source>User Name</source>
+        <translation>使用者名稱</translation>
+    </message>
+    <message>
+        <source>Type</source>
+        <translation>類型</translation>
+    </message>
+    <message>
+        <source>Remark</source>
+        <translation>備註</translation>
+    </message>
+    <message>
+        <source>Begin Time:</source>
+        <translation>開始時間:</translation>
+    </message>
+    <message>
+        <source>End Time:</source>
+        <translation>結束時間:</translation>
+    </message>
+    <message>
+        <source>Type:</source>
+        <translation>類型:</translation>
+    </message>
+    <message>
+        <source>Device Name:</source>
+        <translation>設備名稱:</translation>
+    </message>
+    <message>
+        <source>There is no device!</source>
+        <translation>沒有設備!</translation>
+    </message>
+    <message>
+        <source>Shut Down</source>
+        <translation>關機</translation>
+    </message>
+    <message>
+        <source>Time Changed</source>
+        <translation>時間已變更</translation>
+    </message>
+    <message>
+        <source>Modify Time</source>
+        <translation>修改時間</translation>
+    </message>
+    <message>
+        <source>Recover Time</source>
+        <translation>恢復時間</translation>
+    </message>
+    <message>
+        <source>NTP</source>
+        <translation>NTP</translation>
+    </message>
+    <message>
+        <source>Clear Log</source>
+        <translation>清除日誌</translation>
+    </message>
+    <message>
+        <source>Reboot</source>
+        <translation>重新啟動</translation>
+    </message>
+    <message>
+        <source>Upgrade</source>
+        <translation>升級</translation>
+    </message>
+    <message>
+        <source>Update</source>
+        <translation>更新</translation>
+    </message>
+    <message>
+        <source>Set Time</source>
+        <translation>設定時間</translation>
+    </message>
+    <message>
+        <source>Nat Server</source>
+        <translation>NAT伺服器</translation>
+    </message>
+    <message>
+        <source>Save System State</source>
+        <translation>儲存系統狀態</translation>
+    </message>
+    <message>
+        <source>Set Driver</source>
+        <translation>設定硬碟</translation>
+    </message>
+    <message>
+        <source>ClearDriver</source>
+        <translation>清除硬碟</translation>
+    </message>
+    <message>
+        <source>Disk Over</source>
+        <translation>硬碟已滿</translation>
+    </message>
+    <message>
+        <source>Disk Changed</source>
+        <translation>硬碟變更</translation>
+    </message>
+    <message>
+        <source>Disk Error</source>
+        <translation>硬碟錯誤</translation>
+    </message>
+    <message>
+        <source>Login</source>
+        <translation>登入</translation>
+    </message>
+    <message>
+        <source>Logout</source>
+        <translation>登出</translation>
+    </message>
+    <message>
+        <source>Restore</source>
+        <translation>恢復</translation>
+    </message>
+    <message>
+        <source>Add User</source>
+        <translation>新增使用者</translation>
+    </message>
+    <message>
+        <source>Modify User</source>
+        <translation>修改使用者</translation>
+    </message>
+    <message>
+        <source>Delete User</source>
+        <translation>刪除使用者</translation>
+    </message>
+    <message>
+        <source>Modify Password</source>
+        <translation>修改密碼</translation>
+    </message>
+    <message>
+        <source>Add Group</source>
+        <translation>新增群組</translation>
+    </message>
+    <message>
+        <source>Delete Group</source>
+        <translation>刪除群組</translation>
+    </message>
+    <message>
+        <source>Modify Group</source>
+        <translation>修改群組</translation>
+    </message>
+    <message>
+        <source>File Access Error</source>
+        <translation>檔案存取錯誤</translation>
+    </message>
+    <message>
+        <source>File Search</source>
+        <translation>檔案搜尋</translation>
+    </message>
+    <message>
+        <source>File Access</source>
+        <translation>檔案存取</translation>
+    </message>
+    <message>
+        <source>Manual Record</source>
+        <translation>手動錄影</translation>
+    </message>
+    <message>
+        <source>Timing Record</source>
+        <translation>定時錄影</translation>
+    </message>
+    <message>
+        <source>Close Record</source>
+        <translation>關閉錄影</translation>
+    </message>
+    <message>
+        <source>Unknow</source>
+        <translation>未知</translation>
+    </message>
+    <message>
+        <source>Local Alarm</source>
+        <translation>本機警報</translation>
+    </message>
+    <message>
+        <source>Alarm Net</source>
+        <translation>網路警報</translation>
+    </message>
+    <message>
+        <source>Alarm Manual</source>
+        <translation>手動警報</translation>
+    </message>
+    <message>
+        <source>Motion Detect</source>
+        <translation>移動偵測</translation>
+    </message>
+    <message>
+        <source>Loss Detect</source>
+        <translation>視訊遺失</translation>
+    </message>
+    <message>
+        <source>Camera Masking</source>
+        <translation>視訊遮擋</translation>
+    </message>
+    <message>
+        <source>Video Split</source>
+        <translation>視訊分割</translation>
+    </message>
+    <message>
+        <source>Storage Failure</source>
+        <translation>儲存故障</translation>
+    </message>
+    <message>
+        <source>Storage Low Space</source>
+        <translation>儲存空間不足</translation>
+    </message>
+    <message>
+        <source>Net Abort</source>
+        <translation>網路中斷</translation>
+    </message>
+    <message>
+        <source>Storage Not Exist</source>
+        <translation>儲存不存在</translation>
+    </message>
+    <message>
+        <source>IP Conflict</source>
+        <translation>IP衝突</translation>
+    </message>
+    <message>
+        <source>Event Start</source>
+        <translation>事件開始</translation>
+    </message>
+    <message>
+        <source>Event Stop</source>
+        <translation>事件結束</translation>
+    </message>
+    <message>
+        <source>Event Latch</source>
+        <translation>事件鎖存</translation>
+    </message>
+    <message>
+        <source>NetCommon</source>
+        <translation>網路通用</translation>
+    </message>
+    <message>
+        <source>NetDNS</source>
+        <translation>DNS</translation>
+    </message>
+    <message>
+        <source>MotionDetect</source>
+        <translation>移動偵測</translation>
+    </message>
+    <message>
+        <source>Record</source>
+        <translation>錄影</translation>
+    </message>
+    <message>
+        <source>GUI</source>
+        <translation>介面</translation>
+    </message>
+    <message>
+        <source>Play Back</source>
+        <translation>回放</translation>
+    </message>
+    <message>
+        <source>Video Widget</source>
+        <translation>視訊控件</translation>
+    </message>
+    <message>
+        <source>Video Color</source>
+        <translation>視訊顏色</translation>
+    </message>
+    <message>
+        <source>OSD Info</source>
+        <translation>OSD資訊</translation>
+    </message>
+    <message>
+        <source>NetDHCP</source>
+        <translation>DHCP</translation>
+    </message>
+    <message>
+        <source>General</source>
+        <translation>一般</translation>
+    </message>
+    <message>
+        <source>Location</source>
+        <translation>區域</translation>
+    </message>
+    <message>
+        <source>Alarm Out</source>
+        <translation>警報輸出</translation>
+    </message>
+    <message>
+        <source>EncodeStaticParam</source>
+        <translation>編碼靜態參數</translation>
+    </message>
+    <message>
+        <source>EncodeStaticParamV2</source>
+        <translation>編碼靜態參數2</translation>
+    </message>
+    <message>
+        <source>Encode</source>
+        <translation>編碼</translation>
+    </message>
+    <message>
+        <source>NetDDNS</source>
+        <translation>DDNS</translation>
+    </message>
+    <message>
+        <source>NetEmail</source>
+        <translation>電子郵件</translation>
+    </message>
+    <message>
+        <source>NetNTP</source>
+        <translation>NTP</translation>
+    </message>
+    <message>
+        <source>NetPPPoE</source>
+        <translation>PPPoE</translation>
+    </message>
+    <message>
+        <source>Wifi</source>
+        <translation>Wi-Fi</translation>
+    </message>
+    <message>
+        <source>Nat</source>
+        <translation>NAT</translation>
+    </message>
+    <message>
+        <source>RS485</source>
+        <translation>RS485</translation>
+    </message>
+    <message>
+        <source>Param</source>
+        <translation>參數</translation>
+    </message>
+    <message>
+        <source>Clear Driver</source>
+        <translation>清除硬碟</translation>
+    </message>
+    <message>
+        <source>StorageNotExist</source>
+        <translation>儲存不存在</translation>
+    </message>
+    <message>
+        <source>NetIP Conflict</source>
+        <translation>IP衝突</translation>
+    </message>
+    <message>
+        <source>Snapshot</source>
+        <translation>抓圖</translation>
+    </message>
+    <message>
+        <source>RemoteDeviceV3</source>
+        <translation>遠端設備</translation>
+    </message>
+    <message>
+        <source>Analyze</source>
+        <translation>智慧分析</translation>
+    </message>
+    <message>
+        <source>Net3G</source>
+        <translation>3G</translation>
+    </message>
+    <message>
+        <source>AlarmServer</source>
+        <translation>警報伺服器</translation>
+    </message>
+    <message>
+        <source>DecodeParam</source>
+        <translation>解碼參數</translation>
+    </message>
+    <message>
+        <source>Correspondent</source>
+        <translation>通訊對象</translation>
+    </message>
+    <message>
+        <source>NetAlarm</source>
+        <translation>網路警報</translation>
+    </message>
+    <message>
+        <source>PTZAlarmProtocol</source>
+        <translation>雲台警報協定</translation>
+    </message>
+    <message>
+        <source>AccountManual</source>
+        <translation>帳戶管理</translation>
+    </message>
+    <message>
+        <source>ExUserMap</source>
+        <translation>擴充使用者對應</translation>
+    </message>
+    <message>
+        <source>Guide</source>
+        <translation>精靈</translation>
+    </message>
+    <message>
+        <source>TimeZone</source>
+        <translation>時區</translation>
+    </message>
+    <message>
+        <source>VideoOut</source>
+        <translation>視訊輸出</translation>
+    </message>
+    <message>
+        <source>CarPlate</source>
+        <translation>車牌</translation>
+    </message>
+    <message>
+        <source>ParameterEx</source>
+        <translation>擴充參數</translation>
+    </message>
+    <message>
+        <source>NetAbort</source>
+        <translation>網路中斷</translation>
+    </message>
+    <message>
+        <source>ParamEx</source>
+        <translation>擴充參數</translation>
+    </message>
+    <message>
+        <source>FtpAutoUpload</source>
+        <translation>FTP自動上傳</translation>
+    </message>
+    <message>
+        <source>TranCommData</source>
+        <translation>透明串口</translation>
+    </message>
+    <message>
+        <source>Check Time</source>
+        <translation>校時</translation>
+    </message>
+    <message>
+        <source>Server Error</source>
+        <translation>伺服器錯誤</translation>
+    </message>
+    <message>
+        <source>Save Config</source>
+        <translation>儲存配置</translation>
+    </message>
+    <message>
+        <source>Channel</source>
+        <translation>通道</translation>
+    </message>
+</context>
+<context>
+    <name>CLogInfoWidget</name>
+    <message>
+        <source>Client</source>
+        <translation>用戶端</translation>
+    </message>
+    <message>
+        <source>Device</source>
+        <translation>設備</translation>
+    </message>
+</context>
+<context>
     <name>CLoginDlg</name>
     <message>
         <source>Account Type:</source>

@@ -7,6 +7,7 @@
 #include "cdeviceconfigwidget.h"
 #include "cdevicemanagerwidget.h"
 #include "cfuncwidgetmanager.h"
+#include "cloginfowidget.h"
 #include "cplaybackwidget.h"
 #include "crealplaywidget.h"
 #include "crecordsettings.h"
@@ -25,6 +26,7 @@ void CPageTable::install()
         {F::DeviceManagerPage, &F::construct<CDeviceManagerWidget>},
         {F::PlaybackPage, &F::constructWithWindows<CPlaybackWidget>},
         {F::RecordSettingsPage, &F::construct<CRecordSettings>},
+        {F::LogPage, &F::construct<CLogInfoWidget>},
         {F::TourPage, &F::construct<CTourConfigWidget>},
         {F::AlarmListPage, &F::construct<CAlarmInfoWidget>},
         {F::DeviceConfigPage, &F::construct<CDeviceConfigWidget>},

@@ -14,6 +14,7 @@
 #include "cdeviceeditdlg.h"
 #include "cfuncwidgetmanager.h"
 #include "clogindlg.h"
+#include "cloginfowidget.h"
 #include "cmaintabbar.h"
 #include "cmessagebox.h"
 #include "cmodifyipwidget.h"
@@ -435,6 +436,10 @@ void TextFit::lookAtSubject(const SubjectRow& row)
             SideBar::instance()->onPTZContral(true);
             SideBar::instance()->onColorContral(true);
             look(name + QStringLiteral(", PTZ and colour panels"));
+        }
+        if (auto* logs = qobject_cast<CLogInfoWidget*>(page)) {
+            logs->tabs()->setCurrentIndex(1);
+            look(name + QStringLiteral(", device tab"));
         }
         if (auto* playback = qobject_cast<CPlaybackWidget*>(page)) {
             playback->bottomToggle()->click();

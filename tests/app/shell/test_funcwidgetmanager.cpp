@@ -117,11 +117,11 @@ TEST_F(PageFactory, PagesAreBuiltOnceWithTheirWindowBase)
 TEST_F(PageFactory, AnIdWithoutItsPageYetGivesNoPageAndTakesNoSlot)
 {
     // The live-view pages (2-5), the device manager (6), the playback page (7), the record
-    // settings (8), the tour list (10), the system settings (11), the alarm list (12), the
-    // device configuration window (13), the alarm configuration (14), the user manager (15), the
-    // desktop tip (33) and the device-list backup (34) are built.
+    // settings (8), the log page (9), the tour list (10), the system settings (11), the alarm
+    // list (12), the device configuration window (13), the alarm configuration (14), the user
+    // manager (15), the desktop tip (33) and the device-list backup (34) are built.
     for (int id = -1; id <= 40; ++id) {
-        if ((id < 2 || id > 8) && (id < 10 || id > 15) && id != 33 && id != 34) {
+        if ((id < 2 || id > 15) && id != 33 && id != 34) {
             EXPECT_EQ(m_factory->getFuncWidget(id), nullptr) << id;
         }
     }
@@ -130,8 +130,7 @@ TEST_F(PageFactory, AnIdWithoutItsPageYetGivesNoPageAndTakesNoSlot)
     for (int slot = 0; slot < CFuncWidgetManager::kLivePages; ++slot)
         EXPECT_FALSE(m_factory->isMonitorPageOpen(slot));
     // The pages that are there are served as ever.
-    m_factory->setPageConstructor(9, &CFuncWidgetManager::construct<PlainTestPage>);
-    EXPECT_NE(m_factory->getFuncWidget(9), nullptr);
+    EXPECT_TRUE(m_factory->hasPage(CFuncWidgetManager::LogPage));
     EXPECT_EQ(m_factory->getFuncWidget(16), nullptr);
 }
 
