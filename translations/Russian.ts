@@ -3614,4 +3614,767 @@ Click Cancel to exit.</source>
         <translation>Порт</translation>
     </message>
 </context>
+<context>
+    <name>CCameraParamConfig</name>
+    <message>
+        <source>OFF</source>
+        <translation>Выкл</translation>
+    </message>
+    <message>
+        <source>ON</source>
+        <translation>Вкл</translation>
+    </message>
+    <message>
+        <source>Time</source>
+        <translation>Время</translation>
+    </message>
+    <message>
+        <source>ms</source>
+        <translation>мс</translation>
+    </message>
+    <message>
+        <source>Exposure Mode</source>
+        <translation>Экспозиция</translation>
+    </message>
+    <message>
+        <source>Auto</source>
+        <translation>Авто</translation>
+    </message>
+    <message>
+        <source>Multicolor</source>
+        <translation>Цвет</translation>
+    </message>
+    <message>
+        <source>BlackWhite</source>
+        <translation>Ч/Б</translation>
+    </message>
+    <message>
+        <source>Indoor</source>
+        <translation>В помещ.</translation>
+    </message>
+    <message>
+        <source>Outdoor</source>
+        <translation>Улица</translation>
+    </message>
+    <message>
+        <source>Style1</source>
+        <translation>Стиль1</translation>
+    </message>
+    <message>
+        <source>Style2</source>
+        <translation>Стиль2</translation>
+    </message>
+    <message>
+        <source>Style3</source>
+        <translation>Стиль3</translation>
+    </message>
+    <message>
+        <source>SyncSwitch</source>
+        <translation>Синхронно</translation>
+    </message>
+    <message>
+        <source>AutoSwitch</source>
+        <translation>Авто</translation>
+    </message>
+    <message>
+        <source>Day/Night Mode</source>
+        <translation>День/ночь</translation>
+    </message>
+    <message>
+        <source>Scene Mode</source>
+        <translation>Сцена</translation>
+    </message>
+    <message>
+        <source>Video Profile</source>
+        <translation>Профиль видео</translation>
+    </message>
+    <message>
+        <source>Day NT Level</source>
+        <translation>Шумодав днём</translation>
+    </message>
+    <message>
+        <source>Night NT Level</source>
+        <translation>Шумодав ночью</translation>
+    </message>
+    <message>
+        <source>AGC</source>
+        <translation>АРУ</translation>
+    </message>
+    <message>
+        <source>Upper</source>
+        <translation>Предел</translation>
+    </message>
+    <message>
+        <source>Wide Dynamic</source>
+        <translation>WDR</translation>
+    </message>
+    <message>
+        <source>None</source>
+        <translation>Нет</translation>
+    </message>
+    <message>
+        <source>Low</source>
+        <translation>Слабо</translation>
+    </message>
+    <message>
+        <source>Middle</source>
+        <translation>Средне</translation>
+    </message>
+    <message>
+        <source>Strong</source>
+        <translation>Сильно</translation>
+    </message>
+    <message>
+        <source>Slow shutter</source>
+        <translation>Медл. затвор</translation>
+    </message>
+    <message>
+        <source>AE Reference</source>
+        <translation>Уровень АЭ</translation>
+    </message>
+    <message>
+        <source>(Default 50)</source>
+        <translation>(по умолч. 50)</translation>
+    </message>
+    <message>
+        <source>DNC Threshold</source>
+        <translation>Порог день/ночь</translation>
+    </message>
+    <message>
+        <source>AE Sensitivity</source>
+        <translation>Чувств. АЭ</translation>
+    </message>
+    <message>
+        <source>IR_CUT</source>
+        <translation>ИК-фильтр</translation>
+    </message>
+    <message>
+        <source>Backlight</source>
+        <translation>Засветка</translation>
+    </message>
+    <message>
+        <source>Mirror</source>
+        <translation>Зеркало</translation>
+    </message>
+    <message>
+        <source>Anti flashing</source>
+        <translation>Антимерцание</translation>
+    </message>
+    <message>
+        <source>Auto Iris</source>
+        <translation>Авто диафр.</translation>
+    </message>
+    <message>
+        <source>Flip</source>
+        <translation>Переворот</translation>
+    </message>
+    <message>
+        <source>IR Swap</source>
+        <translation>ИК-смена</translation>
+    </message>
+    <message>
+        <source>Apply</source>
+        <translation>Применить</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Отмена</translation>
+    </message>
+    <message>
+        <source>HandOper</source>
+        <translation>Ручн</translation>
+    </message>
+</context>
+<context>
+    <name>CDSTSettingDlg</name>
+    <message>
+        <source>January</source>
+        <translation>Январь</translation>
+    </message>
+    <message>
+        <source>February</source>
+        <translation>Февраль</translation>
+    </message>
+    <message>
+        <source>March</source>
+        <translation>Март</translation>
+    </message>
+    <message>
+        <source>April</source>
+        <translation>Апрель</translation>
+    </message>
+    <message>
+        <source>May</source>
+        <translation>Май</translation>
+    </message>
+    <message>
+        <source>June</source>
+        <translation>Июнь</translation>
+    </message>
+    <message>
+        <source>July</source>
+        <translation>Июль</translation>
+    </message>
+    <message>
+        <source>August</source>
+        <translation>Август</translation>
+    </message>
+    <message>
+        <source>September</source>
+        <translation>Сентябрь</translation>
+    </message>
+    <message>
+        <source>October</source>
+        <translation>Октябрь</translation>
+    </message>
+    <message>
+        <source>November</source>
+        <translation>Ноябрь</translation>
+    </message>
+    <message>
+        <source>December</source>
+        <translation>Декабрь</translation>
+    </message>
+    <message>
+        <source>First</source>
+        <translation>Первая</translation>
+    </message>
+    <message>
+        <source>Second</source>
+        <translation>Вторая</translation>
+    </message>
+    <message>
+        <source>Third</source>
+        <translation>Третья</translation>
+    </message>
+    <message>
+        <source>Fourth</source>
+        <translation>Четвёртая</translation>
+    </message>
+    <message>
+        <source>Last</source>
+        <translation>Последняя</translation>
+    </message>
+    <message>
+        <source>Sunday</source>
+        <translation>Воскресенье</translation>
+    </message>
+    <message>
+        <source>Monday</source>
+        <translation>Понедельник</translation>
+    </message>
+    <message>
+        <source>Tuesday</source>
+        <translation>Вторник</translation>
+    </message>
+    <message>
+        <source>Wednesday</source>
+        <translation>Среда</translation>
+    </message>
+    <message>
+        <source>Thursday</source>
+        <translation>Четверг</translation>
+    </message>
+    <message>
+        <source>Friday</source>
+        <translation>Пятница</translation>
+    </message>
+    <message>
+        <source>Saturday</source>
+        <translation>Суббота</translation>
+    </message>
+    <message>
+        <source>DST Setting</source>
+        <translation>Летнее время</translation>
+    </message>
+    <message>
+        <source>Week</source>
+        <translation>Неделя</translation>
+    </message>
+    <message>
+        <source>Date</source>
+        <translation>Дата</translation>
+    </message>
+    <message>
+        <source>Begin</source>
+        <translation>Начало</translation>
+    </message>
+    <message>
+        <source>End</source>
+        <translation>Конец</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Отмена</translation>
+    </message>
+</context>
+<context>
+    <name>CPTZConfig</name>
+    <message>
+        <source>None</source>
+        <translation>Нет</translation>
+    </message>
+    <message>
+        <source>Odd</source>
+        <translation>Нечёт</translation>
+    </message>
+    <message>
+        <source>Even</source>
+        <translation>Чёт</translation>
+    </message>
+    <message>
+        <source>Mark</source>
+        <translation>Маркер</translation>
+    </message>
+    <message>
+        <source>Space</source>
+        <translation>Пробел</translation>
+    </message>
+    <message>
+        <source>Protocol</source>
+        <translation>Протокол</translation>
+    </message>
+    <message>
+        <source>Address</source>
+        <translation>Адрес</translation>
+    </message>
+    <message>
+        <source>Baud Rate</source>
+        <translation>Скорость</translation>
+    </message>
+    <message>
+        <source>Data Bits</source>
+        <translation>Биты данных</translation>
+    </message>
+    <message>
+        <source>Stop Bits</source>
+        <translation>Стоп-биты</translation>
+    </message>
+    <message>
+        <source>Parity</source>
+        <translation>Чётность</translation>
+    </message>
+    <message>
+        <source>Apply</source>
+        <translation>Применить</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Отмена</translation>
+    </message>
+</context>
+<context>
+    <name>CSystemConfig</name>
+    <message>
+        <source>YYMMDD</source>
+        <translation>ГГММДД</translation>
+    </message>
+    <message>
+        <source>MMDDYY</source>
+        <translation>ММДДГГ</translation>
+    </message>
+    <message>
+        <source>DDMMYY</source>
+        <translation>ДДММГГ</translation>
+    </message>
+    <message>
+        <source>24H</source>
+        <translation>24 ч</translation>
+    </message>
+    <message>
+        <source>12H</source>
+        <translation>12 ч</translation>
+    </message>
+    <message>
+        <source>StopRecord</source>
+        <translation>Стоп записи</translation>
+    </message>
+    <message>
+        <source>OverWrite</source>
+        <translation>Перезапись</translation>
+    </message>
+    <message>
+        <source>TimeZone</source>
+        <translation>Часовой пояс</translation>
+    </message>
+    <message>
+        <source>System Time</source>
+        <translation>Системное время</translation>
+    </message>
+    <message>
+        <source>DST</source>
+        <translation>Летнее время</translation>
+    </message>
+    <message>
+        <source>Setting</source>
+        <translation>Настроить</translation>
+    </message>
+    <message>
+        <source>Date Format</source>
+        <translation>Формат даты</translation>
+    </message>
+    <message>
+        <source>Date Separator</source>
+        <translation>Разделитель даты</translation>
+    </message>
+    <message>
+        <source>Time Format</source>
+        <translation>Формат времени</translation>
+    </message>
+    <message>
+        <source>Language</source>
+        <translation>Язык</translation>
+    </message>
+    <message>
+        <source>Operation When Disk Full</source>
+        <translation>Если диск заполнен</translation>
+    </message>
+    <message>
+        <source>Video Standard</source>
+        <translation>Видеостандарт</translation>
+    </message>
+    <message>
+        <source>Standby Time</source>
+        <translation>Время ожидания</translation>
+    </message>
+    <message>
+        <source>Minutes</source>
+        <translation>мин</translation>
+    </message>
+    <message>
+        <source>Apply</source>
+        <translation>Применить</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Отмена</translation>
+    </message>
+    <message>
+        <source>[UTC-12:00]</source>
+        <translation>[UTC-12:00]</translation>
+    </message>
+    <message>
+        <source>[UTC-11:00]</source>
+        <translation>[UTC-11:00]</translation>
+    </message>
+    <message>
+        <source>[UTC-10:00]</source>
+        <translation>[UTC-10:00]</translation>
+    </message>
+    <message>
+        <source>[UTC-09:00]</source>
+        <translation>[UTC-09:00]</translation>
+    </message>
+    <message>
+        <source>[UTC-08:00]</source>
+        <translation>[UTC-08:00]</translation>
+    </message>
+    <message>
+        <source>[UTC-07:00]</source>
+        <translation>[UTC-07:00]</translation>
+    </message>
+    <message>
+        <source>[UTC-06:00]</source>
+        <translation>[UTC-06:00]</translation>
+    </message>
+    <message>
+        <source>[UTC-05:00]</source>
+        <translation>[UTC-05:00]</translation>
+    </message>
+    <message>
+        <source>[UTC-04:00]</source>
+        <translation>[UTC-04:00]</translation>
+    </message>
+    <message>
+        <source>[UTC-03:30]</source>
+        <translation>[UTC-03:30]</translation>
+    </message>
+    <message>
+        <source>[UTC-02:00]</source>
+        <translation>[UTC-02:00]</translation>
+    </message>
+    <message>
+        <source>[UTC-01:00]</source>
+        <translation>[UTC-01:00]</translation>
+    </message>
+    <message>
+        <source>[UTC+00:00]</source>
+        <translation>[UTC+00:00]</translation>
+    </message>
+    <message>
+        <source>[UTC+01:00]</source>
+        <translation>[UTC+01:00]</translation>
+    </message>
+    <message>
+        <source>[UTC+02:00]</source>
+        <translation>[UTC+02:00]</translation>
+    </message>
+    <message>
+        <source>[UTC+03:00]</source>
+        <translation>[UTC+03:00]</translation>
+    </message>
+    <message>
+        <source>[UTC+03:30]</source>
+        <translation>[UTC+03:30]</translation>
+    </message>
+    <message>
+        <source>[UTC+04:00]</source>
+        <translation>[UTC+04:00]</translation>
+    </message>
+    <message>
+        <source>[UTC+04:30]</source>
+        <translation>[UTC+04:30]</translation>
+    </message>
+    <message>
+        <source>[UTC+05:00]</source>
+        <translation>[UTC+05:00]</translation>
+    </message>
+    <message>
+        <source>[UTC+05:30]</source>
+        <translation>[UTC+05:30]</translation>
+    </message>
+    <message>
+        <source>[UTC+05:45]</source>
+        <translation>[UTC+05:45]</translation>
+    </message>
+    <message>
+        <source>[UTC+06:00]</source>
+        <translation>[UTC+06:00]</translation>
+    </message>
+    <message>
+        <source>[UTC+06:30]</source>
+        <translation>[UTC+06:30]</translation>
+    </message>
+    <message>
+        <source>[UTC+07:00]</source>
+        <translation>[UTC+07:00]</translation>
+    </message>
+    <message>
+        <source>[UTC+08:00]</source>
+        <translation>[UTC+08:00]</translation>
+    </message>
+    <message>
+        <source>[UTC+09:00]</source>
+        <translation>[UTC+09:00]</translation>
+    </message>
+    <message>
+        <source>[UTC+09:30]</source>
+        <translation>[UTC+09:30]</translation>
+    </message>
+    <message>
+        <source>[UTC+10:00]</source>
+        <translation>[UTC+10:00]</translation>
+    </message>
+    <message>
+        <source>[UTC+11:00]</source>
+        <translation>[UTC+11:00]</translation>
+    </message>
+    <message>
+        <source>[UTC+12:00]</source>
+        <translation>[UTC+12:00]</translation>
+    </message>
+    <message>
+        <source>[UTC+13:00]</source>
+        <translation>[UTC+13:00]</translation>
+    </message>
+    <message>
+        <source>English</source>
+        <translation>Английский</translation>
+    </message>
+    <message>
+        <source>SimpChinese</source>
+        <translation>Китайский (упр.)</translation>
+    </message>
+    <message>
+        <source>TradChinese</source>
+        <translation>Китайский (трад.)</translation>
+    </message>
+    <message>
+        <source>Italian</source>
+        <translation>Итальянский</translation>
+    </message>
+    <message>
+        <source>Spanish</source>
+        <translation>Испанский</translation>
+    </message>
+    <message>
+        <source>Japanese</source>
+        <translation>Японский</translation>
+    </message>
+    <message>
+        <source>Russian</source>
+        <translation>Русский</translation>
+    </message>
+    <message>
+        <source>French</source>
+        <translation>Французский</translation>
+    </message>
+    <message>
+        <source>German</source>
+        <translation>Немецкий</translation>
+    </message>
+    <message>
+        <source>Portugal</source>
+        <translation>Португальский</translation>
+    </message>
+    <message>
+        <source>Turkey</source>
+        <translation>Турецкий</translation>
+    </message>
+    <message>
+        <source>Poland</source>
+        <translation>Польский</translation>
+    </message>
+    <message>
+        <source>Romanian</source>
+        <translation>Румынский</translation>
+    </message>
+    <message>
+        <source>Hungarian</source>
+        <translation>Венгерский</translation>
+    </message>
+    <message>
+        <source>Finnish</source>
+        <translation>Финский</translation>
+    </message>
+    <message>
+        <source>Estonian</source>
+        <translation>Эстонский</translation>
+    </message>
+    <message>
+        <source>Korean</source>
+        <translation>Корейский</translation>
+    </message>
+    <message>
+        <source>Farsi</source>
+        <translation>Персидский</translation>
+    </message>
+    <message>
+        <source>Dansk</source>
+        <translation>Датский</translation>
+    </message>
+    <message>
+        <source>Thai</source>
+        <translation>Тайский</translation>
+    </message>
+    <message>
+        <source>Greek</source>
+        <translation>Греческий</translation>
+    </message>
+    <message>
+        <source>Vietnamese</source>
+        <translation>Вьетнамский</translation>
+    </message>
+    <message>
+        <source>Ukrainian</source>
+        <translation>Украинский</translation>
+    </message>
+    <message>
+        <source>Brazilian</source>
+        <translation>Бразильский</translation>
+    </message>
+    <message>
+        <source>Hebrew</source>
+        <translation>Иврит</translation>
+    </message>
+    <message>
+        <source>Indonesian</source>
+        <translation>Индонезийский</translation>
+    </message>
+    <message>
+        <source>Arabic</source>
+        <translation>Арабский</translation>
+    </message>
+    <message>
+        <source>Swedish</source>
+        <translation>Шведский</translation>
+    </message>
+    <message>
+        <source>Czech</source>
+        <translation>Чешский</translation>
+    </message>
+    <message>
+        <source>Bulgarian</source>
+        <translation>Болгарский</translation>
+    </message>
+    <message>
+        <source>Slovakia</source>
+        <translation>Словацкий</translation>
+    </message>
+    <message>
+        <source>Dutch</source>
+        <translation>Нидерландский</translation>
+    </message>
+</context>
+<context>
+    <name>CSystemVersion</name>
+    <message>
+        <source>Disabled</source>
+        <translation>Отключено</translation>
+    </message>
+    <message>
+        <source>Detecting DNS</source>
+        <translation>Проверка DNS</translation>
+    </message>
+    <message>
+        <source>Connecting</source>
+        <translation>Подключение</translation>
+    </message>
+    <message>
+        <source>Connected</source>
+        <translation>Подключено</translation>
+    </message>
+    <message>
+        <source>Version</source>
+        <translation>Версия</translation>
+    </message>
+    <message>
+        <source>Cloud ID</source>
+        <translation>Облачный ID</translation>
+    </message>
+    <message>
+        <source>Build Time</source>
+        <translation>Дата сборки</translation>
+    </message>
+    <message>
+        <source>Run Status</source>
+        <translation>Время работы</translation>
+    </message>
+    <message>
+        <source>Record Channels</source>
+        <translation>Каналы записи</translation>
+    </message>
+    <message>
+        <source>Alarm In Channels</source>
+        <translation>Тревожные входы</translation>
+    </message>
+    <message>
+        <source>Alarm Out Channels</source>
+        <translation>Тревожные выходы</translation>
+    </message>
+    <message>
+        <source>Nat Status</source>
+        <translation>Состояние NAT</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+</context>
 </TS>

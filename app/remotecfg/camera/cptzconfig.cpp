@@ -1,0 +1,188 @@
+#include "cptzconfig.h"
+
+#include "cconfigpageregistry.h"
+#include "cdeviceconfigwidget.h"
+#include "fancymessagebox.h"
+
+#include <QComboBox>
+#include <QDebug>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSpacerItem>
+#include <QToolButton>
+#include <algorithm>
+#include <iterator>
+
+namespace {
+
+const bool registered =
+    CConfigPageRegistry::add({PtzFunction, &CConfigPageRegistry::build<CPTZConfig>, nullptr});
+
+const int BAUD_RATES[] = {1200, 2400, 4800, 9600, 19200, 38400, 57600, 115200};
+const char* const PARITIES[] = {
+    QT_TRANSLATE_NOOP("CPTZConfig", "None"), QT_TRANSLATE_NOOP("CPTZConfig", "Odd"),
+    QT_TRANSLATE_NOOP("CPTZConfig", "Even"), QT_TRANSLATE_NOOP("CPTZConfig", "Mark"),
+    QT_TRANSLATE_NOOP("CPTZConfig", "Space")};
+constexpr int kFieldWidth = 100;
+constexpr int kAddressLength = 4;
+constexpr int kHighestAddress = 255;
+constexpr int kFirstDataBits = 5;
+constexpr int kFirstStopBits = 1;
+
+void selectIndex(QComboBox* combo, int32_t index)
+{
+    combo->setCurrentIndex(index >= 0 && index < combo->count() ? int(index) : -1);
+}
+
+template <std::size_t N> QString latin1(const char (&field)[N])
+{
+    return QString::fromLatin1(field, qsizetype(qstrnlen(field, N)));
+}
+
+} // namespace
+
+CPTZConfig::CPTZConfig(QWidget* parent) : CRecordPage(OVK_CFG_PTZ, parent)
+{
+    setObjectName(QStringLiteral("CPTZConfig"));
+    resize(739, 398);
+    auto* grid = new QGridLayout(this);
+    grid->setContentsMargins(40, 40, 40, 40);
+    grid->setSpacing(6);
+    grid->setVerticalSpacing(15);
+    const auto field = [this, grid](int row, const QString& caption, QWidget* widget,
+                                    const char* name) {
+        grid->addWidget(new QLabel(caption, this), row, 0, 1, 2);
+        widget->setObjectName(QLatin1String(name));
+        widget->setFixedWidth(kFieldWidth);
+        grid->addWidget(widget, row, 2);
+    };
+    m_protocol = new QComboBox(this);
+    field(0, tr("Protocol"), m_protocol, "comboBoxProtocol");
+    m_address = new QLineEdit(this);
+    m_address->setMaxLength(kAddressLength);
+    m_address->setContextMenuPolicy(Qt::NoContextMenu);
+    field(1, tr("Address"), m_address, "lineEditAddress");
+    m_baudRate = new QComboBox(this);
+    field(2, tr("Baud Rate"), m_baudRate, "comboBoxBaudRate");
+    m_dataBits = new QComboBox(this);
+    field(3, tr("Data Bits"), m_dataBits, "comboBoxDataBits");
+    m_stopBits = new QComboBox(this);
+    field(4, tr("Stop Bits"), m_stopBits, "comboBoxStopBits");
+    m_parity = new QComboBox(this);
+    field(5, tr("Parity"), m_parity, "comboBoxPartity");
+    grid->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum), 2, 3);
+    grid->addItem(new QSpacerItem(20, 40, QSizePolicy::Minimum, QSizePolicy::Expanding), 7, 7);
+
+    auto* apply = new QToolButton(this);
+    apply->setObjectName(QStringLiteral("toolButtonApply"));
+    apply->setText(tr("Apply"));
+    auto* ok = new QToolButton(this);
+    ok->setObjectName(QStringLiteral("toolButtonOK"));
+    ok->setText(tr("OK"));
+    auto* cancel = new QToolButton(this);
+    cancel->setObjectName(QStringLiteral("toolButtonCancel"));
+    cancel->setText(tr("Cancel"));
+    grid->addWidget(apply, 8, 5);
+    grid->addWidget(ok, 8, 7);
+    grid->addWidget(cancel, 8, 8);
+
+    for (int rate : BAUD_RATES)
+        m_baudRate->addItem(QString::number(rate));
+    for (const char* bits : {"5", "6", "7", "8"})
+        m_dataBits->addItem(QLatin1String(bits));
+    for (const char* bits : {"1", "2"})
+        m_stopBits->addItem(QLatin1String(bits));
+    for (const char* parity : PARITIES)
+        m_parity->addItem(tr(parity));
+
+    // The skin styles command buttons by this name.
+    for (QToolButton* button : {apply, ok, cancel}) {
+        button->setMinimumSize(80, 35);
+        button->setObjectName(QStringLiteral("CommonToolButton"));
+    }
+
+    connect(ok, &QToolButton::clicked, this, &CPTZConfig::onOK);
+    connect(apply, &QToolButton::clicked, this, &CPTZConfig::onApply);
+    connect(cancel, &QToolButton::clicked, this, &CPTZConfig::returnToMainPanel);
+    connect(m_address, &QLineEdit::textChanged, this, &CPTZConfig::onAddressChanged);
+}
+
+PtzChannelEntry* CPTZConfig::boundEntry(PTZ_CONFIG_INFO& record)
+{
+    const int32_t channel = BoundDevice.channel;
+    return channel >= 0 && channel < int32_t(std::size(record.channels)) ? &record.channels[channel]
+                                                                         : nullptr;
+}
+
+void CPTZConfig::load(const PTZ_CONFIG_INFO&)
+{
+    qDebug() << "Update PTZ Config";
+    PtzChannelEntry* entry = boundEntry(record());
+    if (!entry) {
+        FancyMessageBox::showMessage(resultTip(OVK_CFG_PTZ, false, -1));
+        return;
+    }
+    const PTZ_CONFIG_INFO& r = record();
+    m_protocol->clear();
+    const QString stored = latin1(entry->protocolName);
+    const int count =
+        int(std::clamp<int32_t>(r.protocolCount, 0, int32_t(std::size(r.protocolNames))));
+    int selected = -1;
+    for (int i = 0; i < count; ++i) {
+        const QString name = latin1(r.protocolNames[i]);
+        m_protocol->addItem(name);
+        if (name == stored)
+            selected = i;
+    }
+    m_protocol->setCurrentIndex(selected);
+    // As typed: an address out of range shows corrected.
+    m_address->setText(QString::number(entry->ptzAddress));
+    const auto baud = std::find(std::begin(BAUD_RATES), std::end(BAUD_RATES), entry->baudRate);
+    m_baudRate->setCurrentIndex(baud == std::end(BAUD_RATES) ? -1
+                                                             : int(baud - std::begin(BAUD_RATES)));
+    selectIndex(m_dataBits, entry->dataBits - kFirstDataBits);
+    selectIndex(m_stopBits, entry->stopBits - kFirstStopBits);
+    selectIndex(m_parity, entry->parity);
+}
+
+void CPTZConfig::store(PTZ_CONFIG_INFO& record)
+{
+    PtzChannelEntry* entry = boundEntry(record);
+    CRecordBindings::writeText(m_protocol->currentText(), entry->protocolName,
+                               sizeof entry->protocolName);
+    entry->ptzAddress = m_address->text().toInt();
+    entry->baudRate = m_baudRate->currentText().toInt();
+    entry->dataBits = m_dataBits->currentIndex() + kFirstDataBits;
+    entry->stopBits = m_stopBits->currentIndex() + kFirstStopBits;
+    entry->parity = m_parity->currentIndex();
+}
+
+void CPTZConfig::onSaveConfig()
+{
+    if (!boundEntry(record())) {
+        FancyMessageBox::showMessage(resultTip(OVK_CFG_PTZ, true, -1));
+        return;
+    }
+    CRecordPage::onSaveConfig();
+}
+
+void CPTZConfig::onOK()
+{
+    onApply();
+    emit returnToMainPanel();
+}
+
+void CPTZConfig::onApply()
+{
+    onSaveConfig();
+}
+
+void CPTZConfig::onAddressChanged(const QString& text)
+{
+    const int address = text.toInt();
+    if (address > kHighestAddress)
+        m_address->setText(QString::number(kHighestAddress));
+    else if (address < 0)
+        m_address->setText(QStringLiteral("1"));
+}

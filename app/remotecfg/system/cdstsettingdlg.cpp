@@ -1,0 +1,242 @@
+#include "cdstsettingdlg.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QRadioButton>
+#include <QTimeEdit>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <iterator>
+
+namespace {
+
+const char* const MONTHS[] = {
+    QT_TRANSLATE_NOOP("CDSTSettingDlg", "January"),
+    QT_TRANSLATE_NOOP("CDSTSettingDlg", "February"),
+    QT_TRANSLATE_NOOP("CDSTSettingDlg", "March"),
+    QT_TRANSLATE_NOOP("CDSTSettingDlg", "April"),
+    QT_TRANSLATE_NOOP("CDSTSettingDlg", "May"),
+    QT_TRANSLATE_NOOP("CDSTSettingDlg", "June"),
+    QT_TRANSLATE_NOOP("CDSTSettingDlg", "July"),
+    QT_TRANSLATE_NOOP("CDSTSettingDlg", "August"),
+    QT_TRANSLATE_NOOP("CDSTSettingDlg", "September"),
+    QT_TRANSLATE_NOOP("CDSTSettingDlg", "October"),
+    QT_TRANSLATE_NOOP("CDSTSettingDlg", "November"),
+    QT_TRANSLATE_NOOP("CDSTSettingDlg", "December"),
+};
+
+const char* const WEEK_INDEXES[] = {
+    QT_TRANSLATE_NOOP("CDSTSettingDlg", "First"), QT_TRANSLATE_NOOP("CDSTSettingDlg", "Second"),
+    QT_TRANSLATE_NOOP("CDSTSettingDlg", "Third"), QT_TRANSLATE_NOOP("CDSTSettingDlg", "Fourth"),
+    QT_TRANSLATE_NOOP("CDSTSettingDlg", "Last"),
+};
+
+const char* const WEEKDAYS[] = {
+    QT_TRANSLATE_NOOP("CDSTSettingDlg", "Sunday"),
+    QT_TRANSLATE_NOOP("CDSTSettingDlg", "Monday"),
+    QT_TRANSLATE_NOOP("CDSTSettingDlg", "Tuesday"),
+    QT_TRANSLATE_NOOP("CDSTSettingDlg", "Wednesday"),
+    QT_TRANSLATE_NOOP("CDSTSettingDlg", "Thursday"),
+    QT_TRANSLATE_NOOP("CDSTSettingDlg", "Friday"),
+    QT_TRANSLATE_NOOP("CDSTSettingDlg", "Saturday"),
+};
+
+constexpr int kSaturday = 6;
+
+// The item at the index, none when it is out of the list.
+void select(QComboBox* combo, int index)
+{
+    combo->setCurrentIndex(index >= 0 && index < combo->count() ? index : -1);
+}
+
+// A weekday past Saturday shows as Saturday.
+void selectWeekday(QComboBox* combo, int32_t day)
+{
+    select(combo, std::min(day, int32_t(kSaturday)));
+}
+
+// The point's date, its day 0 taken as 1; the fallback where that is no date.
+QDate dateOf(const DstTimePoint& point, int fallbackMonth)
+{
+    const QDate date(point.year, point.month, point.day == 0 ? 1 : point.day);
+    return date.isValid() ? date : QDate(QDate::currentDate().year(), fallbackMonth, 1);
+}
+
+QTime timeOf(const DstTimePoint& point)
+{
+    const QTime time(point.hour, point.minute);
+    return time.isValid() ? time : QTime(0, 0);
+}
+
+// A combo without a selection keeps the value the point came with.
+void readIndex(const QComboBox* combo, int offset, int32_t& field)
+{
+    if (combo->currentIndex() >= 0)
+        field = combo->currentIndex() + offset;
+}
+
+constexpr int kMayMonth = 5;
+constexpr int kOctoberMonth = 10;
+
+} // namespace
+
+CDSTSettingDlg::CDSTSettingDlg(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("CDSTSettingDlg"));
+    setWindowTitle(tr("DST Setting"));
+    resize(485, 228);
+    auto* rows = new QVBoxLayout(this);
+    auto* modes = new QHBoxLayout;
+    m_week = new QRadioButton(tr("Week"), this);
+    m_week->setObjectName(QStringLiteral("radioButtonWeek"));
+    m_date = new QRadioButton(tr("Date"), this);
+    m_date->setObjectName(QStringLiteral("radioButtonDate"));
+    modes->addWidget(m_week);
+    modes->addWidget(m_date);
+    modes->addStretch();
+    rows->addLayout(modes);
+    m_beginRow = buildRow(rows, QStringLiteral("label"), tr("Begin"), "Begin");
+    m_endRow = buildRow(rows, QStringLiteral("label_2"), tr("End"), "End");
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    auto* ok = new QToolButton(this);
+    ok->setObjectName(QStringLiteral("toolButtonOK"));
+    ok->setText(tr("OK"));
+    ok->setMinimumSize(80, 25);
+    auto* cancel = new QToolButton(this);
+    cancel->setObjectName(QStringLiteral("toolButtonCancel"));
+    cancel->setText(tr("Cancel"));
+    cancel->setMinimumSize(80, 25);
+    buttons->addWidget(ok);
+    buttons->addWidget(cancel);
+    rows->addLayout(buttons);
+    // The skin styles command buttons by this name.
+    ok->setObjectName(QStringLiteral("CommonToolButton"));
+    cancel->setObjectName(QStringLiteral("CommonToolButton"));
+
+    connect(ok, &QToolButton::clicked, this, &QDialog::accept);
+    connect(cancel, &QToolButton::clicked, this, &QDialog::reject);
+    connect(m_week, &QRadioButton::toggled, this, &CDSTSettingDlg::onSelectWeek);
+
+    for (const Row* row : {&m_beginRow, &m_endRow}) {
+        for (int day = 0; day < int(std::size(WEEKDAYS)); ++day)
+            row->weekday->addItem(tr(WEEKDAYS[day]), day);
+        for (int month = 0; month < int(std::size(MONTHS)); ++month)
+            row->month->addItem(tr(MONTHS[month]), month + 1);
+        for (int index = 0; index < int(std::size(WEEK_INDEXES)); ++index)
+            row->index->addItem(tr(WEEK_INDEXES[index]), index + 1);
+        row->time->setDisplayFormat(QStringLiteral("hh:mm"));
+    }
+}
+
+CDSTSettingDlg::Row CDSTSettingDlg::buildRow(QVBoxLayout* rows, const QString& labelName,
+                                             const QString& caption, const char* suffix)
+{
+    const QString end = QLatin1String(suffix);
+    const auto named = [&end](QWidget* widget, const char* name) {
+        widget->setObjectName(QLatin1String(name) + end);
+        return widget;
+    };
+    auto* line = new QHBoxLayout;
+    auto* label = new QLabel(caption, this);
+    label->setObjectName(labelName);
+    line->addWidget(label);
+    Row row{new QComboBox(this), new QComboBox(this), new QComboBox(this), new QDateEdit(this),
+            new QTimeEdit(this)};
+    line->addWidget(named(row.month, "comboBoxMonth"));
+    line->addWidget(named(row.index, "comboBoxIndex"));
+    line->addWidget(named(row.weekday, "comboBoxWeek"));
+    line->addWidget(named(row.date, "dateEdit"));
+    line->addWidget(named(row.time, "timeEdit"));
+    line->addStretch();
+    rows->addLayout(line);
+    return row;
+}
+
+void CDSTSettingDlg::setDstTimes(const DstTimePoint* begin, const DstTimePoint* end)
+{
+    if (!begin || !end)
+        return;
+    m_begin = *begin;
+    m_end = *end;
+    const bool week = m_begin.week != 0;
+    // Either radio toggles the other, and a toggle of "Week" resets the rows from the copies.
+    (week ? m_week : m_date)->setChecked(true);
+    showMode(week);
+    select(m_beginRow.month, m_begin.month - 1);
+    select(m_endRow.month, m_end.month - 1);
+    if (week) {
+        select(m_beginRow.index, m_begin.week - 1);
+        select(m_endRow.index, m_end.week - 1);
+        selectWeekdays();
+    }
+    setDates();
+    m_beginRow.time->setTime(timeOf(m_begin));
+    m_endRow.time->setTime(timeOf(m_end));
+}
+
+void CDSTSettingDlg::getDstTimes(DstTimePoint* begin, DstTimePoint* end) const
+{
+    if (!begin || !end)
+        return;
+    *begin = m_begin;
+    *end = m_end;
+}
+
+void CDSTSettingDlg::onSelectWeek(bool week)
+{
+    showMode(week);
+    if (week)
+        selectWeekdays();
+    setDates();
+}
+
+void CDSTSettingDlg::onSaveConfig()
+{
+    const bool week = m_week->isChecked();
+    readRow(m_beginRow, week, m_begin);
+    readRow(m_endRow, week, m_end);
+    accept();
+}
+
+void CDSTSettingDlg::showMode(bool week)
+{
+    for (const Row* row : {&m_beginRow, &m_endRow}) {
+        row->date->setVisible(!week);
+        row->month->setVisible(week);
+        row->index->setVisible(week);
+        row->weekday->setVisible(week);
+    }
+}
+
+void CDSTSettingDlg::selectWeekdays()
+{
+    selectWeekday(m_beginRow.weekday, m_begin.day);
+    selectWeekday(m_endRow.weekday, m_end.day);
+}
+
+void CDSTSettingDlg::setDates()
+{
+    m_beginRow.date->setDate(dateOf(m_begin, kMayMonth));
+    m_endRow.date->setDate(dateOf(m_end, kOctoberMonth));
+}
+
+void CDSTSettingDlg::readRow(const Row& row, bool week, DstTimePoint& point)
+{
+    point.hour = row.time->time().hour();
+    point.minute = row.time->time().minute();
+    const QDate date = row.date->date();
+    point.year = date.year();
+    if (week) {
+        readIndex(row.month, 1, point.month);
+        readIndex(row.index, 1, point.week);
+        readIndex(row.weekday, 0, point.day);
+        return;
+    }
+    point.week = 0;
+    point.month = date.month();
+    point.day = date.day();
+}

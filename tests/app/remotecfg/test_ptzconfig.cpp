@@ -1,0 +1,258 @@
+// The PTZ page through the page harness: the bound channel's entry, the protocol list, the
+// address rule, the fixed lists and the record a save sends.
+#include "configpageharness.h"
+#include "cptzconfig.h"
+#include "fancymessagebox.h"
+#include "morrow.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QTest>
+#include <QToolButton>
+#include <cstring>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+// The page's command button with this text (the skin's name replaces their own).
+QToolButton* button(QWidget& page, const char* text)
+{
+    for (QToolButton* found : page.findChildren<QToolButton*>())
+        if (found->text() == QLatin1String(text))
+            return found;
+    ADD_FAILURE() << text;
+    return nullptr;
+}
+
+template <class Widget> Widget* child(QWidget& page, const char* name)
+{
+    auto* found = page.findChild<Widget*>(QLatin1String(name));
+    EXPECT_NE(found, nullptr) << name;
+    return found;
+}
+
+QComboBox* combo(QWidget& page, const char* name)
+{
+    return child<QComboBox>(page, name);
+}
+
+QLineEdit* address(QWidget& page)
+{
+    return child<QLineEdit>(page, "lineEditAddress");
+}
+
+QByteArray bytesOf(const PTZ_CONFIG_INFO& record)
+{
+    return QByteArray(reinterpret_cast<const char*>(&record), int(sizeof record));
+}
+
+void name(char (&slot)[32], const char* text)
+{
+    std::memset(slot, 0, sizeof slot);
+    std::strncpy(slot, text, sizeof slot);
+}
+
+constexpr int kChannel = 2;
+
+std::unique_ptr<PTZ_CONFIG_INFO> sample()
+{
+    auto r = std::make_unique<PTZ_CONFIG_INFO>();
+    r->reserved0[7] = 0x55;
+    for (int c = 0; c < 32; ++c) {
+        PtzChannelEntry& entry = r->channels[c];
+        name(entry.protocolName, "PELCOD");
+        entry.ptzAddress = c + 1;
+        entry.reserved36[2] = uint8_t(c);
+        entry.dataBits = 8;
+        entry.stopBits = 1;
+        entry.parity = 0;
+        entry.baudRate = 9600;
+    }
+    r->channels[kChannel] = PtzChannelEntry{{}, 12, {1, 2, 3}, 7, 2, 2, 4800};
+    name(r->channels[kChannel].protocolName, "PELCOP");
+    r->protocolCount = 3;
+    name(r->protocolNames[0], "PELCOD");
+    name(r->protocolNames[1], "PELCOP");
+    name(r->protocolNames[2], "SAMSUNG");
+    name(r->protocolNames[3], "HIDDEN");
+    r->reserved11792[1] = 0x66;
+    return r;
+}
+
+struct LoadedPage
+{
+    explicit LoadedPage(const PTZ_CONFIG_INFO& record, int channel = kChannel) : harness(4, channel)
+    {
+        EXPECT_TRUE(harness.open(&page));
+        harness.answer(record);
+    }
+
+    std::optional<QByteArray> apply()
+    {
+        button(page, "Apply")->click();
+        return harness.takeSent();
+    }
+
+    ConfigPageHarness harness;
+    CPTZConfig page;
+};
+
+} // namespace
+
+TEST(PtzPage, LoadsTheBoundChannelsEntry)
+{
+    LoadedPage loaded(*sample());
+    CPTZConfig& page = loaded.page;
+    EXPECT_EQ(loaded.harness.requestedCode(), OVK_CFG_PTZ);
+    EXPECT_TRUE(page.isEnabled());
+    QComboBox* protocols = combo(page, "comboBoxProtocol");
+    ASSERT_EQ(protocols->count(), 3);
+    EXPECT_EQ(protocols->currentText(), "PELCOP");
+    EXPECT_EQ(address(page)->text(), "12");
+    EXPECT_EQ(combo(page, "comboBoxBaudRate")->currentText(), "4800");
+    EXPECT_EQ(combo(page, "comboBoxDataBits")->currentText(), "7");
+    EXPECT_EQ(combo(page, "comboBoxStopBits")->currentText(), "2");
+    EXPECT_EQ(combo(page, "comboBoxPartity")->currentText(), "Even");
+}
+
+// Every byte but the bound channel's fields goes back as received.
+TEST(PtzPage, ApplyChangesOnlyTheBoundChannelsEntry)
+{
+    LoadedPage loaded(*sample());
+    CPTZConfig& page = loaded.page;
+    EXPECT_EQ(loaded.apply(), bytesOf(*sample()));
+    EXPECT_EQ(loaded.harness.sentCode(), OVK_CFG_PTZ);
+
+    combo(page, "comboBoxProtocol")->setCurrentIndex(2);
+    address(page)->setText("200");
+    combo(page, "comboBoxBaudRate")->setCurrentIndex(7);
+    combo(page, "comboBoxDataBits")->setCurrentIndex(0);
+    combo(page, "comboBoxStopBits")->setCurrentIndex(0);
+    combo(page, "comboBoxPartity")->setCurrentIndex(4);
+    std::unique_ptr<PTZ_CONFIG_INFO> expected = sample();
+    PtzChannelEntry& entry = expected->channels[kChannel];
+    name(entry.protocolName, "SAMSUNG");
+    entry.ptzAddress = 200;
+    entry.baudRate = 115200;
+    entry.dataBits = 5;
+    entry.stopBits = 1;
+    entry.parity = 4;
+    EXPECT_EQ(loaded.apply(), bytesOf(*expected));
+}
+
+TEST(PtzPage, AddressRule)
+{
+    const struct
+    {
+        const char* typed;
+        const char* shown;
+        int32_t saved;
+    } cases[] = {{"300", "255", 255}, {"-5", "1", 1}, {"255", "255", 255}, {"0", "0", 0},
+                 {"ab", "ab", 0},     {"", "", 0},    {"9999", "255", 255}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        LoadedPage loaded(*sample());
+        QLineEdit* field = address(loaded.page);
+        field->clear();
+        QTest::keyClicks(field, QLatin1String(c.typed));
+        EXPECT_EQ(field->text(), QLatin1String(c.shown));
+        std::unique_ptr<PTZ_CONFIG_INFO> expected = sample();
+        expected->channels[kChannel].ptzAddress = c.saved;
+        EXPECT_EQ(loaded.apply(), bytesOf(*expected));
+    }
+}
+
+TEST(PtzPage, LoadRules)
+{
+    using Record = PTZ_CONFIG_INFO;
+    const struct
+    {
+        const char* what;
+        void (*received)(Record&);
+        const char* combo;
+        int index;
+        void (*sent)(Record&); // what an untouched save then writes, the received bytes besides
+    } cases[] = {
+        {"stored address 300", [](Record& r) { r.channels[kChannel].ptzAddress = 300; }, nullptr, 0,
+         [](Record& r) { r.channels[kChannel].ptzAddress = 255; }},
+        {"stored address -3", [](Record& r) { r.channels[kChannel].ptzAddress = -3; }, nullptr, 0,
+         [](Record& r) { r.channels[kChannel].ptzAddress = 1; }},
+        {"baud rate not offered", [](Record& r) { r.channels[kChannel].baudRate = 14400; },
+         "comboBoxBaudRate", -1, [](Record& r) { r.channels[kChannel].baudRate = 0; }},
+        {"the later of two equal names", [](Record& r) { name(r.protocolNames[2], "PELCOP"); },
+         "comboBoxProtocol", 2, nullptr},
+        {"a name not offered", [](Record& r) { name(r.channels[kChannel].protocolName, "X"); },
+         "comboBoxProtocol", -1,
+         [](Record& r) { std::memset(r.channels[kChannel].protocolName, 0, 32); }},
+        {"names differing in case", [](Record& r) { name(r.protocolNames[1], "pelcop"); },
+         "comboBoxProtocol", -1,
+         [](Record& r) { std::memset(r.channels[kChannel].protocolName, 0, 32); }},
+        {"no protocols", [](Record& r) { r.protocolCount = 0; }, "comboBoxProtocol", -1,
+         [](Record& r) { std::memset(r.channels[kChannel].protocolName, 0, 32); }},
+        {"data bits, stop bits and parity out of their lists",
+         [](Record& r) {
+             r.channels[kChannel].dataBits = 9;
+             r.channels[kChannel].stopBits = 0;
+             r.channels[kChannel].parity = 5;
+         },
+         "comboBoxPartity", -1,
+         [](Record& r) {
+             r.channels[kChannel].dataBits = 4;
+             r.channels[kChannel].stopBits = 0;
+             r.channels[kChannel].parity = -1;
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::unique_ptr<Record> received = sample();
+        c.received(*received);
+        LoadedPage loaded(*received);
+        if (c.combo)
+            EXPECT_EQ(combo(loaded.page, c.combo)->currentIndex(), c.index);
+        if (c.sent)
+            c.sent(*received);
+        EXPECT_EQ(loaded.apply(), bytesOf(*received));
+    }
+}
+
+// A full name slot has no NUL; a count past the slots reads only the 260 there are.
+TEST(PtzPage, NamesAndCountsWithinTheRecord)
+{
+    std::unique_ptr<PTZ_CONFIG_INFO> record = sample();
+    record->protocolCount = 5000;
+    for (auto& slot : record->protocolNames)
+        std::memset(slot, 'P', sizeof slot);
+    std::memset(record->channels[kChannel].protocolName, 'P', 32);
+    LoadedPage loaded(*record);
+    QComboBox* protocols = combo(loaded.page, "comboBoxProtocol");
+    EXPECT_EQ(protocols->count(), 260);
+    EXPECT_EQ(protocols->currentIndex(), 259);
+    EXPECT_EQ(protocols->currentText(), QString(32, QLatin1Char('P')));
+    EXPECT_EQ(loaded.apply(), bytesOf(*record));
+}
+
+TEST(PtzPage, ChannelWithoutAnEntryLoadsNothingAndRefusesToSave)
+{
+    QSignalSpy tips(FancyMessageBox::instance(), &FancyMessageBox::tipShown);
+    LoadedPage loaded(*sample(), 32);
+    EXPECT_EQ(combo(loaded.page, "comboBoxProtocol")->count(), 0);
+    EXPECT_TRUE(loaded.page.isEnabled());
+    ASSERT_FALSE(tips.isEmpty());
+    EXPECT_EQ(tips.last().at(0).toString(), "PTZ Get Config Invalid Param");
+    EXPECT_EQ(loaded.apply(), std::nullopt);
+    EXPECT_EQ(tips.last().at(0).toString(), "PTZ Save Config Invalid Param");
+}
+
+TEST(PtzPage, OkSendsThenReturnsCancelSendsNothing)
+{
+    LoadedPage loaded(*sample());
+    QSignalSpy returned(&loaded.page, &CPTZConfig::returnToMainPanel);
+    button(loaded.page, "Cancel")->click();
+    EXPECT_EQ(returned.size(), 1);
+    EXPECT_EQ(loaded.harness.takeSent(), std::nullopt);
+    button(loaded.page, "OK")->click();
+    EXPECT_EQ(returned.size(), 2);
+    EXPECT_TRUE(loaded.harness.takeSent().has_value());
+}
