@@ -3316,6 +3316,123 @@ Click Cancel to exit.</source>
     </message>
 </context>
 <context>
+    <name>CEMapView</name>
+    <message>
+        <source>Enter the edit mode</source>
+        <translation>Режим правки</translation>
+    </message>
+    <message>
+        <source>Cancel the editor</source>
+        <translation>Выйти из правки</translation>
+    </message>
+    <message>
+        <source>Add Map</source>
+        <translation>Добавить карту</translation>
+    </message>
+    <message>
+        <source>Browse</source>
+        <translation>Обзор</translation>
+    </message>
+    <message>
+        <source>Not edit mode are not allowed to drag and drop the device</source>
+        <translation>Перетаскивать устройства можно только в режиме правки</translation>
+    </message>
+    <message>
+        <source>Channel has been placed!</source>
+        <translation>Канал уже размещён!</translation>
+    </message>
+</context>
+<context>
+    <name>CEMapWidget</name>
+    <message>
+        <source>Maps</source>
+        <translation>Карты</translation>
+    </message>
+    <message>
+        <source>All Channels</source>
+        <translation>Все каналы</translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation>Удалить</translation>
+    </message>
+    <message>
+        <source>Add Map</source>
+        <translation>Добавить карту</translation>
+    </message>
+    <message>
+        <source>Browse</source>
+        <translation>Обзор</translation>
+    </message>
+    <message>
+        <source>The map file is damaged: no map can be added!</source>
+        <translation>Файл карт повреждён: добавить карту нельзя!</translation>
+    </message>
+    <message>
+        <source>FileName Error or File is Exist!</source>
+        <translation>Недопустимое имя или файл уже существует!</translation>
+    </message>
+</context>
+<context>
+    <name>CEditMapSources</name>
+    <message>
+        <source>Picture</source>
+        <translation>Изображение</translation>
+    </message>
+    <message>
+        <source>Browse</source>
+        <translation>Обзор</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Имя</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>ОК</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Отмена</translation>
+    </message>
+    <message>
+        <source>The path of picture is empty!</source>
+        <translation>Не указан путь к изображению!</translation>
+    </message>
+    <message>
+        <source>The name of picture is empty!</source>
+        <translation>Не указано имя карты!</translation>
+    </message>
+</context>
+<context>
+    <name>CMapDocument</name>
+    <message>
+        <source>The map file could not be saved!</source>
+        <translation>Не удалось сохранить файл карт!</translation>
+    </message>
+</context>
+<context>
+    <name>CMapLabelItem</name>
+    <message>
+        <source>Channel</source>
+        <translation>Канал</translation>
+    </message>
+</context>
+<context>
+    <name>CMapScene</name>
+    <message>
+        <source>Load picture from %1 false!</source>
+        <translation>Не удалось загрузить изображение %1!</translation>
+    </message>
+</context>
+<context>
+    <name>QObject</name>
+    <message>
+        <source>Map</source>
+        <translation>Карта</translation>
+    </message>
+</context>
+<context>
     <name>CNetworkConfig</name>
     <message>
         <source>TCP/IP</source>

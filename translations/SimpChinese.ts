@@ -3316,6 +3316,123 @@ Click Cancel to exit.</source>
     </message>
 </context>
 <context>
+    <name>CEMapView</name>
+    <message>
+        <source>Enter the edit mode</source>
+        <translation>进入编辑模式</translation>
+    </message>
+    <message>
+        <source>Cancel the editor</source>
+        <translation>退出编辑模式</translation>
+    </message>
+    <message>
+        <source>Add Map</source>
+        <translation>添加地图</translation>
+    </message>
+    <message>
+        <source>Browse</source>
+        <translation>浏览</translation>
+    </message>
+    <message>
+        <source>Not edit mode are not allowed to drag and drop the device</source>
+        <translation>非编辑模式下不能拖放设备</translation>
+    </message>
+    <message>
+        <source>Channel has been placed!</source>
+        <translation>该通道已放置!</translation>
+    </message>
+</context>
+<context>
+    <name>CEMapWidget</name>
+    <message>
+        <source>Maps</source>
+        <translation>地图</translation>
+    </message>
+    <message>
+        <source>All Channels</source>
+        <translation>所有通道</translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation>删除</translation>
+    </message>
+    <message>
+        <source>Add Map</source>
+        <translation>添加地图</translation>
+    </message>
+    <message>
+        <source>Browse</source>
+        <translation>浏览</translation>
+    </message>
+    <message>
+        <source>The map file is damaged: no map can be added!</source>
+        <translation>地图文件已损坏,无法添加地图!</translation>
+    </message>
+    <message>
+        <source>FileName Error or File is Exist!</source>
+        <translation>文件名错误或文件已存在!</translation>
+    </message>
+</context>
+<context>
+    <name>CEditMapSources</name>
+    <message>
+        <source>Picture</source>
+        <translation>图片</translation>
+    </message>
+    <message>
+        <source>Browse</source>
+        <translation>浏览</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>名称</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>The path of picture is empty!</source>
+        <translation>图片路径为空!</translation>
+    </message>
+    <message>
+        <source>The name of picture is empty!</source>
+        <translation>地图名称为空!</translation>
+    </message>
+</context>
+<context>
+    <name>CMapDocument</name>
+    <message>
+        <source>The map file could not be saved!</source>
+        <translation>无法保存地图文件!</translation>
+    </message>
+</context>
+<context>
+    <name>CMapLabelItem</name>
+    <message>
+        <source>Channel</source>
+        <translation>通道</translation>
+    </message>
+</context>
+<context>
+    <name>CMapScene</name>
+    <message>
+        <source>Load picture from %1 false!</source>
+        <translation>加载图片 %1 失败!</translation>
+    </message>
+</context>
+<context>
+    <name>QObject</name>
+    <message>
+        <source>Map</source>
+        <translation>地图</translation>
+    </message>
+</context>
+<context>
     <name>CNetworkConfig</name>
     <message>
         <source>TCP/IP</source>

@@ -3316,6 +3316,123 @@ Click Cancel to exit.</source>
     </message>
 </context>
 <context>
+    <name>CEMapView</name>
+    <message>
+        <source>Enter the edit mode</source>
+        <translation>進入編輯模式</translation>
+    </message>
+    <message>
+        <source>Cancel the editor</source>
+        <translation>退出編輯模式</translation>
+    </message>
+    <message>
+        <source>Add Map</source>
+        <translation>新增地圖</translation>
+    </message>
+    <message>
+        <source>Browse</source>
+        <translation>瀏覽</translation>
+    </message>
+    <message>
+        <source>Not edit mode are not allowed to drag and drop the device</source>
+        <translation>非編輯模式下不能拖放裝置</translation>
+    </message>
+    <message>
+        <source>Channel has been placed!</source>
+        <translation>該通道已放置!</translation>
+    </message>
+</context>
+<context>
+    <name>CEMapWidget</name>
+    <message>
+        <source>Maps</source>
+        <translation>地圖</translation>
+    </message>
+    <message>
+        <source>All Channels</source>
+        <translation>所有通道</translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation>刪除</translation>
+    </message>
+    <message>
+        <source>Add Map</source>
+        <translation>新增地圖</translation>
+    </message>
+    <message>
+        <source>Browse</source>
+        <translation>瀏覽</translation>
+    </message>
+    <message>
+        <source>The map file is damaged: no map can be added!</source>
+        <translation>地圖檔案已損壞,無法新增地圖!</translation>
+    </message>
+    <message>
+        <source>FileName Error or File is Exist!</source>
+        <translation>檔案名稱錯誤或檔案已存在!</translation>
+    </message>
+</context>
+<context>
+    <name>CEditMapSources</name>
+    <message>
+        <source>Picture</source>
+        <translation>圖片</translation>
+    </message>
+    <message>
+        <source>Browse</source>
+        <translation>瀏覽</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>名稱</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>確定</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>The path of picture is empty!</source>
+        <translation>圖片路徑為空!</translation>
+    </message>
+    <message>
+        <source>The name of picture is empty!</source>
+        <translation>地圖名稱為空!</translation>
+    </message>
+</context>
+<context>
+    <name>CMapDocument</name>
+    <message>
+        <source>The map file could not be saved!</source>
+        <translation>無法儲存地圖檔案!</translation>
+    </message>
+</context>
+<context>
+    <name>CMapLabelItem</name>
+    <message>
+        <source>Channel</source>
+        <translation>通道</translation>
+    </message>
+</context>
+<context>
+    <name>CMapScene</name>
+    <message>
+        <source>Load picture from %1 false!</source>
+        <translation>載入圖片 %1 失敗!</translation>
+    </message>
+</context>
+<context>
+    <name>QObject</name>
+    <message>
+        <source>Map</source>
+        <translation>地圖</translation>
+    </message>
+</context>
+<context>
     <name>CNetworkConfig</name>
     <message>
         <source>TCP/IP</source>

@@ -6,6 +6,7 @@
 #include "cdesktopinfotipwidget.h"
 #include "cdeviceconfigwidget.h"
 #include "cdevicemanagerwidget.h"
+#include "cemapwidget.h"
 #include "cfuncwidgetmanager.h"
 #include "cloginfowidget.h"
 #include "cplaybackwidget.h"
@@ -35,5 +36,6 @@ void CPageTable::install()
         {F::BackupPage, &F::construct<CBackupWidget>},
         {F::SystemSettingsPage, &F::construct<CSystemConfigWidget>},
         {F::UserPage, &F::construct<CUserManageWidget>},
+        {F::EMapPage, &F::construct<CEMapWidget>},
     });
 }

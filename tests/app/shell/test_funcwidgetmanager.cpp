@@ -119,9 +119,9 @@ TEST_F(PageFactory, AnIdWithoutItsPageYetGivesNoPageAndTakesNoSlot)
     // The live-view pages (2-5), the device manager (6), the playback page (7), the record
     // settings (8), the log page (9), the tour list (10), the system settings (11), the alarm
     // list (12), the device configuration window (13), the alarm configuration (14), the user
-    // manager (15), the desktop tip (33) and the device-list backup (34) are built.
+    // manager (15), the map (16), the desktop tip (33) and the device-list backup (34) are built.
     for (int id = -1; id <= 40; ++id) {
-        if ((id < 2 || id > 15) && id != 33 && id != 34) {
+        if ((id < 2 || id > 16) && id != 33 && id != 34) {
             EXPECT_EQ(m_factory->getFuncWidget(id), nullptr) << id;
         }
     }
@@ -131,7 +131,7 @@ TEST_F(PageFactory, AnIdWithoutItsPageYetGivesNoPageAndTakesNoSlot)
         EXPECT_FALSE(m_factory->isMonitorPageOpen(slot));
     // The pages that are there are served as ever.
     EXPECT_TRUE(m_factory->hasPage(CFuncWidgetManager::LogPage));
-    EXPECT_EQ(m_factory->getFuncWidget(16), nullptr);
+    EXPECT_TRUE(m_factory->hasPage(CFuncWidgetManager::EMapPage));
 }
 
 TEST_F(PageFactory, TheDesktopTipBuildsTheAlarmListHidden)
