@@ -3316,6 +3316,200 @@ Click Cancel to exit.</source>
     </message>
 </context>
 <context>
+    <name>CAlarmPeriod</name>
+    <message>
+        <source>Time Period Setting</source>
+        <translation>Настройка периода</translation>
+    </message>
+    <message>
+        <source>Week</source>
+        <translation>Неделя</translation>
+    </message>
+    <message>
+        <source>Sunday</source>
+        <translation>Воскресенье</translation>
+    </message>
+    <message>
+        <source>Monday</source>
+        <translation>Понедельник</translation>
+    </message>
+    <message>
+        <source>Tuesday</source>
+        <translation>Вторник</translation>
+    </message>
+    <message>
+        <source>Wednesday</source>
+        <translation>Среда</translation>
+    </message>
+    <message>
+        <source>Thursday</source>
+        <translation>Четверг</translation>
+    </message>
+    <message>
+        <source>Friday</source>
+        <translation>Пятница</translation>
+    </message>
+    <message>
+        <source>Saturday</source>
+        <translation>Суббота</translation>
+    </message>
+    <message>
+        <source>All days</source>
+        <translation>Все дни</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>ОК</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Отмена</translation>
+    </message>
+</context>
+<context>
+    <name>CAlarmInputConfig</name>
+    <message>
+        <source>AlarmType</source>
+        <translation>Тип тревоги</translation>
+    </message>
+    <message>
+        <source>Enable</source>
+        <translation>Включить</translation>
+    </message>
+    <message>
+        <source>Normal Close</source>
+        <translation>Нормально замкнут</translation>
+    </message>
+    <message>
+        <source>Normal Open</source>
+        <translation>Нормально разомкнут</translation>
+    </message>
+    <message>
+        <source>Type</source>
+        <translation>Тип</translation>
+    </message>
+    <message>
+        <source>Setting</source>
+        <translation>Настроить</translation>
+    </message>
+    <message>
+        <source>Period</source>
+        <translation>Период</translation>
+    </message>
+    <message>
+        <source>Interval</source>
+        <translation>Интервал</translation>
+    </message>
+    <message>
+        <source>Seconds</source>
+        <translation>сек.</translation>
+    </message>
+    <message>
+        <source>MobileMsg</source>
+        <translation>SMS</translation>
+    </message>
+    <message>
+        <source>MultiMedia</source>
+        <translation>Мультимедиа</translation>
+    </message>
+    <message>
+        <source>OFF</source>
+        <translation>Выкл.</translation>
+    </message>
+    <message>
+        <source>ON</source>
+        <translation>Вкл.</translation>
+    </message>
+    <message>
+        <source>Apply</source>
+        <translation>Применить</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>ОК</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Отмена</translation>
+    </message>
+    <message>
+        <source>Local Alarm</source>
+        <translation>Локальная тревога</translation>
+    </message>
+    <message>
+        <source>IPC Alarm</source>
+        <translation>Тревога IP-камеры</translation>
+    </message>
+    <message>
+        <source>AlarmOut</source>
+        <translation>Выход тревоги</translation>
+    </message>
+    <message>
+        <source>Record</source>
+        <translation>Запись</translation>
+    </message>
+    <message>
+        <source>Snapshot</source>
+        <translation>Снимок</translation>
+    </message>
+    <message>
+        <source>Tour</source>
+        <translation>Обход</translation>
+    </message>
+    <message>
+        <source>Delay</source>
+        <translation>Задержка</translation>
+    </message>
+    <message>
+        <source>PTZ Activation</source>
+        <translation>Действие PTZ</translation>
+    </message>
+    <message>
+        <source>Show Message</source>
+        <translation>Сообщение</translation>
+    </message>
+    <message>
+        <source>Send Email</source>
+        <translation>Эл. почта</translation>
+    </message>
+    <message>
+        <source>Phone Report</source>
+        <translation>Звонок</translation>
+    </message>
+    <message>
+        <source>Buzzer</source>
+        <translation>Зуммер</translation>
+    </message>
+    <message>
+        <source>FTP</source>
+        <translation>FTP</translation>
+    </message>
+    <message>
+        <source>Write Log</source>
+        <translation>Журнал</translation>
+    </message>
+    <message>
+        <source>Channel</source>
+        <translation>Канал</translation>
+    </message>
+    <message>
+        <source>None</source>
+        <translation>Нет</translation>
+    </message>
+    <message>
+        <source>Preset</source>
+        <translation>Предустановка</translation>
+    </message>
+    <message>
+        <source>Cruise</source>
+        <translation>Круиз</translation>
+    </message>
+    <message>
+        <source>Pattern</source>
+        <translation>Шаблон</translation>
+    </message>
+</context>
+<context>
     <name>CEMapView</name>
     <message>
         <source>Enter the edit mode</source>
@@ -4492,6 +4686,310 @@ Click Cancel to exit.</source>
     <message>
         <source>OK</source>
         <translation>OK</translation>
+    </message>
+</context>
+<context>
+    <name>CVDVideoLoss</name>
+    <message>
+        <source>Enable</source>
+        <translation>Включить</translation>
+    </message>
+    <message>
+        <source>Period</source>
+        <translation>Период</translation>
+    </message>
+    <message>
+        <source>Setting</source>
+        <translation>Настроить</translation>
+    </message>
+    <message>
+        <source>Seconds</source>
+        <translation>сек.</translation>
+    </message>
+    <message>
+        <source>OFF</source>
+        <translation>Выкл.</translation>
+    </message>
+    <message>
+        <source>ON</source>
+        <translation>Вкл.</translation>
+    </message>
+    <message>
+        <source>AlarmOut</source>
+        <translation>Выход тревоги</translation>
+    </message>
+    <message>
+        <source>Record</source>
+        <translation>Запись</translation>
+    </message>
+    <message>
+        <source>Snapshot</source>
+        <translation>Снимок</translation>
+    </message>
+    <message>
+        <source>Tour</source>
+        <translation>Обход</translation>
+    </message>
+    <message>
+        <source>Delay</source>
+        <translation>Задержка</translation>
+    </message>
+    <message>
+        <source>PTZ Activation</source>
+        <translation>Действие PTZ</translation>
+    </message>
+    <message>
+        <source>Show Message</source>
+        <translation>Сообщение</translation>
+    </message>
+    <message>
+        <source>Send Email</source>
+        <translation>Эл. почта</translation>
+    </message>
+    <message>
+        <source>Phone Report</source>
+        <translation>Звонок</translation>
+    </message>
+    <message>
+        <source>Buzzer</source>
+        <translation>Зуммер</translation>
+    </message>
+    <message>
+        <source>FTP</source>
+        <translation>FTP</translation>
+    </message>
+    <message>
+        <source>Write Log</source>
+        <translation>Журнал</translation>
+    </message>
+    <message>
+        <source>Channel</source>
+        <translation>Канал</translation>
+    </message>
+    <message>
+        <source>None</source>
+        <translation>Нет</translation>
+    </message>
+    <message>
+        <source>Preset</source>
+        <translation>Предустановка</translation>
+    </message>
+    <message>
+        <source>Cruise</source>
+        <translation>Круиз</translation>
+    </message>
+    <message>
+        <source>Pattern</source>
+        <translation>Шаблон</translation>
+    </message>
+</context>
+<context>
+    <name>CVDBlindDetect</name>
+    <message>
+        <source>Enable</source>
+        <translation>Включить</translation>
+    </message>
+    <message>
+        <source>Period</source>
+        <translation>Период</translation>
+    </message>
+    <message>
+        <source>Setting</source>
+        <translation>Настроить</translation>
+    </message>
+    <message>
+        <source>Seconds</source>
+        <translation>сек.</translation>
+    </message>
+    <message>
+        <source>OFF</source>
+        <translation>Выкл.</translation>
+    </message>
+    <message>
+        <source>ON</source>
+        <translation>Вкл.</translation>
+    </message>
+    <message>
+        <source>AlarmOut</source>
+        <translation>Выход тревоги</translation>
+    </message>
+    <message>
+        <source>Record</source>
+        <translation>Запись</translation>
+    </message>
+    <message>
+        <source>Snapshot</source>
+        <translation>Снимок</translation>
+    </message>
+    <message>
+        <source>Tour</source>
+        <translation>Обход</translation>
+    </message>
+    <message>
+        <source>Delay</source>
+        <translation>Задержка</translation>
+    </message>
+    <message>
+        <source>PTZ Activation</source>
+        <translation>Действие PTZ</translation>
+    </message>
+    <message>
+        <source>Show Message</source>
+        <translation>Сообщение</translation>
+    </message>
+    <message>
+        <source>Send Email</source>
+        <translation>Эл. почта</translation>
+    </message>
+    <message>
+        <source>Phone Report</source>
+        <translation>Звонок</translation>
+    </message>
+    <message>
+        <source>Buzzer</source>
+        <translation>Зуммер</translation>
+    </message>
+    <message>
+        <source>FTP</source>
+        <translation>FTP</translation>
+    </message>
+    <message>
+        <source>Write Log</source>
+        <translation>Журнал</translation>
+    </message>
+    <message>
+        <source>Channel</source>
+        <translation>Канал</translation>
+    </message>
+    <message>
+        <source>None</source>
+        <translation>Нет</translation>
+    </message>
+    <message>
+        <source>Preset</source>
+        <translation>Предустановка</translation>
+    </message>
+    <message>
+        <source>Cruise</source>
+        <translation>Круиз</translation>
+    </message>
+    <message>
+        <source>Pattern</source>
+        <translation>Шаблон</translation>
+    </message>
+    <message>
+        <source>Sensitivity</source>
+        <translation>Чувствительность</translation>
+    </message>
+    <message>
+        <source>Lowest</source>
+        <translation>Минимальная</translation>
+    </message>
+    <message>
+        <source>Lower</source>
+        <translation>Низкая</translation>
+    </message>
+    <message>
+        <source>Middle</source>
+        <translation>Средняя</translation>
+    </message>
+    <message>
+        <source>Higher</source>
+        <translation>Высокая</translation>
+    </message>
+    <message>
+        <source>Very High</source>
+        <translation>Очень высокая</translation>
+    </message>
+    <message>
+        <source>Highest</source>
+        <translation>Максимальная</translation>
+    </message>
+</context>
+<context>
+    <name>CVideoDetectConfig</name>
+    <message>
+        <source>Camera Masking</source>
+        <translation>Закрытие камеры</translation>
+    </message>
+    <message>
+        <source>Video Loss</source>
+        <translation>Потеря видео</translation>
+    </message>
+</context>
+<context>
+    <name>CExceptionHandling</name>
+    <message>
+        <source>Event</source>
+        <translation>Событие</translation>
+    </message>
+    <message>
+        <source>Enable</source>
+        <translation>Включить</translation>
+    </message>
+    <message>
+        <source>Lower Limit</source>
+        <translation>Нижний предел</translation>
+    </message>
+    <message>
+        <source>Screen Tip</source>
+        <translation>Подсказка</translation>
+    </message>
+    <message>
+        <source>Buzzer</source>
+        <translation>Зуммер</translation>
+    </message>
+    <message>
+        <source>WriteLog</source>
+        <translation>Журнал</translation>
+    </message>
+    <message>
+        <source>Send Email</source>
+        <translation>Эл. почта</translation>
+    </message>
+    <message>
+        <source>Phone Report</source>
+        <translation>Звонок</translation>
+    </message>
+    <message>
+        <source>Record</source>
+        <translation>Запись</translation>
+    </message>
+    <message>
+        <source>Apply</source>
+        <translation>Применить</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>ОК</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Отмена</translation>
+    </message>
+    <message>
+        <source>Storage Device Not Exist</source>
+        <translation>Нет накопителя</translation>
+    </message>
+    <message>
+        <source>Storage Space Lack Alarm</source>
+        <translation>Мало места</translation>
+    </message>
+    <message>
+        <source>Storage Failure</source>
+        <translation>Сбой накопителя</translation>
+    </message>
+    <message>
+        <source>IP Conflict</source>
+        <translation>Конфликт IP</translation>
+    </message>
+    <message>
+        <source>Network Abort</source>
+        <translation>Обрыв сети</translation>
+    </message>
+    <message>
+        <source>Channel</source>
+        <translation>Канал</translation>
     </message>
 </context>
 </TS>

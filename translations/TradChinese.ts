@@ -3316,6 +3316,200 @@ Click Cancel to exit.</source>
     </message>
 </context>
 <context>
+    <name>CAlarmPeriod</name>
+    <message>
+        <source>Time Period Setting</source>
+        <translation>時間段設定</translation>
+    </message>
+    <message>
+        <source>Week</source>
+        <translation>星期</translation>
+    </message>
+    <message>
+        <source>Sunday</source>
+        <translation>星期日</translation>
+    </message>
+    <message>
+        <source>Monday</source>
+        <translation>星期一</translation>
+    </message>
+    <message>
+        <source>Tuesday</source>
+        <translation>星期二</translation>
+    </message>
+    <message>
+        <source>Wednesday</source>
+        <translation>星期三</translation>
+    </message>
+    <message>
+        <source>Thursday</source>
+        <translation>星期四</translation>
+    </message>
+    <message>
+        <source>Friday</source>
+        <translation>星期五</translation>
+    </message>
+    <message>
+        <source>Saturday</source>
+        <translation>星期六</translation>
+    </message>
+    <message>
+        <source>All days</source>
+        <translation>每天</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>確定</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+</context>
+<context>
+    <name>CAlarmInputConfig</name>
+    <message>
+        <source>AlarmType</source>
+        <translation>警報類型</translation>
+    </message>
+    <message>
+        <source>Enable</source>
+        <translation>啟用</translation>
+    </message>
+    <message>
+        <source>Normal Close</source>
+        <translation>常閉</translation>
+    </message>
+    <message>
+        <source>Normal Open</source>
+        <translation>常開</translation>
+    </message>
+    <message>
+        <source>Type</source>
+        <translation>類型</translation>
+    </message>
+    <message>
+        <source>Setting</source>
+        <translation>設定</translation>
+    </message>
+    <message>
+        <source>Period</source>
+        <translation>時間段</translation>
+    </message>
+    <message>
+        <source>Interval</source>
+        <translation>間隔</translation>
+    </message>
+    <message>
+        <source>Seconds</source>
+        <translation>秒</translation>
+    </message>
+    <message>
+        <source>MobileMsg</source>
+        <translation>簡訊</translation>
+    </message>
+    <message>
+        <source>MultiMedia</source>
+        <translation>多媒體簡訊</translation>
+    </message>
+    <message>
+        <source>OFF</source>
+        <translation>關</translation>
+    </message>
+    <message>
+        <source>ON</source>
+        <translation>開</translation>
+    </message>
+    <message>
+        <source>Apply</source>
+        <translation>套用</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>確定</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>Local Alarm</source>
+        <translation>本地警報</translation>
+    </message>
+    <message>
+        <source>IPC Alarm</source>
+        <translation>IPC警報</translation>
+    </message>
+    <message>
+        <source>AlarmOut</source>
+        <translation>警報輸出</translation>
+    </message>
+    <message>
+        <source>Record</source>
+        <translation>錄影</translation>
+    </message>
+    <message>
+        <source>Snapshot</source>
+        <translation>抓圖</translation>
+    </message>
+    <message>
+        <source>Tour</source>
+        <translation>輪巡</translation>
+    </message>
+    <message>
+        <source>Delay</source>
+        <translation>延時</translation>
+    </message>
+    <message>
+        <source>PTZ Activation</source>
+        <translation>雲台連動</translation>
+    </message>
+    <message>
+        <source>Show Message</source>
+        <translation>顯示訊息</translation>
+    </message>
+    <message>
+        <source>Send Email</source>
+        <translation>傳送郵件</translation>
+    </message>
+    <message>
+        <source>Phone Report</source>
+        <translation>電話報告</translation>
+    </message>
+    <message>
+        <source>Buzzer</source>
+        <translation>蜂鳴器</translation>
+    </message>
+    <message>
+        <source>FTP</source>
+        <translation>FTP</translation>
+    </message>
+    <message>
+        <source>Write Log</source>
+        <translation>寫日誌</translation>
+    </message>
+    <message>
+        <source>Channel</source>
+        <translation>通道</translation>
+    </message>
+    <message>
+        <source>None</source>
+        <translation>無</translation>
+    </message>
+    <message>
+        <source>Preset</source>
+        <translation>預置點</translation>
+    </message>
+    <message>
+        <source>Cruise</source>
+        <translation>巡航</translation>
+    </message>
+    <message>
+        <source>Pattern</source>
+        <translation>花樣掃描</translation>
+    </message>
+</context>
+<context>
     <name>CEMapView</name>
     <message>
         <source>Enter the edit mode</source>
@@ -4492,6 +4686,310 @@ Click Cancel to exit.</source>
     <message>
         <source>OK</source>
         <translation>確定</translation>
+    </message>
+</context>
+<context>
+    <name>CVDVideoLoss</name>
+    <message>
+        <source>Enable</source>
+        <translation>啟用</translation>
+    </message>
+    <message>
+        <source>Period</source>
+        <translation>時間段</translation>
+    </message>
+    <message>
+        <source>Setting</source>
+        <translation>設定</translation>
+    </message>
+    <message>
+        <source>Seconds</source>
+        <translation>秒</translation>
+    </message>
+    <message>
+        <source>OFF</source>
+        <translation>關</translation>
+    </message>
+    <message>
+        <source>ON</source>
+        <translation>開</translation>
+    </message>
+    <message>
+        <source>AlarmOut</source>
+        <translation>警報輸出</translation>
+    </message>
+    <message>
+        <source>Record</source>
+        <translation>錄影</translation>
+    </message>
+    <message>
+        <source>Snapshot</source>
+        <translation>抓圖</translation>
+    </message>
+    <message>
+        <source>Tour</source>
+        <translation>輪巡</translation>
+    </message>
+    <message>
+        <source>Delay</source>
+        <translation>延時</translation>
+    </message>
+    <message>
+        <source>PTZ Activation</source>
+        <translation>雲台連動</translation>
+    </message>
+    <message>
+        <source>Show Message</source>
+        <translation>顯示訊息</translation>
+    </message>
+    <message>
+        <source>Send Email</source>
+        <translation>傳送郵件</translation>
+    </message>
+    <message>
+        <source>Phone Report</source>
+        <translation>電話報告</translation>
+    </message>
+    <message>
+        <source>Buzzer</source>
+        <translation>蜂鳴器</translation>
+    </message>
+    <message>
+        <source>FTP</source>
+        <translation>FTP</translation>
+    </message>
+    <message>
+        <source>Write Log</source>
+        <translation>寫日誌</translation>
+    </message>
+    <message>
+        <source>Channel</source>
+        <translation>通道</translation>
+    </message>
+    <message>
+        <source>None</source>
+        <translation>無</translation>
+    </message>
+    <message>
+        <source>Preset</source>
+        <translation>預置點</translation>
+    </message>
+    <message>
+        <source>Cruise</source>
+        <translation>巡航</translation>
+    </message>
+    <message>
+        <source>Pattern</source>
+        <translation>花樣掃描</translation>
+    </message>
+</context>
+<context>
+    <name>CVDBlindDetect</name>
+    <message>
+        <source>Enable</source>
+        <translation>啟用</translation>
+    </message>
+    <message>
+        <source>Period</source>
+        <translation>時間段</translation>
+    </message>
+    <message>
+        <source>Setting</source>
+        <translation>設定</translation>
+    </message>
+    <message>
+        <source>Seconds</source>
+        <translation>秒</translation>
+    </message>
+    <message>
+        <source>OFF</source>
+        <translation>關</translation>
+    </message>
+    <message>
+        <source>ON</source>
+        <translation>開</translation>
+    </message>
+    <message>
+        <source>AlarmOut</source>
+        <translation>警報輸出</translation>
+    </message>
+    <message>
+        <source>Record</source>
+        <translation>錄影</translation>
+    </message>
+    <message>
+        <source>Snapshot</source>
+        <translation>抓圖</translation>
+    </message>
+    <message>
+        <source>Tour</source>
+        <translation>輪巡</translation>
+    </message>
+    <message>
+        <source>Delay</source>
+        <translation>延時</translation>
+    </message>
+    <message>
+        <source>PTZ Activation</source>
+        <translation>雲台連動</translation>
+    </message>
+    <message>
+        <source>Show Message</source>
+        <translation>顯示訊息</translation>
+    </message>
+    <message>
+        <source>Send Email</source>
+        <translation>傳送郵件</translation>
+    </message>
+    <message>
+        <source>Phone Report</source>
+        <translation>電話報告</translation>
+    </message>
+    <message>
+        <source>Buzzer</source>
+        <translation>蜂鳴器</translation>
+    </message>
+    <message>
+        <source>FTP</source>
+        <translation>FTP</translation>
+    </message>
+    <message>
+        <source>Write Log</source>
+        <translation>寫日誌</translation>
+    </message>
+    <message>
+        <source>Channel</source>
+        <translation>通道</translation>
+    </message>
+    <message>
+        <source>None</source>
+        <translation>無</translation>
+    </message>
+    <message>
+        <source>Preset</source>
+        <translation>預置點</translation>
+    </message>
+    <message>
+        <source>Cruise</source>
+        <translation>巡航</translation>
+    </message>
+    <message>
+        <source>Pattern</source>
+        <translation>花樣掃描</translation>
+    </message>
+    <message>
+        <source>Sensitivity</source>
+        <translation>靈敏度</translation>
+    </message>
+    <message>
+        <source>Lowest</source>
+        <translation>最低</translation>
+    </message>
+    <message>
+        <source>Lower</source>
+        <translation>較低</translation>
+    </message>
+    <message>
+        <source>Middle</source>
+        <translation>中</translation>
+    </message>
+    <message>
+        <source>Higher</source>
+        <translation>較高</translation>
+    </message>
+    <message>
+        <source>Very High</source>
+        <translation>很高</translation>
+    </message>
+    <message>
+        <source>Highest</source>
+        <translation>最高</translation>
+    </message>
+</context>
+<context>
+    <name>CVideoDetectConfig</name>
+    <message>
+        <source>Camera Masking</source>
+        <translation>遮擋警報</translation>
+    </message>
+    <message>
+        <source>Video Loss</source>
+        <translation>視訊遺失</translation>
+    </message>
+</context>
+<context>
+    <name>CExceptionHandling</name>
+    <message>
+        <source>Event</source>
+        <translation>事件</translation>
+    </message>
+    <message>
+        <source>Enable</source>
+        <translation>啟用</translation>
+    </message>
+    <message>
+        <source>Lower Limit</source>
+        <translation>下限</translation>
+    </message>
+    <message>
+        <source>Screen Tip</source>
+        <translation>螢幕提示</translation>
+    </message>
+    <message>
+        <source>Buzzer</source>
+        <translation>蜂鳴器</translation>
+    </message>
+    <message>
+        <source>WriteLog</source>
+        <translation>寫日誌</translation>
+    </message>
+    <message>
+        <source>Send Email</source>
+        <translation>傳送郵件</translation>
+    </message>
+    <message>
+        <source>Phone Report</source>
+        <translation>電話報告</translation>
+    </message>
+    <message>
+        <source>Record</source>
+        <translation>錄影</translation>
+    </message>
+    <message>
+        <source>Apply</source>
+        <translation>套用</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>確定</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>Storage Device Not Exist</source>
+        <translation>無儲存裝置</translation>
+    </message>
+    <message>
+        <source>Storage Space Lack Alarm</source>
+        <translation>儲存空間不足</translation>
+    </message>
+    <message>
+        <source>Storage Failure</source>
+        <translation>儲存裝置故障</translation>
+    </message>
+    <message>
+        <source>IP Conflict</source>
+        <translation>IP衝突</translation>
+    </message>
+    <message>
+        <source>Network Abort</source>
+        <translation>網路中斷</translation>
+    </message>
+    <message>
+        <source>Channel</source>
+        <translation>通道</translation>
     </message>
 </context>
 </TS>

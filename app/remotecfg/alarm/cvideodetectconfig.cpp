@@ -1,0 +1,74 @@
+#include "cvideodetectconfig.h"
+
+#include "cconfigpageregistry.h"
+#include "cdeviceconfigwidget.h"
+#include "cvdblinddetect.h"
+#include "cvdvideoloss.h"
+
+#include <QHideEvent>
+#include <QTabWidget>
+#include <QToolButton>
+
+namespace {
+
+void relayPictures(CDeviceConfigWidget* window, QWidget* page)
+{
+    auto* container = static_cast<CVideoDetectConfig*>(page);
+    QObject::connect(container, &CVideoDetectConfig::catchPicture, window,
+                     &CDeviceConfigWidget::onCatchPicture);
+    QObject::connect(window, &CDeviceConfigWidget::updateCapturePic, container,
+                     &CVideoDetectConfig::updateCapturePic);
+}
+
+const bool registered = CConfigPageRegistry::add(
+    {VideoDetectFunction, &CConfigPageRegistry::build<CVideoDetectConfig>, &relayPictures});
+
+// Bytes of the capability record that offer each detection.
+constexpr int kCameraMaskingByte = 7;
+constexpr int kVideoLossByte = 8;
+
+} // namespace
+
+CVideoDetectConfig::CVideoDetectConfig(QWidget* parent) : CConfigTabContainer(parent)
+{
+    setObjectName(QStringLiteral("CVideoDetectConfig"));
+    tabs()->setStyleSheet(QStringLiteral("QTabWidget{background:transparent;}"));
+    connect(cancelButton(), &QToolButton::clicked, this, &CVideoDetectConfig::returnToMainPanel);
+}
+
+void CVideoDetectConfig::showEvent(QShowEvent* event)
+{
+    rebuildTabs();
+    CConfigTabContainer::showEvent(event);
+}
+
+// The pages go when the container is left: shown again with the container's children, a page
+// of the last show would ask for a record only to be replaced.
+void CVideoDetectConfig::hideEvent(QHideEvent* event)
+{
+    CConfigTabContainer::hideEvent(event);
+    if (!event->spontaneous())
+        removePages();
+}
+
+// Last tab first, so that no other page comes to the front and asks for its record. A page's
+// buffer with a read out stays with the buffer keeper until the answer.
+void CVideoDetectConfig::removePages()
+{
+    for (int i = tabs()->count() - 1; i >= 0; --i) {
+        QWidget* page = tabs()->widget(i);
+        tabs()->removeTab(i);
+        delete page;
+    }
+}
+
+void CVideoDetectConfig::rebuildTabs()
+{
+    removePages();
+    const uint8_t* functions = BoundDevice.functions;
+    if (functions && functions[kCameraMaskingByte] != 0)
+        tabs()->addTab(new CVDBlindDetect(this), tr("Camera Masking"));
+    if (functions && functions[kVideoLossByte] != 0)
+        tabs()->addTab(new CVDVideoLoss(this), tr("Video Loss"));
+    tabs()->setCurrentIndex(0);
+}

@@ -1,0 +1,314 @@
+// The period dialog: loading a day, the corrections of typed times, "All days", OK and Cancel,
+// the time line's pixels and the drag by a free spot.
+#include "calarmperiod.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QSignalSpy>
+#include <QTest>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+namespace {
+
+const QDate SUNDAY(2026, 12, 13);
+const QDate MONDAY(2026, 12, 14);
+const QDate SATURDAY(2026, 12, 19);
+
+// Every field of every section set, seconds and the two hidden sections included, so that a
+// byte the dialog must not touch shows.
+TimeSectionTable patterned()
+{
+    TimeSectionTable table;
+    for (int d = 0; d < MORROW_WEEK_DAYS; ++d) {
+        for (int s = 0; s < MORROW_DAY_SECTIONS; ++s) {
+            const int base = d * 100 + s * 10;
+            table.days[d][s] = TimeSection{s % 2, 1 + s, 5 + d, base + 1, 12 + s, 30 + d, base + 2};
+        }
+    }
+    return table;
+}
+
+QByteArray bytes(const TimeSectionTable& table)
+{
+    return QByteArray(reinterpret_cast<const char*>(&table), int(sizeof table));
+}
+
+class PeriodDialog : public testing::Test
+{
+protected:
+    PeriodDialog()
+    {
+        dialog.setClock([this] { return today; });
+    }
+
+    QLineEdit* edit(const char* name) const
+    {
+        return dialog.findChild<QLineEdit*>(QLatin1String(name));
+    }
+    QCheckBox* enable(int section) const
+    {
+        return dialog.findChild<QCheckBox*>(QStringLiteral("checkBoxTime%1").arg(section));
+    }
+    QComboBox* week() const { return dialog.findChild<QComboBox*>(QStringLiteral("comboBoxWeek")); }
+    // Types over an edit's text as the operator does, through its validator; an empty text
+    // deletes it.
+    static void type(QLineEdit* field, const QString& text)
+    {
+        field->selectAll();
+        if (text.isEmpty())
+            QTest::keyClick(field, Qt::Key_Backspace);
+        else
+            QTest::keyClicks(field, text);
+    }
+    QToolButton* button(const QString& text) const
+    {
+        for (QToolButton* tool : dialog.findChildren<QToolButton*>())
+            if (tool->text() == text)
+                return tool;
+        return nullptr;
+    }
+
+    QDate today = MONDAY;
+    CAlarmPeriod dialog;
+};
+
+TEST_F(PeriodDialog, ShowsTodayOnEveryLoad)
+{
+    const struct
+    {
+        QDate date;
+        int index;
+    } days[] = {{SUNDAY, 0}, {MONDAY, 1}, {SATURDAY, 6}};
+    const TimeSectionTable table = patterned();
+    for (const auto& day : days) {
+        SCOPED_TRACE(day.index);
+        today = day.date;
+        week()->setCurrentIndex(7);
+        dialog.setPeriod(&table);
+        EXPECT_EQ(week()->currentIndex(), day.index);
+        const TimeSection& second = table.days[day.index][1];
+        EXPECT_EQ(enable(2)->isChecked(), second.enable != 0);
+        EXPECT_EQ(edit("lineEditBeginHour2")->text(), QString::number(second.startHour));
+        EXPECT_EQ(edit("lineEditBeginMinter2")->text(), QString::number(second.startMinute));
+        EXPECT_EQ(edit("lineEditEndHour2")->text(), QString::number(second.endHour));
+        EXPECT_EQ(edit("lineEditEndMinter2")->text(), QString::number(second.endMinute));
+    }
+    EXPECT_EQ(bytes(dialog.period()), bytes(table));
+    dialog.setPeriod(nullptr);
+    EXPECT_EQ(bytes(dialog.period()), bytes(TimeSectionTable{}));
+    EXPECT_EQ(edit("lineEditEndHour4")->text(), QStringLiteral("0"));
+}
+
+TEST_F(PeriodDialog, TypedTimesAreCorrectedAndStoredInTheShownDay)
+{
+    const struct
+    {
+        const char* edit;
+        const char* typed;
+        const char* shown;
+        // The minute edit after an hour edit; null for a minute edit.
+        const char* minute;
+        const char* minuteShown;
+        int stored;
+    } cases[] = {
+        {"lineEditBeginHour1", "25", "24", "lineEditBeginMinter1", "0", 24},
+        {"lineEditEndHour2", "99", "24", "lineEditEndMinter2", "0", 24},
+        {"lineEditEndHour3", "24", "24", "lineEditEndMinter3", "0", 24},
+        {"lineEditBeginHour4", "23", "23", "lineEditBeginMinter4", "31", 23},
+        {"lineEditBeginMinter1", "75", "59", nullptr, nullptr, 59},
+        {"lineEditEndMinter4", "", "0", nullptr, nullptr, 0},
+        {"lineEditBeginHour2", "-5", "-5", "lineEditBeginMinter2", "31", -5},
+        {"lineEditEndHour1", "-", "-", "lineEditEndMinter1", "31", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.edit + std::string(" ") + c.typed);
+        TimeSectionTable table = patterned();
+        for (auto& section : table.days[1])
+            section.startMinute = section.endMinute = 31;
+        dialog.setPeriod(&table);
+        type(edit(c.edit), QLatin1String(c.typed));
+        EXPECT_EQ(edit(c.edit)->text(), QLatin1String(c.shown));
+        if (c.minute) {
+            EXPECT_EQ(edit(c.minute)->text(), QLatin1String(c.minuteShown));
+        }
+        const QString name = QLatin1String(c.edit);
+        const int section = name.right(1).toInt() - 1;
+        const TimeSection& stored = dialog.period().days[1][section];
+        const int field =
+            name.contains(QLatin1String("Begin"))
+                ? (name.contains(QLatin1String("Hour")) ? stored.startHour : stored.startMinute)
+                : (name.contains(QLatin1String("Hour")) ? stored.endHour : stored.endMinute);
+        EXPECT_EQ(field, c.stored);
+        // Only Monday's four shown sections take the edit; seconds stay.
+        TimeSectionTable expected = table;
+        for (int s = 0; s < CAlarmPeriod::kShownSections; ++s) {
+            TimeSection& shown = expected.days[1][s];
+            const TimeSection& now = dialog.period().days[1][s];
+            shown.enable = now.enable;
+            shown.startHour = now.startHour;
+            shown.startMinute = now.startMinute;
+            shown.endHour = now.endHour;
+            shown.endMinute = now.endMinute;
+        }
+        EXPECT_EQ(bytes(dialog.period()), bytes(expected));
+        EXPECT_EQ(dialog.period().days[1][section].startSecond, table.days[1][section].startSecond);
+    }
+}
+
+TEST_F(PeriodDialog, AMinuteAfterHour24TurnsBackToZero)
+{
+    dialog.setPeriod(nullptr);
+    type(edit("lineEditEndHour1"), QStringLiteral("24"));
+    type(edit("lineEditEndMinter1"), QStringLiteral("30"));
+    EXPECT_EQ(edit("lineEditEndMinter1")->text(), QStringLiteral("0"));
+    EXPECT_EQ(dialog.period().days[1][0].endMinute, 0);
+}
+
+TEST_F(PeriodDialog, ValidatorsRefuseThreeDigitsAndLetters)
+{
+    dialog.setPeriod(nullptr);
+    type(edit("lineEditBeginHour1"), QStringLiteral("1a23"));
+    EXPECT_EQ(edit("lineEditBeginHour1")->text(), QStringLiteral("12"));
+}
+
+TEST_F(PeriodDialog, AllDaysShowsSundayAndOkCopiesItToEveryDay)
+{
+    const TimeSectionTable table = patterned();
+    dialog.setPeriod(&table);
+    QSignalSpy confirmed(&dialog, &CAlarmPeriod::getAlarmPeriod);
+    week()->setCurrentIndex(7);
+    EXPECT_EQ(edit("lineEditEndMinter3")->text(), QString::number(table.days[0][2].endMinute));
+    EXPECT_EQ(bytes(dialog.period()), bytes(table));
+    dialog.onbtnOK();
+    EXPECT_EQ(confirmed.count(), 1);
+    TimeSectionTable expected = table;
+    for (int d = 1; d < MORROW_WEEK_DAYS; ++d) {
+        for (int s = 0; s < CAlarmPeriod::kShownSections; ++s) {
+            const TimeSection& sunday = table.days[0][s];
+            TimeSection& section = expected.days[d][s];
+            section = TimeSection{sunday.enable,       sunday.startHour, sunday.startMinute,
+                                  section.startSecond, sunday.endHour,   sunday.endMinute,
+                                  section.endSecond};
+        }
+    }
+    EXPECT_EQ(bytes(dialog.period()), bytes(expected));
+}
+
+TEST_F(PeriodDialog, AnEditUnderAllDaysWritesEveryDay)
+{
+    const TimeSectionTable table = patterned();
+    dialog.setPeriod(&table);
+    week()->setCurrentIndex(7);
+    type(edit("lineEditBeginHour1"), QStringLiteral("7"));
+    enable(4)->setChecked(true);
+    for (int d = 0; d < MORROW_WEEK_DAYS; ++d) {
+        SCOPED_TRACE(d);
+        EXPECT_EQ(dialog.period().days[d][0].startHour, 7);
+        EXPECT_EQ(dialog.period().days[d][1].endMinute, table.days[0][1].endMinute);
+        EXPECT_EQ(dialog.period().days[d][3].enable, 1);
+        EXPECT_EQ(dialog.period().days[d][0].startSecond, table.days[d][0].startSecond);
+        EXPECT_EQ(bytes(dialog.period()).mid(168 * d + 28 * 4, 56),
+                  bytes(table).mid(168 * d + 28 * 4, 56));
+    }
+}
+
+TEST_F(PeriodDialog, CancelRestoresAndEscapeOnlyHides)
+{
+    const TimeSectionTable table = patterned();
+    dialog.setPeriod(&table);
+    QSignalSpy confirmed(&dialog, &CAlarmPeriod::getAlarmPeriod);
+    dialog.show();
+    type(edit("lineEditBeginHour1"), QStringLiteral("3"));
+    button(QStringLiteral("Cancel"))->click();
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_EQ(bytes(dialog.period()), bytes(table));
+
+    dialog.show();
+    type(edit("lineEditBeginHour1"), QStringLiteral("3"));
+    QTest::keyClick(&dialog, Qt::Key_Escape);
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_EQ(dialog.period().days[1][0].startHour, 3);
+    EXPECT_EQ(confirmed.count(), 0);
+}
+
+TEST_F(PeriodDialog, TimeLineDrawsEnabledSectionsByTheMinute)
+{
+    TimeSectionTable table;
+    table.days[1][0] = TimeSection{1, 8, 0, 0, 17, 30, 0};
+    table.days[2][1] = TimeSection{1, 10, 0, 0, 8, 0, 0};
+    table.days[3][2] = TimeSection{1, 22, 0, 0, 24, 0, 0};
+    table.days[4][3] = TimeSection{0, 1, 0, 0, 20, 0, 0};
+    // The hidden sections are never drawn.
+    table.days[5][4] = TimeSection{1, 1, 0, 0, 20, 0, 0};
+    dialog.setPeriod(&table);
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    const QImage image = dialog.grab().toImage();
+    const QRect area = dialog.timeLineArea();
+    ASSERT_GT(area.width(), 100);
+    const QColor green(0, 128, 0);
+    const auto at = [&](int x, int y) { return image.pixelColor(x, y); };
+    const auto middle = [&](int day) {
+        return (dialog.rowLine(day) + dialog.rowLine(day + 1)) / 2;
+    };
+    const int x1 = area.left() + 8 * 60 * area.width() / 1440;
+    const int x2 = area.left() + (17 * 60 + 30) * area.width() / 1440;
+    const int monday = middle(1);
+    EXPECT_EQ(at(x1, monday), green);
+    EXPECT_EQ(at(x2, monday), green);
+    EXPECT_EQ(at(x1 - 1, monday), Qt::white);
+    EXPECT_EQ(at(x2 + 1, monday), Qt::white);
+    EXPECT_EQ(at(x1, dialog.rowLine(1) + 1), green);
+    EXPECT_EQ(at(x1, dialog.rowLine(1)), Qt::black);
+    EXPECT_EQ(at(x1, dialog.rowLine(2) - 1), green);
+    for (int day : {0, 2, 4, 5, 6}) {
+        SCOPED_TRACE(day);
+        for (int x = area.left() + 1; x < area.right(); ++x)
+            ASSERT_NE(at(x, middle(day)), green) << x;
+    }
+    // 24:00 reaches the right edge, where the grid's last line is drawn over it.
+    EXPECT_EQ(at(area.left() + area.width() - 1, middle(3)), green);
+    EXPECT_EQ(at(area.left() + area.width(), middle(3)), Qt::black);
+    EXPECT_EQ(at(area.left() + 22 * 60 * area.width() / 1440, middle(3)), green);
+}
+
+// Mouse events sent to the dialog as the window system would, pointer positions global.
+void drag(QWidget* target, QPoint from, QPoint by)
+{
+    const QPoint global = target->mapToGlobal(from);
+    QMouseEvent press(QEvent::MouseButtonPress, from, global, Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(target, &press);
+    QMouseEvent move(QEvent::MouseMove, from + by, global + by, Qt::NoButton, Qt::LeftButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(target, &move);
+    QMouseEvent release(QEvent::MouseButtonRelease, from + by, global + by, Qt::LeftButton,
+                        Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &release);
+}
+
+TEST_F(PeriodDialog, MovesByTheDragDistanceFromAFreeSpotOnly)
+{
+    dialog.setPeriod(nullptr);
+    dialog.move(100, 100);
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    const QPoint start = dialog.pos();
+    const QPoint spot(300, 10);
+    ASSERT_EQ(dialog.childAt(spot), nullptr);
+    drag(&dialog, spot, QPoint(40, 25));
+    EXPECT_EQ(dialog.pos(), start + QPoint(40, 25));
+
+    // A press on a child does not drag, not even one the child passes on.
+    QLabel* monday = dialog.findChild<QLabel*>(QStringLiteral("labelMonday"));
+    drag(monday, QPoint(2, 2), QPoint(30, 30));
+    EXPECT_EQ(dialog.pos(), start + QPoint(40, 25));
+}
+
+} // namespace
