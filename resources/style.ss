@@ -11,7 +11,7 @@ QDialog, QMainWindow, #MainWindow, #HomeWidget, #CLoginDlg, #LoginDlg, #CAboutDi
 #CDSTSettingDlg, #UserAuthorityDlg, #CEditMapSources, #CEMapWidget, #SystemConfigWidget,
 #UserManageWidget, #DeviceConfigPanel, #CSystemVersion, #CPTZConfig, #CNETDDNSConfig,
 #CNetFTPConfig, #CDiskConfig, #CRecordConfig, #CSnapConfig, #CEncodeOverlayConfig,
-#CResumeDefaultConfig {
+#CResumeDefaultConfig, #CAlarmOutputConfig {
     background-color: #SkinWindowBack;
 }
 
@@ -319,7 +319,7 @@ CWindow {
 
 #DeviceTreeWidget, #AddedDeviceTable, #SearchedDeviceTable, #ViewProjectTable,
 #tableViewRight, #TabSearchRecord, #PlaybackSearchDevice, #PlaybackSearchLocal, #RecordListTable,
-#tableViewDisk {
+#tableViewDisk, #tableViewUser {
     background-color: #SkinInputBack;
     alternate-background-color: #SkinPanelBack;
     border: 1px solid #Border;

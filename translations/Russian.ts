@@ -4918,6 +4918,915 @@ Click Cancel to exit.</source>
     </message>
 </context>
 <context>
+    <name>CAlarmOutputConfig</name>
+    <message>
+        <source>AlarmMode</source>
+        <translation>Режим</translation>
+    </message>
+    <message>
+        <source>All</source>
+        <translation>Все</translation>
+    </message>
+    <message>
+        <source>Auto</source>
+        <translation>Авто</translation>
+    </message>
+    <message>
+        <source>Manual</source>
+        <translation>Ручной</translation>
+    </message>
+    <message>
+        <source>Closed</source>
+        <translation>Выкл.</translation>
+    </message>
+    <message>
+        <source>Status</source>
+        <translation>Состояние</translation>
+    </message>
+    <message>
+        <source>Apply</source>
+        <translation>Применить</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>ОК</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Отмена</translation>
+    </message>
+</context>
+<context>
+    <name>CUserManagerAddGroup</name>
+    <message>
+        <source>Add Group Success!</source>
+        <translation>Группа добавлена!</translation>
+    </message>
+    <message>
+        <source>Add Group Failed!</source>
+        <translation>Не удалось добавить группу!</translation>
+    </message>
+    <message>
+        <source>Unknown Error!</source>
+        <translation>Неизвестная ошибка!</translation>
+    </message>
+    <message>
+        <source>The User is Existing!</source>
+        <translation>Пользователь уже существует!</translation>
+    </message>
+    <message>
+        <source>This Group is Existing!</source>
+        <translation>Группа уже существует!</translation>
+    </message>
+    <message>
+        <source>The User is not Existing!</source>
+        <translation>Пользователь не существует!</translation>
+    </message>
+    <message>
+        <source>The Password is Error!</source>
+        <translation>Неверный пароль!</translation>
+    </message>
+    <message>
+        <source>The User is Reserved!</source>
+        <translation>Пользователь защищён!</translation>
+    </message>
+    <message>
+        <source>Modify Group Success!</source>
+        <translation>Группа изменена!</translation>
+    </message>
+    <message>
+        <source>Modify Group Failed!</source>
+        <translation>Не удалось изменить группу!</translation>
+    </message>
+    <message>
+        <source>CUserManagerAddGroup</source>
+        <translation>CUserManagerAddGroup</translation>
+    </message>
+    <message>
+        <source>GroupName</source>
+        <translation>Имя группы</translation>
+    </message>
+    <message>
+        <source>Group</source>
+        <translation>Группа</translation>
+    </message>
+    <message>
+        <source>Memo</source>
+        <translation>Описание</translation>
+    </message>
+    <message>
+        <source>SelectAll</source>
+        <translation>Выбрать все</translation>
+    </message>
+    <message>
+        <source>No.</source>
+        <translation>№</translation>
+    </message>
+    <message>
+        <source>Authority</source>
+        <translation>Право</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>ОК</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Отмена</translation>
+    </message>
+</context>
+<context>
+    <name>CUserManagerAddUser</name>
+    <message>
+        <source>Add User Success!</source>
+        <translation>Пользователь добавлен!</translation>
+    </message>
+    <message>
+        <source>Add User Failed!</source>
+        <translation>Не удалось добавить пользователя!</translation>
+    </message>
+    <message>
+        <source>Unknown Error!</source>
+        <translation>Неизвестная ошибка!</translation>
+    </message>
+    <message>
+        <source>The User is Existing!</source>
+        <translation>Пользователь уже существует!</translation>
+    </message>
+    <message>
+        <source>This Group is Existing!</source>
+        <translation>Группа уже существует!</translation>
+    </message>
+    <message>
+        <source>The User is not Existing!</source>
+        <translation>Пользователь не существует!</translation>
+    </message>
+    <message>
+        <source>The Password is Error!</source>
+        <translation>Неверный пароль!</translation>
+    </message>
+    <message>
+        <source>The User is Reserved!</source>
+        <translation>Пользователь защищён!</translation>
+    </message>
+    <message>
+        <source>CUserManagerAddUser</source>
+        <translation>CUserManagerAddUser</translation>
+    </message>
+    <message>
+        <source>Sharable</source>
+        <translation>Общий доступ</translation>
+    </message>
+    <message>
+        <source>SelectAll</source>
+        <translation>Выбрать все</translation>
+    </message>
+    <message>
+        <source>UserName</source>
+        <translation>Пользователь</translation>
+    </message>
+    <message>
+        <source>UserPassword</source>
+        <translation>Пароль</translation>
+    </message>
+    <message>
+        <source>ConfirmPassword</source>
+        <translation>Подтверждение</translation>
+    </message>
+    <message>
+        <source>Memo</source>
+        <translation>Описание</translation>
+    </message>
+    <message>
+        <source>Group</source>
+        <translation>Группа</translation>
+    </message>
+    <message>
+        <source>No.</source>
+        <translation>№</translation>
+    </message>
+    <message>
+        <source>Authority</source>
+        <translation>Право</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>ОК</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Отмена</translation>
+    </message>
+    <message>
+        <source>The Password is not the same with the Confirm Password !</source>
+        <translation>Пароль и подтверждение не совпадают!</translation>
+    </message>
+</context>
+<context>
+    <name>CUserManagerConfig</name>
+    <message>
+        <source>Delete User Success!</source>
+        <translation>Пользователь удалён!</translation>
+    </message>
+    <message>
+        <source>Delete User Failed!</source>
+        <translation>Не удалось удалить пользователя!</translation>
+    </message>
+    <message>
+        <source>User Manager</source>
+        <translation>Пользователи</translation>
+    </message>
+    <message>
+        <source>ModUser</source>
+        <translation>Изм. польз.</translation>
+    </message>
+    <message>
+        <source>ModGroup</source>
+        <translation>Изм. группу</translation>
+    </message>
+    <message>
+        <source>ModPassword</source>
+        <translation>Изм. пароль</translation>
+    </message>
+    <message>
+        <source>AddUser</source>
+        <translation>Доб. польз.</translation>
+    </message>
+    <message>
+        <source>AddGroup</source>
+        <translation>Доб. группу</translation>
+    </message>
+    <message>
+        <source>DeleteUser</source>
+        <translation>Удал. польз.</translation>
+    </message>
+    <message>
+        <source>DeleteGroup</source>
+        <translation>Удал. группу</translation>
+    </message>
+    <message>
+        <source>Refresh</source>
+        <translation>Обновить</translation>
+    </message>
+    <message>
+        <source>No.</source>
+        <translation>№</translation>
+    </message>
+    <message>
+        <source>User Name</source>
+        <translation>Имя пользователя</translation>
+    </message>
+    <message>
+        <source>Group</source>
+        <translation>Группа</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Отмена</translation>
+    </message>
+    <message>
+        <source>The number of users isn't more than 60 !</source>
+        <translation>Пользователей не может быть больше 60!</translation>
+    </message>
+    <message>
+        <source>Add User Dlg</source>
+        <translation>Добавление пользователя</translation>
+    </message>
+    <message>
+        <source>The number of groups isn't more than 50 !</source>
+        <translation>Групп не может быть больше 50!</translation>
+    </message>
+    <message>
+        <source>Add Group Dlg</source>
+        <translation>Добавление группы</translation>
+    </message>
+    <message>
+        <source>Modify User Dlg</source>
+        <translation>Изменение пользователя</translation>
+    </message>
+    <message>
+        <source>Modify Group Dlg</source>
+        <translation>Изменение группы</translation>
+    </message>
+    <message>
+        <source>Modify Password Dlg</source>
+        <translation>Смена пароля</translation>
+    </message>
+    <message>
+        <source>Delete Group Dlg</source>
+        <translation>Удаление группы</translation>
+    </message>
+    <message>
+        <source>Please Select One User!</source>
+        <translation>Выберите пользователя!</translation>
+    </message>
+    <message>
+        <source>Delete User</source>
+        <translation>Удаление пользователя</translation>
+    </message>
+    <message>
+        <source>Are you sure to delete this User?</source>
+        <translation>Удалить этого пользователя?</translation>
+    </message>
+    <message>
+        <source>Yes</source>
+        <translation>Да</translation>
+    </message>
+    <message>
+        <source>No</source>
+        <translation>Нет</translation>
+    </message>
+    <message>
+        <source>Account</source>
+        <translation>Учётные записи</translation>
+    </message>
+    <message>
+        <source>AlarmConfig</source>
+        <translation>Настройка тревог</translation>
+    </message>
+    <message>
+        <source>AlarmIO</source>
+        <translation>Вход/выход тревоги</translation>
+    </message>
+    <message>
+        <source>AutoMaintain</source>
+        <translation>Автообслуживание</translation>
+    </message>
+    <message>
+        <source>Backup</source>
+        <translation>Резервная копия</translation>
+    </message>
+    <message>
+        <source>ChannelTitle</source>
+        <translation>Названия каналов</translation>
+    </message>
+    <message>
+        <source>CommConfig</source>
+        <translation>Настройка порта</translation>
+    </message>
+    <message>
+        <source>CtrlPanel</source>
+        <translation>Панель управления</translation>
+    </message>
+    <message>
+        <source>DefaultConfig</source>
+        <translation>Сброс настроек</translation>
+    </message>
+    <message>
+        <source>DelLog</source>
+        <translation>Удаление журнала</translation>
+    </message>
+    <message>
+        <source>EncodeConfig</source>
+        <translation>Настройка кодирования</translation>
+    </message>
+    <message>
+        <source>GeneralConfig</source>
+        <translation>Общие настройки</translation>
+    </message>
+    <message>
+        <source>ModifyLanguage</source>
+        <translation>Смена языка</translation>
+    </message>
+    <message>
+        <source>ModifyVideoMode</source>
+        <translation>Смена видеорежима</translation>
+    </message>
+    <message>
+        <source>Monitor_01</source>
+        <translation>Просмотр_01</translation>
+    </message>
+    <message>
+        <source>Monitor_02</source>
+        <translation>Просмотр_02</translation>
+    </message>
+    <message>
+        <source>Monitor_03</source>
+        <translation>Просмотр_03</translation>
+    </message>
+    <message>
+        <source>Monitor_04</source>
+        <translation>Просмотр_04</translation>
+    </message>
+    <message>
+        <source>Monitor_05</source>
+        <translation>Просмотр_05</translation>
+    </message>
+    <message>
+        <source>Monitor_06</source>
+        <translation>Просмотр_06</translation>
+    </message>
+    <message>
+        <source>Monitor_07</source>
+        <translation>Просмотр_07</translation>
+    </message>
+    <message>
+        <source>Monitor_08</source>
+        <translation>Просмотр_08</translation>
+    </message>
+    <message>
+        <source>Monitor_09</source>
+        <translation>Просмотр_09</translation>
+    </message>
+    <message>
+        <source>Monitor_10</source>
+        <translation>Просмотр_10</translation>
+    </message>
+    <message>
+        <source>Monitor_11</source>
+        <translation>Просмотр_11</translation>
+    </message>
+    <message>
+        <source>Monitor_12</source>
+        <translation>Просмотр_12</translation>
+    </message>
+    <message>
+        <source>Monitor_13</source>
+        <translation>Просмотр_13</translation>
+    </message>
+    <message>
+        <source>Monitor_14</source>
+        <translation>Просмотр_14</translation>
+    </message>
+    <message>
+        <source>Monitor_15</source>
+        <translation>Просмотр_15</translation>
+    </message>
+    <message>
+        <source>Monitor_16</source>
+        <translation>Просмотр_16</translation>
+    </message>
+    <message>
+        <source>Monitor_17</source>
+        <translation>Просмотр_17</translation>
+    </message>
+    <message>
+        <source>Monitor_18</source>
+        <translation>Просмотр_18</translation>
+    </message>
+    <message>
+        <source>Monitor_19</source>
+        <translation>Просмотр_19</translation>
+    </message>
+    <message>
+        <source>Monitor_20</source>
+        <translation>Просмотр_20</translation>
+    </message>
+    <message>
+        <source>Monitor_21</source>
+        <translation>Просмотр_21</translation>
+    </message>
+    <message>
+        <source>Monitor_22</source>
+        <translation>Просмотр_22</translation>
+    </message>
+    <message>
+        <source>Monitor_23</source>
+        <translation>Просмотр_23</translation>
+    </message>
+    <message>
+        <source>Monitor_24</source>
+        <translation>Просмотр_24</translation>
+    </message>
+    <message>
+        <source>Monitor_25</source>
+        <translation>Просмотр_25</translation>
+    </message>
+    <message>
+        <source>Monitor_26</source>
+        <translation>Просмотр_26</translation>
+    </message>
+    <message>
+        <source>Monitor_27</source>
+        <translation>Просмотр_27</translation>
+    </message>
+    <message>
+        <source>Monitor_28</source>
+        <translation>Просмотр_28</translation>
+    </message>
+    <message>
+        <source>Monitor_29</source>
+        <translation>Просмотр_29</translation>
+    </message>
+    <message>
+        <source>Monitor_30</source>
+        <translation>Просмотр_30</translation>
+    </message>
+    <message>
+        <source>Monitor_31</source>
+        <translation>Просмотр_31</translation>
+    </message>
+    <message>
+        <source>Monitor_32</source>
+        <translation>Просмотр_32</translation>
+    </message>
+    <message>
+        <source>NetConfig</source>
+        <translation>Настройка сети</translation>
+    </message>
+    <message>
+        <source>OutputConfig</source>
+        <translation>Настройка вывода</translation>
+    </message>
+    <message>
+        <source>PTZControl</source>
+        <translation>Управление PTZ</translation>
+    </message>
+    <message>
+        <source>PtzConfig</source>
+        <translation>Настройка PTZ</translation>
+    </message>
+    <message>
+        <source>QueryLog</source>
+        <translation>Просмотр журнала</translation>
+    </message>
+    <message>
+        <source>TourConfig</source>
+        <translation>Настройка обхода</translation>
+    </message>
+    <message>
+        <source>Record</source>
+        <translation>Запись</translation>
+    </message>
+    <message>
+        <source>RecordConfig</source>
+        <translation>Настройка записи</translation>
+    </message>
+    <message>
+        <source>Replay_01</source>
+        <translation>Воспроизведение_01</translation>
+    </message>
+    <message>
+        <source>Replay_02</source>
+        <translation>Воспроизведение_02</translation>
+    </message>
+    <message>
+        <source>Replay_03</source>
+        <translation>Воспроизведение_03</translation>
+    </message>
+    <message>
+        <source>Replay_04</source>
+        <translation>Воспроизведение_04</translation>
+    </message>
+    <message>
+        <source>Replay_05</source>
+        <translation>Воспроизведение_05</translation>
+    </message>
+    <message>
+        <source>Replay_06</source>
+        <translation>Воспроизведение_06</translation>
+    </message>
+    <message>
+        <source>Replay_07</source>
+        <translation>Воспроизведение_07</translation>
+    </message>
+    <message>
+        <source>Replay_08</source>
+        <translation>Воспроизведение_08</translation>
+    </message>
+    <message>
+        <source>Replay_09</source>
+        <translation>Воспроизведение_09</translation>
+    </message>
+    <message>
+        <source>Replay_10</source>
+        <translation>Воспроизведение_10</translation>
+    </message>
+    <message>
+        <source>Replay_11</source>
+        <translation>Воспроизведение_11</translation>
+    </message>
+    <message>
+        <source>Replay_12</source>
+        <translation>Воспроизведение_12</translation>
+    </message>
+    <message>
+        <source>Replay_13</source>
+        <translation>Воспроизведение_13</translation>
+    </message>
+    <message>
+        <source>Replay_14</source>
+        <translation>Воспроизведение_14</translation>
+    </message>
+    <message>
+        <source>Replay_15</source>
+        <translation>Воспроизведение_15</translation>
+    </message>
+    <message>
+        <source>Replay_17</source>
+        <translation>Воспроизведение_17</translation>
+    </message>
+    <message>
+        <source>Replay_18</source>
+        <translation>Воспроизведение_18</translation>
+    </message>
+    <message>
+        <source>Replay_19</source>
+        <translation>Воспроизведение_19</translation>
+    </message>
+    <message>
+        <source>Replay_20</source>
+        <translation>Воспроизведение_20</translation>
+    </message>
+    <message>
+        <source>Replay_16</source>
+        <translation>Воспроизведение_16</translation>
+    </message>
+    <message>
+        <source>Replay_21</source>
+        <translation>Воспроизведение_21</translation>
+    </message>
+    <message>
+        <source>Replay_22</source>
+        <translation>Воспроизведение_22</translation>
+    </message>
+    <message>
+        <source>Replay_23</source>
+        <translation>Воспроизведение_23</translation>
+    </message>
+    <message>
+        <source>Replay_24</source>
+        <translation>Воспроизведение_24</translation>
+    </message>
+    <message>
+        <source>Replay_25</source>
+        <translation>Воспроизведение_25</translation>
+    </message>
+    <message>
+        <source>Replay_26</source>
+        <translation>Воспроизведение_26</translation>
+    </message>
+    <message>
+        <source>Replay_27</source>
+        <translation>Воспроизведение_27</translation>
+    </message>
+    <message>
+        <source>Replay_28</source>
+        <translation>Воспроизведение_28</translation>
+    </message>
+    <message>
+        <source>Replay_29</source>
+        <translation>Воспроизведение_29</translation>
+    </message>
+    <message>
+        <source>Replay_30</source>
+        <translation>Воспроизведение_30</translation>
+    </message>
+    <message>
+        <source>Replay_31</source>
+        <translation>Воспроизведение_31</translation>
+    </message>
+    <message>
+        <source>Replay_32</source>
+        <translation>Воспроизведение_32</translation>
+    </message>
+    <message>
+        <source>ShutDown</source>
+        <translation>Выключение</translation>
+    </message>
+    <message>
+        <source>StorageManager</source>
+        <translation>Управление хранилищем</translation>
+    </message>
+    <message>
+        <source>SysInfo</source>
+        <translation>Сведения о системе</translation>
+    </message>
+    <message>
+        <source>SysUpgrade</source>
+        <translation>Обновление системы</translation>
+    </message>
+    <message>
+        <source>Talk_01</source>
+        <translation>Разговор_01</translation>
+    </message>
+    <message>
+        <source>VideoConfig</source>
+        <translation>Настройка видео</translation>
+    </message>
+    <message>
+        <source>IPCCamera</source>
+        <translation>IP-камеры</translation>
+    </message>
+    <message>
+        <source>DigitalManager</source>
+        <translation>Цифровые каналы</translation>
+    </message>
+    <message>
+        <source>ColorConfig</source>
+        <translation>Настройка цвета</translation>
+    </message>
+    <message>
+        <source>TVadjustConfig</source>
+        <translation>Настройка ТВ-выхода</translation>
+    </message>
+    <message>
+        <source>AlarmOutConfig</source>
+        <translation>Выходы тревоги</translation>
+    </message>
+    <message>
+        <source>Monitor</source>
+        <translation>Просмотр</translation>
+    </message>
+    <message>
+        <source>Replay</source>
+        <translation>Воспроизведение</translation>
+    </message>
+    <message>
+        <source>ImExport</source>
+        <translation>Импорт/экспорт</translation>
+    </message>
+</context>
+<context>
+    <name>CUserManagerDeleteGroup</name>
+    <message>
+        <source>Delete Group Success!</source>
+        <translation>Группа удалена!</translation>
+    </message>
+    <message>
+        <source>Delete Group Failed!</source>
+        <translation>Не удалось удалить группу!</translation>
+    </message>
+    <message>
+        <source>This Group is not existing!</source>
+        <translation>Группа не существует!</translation>
+    </message>
+    <message>
+        <source>It exists Users in this Group!</source>
+        <translation>В группе есть пользователи!</translation>
+    </message>
+    <message>
+        <source>CUserManagerDeleteGroup</source>
+        <translation>CUserManagerDeleteGroup</translation>
+    </message>
+    <message>
+        <source>Group</source>
+        <translation>Группа</translation>
+    </message>
+    <message>
+        <source>GroupName</source>
+        <translation>Имя группы</translation>
+    </message>
+    <message>
+        <source>Memo</source>
+        <translation>Описание</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>ОК</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Отмена</translation>
+    </message>
+</context>
+<context>
+    <name>CUserManagerModifyPassword</name>
+    <message>
+        <source>Modify Password Success!</source>
+        <translation>Пароль изменён!</translation>
+    </message>
+    <message>
+        <source>Modify Password Failed!</source>
+        <translation>Не удалось изменить пароль!</translation>
+    </message>
+    <message>
+        <source>Unknown Error!</source>
+        <translation>Неизвестная ошибка!</translation>
+    </message>
+    <message>
+        <source>The User is Existing!</source>
+        <translation>Пользователь уже существует!</translation>
+    </message>
+    <message>
+        <source>This Group is Existing!</source>
+        <translation>Группа уже существует!</translation>
+    </message>
+    <message>
+        <source>The User is not Existing!</source>
+        <translation>Пользователь не существует!</translation>
+    </message>
+    <message>
+        <source>The Password is Error!</source>
+        <translation>Неверный пароль!</translation>
+    </message>
+    <message>
+        <source>The User is Reserved!</source>
+        <translation>Пользователь защищён!</translation>
+    </message>
+    <message>
+        <source>CUserManagerModifyPassword</source>
+        <translation>CUserManagerModifyPassword</translation>
+    </message>
+    <message>
+        <source>UserName</source>
+        <translation>Пользователь</translation>
+    </message>
+    <message>
+        <source>Old Password</source>
+        <translation>Старый пароль</translation>
+    </message>
+    <message>
+        <source>New Password</source>
+        <translation>Новый пароль</translation>
+    </message>
+    <message>
+        <source>Confirm Password</source>
+        <translation>Подтверждение</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>ОК</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Отмена</translation>
+    </message>
+    <message>
+        <source>The New Password is not the same with the Confirm Password !</source>
+        <translation>Новый пароль и подтверждение не совпадают!</translation>
+    </message>
+</context>
+<context>
+    <name>CUserManagerModifyUser</name>
+    <message>
+        <source>Modify User Success!</source>
+        <translation>Пользователь изменён!</translation>
+    </message>
+    <message>
+        <source>Modify User Failed!</source>
+        <translation>Не удалось изменить пользователя!</translation>
+    </message>
+    <message>
+        <source>Unknown Error!</source>
+        <translation>Неизвестная ошибка!</translation>
+    </message>
+    <message>
+        <source>The User is Existing!</source>
+        <translation>Пользователь уже существует!</translation>
+    </message>
+    <message>
+        <source>This Group is Existing!</source>
+        <translation>Группа уже существует!</translation>
+    </message>
+    <message>
+        <source>The User is not Existing!</source>
+        <translation>Пользователь не существует!</translation>
+    </message>
+    <message>
+        <source>The Password is Error!</source>
+        <translation>Неверный пароль!</translation>
+    </message>
+    <message>
+        <source>The User is Reserved!</source>
+        <translation>Пользователь защищён!</translation>
+    </message>
+    <message>
+        <source>CUserManagerModifyUser</source>
+        <translation>CUserManagerModifyUser</translation>
+    </message>
+    <message>
+        <source>Sharable</source>
+        <translation>Общий доступ</translation>
+    </message>
+    <message>
+        <source>SelectAll</source>
+        <translation>Выбрать все</translation>
+    </message>
+    <message>
+        <source>UserName</source>
+        <translation>Пользователь</translation>
+    </message>
+    <message>
+        <source>User</source>
+        <translation>Имя</translation>
+    </message>
+    <message>
+        <source>Memo</source>
+        <translation>Описание</translation>
+    </message>
+    <message>
+        <source>Group</source>
+        <translation>Группа</translation>
+    </message>
+    <message>
+        <source>No.</source>
+        <translation>№</translation>
+    </message>
+    <message>
+        <source>Authority</source>
+        <translation>Право</translation>
+    </message>
+    <message>
+        <source>Modify</source>
+        <translation>Изменить</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Отмена</translation>
+    </message>
+</context>
+<context>
     <name>CExceptionHandling</name>
     <message>
         <source>Event</source>

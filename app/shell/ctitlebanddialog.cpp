@@ -11,12 +11,12 @@ constexpr int kTitleBandHeight = 35;
 constexpr qreal kCornerRadius = 15;
 } // namespace
 
-void CTitleBandDialog::paintTitleBand(QWidget* dialog)
+void CTitleBandDialog::paintTitleBand(QWidget* dialog, const QColor& bandEnd)
 {
     QPainter painter(dialog);
     QLinearGradient band(0, 0, 0, 65);
     band.setColorAt(0, QColor(233, 233, 233));
-    band.setColorAt(1, QColor(158, 158, 158));
+    band.setColorAt(1, bandEnd);
     const QRect title(1, 1, dialog->width() - 2, kTitleBandHeight);
     painter.fillRect(title, band);
     painter.setOpacity(0.6);

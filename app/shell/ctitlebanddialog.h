@@ -2,11 +2,14 @@
 // dialog, the user rights dialog): their paint and resize events hand over to these.
 #pragma once
 
+#include <QColor>
+
 class QWidget;
 
 namespace CTitleBandDialog {
-// The band under the top edge with the window title centred in it.
-void paintTitleBand(QWidget* dialog);
+// The band under the top edge with the window title centred in it; its gradient runs down to
+// bandEnd.
+void paintTitleBand(QWidget* dialog, const QColor& bandEnd = QColor(158, 158, 158));
 // Cuts the window to its rounded outline; called on every resize.
 void maskRoundedCorners(QWidget* dialog);
 } // namespace CTitleBandDialog

@@ -683,7 +683,11 @@ int32_t modifyUser(_USER_MANAGE_INFO& users, const std::vector<uint8_t>& bytes)
     if (!m->user.name[0] || (clash && clash != u) ||
         !findGroup(users, fixedtext::text(m->user.groupName)))
         return kErrInvalidArg;
+    // Passwords change only through their own command: the user's record comes without one.
+    char password[sizeof u->password];
+    memcpy(password, u->password, sizeof password);
     *u = m->user;
+    memcpy(u->password, password, sizeof password);
     return 0;
 }
 

@@ -67,6 +67,13 @@ void CConfigPageHost::onSaveDeviceConfig(int code, char* buffer, int size)
     sendRecord(code, buffer, size);
 }
 
+void CConfigPageHost::onSendOperation(int code, char* buffer, int size)
+{
+    if (boundDevice() <= 0 || !buffer || size <= 0)
+        return;
+    sendRecord(code, buffer, size);
+}
+
 bool CConfigPageHost::takeAnswer(long device, int channel, int code, const char* data, int size,
                                  int result)
 {

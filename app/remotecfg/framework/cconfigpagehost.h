@@ -34,6 +34,9 @@ signals:
 public slots:
     void onGetDeviceConfig(int code, char* buffer, int size);
     void onSaveDeviceConfig(int code, char* buffer, int size);
+    // An operation's record (add a user, ...), built whole by its sender rather than read and
+    // edited, so the save rule does not apply: sent to the bound device and channel as is.
+    void onSendOperation(int code, char* buffer, int size);
 
 protected:
     void setBound(long device, int channel);

@@ -10,6 +10,12 @@ QHash<int, ConfigPageRegistration>& pages()
     static QHash<int, ConfigPageRegistration> registered;
     return registered;
 }
+
+QList<ConfigToolTabRegistration>& tools()
+{
+    static QList<ConfigToolTabRegistration> registered;
+    return registered;
+}
 } // namespace
 
 bool CConfigPageRegistry::add(const ConfigPageRegistration& page)
@@ -24,4 +30,15 @@ const ConfigPageRegistration* CConfigPageRegistry::find(ConfigFunction function)
 {
     const auto found = pages().constFind(function);
     return found == pages().constEnd() ? nullptr : &found.value();
+}
+
+bool CConfigPageRegistry::addToolTab(const ConfigToolTabRegistration& tab)
+{
+    tools().append(tab);
+    return true;
+}
+
+const QList<ConfigToolTabRegistration>& CConfigPageRegistry::toolTabs()
+{
+    return tools();
 }

@@ -4,6 +4,9 @@
 
 #include "configfunction.h"
 
+#include <QList>
+#include <QString>
+
 class CDeviceConfigWidget;
 class QWidget;
 
@@ -17,6 +20,14 @@ struct ConfigPageRegistration
     void (*connectRelays)(CDeviceConfigWidget* window, QWidget* page);
 };
 
+// A tab of the "Tool Manager" function after its own: a new page is built, with the tab
+// container as parent, each time the function is shown.
+struct ConfigToolTabRegistration
+{
+    QString (*title)();
+    QWidget* (*build)(QWidget* tools);
+};
+
 class CConfigPageRegistry
 {
 public:
@@ -26,6 +37,9 @@ public:
     static bool add(const ConfigPageRegistration& page);
     // The page of a function, null while it has none.
     static const ConfigPageRegistration* find(ConfigFunction function);
+    // Registers a tool tab the same way; the tabs follow in registration order.
+    static bool addToolTab(const ConfigToolTabRegistration& tab);
+    static const QList<ConfigToolTabRegistration>& toolTabs();
 
     // A page whose constructor takes its parent (used where the window's header is included).
     template <class Page> static QWidget* build(CDeviceConfigWidget* window)

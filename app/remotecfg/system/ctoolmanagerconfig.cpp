@@ -33,12 +33,17 @@ CToolManagerConfig::CToolManagerConfig(QWidget* parent) : CConfigTabContainer(pa
 void CToolManagerConfig::showEvent(QShowEvent* event)
 {
     QTabWidget* pages = tabs();
+    // From the last: taking the current tab first would show the next page, which would ask
+    // for its record only to be dropped.
     while (pages->count() > 0) {
-        QWidget* page = pages->widget(0);
-        pages->removeTab(0);
+        const int last = pages->count() - 1;
+        QWidget* page = pages->widget(last);
+        pages->removeTab(last);
         delete page;
     }
     pages->addTab(new CResumeDefaultConfig(this), tr("Resume Default"));
+    for (const ConfigToolTabRegistration& tab : CConfigPageRegistry::toolTabs())
+        pages->addTab(tab.build(this), tab.title());
     pages->setCurrentIndex(0);
     QWidget::showEvent(event);
 }

@@ -59,8 +59,9 @@ TEST_F(ToolManager, AllDefaultAndOkRestoresEveryItemAndReturnsAtOnce)
     ASSERT_TRUE(m_sim->configStore().setRecord(0, MORROW_CMD_GENERAL, -1, changed));
     CResumeDefaultConfig* page = openTools();
     ASSERT_NE(page, nullptr);
-    EXPECT_EQ(m_tools->tabs()->count(), 1);
+    EXPECT_EQ(m_tools->tabs()->count(), 2);
     EXPECT_EQ(m_tools->tabs()->tabText(0), "Resume Default");
+    EXPECT_EQ(m_tools->tabs()->tabText(1), "User Manager");
     EXPECT_FALSE(box(page, "checkBoxCommConfig")->isHidden());
     EXPECT_TRUE(box(page, "checkBoxCameraPara")->isHidden());
     EXPECT_FALSE(box(page, "checkBoxEncodeConfig")->isHidden());
@@ -185,7 +186,7 @@ TEST_F(ToolManager, DroppedPagesWaitForTheirAnswers)
         QCoreApplication::processEvents();
         return CConfigRequests::instance().keptCount() == 0;
     }));
-    EXPECT_EQ(m_tools->tabs()->count(), 1);
+    EXPECT_EQ(m_tools->tabs()->count(), 2);
     // The dropped pages' answers reach no page.
     EXPECT_EQ(loads, 1);
     m_sim->setAnswerDelay(0);

@@ -75,6 +75,7 @@ public:
     int sentCode() const { return m_sentCode; }
     int requests() const { return m_requests; }
     int requestedCode() const { return m_code; }
+    char* requestedBuffer() const { return m_buffer; }
 
 protected:
     void requestRecord(int code, char* buffer, int size) override
