@@ -584,6 +584,26 @@ CLogInfoWidget QTableView {
     border: 1px solid #Border;
 }
 
+/* The map page's tabs and trees in the skin's colours */
+#CEMapWidget QTabBar::tab {
+    background-color: #SkinTabBack;
+    color: #StaticText;
+    border: 1px solid #Border;
+    padding: 4px 6px;
+}
+
+#CEMapWidget QTabBar::tab:selected {
+    background-color: #SkinTabChecked;
+}
+
+#CEMapWidget QTreeView {
+    background-color: #SkinInputBack;
+    color: #StaticText;
+    border: 1px solid #Border;
+    selection-background-color: #SkinSelectionBack;
+    selection-color: #SkinSelectionText;
+}
+
 /* Scroll bars in the skin's colours: the platform's light bars stood out on the dark skin */
 QScrollBar:horizontal {
     height: 12px;

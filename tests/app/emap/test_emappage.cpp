@@ -5,11 +5,15 @@
 #include "cemapwidget.h"
 #include "emapfixture.h"
 #include "mymimedata.h"
+#include "skin.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QStandardItemModel>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QToolButton>
+#include <QTreeView>
 
 namespace {
 
@@ -313,6 +317,35 @@ TEST_F(EMapPage, AFailedSaveIsReported)
     ASSERT_TRUE(QDir(m_home.filePath("data/users/admin")).removeRecursively());
     page->onMapChanged();
     ASSERT_TRUE(settle([&] { return tips().contains("The map file could not be saved!"); }, 10000));
+}
+
+// In the dark skin the trees and the tab not chosen lie on dark colours under the skin's light
+// text, not on the light defaults where that text cannot be read.
+TEST_F(EMapPage, TheDarkSkinsTextIsReadableOnTheTreesAndTabs)
+{
+    CAppSettings::setTheme("midnight");
+    loadSkin();
+    qApp->setStyleSheet(skinStyleSheet());
+    CEMapWidget* page = openPage();
+    page->onMapAdded(picture("plan.png"), "Hall");
+    const QColor text = skinColor(SkinColorKey::StaticText);
+    auto readable = [&](const QColor& back) {
+        return std::abs(back.lightness() - text.lightness()) > 100;
+    };
+    auto* tabs = page->findChild<QTabWidget*>("tabWidget");
+    ASSERT_NE(tabs, nullptr);
+    for (int index = 0; index < tabs->count(); ++index) {
+        SCOPED_TRACE(index);
+        tabs->setCurrentIndex(index);
+        auto* tree = qobject_cast<QTreeView*>(tabs->currentWidget());
+        ASSERT_NE(tree, nullptr);
+        const QImage rows = tree->viewport()->grab().toImage();
+        EXPECT_TRUE(readable(rows.pixelColor(rows.width() - 4, rows.height() - 4)));
+        const QRect other = tabs->tabBar()->tabRect(1 - index);
+        const QImage bar = tabs->tabBar()->grab().toImage();
+        EXPECT_TRUE(readable(bar.pixelColor(other.left() + 3, other.center().y())));
+    }
+    qApp->setStyleSheet(QString());
 }
 
 } // namespace
