@@ -3316,6 +3316,29 @@ Click Cancel to exit.</source>
     </message>
 </context>
 <context>
+    <name>CAreaSelect</name>
+    <message>
+        <source>Area Selection Setting</source>
+        <translation>Настройка области выбора</translation>
+    </message>
+    <message>
+        <source>Select All</source>
+        <translation>Все</translation>
+    </message>
+    <message>
+        <source>Select</source>
+        <translation>Выбрано</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>ОК</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Отмена</translation>
+    </message>
+</context>
+<context>
     <name>CAlarmPeriod</name>
     <message>
         <source>Time Period Setting</source>

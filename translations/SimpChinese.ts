@@ -3316,6 +3316,29 @@ Click Cancel to exit.</source>
     </message>
 </context>
 <context>
+    <name>CAreaSelect</name>
+    <message>
+        <source>Area Selection Setting</source>
+        <translation>区域选择设置</translation>
+    </message>
+    <message>
+        <source>Select All</source>
+        <translation>全选</translation>
+    </message>
+    <message>
+        <source>Select</source>
+        <translation>选中</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+</context>
+<context>
     <name>CAlarmPeriod</name>
     <message>
         <source>Time Period Setting</source>

@@ -3316,6 +3316,29 @@ Click Cancel to exit.</source>
     </message>
 </context>
 <context>
+    <name>CAreaSelect</name>
+    <message>
+        <source>Area Selection Setting</source>
+        <translation>區域選擇設定</translation>
+    </message>
+    <message>
+        <source>Select All</source>
+        <translation>全選</translation>
+    </message>
+    <message>
+        <source>Select</source>
+        <translation>選中</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>確定</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+</context>
+<context>
     <name>CAlarmPeriod</name>
     <message>
         <source>Time Period Setting</source>

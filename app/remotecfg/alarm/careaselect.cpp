@@ -1,0 +1,163 @@
+#include "careaselect.h"
+
+#include "cfreespotmover.h"
+#include "cmotiondetectarea.h"
+
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPainterPath>
+#include <QScreen>
+#include <QToolButton>
+#include <algorithm>
+
+namespace {
+
+constexpr int kTitleHeight = 35;
+constexpr qreal kCornerRadius = 15;
+
+int wordCount(int count)
+{
+    return std::clamp(count, 0, CAreaSelect::kRegionWords);
+}
+
+QToolButton* toolButton(const QString& name, const QString& text, QRect geometry, QWidget* parent)
+{
+    auto* button = new QToolButton(parent);
+    button->setObjectName(name);
+    button->setText(text);
+    button->setGeometry(geometry);
+    return button;
+}
+
+} // namespace
+
+CAreaSelect::CAreaSelect(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint)
+{
+    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+    setWindowTitle(tr("Area Selection Setting"));
+    setFixedSize(710, 520);
+
+    auto* placeholder = new QLabel(this);
+    placeholder->setObjectName(QStringLiteral("labelSelectArea"));
+    placeholder->setGeometry(-10, 50, 711, 401);
+    auto* selectAll = toolButton(QStringLiteral("toolButtonSelectAll"), tr("Select All"),
+                                 QRect(30, 460, 70, 25), this);
+    selectAll->setFixedWidth(70);
+    auto* swatch = new QLabel(this);
+    swatch->setObjectName(QStringLiteral("labelSelectColor"));
+    swatch->setGeometry(570, 460, 41, 20);
+    swatch->setStyleSheet(QStringLiteral("QLabel{background-color:rgb(143,197,254);}"));
+    auto* select = new QLabel(tr("Select"), this);
+    select->setObjectName(QStringLiteral("labelSelect"));
+    select->setGeometry(620, 460, 71, 21);
+    auto* ok = toolButton(QStringLiteral("toolButtonOK"), tr("OK"), QRect(237, 470, 101, 31), this);
+    auto* cancel = toolButton(QStringLiteral("toolButtonCancel"), tr("Cancel"),
+                              QRect(377, 470, 101, 31), this);
+    // The skin styles command buttons by this name.
+    ok->setObjectName(QStringLiteral("CommonToolButton"));
+    cancel->setObjectName(QStringLiteral("CommonToolButton"));
+
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QRect desktop = screen->geometry();
+        move((desktop.width() - width()) / 2, (desktop.height() - height()) / 2);
+    }
+
+    m_placement = placeholder->geometry();
+    m_area = new CMotionDetectArea(this, m_placement.width(), m_placement.height());
+    m_area->move(m_placement.topLeft());
+    placeholder->hide();
+
+    connect(ok, &QToolButton::clicked, this, &CAreaSelect::onbtnOK);
+    connect(cancel, &QToolButton::clicked, this, &CAreaSelect::onbtnCancel);
+    connect(selectAll, &QToolButton::clicked, this, &CAreaSelect::onSelectAll);
+    CFreeSpotMover::install(this);
+}
+
+void CAreaSelect::initRegion(int rows, int columns, const uint32_t* region)
+{
+    m_rows = wordCount(rows);
+    m_columns = wordCount(columns);
+    m_region.fill(0);
+    if (region)
+        std::copy_n(region, m_rows, m_region.begin());
+}
+
+void CAreaSelect::setPicture(const QString& path)
+{
+    m_area->loadPicture(path);
+}
+
+void CAreaSelect::copyRegion(uint32_t* region) const
+{
+    if (region)
+        std::copy(m_region.begin(), m_region.end(), region);
+}
+
+void CAreaSelect::onbtnOK()
+{
+    for (int i = 0; i < m_rows; ++i) {
+        uint32_t word = 0;
+        for (int j = 0; j < m_columns; ++j) {
+            if (m_area->cellValue(i, j))
+                word |= uint32_t(1) << j;
+        }
+        m_region[size_t(i)] = word;
+    }
+    accept();
+}
+
+void CAreaSelect::onbtnCancel()
+{
+    reject();
+}
+
+void CAreaSelect::onSelectAll()
+{
+    for (int i = 0; i < m_rows; ++i) {
+        for (int j = 0; j < m_columns; ++j)
+            m_area->setCell(i, j, true);
+    }
+    m_area->update();
+}
+
+void CAreaSelect::showEvent(QShowEvent* event)
+{
+    m_area->setGrid(quint16(m_rows), quint16(m_columns));
+    for (int i = 0; i < m_rows; ++i) {
+        for (int j = 0; j < m_columns; ++j)
+            m_area->setCell(i, j, (m_region[size_t(i)] >> j) & 1);
+    }
+    m_area->update();
+    QDialog::showEvent(event);
+}
+
+void CAreaSelect::paintEvent(QPaintEvent* event)
+{
+    QPainter painter(this);
+    const QRect band(1, 1, width() - 2, kTitleHeight);
+    QLinearGradient gradient(0, 0, 0, 65);
+    gradient.setColorAt(0, QColor(233, 233, 233));
+    gradient.setColorAt(1, QColor(158, 158, 158));
+    painter.fillRect(band, gradient);
+    painter.setOpacity(0.6);
+    painter.fillRect(QRect(1, kTitleHeight, width() - 2, 3), Qt::gray);
+    painter.setOpacity(1);
+    QFont title = painter.font();
+    title.setBold(true);
+    title.setPointSize(11);
+    painter.setFont(title);
+    painter.setPen(Qt::black);
+    painter.drawText(band, Qt::AlignCenter, windowTitle());
+    painter.end();
+    QDialog::paintEvent(event);
+}
+
+void CAreaSelect::resizeEvent(QResizeEvent* event)
+{
+    QDialog::resizeEvent(event);
+    QPainterPath path;
+    path.addRoundedRect(QRectF(rect()), kCornerRadius, kCornerRadius);
+    setMask(QRegion(path.toFillPolygon().toPolygon()));
+}
