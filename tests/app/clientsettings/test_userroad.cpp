@@ -204,12 +204,11 @@ TEST_F(UserRoad, AnOperatorWithoutPlaybackIsRefusedItAfterTheAdministratorSetsIt
     EXPECT_EQ(m_tips, QStringList{"No Power!"});
     EXPECT_EQ(window()->tabBar()->tab(CFuncWidgetManager::PlaybackPage), nullptr);
 
-    // The log page is not part of this build yet: passing the rights check is seen as the tip
-    // for a function that is missing, where a refused right would have said "No Power!".
+    // A right the operator kept still opens its page.
     m_tips.clear();
     window()->onSelectedFuction(CFuncWidgetManager::LogPage);
-    EXPECT_EQ(m_tips, QStringList{"This function is not available in this version."});
-    EXPECT_EQ(window()->tabBar()->tab(CFuncWidgetManager::LogPage), nullptr);
+    EXPECT_TRUE(m_tips.isEmpty()) << m_tips.join('|').toStdString();
+    EXPECT_NE(window()->tabBar()->tab(CFuncWidgetManager::LogPage), nullptr);
 }
 
 } // namespace
