@@ -13,6 +13,7 @@
 #include "csqllogmanager.h"
 #include "culpmainwidget.h"
 #include "fancymessagebox.h"
+#include "logintyper.h"
 #include "quiethome.h"
 #include "userpagesfixture.h"
 
@@ -22,31 +23,6 @@
 #include <QTimer>
 
 namespace {
-
-// Types a user and password into the login dialog once it runs modally, and presses OK.
-class LoginTyper
-{
-public:
-    LoginTyper(const QString& user, const QString& password)
-    {
-        QObject::connect(&m_poll, &QTimer::timeout, [this, user, password] {
-            auto* dialog = qobject_cast<CLoginDlg*>(QApplication::activeModalWidget());
-            if (!dialog || shown)
-                return;
-            shown = true;
-            dialog->findChild<QLineEdit*>("UserName")->setText(user);
-            dialog->findChild<QLineEdit*>("Password")->setText(password);
-            for (QToolButton* button : dialog->findChildren<QToolButton*>())
-                if (button->text() == "OK")
-                    QTest::mouseClick(button, Qt::LeftButton);
-        });
-        m_poll.start(10);
-    }
-    bool shown = false;
-
-private:
-    QTimer m_poll;
-};
 
 QString loggedInUser()
 {

@@ -18,6 +18,7 @@
 #include "csqllogmanager.h"
 #include "culpmainwidget.h"
 #include "devsim.h"
+#include "logintyper.h"
 #include "mapfiles.h"
 #include "queuedspy.h"
 #include "quiethome.h"
@@ -34,31 +35,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-// Types a user and password into the login dialog once it runs modally, and presses OK.
-class LoginTyper
-{
-public:
-    LoginTyper(const QString& user, const QString& password)
-    {
-        QObject::connect(&m_poll, &QTimer::timeout, [this, user, password] {
-            auto* dialog = qobject_cast<CLoginDlg*>(QApplication::activeModalWidget());
-            if (!dialog || shown)
-                return;
-            shown = true;
-            dialog->findChild<QLineEdit*>("UserName")->setText(user);
-            dialog->findChild<QLineEdit*>("Password")->setText(password);
-            for (QToolButton* button : dialog->findChildren<QToolButton*>())
-                if (button->text() == "OK")
-                    QTest::mouseClick(button, Qt::LeftButton);
-        });
-        m_poll.start(10);
-    }
-    bool shown = false;
-
-private:
-    QTimer m_poll;
-};
 
 QToolButton* withText(QWidget* parent, const QString& text)
 {
