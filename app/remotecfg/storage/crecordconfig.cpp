@@ -4,8 +4,8 @@
 #include "cdeviceconfigwidget.h"
 #include "cweekschedule.h"
 #include "fancymessagebox.h"
+#include "scheduleformrows.h"
 
-#include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
@@ -40,12 +40,6 @@ ScheduleTexts scheduleTexts()
              CRecordConfig::tr("TimeSection5"), CRecordConfig::tr("TimeSection6")}};
 }
 
-template <class Widget> Widget* named(Widget* widget, const char* name)
-{
-    widget->setObjectName(QLatin1String(name));
-    return widget;
-}
-
 } // namespace
 
 CRecordConfig::CRecordConfig(QWidget* parent, std::function<QDate()> today)
@@ -78,42 +72,23 @@ CRecordConfig::CRecordConfig(QWidget* parent, std::function<QDate()> today)
     numbers->setColumnStretch(3, 1);
     page->addLayout(numbers);
 
-    auto* modes = new QHBoxLayout;
-    modes->addWidget(new QLabel(tr("Mode"), this));
-    m_auto = named(new QRadioButton(tr("Auto"), this), "radioButtonAuto");
-    m_manual = named(new QRadioButton(tr("Manual"), this), "radioButtonManual");
-    m_closed = named(new QRadioButton(tr("Close"), this), "radioButtonClosed");
-    auto* group = new QButtonGroup(this);
-    for (QRadioButton* radio : {m_auto, m_manual, m_closed}) {
-        group->addButton(radio);
-        modes->addWidget(radio);
+    const ScheduleModeRadios modes =
+        addModeRow(this, page, tr("Mode"), tr("Auto"), tr("Manual"), tr("Close"));
+    m_auto = modes.autoMode;
+    m_manual = modes.manual;
+    m_closed = modes.closed;
+    for (QRadioButton* radio : {m_auto, m_manual, m_closed})
         connect(radio, &QRadioButton::clicked, this, &CRecordConfig::onModeChanged);
-    }
-    modes->addStretch();
-    page->addLayout(modes);
 
     RECORDSETTING_CONFIG& r = record();
     m_schedule = new CWeekSchedule(scheduleTexts(), r.schedule, r.sectionTypes, this);
     page->addWidget(m_schedule);
     page->addStretch();
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    auto* apply = named(new QToolButton(this), "toolButtonApply");
-    auto* ok = named(new QToolButton(this), "toolButtonOK");
-    auto* cancel = named(new QToolButton(this), "toolButtonCancel");
-    apply->setText(tr("Apply"));
-    ok->setText(tr("OK"));
-    cancel->setText(tr("Cancel"));
-    for (QToolButton* button : {apply, ok, cancel}) {
-        // The skin styles command buttons by this name.
-        button->setObjectName(QStringLiteral("CommonToolButton"));
-        buttons->addWidget(button);
-    }
-    page->addLayout(buttons);
-    connect(ok, &QToolButton::clicked, this, &CRecordConfig::onOK);
-    connect(cancel, &QToolButton::clicked, this, &CRecordConfig::returnToMainPanel);
-    connect(apply, &QToolButton::clicked, this, &CRecordConfig::onApply);
+    const CommandButtons buttons = addCommandRow(this, page, tr("Apply"), tr("OK"), tr("Cancel"));
+    connect(buttons.ok, &QToolButton::clicked, this, &CRecordConfig::onOK);
+    connect(buttons.cancel, &QToolButton::clicked, this, &CRecordConfig::returnToMainPanel);
+    connect(buttons.apply, &QToolButton::clicked, this, &CRecordConfig::onApply);
 
     bindings().flag(redundancy, r.redundancy);
     bindings().flag(m_sd, r.sdEnabled);

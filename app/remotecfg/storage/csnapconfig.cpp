@@ -3,8 +3,8 @@
 #include "cconfigpageregistry.h"
 #include "cdeviceconfigwidget.h"
 #include "cweekschedule.h"
+#include "scheduleformrows.h"
 
-#include <QButtonGroup>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -38,12 +38,6 @@ ScheduleTexts scheduleTexts()
              CSnapConfig::tr("TimeSection5"), CSnapConfig::tr("TimeSection6")}};
 }
 
-template <class Widget> Widget* named(Widget* widget, const char* name)
-{
-    widget->setObjectName(QLatin1String(name));
-    return widget;
-}
-
 } // namespace
 
 CSnapConfig::CSnapConfig(QWidget* parent, std::function<QDate()> today)
@@ -61,42 +55,23 @@ CSnapConfig::CSnapConfig(QWidget* parent, std::function<QDate()> today)
     count->addStretch();
     page->addLayout(count);
 
-    auto* modes = new QHBoxLayout;
-    modes->addWidget(new QLabel(tr("Mode"), this));
-    m_auto = named(new QRadioButton(tr("Auto"), this), "radioButtonAuto");
-    m_manual = named(new QRadioButton(tr("Manual"), this), "radioButtonManual");
-    m_closed = named(new QRadioButton(tr("Close"), this), "radioButtonClosed");
-    auto* group = new QButtonGroup(this);
-    for (QRadioButton* radio : {m_auto, m_manual, m_closed}) {
-        group->addButton(radio);
-        modes->addWidget(radio);
+    const ScheduleModeRadios modes =
+        addModeRow(this, page, tr("Mode"), tr("Auto"), tr("Manual"), tr("Close"));
+    m_auto = modes.autoMode;
+    m_manual = modes.manual;
+    m_closed = modes.closed;
+    for (QRadioButton* radio : {m_auto, m_manual, m_closed})
         connect(radio, &QRadioButton::clicked, this, &CSnapConfig::onModeChanged);
-    }
-    modes->addStretch();
-    page->addLayout(modes);
 
     SDK_SnapshotConfig& r = record();
     m_schedule = new CWeekSchedule(scheduleTexts(), r.schedule, r.sectionTypes, this);
     page->addWidget(m_schedule);
     page->addStretch();
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    auto* apply = named(new QToolButton(this), "toolButtonApply");
-    auto* ok = named(new QToolButton(this), "toolButtonOK");
-    auto* cancel = named(new QToolButton(this), "toolButtonCancel");
-    apply->setText(tr("Apply"));
-    ok->setText(tr("OK"));
-    cancel->setText(tr("Cancel"));
-    for (QToolButton* button : {apply, ok, cancel}) {
-        // The skin styles command buttons by this name.
-        button->setObjectName(QStringLiteral("CommonToolButton"));
-        buttons->addWidget(button);
-    }
-    page->addLayout(buttons);
-    connect(ok, &QToolButton::clicked, this, &CSnapConfig::onOK);
-    connect(cancel, &QToolButton::clicked, this, &CSnapConfig::returnToMainPanel);
-    connect(apply, &QToolButton::clicked, this, &CSnapConfig::onApply);
+    const CommandButtons buttons = addCommandRow(this, page, tr("Apply"), tr("OK"), tr("Cancel"));
+    connect(buttons.ok, &QToolButton::clicked, this, &CSnapConfig::onOK);
+    connect(buttons.cancel, &QToolButton::clicked, this, &CSnapConfig::returnToMainPanel);
+    connect(buttons.apply, &QToolButton::clicked, this, &CSnapConfig::onApply);
     connect(m_preSnap, &QLineEdit::textChanged, this, &CSnapConfig::onPrePictureChanged);
 
     bindings().integer(m_preSnap, r.preSnapCount, 0, kLongestTypedCount);

@@ -1,0 +1,37 @@
+// The rows the record and snapshot schedule pages share around their week editor. The texts
+// come from the page, so each stays in its own translation context.
+#pragma once
+
+#include <QString>
+
+class QBoxLayout;
+class QRadioButton;
+class QToolButton;
+class QWidget;
+
+template <class Widget> Widget* named(Widget* widget, const char* name)
+{
+    widget->setObjectName(QLatin1String(name));
+    return widget;
+}
+
+struct ScheduleModeRadios
+{
+    QRadioButton* autoMode;
+    QRadioButton* manual;
+    QRadioButton* closed;
+};
+
+struct CommandButtons
+{
+    QToolButton* apply;
+    QToolButton* ok;
+    QToolButton* cancel;
+};
+
+// "Mode" with its three exclusive radios, named as the tests find them.
+ScheduleModeRadios addModeRow(QWidget* page, QBoxLayout* layout, const QString& mode,
+                              const QString& autoMode, const QString& manual, const QString& close);
+// Apply, OK and Cancel on the right, under the name the skin styles command buttons by.
+CommandButtons addCommandRow(QWidget* page, QBoxLayout* layout, const QString& apply,
+                             const QString& ok, const QString& cancel);
