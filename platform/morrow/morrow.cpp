@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -81,6 +82,50 @@ int32_t alarmInCommand(int16_t kind)
     }
 }
 
+// ---- account changes ------------------------------------------------------------------------
+
+// How the write callback reports a change the device answered with a refusal (a bad request, a
+// wrong password, an unknown user). Time-outs and lost connections are not asked about.
+constexpr int32_t kRefusals[] = {-1, -7, -8};
+
+struct AccountRefusal
+{
+    int32_t reason;
+    int32_t result;
+};
+
+constexpr AccountRefusal kAccountRefusals[] = {
+    {MORROW_ACCOUNT_USER_EXISTS, MORROW_ERR_USER_EXISTS},
+    {MORROW_ACCOUNT_GROUP_EXISTS, MORROW_ERR_GROUP_EXISTS},
+    {MORROW_ACCOUNT_NO_USER, MORROW_ERR_NO_USER},
+    {MORROW_ACCOUNT_WRONG_PASSWORD, MORROW_ERR_WRONG_PASSWORD},
+    {MORROW_ACCOUNT_NO_GROUP, MORROW_ERR_NO_GROUP},
+    {MORROW_ACCOUNT_RESERVED_USER, MORROW_ERR_RESERVED_USER},
+    {MORROW_ACCOUNT_GROUP_IN_USE, MORROW_ERR_GROUP_IN_USE},
+};
+
+// The device answers a refused account change with a plain error word and keeps why for the
+// connection; a device that keeps no reason, or cannot be asked, leaves the plain answer.
+int32_t writeAccount(uint32_t device, int32_t command, const void* record, int32_t size)
+{
+    const int32_t written = writeCommand(device, command, kNoChannel, record, size);
+    if (std::find(std::begin(kRefusals), std::end(kRefusals), written) == std::end(kRefusals))
+        return written;
+    int32_t reason = MORROW_ACCOUNT_NO_REASON;
+    if (readCommand(device, MORROW_CMD_ACCOUNT_REFUSAL, kNoChannel, &reason, sizeof reason) !=
+        MORROW_OK)
+        return written;
+    for (const AccountRefusal& r : kAccountRefusals)
+        if (r.reason == reason)
+            return r.result;
+    return written;
+}
+
+template <typename T> int32_t writeAccountRecord(uint32_t device, int32_t command, const T& r)
+{
+    return writeAccount(device, command, &r, int32_t(sizeof(T)));
+}
+
 // Sends a name as the 32-byte field the delete commands carry, always terminated.
 int32_t writeName(uint32_t device, int32_t command, const char* name)
 {
@@ -88,7 +133,7 @@ int32_t writeName(uint32_t device, int32_t command, const char* name)
         return MORROW_ERR_ARG;
     char field[MORROW_NAME_BYTES] = {};
     memcpy(field, name, strnlen(name, MORROW_NAME_BYTES - 1));
-    return writeCommand(device, command, kNoChannel, field, MORROW_NAME_BYTES);
+    return writeAccount(device, command, field, MORROW_NAME_BYTES);
 }
 
 // ---- bit rates ------------------------------------------------------------------------------
@@ -462,27 +507,27 @@ int32_t Morrow_SaveNetServiceConfigInfo(const void* record, int32_t subCode, uin
 
 int32_t Morrow_AddUserInfo(_USER_INFO user, uint32_t device)
 {
-    return writeRecord(device, MORROW_CMD_USER_ADD, kNoChannel, &user);
+    return writeAccountRecord(device, MORROW_CMD_USER_ADD, user);
 }
 
 int32_t Morrow_AddGroupInfo(_USER_GROUP_INFO group, uint32_t device)
 {
-    return writeRecord(device, MORROW_CMD_GROUP_ADD, kNoChannel, &group);
+    return writeAccountRecord(device, MORROW_CMD_GROUP_ADD, group);
 }
 
 int32_t Morrow_ModifyUserInfo(_CONF_MODIFYUSER change, uint32_t device)
 {
-    return writeRecord(device, MORROW_CMD_USER_MODIFY, kNoChannel, &change);
+    return writeAccountRecord(device, MORROW_CMD_USER_MODIFY, change);
 }
 
 int32_t Morrow_ModifyGroupInfo(_CONF_MODIFYGROUP change, uint32_t device)
 {
-    return writeRecord(device, MORROW_CMD_GROUP_MODIFY, kNoChannel, &change);
+    return writeAccountRecord(device, MORROW_CMD_GROUP_MODIFY, change);
 }
 
 int32_t Morrow_ModifyPassword(_CONF_MODIFY_PSW change, uint32_t device)
 {
-    return writeRecord(device, MORROW_CMD_PASSWORD_MODIFY, kNoChannel, &change);
+    return writeAccountRecord(device, MORROW_CMD_PASSWORD_MODIFY, change);
 }
 
 int32_t Morrow_DeleteUserInfo(const char* name, uint32_t device)

@@ -1648,7 +1648,22 @@ enum MorrowCommand : int32_t
     MORROW_CMD_WIFI_SEARCH = 33,       // SDK_NetWifiDeviceAll, read
     MORROW_CMD_LOCAL_DEVICE_LIST = 34, // SDK_CONFIG_NET_COMMON[500], read; channel: protocol
     MORROW_CMD_DEVICE_LIST = 35,       // SDK_NetDevList, read; channel: protocol
+    MORROW_CMD_ACCOUNT_REFUSAL = 36,   // int32 MorrowAccountReason, read; kept per connection
     MORROW_CMD_RAW_DEVICE = 93,        // code 93's raw record, written by the client library
+};
+
+// Why the device refused the last account change (commands 22-28) of a connection: the record of
+// MORROW_CMD_ACCOUNT_REFUSAL, which the device answers once and then forgets.
+enum MorrowAccountReason : int32_t
+{
+    MORROW_ACCOUNT_NO_REASON = 0, // taken, or refused for none of the reasons below
+    MORROW_ACCOUNT_USER_EXISTS = 1,
+    MORROW_ACCOUNT_GROUP_EXISTS = 2,
+    MORROW_ACCOUNT_NO_USER = 3,
+    MORROW_ACCOUNT_WRONG_PASSWORD = 4,
+    MORROW_ACCOUNT_NO_GROUP = 5,
+    MORROW_ACCOUNT_RESERVED_USER = 6,
+    MORROW_ACCOUNT_GROUP_IN_USE = 7,
 };
 
 enum : int32_t
@@ -1728,6 +1743,8 @@ constexpr int32_t morrowCommandBytes(int32_t command, int32_t channel)
         return sizeof(SDK_CONFIG_NET_COMMON) * MORROW_LOCAL_DEVICE_LIST_SIZE;
     case MORROW_CMD_DEVICE_LIST:
         return sizeof(SDK_NetDevList);
+    case MORROW_CMD_ACCOUNT_REFUSAL:
+        return sizeof(int32_t);
     default:
         return 0;
     }
@@ -1765,6 +1782,14 @@ enum MorrowResult : int32_t
     MORROW_ERR_ARG = -1,        // null record, unknown sub-code or kind, or a direction it lacks
     MORROW_ERR_DEVICE = -2,     // the device id was not initialised
     MORROW_ERR_NO_ANSWER = -10, // a read callback answered 0: nothing came from the device
+    // An account change the device refused, by its reason.
+    MORROW_ERR_USER_EXISTS = -1006,
+    MORROW_ERR_GROUP_EXISTS = -1007,
+    MORROW_ERR_NO_USER = -1008,
+    MORROW_ERR_WRONG_PASSWORD = -1009,
+    MORROW_ERR_NO_GROUP = -1010,
+    MORROW_ERR_RESERVED_USER = -1011,
+    MORROW_ERR_GROUP_IN_USE = -1013,
 };
 
 // Reads (get) or writes (set) one raw command of the device: command, channel word, buffer,
@@ -1869,6 +1894,9 @@ MORROW_API int32_t Morrow_SaveAlarmInConfigInfo(const ALARM_IN_CONFIG_INFO* reco
                                                 int32_t channel, uint32_t device);
 MORROW_API int32_t Morrow_SaveNetServiceConfigInfo(const void* record, int32_t subCode,
                                                    uint32_t device);
+// Account changes: as the writes above, except that a change the device refused (a callback's
+// -1, -7 or -8) is reported by the reason the device gives for it, MORROW_ERR_USER_EXISTS to
+// MORROW_ERR_GROUP_IN_USE; without a reason the callback's answer stays.
 MORROW_API int32_t Morrow_AddUserInfo(_USER_INFO user, uint32_t device);
 MORROW_API int32_t Morrow_AddGroupInfo(_USER_GROUP_INFO group, uint32_t device);
 MORROW_API int32_t Morrow_ModifyUserInfo(_CONF_MODIFYUSER change, uint32_t device);

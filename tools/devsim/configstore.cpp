@@ -107,6 +107,7 @@ CommandRule ruleOf(int32_t command)
     case MORROW_CMD_DIGITAL_REMOTE:
     case MORROW_CMD_CHANNEL_NAME:
     case MORROW_CMD_WIFI_SEARCH:
+    case MORROW_CMD_ACCOUNT_REFUSAL:
         return {Scope::Device, true, false};
     case MORROW_CMD_NET_COMMON:
     case MORROW_CMD_GENERAL:
@@ -653,103 +654,139 @@ std::string deletedName(const std::vector<uint8_t>& bytes)
     return name;
 }
 
-int32_t addUser(_USER_MANAGE_INFO& users, const std::vector<uint8_t>& bytes)
+// How the device answers an account change: its error word and, for a refusal it can explain,
+// the reason it keeps for the connection.
+struct AccountAnswer
+{
+    int32_t word;
+    int32_t reason;
+};
+
+constexpr AccountAnswer kTaken{0, MORROW_ACCOUNT_NO_REASON};
+constexpr AccountAnswer kUnexplained{kErrInvalidArg, MORROW_ACCOUNT_NO_REASON}; // no name, full
+
+// The error words stay those the device always answered, so a client that does not ask why
+// reads the same result as before.
+AccountAnswer refused(MorrowAccountReason reason)
+{
+    switch (reason) {
+    case MORROW_ACCOUNT_NO_USER:
+        return {kErrUser, reason};
+    case MORROW_ACCOUNT_WRONG_PASSWORD:
+        return {kErrPassword, reason};
+    default:
+        return {kErrInvalidArg, reason};
+    }
+}
+
+AccountAnswer addUser(_USER_MANAGE_INFO& users, const std::vector<uint8_t>& bytes)
 {
     const auto u = recordFrom<_USER_INFO>(bytes);
-    if (!u->name[0] || findUser(users, fixedtext::text(u->name)) ||
-        !findGroup(users, fixedtext::text(u->groupName)) || users.userCount >= MORROW_MAX_USERS)
-        return kErrInvalidArg;
+    if (!u->name[0] || users.userCount >= MORROW_MAX_USERS)
+        return kUnexplained;
+    if (findUser(users, fixedtext::text(u->name)))
+        return refused(MORROW_ACCOUNT_USER_EXISTS);
+    if (!findGroup(users, fixedtext::text(u->groupName)))
+        return refused(MORROW_ACCOUNT_NO_GROUP);
     users.users[users.userCount++] = *u;
-    return 0;
+    return kTaken;
 }
 
-int32_t addGroup(_USER_MANAGE_INFO& users, const std::vector<uint8_t>& bytes)
+AccountAnswer addGroup(_USER_MANAGE_INFO& users, const std::vector<uint8_t>& bytes)
 {
     const auto g = recordFrom<_USER_GROUP_INFO>(bytes);
-    if (!g->name[0] || findGroup(users, fixedtext::text(g->name)) ||
-        users.groupCount >= MORROW_MAX_GROUPS)
-        return kErrInvalidArg;
+    if (!g->name[0] || users.groupCount >= MORROW_MAX_GROUPS)
+        return kUnexplained;
+    if (findGroup(users, fixedtext::text(g->name)))
+        return refused(MORROW_ACCOUNT_GROUP_EXISTS);
     users.groups[users.groupCount++] = *g;
-    return 0;
+    return kTaken;
 }
 
-int32_t modifyUser(_USER_MANAGE_INFO& users, const std::vector<uint8_t>& bytes)
+AccountAnswer modifyUser(_USER_MANAGE_INFO& users, const std::vector<uint8_t>& bytes)
 {
     const auto m = recordFrom<_CONF_MODIFYUSER>(bytes);
     _USER_INFO* u = findUser(users, fixedtext::text(m->userName));
     _USER_INFO* clash = findUser(users, fixedtext::text(m->user.name));
     if (!u)
-        return kErrUser;
-    if (!m->user.name[0] || (clash && clash != u) ||
-        !findGroup(users, fixedtext::text(m->user.groupName)))
-        return kErrInvalidArg;
+        return refused(MORROW_ACCOUNT_NO_USER);
+    if (!m->user.name[0])
+        return kUnexplained;
+    if (clash && clash != u)
+        return refused(MORROW_ACCOUNT_USER_EXISTS);
+    if (!findGroup(users, fixedtext::text(m->user.groupName)))
+        return refused(MORROW_ACCOUNT_NO_GROUP);
     // Passwords change only through their own command: the user's record comes without one.
     char password[sizeof u->password];
     memcpy(password, u->password, sizeof password);
     *u = m->user;
     memcpy(u->password, password, sizeof password);
-    return 0;
+    return kTaken;
 }
 
 // A renamed group's members follow it.
-int32_t modifyGroup(_USER_MANAGE_INFO& users, const std::vector<uint8_t>& bytes)
+AccountAnswer modifyGroup(_USER_MANAGE_INFO& users, const std::vector<uint8_t>& bytes)
 {
     const auto m = recordFrom<_CONF_MODIFYGROUP>(bytes);
     _USER_GROUP_INFO* g = findGroup(users, fixedtext::text(m->groupName));
     _USER_GROUP_INFO* clash = findGroup(users, fixedtext::text(m->group.name));
-    if (!g || !m->group.name[0] || (clash && clash != g))
-        return kErrInvalidArg;
+    if (!g)
+        return refused(MORROW_ACCOUNT_NO_GROUP);
+    if (!m->group.name[0])
+        return kUnexplained;
+    if (clash && clash != g)
+        return refused(MORROW_ACCOUNT_GROUP_EXISTS);
     for (int i = 0; i < users.userCount; ++i)
         if (fixedtext::text(users.users[i].groupName) == fixedtext::text(g->name))
             memcpy(users.users[i].groupName, m->group.name, sizeof m->group.name);
     *g = m->group;
-    return 0;
+    return kTaken;
 }
 
-int32_t modifyPassword(_USER_MANAGE_INFO& users, const std::vector<uint8_t>& bytes)
+AccountAnswer modifyPassword(_USER_MANAGE_INFO& users, const std::vector<uint8_t>& bytes)
 {
     const auto m = recordFrom<_CONF_MODIFY_PSW>(bytes);
     _USER_INFO* u = findUser(users, fixedtext::text(m->userName));
     if (!u)
-        return kErrUser;
+        return refused(MORROW_ACCOUNT_NO_USER);
     if (fixedtext::text(u->password) != fixedtext::text(m->password))
-        return kErrPassword;
+        return refused(MORROW_ACCOUNT_WRONG_PASSWORD);
     memcpy(u->password, m->newPassword, sizeof u->password);
-    return 0;
+    return kTaken;
 }
 
-int32_t deleteUser(_USER_MANAGE_INFO& users, const std::vector<uint8_t>& bytes)
+AccountAnswer deleteUser(_USER_MANAGE_INFO& users, const std::vector<uint8_t>& bytes)
 {
     _USER_INFO* u = findUser(users, deletedName(bytes));
     if (!u)
-        return kErrUser;
+        return refused(MORROW_ACCOUNT_NO_USER);
     if (u->reserved)
-        return kErrInvalidArg; // the device guards its own accounts
+        return refused(MORROW_ACCOUNT_RESERVED_USER); // the device guards its own accounts
     const int i = int(u - users.users);
     std::copy(users.users + i + 1, users.users + users.userCount, users.users + i);
     users.users[--users.userCount] = _USER_INFO{};
-    return 0;
+    return kTaken;
 }
 
-int32_t deleteGroup(_USER_MANAGE_INFO& users, const std::vector<uint8_t>& bytes)
+AccountAnswer deleteGroup(_USER_MANAGE_INFO& users, const std::vector<uint8_t>& bytes)
 {
     const std::string name = deletedName(bytes);
     _USER_GROUP_INFO* g = findGroup(users, name);
-    bool inUse = false;
+    if (!g)
+        return refused(MORROW_ACCOUNT_NO_GROUP);
     for (int i = 0; i < users.userCount; ++i)
-        inUse = inUse || fixedtext::text(users.users[i].groupName) == name;
-    if (!g || inUse)
-        return kErrInvalidArg;
+        if (fixedtext::text(users.users[i].groupName) == name)
+            return refused(MORROW_ACCOUNT_GROUP_IN_USE);
     const int i = int(g - users.groups);
     std::copy(users.groups + i + 1, users.groups + users.groupCount, users.groups + i);
     users.groups[--users.groupCount] = _USER_GROUP_INFO{};
-    return 0;
+    return kTaken;
 }
 
 struct AccountChange
 {
     int32_t command;
-    int32_t (*apply)(_USER_MANAGE_INFO& users, const std::vector<uint8_t>& bytes);
+    AccountAnswer (*apply)(_USER_MANAGE_INFO& users, const std::vector<uint8_t>& bytes);
 };
 
 const AccountChange kAccountChanges[] = {
@@ -763,14 +800,14 @@ const AccountChange kAccountChanges[] = {
 };
 
 // The account commands change the one user record; a refused change leaves it as it was.
-int32_t changeAccounts(std::vector<uint8_t>& stored, const AccountChange& change,
-                       const std::vector<uint8_t>& bytes)
+AccountAnswer changeAccounts(std::vector<uint8_t>& stored, const AccountChange& change,
+                             const std::vector<uint8_t>& bytes)
 {
     auto users = recordFrom<_USER_MANAGE_INFO>(stored);
-    const int32_t result = change.apply(*users, bytes);
-    if (result == 0)
+    const AccountAnswer answer = change.apply(*users, bytes);
+    if (answer.word == 0)
         stored = bytesOf(*users);
-    return result;
+    return answer;
 }
 
 } // namespace
@@ -902,6 +939,19 @@ void DevSimConfigStore::forgetSession(uint32_t session)
     std::lock_guard lock(m_mutex);
     m_reads.erase(session);
     m_writes.erase(session);
+    m_refusals.erase(session);
+}
+
+std::vector<uint8_t> DevSimConfigStore::takeRefusal(uint32_t session)
+{
+    int32_t reason = MORROW_ACCOUNT_NO_REASON;
+    if (const auto it = m_refusals.find(session); it != m_refusals.end()) {
+        reason = it->second;
+        m_refusals.erase(it);
+    }
+    std::vector<uint8_t> bytes(sizeof reason);
+    vtwPutInt(bytes.data(), reason);
+    return bytes;
 }
 
 void DevSimConfigStore::restoreDefaults(int device, const uint8_t* items)
@@ -933,8 +983,8 @@ void DevSimConfigStore::restoreDefaults(int device, const uint8_t* items)
     }
 }
 
-int32_t DevSimConfigStore::applyWrite(int device, int32_t command, int32_t channel,
-                                      const std::vector<uint8_t>& bytes)
+int32_t DevSimConfigStore::applyWrite(uint32_t session, int device, int32_t command,
+                                      int32_t channel, const std::vector<uint8_t>& bytes)
 {
     using Writer =
         int32_t (DevSimConfigStore::*)(int, int32_t, int32_t, const std::vector<uint8_t>&);
@@ -948,10 +998,15 @@ int32_t DevSimConfigStore::applyWrite(int device, int32_t command, int32_t chann
     for (const auto& [family, write] : writers)
         if (family == command)
             return (this->*write)(device, command, channel, bytes);
-    for (const AccountChange& change : kAccountChanges)
-        if (change.command == command)
-            return changeAccounts(recordLocked(device, MORROW_CMD_USER_MANAGE, kDeviceWide), change,
-                                  bytes);
+    for (const AccountChange& change : kAccountChanges) {
+        if (change.command != command)
+            continue;
+        const AccountAnswer answer = changeAccounts(
+            recordLocked(device, MORROW_CMD_USER_MANAGE, kDeviceWide), change, bytes);
+        if (answer.reason != MORROW_ACCOUNT_NO_REASON)
+            m_refusals[session] = answer.reason;
+        return answer.word;
+    }
     recordLocked(device, command, channel) = bytes;
     return 0;
 }
@@ -1030,7 +1085,10 @@ std::vector<uint8_t> DevSimConfigStore::handle(int device, uint32_t session, uns
                 return fail(kErrInvalidArg);
             if (const auto it = m_answerWords.find(command); it != m_answerWords.end())
                 return fail(it->second);
-            Transfer t{device, command, channel, 0, 0, readLocked(device, command, *key)};
+            std::vector<uint8_t> bytes = command == MORROW_CMD_ACCOUNT_REFUSAL
+                                             ? takeRefusal(session)
+                                             : readLocked(device, command, *key);
+            Transfer t{device, command, channel, 0, 0, std::move(bytes)};
             if (const auto it = m_sizeDeltas.find(command); it != m_sizeDeltas.end())
                 t.bytes.resize(size_t(std::max<int64_t>(0, int64_t(t.bytes.size()) + it->second)));
             t.total = uint32_t(t.bytes.size());
@@ -1092,9 +1150,10 @@ std::vector<uint8_t> DevSimConfigStore::handle(int device, uint32_t session, uns
         return out;
     const Transfer done = std::move(t);
     m_writes.erase(it);
+    m_refusals.erase(session); // a reason tells of the connection's last write only
     if (const auto word = m_answerWords.find(command); word != m_answerWords.end())
         return fail(word->second);
-    const int32_t result = applyWrite(done.device, done.command, done.channel, done.bytes);
+    const int32_t result = applyWrite(session, done.device, done.command, done.channel, done.bytes);
     // A result that tells of a restart still means the device took the write.
     if (result == 0 || result == kErrRestart) {
         m_lastWrites[Key{done.device, done.command, done.channel}] = done.bytes;

@@ -64,8 +64,10 @@ private:
     std::vector<uint8_t>& recordLocked(int device, int32_t command, int32_t channel);
     std::vector<uint8_t> seed(int device, int32_t command, int32_t channel) const;
     std::vector<uint8_t> readLocked(int device, int32_t command, int32_t channel);
-    int32_t applyWrite(int device, int32_t command, int32_t channel,
+    int32_t applyWrite(uint32_t session, int device, int32_t command, int32_t channel,
                        const std::vector<uint8_t>& bytes);
+    // The record of MORROW_CMD_ACCOUNT_REFUSAL for a session, which it answers only once.
+    std::vector<uint8_t> takeRefusal(uint32_t session);
     // The commands whose writes do more than keep the record.
     int32_t writeNetCommon(int device, int32_t command, int32_t channel,
                            const std::vector<uint8_t>& bytes);
@@ -86,6 +88,7 @@ private:
     std::map<std::pair<int, int32_t>, int> m_writeCounts;
     std::map<uint32_t, Transfer> m_reads;
     std::map<uint32_t, Transfer> m_writes;
+    std::map<uint32_t, int32_t> m_refusals; // session: why its last account change was refused
     std::map<int32_t, int32_t> m_answerWords;
     std::map<int32_t, int32_t> m_sizeDeltas;
 };

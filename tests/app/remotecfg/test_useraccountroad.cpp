@@ -268,8 +268,8 @@ TEST_F(UserAccountRoad, AddGroupKeepsTheTickedRightsInDeviceOrder)
     EXPECT_EQ(kept, expected);
 }
 
-// The device refuses a wrong old password and changes nothing; the dialog stays for another try,
-// and the right one changes the device's password.
+// The device refuses a wrong old password with its reason and changes nothing; the dialog stays
+// for another try, and the right one changes the device's password.
 TEST_F(UserAccountRoad, ModifyPasswordRefusedForAWrongOldPassword)
 {
     CUserManagerConfig* page = openUsers(-1);
@@ -287,11 +287,8 @@ TEST_F(UserAccountRoad, ModifyPasswordRefusedForAWrongOldPassword)
     };
     type("wrong");
 
-    ASSERT_TRUE(waitFor([&] {
-        QCoreApplication::processEvents();
-        return !tips().filter("Modify Password").isEmpty();
-    })) << tips().join('|').toStdString();
-    EXPECT_EQ(tips().filter("Modify Password"), QStringList{"Modify Password Failed!"});
+    ASSERT_TRUE(waitForTip("The Password is Error!")) << tips().join('|').toStdString();
+    EXPECT_TRUE(tips().filter("Modify Password").isEmpty()) << tips().join('|').toStdString();
     EXPECT_TRUE(dialog->isVisible());
     EXPECT_STREQ(heldUser(deviceAccounts(), "admin")->password, "pw");
 
@@ -301,7 +298,8 @@ TEST_F(UserAccountRoad, ModifyPasswordRefusedForAWrongOldPassword)
     EXPECT_STREQ(heldUser(deviceAccounts(), "admin")->password, "n3w");
 }
 
-// A group still in use stays; an empty one goes, and the dialog stays open on group 0.
+// A group still in use stays, with the device's reason; an empty one goes, and the dialog stays
+// open on group 0.
 TEST_F(UserAccountRoad, DeleteGroupRefusesAGroupInUseAndRemovesAnEmptyOne)
 {
     seedAccounts([](_USER_MANAGE_INFO& set) {
@@ -320,11 +318,8 @@ TEST_F(UserAccountRoad, DeleteGroupRefusesAGroupInUseAndRemovesAnEmptyOne)
 
     groups->setCurrentIndex(groups->findText("admin"));
     childButton(dialog, "OK")->click();
-    ASSERT_TRUE(waitFor([&] {
-        QCoreApplication::processEvents();
-        return !tips().filter("Delete Group").isEmpty();
-    }));
-    EXPECT_EQ(tips().filter("Delete Group"), QStringList{"Delete Group Failed!"});
+    ASSERT_TRUE(waitForTip("It exists Users in this Group!")) << tips().join('|').toStdString();
+    EXPECT_TRUE(tips().filter("Delete Group").isEmpty()) << tips().join('|').toStdString();
     EXPECT_NE(heldGroup(deviceAccounts(), "admin"), nullptr);
     EXPECT_NE(groups->findText("admin"), -1);
 
@@ -339,6 +334,164 @@ TEST_F(UserAccountRoad, DeleteGroupRefusesAGroupInUseAndRemovesAnEmptyOne)
     const _USER_MANAGE_INFO held = deviceAccounts();
     EXPECT_EQ(heldGroup(held, "spare"), nullptr);
     EXPECT_EQ(held.groupCount, groupsBefore - 1);
+}
+
+// Each refusal of the device reaches the dialog as its own message: names already taken, and
+// users and groups gone from the device after the dialog took its copy of the set. The dialog
+// stays open and the device keeps its accounts.
+TEST_F(UserAccountRoad, EachRefusalShowsTheDevicesReason)
+{
+    const auto removeUser = [](_USER_MANAGE_INFO& set, const char* name) {
+        for (int i = 0; i < set.userCount; ++i)
+            if (std::strcmp(set.users[i].name, name) == 0) {
+                std::copy(set.users + i + 1, set.users + set.userCount, set.users + i);
+                set.users[--set.userCount] = _USER_INFO{};
+                return;
+            }
+        ADD_FAILURE() << "no user " << name;
+    };
+    const auto removeGroup = [](_USER_MANAGE_INFO& set, const char* name) {
+        for (int i = 0; i < set.groupCount; ++i)
+            if (std::strcmp(set.groups[i].name, name) == 0) {
+                std::copy(set.groups + i + 1, set.groups + set.groupCount, set.groups + i);
+                set.groups[--set.groupCount] = _USER_GROUP_INFO{};
+                return;
+            }
+        ADD_FAILURE() << "no group " << name;
+    };
+    const auto pick = [](QWidget* dialog, const char* combo, const char* text) {
+        auto* box = dialog->findChild<QComboBox*>(QString::fromLatin1(combo));
+        ASSERT_NE(box->findText(text), -1) << combo << " " << text;
+        box->setCurrentIndex(box->findText(text));
+    };
+    const auto type = [](QWidget* dialog, const char* edit, const char* text) {
+        dialog->findChild<QLineEdit*>(QString::fromLatin1(edit))->setText(text);
+    };
+    struct Case
+    {
+        const char* what;
+        const char* button;
+        std::function<QDialog*(CUserManagerConfig*)> fill; // the open dialog, filled in
+        const char* gone; // a user ("u:") or group ("g:") the device drops after the dialog opened
+        const char* send;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"add an existing user", "AddUser",
+         [&](CUserManagerConfig* page) -> QDialog* {
+             auto* d = page->findChild<CUserManagerAddUser*>();
+             pick(d, "comboBoxGroup", "user");
+             type(d, "lineEditUserName", "admin");
+             type(d, "lineEditUserPassword", "x");
+             type(d, "lineEditConfirmPassword", "x");
+             return d;
+         },
+         nullptr, "OK", "The User is Existing!"},
+        {"add a user to a group gone", "AddUser",
+         [&](CUserManagerConfig* page) -> QDialog* {
+             auto* d = page->findChild<CUserManagerAddUser*>();
+             pick(d, "comboBoxGroup", "spare");
+             type(d, "lineEditUserName", "bob");
+             return d;
+         },
+         "g:spare", "OK", "Add User Failed!"},
+        {"add an existing group", "AddGroup",
+         [&](CUserManagerConfig* page) -> QDialog* {
+             auto* d = page->findChild<CUserManagerAddGroup*>();
+             type(d, "lineEditGroup", "user");
+             return d;
+         },
+         nullptr, "OK", "This Group is Existing!"},
+        {"rename a user to a taken name", "ModUser",
+         [&](CUserManagerConfig* page) -> QDialog* {
+             auto* d = page->findChild<CUserManagerModifyUser*>();
+             pick(d, "comboBoxUserName", "ann");
+             type(d, "lineEditUser", "admin");
+             return d;
+         },
+         nullptr, "Modify", "The User is Existing!"},
+        {"modify a user gone", "ModUser",
+         [&](CUserManagerConfig* page) -> QDialog* {
+             auto* d = page->findChild<CUserManagerModifyUser*>();
+             pick(d, "comboBoxUserName", "ann");
+             return d;
+         },
+         "u:ann", "Modify", "The User is not Existing!"},
+        {"rename a group to a taken name", "ModGroup",
+         [&](CUserManagerConfig* page) -> QDialog* {
+             auto* d = page->findChild<CUserManagerAddGroup*>();
+             pick(d, "comboBoxGroupName", "spare");
+             type(d, "lineEditGroup", "admin");
+             return d;
+         },
+         nullptr, "OK", "This Group is Existing!"},
+        {"modify a group gone", "ModGroup",
+         [&](CUserManagerConfig* page) -> QDialog* {
+             auto* d = page->findChild<CUserManagerAddGroup*>();
+             pick(d, "comboBoxGroupName", "spare");
+             return d;
+         },
+         "g:spare", "OK", "Modify Group Failed!"},
+        {"password of a user gone", "ModPassword",
+         [&](CUserManagerConfig* page) -> QDialog* {
+             auto* d = page->findChild<CUserManagerModifyPassword*>();
+             pick(d, "comboBoxUserName", "ann");
+             type(d, "lineEditOldPassword", "pw");
+             type(d, "lineEditNewPassword", "n3w");
+             type(d, "lineEditConfirmPassword", "n3w");
+             return d;
+         },
+         "u:ann", "OK", "The User is not Existing!"},
+        {"delete a group gone", "DeleteGroup",
+         [&](CUserManagerConfig* page) -> QDialog* {
+             auto* d = page->findChild<CUserManagerDeleteGroup*>();
+             pick(d, "comboBoxGroup", "spare");
+             return d;
+         },
+         "g:spare", "OK", "This Group is not existing!"},
+    };
+    const auto original = std::make_unique<_USER_MANAGE_INFO>(deviceAccounts());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        seedAccounts([&](_USER_MANAGE_INFO& set) {
+            set = *original;
+            _USER_INFO& ann = set.users[set.userCount++];
+            ann = set.users[0];
+            std::strcpy(ann.name, "ann");
+            std::strcpy(ann.groupName, "user");
+            ann.reserved = 0;
+            _USER_GROUP_INFO& spare = set.groups[set.groupCount++];
+            spare = set.groups[1];
+            std::strcpy(spare.name, "spare");
+        });
+        m_window->onReturnMainPanel();
+        CUserManagerConfig* page = openUsers(-1);
+        ASSERT_NE(page, nullptr);
+        childButton(page, c.button)->click();
+        QDialog* dialog = c.fill(page);
+        ASSERT_TRUE(dialog->isVisible());
+        if (c.gone) {
+            seedAccounts([&](_USER_MANAGE_INFO& set) {
+                if (c.gone[0] == 'u')
+                    removeUser(set, c.gone + 2);
+                else
+                    removeGroup(set, c.gone + 2);
+            });
+        }
+        const auto before = std::make_unique<_USER_MANAGE_INFO>(deviceAccounts());
+        const int tipsBefore = int(tips().size());
+        childButton(dialog, c.send)->click();
+
+        ASSERT_TRUE(waitFor([&] {
+            QCoreApplication::processEvents();
+            return tips().size() > tipsBefore;
+        })) << "no message";
+        EXPECT_EQ(tips().mid(tipsBefore), QStringList{c.message});
+        EXPECT_TRUE(dialog->isVisible());
+        const auto after = std::make_unique<_USER_MANAGE_INFO>(deviceAccounts());
+        EXPECT_EQ(std::memcmp(before.get(), after.get(), sizeof *before), 0);
+        dialog->close();
+    }
 }
 
 // The device's counts as read decide: a full list refuses with its message, one short opens.

@@ -339,7 +339,7 @@ TEST_F(ConfigBridge, WriteOnlyCodesReachTheDeviceAndAreNotRead)
     strcpy(group.name, "night");
     strcpy(group.memo, "night shift");
     EXPECT_EQ(write(52, bytesOf(group)), 1);
-    EXPECT_EQ(write(52, bytesOf(group)), -1); // the name is taken
+    EXPECT_EQ(write(52, bytesOf(group)), MORROW_ERR_GROUP_EXISTS);
     _USER_INFO user;
     strcpy(user.name, "operator");
     strcpy(user.password, "op");
@@ -367,7 +367,7 @@ TEST_F(ConfigBridge, WriteOnlyCodesReachTheDeviceAndAreNotRead)
     strcpy(password.userName, "operator");
     strcpy(password.password, "wrong");
     strcpy(password.newPassword, "new");
-    EXPECT_EQ(write(55, bytesOf(password)), -7);
+    EXPECT_EQ(write(55, bytesOf(password)), MORROW_ERR_WRONG_PASSWORD);
     strcpy(password.password, "op");
     EXPECT_EQ(write(55, bytesOf(password)), 1);
     EXPECT_STREQ(users().users[users().userCount - 1].password, "new");
@@ -375,12 +375,12 @@ TEST_F(ConfigBridge, WriteOnlyCodesReachTheDeviceAndAreNotRead)
     // Deletions send only the entry's name; the device refuses a group still in use.
     _USER_GROUP_INFO late;
     strcpy(late.name, "late");
-    EXPECT_EQ(write(57, bytesOf(late)), -1);
+    EXPECT_EQ(write(57, bytesOf(late)), MORROW_ERR_GROUP_IN_USE);
     EXPECT_EQ(write(56, bytesOf(user)), 1);
     EXPECT_EQ(store().lastWrite(0, MORROW_CMD_USER_DELETE, -1), slice(bytesOf(user), 4164, 32));
     EXPECT_EQ(write(57, bytesOf(late)), 1);
     EXPECT_EQ(users().userCount, all.userCount - 1);
-    EXPECT_EQ(write(56, bytesOf(user)), -8); // gone
+    EXPECT_EQ(write(56, bytesOf(user)), MORROW_ERR_NO_USER); // gone
 
     // Code 93 hands the request's own bytes to the connector.
     const Bytes raw{1, 2, 3, 4, 5, 6, 7};

@@ -5,6 +5,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -23,9 +24,11 @@ struct Call
 struct FakeDevice
 {
     std::vector<Call> calls;
-    int32_t answer = 1;         // what the callbacks answer
-    uint8_t fill = 0x5A;        // what a read puts into the record
-    int32_t videoStandard = -1; // a general read fills this standard when not -1
+    int32_t answer = 1;                 // what the callbacks answer
+    uint8_t fill = 0x5A;                // what a read puts into the record
+    int32_t videoStandard = -1;         // a general read fills this standard when not -1
+    std::optional<int32_t> writeAnswer; // what writes answer instead of answer, when set
+    int32_t refusal = 0;                // what a read of the account refusal fills
 
     static int32_t get(int32_t command, int32_t channel, void* buffer, int32_t size, void* user,
                        int32_t reserved)
@@ -36,6 +39,8 @@ struct FakeDevice
         memset(buffer, d->fill, size_t(size));
         if (command == MORROW_CMD_GENERAL && d->videoStandard >= 0)
             static_cast<GENERAL_CONFIG_INFO*>(buffer)->videoStandard = d->videoStandard;
+        if (command == MORROW_CMD_ACCOUNT_REFUSAL && size == int32_t(sizeof d->refusal))
+            memcpy(buffer, &d->refusal, sizeof d->refusal);
         return d->answer;
     }
 
@@ -45,7 +50,7 @@ struct FakeDevice
         auto* d = static_cast<FakeDevice*>(user);
         const auto* p = static_cast<const uint8_t*>(buffer);
         d->calls.push_back({true, command, channel, size, std::vector<uint8_t>(p, p + size)});
-        return d->answer;
+        return d->writeAnswer.value_or(d->answer);
     }
 };
 
@@ -309,6 +314,75 @@ TEST_F(MorrowCalls, EncodeTakesTheVideoStandardOfTheGeneralRead)
     ASSERT_EQ(Morrow_GetGeneralConfigInfo(&general, kDevice), MORROW_OK);
     ASSERT_EQ(Morrow_GetEncodeConfigInfo(encode.get(), 0, kDevice), MORROW_OK);
     EXPECT_EQ(encode->encodeVideoStandard, 1);
+}
+
+// A refused account change is reported by the reason the device gives when asked right after;
+// without a reason, and for any other answer, the write's own answer comes back.
+TEST_F(MorrowCalls, RefusedAccountChangesReportTheDevicesReason)
+{
+    const std::function<int32_t()> changes[] = {
+        [] { return Morrow_AddUserInfo(_USER_INFO{}, kDevice); },
+        [] { return Morrow_AddGroupInfo(_USER_GROUP_INFO{}, kDevice); },
+        [] { return Morrow_ModifyUserInfo(_CONF_MODIFYUSER{}, kDevice); },
+        [] { return Morrow_ModifyGroupInfo(_CONF_MODIFYGROUP{}, kDevice); },
+        [] { return Morrow_ModifyPassword(_CONF_MODIFY_PSW{}, kDevice); },
+        [] { return Morrow_DeleteUserInfo("guest", kDevice); },
+        [] { return Morrow_DeleteGroupInfo("night", kDevice); },
+    };
+    struct Case
+    {
+        const char* what;
+        int32_t written;    // the write callback's answer
+        int32_t readAnswer; // the read callback's answer when asked why
+        int32_t refusal;
+        int32_t result;
+        bool asked;
+    };
+    const Case cases[] = {
+        {"user exists", -1, 1, MORROW_ACCOUNT_USER_EXISTS, -1006, true},
+        {"group exists", -1, 1, MORROW_ACCOUNT_GROUP_EXISTS, -1007, true},
+        {"no such user", -8, 1, MORROW_ACCOUNT_NO_USER, -1008, true},
+        {"wrong password", -7, 1, MORROW_ACCOUNT_WRONG_PASSWORD, -1009, true},
+        {"no such group", -1, 1, MORROW_ACCOUNT_NO_GROUP, -1010, true},
+        {"reserved user", -1, 1, MORROW_ACCOUNT_RESERVED_USER, -1011, true},
+        {"group in use", -1, 1, MORROW_ACCOUNT_GROUP_IN_USE, -1013, true},
+        {"no reason", -1, 1, MORROW_ACCOUNT_NO_REASON, -1, true},
+        {"a reason it does not know", -8, 1, 42, -8, true},
+        {"a device that cannot say", -7, -25, MORROW_ACCOUNT_WRONG_PASSWORD, -7, true},
+        {"nothing came", -1, 0, MORROW_ACCOUNT_USER_EXISTS, -1, true},
+        {"taken", 1, 1, MORROW_ACCOUNT_USER_EXISTS, 1, false},
+        {"time-out", -4, 1, MORROW_ACCOUNT_USER_EXISTS, -4, false},
+        {"connection lost", -10, 1, MORROW_ACCOUNT_USER_EXISTS, -10, false},
+        {"an unknown word", 0, 1, MORROW_ACCOUNT_USER_EXISTS, 0, false},
+    };
+    for (const Case& c : cases) {
+        for (size_t i = 0; i < std::size(changes); ++i) {
+            SCOPED_TRACE(testing::Message() << c.what << ", change " << i);
+            device.calls.clear();
+            device.writeAnswer = c.written;
+            device.answer = c.readAnswer;
+            device.refusal = c.refusal;
+            EXPECT_EQ(changes[i](), c.result);
+            ASSERT_EQ(device.calls.size(), c.asked ? 2u : 1u);
+            EXPECT_TRUE(device.calls[0].write);
+            if (!c.asked)
+                continue;
+            const Call& asked = device.calls[1];
+            EXPECT_FALSE(asked.write);
+            EXPECT_EQ(asked.command, MORROW_CMD_ACCOUNT_REFUSAL);
+            EXPECT_EQ(asked.channel, -1);
+            EXPECT_EQ(asked.size, 4);
+        }
+    }
+}
+
+TEST_F(MorrowCalls, OtherWritesAskNoReason)
+{
+    GENERAL_CONFIG_INFO general;
+    device.writeAnswer = -1;
+    device.refusal = MORROW_ACCOUNT_USER_EXISTS;
+    EXPECT_EQ(Morrow_SaveGeneralConfigInfo(&general, kDevice), -1);
+    EXPECT_EQ(device.calls.size(), 1u);
 }
 
 struct RateCase

@@ -62,7 +62,34 @@ protected:
         memcpy(request.data() + 20, piece.data(), piece.size());
         return vtwGetInt(store.handle(0, session, VTW_CONFIG_SET_REQ, request.data()).data());
     }
+
+    // A whole record written piece after piece: the last piece's answer.
+    int32_t write(uint32_t session, int32_t command, const Bytes& record)
+    {
+        int32_t answer = 0;
+        for (uint32_t offset = 0; offset < record.size(); offset += VTW_CONFIG_PIECE) {
+            const size_t length = std::min<size_t>(VTW_CONFIG_PIECE, record.size() - offset);
+            answer = setPiece(session, command, -1, uint32_t(record.size()), offset,
+                              Bytes(record.begin() + offset, record.begin() + offset + length));
+        }
+        return answer;
+    }
+
+    // Why the device refused the session's last account change, as the session reads it.
+    int32_t refusal(uint32_t session)
+    {
+        const Bytes answer = getPiece(session, MORROW_CMD_ACCOUNT_REFUSAL, -1, 0);
+        EXPECT_EQ(vtwGetInt(answer.data()), 0);
+        EXPECT_EQ(vtwGet32(answer.data() + 4), 4u);
+        return vtwGetInt(answer.data() + 16);
+    }
 };
+
+template <typename T> Bytes bytesOf(const T& record)
+{
+    const auto* p = reinterpret_cast<const uint8_t*>(&record);
+    return Bytes(p, p + sizeof(T));
+}
 
 TEST_F(ConfigStore, StartsWithPlausibleRecords)
 {
@@ -190,6 +217,105 @@ TEST_F(ConfigStore, GuardsItsOwnAccounts)
     EXPECT_EQ(setPiece(1, MORROW_CMD_GROUP_DELETE, -1, 32, 0, Bytes(name, name + 32)), -10002);
     EXPECT_EQ(recordOf<_USER_MANAGE_INFO>(store.record(0, MORROW_CMD_USER_MANAGE, -1))->userCount,
               2);
+}
+
+// Each account rule refuses with its own reason, kept for the connection that asked and read
+// once; the error word is the plain one it always was, and the accounts stay as they were.
+TEST_F(ConfigStore, EachAccountRefusalKeepsItsReasonForTheConnection)
+{
+    auto user = [](const char* name, const char* group) {
+        _USER_INFO u{};
+        strcpy(u.name, name);
+        strcpy(u.groupName, group);
+        return bytesOf(u);
+    };
+    auto group = [](const char* name) {
+        _USER_GROUP_INFO g{};
+        strcpy(g.name, name);
+        return bytesOf(g);
+    };
+    auto modifyUser = [](const char* current, const char* name, const char* group) {
+        _CONF_MODIFYUSER m{};
+        strcpy(m.userName, current);
+        strcpy(m.user.name, name);
+        strcpy(m.user.groupName, group);
+        return bytesOf(m);
+    };
+    auto modifyGroup = [](const char* current, const char* name) {
+        _CONF_MODIFYGROUP m{};
+        strcpy(m.groupName, current);
+        strcpy(m.group.name, name);
+        return bytesOf(m);
+    };
+    auto password = [](const char* name, const char* old) {
+        _CONF_MODIFY_PSW m{};
+        strcpy(m.userName, name);
+        strcpy(m.password, old);
+        strcpy(m.newPassword, "new");
+        return bytesOf(m);
+    };
+    auto name = [](const char* text) {
+        Bytes field(MORROW_NAME_BYTES, 0);
+        memcpy(field.data(), text, strlen(text));
+        return field;
+    };
+    struct Case
+    {
+        const char* what;
+        int32_t command;
+        Bytes record;
+        int32_t word;
+        int32_t reason;
+    };
+    const Case cases[] = {
+        {"add an existing user", MORROW_CMD_USER_ADD, user("admin", "admin"), -10002,
+         MORROW_ACCOUNT_USER_EXISTS},
+        {"add a user to no group", MORROW_CMD_USER_ADD, user("ann", "night"), -10002,
+         MORROW_ACCOUNT_NO_GROUP},
+        {"add a user without a name", MORROW_CMD_USER_ADD, user("", "admin"), -10002,
+         MORROW_ACCOUNT_NO_REASON},
+        {"add an existing group", MORROW_CMD_GROUP_ADD, group("user"), -10002,
+         MORROW_ACCOUNT_GROUP_EXISTS},
+        {"modify an unknown user", MORROW_CMD_USER_MODIFY, modifyUser("nobody", "x", "admin"),
+         -11302, MORROW_ACCOUNT_NO_USER},
+        {"rename a user to a taken name", MORROW_CMD_USER_MODIFY,
+         modifyUser("admin", "default", "admin"), -10002, MORROW_ACCOUNT_USER_EXISTS},
+        {"move a user to no group", MORROW_CMD_USER_MODIFY, modifyUser("admin", "admin", "night"),
+         -10002, MORROW_ACCOUNT_NO_GROUP},
+        {"modify an unknown group", MORROW_CMD_GROUP_MODIFY, modifyGroup("night", "late"), -10002,
+         MORROW_ACCOUNT_NO_GROUP},
+        {"rename a group to a taken name", MORROW_CMD_GROUP_MODIFY, modifyGroup("admin", "user"),
+         -10002, MORROW_ACCOUNT_GROUP_EXISTS},
+        {"password of an unknown user", MORROW_CMD_PASSWORD_MODIFY, password("nobody", "pw"),
+         -11302, MORROW_ACCOUNT_NO_USER},
+        {"wrong old password", MORROW_CMD_PASSWORD_MODIFY, password("admin", "wrong"), -11301,
+         MORROW_ACCOUNT_WRONG_PASSWORD},
+        {"delete an unknown user", MORROW_CMD_USER_DELETE, name("nobody"), -11302,
+         MORROW_ACCOUNT_NO_USER},
+        {"delete a reserved user", MORROW_CMD_USER_DELETE, name("default"), -10002,
+         MORROW_ACCOUNT_RESERVED_USER},
+        {"delete an unknown group", MORROW_CMD_GROUP_DELETE, name("night"), -10002,
+         MORROW_ACCOUNT_NO_GROUP},
+        {"delete a group in use", MORROW_CMD_GROUP_DELETE, name("user"), -10002,
+         MORROW_ACCOUNT_GROUP_IN_USE},
+    };
+    const Bytes accounts = store.record(0, MORROW_CMD_USER_MANAGE, -1);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(write(1, c.command, c.record), c.word);
+        EXPECT_EQ(refusal(2), MORROW_ACCOUNT_NO_REASON); // another connection's
+        EXPECT_EQ(refusal(1), c.reason);
+        EXPECT_EQ(refusal(1), MORROW_ACCOUNT_NO_REASON); // answered once
+        EXPECT_EQ(store.record(0, MORROW_CMD_USER_MANAGE, -1), accounts);
+    }
+
+    // A later write of the connection, taken, leaves no reason behind; nor does an ended one.
+    ASSERT_EQ(write(1, MORROW_CMD_GROUP_ADD, group("user")), -10002);
+    EXPECT_EQ(write(1, MORROW_CMD_GROUP_ADD, group("night")), 0);
+    EXPECT_EQ(refusal(1), MORROW_ACCOUNT_NO_REASON);
+    ASSERT_EQ(write(3, MORROW_CMD_GROUP_ADD, group("user")), -10002);
+    store.forgetSession(3);
+    EXPECT_EQ(refusal(3), MORROW_ACCOUNT_NO_REASON);
 }
 
 } // namespace
