@@ -363,6 +363,13 @@ QComboBox::down-arrow {
     height: 12px;
 }
 
+/* A field the operator cannot change now (a value another choice decides) looks it. */
+QLineEdit:disabled, QComboBox:disabled, QSpinBox:disabled, QTimeEdit:disabled,
+QDateEdit:disabled, QDateTimeEdit:disabled {
+    background-color: #SkinPanelBack;
+    color: #SkinMutedText;
+}
+
 /* The capture dialog: the picture in a dark well inside a framed box titled with its file */
 #CaptureDlg #groupBoxPic {
     border: 1px solid #Border;

@@ -2634,6 +2634,261 @@ Click Cancel to exit.</source>
     </message>
 </context>
 <context>
+    <name>CEncodeMediaConfig</name>
+    <message>
+        <source>Main Stream</source>
+        <translation>Основной поток</translation>
+    </message>
+    <message>
+        <source>Extra Stream</source>
+        <translation>Доп. поток</translation>
+    </message>
+    <message>
+        <source>Compression</source>
+        <translation>Сжатие</translation>
+    </message>
+    <message>
+        <source>Resolution</source>
+        <translation>Разрешение</translation>
+    </message>
+    <message>
+        <source>Quality</source>
+        <translation>Качество</translation>
+    </message>
+    <message>
+        <source>FPS</source>
+        <translation>Кадр/с</translation>
+    </message>
+    <message>
+        <source>Stream Control</source>
+        <translation>Управление потоком</translation>
+    </message>
+    <message>
+        <source>BitRate(Kb/s)</source>
+        <translation>Битрейт (Кбит/с)</translation>
+    </message>
+    <message>
+        <source>I Frame Interval</source>
+        <translation>Интервал I-кадров</translation>
+    </message>
+    <message>
+        <source>Video/Audio</source>
+        <translation>Видео/Аудио</translation>
+    </message>
+    <message>
+        <source>Static Encode Config</source>
+        <translation>Профиль кодирования</translation>
+    </message>
+    <message>
+        <source>Worst</source>
+        <translation>Наихудшее</translation>
+    </message>
+    <message>
+        <source>Worse</source>
+        <translation>Низкое</translation>
+    </message>
+    <message>
+        <source>General</source>
+        <translation>Среднее</translation>
+    </message>
+    <message>
+        <source>Good</source>
+        <translation>Хорошее</translation>
+    </message>
+    <message>
+        <source>Better</source>
+        <translation>Высокое</translation>
+    </message>
+    <message>
+        <source>Best</source>
+        <translation>Наилучшее</translation>
+    </message>
+    <message>
+        <source>CBR</source>
+        <translation>CBR</translation>
+    </message>
+    <message>
+        <source>VBR</source>
+        <translation>VBR</translation>
+    </message>
+    <message>
+        <source>baseline</source>
+        <translation>Базовый профиль</translation>
+    </message>
+    <message>
+        <source>main profile</source>
+        <translation>Основной профиль</translation>
+    </message>
+    <message>
+        <source>high profile</source>
+        <translation>Высокий профиль</translation>
+    </message>
+    <message>
+        <source>DIVX MPEG4</source>
+        <translation>DIVX MPEG4</translation>
+    </message>
+    <message>
+        <source>MS MPEG4</source>
+        <translation>MS MPEG4</translation>
+    </message>
+    <message>
+        <source>MPEG2</source>
+        <translation>MPEG2</translation>
+    </message>
+    <message>
+        <source>MPEG1</source>
+        <translation>MPEG1</translation>
+    </message>
+    <message>
+        <source>H.263</source>
+        <translation>H.263</translation>
+    </message>
+    <message>
+        <source>MJPG</source>
+        <translation>MJPG</translation>
+    </message>
+    <message>
+        <source>FCC MPEG4</source>
+        <translation>FCC MPEG4</translation>
+    </message>
+    <message>
+        <source>H.264</source>
+        <translation>H.264</translation>
+    </message>
+    <message>
+        <source>H.265</source>
+        <translation>H.265</translation>
+    </message>
+    <message>
+        <source>D1</source>
+        <translation>D1</translation>
+    </message>
+    <message>
+        <source>HD1</source>
+        <translation>HD1</translation>
+    </message>
+    <message>
+        <source>BCIF</source>
+        <translation>BCIF</translation>
+    </message>
+    <message>
+        <source>CIF</source>
+        <translation>CIF</translation>
+    </message>
+    <message>
+        <source>QCIF</source>
+        <translation>QCIF</translation>
+    </message>
+    <message>
+        <source>VGA</source>
+        <translation>VGA</translation>
+    </message>
+    <message>
+        <source>QVGA</source>
+        <translation>QVGA</translation>
+    </message>
+    <message>
+        <source>SVCD</source>
+        <translation>SVCD</translation>
+    </message>
+    <message>
+        <source>QQVGA</source>
+        <translation>QQVGA</translation>
+    </message>
+    <message>
+        <source>ND1</source>
+        <translation>ND1</translation>
+    </message>
+    <message>
+        <source>AHD-L/960H</source>
+        <translation>AHD-L/960H</translation>
+    </message>
+    <message>
+        <source>AHD-M/720P</source>
+        <translation>AHD-M/720P</translation>
+    </message>
+    <message>
+        <source>960</source>
+        <translation>960</translation>
+    </message>
+    <message>
+        <source>UXGA</source>
+        <translation>UXGA</translation>
+    </message>
+    <message>
+        <source>AHD-H/1080P</source>
+        <translation>AHD-H/1080P</translation>
+    </message>
+    <message>
+        <source>WUXGA</source>
+        <translation>WUXGA</translation>
+    </message>
+    <message>
+        <source>2.5M</source>
+        <translation>2.5M</translation>
+    </message>
+    <message>
+        <source>3M</source>
+        <translation>3M</translation>
+    </message>
+    <message>
+        <source>5M</source>
+        <translation>5M</translation>
+    </message>
+    <message>
+        <source>1080N</source>
+        <translation>1080N</translation>
+    </message>
+    <message>
+        <source>4M</source>
+        <translation>4M</translation>
+    </message>
+    <message>
+        <source>6M</source>
+        <translation>6M</translation>
+    </message>
+    <message>
+        <source>8M</source>
+        <translation>8M</translation>
+    </message>
+    <message>
+        <source>12M</source>
+        <translation>12M</translation>
+    </message>
+    <message>
+        <source>4K</source>
+        <translation>4K</translation>
+    </message>
+    <message>
+        <source>720N</source>
+        <translation>720N</translation>
+    </message>
+    <message>
+        <source>RES1</source>
+        <translation>RES1</translation>
+    </message>
+    <message>
+        <source>RES2</source>
+        <translation>RES2</translation>
+    </message>
+    <message>
+        <source>RES3</source>
+        <translation>RES3</translation>
+    </message>
+    <message>
+        <source>RES4</source>
+        <translation>RES4</translation>
+    </message>
+    <message>
+        <source>RES5</source>
+        <translation>RES5</translation>
+    </message>
+    <message>
+        <source>RES6</source>
+        <translation>RES6</translation>
+    </message>
+</context>
+<context>
     <name>CToolManagerConfig</name>
     <message>
         <source>Resume Default</source>

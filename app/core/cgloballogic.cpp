@@ -54,6 +54,15 @@ QByteArray eventText(intptr_t pointer, int bound)
     return QByteArray(text, int(qstrnlen(text, size_t(bound))));
 }
 
+// A bit-rate list the library lends: 32 int32 rates, zero bytes within them; none reads as an
+// empty list.
+QByteArray bitRateList(intptr_t pointer)
+{
+    constexpr int kBytes = 32 * sizeof(int32_t);
+    const auto* list = reinterpret_cast<const char*>(pointer);
+    return list ? QByteArray(list, kBytes) : QByteArray(kBytes, '\0');
+}
+
 void copyText(char* target, size_t size, const QByteArray& text)
 {
     const size_t length = qMin(size - 1, size_t(text.size()));
@@ -375,11 +384,10 @@ void CGlobalLogic::handleMessage(int type, int subType, intptr_t a3, intptr_t a4
         emit deviceConfigSaved(device, channel, int(a5), int(a6));
         break;
     case 402:
-        emit getQualifiedRate(device, channel, int(a8), eventText(a6, kMessageTextMax));
+        emit getQualifiedRate(device, channel, int(a8), bitRateList(a6));
         break;
     case 403:
-        emit deviceConfigGetEncodeBitRateValue(device, channel, int(a5),
-                                               eventText(a6, kMessageTextMax), int(a8));
+        emit deviceConfigGetEncodeBitRateValue(device, channel, int(a5), bitRateList(a6), int(a8));
         break;
     case 404:
         emit updateChannelNames(device, reinterpret_cast<char*>(a6), int(a5));

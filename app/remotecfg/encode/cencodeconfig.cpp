@@ -3,6 +3,7 @@
 #include "cconfigpagebase.h"
 #include "cconfigpageregistry.h"
 #include "cdeviceconfigwidget.h"
+#include "cencodemediaconfig.h"
 
 #include <QTabWidget>
 #include <QToolButton>
@@ -22,8 +23,12 @@ void relayEncode(CDeviceConfigWidget* window, QWidget* page)
                      &CDeviceConfigWidget::ongetCodeStearmValueByFrameChanged);
 }
 
-const bool registered = CConfigPageRegistry::add(
-    {EncodeFunction, &CConfigPageRegistry::build<CEncodeConfig>, &relayEncode});
+QWidget* buildEncode(CDeviceConfigWidget* window)
+{
+    return new CEncodeConfig(window, new CEncodeMediaConfig);
+}
+
+const bool registered = CConfigPageRegistry::add({EncodeFunction, &buildEncode, &relayEncode});
 
 } // namespace
 

@@ -3,39 +3,40 @@
 #include <algorithm>
 #include <cstring>
 
+// The names are shown through the encode page's translations.
 const std::array<EncodeResolution, MORROW_RESOLUTIONS> resolutionTable = {{
-    {"D1", 405504, 27},
-    {"HD1", 202752, 26},
-    {"BCIF", 202752, 28},
-    {"CIF", 101376, 24},
-    {"QCIF", 25344, 16},
-    {"VGA", 307200, 96},
-    {"QVGA", 76800, 64},
-    {"SVCD", 230400, 128},
-    {"QQVGA", 20480, 256},
-    {"ND1", 46080, 512},
-    {"AHD-L/960H", 534528, 27},
-    {"AHD-M/720P", 921600, 27},
-    {"960", 1228800, 27},
-    {"UXGA", 1920000, 27},
-    {"AHD-H/1080P", 2073600, 27},
-    {"WUXGA", 2304000, 27},
-    {"2.5M", 2635776, 27},
-    {"3M", 3145728, 27},
-    {"5M", 5271552, 27},
-    {"1080N", 1036800, 1049},
-    {"4M", 3939840, 2075},
-    {"6M", 6291456, 0},
-    {"8M", 7990272, 0},
-    {"12M", 12000000, 0},
-    {"4K", 8847360, 0},
-    {"720N", 460800, 24},
-    {"RES1", 0, 0},
-    {"RES2", 0, 0},
-    {"RES3", 0, 0},
-    {"RES4", 0, 0},
-    {"RES5", 0, 0},
-    {"RES6", 0, 0},
+    {QT_TRANSLATE_NOOP("CEncodeMediaConfig", "D1"), 405504, 27},
+    {QT_TRANSLATE_NOOP("CEncodeMediaConfig", "HD1"), 202752, 26},
+    {QT_TRANSLATE_NOOP("CEncodeMediaConfig", "BCIF"), 202752, 28},
+    {QT_TRANSLATE_NOOP("CEncodeMediaConfig", "CIF"), 101376, 24},
+    {QT_TRANSLATE_NOOP("CEncodeMediaConfig", "QCIF"), 25344, 16},
+    {QT_TRANSLATE_NOOP("CEncodeMediaConfig", "VGA"), 307200, 96},
+    {QT_TRANSLATE_NOOP("CEncodeMediaConfig", "QVGA"), 76800, 64},
+    {QT_TRANSLATE_NOOP("CEncodeMediaConfig", "SVCD"), 230400, 128},
+    {QT_TRANSLATE_NOOP("CEncodeMediaConfig", "QQVGA"), 20480, 256},
+    {QT_TRANSLATE_NOOP("CEncodeMediaConfig", "ND1"), 46080, 512},
+    {QT_TRANSLATE_NOOP("CEncodeMediaConfig", "AHD-L/960H"), 534528, 27},
+    {QT_TRANSLATE_NOOP("CEncodeMediaConfig", "AHD-M/720P"), 921600, 27},
+    {QT_TRANSLATE_NOOP("CEncodeMediaConfig", "960"), 1228800, 27},
+    {QT_TRANSLATE_NOOP("CEncodeMediaConfig", "UXGA"), 1920000, 27},
+    {QT_TRANSLATE_NOOP("CEncodeMediaConfig", "AHD-H/1080P"), 2073600, 27},
+    {QT_TRANSLATE_NOOP("CEncodeMediaConfig", "WUXGA"), 2304000, 27},
+    {QT_TRANSLATE_NOOP("CEncodeMediaConfig", "2.5M"), 2635776, 27},
+    {QT_TRANSLATE_NOOP("CEncodeMediaConfig", "3M"), 3145728, 27},
+    {QT_TRANSLATE_NOOP("CEncodeMediaConfig", "5M"), 5271552, 27},
+    {QT_TRANSLATE_NOOP("CEncodeMediaConfig", "1080N"), 1036800, 1049},
+    {QT_TRANSLATE_NOOP("CEncodeMediaConfig", "4M"), 3939840, 2075},
+    {QT_TRANSLATE_NOOP("CEncodeMediaConfig", "6M"), 6291456, 0},
+    {QT_TRANSLATE_NOOP("CEncodeMediaConfig", "8M"), 7990272, 0},
+    {QT_TRANSLATE_NOOP("CEncodeMediaConfig", "12M"), 12000000, 0},
+    {QT_TRANSLATE_NOOP("CEncodeMediaConfig", "4K"), 8847360, 0},
+    {QT_TRANSLATE_NOOP("CEncodeMediaConfig", "720N"), 460800, 24},
+    {QT_TRANSLATE_NOOP("CEncodeMediaConfig", "RES1"), 0, 0},
+    {QT_TRANSLATE_NOOP("CEncodeMediaConfig", "RES2"), 0, 0},
+    {QT_TRANSLATE_NOOP("CEncodeMediaConfig", "RES3"), 0, 0},
+    {QT_TRANSLATE_NOOP("CEncodeMediaConfig", "RES4"), 0, 0},
+    {QT_TRANSLATE_NOOP("CEncodeMediaConfig", "RES5"), 0, 0},
+    {QT_TRANSLATE_NOOP("CEncodeMediaConfig", "RES6"), 0, 0},
 }};
 
 namespace {
@@ -175,14 +176,15 @@ ExtraStreamLimits computeExtraStreamLimits(ENCODE_CONFIG_INFO& record, int chann
         if (offered)
             limits.resolutions.append(i);
     }
-    limits.frameRates = fps;
+    // Without a budget the stored frame rate sizes the list: kept to a list an operator can use.
+    limits.frameRates = std::clamp(fps, 1, kMaxEncodeFrameRate);
 
     // The list shows its first item when the old row is gone, and the record follows the list.
     limits.resolutionIndex = std::max(int(limits.resolutions.indexOf(old.resolution)), 0);
     if (!limits.resolutions.isEmpty())
         extra.format.resolution = limits.resolutions[limits.resolutionIndex];
 
-    extra.format.frameRate = old.frameRate < fps ? old.frameRate : fps;
+    extra.format.frameRate = old.frameRate < limits.frameRates ? old.frameRate : limits.frameRates;
     limits.frameRateIndex = extra.format.frameRate - 1;
     return limits;
 }

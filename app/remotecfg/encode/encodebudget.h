@@ -18,6 +18,9 @@ struct EncodeResolution
 
 extern const std::array<EncodeResolution, MORROW_RESOLUTIONS> resolutionTable;
 
+// Frame-rate lists run "1" to at most this, whatever a device states.
+constexpr int kMaxEncodeFrameRate = 120;
+
 // The rates of a bit-rate answer as the list offers them, and the item made current.
 struct BitRateChoice
 {

@@ -209,6 +209,10 @@ TEST_F(GatewayEvents, TextsAreCopiedWithinTheirBounds)
     // Texts that fill their whole field carry no terminator.
     QByteArray longText(300, 'x');
     QByteArray shortText("00:01:05");
+    // Bit-rate lists are 32 int32 rates whose bytes are mostly zeros: 512, 1024, then none.
+    QByteArray rates(128, '\0');
+    rates[1] = 2;
+    rates[5] = 4;
     QueuedSpy progress(m_gateway, &CGlobalLogic::updateDownloadFilesPos);
     QueuedSpy state(m_gateway, &CGlobalLogic::updateDownloadFileState);
     QueuedSpy rate(m_gateway, &CGlobalLogic::getQualifiedRate);
@@ -216,8 +220,8 @@ TEST_F(GatewayEvents, TextsAreCopiedWithinTheirBounds)
     const auto at = [](const QByteArray& text) { return reinterpret_cast<intptr_t>(text.data()); };
     deliver(3, 10, 7, 2, 40, at(longText), at(shortText), 900);
     deliver(3, 11, 7, 2, -2, at(shortText));
-    deliver(4, 2, 7, 2, 0, at(longText), 0, 4096);
-    deliver(4, 3, 7, 2, 6, at(shortText), 0, 3);
+    deliver(4, 2, 7, 2, 0, at(rates), 0, 4096);
+    deliver(4, 3, 7, 2, 6, at(rates), 0, 3);
     for (QueuedSpy* spy : {&progress, &state, &rate, &bitRate})
         ASSERT_TRUE(spy->waitFor(1));
     ASSERT_EQ(progress.size(), 1);
@@ -225,9 +229,9 @@ TEST_F(GatewayEvents, TextsAreCopiedWithinTheirBounds)
     ASSERT_EQ(state.size(), 1);
     EXPECT_EQ(state.at(0), QVariantList({L(7), 2, shortText, -2}));
     ASSERT_EQ(rate.size(), 1);
-    EXPECT_EQ(rate.at(0), QVariantList({L(7), 2, 4096, QByteArray(256, 'x')}));
+    EXPECT_EQ(rate.at(0), QVariantList({L(7), 2, 4096, rates}));
     ASSERT_EQ(bitRate.size(), 1);
-    EXPECT_EQ(bitRate.at(0), QVariantList({L(7), 2, 6, shortText, 3}));
+    EXPECT_EQ(bitRate.at(0), QVariantList({L(7), 2, 6, rates, 3}));
 }
 
 TEST_F(GatewayEvents, CapturesAndTextsFromTheLibrary)

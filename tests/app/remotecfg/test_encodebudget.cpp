@@ -289,3 +289,25 @@ TEST(EncodeBudget, GuardedCases)
     EXPECT_FALSE(computeExtraStreamLimits(*record, 32).rebuilt);
     EXPECT_FALSE(computeExtraStreamLimits(*record, -1).rebuilt);
 }
+
+// Without a budget the stored frame rate sizes the extra list: kept to 1 to 120 items.
+TEST(EncodeBudget, NoBudgetKeepsTheFrameRateListUsable)
+{
+    const struct
+    {
+        int32_t stored;
+        int frameRates;
+        int frameRateIndex;
+        int32_t written;
+    } cases[] = {{0, 1, -1, 0}, {-4, 1, -5, -4}, {100000, 120, 119, 120}, {120, 120, 119, 120}};
+    for (const auto& c : cases) {
+        auto record = workedExample();
+        record->encodePower = 2073600u * 25;
+        record->encodeChannels[0].extraStream.format.frameRate = c.stored;
+        const ExtraStreamLimits limits = computeExtraStreamLimits(*record, 0);
+        ASSERT_TRUE(limits.rebuilt) << c.stored;
+        EXPECT_EQ(limits.frameRates, c.frameRates) << c.stored;
+        EXPECT_EQ(limits.frameRateIndex, c.frameRateIndex) << c.stored;
+        EXPECT_EQ(record->encodeChannels[0].extraStream.format.frameRate, c.written) << c.stored;
+    }
+}

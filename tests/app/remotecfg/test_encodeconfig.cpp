@@ -1,9 +1,14 @@
 // The "Encode Config" function: its container around the encode page, and the bit-rate lists
 // that travel between that page, the window and the library.
 #include "cencodeconfig.h"
+#include "cencodemediaconfig.h"
 #include "configfixture.h"
 
+#include <QCheckBox>
+#include <QComboBox>
 #include <QTabWidget>
+#include <algorithm>
+#include <cstring>
 
 namespace {
 
@@ -105,6 +110,14 @@ TEST_F(ConfigFixture, EncodeConfigOpensForAChannelAndItsListsTravelThroughTheWin
     EXPECT_EQ(encode->parent(), m_window);
     functionButton("Encode Config")->click();
     EXPECT_EQ(m_window->currentPage(), encode);
+    // The page's read brings the two lists of its own first.
+    auto* media = encode->findChild<CEncodeMediaConfig*>();
+    ASSERT_NE(media, nullptr);
+    ASSERT_TRUE(waitFor([&] {
+        QCoreApplication::processEvents();
+        return media->findChild<QComboBox*>("comboBoxBitRateMain")->count() > 0 &&
+               media->findChild<QComboBox*>("comboBoxBitRateExtra")->count() > 0;
+    }));
 
     // A bit-rate query goes out for the bound device and its answer comes back to the
     // container.
@@ -126,6 +139,164 @@ TEST_F(ConfigFixture, EncodeConfigOpensForAChannelAndItsListsTravelThroughTheWin
 
     childButton(encode, "Cancel")->click();
     EXPECT_EQ(m_window->currentPage(), m_window->panel());
+}
+
+namespace {
+
+QStringList itemTexts(const QComboBox* combo)
+{
+    QStringList shown;
+    for (int i = 0; i < combo->count(); ++i)
+        shown << combo->itemText(i);
+    return shown;
+}
+
+} // namespace
+
+class EncodeRoad : public ConfigFixture
+{
+protected:
+    // Opens "Encode Config" on channel 0 of a one-channel device; the page once its record and
+    // both bit-rate lists came.
+    CEncodeMediaConfig* openEncode()
+    {
+        const int id = startDevice(recorder(1));
+        openWindow();
+        bind(id, 0);
+        functionButton("Encode Config")->click();
+        auto* page = m_window->findChild<CEncodeMediaConfig*>();
+        EXPECT_NE(page, nullptr);
+        if (!page)
+            return nullptr;
+        EXPECT_TRUE(waitFor([&] {
+            QCoreApplication::processEvents();
+            return page->isEnabled() && list(page, "comboBoxBitRateMain")->count() > 0 &&
+                   list(page, "comboBoxBitRateExtra")->count() > 0;
+        }));
+        const auto asked = [this] { ++m_requests; };
+        QObject::connect(page, &CEncodeMediaConfig::getCodeStearmValue, asked);
+        QObject::connect(page, &CEncodeMediaConfig::getCodeStreamValueByFrameChanged, asked);
+        QObject::connect(m_window, &CDeviceConfigWidget::updateEncodeBitRateValue,
+                         [this] { ++m_answers; });
+        return page;
+    }
+
+    // Waits until every bit-rate request of the page has its answer.
+    bool settle()
+    {
+        return waitFor([&] {
+            QCoreApplication::processEvents();
+            return m_answers == m_requests;
+        });
+    }
+
+    static QComboBox* list(QWidget* page, const char* name)
+    {
+        return page->findChild<QComboBox*>(QLatin1String(name));
+    }
+
+    QWidget* container() const { return m_window->functionPage(EncodeFunction); }
+
+    std::vector<uint8_t> served()
+    {
+        std::vector<uint8_t> bytes = m_sim->configStore().record(0, MORROW_CMD_ENCODE, -1);
+        EXPECT_EQ(bytes.size(), sizeof(ENCODE_CONFIG_INFO));
+        bytes.resize(sizeof(ENCODE_CONFIG_INFO));
+        return bytes;
+    }
+
+    int m_requests = 0;
+    int m_answers = 0;
+};
+
+TEST_F(EncodeRoad, ChangesReachTheDeviceWithEveryOtherByteAsServed)
+{
+    CEncodeMediaConfig* page = openEncode();
+    ASSERT_NE(page, nullptr);
+    // devsim serves 1080P at 25 (quality 4) and CIF at 15 (quality 3).
+    EXPECT_EQ(itemTexts(list(page, "comboBoxResolutionMain")),
+              QStringList({"D1", "CIF", "QCIF", "AHD-M/720P", "AHD-H/1080P"}));
+    EXPECT_EQ(list(page, "comboBoxResolutionMain")->currentText(), "AHD-H/1080P");
+    EXPECT_EQ(list(page, "comboBoxResolutionExtra")->currentText(), "CIF");
+    EXPECT_EQ(list(page, "comboBoxFPSExtra")->currentText(), "15");
+    // The library's lists: six rates from two below the stream's need.
+    EXPECT_EQ(itemTexts(list(page, "comboBoxBitRateMain")),
+              QStringList({"2048", "2560", "3072", "3584", "4096", "5120"}));
+    EXPECT_EQ(list(page, "comboBoxBitRateMain")->currentText(), "4096");
+    EXPECT_EQ(itemTexts(list(page, "comboBoxBitRateExtra")),
+              QStringList({"32", "48", "64", "80", "96", "128"}));
+
+    // "AHD-M/720P" refills the main list and leaves room for 25 extra frames; back to
+    // "AHD-H/1080P", 1,160,000 pixels a second are left: 11 frames of CIF.
+    QComboBox* mainResolution = list(page, "comboBoxResolutionMain");
+    mainResolution->setCurrentIndex(3);
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(itemTexts(list(page, "comboBoxBitRateMain")),
+              QStringList({"896", "1024", "1280", "1536", "1792", "2048"}));
+    EXPECT_EQ(list(page, "comboBoxFPSExtra")->count(), 25);
+    mainResolution->setCurrentIndex(4);
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(itemTexts(list(page, "comboBoxResolutionExtra")),
+              QStringList({"D1", "HD1", "CIF", "QCIF"}));
+    EXPECT_EQ(list(page, "comboBoxResolutionExtra")->currentText(), "CIF");
+    EXPECT_EQ(list(page, "comboBoxFPSExtra")->count(), 11);
+    EXPECT_EQ(list(page, "comboBoxFPSExtra")->currentText(), "11");
+
+    list(page, "comboBoxFPSExtra")->setCurrentIndex(7);
+    list(page, "comboBoxQualityExtra")->setCurrentIndex(5);
+    list(page, "comboBoxIFrameInterExtra")->setCurrentIndex(3);
+    page->findChild<QCheckBox*>("checkBoxAudioExtra")->setChecked(true);
+    ASSERT_TRUE(settle());
+    const int mainRate = list(page, "comboBoxBitRateMain")->currentText().toInt();
+    const int extraRate = list(page, "comboBoxBitRateExtra")->currentText().toInt();
+    EXPECT_GT(extraRate, 0);
+
+    std::vector<uint8_t> expected = served();
+    auto* record = reinterpret_cast<ENCODE_CONFIG_INFO*>(expected.data());
+    childButton(container(), "OK")->click();
+    EXPECT_EQ(m_window->currentPage(), m_window->panel());
+    ASSERT_TRUE(waitFor([&] {
+        QCoreApplication::processEvents();
+        return m_sim->configStore().writeCount(0, MORROW_CMD_ENCODE) == 1;
+    }));
+    EncodeStream& extra = record->encodeChannels[0].extraStream;
+    extra.format.frameRate = 8;
+    extra.format.quality = 6;
+    extra.format.iFrameInterval = 5;
+    extra.format.bitRate = extraRate;
+    extra.audioEnable = 1;
+    record->encodeChannels[0].mainStream.format.bitRate = mainRate;
+    // The profile row offers the mask's three, the third chosen: written without a code.
+    record->channelProfiles[0].profile = 3;
+    record->channelProfiles[0].profileCode = 0;
+    std::memset(record->extraResolutionFlags, 0, sizeof record->extraResolutionFlags);
+    for (int res : {0, 1, 3, 4})
+        record->extraResolutionFlags[res] = 1;
+    const std::vector<uint8_t> written = m_sim->configStore().lastWrite(0, MORROW_CMD_ENCODE, -1);
+    ASSERT_EQ(written.size(), expected.size());
+    const auto differs = std::mismatch(written.begin(), written.end(), expected.begin());
+    EXPECT_TRUE(differs.first == written.end())
+        << "byte " << (differs.first - written.begin()) << ": " << int(*differs.first)
+        << " written, " << int(*differs.second) << " expected";
+}
+
+TEST_F(EncodeRoad, CancelSendsNothing)
+{
+    CEncodeMediaConfig* page = openEncode();
+    ASSERT_NE(page, nullptr);
+    list(page, "comboBoxQualityExtra")->setCurrentIndex(0);
+    ASSERT_TRUE(settle());
+    childButton(container(), "Cancel")->click();
+    EXPECT_EQ(m_window->currentPage(), m_window->panel());
+    // A read comes after any write on the device's line: the device still holds quality 3.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_window->panel()->isEnabled(); }, 10000));
+    functionButton("Encode Config")->click();
+    ASSERT_TRUE(waitFor([&] {
+        QCoreApplication::processEvents();
+        return page->isEnabled();
+    }));
+    EXPECT_EQ(list(page, "comboBoxQualityExtra")->currentIndex(), 2);
+    EXPECT_EQ(m_sim->configStore().writeCount(0, MORROW_CMD_ENCODE), 0);
 }
 
 #include "test_encodeconfig.moc"
