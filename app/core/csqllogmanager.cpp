@@ -36,14 +36,21 @@ const char* const kInsertAlarm =
     "DeviceName,Info,Status)VALUES "
     "(:time,:DeviceID,:ChannelID,:LogType,:SubLogType,:DeviceName,:Info,:Status)";
 
+// A table's first and last rows are read by id, not by walking the table: the purge runs before
+// every batch and the tables grow to weeks of alarms.
 struct PurgedTable
 {
-    const char* select;
+    const char* first;
+    const char* last;
     const char* remove;
 };
 const PurgedTable kPurged[] = {
-    {"select * from operateLogInfo", "DELETE FROM operateLogInfo WHERE time < :time"},
-    {"select * from alarmLogInfo", "DELETE FROM alarmLogInfo WHERE time < :time"},
+    {"select time from operateLogInfo order by id limit 1",
+     "select time from operateLogInfo order by id desc limit 1",
+     "DELETE FROM operateLogInfo WHERE time < :time"},
+    {"select time from alarmLogInfo order by id limit 1",
+     "select time from alarmLogInfo order by id desc limit 1",
+     "DELETE FROM alarmLogInfo WHERE time < :time"},
 };
 
 std::atomic<CSqlLogManager*> g_store{nullptr};
@@ -120,6 +127,24 @@ bool matches(const OVK_LogInfo& row, const QDateTime& time, const QDateTime& beg
     return row.SubLogType == (logType == 1 ? subType - 1 : subType);
 }
 
+// Binds the row as its table stores it; a failed insert drops the row.
+void insertRow(QSqlQuery& insert, const OVK_LogInfo& row)
+{
+    const bool operation = row.LogType == 0;
+    insert.bindValue(QStringLiteral(":time"), QDateTime(QDate(row.year, row.month, row.day),
+                                                        QTime(row.hour, row.minute, row.second)));
+    insert.bindValue(QStringLiteral(":DeviceID"), row.DeviceID);
+    insert.bindValue(QStringLiteral(":ChannelID"), row.ChannelID);
+    insert.bindValue(QStringLiteral(":LogType"), row.LogType);
+    insert.bindValue(QStringLiteral(":SubLogType"), row.SubLogType);
+    const QString info =
+        operation ? QString::fromLocal8Bit(row.Info, int(qstrnlen(row.Info, sizeof row.Info)))
+                  : QStringLiteral("");
+    insert.bindValue(QStringLiteral(":Info"), info);
+    insert.bindValue(QStringLiteral(":Status"), operation ? 0 : row.Status);
+    (void)insert.exec();
+}
+
 } // namespace
 
 CSqlLogManager::CSqlLogManager()
@@ -193,6 +218,7 @@ int CSqlLogManager::addLog(OVK_LogInfo row)
     if (m_stop)
         return -1;
     m_queue.append(row);
+    m_wake.notify_one();
     return 1;
 }
 
@@ -206,6 +232,11 @@ int CSqlLogManager::savingDays() const
     return m_savingDays;
 }
 
+void CSqlLogManager::setRowsPerTransaction(int rows)
+{
+    m_rowsPerTransaction = qMax(rows, 1);
+}
+
 void CSqlLogManager::run()
 {
     if (m_openState.load() != Opened)
@@ -213,7 +244,7 @@ void CSqlLogManager::run()
     for (;;) {
         if (m_openState.load() == Opened)
             purgeOldLogs();
-        OVK_LogInfo row;
+        QList<OVK_LogInfo> rows;
         {
             std::unique_lock lock(m_mutex);
             if (m_queue.isEmpty()) {
@@ -224,9 +255,11 @@ void CSqlLogManager::run()
                 m_wake.wait_for(lock, std::chrono::milliseconds(kIdleMs));
                 continue;
             }
-            row = m_queue.takeFirst();
+            const qsizetype count = qMin(m_queue.size(), qsizetype(m_rowsPerTransaction.load()));
+            rows = m_queue.first(count);
+            m_queue.remove(0, count);
         }
-        insertRow(row);
+        writeRows(rows);
     }
     if (m_db.isOpen())
         m_db.close();
@@ -251,6 +284,10 @@ int CSqlLogManager::openDatabase()
         return -2;
     }
     QSqlQuery create(m_db);
+    // Readers (the log page) then never hold the writer up, and a commit syncs one file. Each
+    // committed batch is synced, so it outlives a power cut as well as a kill.
+    (void)create.exec(QStringLiteral("PRAGMA journal_mode=WAL"));
+    (void)create.exec(QStringLiteral("PRAGMA synchronous=FULL"));
     (void)create.exec(QLatin1String(kCreateOperate));
     (void)create.exec(QLatin1String(kCreateAlarm));
     m_openState = Opened;
@@ -260,16 +297,17 @@ int CSqlLogManager::openDatabase()
 void CSqlLogManager::purgeOldLogs()
 {
     const int kept = m_savingDays;
+    const auto timeOf = [this](const char* select) {
+        QSqlQuery row(m_db);
+        row.setForwardOnly(true);
+        return row.exec(QLatin1String(select)) && row.next() ? row.value(0).toDateTime()
+                                                             : QDateTime();
+    };
     for (const PurgedTable& table : kPurged) {
-        QSqlQuery rows(m_db);
-        rows.setForwardOnly(true);
-        if (!rows.exec(QLatin1String(table.select)) || !rows.next())
+        const QDateTime first = timeOf(table.first);
+        if (!first.isValid())
             continue;
-        const QDateTime first = rows.value(1).toDateTime();
-        QDateTime last = first;
-        while (rows.next())
-            last = rows.value(1).toDateTime();
-        rows.finish();
+        const QDateTime last = timeOf(table.last);
         const qint64 span = first.daysTo(last);
         if (span <= kept)
             continue;
@@ -281,25 +319,19 @@ void CSqlLogManager::purgeOldLogs()
     }
 }
 
-void CSqlLogManager::insertRow(const OVK_LogInfo& row)
+void CSqlLogManager::writeRows(const QList<OVK_LogInfo>& rows)
 {
-    if (row.LogType != 0 && row.LogType != 1)
-        return;
-    const bool operation = row.LogType == 0;
-    QSqlQuery insert(m_db);
-    insert.prepare(QLatin1String(operation ? kInsertOperate : kInsertAlarm));
-    insert.bindValue(QStringLiteral(":time"), QDateTime(QDate(row.year, row.month, row.day),
-                                                        QTime(row.hour, row.minute, row.second)));
-    insert.bindValue(QStringLiteral(":DeviceID"), row.DeviceID);
-    insert.bindValue(QStringLiteral(":ChannelID"), row.ChannelID);
-    insert.bindValue(QStringLiteral(":LogType"), row.LogType);
-    insert.bindValue(QStringLiteral(":SubLogType"), row.SubLogType);
-    const QString info =
-        operation ? QString::fromLocal8Bit(row.Info, int(qstrnlen(row.Info, sizeof row.Info)))
-                  : QStringLiteral("");
-    insert.bindValue(QStringLiteral(":Info"), info);
-    insert.bindValue(QStringLiteral(":Status"), operation ? 0 : row.Status);
-    (void)insert.exec();
+    const bool inTransaction = m_db.transaction();
+    QSqlQuery operations(m_db);
+    operations.prepare(QLatin1String(kInsertOperate));
+    QSqlQuery alarms(m_db);
+    alarms.prepare(QLatin1String(kInsertAlarm));
+    for (const OVK_LogInfo& row : rows) {
+        if (row.LogType == 0 || row.LogType == 1)
+            insertRow(row.LogType == 0 ? operations : alarms, row);
+    }
+    if (inTransaction && !m_db.commit())
+        m_db.rollback();
 }
 
 void CSqlLogManager::stopWriter()

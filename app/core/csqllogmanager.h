@@ -1,6 +1,12 @@
 // The client log store: operation and alarm rows handed over from any thread are queued and
 // written by the store's own thread into logs.db in the logged-in user's folder; the log page
 // reads them back a page at a time or for export.
+//
+// The writer wakes as soon as a row is handed over and writes everything queued by then in one
+// transaction of a write-ahead journal, so rows that arrive while a slow disk syncs the last
+// batch share the next sync. A row addLog has taken is in the file once the batch it joined
+// commits; nothing holds it back to fill a batch, and a kill during a batch leaves the file as
+// the previous batch left it.
 #pragma once
 
 #include "ovkclient.h"
@@ -21,6 +27,7 @@ class CSqlLogManager : public QThread
 
 public:
     static constexpr int kPages = 128;
+    static constexpr int kRowsPerTransaction = 1000;
 
     // The single store; the first call creates it and starts its writer.
     static CSqlLogManager* instance();
@@ -37,6 +44,8 @@ public:
     int addLog(OVK_LogInfo row);
     void setSavingDays(int days);
     int savingDays() const;
+    // At most this many queued rows go into one transaction; 1 writes each row by itself.
+    void setRowsPerTransaction(int rows);
 
     // Emits one page of matching rows, then its end; direction 0 first, 1 previous, 2 next.
     void queryLogs(int pageSize, const QDateTime& begin, const QDateTime& end, int logType,
@@ -67,7 +76,7 @@ private:
 
     int openDatabase();
     void purgeOldLogs();
-    void insertRow(const OVK_LogInfo& row);
+    void writeRows(const QList<OVK_LogInfo>& rows);
     void stopWriter();
     QSqlDatabase readerDatabase();
     void movePage(int logType, int direction);
@@ -80,6 +89,7 @@ private:
     std::condition_variable m_wake;
     QList<OVK_LogInfo> m_queue;
     std::atomic<int> m_savingDays{30};
+    std::atomic<int> m_rowsPerTransaction{kRowsPerTransaction};
 
     int m_lastLogType = -1;
     int m_pageIndex = 0;

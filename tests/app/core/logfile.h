@@ -54,6 +54,18 @@ public:
         return sql;
     }
 
+    // SQLite's own check of the file: "ok" when it is sound.
+    QString integrity() const
+    {
+        QString verdict;
+        read([&](QSqlDatabase& db) {
+            QSqlQuery query(db);
+            if (query.exec("PRAGMA integrity_check") && query.next())
+                verdict = query.value(0).toString();
+        });
+        return verdict;
+    }
+
     bool exists() const { return QFileInfo(m_path).isFile(); }
 
 private:

@@ -1,5 +1,7 @@
 // The client log store against the real library: what reaches logs.db and where, the purge of
-// each table, paging and export, a file that cannot be opened, and the writer's shutdown.
+// each table, paging and export, a file that cannot be opened, the writer's shutdown and a kill
+// of the program while rows pour in.
+#include "apphome.h"
 #include "cloudservice.h"
 #include "gatewayfixture.h"
 #include "logfile.h"
@@ -11,7 +13,9 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QProcess>
 #include <QTemporaryDir>
+#include <functional>
 #include <thread>
 #include <vector>
 
@@ -70,7 +74,7 @@ QString memoryFolderTemplate()
 class LogStore : public GatewayFixture
 {
 protected:
-    // The writer syncs every row it inserts; on a disk that other jobs write to, each sync also
+    // The writer syncs every batch it commits; on a disk that other jobs write to, each sync also
     // waits for their data. The users' folders live in memory, so the rows come at the writer's
     // own pace.
     void SetUp() override
@@ -93,12 +97,16 @@ protected:
         ASSERT_TRUE(QTest::qWaitFor([&] { return !rowsOf(0, 1).isEmpty(); }, 20000));
     }
 
-    // The writer stores a row a pass (hundreds take tens of seconds on a loaded machine); the
-    // file is read now and then, so the reads do not hold the writer up.
-    bool waitForRows(const LogFile& file, const char* table, qsizetype count)
+    // The file is read now and then, so the reads do not keep a loaded machine busier still.
+    static bool waitForRows(const LogFile& file, const char* table, qsizetype count)
+    {
+        return waitForFile([&] { return file.rows(table).size() >= count; });
+    }
+
+    static bool waitForFile(const std::function<bool()>& condition)
     {
         const QDeadlineTimer deadline(120000);
-        while (file.rows(table).size() < count) {
+        while (!condition()) {
             if (deadline.hasExpired())
                 return false;
             QTest::qWait(200);
@@ -405,6 +413,36 @@ TEST_F(LogStorePages, ExportHandsOverEveryMatchingRowInOrder)
     }
 }
 
+TEST_F(LogStorePages, RowsComingDuringAnExportReachTheFileWhileItReads)
+{
+    for (int i = 1; i <= 20; ++i)
+        m_store->addLog(logRow(0, 4, kDay1.addSecs(i)));
+    const LogFile file = adminLog();
+    ASSERT_TRUE(waitForRows(file, "operateLogInfo", 20));
+    // The export holds its read of the table open from its first row to its last; alarms that
+    // come meanwhile must neither wait for it nor be dropped.
+    bool arrived = false;
+    int exported = 0;
+    QObject receiver;
+    QObject::connect(m_store, &CSqlLogManager::emitGetBackupLogInfo, &receiver,
+                     [&](OVK_LogInfo, int position) {
+                         exported = position;
+                         if (position != 1)
+                             return;
+                         for (int i = 0; i < 5; ++i)
+                             EXPECT_EQ(m_store->addLog(logRow(1, 0, kDay1, i)), 1);
+                         arrived = waitForRows(file, "alarmLogInfo", 5);
+                     });
+    m_store->exportLogs(kDay1, kDay1.addDays(1), 0, 0, -1);
+    EXPECT_TRUE(arrived);
+    EXPECT_EQ(exported, 20);
+    CSqlLogManager::shutdown();
+    QList<int> devices;
+    for (const StoredRow& row : file.rows("alarmLogInfo"))
+        devices.append(row.device);
+    EXPECT_EQ(devices, QList<int>({0, 1, 2, 3, 4}));
+}
+
 TEST_F(LogStore, AFailedOpenShowsOneBoxRefusesRowsAndQueriesStillEnd)
 {
     // A regular file where the user's folder must be.
@@ -487,4 +525,86 @@ TEST_F(LogStore, RowsFromManyThreadsAllArriveInTheirOrder)
     }
     store->setSavingDays(60);
     EXPECT_EQ(store->savingDays(), 60);
+}
+
+// The program killed while alarms pour in, the store in a child process (app_logstorm).
+class LogStoreKilled : public testing::Test
+{
+protected:
+    void TearDown() override
+    {
+        if (m_child.state() != QProcess::NotRunning) {
+            m_child.kill();
+            m_child.waitForFinished(20000);
+        }
+    }
+
+    void tell(const QByteArray& command)
+    {
+        m_child.write(command + '\n');
+        m_child.waitForBytesWritten(20000);
+    }
+
+    // Hands the child a command; the line it answers, if any.
+    QByteArray ask(const QByteArray& command)
+    {
+        tell(command);
+        const QDeadlineTimer deadline(60000);
+        while (!m_child.canReadLine() && !deadline.hasExpired() &&
+               m_child.state() == QProcess::Running)
+            m_child.waitForReadyRead(1000);
+        return m_child.canReadLine() ? m_child.readLine().trimmed() : QByteArray();
+    }
+
+    static QList<int> devices(const LogFile& file)
+    {
+        QList<int> found;
+        for (const StoredRow& row : file.rows("alarmLogInfo"))
+            found.append(row.device);
+        return found;
+    }
+
+    static QList<int> upTo(qsizetype count)
+    {
+        QList<int> ids;
+        for (int id = 0; id < count; ++id)
+            ids.append(id);
+        return ids;
+    }
+
+    // ULP_HOME for the child as well; the users' folders on the disk the program would use.
+    AppHome m_home;
+    QProcess m_child;
+};
+
+TEST_F(LogStoreKilled, RowsTakenBeforeTheKillStayInTheFileInOrder)
+{
+    ASSERT_TRUE(m_home.isValid());
+    m_child.setProgram(LOGSTORM);
+    m_child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    m_child.start();
+    ASSERT_TRUE(m_child.waitForStarted(20000));
+    ASSERT_EQ(ask("300"), "taken 300");
+    const LogFile file(m_home.filePath("data/users/admin/logs.db"));
+    // Taken rows reach the file with nothing more to push them: no further row, no shutdown.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return file.rows("alarmLogInfo").size() >= 300; }, 120000));
+
+    // Killed in the middle of a storm: whatever was in the file before stays, the batch being
+    // written goes whole or not at all.
+    tell("storm");
+    qsizetype seen = 0;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            seen = file.rows("alarmLogInfo").size();
+            return seen >= 3000;
+        },
+        120000));
+    m_child.kill();
+    ASSERT_TRUE(m_child.waitForFinished(20000));
+    EXPECT_EQ(m_child.exitStatus(), QProcess::CrashExit);
+
+    EXPECT_EQ(file.integrity(), "ok");
+    const QList<int> stored = devices(file);
+    ASSERT_GE(stored.size(), seen);
+    EXPECT_EQ(stored, upTo(stored.size()));
 }

@@ -139,6 +139,9 @@ TEST_F(DeviceManager, SearchAgainListsTheDevicesAndAddsTheCheckedRows)
                                        .arg(searched()->isEnabled());
                      });
     searchAgain();
+    // The state reaches this receiver in a queued call of its own, which may come after the
+    // page's calls have enabled the button and the table.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return states.size() >= 2; }));
     // Both are disabled from the start of the search to its end.
     EXPECT_EQ(states, QStringList({"searching 0 0", "idle 1 1"}));
     EXPECT_TRUE(searched()->isEnabled());
