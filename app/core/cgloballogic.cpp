@@ -392,8 +392,10 @@ void CGlobalLogic::handleMessage(int type, int subType, intptr_t a3, intptr_t a4
     case 404:
         emit updateChannelNames(device, reinterpret_cast<char*>(a6), int(a5));
         break;
-    case 701:
-        CTipRelay::show(QString::fromLatin1(eventText(a6, kMessageTextMax)));
+    case 700:
+        // A store of the library could not open its file: the driver's text, in the local code
+        // page as every text of the library.
+        CTipRelay::show(QString::fromLocal8Bit(eventText(a6, kMessageTextMax)));
         break;
     default:
         if (type == OVK_MSG_ALARM && subType < OVK_ALARM_KIND_COUNT)

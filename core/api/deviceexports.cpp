@@ -37,7 +37,7 @@ OVK_API int32_t OVK_CALL OVK_Client_GetGroupList(OVK_DeviceGroupInfo* groups, in
     CDataCenter* center = CDataCenter::instance();
     std::lock_guard lock(center->dataLock());
     int copied = 0;
-    for (OVK_DeviceGroupInfo* g = center->firstGroup(); g && copied < *count;
+    for (std::optional<OVK_DeviceGroupInfo> g = center->firstGroup(); g && copied < *count;
          g = center->nextGroup())
         groups[copied++] = *g;
     *count = copied;
@@ -60,7 +60,7 @@ OVK_API int32_t OVK_CALL OVK_Client_RemoveGroup(int32_t id)
 
 OVK_API int32_t OVK_CALL OVK_Client_GetGroupInfo(int32_t id, OVK_DeviceGroupInfo* out)
 {
-    const OVK_DeviceGroupInfo* group = CDataCenter::instance()->findGroup(id);
+    const std::optional<OVK_DeviceGroupInfo> group = CDataCenter::instance()->findGroup(id);
     if (!group || !out)
         return OVK_NOTHING;
     *out = *group;

@@ -3,32 +3,29 @@
 #include "cclientcontext.h"
 #include "ovkclient.h"
 
+#include <atomic>
 #include <mutex>
+#include <optional>
+#include <thread>
 
 namespace {
 
 std::mutex g_pumpMutex;
 CAppThread* g_pump = nullptr;
+// Counts the runs of the library, so that a stop asked for in one run never ends a later one.
+std::atomic<int> g_run{0};
 
 constexpr int32_t vendorBit(int vendor)
 {
     return 1 << vendor;
 }
 
-} // namespace
-
-OVK_API int32_t OVK_CALL OVK_Client_Init(int32_t, OVK_ClientCallback callback, intptr_t userData)
+// Stops the library; a given run is stopped only while it is still the current one.
+void stopLibrary(std::optional<int> run = std::nullopt)
 {
     std::lock_guard lock(g_pumpMutex);
-    CClientContext::instance().setCallback(callback, userData);
-    if (!g_pump)
-        g_pump = new CAppThread;
-    return 0;
-}
-
-OVK_API int32_t OVK_CALL OVK_Client_UnInit()
-{
-    std::lock_guard lock(g_pumpMutex);
+    if (run && *run != g_run)
+        return;
     if (g_pump) {
         delete g_pump;
         g_pump = nullptr;
@@ -37,6 +34,75 @@ OVK_API int32_t OVK_CALL OVK_Client_UnInit()
         CClientContext::destroy();
         CAppThread::stopPersistentThreads();
     }
+}
+
+// A stop asked for inside one of the program's callbacks, whose thread is one of those the stop
+// waits for: it runs on a thread of its own and so ends once the callback has returned. The next
+// Init or UnInit from outside a callback waits for it, and so does the process's end.
+class CDeferredStop
+{
+public:
+    CDeferredStop() = default;
+    ~CDeferredStop() { wait(); }
+    CDeferredStop(const CDeferredStop&) = delete;
+    CDeferredStop& operator=(const CDeferredStop&) = delete;
+
+    void start(int run)
+    {
+        // A stop under way covers this one; waiting here could be waiting for ourselves.
+        if (m_running.exchange(true))
+            return;
+        std::lock_guard lock(m_mutex);
+        if (m_thread.joinable())
+            m_thread.join();
+        m_thread = std::thread([this, run] {
+            stopLibrary(run);
+            m_running = false;
+        });
+    }
+
+    void wait()
+    {
+        std::lock_guard lock(m_mutex);
+        if (m_thread.joinable())
+            m_thread.join();
+    }
+
+private:
+    std::mutex m_mutex;
+    std::thread m_thread;
+    std::atomic<bool> m_running{false};
+};
+
+CDeferredStop& deferredStop()
+{
+    static CDeferredStop stop;
+    return stop;
+}
+
+} // namespace
+
+OVK_API int32_t OVK_CALL OVK_Client_Init(int32_t, OVK_ClientCallback callback, intptr_t userData)
+{
+    if (!CClientContext::inCallback())
+        deferredStop().wait();
+    std::lock_guard lock(g_pumpMutex);
+    CClientContext::instance().setCallback(callback, userData);
+    if (!g_pump) {
+        ++g_run;
+        g_pump = new CAppThread;
+    }
+    return 0;
+}
+
+OVK_API int32_t OVK_CALL OVK_Client_UnInit()
+{
+    if (CClientContext::inCallback()) {
+        deferredStop().start(g_run);
+        return 0;
+    }
+    deferredStop().wait();
+    stopLibrary();
     return 0;
 }
 

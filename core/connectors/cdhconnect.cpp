@@ -162,7 +162,7 @@ int CDHConnect::startRealPlay(int loginHandle, int channel, int stream, intptr_t
                                            : DHN_PLAY_DEFAULT;
     const int32_t handle = DHN_StartRealPlay(loginHandle, channel, 0, playType);
     if (handle == 0) {
-        printf("!IsRealPlay() failed \n");
+        qWarning("!IsRealPlay() failed ");
         return 0;
     }
     // The layer calls the caller's callback itself; the map only records the live stream.
@@ -276,10 +276,13 @@ int CDHConnect::findRecordFiles(RecordSearchQuery query, RecordSearchCallback ca
         query.loginHandle, query.channel, query.recordType, &begin, &end, nullptr, files.data(),
         int32_t(files.size() * sizeof(DHN_FileRecord)), &count, CTiming::instance().dahuaFindMs, 0);
     if (!callback)
-        return 1;
+        return OVK_ERR_INVALID_ARG;
+    // Nothing found, or a failed search, names the channel searched, as on the other roads.
+    RecordFileEntry none;
+    none.channel = query.channel;
     if (result != 1) {
-        callback(query.loginHandle, nullptr, -1, user);
-        return 1;
+        callback(query.loginHandle, &none, -1, user);
+        return 0;
     }
     // A file whose times are not calendar times cannot be played, downloaded or placed in time:
     // it is left out and the rest of the answer kept.
@@ -298,10 +301,10 @@ int CDHConnect::findRecordFiles(RecordSearchQuery query, RecordSearchCallback ca
         entryTime(f.end, e.end);
     }
     if (entries.empty())
-        callback(query.loginHandle, nullptr, 0, user);
+        callback(query.loginHandle, &none, 0, user);
     else
         callback(query.loginHandle, entries.data(), int(entries.size()), user);
-    return 1;
+    return 0;
 }
 
 int CDHConnect::playBackByFile(int loginHandle, int channel, PlaybackFileInfo* info,
@@ -395,6 +398,8 @@ bool CDHConnect::searchLanDevices(OVK_LanDeviceInfo* out, int capacity, int* cou
     int filled = 0;
     for (int i = 0; i < n && filled < *count && filled < capacity; ++i)
         filled += fillLanEntry(&answers[size_t(i) * DHN_LAN_ANSWER_SIZE], &out[filled]) ? 1 : 0;
+    if (filled == 0)
+        return false;
     *count = filled;
     return true;
 }

@@ -332,9 +332,13 @@ int COnvifConnect::sendTalkData(int, const uint8_t*, int)
 int COnvifConnect::findRecordFiles(RecordSearchQuery query, RecordSearchCallback callback,
                                    void* user)
 {
-    if (callback)
-        callback(query.loginHandle, nullptr, OVK_ERR_NOT_SUPPORTED, user);
-    return OVK_ERR_NOT_SUPPORTED;
+    if (!callback)
+        return OVK_ERR_INVALID_ARG;
+    // The answer, that these devices keep no records, comes as any search's answer does.
+    RecordFileEntry none;
+    none.channel = query.channel;
+    callback(query.loginHandle, &none, OVK_ERR_NOT_SUPPORTED, user);
+    return 0;
 }
 
 int COnvifConnect::playBackByFile(int, int, PlaybackFileInfo*, PositionCallback, StreamDataCallback,
@@ -424,11 +428,13 @@ bool COnvifConnect::searchLanDevices(OVK_LanDeviceInfo* out, int capacity, int* 
     const bool ok = ONVIF_SearchDevice(answers.data(), wanted, &found, timeoutMs) != 0;
     if (found < 0 || found > wanted)
         found = 0;
-    if (ok)
-        for (int i = 0; i < found; ++i)
-            fillLanEntry(answers[static_cast<size_t>(i)], &out[i]);
+    // A search that found nothing is answered as on the other roads: false, count untouched.
+    if (!ok || found == 0)
+        return false;
+    for (int i = 0; i < found; ++i)
+        fillLanEntry(answers[static_cast<size_t>(i)], &out[i]);
     *count = found;
-    return ok;
+    return true;
 }
 
 ONVIF_TimeInfo COnvifConnect::timeRecord(const ClockReading& now)

@@ -346,11 +346,12 @@ bool CRQConnect::searchLanDevicesByCallback(OVK_LanDeviceInfo* out, int capacity
     m_lanOut = out;
     m_lanCapacity = capacity;
     const int32_t result = VT_SearchDevicesByCallback(&CRQConnect::onLanAnswer, this, timeoutMs);
-    if (result)
+    const bool found = result != 0 && m_lanFilled > 0;
+    if (found)
         *count = m_lanFilled;
     m_lanOut = nullptr;
     m_lanCapacity = 0;
-    return result != 0;
+    return found;
 }
 
 void CRQConnect::onLanAnswer(const uint8_t* answer, void* user)

@@ -95,7 +95,7 @@ void CRQConnect::stopSearches()
 int CRQConnect::findRecordFiles(RecordSearchQuery query, RecordSearchCallback callback, void* user)
 {
     std::lock_guard lock(m_searchMutex);
-    if (m_searchStopping)
+    if (m_searchStopping || !callback)
         return OVK_ERR_INVALID_ARG;
     m_searchQueue.push_back({query, callback, user});
     // The next free worker from the ring index on; when all are busy, the first to finish its

@@ -17,7 +17,7 @@ using StreamDataCallback = int (*)(int handle, int dataType, const uint8_t* data
 using PositionCallback = void (*)(int handle, int total, int current, void* user);
 struct RecordFileEntry;
 // count > 0 entries; 0 nothing found; -1 search failed; -25 not supported. With count <= 0,
-// entries is null (Dahua, ONVIF) or one entry that carries only the searched channel (native).
+// entries is one entry that carries only the searched channel.
 using RecordSearchCallback = void (*)(int loginHandle, RecordFileEntry* entries, int count,
                                       void* user);
 // The connection of a login is lost; reserved is always 0.
@@ -144,7 +144,8 @@ public:
     virtual bool stopTalk(int talkHandle, int ignored) = 0;
     // From the microphone's thread too: 1 sent, 0 not sent, -25 where the vendor has no talk.
     virtual int sendTalkData(int talkHandle, const uint8_t* frame, int length) = 0;
-    // Answers before the return (Dahua 1, ONVIF -25) or on a search worker (native 0, or -1).
+    // 0: the answer comes through the callback, before the return (Dahua, ONVIF) or after it on
+    // a search worker (native); a negative code: no answer comes (no callback, or stopping).
     virtual int findRecordFiles(RecordSearchQuery query, RecordSearchCallback callback,
                                 void* user) = 0;
     // Handle > 0, else <= 0.
@@ -169,7 +170,8 @@ public:
     virtual bool fastPlayBack(int handle, int channel, int level) = 0;
     // True when the layer slowed the playback down; false where the vendor has no speeds.
     virtual bool slowPlayBack(int handle, int channel, int level) = 0;
-    // True with *count entries (<= capacity) in out; false, both untouched, on a bad argument.
+    // True with *count entries (1..capacity) in out; false, both untouched, when the search
+    // failed, found nothing or was given a bad argument.
     virtual bool searchLanDevices(OVK_LanDeviceInfo* out, int capacity, int* count,
                                   int timeoutMs) = 0;
     // One search at a time; as searchLanDevices, false where the vendor has none.

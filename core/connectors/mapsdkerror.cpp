@@ -1,7 +1,7 @@
 #include "mapsdkerror.h"
 
+#include <QtGlobal>
 #include <cstdint>
-#include <cstdio>
 
 namespace {
 
@@ -55,8 +55,7 @@ int mapNative(int result)
     case -11700:
         return -42;
     default:
-        printf("sdk untreased error = %d\n", result);
-        fflush(stdout);
+        qWarning("sdk untreased error = %d", result);
         return 0;
     }
 }

@@ -35,14 +35,27 @@ CDeviceInfoManager& store()
     return CDeviceInfoManager::instance();
 }
 
-// A copy of the record a lookup of the store finds, taken while the store's device lock is held.
+// A copy of the record a lookup of the store finds, taken while the store's lock that guards it
+// is held.
+template <typename Lookup>
+auto copyUnder(std::recursive_mutex& guard, Lookup lookup)
+    -> std::optional<std::remove_pointer_t<decltype(lookup())>>
+{
+    std::lock_guard lock(guard);
+    const auto* record = lookup();
+    if (!record)
+        return std::nullopt;
+    return *record;
+}
+
 template <typename Lookup> std::optional<OVK_DeviceInfo> copyOf(Lookup lookup)
 {
-    std::lock_guard lock(store().deviceLock());
-    const OVK_DeviceInfo* device = lookup();
-    if (!device)
-        return std::nullopt;
-    return *device;
+    return copyUnder(store().deviceLock(), lookup);
+}
+
+template <typename Lookup> std::optional<OVK_DeviceGroupInfo> groupCopyOf(Lookup lookup)
+{
+    return copyUnder(store().groupLock(), lookup);
 }
 
 } // namespace
@@ -144,9 +157,10 @@ std::optional<OVK_DeviceInfo> CDataCenter::findDeviceByID(const char* key)
     return copyOf([&text] { return store().findDeviceByKey(text); });
 }
 
-std::optional<OVK_DeviceInfo> CDataCenter::findDeviceByLoginHandle(int loginHandle)
+std::optional<OVK_DeviceInfo> CDataCenter::findDeviceByLoginHandle(int loginHandle, int vendor)
 {
-    return copyOf([loginHandle] { return store().findDeviceByHandle(loginHandle); });
+    return copyOf(
+        [loginHandle, vendor] { return store().findDeviceByHandle(loginHandle, vendor); });
 }
 
 std::optional<OVK_DeviceInfo> CDataCenter::deviceAt(int position)
@@ -169,6 +183,17 @@ int CDataCenter::deviceCount()
     return store().deviceCount();
 }
 
+bool CDataCenter::hasAlarmChannel(int deviceId, int kind, int channel)
+{
+    const std::optional<OVK_DeviceInfo> device = findDevice(deviceId);
+    if (!device || channel < 0)
+        return false;
+    const int64_t channels = kind == OVK_ALARM_EXTERNAL_INPUT
+                                 ? int64_t(device->AlarmInputChan)
+                                 : int64_t(device->AnalogChan) + device->DigitalChan;
+    return channel < channels;
+}
+
 std::vector<int> CDataCenter::deviceIds()
 {
     std::lock_guard lock(store().deviceLock());
@@ -187,19 +212,19 @@ bool CDataCenter::changeDevice(int id, const std::function<void(OVK_DeviceInfo&)
     return store().changeDevice(id, change);
 }
 
-OVK_DeviceGroupInfo* CDataCenter::firstGroup()
+std::optional<OVK_DeviceGroupInfo> CDataCenter::firstGroup()
 {
-    return store().firstGroup();
+    return groupCopyOf([] { return store().firstGroup(); });
 }
 
-OVK_DeviceGroupInfo* CDataCenter::nextGroup()
+std::optional<OVK_DeviceGroupInfo> CDataCenter::nextGroup()
 {
-    return store().nextGroup();
+    return groupCopyOf([] { return store().nextGroup(); });
 }
 
-OVK_DeviceGroupInfo* CDataCenter::findGroup(int id)
+std::optional<OVK_DeviceGroupInfo> CDataCenter::findGroup(int id)
 {
-    return store().findGroup(id);
+    return groupCopyOf([id] { return store().findGroup(id); });
 }
 
 int CDataCenter::addGroup(OVK_DeviceGroupInfo* group)
@@ -324,11 +349,19 @@ void CDataCenter::saveDevice(int id)
     store().saveDevice(id);
 }
 
-bool CDataCenter::waitForLogout(int deviceId, int timeoutMs)
+// Closes the device, which has the login module log it out, and waits for that logout.
+bool CDataCenter::logOutForRemoval(int deviceId, std::chrono::steady_clock::time_point deadline)
 {
+    // Only a logout that comes after this request counts for this removal.
+    {
+        std::lock_guard lock(m_logoutMutex);
+        m_logoutAwaited[deviceId] = false;
+    }
+    if (const auto& closeDevice = CFrameParts::instance().closeDevice)
+        closeDevice(deviceId);
     std::unique_lock lock(m_logoutMutex);
-    const bool done = m_logoutWake.wait_for(lock, std::chrono::milliseconds(timeoutMs),
-                                            [&] { return m_logoutAwaited[deviceId]; });
+    const bool done =
+        m_logoutWake.wait_until(lock, deadline, [&] { return m_logoutAwaited[deviceId]; });
     m_logoutAwaited.erase(deviceId);
     return done;
 }
@@ -347,21 +380,19 @@ void CDataCenter::logoutDone(int deviceId)
 
 bool CDataCenter::removeDevice(int id)
 {
-    const std::optional<OVK_DeviceInfo> device = findDevice(id);
-    if (!device)
-        return false;
-    if (device->loginHandle != 0) {
-        // Only a logout that comes after this request counts for this removal.
-        {
-            std::lock_guard lock(m_logoutMutex);
-            m_logoutAwaited[id] = false;
-        }
-        if (const auto& closeDevice = CFrameParts::instance().closeDevice)
-            closeDevice(id);
-        if (!waitForLogout(id, CTiming::instance().removeLogoutMs))
+    const auto deadline = std::chrono::steady_clock::now() +
+                          std::chrono::milliseconds(CTiming::instance().removeLogoutMs);
+    // A login that ends after the logout names a session of its own. The record goes only while
+    // it names none, or that session would stay open with no record to log it out.
+    for (;;) {
+        const std::optional<OVK_DeviceInfo> device = findDevice(id);
+        if (!device)
             return false;
+        if (device->loginHandle != 0 && !logOutForRemoval(id, deadline))
+            return false;
+        if (store().removeLoggedOutDevice(id))
+            break;
     }
-    store().removeDevice(id);
     {
         std::lock_guard lock(m_stateMutex);
         m_loginStates.erase(id);

@@ -8,6 +8,7 @@
 #include <QByteArray>
 #include <QString>
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <functional>
 #include <map>
@@ -48,12 +49,15 @@ public:
     std::optional<OVK_DeviceInfo> findDevice(int id);
     std::optional<OVK_DeviceInfo> findDeviceByName(const QByteArray& name);
     std::optional<OVK_DeviceInfo> findDeviceByID(const char* key);
-    std::optional<OVK_DeviceInfo> findDeviceByLoginHandle(int loginHandle);
+    std::optional<OVK_DeviceInfo> findDeviceByLoginHandle(int loginHandle, int vendor = -1);
     std::optional<OVK_DeviceInfo> deviceAt(int position);
     // The store's shared cursor.
     std::optional<OVK_DeviceInfo> firstDevice();
     std::optional<OVK_DeviceInfo> nextDevice();
     int deviceCount();
+    // Whether the device has the channel an alarm of the kind names: an external input's among
+    // its alarm inputs, any other kind's among its video channels (analog and digital).
+    bool hasAlarmChannel(int deviceId, int kind, int channel);
     // Ids of every device in id order, taken without moving the shared cursor.
     std::vector<int> deviceIds();
     // Runs change on the stored record under the device lock (its reference count and removed
@@ -61,9 +65,10 @@ public:
     // the record to the file.
     bool changeDevice(int id, const std::function<void(OVK_DeviceInfo&)>& change);
 
-    OVK_DeviceGroupInfo* firstGroup();
-    OVK_DeviceGroupInfo* nextGroup();
-    OVK_DeviceGroupInfo* findGroup(int id);
+    // Group records likewise: copies taken under the store's group lock.
+    std::optional<OVK_DeviceGroupInfo> firstGroup();
+    std::optional<OVK_DeviceGroupInfo> nextGroup();
+    std::optional<OVK_DeviceGroupInfo> findGroup(int id);
     // -1 (and ID -1) when the name is taken; else the id the store gave, 0 when it refused.
     int addGroup(OVK_DeviceGroupInfo* group);
     bool removeGroup(int id);
@@ -138,7 +143,7 @@ private:
     void scheduleLogins();
     void queueByReachability(int deviceId, const char* address, int timeoutMs);
     void reservePreviewWindow(int deviceId);
-    bool waitForLogout(int deviceId, int timeoutMs);
+    bool logOutForRemoval(int deviceId, std::chrono::steady_clock::time_point deadline);
     bool makeUserFolder(const char* kind, const QByteArray& name);
     void importCloudDevices(const std::vector<struct CloudDeviceEntry>& entries);
 

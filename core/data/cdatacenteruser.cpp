@@ -136,13 +136,12 @@ void CDataCenter::importCloudDevices(const std::vector<CloudDeviceEntry>& entrie
     removeAllDevices();
     for (const CloudDeviceEntry& entry : entries) {
         OVK_DeviceInfo device;
-        std::memset(device.UserName, 0, sizeof device.UserName);
-        std::memcpy(device.CloudID, entry.CloudID, strnlen(entry.CloudID, sizeof entry.CloudID));
-        std::memcpy(device.Name, entry.Name, strnlen(entry.Name, sizeof entry.Name));
-        std::memcpy(device.UserName, entry.UserName,
-                    strnlen(entry.UserName, sizeof entry.UserName));
-        std::memcpy(device.Password, entry.Password,
-                    strnlen(entry.Password, sizeof entry.Password));
+        // The cloud's texts may fill their fields without a terminator; the account's texts are
+        // UTF-8.
+        fixedtext::writeUtf8(device.CloudID, fixedtext::text(entry.CloudID));
+        fixedtext::writeUtf8(device.Name, fixedtext::text(entry.Name));
+        fixedtext::writeUtf8(device.UserName, fixedtext::text(entry.UserName));
+        fixedtext::writeUtf8(device.Password, fixedtext::text(entry.Password));
         device.DeviceType = 2;
         device.LoginType = OVK_LOGIN_BY_CLOUD_ID;
         device.GroupID = 0;

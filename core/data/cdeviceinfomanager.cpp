@@ -294,10 +294,22 @@ bool CDeviceInfoManager::writeDevice(const QVariantList& values)
 
 bool CDeviceInfoManager::removeDevice(int id)
 {
+    return erase(id, false);
+}
+
+bool CDeviceInfoManager::removeLoggedOutDevice(int id)
+{
+    return erase(id, true);
+}
+
+bool CDeviceInfoManager::erase(int id, bool keepLoggedIn)
+{
     {
         std::lock_guard lock(m_deviceLock);
         auto it = m_devices.find(id);
         if (it != m_devices.end()) {
+            if (keepLoggedIn && it->second->loginHandle != 0)
+                return false;
             CSharedDevice::markRemoved(it->second);
             m_devices.erase(it);
         }
@@ -411,11 +423,11 @@ OVK_DeviceInfo* CDeviceInfoManager::findDeviceByKey(const QString& key)
     return nullptr;
 }
 
-OVK_DeviceInfo* CDeviceInfoManager::findDeviceByHandle(int loginHandle)
+OVK_DeviceInfo* CDeviceInfoManager::findDeviceByHandle(int loginHandle, int vendor)
 {
     std::lock_guard lock(m_deviceLock);
     for (auto& [id, device] : m_devices) {
-        if (device->loginHandle == loginHandle)
+        if (device->loginHandle == loginHandle && (vendor < 0 || device->Vendor == vendor))
             return device;
     }
     return nullptr;

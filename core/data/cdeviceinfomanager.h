@@ -45,6 +45,8 @@ public:
     // Writes the stored record as it now stands to the file.
     bool saveDevice(int id);
     bool removeDevice(int id);
+    // The same, unless the record names a login session: false then, and nothing is removed.
+    bool removeLoggedOutDevice(int id);
     bool removeGroup(int id);
     bool loadDevices();
     bool loadGroups();
@@ -52,14 +54,17 @@ public:
     // Guards the device map and cursor and the fields of the records in the map: a record is read
     // or changed only while it is held.
     std::recursive_mutex& deviceLock() { return m_deviceLock; }
+    // The same for the group map, its cursor and the group records.
+    std::recursive_mutex& groupLock() { return m_groupLock; }
 
     // Lookups return records of the map (shared, see CSharedDevice), or null; their fields are the
-    // device lock's.
+    // device lock's, a group's the group lock's.
     OVK_DeviceInfo* findDevice(int id);
     OVK_DeviceInfo* findDeviceByName(const QString& name);
     // Key: cloud serial, underscore, MAC.
     OVK_DeviceInfo* findDeviceByKey(const QString& key);
-    OVK_DeviceInfo* findDeviceByHandle(int loginHandle);
+    // Each vendor layer numbers its logins on its own; vendor -1 takes a device of any vendor.
+    OVK_DeviceInfo* findDeviceByHandle(int loginHandle, int vendor = -1);
     OVK_DeviceInfo* deviceAt(int index);
     int deviceCount();
     OVK_DeviceGroupInfo* findGroup(int id);
@@ -77,6 +82,9 @@ public:
 
 private:
     bool writeDevice(const QVariantList& values);
+    // Takes the record out of the map and its row out of the file; a record that names a login
+    // session stays when keepLoggedIn.
+    bool erase(int id, bool keepLoggedIn);
 
     std::map<int, OVK_DeviceInfo*> m_devices;
     std::recursive_mutex m_deviceLock;

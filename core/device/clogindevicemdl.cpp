@@ -442,7 +442,15 @@ ProcessMessage CLoginDeviceMdl::alarmMessage(const AlarmRecord& alarm)
 
 void CLoginDeviceMdl::processAlarm(const AlarmRecord& alarm)
 {
-    postMessage(alarmMessage(alarm));
+    const ProcessMessage message = alarmMessage(alarm);
+    const int channel = int(message.args[kArgChannel]);
+    // The program takes the channel as one of the device's own.
+    if (!CDataCenter::instance()->hasAlarmChannel(alarm.deviceId, alarm.kind, channel)) {
+        qWarning("alarm of kind %d dropped: device %d has no channel %d", alarm.kind,
+                 alarm.deviceId, channel);
+        return;
+    }
+    postMessage(message);
 }
 
 void CLoginDeviceMdl::alarmLoop()

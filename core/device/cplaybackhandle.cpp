@@ -234,8 +234,7 @@ void CPlaybackHandle::localFileEnded(int window)
             // No position of the finished file follows its end.
             std::lock_guard report(m_reportMutex);
             removePosition(window);
-            if (request->callback)
-                request->callback(window, -1, 0, request->user);
+            tellPosition(*request, window, -1, 0);
         }
         const int next = ++request->currentIndex;
         if (size_t(next) < request->records.size()) {
@@ -560,6 +559,15 @@ int CPlaybackHandle::devicePerMille(int64_t playedTime, int64_t begin, int64_t e
     return int(static_cast<unsigned __int128>(done) * 1000 / length);
 }
 
+void CPlaybackHandle::tellPosition(const CPlaybackRequest& request, int window, int perMille,
+                                   int64_t played)
+{
+    if (!request.callback)
+        return;
+    CClientContext::CallbackScope scope;
+    request.callback(window, perMille, played, request.user);
+}
+
 void CPlaybackHandle::positionTask(void* user)
 {
     static_cast<CPlaybackHandle*>(user)->progressThread();
@@ -583,16 +591,16 @@ void CPlaybackHandle::progressThread()
             if (!channel || !request || !request->callback || !state)
                 continue;
             if (state->openWord() == kOpenClosed) {
-                request->callback(window, -1, 0, request->user);
+                tellPosition(*request, window, -1, 0);
             } else if (state->playState() == kPlayLocal) {
                 const int64_t played = channel->getPlayedTime(0);
                 const int perMille = std::clamp(int(channel->getPlayPos(0) * 1000), 0, 1000);
-                request->callback(window, perMille, played, request->user);
+                tellPosition(*request, window, perMille, played);
             } else if (state->playState() == kPlayDevice && !request->records.empty()) {
                 const int64_t played = channel->getPlayedTime(0);
                 const OVK_RecordInfo& first = request->records.front();
-                request->callback(window, devicePerMille(played, first.startTime, first.endTime),
-                                  played, request->user);
+                tellPosition(*request, window,
+                             devicePerMille(played, first.startTime, first.endTime), played);
             }
         }
         std::unique_lock lock(m_stopMutex);

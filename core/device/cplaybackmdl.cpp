@@ -31,6 +31,22 @@ SearchSink& searchSink()
     return sink;
 }
 
+// What a search hands its connector as user: the vendor whose layer numbered the login, so a
+// result finds its device even when another vendor's layer gave a login the same number.
+struct SearchRoad
+{
+    int vendor;
+};
+
+const SearchRoad* searchRoad(int vendor)
+{
+    static const SearchRoad roads[] = {{OVK_VENDOR_NATIVE}, {OVK_VENDOR_ONVIF}, {OVK_VENDOR_DAHUA}};
+    for (const SearchRoad& road : roads)
+        if (road.vendor == vendor)
+            return &road;
+    return nullptr;
+}
+
 std::optional<OVK_DeviceInfo> deviceById(int id)
 {
     return CDataCenter::instance()->findDevice(id);
@@ -221,22 +237,26 @@ int CPlayBackMdl::searchRecords(const ProcessMessage& message)
         return -1;
     query.loginHandle = device->loginHandle;
     ISocketInterFace* connector = getConnector(device->DeviceType, device->Vendor);
-    if (!connector)
+    const SearchRoad* road = searchRoad(device->Vendor);
+    if (!connector || !road)
         return -1;
-    return connector->findRecordFiles(query, &CPlayBackMdl::onSearchResult, &searchSink());
+    return connector->findRecordFiles(query, &CPlayBackMdl::onSearchResult,
+                                      const_cast<SearchRoad*>(road));
 }
 
 void CPlayBackMdl::onSearchResult(int loginHandle, RecordFileEntry* entries, int count, void* user)
 {
-    auto* sink = static_cast<SearchSink*>(user);
-    std::lock_guard lock(sink->mutex);
-    if (sink->module)
-        sink->module->postSearchRows(loginHandle, entries, count);
+    const auto* road = static_cast<const SearchRoad*>(user);
+    SearchSink& sink = searchSink();
+    std::lock_guard lock(sink.mutex);
+    if (sink.module && road)
+        sink.module->postSearchRows(loginHandle, road->vendor, entries, count);
 }
 
-void CPlayBackMdl::postSearchRows(int loginHandle, const RecordFileEntry* entries, int count)
+void CPlayBackMdl::postSearchRows(int loginHandle, int vendor, const RecordFileEntry* entries,
+                                  int count)
 {
-    const auto device = CDataCenter::instance()->findDeviceByLoginHandle(loginHandle);
+    const auto device = CDataCenter::instance()->findDeviceByLoginHandle(loginHandle, vendor);
     if (!device || device->ID < 1)
         return;
     ProcessMessage m;

@@ -44,7 +44,7 @@ private:
     void toApplication(ProcessMessage message);
 
     static void onSearchResult(int loginHandle, RecordFileEntry* entries, int count, void* user);
-    void postSearchRows(int loginHandle, const RecordFileEntry* entries, int count);
+    void postSearchRows(int loginHandle, int vendor, const RecordFileEntry* entries, int count);
 
     std::mutex m_taskMutex;
     std::map<QByteArray, CPlaybackTask*> m_tasks;

@@ -9,7 +9,9 @@
 #include "pathutils.h"
 
 #include <QString>
+#include <algorithm>
 #include <chrono>
+#include <climits>
 
 namespace {
 
@@ -151,7 +153,7 @@ int CPlaybackTask::openFiles(bool download, const CPlaybackRequest& request, con
         const int64_t begin = record->startTime;
         if (request.currentIndex == 0 && request.startTime > 0 && request.startTime > begin &&
             request.startTime < record->endTime &&
-            !connector->seekPlayBack(handle, int(request.startTime - begin), 0, 0, 0)) {
+            !connector->seekPlayBack(handle, secondsInto(begin, request.startTime), 0, 0, 0)) {
             connector->stopPlayBack(handle, 0, 0);
             channel->stop(0, 0);
             channel->closeStream(0);
@@ -298,12 +300,30 @@ bool CPlaybackTask::seek(int position, const CPlaybackRequest& request)
         channel->resetBuffers(0);
         channel->refreshPlay(0);
     }
-    const OVK_RecordInfo& first = request.records.front();
-    const int64_t span = first.endTime - first.startTime;
-    const int seconds = int(span * position / 1000);
-    const int offset = int(double(position) / 1000.0 * first.sizeKB);
-    connector->seekPlayBack(m_handle, seconds, offset, 0, 0);
+    const SeekTarget target = seekTarget(request.records.front(), position);
+    connector->seekPlayBack(m_handle, target.seconds, target.offsetKB, 0, 0);
     return false;
+}
+
+int CPlaybackTask::secondsInto(int64_t begin, int64_t time)
+{
+    if (time <= begin)
+        return 0;
+    // Taken unsigned, the distance of any two 64-bit times is exact.
+    const uint64_t seconds = uint64_t(time) - uint64_t(begin);
+    return int(std::min<uint64_t>(seconds, INT32_MAX));
+}
+
+CPlaybackTask::SeekTarget CPlaybackTask::seekTarget(const OVK_RecordInfo& first, int position)
+{
+    const int64_t perMille = std::clamp(position, 0, 1000);
+    const uint64_t span =
+        first.endTime > first.startTime ? uint64_t(first.endTime) - uint64_t(first.startTime) : 0;
+    const auto seconds = static_cast<unsigned __int128>(span) * uint64_t(perMille) / 1000;
+    SeekTarget target;
+    target.seconds = int(std::min<unsigned __int128>(seconds, INT32_MAX));
+    target.offsetKB = int(int64_t(first.sizeKB) * perMille / 1000);
+    return target;
 }
 
 bool CPlaybackTask::nextFrame()
@@ -366,7 +386,9 @@ void CPlaybackTask::onPosition(int, int total, int done, void* user)
     } else {
         self->m_total = unsigned(total);
         self->m_done = unsigned(done);
-        perMille = unsigned(uint64_t(unsigned(done)) * 1000 / unsigned(total));
+        // A device may count past its own total: that is the end, never more.
+        perMille =
+            unsigned(std::min<uint64_t>(uint64_t(unsigned(done)) * 1000 / unsigned(total), 1000));
     }
     self->m_listener->onPlaybackEvent(self->m_download ? IPlaybackListener::kEventDownload
                                                        : IPlaybackListener::kEventPosition,

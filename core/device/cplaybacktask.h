@@ -76,6 +76,18 @@ public:
     // without padding, ".h264". Characters that could leave the folder are replaced.
     static std::string downloadFileName(const char* deviceName, int channel, const tm& now);
 
+    // Seconds from a file's begin to a time in it, as the connectors take them: the 64-bit
+    // distance, held at the edge of their range.
+    static int secondsInto(int64_t begin, int64_t time);
+    // Where a seek to a per mille of the first file goes: seconds into it and its offset in KB,
+    // within the connectors' range; a position outside 0..1000 is held at its edge.
+    struct SeekTarget
+    {
+        int seconds = 0;
+        int offsetKB = 0;
+    };
+    static SeekTarget seekTarget(const OVK_RecordInfo& first, int position);
+
     // The connector callbacks; user is the task.
     static void onPosition(int handle, int total, int done, void* user);
     static int onStreamData(int handle, int dataType, const uint8_t* data, int length, void* user);

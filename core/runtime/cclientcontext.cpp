@@ -9,6 +9,7 @@ namespace {
 
 std::mutex g_contextMutex;
 CClientContext* g_context = nullptr;
+thread_local int t_callbackDepth = 0;
 
 // The window states outlive every context: a new library run reuses them.
 CWndStateTables* windowTables()
@@ -38,6 +39,21 @@ void CClientContext::destroy()
     delete context;
 }
 
+CClientContext::CallbackScope::CallbackScope()
+{
+    ++t_callbackDepth;
+}
+
+CClientContext::CallbackScope::~CallbackScope()
+{
+    --t_callbackDepth;
+}
+
+bool CClientContext::inCallback()
+{
+    return t_callbackDepth > 0;
+}
+
 bool CClientContext::exists()
 {
     std::lock_guard lock(g_contextMutex);
@@ -65,8 +81,10 @@ void CClientContext::setCallback(OVK_ClientCallback callback, intptr_t userData)
 void CClientContext::notifyGui(int type, int subType, intptr_t a3, intptr_t a4, intptr_t a5,
                                intptr_t a6, intptr_t a7, intptr_t a8) const
 {
-    if (OVK_ClientCallback callback = m_callback)
+    if (OVK_ClientCallback callback = m_callback) {
+        CallbackScope scope;
         callback(type, subType, a3, a4, a5, a6, a7, a8, m_userData);
+    }
 }
 
 int CClientContext::pushUpcall(const ProcessMessage& message)

@@ -23,6 +23,18 @@ public:
     static void destroy();
     static bool exists();
 
+    // Marks the calling thread, while it lives, as being inside a call of one of the program's
+    // callbacks: a stop asked for there cannot wait for the threads the library stops.
+    class CallbackScope
+    {
+    public:
+        CallbackScope();
+        ~CallbackScope();
+        CallbackScope(const CallbackScope&) = delete;
+        CallbackScope& operator=(const CallbackScope&) = delete;
+    };
+    static bool inCallback();
+
     void setCallback(OVK_ClientCallback callback, intptr_t userData);
     // Calls the program's callback on the calling thread, when one is registered.
     void notifyGui(int type, int subType, intptr_t a3 = 0, intptr_t a4 = 0, intptr_t a5 = 0,

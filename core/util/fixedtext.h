@@ -87,6 +87,16 @@ template <size_t N> void write(char (&field)[N], const QString& text)
 }
 #endif
 
+// As write, for UTF-8 text: a cut never ends inside a character, so a character that does not fit
+// whole is left out.
+template <size_t N> void writeUtf8(char (&field)[N], std::string_view text)
+{
+    size_t n = std::min(text.size(), N - 1);
+    while (n > 0 && n < text.size() && (static_cast<unsigned char>(text[n]) & 0xC0) == 0x80)
+        --n;
+    write(field, N, text.substr(0, n));
+}
+
 // For records whose fields use their whole width: the text is cut to fieldSize bytes and is
 // left unterminated when it fills the field; the rest is zero.
 inline void writeWide(char* field, size_t fieldSize, std::string_view text)

@@ -1,10 +1,16 @@
 // The gateway's event side driven through its library callback directly: what each message
 // emits, the client-log rows it writes, and how library threads reach the GUI thread.
+#include "capptiming.h"
 #include "gatewayfixture.h"
 #include "waitfor.h"
 
+#include <QApplication>
 #include <QDir>
+#include <QMessageBox>
+#include <QPropertyAnimation>
 #include <QSignalSpy>
+#include <QSqlDatabase>
+#include <QSqlError>
 #include <QThread>
 #include <cstring>
 #include <string>
@@ -98,7 +104,7 @@ TEST_F(GatewayEvents, UnlistedMessagesAreIgnored)
 {
     // Type and subtype pairs that would alias listed ones also stay unheard.
     const int unlisted[][2] = {{1, 2},   {1, 99},  {2, 2}, {3, 5},  {3, 21}, {4, 5},
-                               {5, 0},   {7, 0},   {7, 2}, {9, 0},  {0, 0},  {1, 200},
+                               {5, 0},   {7, 1},   {7, 2}, {9, 0},  {0, 0},  {1, 200},
                                {2, 100}, {4, -99}, {8, 7}, {8, 100}};
     GatewaySignals spies(m_gateway);
     for (const auto& message : unlisted)
@@ -242,8 +248,9 @@ TEST_F(GatewayEvents, CapturesAndTextsFromTheLibrary)
     deliver(3, 2, 7, 2, 9, reinterpret_cast<intptr_t>(file.constData()));
     deliver(3, 2, 7, 2, -1, reinterpret_cast<intptr_t>(file.constData()));
     deliver(3, 2, 7, 2, 9, 0);
-    const QByteArray latin = "Disque plein \xe9";
-    deliver(7, 1, 0, 0, 0, reinterpret_cast<intptr_t>(latin.constData()));
+    const QString storeText = QStringLiteral("unable to open database file: données");
+    const QByteArray local = storeText.toLocal8Bit();
+    deliver(7, 0, 0, 0, 0, reinterpret_cast<intptr_t>(local.constData()));
     ASSERT_TRUE(window.waitFor(1));
     ASSERT_TRUE(config.waitFor(1));
     ASSERT_EQ(window.size(), 1);
@@ -254,7 +261,56 @@ TEST_F(GatewayEvents, CapturesAndTextsFromTheLibrary)
         QCoreApplication::processEvents();
         return tips().size() == 2;
     }));
-    EXPECT_EQ(tips(), QStringList({"Capture Failed!", QString::fromLatin1(latin)}));
+    EXPECT_EQ(tips(), QStringList({"Capture Failed!", storeText}));
+}
+
+TEST_F(GatewayEvents, StoreFilesThatDoNotOpenAreShownToTheOperator)
+{
+    // The user's folder cannot take a file: a regular file stands where the folder must be (a
+    // folder without write permission does not stop a run as root).
+    ASSERT_TRUE(QDir().mkpath(m_home.filePath("data/users")));
+    QFile blocker(m_home.filePath("data/users/admin"));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    QString driverText;
+    {
+        QSqlDatabase probe = QSqlDatabase::addDatabase("QSQLITE", "probe");
+        probe.setDatabaseName(m_home.filePath("data/users/admin/devices.db"));
+        ASSERT_FALSE(probe.open());
+        driverText = probe.lastError().text();
+    }
+    QSqlDatabase::removeDatabase("probe");
+    ASSERT_FALSE(driverText.isEmpty());
+    const int fadeMs = CAppTiming::instance().tipFadeMs;
+    CAppTiming::instance().tipFadeMs = 600000;
+
+    loginAdmin();
+    FancyMessageBox* box = FancyMessageBox::instance();
+    // devices.db and the library's other stores: the driver's text in the tip box.
+    EXPECT_TRUE(waitFor([&] {
+        QCoreApplication::processEvents();
+        return tips().contains(driverText);
+    })) << tips().join('|').toStdString();
+    EXPECT_EQ(box->text(), driverText);
+    EXPECT_TRUE(box->isVisible());
+    // logs.db: the log store's own box.
+    const auto logBoxes = [] {
+        QList<QMessageBox*> boxes;
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (auto* shown = qobject_cast<QMessageBox*>(widget))
+                if (shown->isVisible() && shown->windowTitle() == "Cannot open database")
+                    boxes.append(shown);
+        return boxes;
+    };
+    EXPECT_TRUE(waitFor([&] {
+        QCoreApplication::processEvents();
+        return !logBoxes().isEmpty();
+    }));
+    for (QMessageBox* shown : logBoxes())
+        shown->close();
+    box->fade()->stop();
+    box->hide();
+    CAppTiming::instance().tipFadeMs = fadeMs;
 }
 
 TEST_F(GatewayEvents, LibraryThreadsReachTheGuiThreadWithCopies)

@@ -1,7 +1,9 @@
 // Where the library sends LAN searches and discovery probes: the global settings file's Search
 // keys, taken at OVK_Client_Init.
+#include "connectorfactory.h"
 #include "devsim.h"
 #include "dhnetsdk.h"
+#include "isocketinterface.h"
 #include "onvifclient.h"
 #include "onvifdevicesim.h"
 #include "ovkclient.h"
@@ -130,6 +132,29 @@ TEST_F(SearchTargetsTest, AMissingPortTakesTheLayersDefault)
     ONVIF_GetSettings(&settings);
     EXPECT_STREQ(settings.discoveryAddress, "127.0.0.1");
     EXPECT_EQ(settings.discoveryPort, 3702);
+}
+
+// One meaning of a LAN search on every road: true with the entries found, false with the count
+// untouched when nobody answered.
+TEST_F(SearchTargetsTest, EachRoadAnswersASearchTheSameWay)
+{
+    OVK_Client_Init(0, nullptr, 0);
+    const std::pair<const char*, int> roads[] = {
+        {"native", OVK_VENDOR_NATIVE}, {"Dahua", OVK_VENDOR_DAHUA}, {"ONVIF", OVK_VENDOR_ONVIF}};
+    for (const bool answered : {true, false}) {
+        VT_SetSearchTarget("127.0.0.1", answered ? m_sim->searchPort() : kSilentPort);
+        DHN_SetSearchTarget("127.0.0.1", answered ? m_sim->searchPort() : kSilentPort);
+        pointOnvifDiscovery("127.0.0.1", answered ? m_camera->discoveryPort() : kSilentPort);
+        for (const auto& [name, vendor] : roads) {
+            ISocketInterFace* connector = getConnector(0, vendor);
+            ASSERT_NE(connector, nullptr) << name;
+            OVK_LanDeviceInfo found[4];
+            int count = 4;
+            EXPECT_EQ(connector->searchLanDevices(found, 4, &count, 300), answered)
+                << name << (answered ? " answered" : " silent");
+            EXPECT_EQ(count, answered ? 1 : 4) << name << (answered ? " answered" : " silent");
+        }
+    }
 }
 
 TEST_F(SearchTargetsTest, CameraAnsweringWithAPlainUuidEndpointHasItsSerial)

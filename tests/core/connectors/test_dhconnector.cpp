@@ -7,6 +7,7 @@
 #include "dhnetsdk.h"
 #include "dhwire.h"
 #include "framedecoder.h"
+#include "qtmessagelog.h"
 #include "recordstore.h"
 #include "waitfor.h"
 
@@ -81,7 +82,7 @@ struct SearchResult
     int calls = 0;
     int login = 0;
     int count = 0;
-    bool nullEntries = false;
+    int emptyChannel = -1; // the channel a count <= 0 names, -1 when entries is null
     std::vector<RecordFileEntry> entries;
 };
 
@@ -92,7 +93,7 @@ void onSearch(int login, RecordFileEntry* entries, int count, void* user)
     ++r->calls;
     r->login = login;
     r->count = count;
-    r->nullEntries = entries == nullptr;
+    r->emptyChannel = entries && count <= 0 ? entries->channel : -1;
     if (entries && count > 0)
         r->entries.assign(entries, entries + count);
 }
@@ -352,9 +353,14 @@ TEST_F(DahuaConnector, RefusedStreamAnswersZero)
     const int handle = login(1);
     ASSERT_GT(handle, 1);
     Sink sink;
-    testing::internal::CaptureStdout();
-    EXPECT_EQ(connector->startRealPlay(handle, 3, 0, 0, &onData, &sink), 0);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "!IsRealPlay() failed \n");
+    {
+        // Logged through the library's one channel, not printed on standard output.
+        const QtMessageLog log;
+        testing::internal::CaptureStdout();
+        EXPECT_EQ(connector->startRealPlay(handle, 3, 0, 0, &onData, &sink), 0);
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+        EXPECT_TRUE(log.contains("!IsRealPlay() failed "));
+    }
     EXPECT_EQ(connector->channelRequest(handle, 0, 0), 1);
     EXPECT_EQ(connector->channelRequest(handle, 5, 0), 0);
 }
@@ -481,12 +487,12 @@ TEST_F(DahuaConnector, SearchOfAChannelTheDeviceDoesNotHaveFailsThroughTheCallba
     query.channel = 9; // a channel the device does not have
     query.begin = int32_t(kClockMs / 1000) - 3600;
     query.end = int32_t(kClockMs / 1000);
-    EXPECT_EQ(connector->findRecordFiles(query, &onSearch, &result), 1);
+    EXPECT_EQ(connector->findRecordFiles(query, &onSearch, &result), 0);
     std::lock_guard lock(result.mutex);
     EXPECT_EQ(result.calls, 1); // delivered before the call returned
     EXPECT_EQ(result.login, handle);
     EXPECT_EQ(result.count, -1);
-    EXPECT_TRUE(result.nullEntries);
+    EXPECT_EQ(result.emptyChannel, 9);
 }
 
 struct Progress
@@ -529,7 +535,7 @@ protected:
         query.channel = channel;
         query.begin = int32_t(begin);
         query.end = int32_t(end);
-        EXPECT_EQ(connector->findRecordFiles(query, &onSearch, &result), 1);
+        EXPECT_EQ(connector->findRecordFiles(query, &onSearch, &result), 0);
         std::lock_guard lock(result.mutex);
         EXPECT_EQ(result.calls, 1);
         return result.entries;
@@ -637,11 +643,11 @@ TEST_P(DahuaConnectorHostileTimes, AnswerOfOnlySuchFilesFindsNothing)
     query.loginHandle = handle;
     query.begin = int32_t(t - 60);
     query.end = int32_t(t + 60);
-    EXPECT_EQ(connector->findRecordFiles(query, &onSearch, &result), 1);
+    EXPECT_EQ(connector->findRecordFiles(query, &onSearch, &result), 0);
     std::lock_guard lock(result.mutex);
     EXPECT_EQ(result.calls, 1);
     EXPECT_EQ(result.count, 0);
-    EXPECT_TRUE(result.nullEntries);
+    EXPECT_EQ(result.emptyChannel, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -1,5 +1,6 @@
 // Vendor results onto the library's result codes.
 #include "mapsdkerror.h"
+#include "qtmessagelog.h"
 
 #include <gtest/gtest.h>
 
@@ -73,14 +74,19 @@ TEST(MapSdkError, NativeAndDahuaTables)
         EXPECT_EQ(mapSdkError(m.result, m.kind), m.code) << m.result << " kind " << m.kind;
 }
 
-TEST(MapSdkError, UntreatedNativeResultIsPrintedAndGivesZero)
+// Logged through the library's one channel, never printed on the program's standard output.
+TEST(MapSdkError, UntreatedNativeResultIsLoggedAndGivesZero)
 {
-    testing::internal::CaptureStdout();
-    EXPECT_EQ(mapSdkError(-12345, 0), 0);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "sdk untreased error = -12345\n");
-    testing::internal::CaptureStdout();
+    {
+        const QtMessageLog log;
+        testing::internal::CaptureStdout();
+        EXPECT_EQ(mapSdkError(-12345, 0), 0);
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+        EXPECT_TRUE(log.contains("sdk untreased error = -12345"));
+    }
+    const QtMessageLog log;
     EXPECT_EQ(mapSdkError(-1, 3), 0);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    EXPECT_FALSE(log.contains("sdk untreased error = -1"));
 }
 
 } // namespace

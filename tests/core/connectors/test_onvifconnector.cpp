@@ -512,10 +512,11 @@ TEST_F(OnvifConnector, LanSearchFindsTheDevice)
     EXPECT_FALSE(connector->searchLanDevices(found, 4, nullptr, 10));
     EXPECT_FALSE(connector->searchLanDevicesByCallback(found, 4, &count, 10));
 
+    // Nothing found: false and the count untouched, as on the other roads.
     sim->stop();
     count = 4;
-    EXPECT_TRUE(connector->searchLanDevices(found, 4, &count, 100));
-    EXPECT_EQ(count, 0);
+    EXPECT_FALSE(connector->searchLanDevices(found, 4, &count, 100));
+    EXPECT_EQ(count, 4);
 }
 
 TEST(OnvifLanEntry, SerialIsKeptDerivedFromTheMacOrLeftEmpty)
@@ -595,20 +596,22 @@ TEST_F(OnvifConnector, OperationsOnvifLacksAnswerFixedValues)
     {
         int login = 0;
         int count = 0;
-        RecordFileEntry* entries = reinterpret_cast<RecordFileEntry*>(1);
+        int channel = -1;
     } seen;
     RecordSearchQuery query;
     query.loginHandle = 9;
+    query.channel = 3;
+    // Answered through the callback before the return, naming the channel searched.
     EXPECT_EQ(connector->findRecordFiles(
                   query,
                   [](int login, RecordFileEntry* entries, int count, void* user) {
-                      *static_cast<Seen*>(user) = {login, count, entries};
+                      *static_cast<Seen*>(user) = {login, count, entries ? entries->channel : -1};
                   },
                   &seen),
-              -25);
+              0);
     EXPECT_EQ(seen.login, 9);
     EXPECT_EQ(seen.count, -25);
-    EXPECT_EQ(seen.entries, nullptr);
+    EXPECT_EQ(seen.channel, 3);
 }
 
 TEST(OnvifConnectorFactory, VendorOneIsTheOnvifConnector)

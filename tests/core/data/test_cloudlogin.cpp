@@ -8,6 +8,7 @@
 #include <QSettings>
 #include <algorithm>
 #include <cstring>
+#include <map>
 
 namespace {
 
@@ -217,4 +218,36 @@ TEST_F(CloudLoginTest, UpdateCheckAsksTheConfiguredServerAndLeavesTheAccountsAlo
     EXPECT_EQ(OVK_Client_CheckAppUpdate(buffer), -1);
     EXPECT_STREQ(buffer, "1.0");
     EXPECT_EQ(OVK_Client_CheckAppUpdate(nullptr), -1);
+}
+
+TEST_F(CloudLoginTest, NamesThatFillTheirFieldAreCutOnACharacterBoundary)
+{
+    std::string cyrillic;
+    for (int i = 0; i < 32; ++i)
+        cyrillic += "ж";
+    const struct
+    {
+        const char* serial;
+        std::string name;
+        std::string stored;
+    } cases[] = {
+        {"SN4", std::string(64, 'n'), std::string(63, 'n')},
+        // 64 bytes of two-byte characters: the last one does not fit whole.
+        {"SN5", cyrillic, cyrillic.substr(0, 62)},
+        {"SN6", std::string(63, 'm'), std::string(63, 'm')},
+    };
+    for (const auto& c : cases)
+        ASSERT_TRUE(m_cloud.addDevice("alice", {c.serial, c.name, "admin", "", "", ""}));
+    ASSERT_EQ(cloudLogin("alice", "secret"), OVK_SUCCESS);
+
+    std::map<std::string, std::string> names;
+    OVK_DeviceInfo d;
+    for (int r = OVK_Client_GetFirstDevice(&d, 0); r == OVK_SUCCESS;
+         r = OVK_Client_GetNextDevice(&d, 0)) {
+        EXPECT_LT(strnlen(d.Name, sizeof d.Name), sizeof d.Name) << d.CloudID;
+        names[std::string(d.CloudID, strnlen(d.CloudID, sizeof d.CloudID))] =
+            std::string(d.Name, strnlen(d.Name, sizeof d.Name));
+    }
+    for (const auto& c : cases)
+        EXPECT_EQ(names[c.serial], c.stored) << c.serial;
 }

@@ -347,12 +347,20 @@ protected:
         DataCenterTest::TearDown();
     }
 
+    // As the login module logs a device out: the handle leaves the record, then a removal that
+    // waits is told.
+    static void logOut(int id)
+    {
+        CDataCenter::instance()->changeDevice(id, [](OVK_DeviceInfo& d) { d.loginHandle = 0; });
+        CDataCenter::instance()->logoutDone(id);
+    }
+
     // The video side answers a close by having this device logged out on another thread.
     void logoutOnClose(int loggedOut)
     {
         CFrameParts::instance().closeDevice = [this, loggedOut](int asked) {
             m_asked = asked;
-            m_logout = std::thread([loggedOut] { CDataCenter::instance()->logoutDone(loggedOut); });
+            m_logout = std::thread([loggedOut] { logOut(loggedOut); });
         };
     }
 
@@ -387,9 +395,24 @@ TEST_F(RemovalWaitTest, AnEarlierLogoutDoesNotCount)
     EXPECT_TRUE(center()->findDevice(m_door));
 }
 
+TEST_F(RemovalWaitTest, ALoginEndingAfterTheLogoutIsLoggedOutBeforeTheRecordGoes)
+{
+    std::vector<int> closedWithHandle;
+    CFrameParts::instance().closeDevice = [&](int id) {
+        closedWithHandle.push_back(device(id).loginHandle);
+        logOut(id);
+        // A login that was under way ends right after the first logout.
+        if (closedWithHandle.size() == 1)
+            center()->changeDevice(id, [](OVK_DeviceInfo& d) { d.loginHandle = 9; });
+    };
+    EXPECT_EQ(OVK_Client_RemoveDevice(m_door), OVK_SUCCESS);
+    EXPECT_EQ(closedWithHandle, (std::vector<int>{5, 9}));
+    EXPECT_FALSE(center()->findDevice(m_door));
+}
+
 TEST_F(RemovalWaitTest, RemoveAllWalksEveryDevice)
 {
-    CFrameParts::instance().closeDevice = [](int id) { CDataCenter::instance()->logoutDone(id); };
+    CFrameParts::instance().closeDevice = [](int id) { logOut(id); };
     addByIp("10.0.0.3", "Yard");
     EXPECT_EQ(OVK_Client_RemoveAllDevice(), OVK_SUCCESS);
     EXPECT_EQ(center()->deviceCount(), 0);
@@ -412,6 +435,64 @@ TEST_F(DataCenterTest, RemoveByKeyNeedsBothParts)
     ASSERT_GT(id, 0);
     EXPECT_EQ(OVK_Client_RemoveDeviceByID("S1"), OVK_NOTHING);
     EXPECT_EQ(OVK_Client_RemoveDeviceByID("S1_M2"), OVK_NOTHING);
+}
+
+TEST_F(DataCenterTest, GroupRecordsHandedOutAreTheCallersCopies)
+{
+    const int yard = OVK_Client_AddGroup("Yard");
+    ASSERT_GT(yard, 0);
+    const auto found = center()->findGroup(yard);
+    const auto first = center()->firstGroup();
+    const auto next = center()->nextGroup();
+    ASSERT_TRUE(found && first && next);
+    EXPECT_EQ(OVK_Client_RemoveGroup(yard), OVK_SUCCESS);
+    // A reload replaces every record of the list, the default group's too.
+    ASSERT_TRUE(CDeviceInfoManager::instance().loadGroups());
+    EXPECT_STREQ(found->Name, "Yard");
+    EXPECT_EQ(first->ID, 0);
+    EXPECT_STREQ(first->Name, CDeviceInfoManager::kDefaultGroup);
+    EXPECT_EQ(next->ID, yard);
+    EXPECT_STREQ(next->Name, "Yard");
+}
+
+TEST_F(DataCenterTest, GroupExportsReadWhileGroupsComeAndGo)
+{
+    std::atomic<bool> done{false};
+    std::atomic<int> torn{0};
+    std::atomic<int> reads{0};
+    // A record read whole has one of the names a group of the test was given.
+    const auto check = [&](const OVK_DeviceGroupInfo& g) {
+        ++reads;
+        const std::string name = g.Name;
+        if (name != CDeviceInfoManager::kDefaultGroup && name.rfind("g", 0) != 0)
+            ++torn;
+    };
+    std::thread reader([&] {
+        OVK_DeviceGroupInfo list[8];
+        while (!done) {
+            int count = 8;
+            const int listed = OVK_Client_GetGroupList(list, &count);
+            for (int i = 0; i < listed; ++i) {
+                check(list[i]);
+                OVK_DeviceGroupInfo one;
+                if (OVK_Client_GetGroupInfo(list[i].ID, &one) == OVK_SUCCESS)
+                    check(one);
+            }
+        }
+    });
+    // No assertion leaves the loop early: the reader must be joined.
+    for (int i = 0; i < 200; ++i) {
+        const int id = OVK_Client_AddGroup(qPrintable(QStringLiteral("g%1").arg(i)));
+        EXPECT_GT(id, 0);
+        if (i % 4 == 3) {
+            EXPECT_TRUE(CDeviceInfoManager::instance().loadGroups());
+        }
+        EXPECT_EQ(OVK_Client_RemoveGroup(id), OVK_SUCCESS);
+    }
+    done = true;
+    reader.join();
+    EXPECT_GT(reads, 0);
+    EXPECT_EQ(torn, 0);
 }
 
 TEST_F(DataCenterTest, ListsCopyUpToTheCapacity)

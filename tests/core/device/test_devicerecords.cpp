@@ -5,6 +5,7 @@
 #include "cclientcontext.h"
 #include "cdatacenter.h"
 #include "cdeviceprobe.h"
+#include "cframeparts.h"
 #include "clogicmdl.h"
 #include "clogindevicemdl.h"
 #include "ctiming.h"
@@ -15,6 +16,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstring>
+#include <functional>
 #include <gtest/gtest.h>
 #include <set>
 #include <string>
@@ -155,6 +157,37 @@ TEST_F(DeviceRecordsTest, LoginEndingAfterItsDeviceWasRemovedLeavesNoSessionOpen
     EXPECT_TRUE(waitFor([&] { return m_device.openSessions().empty(); }));
     EXPECT_TRUE(waitFor([&] { return CDataCenter::instance()->deviceLoginState(id) == 0; }));
     EXPECT_EQ(m_device.openedSessions(), std::vector<int>{1});
+    OVK_DeviceInfo gone;
+    EXPECT_EQ(OVK_Client_GetDeviceInfo(id, &gone), OVK_ERR_NOT_EXIST);
+}
+
+TEST_F(DeviceRecordsTest, LoginEndingBetweenARemovalsLogoutAndItsEraseIsLoggedOut)
+{
+    CTiming::instance().removeLogoutMs = 60000;
+    const int id = addDevice("door");
+    ASSERT_GT(id, 0);
+    ASSERT_TRUE(waitFor([&] { return settled(id); }));
+    ASSERT_EQ(m_device.openSessions(), std::set<int>{1});
+    // The first close runs as always; before the removal goes on, the first session is logged
+    // out and a login that was queued ends with a second one.
+    const std::function<void(int)> close = CFrameParts::instance().closeDevice;
+    int closes = 0;
+    bool relogged = false;
+    CFrameParts::instance().closeDevice = [&](int device) {
+        close(device);
+        if (++closes > 1)
+            return;
+        ASSERT_TRUE(waitFor([&] { return m_device.loggedOut() == std::vector<int>{1}; }));
+        CDataCenter::queueLoginNow(device);
+        relogged = waitFor([&] { return settled(device); });
+    };
+    EXPECT_EQ(OVK_Client_RemoveDevice(id), OVK_SUCCESS);
+    CFrameParts::instance().closeDevice = close;
+    ASSERT_TRUE(relogged);
+    EXPECT_EQ(m_device.openedSessions(), (std::vector<int>{1, 2}));
+    EXPECT_EQ(closes, 2);
+    EXPECT_TRUE(waitFor([&] { return m_device.openSessions().empty(); }))
+        << m_device.openSessions().size() << " session(s) left open";
     OVK_DeviceInfo gone;
     EXPECT_EQ(OVK_Client_GetDeviceInfo(id, &gone), OVK_ERR_NOT_EXIST);
 }

@@ -356,7 +356,9 @@ TEST_F(LoginModuleTest, TwentyAlarmsArriveInOrder)
 
 TEST_F(LoginModuleTest, AlarmWithATimeOutOfRangeArrivesWithoutATime)
 {
-    DevSim* sim = startSim({simDevice("SN1", "p")});
+    DevSimDevice door = simDevice("SN1", "p");
+    door.analogChannels = 8;
+    DevSim* sim = startSim({door});
     const int id = storeDevice("door", sim->devicePort(0), "p");
     loginAdmin();
     ASSERT_TRUE(waitLoggedIn(id));
@@ -385,6 +387,55 @@ TEST_F(LoginModuleTest, AlarmWithATimeOutOfRangeArrivesWithoutATime)
     local.tm_mday = 1;
     local.tm_isdst = -1;
     EXPECT_EQ(alarms.back().a5, mktime(&local));
+}
+
+TEST_F(LoginModuleTest, AlarmOfAChannelTheDeviceDoesNotHaveIsDropped)
+{
+    DevSimDevice door = simDevice("SN1", "p");
+    door.analogChannels = 2;
+    door.digitalChannels = 2;
+    door.alarmInputs = 2;
+    DevSim* sim = startSim({door});
+    const int id = storeDevice("door", sim->devicePort(0), "p");
+    loginAdmin();
+    ASSERT_TRUE(waitLoggedIn(id));
+    ASSERT_TRUE(waitFor([&] { return sim->state(0).alarmListeners == 1; }));
+    constexpr int kMotion = 4, kInput = 1, kDiskError = 11;
+    const struct
+    {
+        int event;
+        int channel;
+        bool passes;
+    } cases[] = {
+        {kMotion, 0, true},    {kMotion, 3, true}, // the last digital channel
+        {kMotion, 4, false},   {kMotion, -1, false},   {kMotion, INT32_MAX, false},
+        {kInput, 1, true},     {kInput, 2, false}, // a video channel, not an input
+        {kDiskError, 3, true}, {kDiskError, 4, false},
+    };
+    std::vector<int> passed;
+    for (const auto& c : cases) {
+        sim->raiseAlarm(0, c.channel, c.event, 1);
+        if (c.passes)
+            passed.push_back(c.channel);
+    }
+    // Alarms keep their order: once the last one (the only end) is heard, every earlier one was
+    // decided.
+    sim->raiseAlarm(0, 1, kMotion, 0);
+    passed.push_back(1);
+    std::vector<int> heard;
+    ASSERT_TRUE(waitFor([&] {
+        heard.clear();
+        bool ended = false;
+        for (size_t i = 0; i < m_log.size(); ++i) {
+            const OVK_ClientMessage m = m_log.at(i).message;
+            if (m.type == OVK_MSG_ALARM) {
+                heard.push_back(int(m.a4));
+                ended = ended || m.a6 == 0;
+            }
+        }
+        return ended;
+    }));
+    EXPECT_EQ(heard, passed);
 }
 
 TEST_F(LoginModuleTest, RemovalLogsTheDeviceOutFirst)

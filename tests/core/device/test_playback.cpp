@@ -1,5 +1,6 @@
 // Record search, playback and download end to end: the library started, a user logged in, a
 // device with recordings played by the emulator on loopback.
+#include "cclientcontext.h"
 #include "cframeparts.h"
 #include "clipmaker.h"
 #include "cplaybackhandle.h"
@@ -7,6 +8,7 @@
 #include "cplaybacktask.h"
 #include "cstoragemanager.h"
 #include "ctiming.h"
+#include "deadlockguard.h"
 #include "framedecoder.h"
 #include "isocketinterface.h"
 #include "libraryfixture.h"
@@ -507,6 +509,31 @@ TEST_F(PlaybackTest, DevicePlaybackOfRecordWithTimesFarApartReportsPositionsInRa
     EXPECT_TRUE(waitFor([&] { return m_sim->records().activePlaybacks(0) == 0; }));
 }
 
+// A record whose times lie far apart: the device is asked for its distances held at the edge of
+// its range, for the start time as for a seek, not for wrapped ones.
+TEST_F(PlaybackTest, DevicePlaybackOfRecordWithTimesFarApartSeeksWithinRange)
+{
+    m_sim->records().addFiles(0, 0, day + 600, 1, 60);
+    OVK_RecordInfo record = deviceRecord(m_sim->records().files(0, 0).front());
+    record.startTime = -(int64_t(1) << 62);
+    record.endTime = int64_t(1) << 62;
+    ASSERT_EQ(OVK_Client_PlaybackByFile(kWindow, &record, 1, 5, nullptr, nullptr), 1);
+    ASSERT_TRUE(waitFor([&] { return m_sim->records().lastControl(0).first == 2; }));
+    EXPECT_EQ(m_sim->records().lastControl(0), (std::pair{2, INT32_MAX}));
+
+    OVK_Client_StopPlayback(kWindow);
+    ASSERT_TRUE(waitFor([&] { return m_sim->records().activePlaybacks(0) == 0; }));
+    record.startTime = -(int64_t(1) << 61);
+    record.endTime = int64_t(1) << 61;
+    ASSERT_EQ(OVK_Client_PlaybackByFile(kWindow, &record, 1, 0, nullptr, nullptr), 1);
+    ASSERT_TRUE(waitFor([&] { return m_sim->records().activePlaybacks(0) == 1; }));
+    OVK_Client_PasuePlayback(kWindow);
+    ASSERT_TRUE(waitFor([&] { return m_sim->records().lastControl(0).first == VTW_PB_PAUSE; }));
+    OVK_Client_SeekPlayback(kWindow, 1);
+    ASSERT_TRUE(waitFor([&] { return m_sim->records().lastControl(0).first == 2; }));
+    EXPECT_EQ(m_sim->records().lastControl(0), (std::pair{2, INT32_MAX}));
+}
+
 TEST_F(PlaybackTest, DevicePlaybackStartsAtTheStartTime)
 {
     m_sim->records().addFiles(0, 3, day + 600, 1, 20);
@@ -649,6 +676,42 @@ TEST_F(PlaybackTest, StopDuringALocalFilesEndWaitsForItsHandling)
     EXPECT_FALSE(hold.stoppedWhileHeld.load());
 }
 
+// The library stopped from inside the position callback while it reports a local file's end: the
+// call returns at once, and the stop, which waits for the player's thread like any other, ends
+// once the report has returned; nothing that thread still uses is freed before.
+TEST_F(PlaybackTest, StopFromInsideALocalFilesEndEndsOnceTheReportReturns)
+{
+    ASSERT_NO_FATAL_FAILURE(addLocalRecordings(1, 1));
+    OVK_RecordInfo local[1];
+    int32_t count = 1;
+    ASSERT_EQ(OVK_Client_QureyLocalRecordByChannel(m_device, 0, day, day + 86399, 0, local, &count),
+              1);
+    struct EndStop
+    {
+        std::atomic<bool> ended{false};
+        std::atomic<bool> returned{false};
+        std::atomic<int> result{-99};
+        std::atomic<bool> stoppedWhileInside{false};
+        static void OVK_CALL record(int32_t, int32_t perMille, int64_t, void* user)
+        {
+            auto* self = static_cast<EndStop*>(user);
+            if (perMille != -1 || self->ended.exchange(true))
+                return;
+            self->result = OVK_Client_UnInit();
+            self->returned = true;
+            self->stoppedWhileInside = waitFor([] { return !CClientContext::exists(); }, 500);
+        }
+    } stop;
+    ASSERT_EQ(OVK_Client_PlaybackByFile(kWindow + 1, local, 1, 0, &EndStop::record, &stop), 1);
+    {
+        const DeadlockGuard guard("OVK_Client_UnInit inside the position callback", 30000);
+        ASSERT_TRUE(waitFor([&] { return stop.returned.load(); }, 60000));
+    }
+    EXPECT_EQ(stop.result.load(), 0);
+    EXPECT_FALSE(stop.stoppedWhileInside.load());
+    EXPECT_TRUE(waitFor([] { return !CClientContext::exists(); }));
+}
+
 // A local recording of headers that each claim megabytes ending inside the file, where no header
 // follows: damage to step over one after the other. It opens and plays to its end; how long the
 // opening takes is bench_fileopen's.
@@ -756,6 +819,89 @@ TEST(PlaybackPosition, DevicePerMilleStaysInRangeAndNeverDividesByZero)
     for (const Case& c : cases)
         EXPECT_EQ(CPlaybackHandle::devicePerMille(c.played, c.begin, c.end), c.perMille)
             << c.played << " " << c.begin << " " << c.end;
+}
+
+// Times a caller gives may lie as far apart as 64 bits allow: what reaches the device is their
+// distance held at the edge of the connectors' range, never a wrapped one.
+TEST(PlaybackTask, StartSecondsAreTheDistanceHeldAtTheConnectorsEdge)
+{
+    struct Case
+    {
+        int64_t begin, time;
+        int seconds;
+    };
+    const Case cases[] = {
+        {1457161200, 1457161212, 12},
+        {0, INT32_MAX, INT32_MAX},
+        {0, int64_t(INT32_MAX) + 1, INT32_MAX},
+        {-(int64_t(1) << 62), 5, INT32_MAX},
+        {INT64_MIN, INT64_MAX, INT32_MAX},
+        {100, 100, 0},
+        {100, 50, 0},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(CPlaybackTask::secondsInto(c.begin, c.time), c.seconds)
+            << c.begin << " " << c.time;
+}
+
+TEST(PlaybackTask, SeekTargetStaysInRangeForAnySpanSizeAndPosition)
+{
+    struct Case
+    {
+        int64_t start, end;
+        int32_t sizeKB;
+        int position;
+        int seconds, offsetKB;
+    };
+    const Case cases[] = {
+        {1000, 1060, 3000, 500, 30, 1500},
+        {1000, 1060, 3000, 1000, 60, 3000},
+        {1000, 1060, 3000, 0, 0, 0},
+        {-(int64_t(1) << 62), int64_t(1) << 62, 3000, 500, INT32_MAX, 1500},
+        {-(int64_t(1) << 61), int64_t(1) << 61, 3000, 1, INT32_MAX, 3},
+        {INT64_MIN, INT64_MAX, INT32_MAX, 1000, INT32_MAX, INT32_MAX},
+        // Positions outside 0..1000 are held at the edge, not multiplied out of range.
+        {1000, 1060, INT32_MAX, 5000, 60, INT32_MAX},
+        {1000, 1060, 3000, -5, 0, 0},
+        {1060, 1000, 3000, 500, 0, 1500},
+    };
+    for (const Case& c : cases) {
+        OVK_RecordInfo first;
+        first.startTime = c.start;
+        first.endTime = c.end;
+        first.sizeKB = c.sizeKB;
+        const CPlaybackTask::SeekTarget target = CPlaybackTask::seekTarget(first, c.position);
+        EXPECT_EQ(target.seconds, c.seconds) << c.start << " " << c.end << " " << c.position;
+        EXPECT_EQ(target.offsetKB, c.offsetKB) << c.start << " " << c.end << " " << c.position;
+    }
+}
+
+// The per mille the task reports from the connector's two counters stays within 0..1000, also
+// from a device that counts past its own total.
+TEST(PlaybackTask, PerMilleOfTheConnectorsCountersStaysWithinAThousand)
+{
+    struct Listener : IPlaybackListener
+    {
+        std::vector<int> values;
+        void onPlaybackEvent(int, CPlaybackTask*, int value) override { values.push_back(value); }
+    };
+    struct Case
+    {
+        int total, done;
+        int perMille;
+    };
+    const Case cases[] = {
+        {1000, 500, 500}, {1000, 1000, 1000},   {1000, 1001, 1000},
+        {100, 150, 1000}, {1, INT32_MAX, 1000}, {INT32_MAX, INT32_MAX - 1, 999},
+        {1000, -1, 1000}, {3, 1, 333},
+    };
+    for (const Case& c : cases) {
+        Listener listener;
+        CPlaybackTask task(&listener);
+        CPlaybackTask::onPosition(1, c.total, c.done, &task);
+        ASSERT_EQ(listener.values.size(), 1u);
+        EXPECT_EQ(listener.values[0], c.perMille) << c.total << " " << c.done;
+    }
 }
 
 TEST(PlaybackTask, DownloadFileNameCannotLeaveTheFolder)

@@ -1,5 +1,6 @@
-// Device playback of devices of two vendors at once, through the library's exports, with the
-// emulator playing a native and a Dahua device on loopback.
+// Device playback of devices of two vendors at once, and record search on the three vendors'
+// roads, through the library's exports, with the emulator playing a native and a Dahua device
+// and an ONVIF camera on loopback.
 #include "callbacklog.h"
 #include "cframeparts.h"
 #include "cplaybackhandle.h"
@@ -7,6 +8,7 @@
 #include "ctiming.h"
 #include "dahuadialect.h"
 #include "libraryfixture.h"
+#include "onvifdevicesim.h"
 #include "recordstore.h"
 #include "waitfor.h"
 
@@ -15,7 +17,10 @@
 #include <cstring>
 #include <ctime>
 #include <gtest/gtest.h>
+#include <map>
+#include <memory>
 #include <mutex>
+#include <string>
 
 namespace {
 
@@ -200,6 +205,106 @@ TEST_F(PlaybackVendors, DahuaPlaybackReportsWhereItsPictureStandsInTheFile)
     EXPECT_GE(report.perMille, 50);
     EXPECT_EQ(report.perMille, CPlaybackHandle::devicePerMille(report.played, begin, begin + 60));
     stop(kDahua);
+}
+
+// What the program reads of a record search is the same whatever the device's vendor: a search
+// that finds nothing (or that the device cannot make) is one row naming the channel searched,
+// with a negative result and no record.
+class RecordSearchRoads : public LibraryFixture
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(LibraryFixture::SetUp());
+        DevSimDevice native;
+        native.serial = "SN1";
+        native.users = {{"admin", "pw", false}};
+        native.analogChannels = 4;
+        DevSimDevice dahua = native;
+        dahua.vendor = DevSimDevice::kDahua;
+        dahua.serial = "DH1";
+        DevSimConfig config;
+        config.devices = {native, dahua};
+        ASSERT_TRUE(startSim(config, &m_sim));
+        devsim::OnvifSimConfig camera;
+        camera.password = QStringLiteral("pw");
+        camera.rtsp = false;
+        m_camera = std::make_unique<devsim::OnvifDeviceSim>(camera);
+        ASSERT_TRUE(m_camera->start());
+        m_devices[OVK_VENDOR_NATIVE] = storeDevice("Door", m_sim->devicePort(kNative));
+        m_devices[OVK_VENDOR_DAHUA] =
+            storeDevice("Gate", m_sim->devicePort(kDahua), "pw", OVK_VENDOR_DAHUA);
+        m_devices[OVK_VENDOR_ONVIF] =
+            storeDevice("Yard", m_camera->httpPort(), "pw", OVK_VENDOR_ONVIF);
+        init(m_log);
+        ASSERT_NO_FATAL_FAILURE(loginAdmin());
+        ASSERT_TRUE(waitFor([&] {
+            const auto logins = m_log.of(OVK_MSG_DEVICE, 3);
+            return std::count_if(logins.begin(), logins.end(),
+                                 [](const auto& m) { return m.a5 == 1; }) == 3;
+        }));
+    }
+
+    void TearDown() override
+    {
+        LibraryFixture::TearDown();
+        if (m_camera)
+            m_camera->stop();
+    }
+
+    std::vector<OVK_ClientMessage> searchRows(int device)
+    {
+        std::vector<OVK_ClientMessage> out;
+        for (const auto& m : m_log.of(OVK_MSG_DEVICE, 12))
+            if (m.a3 == device)
+                out.push_back(m);
+        return out;
+    }
+
+    // Device, channel and result of every search row so far.
+    std::string allSearchRows()
+    {
+        std::string out;
+        for (const auto& m : m_log.of(OVK_MSG_DEVICE, 12))
+            out += std::to_string(m.a3) + "/" + std::to_string(m.a4) + "/" + std::to_string(m.a5) +
+                   " ";
+        return out;
+    }
+
+    CallbackLog m_log;
+    DevSim* m_sim = nullptr;
+    std::unique_ptr<devsim::OnvifDeviceSim> m_camera;
+    std::map<int, int> m_devices; // vendor -> device id
+};
+
+TEST_F(RecordSearchRoads, NothingFoundIsOneRowNamingTheChannelOnEveryRoad)
+{
+    struct Road
+    {
+        const char* name;
+        int vendor;
+        int result;
+    };
+    const Road roads[] = {
+        {"native", OVK_VENDOR_NATIVE, -1},
+        {"Dahua", OVK_VENDOR_DAHUA, -1},
+        {"ONVIF", OVK_VENDOR_ONVIF, OVK_ERR_NOT_SUPPORTED},
+    };
+    const int64_t begin = recordingsBegin();
+    for (const Road& road : roads) {
+        const int device = m_devices[road.vendor];
+        EXPECT_EQ(OVK_Client_QueryDeviceRecord(device, 2, begin, begin + 3600, 0, 1), 0);
+        ASSERT_TRUE(waitFor([&] { return !searchRows(device).empty(); }))
+            << road.name << " device " << device << ", rows: " << allSearchRows();
+    }
+    // A second row of a road would have come before the next road was answered.
+    for (const Road& road : roads) {
+        const auto rows = searchRows(m_devices[road.vendor]);
+        ASSERT_EQ(rows.size(), 1u) << road.name;
+        EXPECT_EQ(rows[0].a4, 2) << road.name;
+        EXPECT_EQ(rows[0].a5, road.result) << road.name;
+        EXPECT_EQ(rows[0].a6, 0) << road.name;
+    }
 }
 
 } // namespace

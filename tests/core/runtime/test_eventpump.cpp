@@ -3,10 +3,12 @@
 #include "cclientcontext.h"
 #include "cframeparts.h"
 #include "clogicmdl.h"
+#include "deadlockguard.h"
 #include "ovkclient.h"
 #include "threadbaseline.h"
 #include "waitfor.h"
 
+#include <atomic>
 #include <cstring>
 #include <gtest/gtest.h>
 #include <mutex>
@@ -208,6 +210,35 @@ TEST_F(EventPump, SecondInitReplacesTheCallbackAndStartsNothing)
     CClientContext::instance().pushUpcall(notification(26));
     ASSERT_TRUE(waitFor([&] { return second.size() == 1; }));
     EXPECT_EQ(log.size(), 0u);
+}
+
+// The program stops the library from inside its callback, on the pump's own thread: the call
+// returns at once and the stop ends once the callback has returned; a later run is not ended by it.
+TEST_F(EventPump, UnInitInsideTheCallbackStopsOnceTheCallbackReturned)
+{
+    std::atomic<bool> returned{false};
+    std::atomic<int> result{-99};
+    std::atomic<bool> goneWhileInside{false};
+    log.setHook([&](const OVK_ClientMessage&) {
+        if (returned)
+            return;
+        result = OVK_Client_UnInit();
+        returned = true;
+        goneWhileInside = waitFor([] { return !CClientContext::exists(); }, 300);
+    });
+    CClientContext::instance().pushUpcall(notification(26));
+    {
+        const DeadlockGuard guard("OVK_Client_UnInit inside the program's callback", 30000);
+        ASSERT_TRUE(waitFor([&] { return returned.load(); }, 60000));
+    }
+    EXPECT_EQ(result.load(), 0);
+    EXPECT_FALSE(goneWhileInside.load());
+    EXPECT_TRUE(waitFor([] { return !CClientContext::exists(); }));
+
+    ASSERT_EQ(OVK_Client_Init(0, &CallbackLog::record, reinterpret_cast<intptr_t>(&log)), 0);
+    CClientContext::instance().pushUpcall(notification(26));
+    EXPECT_TRUE(waitFor([&] { return log.size() == 2; }));
+    EXPECT_TRUE(CClientContext::exists());
 }
 
 TEST(LibraryLifetime, UnInitWithoutInitAnswersZero)
