@@ -185,6 +185,40 @@ CWindow {
     padding: 2px 1px;
 }
 
+/* The alarm pages' "Setting" buttons, the region dialog's "Select All" and the overlay page's
+   "+" are plain tool buttons: drawn as the command buttons, so that their text reads in every
+   skin */
+#toolButtonPeriodSetting, #toolButtoPeriodSetting, #toolButtonRegionSetting, #toolButtonSelectAll,
+#toolButtonAddReginMask {
+    background-color: #SkinButtonBack;
+    color: #ButtonText;
+    border: 1px solid #DarkBorder;
+    border-radius: 3px;
+    padding: 2px 4px;
+}
+
+#toolButtonPeriodSetting:hover, #toolButtoPeriodSetting:hover, #toolButtonRegionSetting:hover,
+#toolButtonSelectAll:hover, #toolButtonAddReginMask:hover {
+    background-color: #SkinButtonHover;
+}
+
+#toolButtonPeriodSetting:pressed, #toolButtoPeriodSetting:pressed,
+#toolButtonRegionSetting:pressed, #toolButtonSelectAll:pressed, #toolButtonAddReginMask:pressed {
+    background-color: #SkinButtonPressed;
+}
+
+#toolButtonPeriodSetting:disabled, #toolButtoPeriodSetting:disabled,
+#toolButtonRegionSetting:disabled, #toolButtonSelectAll:disabled, #toolButtonAddReginMask:disabled {
+    background-color: #SkinPanelBack;
+    color: #SkinButtonDisabled;
+    border-color: #Border;
+}
+
+/* The overlay page's "+" keeps its 20 x 20: the sign takes the room */
+#toolButtonAddReginMask {
+    padding: 2px 1px;
+}
+
 #CommonCheckButton, #checkBoxSelectAll {
     color: #StaticText;
     spacing: 6px;

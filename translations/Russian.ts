@@ -5194,6 +5194,141 @@ Click Cancel to exit.</source>
         <source>Video Loss</source>
         <translation>Потеря видео</translation>
     </message>
+    <message>
+        <source>Motion Detect</source>
+        <translation>Детекция движения</translation>
+    </message>
+</context>
+<context>
+    <name>CVDMotionDetect</name>
+    <message>
+        <source>Enable</source>
+        <translation>Включить</translation>
+    </message>
+    <message>
+        <source>Period</source>
+        <translation>Период</translation>
+    </message>
+    <message>
+        <source>Setting</source>
+        <translation>Настроить</translation>
+    </message>
+    <message>
+        <source>Seconds</source>
+        <translation>сек.</translation>
+    </message>
+    <message>
+        <source>OFF</source>
+        <translation>Выкл.</translation>
+    </message>
+    <message>
+        <source>ON</source>
+        <translation>Вкл.</translation>
+    </message>
+    <message>
+        <source>AlarmOut</source>
+        <translation>Выход тревоги</translation>
+    </message>
+    <message>
+        <source>Record</source>
+        <translation>Запись</translation>
+    </message>
+    <message>
+        <source>Snapshot</source>
+        <translation>Снимок</translation>
+    </message>
+    <message>
+        <source>Tour</source>
+        <translation>Обход</translation>
+    </message>
+    <message>
+        <source>Delay</source>
+        <translation>Задержка</translation>
+    </message>
+    <message>
+        <source>PTZ Activation</source>
+        <translation>Действие PTZ</translation>
+    </message>
+    <message>
+        <source>Show Message</source>
+        <translation>Сообщение</translation>
+    </message>
+    <message>
+        <source>Send Email</source>
+        <translation>Эл. почта</translation>
+    </message>
+    <message>
+        <source>Phone Report</source>
+        <translation>Звонок</translation>
+    </message>
+    <message>
+        <source>Buzzer</source>
+        <translation>Зуммер</translation>
+    </message>
+    <message>
+        <source>FTP</source>
+        <translation>FTP</translation>
+    </message>
+    <message>
+        <source>Write Log</source>
+        <translation>Журнал</translation>
+    </message>
+    <message>
+        <source>Channel</source>
+        <translation>Канал</translation>
+    </message>
+    <message>
+        <source>None</source>
+        <translation>Нет</translation>
+    </message>
+    <message>
+        <source>Preset</source>
+        <translation>Предустановка</translation>
+    </message>
+    <message>
+        <source>Cruise</source>
+        <translation>Круиз</translation>
+    </message>
+    <message>
+        <source>Pattern</source>
+        <translation>Шаблон</translation>
+    </message>
+    <message>
+        <source>Sensitivity</source>
+        <translation>Чувствительность</translation>
+    </message>
+    <message>
+        <source>Lowest</source>
+        <translation>Минимальная</translation>
+    </message>
+    <message>
+        <source>Lower</source>
+        <translation>Низкая</translation>
+    </message>
+    <message>
+        <source>Middle</source>
+        <translation>Средняя</translation>
+    </message>
+    <message>
+        <source>Higher</source>
+        <translation>Высокая</translation>
+    </message>
+    <message>
+        <source>Very High</source>
+        <translation>Очень высокая</translation>
+    </message>
+    <message>
+        <source>Highest</source>
+        <translation>Максимальная</translation>
+    </message>
+    <message>
+        <source>Region</source>
+        <translation>Область</translation>
+    </message>
+    <message>
+        <source>Interval</source>
+        <translation>Интервал</translation>
+    </message>
 </context>
 <context>
     <name>CAlarmOutputConfig</name>

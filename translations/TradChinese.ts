@@ -5194,6 +5194,141 @@ Click Cancel to exit.</source>
         <source>Video Loss</source>
         <translation>視訊遺失</translation>
     </message>
+    <message>
+        <source>Motion Detect</source>
+        <translation>移動偵測</translation>
+    </message>
+</context>
+<context>
+    <name>CVDMotionDetect</name>
+    <message>
+        <source>Enable</source>
+        <translation>啟用</translation>
+    </message>
+    <message>
+        <source>Period</source>
+        <translation>時間段</translation>
+    </message>
+    <message>
+        <source>Setting</source>
+        <translation>設定</translation>
+    </message>
+    <message>
+        <source>Seconds</source>
+        <translation>秒</translation>
+    </message>
+    <message>
+        <source>OFF</source>
+        <translation>關</translation>
+    </message>
+    <message>
+        <source>ON</source>
+        <translation>開</translation>
+    </message>
+    <message>
+        <source>AlarmOut</source>
+        <translation>警報輸出</translation>
+    </message>
+    <message>
+        <source>Record</source>
+        <translation>錄影</translation>
+    </message>
+    <message>
+        <source>Snapshot</source>
+        <translation>抓圖</translation>
+    </message>
+    <message>
+        <source>Tour</source>
+        <translation>輪巡</translation>
+    </message>
+    <message>
+        <source>Delay</source>
+        <translation>延時</translation>
+    </message>
+    <message>
+        <source>PTZ Activation</source>
+        <translation>雲台連動</translation>
+    </message>
+    <message>
+        <source>Show Message</source>
+        <translation>顯示訊息</translation>
+    </message>
+    <message>
+        <source>Send Email</source>
+        <translation>傳送郵件</translation>
+    </message>
+    <message>
+        <source>Phone Report</source>
+        <translation>電話報告</translation>
+    </message>
+    <message>
+        <source>Buzzer</source>
+        <translation>蜂鳴器</translation>
+    </message>
+    <message>
+        <source>FTP</source>
+        <translation>FTP</translation>
+    </message>
+    <message>
+        <source>Write Log</source>
+        <translation>寫日誌</translation>
+    </message>
+    <message>
+        <source>Channel</source>
+        <translation>通道</translation>
+    </message>
+    <message>
+        <source>None</source>
+        <translation>無</translation>
+    </message>
+    <message>
+        <source>Preset</source>
+        <translation>預置點</translation>
+    </message>
+    <message>
+        <source>Cruise</source>
+        <translation>巡航</translation>
+    </message>
+    <message>
+        <source>Pattern</source>
+        <translation>花樣掃描</translation>
+    </message>
+    <message>
+        <source>Sensitivity</source>
+        <translation>靈敏度</translation>
+    </message>
+    <message>
+        <source>Lowest</source>
+        <translation>最低</translation>
+    </message>
+    <message>
+        <source>Lower</source>
+        <translation>較低</translation>
+    </message>
+    <message>
+        <source>Middle</source>
+        <translation>中</translation>
+    </message>
+    <message>
+        <source>Higher</source>
+        <translation>較高</translation>
+    </message>
+    <message>
+        <source>Very High</source>
+        <translation>很高</translation>
+    </message>
+    <message>
+        <source>Highest</source>
+        <translation>最高</translation>
+    </message>
+    <message>
+        <source>Region</source>
+        <translation>區域</translation>
+    </message>
+    <message>
+        <source>Interval</source>
+        <translation>間隔</translation>
+    </message>
 </context>
 <context>
     <name>CAlarmOutputConfig</name>

@@ -93,10 +93,12 @@ QLabel* label(QWidget* page, const char* name, const QString& text)
     return widget;
 }
 
+// Wide enough for its longest item: "Channel12 Enable" must not be cut in any language.
 QComboBox* combo(QWidget* page, const char* name)
 {
     auto* widget = new QComboBox(page);
     widget->setObjectName(QLatin1String(name));
+    widget->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     return widget;
 }
 

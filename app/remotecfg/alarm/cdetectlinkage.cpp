@@ -4,6 +4,7 @@
 #include "cdeviceconfigpanel.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QGridLayout>
 #include <QLabel>
@@ -12,11 +13,17 @@
 namespace {
 // The device type of an IP camera, which shows no messages.
 constexpr int kCameraDevice = 2;
+
+// The stored sensitivity is the index + 1.
+const char* const SENSITIVITIES[] = {
+    "Lowest", "Lower", "Middle", "Higher", "Very High", "Highest",
+};
 } // namespace
 
 CDetectLinkage::CDetectLinkage(QWidget* page, QGridLayout* grid, int ownRows, const char* context,
-                               const QString& periodButtonName, const QString& secondsName)
-    : m_page(page)
+                               const QString& periodButtonName, const QString& secondsName,
+                               int rowsAfterPeriod)
+    : m_page(page), m_context(context)
 {
     grid->setContentsMargins(40, 40, 40, 40);
     grid->setSpacing(6);
@@ -31,10 +38,12 @@ CDetectLinkage::CDetectLinkage(QWidget* page, QGridLayout* grid, int ownRows, co
     m_periodButton = new QToolButton(page);
     m_periodButton->setObjectName(periodButtonName);
     m_periodButton->setText(QCoreApplication::translate(context, "Setting"));
+    m_periodButton->setMinimumSize(80, 25);
     grid->addWidget(m_periodButton, periodRow, 1);
-    m_editor = std::make_unique<CAlarmLinkageEditor>(page, grid, periodRow + 1, context, true,
-                                                     secondsName);
-    grid->setRowStretch(periodRow + 9, 1);
+    const int editorRow = periodRow + 1 + rowsAfterPeriod;
+    m_editor =
+        std::make_unique<CAlarmLinkageEditor>(page, grid, editorRow, context, true, secondsName);
+    grid->setRowStretch(editorRow + 8, 1);
     grid->setColumnStretch(7, 1);
     m_period = new CAlarmPeriod(page);
 }
@@ -48,10 +57,34 @@ void CDetectLinkage::connectSlots(QObject* page) const
     QObject::connect(m_period, SIGNAL(getAlarmPeriod()), page, SLOT(onGetAlarmPeriod()));
 }
 
+QComboBox* CDetectLinkage::addSensitivity(QGridLayout* grid, int row, const QString& labelName,
+                                          int span) const
+{
+    auto* label = new QLabel(QCoreApplication::translate(m_context, "Sensitivity"), m_page);
+    label->setObjectName(labelName);
+    grid->addWidget(label, row, 0);
+    auto* combo = new QComboBox(m_page);
+    combo->setObjectName(QStringLiteral("comboBoxSensitivity"));
+    for (const char* text : SENSITIVITIES)
+        combo->addItem(QCoreApplication::translate(m_context, text));
+    grid->addWidget(combo, row, 1, 1, span);
+    return combo;
+}
+
+void CDetectLinkage::showSensitivity(QComboBox* combo, int32_t stored)
+{
+    combo->setCurrentIndex(stored >= 1 && stored <= int32_t(std::size(SENSITIVITIES)) ? stored - 1
+                                                                                      : -1);
+}
+
+int32_t CDetectLinkage::sensitivity(const QComboBox* combo)
+{
+    return combo->currentIndex() + 1;
+}
+
 void CDetectLinkage::load(uint8_t enable, const DetectRecordHeader& header,
                           const AlarmEventHandler& block)
 {
-    followEnable(m_page, enable != 0 ? Qt::Checked : Qt::Unchecked);
     m_enable->setChecked(enable != 0);
     m_editor->load(block, qint64(header.channelCount) + header.extraChannelCount,
                    header.alarmOutCount,
@@ -78,11 +111,11 @@ void CDetectLinkage::takePeriod(AlarmEventHandler& block) const
     block.timeSections = m_period->period();
 }
 
-void CDetectLinkage::followEnable(QWidget* page, int state) const
+void CDetectLinkage::followEnable(int state, const QWidget* keep) const
 {
-    for (QObject* child : page->children()) {
+    for (QObject* child : m_page->children()) {
         auto* widget = qobject_cast<QWidget*>(child);
-        if (widget && widget != m_enable)
+        if (widget && widget != m_enable && widget != keep)
             widget->setEnabled(state == Qt::Checked);
     }
 }

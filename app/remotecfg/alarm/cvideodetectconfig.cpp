@@ -3,6 +3,7 @@
 #include "cconfigpageregistry.h"
 #include "cdeviceconfigwidget.h"
 #include "cvdblinddetect.h"
+#include "cvdmotiondetect.h"
 #include "cvdvideoloss.h"
 
 #include <QHideEvent>
@@ -24,6 +25,7 @@ const bool registered = CConfigPageRegistry::add(
     {VideoDetectFunction, &CConfigPageRegistry::build<CVideoDetectConfig>, &relayPictures});
 
 // Bytes of the capability record that offer each detection.
+constexpr int kMotionByte = 6;
 constexpr int kCameraMaskingByte = 7;
 constexpr int kVideoLossByte = 8;
 
@@ -66,6 +68,13 @@ void CVideoDetectConfig::rebuildTabs()
 {
     removePages();
     const uint8_t* functions = BoundDevice.functions;
+    if (functions && functions[kMotionByte] != 0) {
+        auto* motion = new CVDMotionDetect(this);
+        connect(motion, &CVDMotionDetect::catchPicture, this, &CVideoDetectConfig::catchPicture);
+        connect(this, &CVideoDetectConfig::updateCapturePic, motion,
+                &CVDMotionDetect::onUpdateCapturePic);
+        tabs()->addTab(motion, tr("Motion Detect"));
+    }
     if (functions && functions[kCameraMaskingByte] != 0)
         tabs()->addTab(new CVDBlindDetect(this), tr("Camera Masking"));
     if (functions && functions[kVideoLossByte] != 0)

@@ -1,5 +1,5 @@
 // The "Video Detect" function: a tab for each kind of video detection the bound device offers
-// (camera masking, video loss), rebuilt on every show, under Apply, OK and Cancel.
+// (motion, camera masking, video loss), rebuilt on every show, under Apply, OK and Cancel.
 #pragma once
 
 #include "cconfigtabcontainer.h"

@@ -21,7 +21,8 @@ enum class RecordLoadRule
     EveryAnswer,
 };
 
-template <class Record> class CRecordPage : public CConfigPageBase
+// Base: CConfigPageBase, or a page family's own base over it.
+template <class Record, class Base = CConfigPageBase> class CRecordPage : public Base
 {
     static_assert(std::is_trivially_copyable_v<Record>, "a record is plain bytes");
 
@@ -29,30 +30,30 @@ public:
     void onUpdateConfig(int code, long device, int channel) override
     {
         if (m_rule == RecordLoadRule::BoundChannel &&
-            (code != configCode() || device != BoundDevice.deviceId ||
+            (code != this->configCode() || device != BoundDevice.deviceId ||
              channel != BoundDevice.channel))
             return;
         m_bindings.load();
         load(record());
-        CConfigPageBase::onUpdateConfig(code, device, channel);
+        Base::onUpdateConfig(code, device, channel);
     }
 
     // The base refuses, with its tip, a save the buffer is not ready for.
     void onSaveConfig() override
     {
-        if (saveAllowed()) {
+        if (this->saveAllowed()) {
             m_bindings.store();
             store(record());
         }
-        CConfigPageBase::onSaveConfig();
+        Base::onSaveConfig();
     }
 
 protected:
     CRecordPage(int code, QWidget* parent, RecordLoadRule rule = RecordLoadRule::BoundChannel)
-        : CConfigPageBase(parent), m_rule(rule)
+        : Base(parent), m_rule(rule)
     {
         char* buffer = nullptr;
-        bindConfigBuffer(code, &buffer, int(sizeof(Record)));
+        this->bindConfigBuffer(code, &buffer, int(sizeof(Record)));
         m_record = reinterpret_cast<Record*>(buffer);
     }
 

@@ -2,13 +2,23 @@
 // only, with digital channels only, and with both, the page offers and loads the inputs the
 // channel has, and a save changes the shown input's element and sends every other byte back as
 // the device holds it. The library saves every alarm input record as the local inputs' command,
-// which the emulated device takes only for a channel that has a local input.
+// which the emulated device takes only for a channel that has a local input. The motion tab
+// draws its region over the device's own picture and sends it with the rest of the record.
 #include "calarminputconfig.h"
+#include "careaselect.h"
+#include "cmotiondetectarea.h"
 #include "configfixture.h"
+#include "configfunction.h"
+#include "cvdmotiondetect.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
 #include <QLineEdit>
+#include <QMouseEvent>
+#include <QTabWidget>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -109,4 +119,96 @@ TEST_F(ConfigFixture, AlarmInputSavesTheShownElementOnly)
         delete m_window;
         m_window = nullptr;
     }
+}
+
+namespace {
+
+void mouse(QWidget* target, QEvent::Type type, QPoint at, Qt::MouseButtons held)
+{
+    QMouseEvent event(type, at, target->mapToGlobal(at),
+                      type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, held,
+                      Qt::NoModifier);
+    QApplication::sendEvent(target, &event);
+}
+
+} // namespace
+
+TEST_F(ConfigFixture, MotionRegionDrawnOverTheDevicesPictureReachesTheDevice)
+{
+    QTemporaryDir pictures;
+    ASSERT_EQ(m_gateway->setCapturePath(pictures.path()), 1);
+    const int id = startDevice(recorder(4));
+    seedFunctions({SDK_FUNC_MOTION_DETECT, SDK_FUNC_BLIND_DETECT, SDK_FUNC_VIDEO_LOSS});
+    constexpr int kChannel = 1;
+    std::vector<uint8_t> bytes = m_sim->configStore().record(0, MORROW_CMD_MOTION_ALARM, kChannel);
+    MOTION_ALARM_CONFIG_INFO held;
+    ASSERT_EQ(bytes.size(), sizeof held);
+    std::memcpy(&held, bytes.data(), sizeof held);
+    // A grid larger than the record's 32 words; bytes no widget shows carry a pattern; the
+    // bytes a save derives already as it derives them.
+    held.regionRows = held.regionColumns = 36;
+    held.gridValid = 1;
+    std::fill(std::begin(held.region), std::end(held.region), 0u);
+    held.region[31] = 0x80000001u;
+    std::fill(std::begin(held.reserved29), std::end(held.reserved29), uint8_t(0x5A));
+    std::fill(std::begin(held.reserved1717), std::end(held.reserved1717), uint8_t(0xA5));
+    held.handler.snapshotOn = held.handler.snapshotMask != 0;
+    held.handler.ptzOn = 1;
+    std::memcpy(bytes.data(), &held, sizeof held);
+    ASSERT_TRUE(m_sim->configStore().setRecord(0, MORROW_CMD_MOTION_ALARM, kChannel, bytes));
+
+    openWindow();
+    bind(id, kChannel);
+    m_window->onFunctionSelected(VideoDetectFunction);
+    QWidget* container = m_window->functionPage(VideoDetectFunction);
+    auto* tabs = container->findChild<QTabWidget*>();
+    ASSERT_EQ(tabs->count(), 3);
+    EXPECT_EQ(tabs->tabText(0), QStringLiteral("Motion Detect"));
+    EXPECT_EQ(tabs->tabText(1), QStringLiteral("Camera Masking"));
+    EXPECT_EQ(tabs->tabText(2), QStringLiteral("Video Loss"));
+    auto* page = qobject_cast<CVDMotionDetect*>(tabs->currentWidget());
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page->isEnabled(); }, 10000));
+    page->findChild<QComboBox*>(QStringLiteral("comboBoxSensitivity"))->setCurrentIndex(5);
+
+    page->findChild<QToolButton*>(QStringLiteral("toolButtonRegionSetting"))->click();
+    CAreaSelect* dialog = page->regionDialog();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialog->isVisible(); }, 20000));
+    CMotionDetectArea* area = dialog->area();
+    EXPECT_TRUE(QFileInfo(area->picturePath()).absolutePath() ==
+                QDir(pictures.path()).absolutePath())
+        << qPrintable(area->picturePath());
+    EXPECT_FALSE(QImage(area->picturePath()).isNull());
+    // The record's 36 x 36 grid held to the 32 words.
+    EXPECT_EQ(area->rows(), 32);
+    EXPECT_EQ(area->columns(), 32);
+    EXPECT_TRUE(area->cellValue(31, 0));
+    EXPECT_TRUE(area->cellValue(31, 31));
+
+    // From cell (2, 3) to cell (4, 5): the 3 x 3 block.
+    const QPoint from = area->cellRect(2, 3).center();
+    const QPoint to = area->cellRect(4, 5).center();
+    mouse(area, QEvent::MouseButtonPress, from, Qt::LeftButton);
+    mouse(area, QEvent::MouseMove, to, Qt::LeftButton);
+    mouse(area, QEvent::MouseButtonRelease, to, Qt::NoButton);
+    childButton(dialog, QStringLiteral("OK"))->click();
+    EXPECT_FALSE(dialog->isVisible());
+
+    const int writes = m_sim->configStore().writeCount(0, MORROW_CMD_MOTION_ALARM);
+    childButton(container, QStringLiteral("Apply"))->click();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return m_sim->configStore().writeCount(0, MORROW_CMD_MOTION_ALARM) == writes + 1; },
+        10000));
+    const std::vector<uint8_t> written =
+        m_sim->configStore().record(0, MORROW_CMD_MOTION_ALARM, kChannel);
+    ASSERT_EQ(written.size(), sizeof held);
+    MOTION_ALARM_CONFIG_INFO expected = held;
+    expected.sensitivity = 6;
+    for (int row = 2; row <= 4; ++row)
+        expected.region[row] = 0x38u;
+    MOTION_ALARM_CONFIG_INFO sent;
+    std::memcpy(&sent, written.data(), sizeof sent);
+    for (int row = 0; row < 32; ++row)
+        EXPECT_EQ(sent.region[row], expected.region[row]) << row;
+    EXPECT_EQ(std::memcmp(&sent, &expected, sizeof sent), 0);
 }

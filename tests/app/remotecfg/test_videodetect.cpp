@@ -1,8 +1,12 @@
-// The video detection tabs byte for byte through the page harness: the camera masking and video
-// loss pages over the shared linkage editor, and the container that rebuilds them on every show.
+// The video detection tabs byte for byte through the page harness: the motion, camera masking
+// and video loss pages over the shared linkage editor, the motion page's region and its dialog,
+// and the container that rebuilds them on every show.
 #include "calarmperiod.h"
+#include "careaselect.h"
+#include "cmotiondetectarea.h"
 #include "configpageharness.h"
 #include "cvdblinddetect.h"
+#include "cvdmotiondetect.h"
 #include "cvdvideoloss.h"
 #include "cvideodetectconfig.h"
 
@@ -12,7 +16,9 @@
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QToolButton>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -64,8 +70,17 @@ template <class Record> Record patterned(int channels)
         }
     }
     block.showMessage = block.sendEmail = block.phoneReport = 1;
-    if constexpr (std::is_same_v<Record, SHELTER_ALARM_CONFIG_INFO>)
+    if constexpr (!std::is_same_v<Record, VIDEO_LOSS_ALARM_CONFIG_INFO>)
         record.sensitivity = 3;
+    // A 16 x 12 grid: the words past its rows hold nothing, the bits past its columns go back
+    // as received.
+    if constexpr (std::is_same_v<Record, MOTION_ALARM_CONFIG_INFO>) {
+        record.regionRows = 12;
+        record.regionColumns = 16;
+        record.gridValid = 1;
+        for (int i = 12; i < 32; ++i)
+            record.region[i] = 0;
+    }
     block.buzzer = block.ftpUpload = block.writeLog = 0;
     return record;
 }
@@ -81,7 +96,7 @@ protected:
     Page page;
 };
 
-using DetectPages = testing::Types<CVDVideoLoss, CVDBlindDetect>;
+using DetectPages = testing::Types<CVDVideoLoss, CVDBlindDetect, CVDMotionDetect>;
 
 template <class Page> struct RecordOf;
 template <> struct RecordOf<CVDVideoLoss>
@@ -94,6 +109,20 @@ template <> struct RecordOf<CVDBlindDetect>
     using Type = SHELTER_ALARM_CONFIG_INFO;
     static constexpr int code = OVK_CFG_SHELTER_ALARM;
 };
+template <> struct RecordOf<CVDMotionDetect>
+{
+    using Type = MOTION_ALARM_CONFIG_INFO;
+    static constexpr int code = OVK_CFG_MOTION_ALARM;
+};
+
+// The widget besides the enable box that the enable box leaves alone: the motion page's
+// region dialog.
+template <class Page> const QWidget* keptByEnable(const Page& page)
+{
+    if constexpr (std::is_same_v<Page, CVDMotionDetect>)
+        return page.regionDialog();
+    return nullptr;
+}
 
 template <class Page> using DetectPages_ = DetectPage<Page>;
 TYPED_TEST_SUITE(DetectPages_, DetectPages);
@@ -156,7 +185,8 @@ TYPED_TEST(DetectPages_, UntickedEnableGreysEverythingElseAndStillSaves)
     EXPECT_TRUE(this->template find("comboBoxRecordChannel")->isEnabled());
     this->template find<QCheckBox>("checkBoxEnable")->setChecked(false);
     for (QWidget* widget : this->page.template findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-        if (widget->objectName() == QLatin1String("checkBoxEnable"))
+        if (widget->objectName() == QLatin1String("checkBoxEnable") ||
+            widget == keptByEnable(this->page))
             EXPECT_TRUE(widget->isEnabled());
         else
             EXPECT_FALSE(widget->isEnabled()) << qPrintable(widget->objectName());
@@ -229,6 +259,225 @@ TEST(BlindDetectPage, SensitivityIsOneToSix)
     }
 }
 
+// ---- The motion page -----------------------------------------------------------------------
+
+using Motion = MOTION_ALARM_CONFIG_INFO;
+
+// A picture file the region dialog can draw the grid over.
+QString writePicture(const QTemporaryDir& folder, const QString& name)
+{
+    const QString path = folder.filePath(name);
+    QImage picture(352, 288, QImage::Format_RGB32);
+    picture.fill(Qt::darkGreen);
+    EXPECT_TRUE(picture.save(path, "PNG"));
+    return path;
+}
+
+TEST(MotionDetectPage, SaveSendsEveryByteAsReceivedButWhatItRewrites)
+{
+    const struct
+    {
+        const char* what;
+        std::function<void(Motion&)> received;
+        std::function<void(Motion&)> sent; // from the received record
+    } cases[] = {
+        {"as received", [](Motion&) {}, [](Motion&) {}},
+        {"enable byte", [](Motion& r) { r.enable = 7; }, [](Motion& r) { r.enable = 1; }},
+        {"sensitivity out of range", [](Motion& r) { r.sensitivity = 9; },
+         [](Motion& r) { r.sensitivity = 0; }},
+        {"interval past the edit's range", [](Motion& r) { r.handler.interval = 900; },
+         [](Motion&) {}},
+        {"words past the grid's rows",
+         [](Motion& r) { std::fill(r.region + 12, r.region + 32, 0xFFFFu); },
+         [](Motion& r) { std::fill(r.region + 12, r.region + 32, 0u); }},
+        {"grid not valid", [](Motion& r) { r.gridValid = 0; },
+         [](Motion& r) { std::fill(std::begin(r.region), std::end(r.region), 0u); }},
+        {"36 x 36 grid keeps all 32 words",
+         [](Motion& r) {
+             r.regionRows = r.regionColumns = 36;
+             std::fill(std::begin(r.region), std::end(r.region), 0x89ABCDEFu);
+         },
+         [](Motion&) {}},
+        {"negative rows", [](Motion& r) { r.regionRows = -3; },
+         [](Motion& r) { std::fill(std::begin(r.region), std::end(r.region), 0u); }},
+        {"linkage bytes the editor derives",
+         [](Motion& r) {
+             r.handler.ptzOn = 0;
+             r.handler.alarmOutMask = 0x7;
+         },
+         [](Motion& r) {
+             r.handler.ptzOn = 1;
+             r.handler.alarmOutMask = 3;
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ConfigPageHarness harness;
+        CVDMotionDetect page;
+        Motion record = patterned<Motion>(4);
+        c.received(record);
+        ASSERT_TRUE(harness.open(&page));
+        EXPECT_EQ(harness.requestedCode(), OVK_CFG_MOTION_ALARM);
+        harness.answer(record);
+        page.onSaveConfig();
+        EXPECT_EQ(harness.sentCode(), OVK_CFG_MOTION_ALARM);
+        Motion expected = record;
+        c.sent(expected);
+        EXPECT_EQ(harness.takeSent(), bytes(expected));
+    }
+}
+
+// Offsets into the record as the device lays it out.
+int32_t intAt(const QByteArray& bytes, int offset)
+{
+    int32_t value = 0;
+    std::memcpy(&value, bytes.constData() + offset, sizeof value);
+    return value;
+}
+
+// The offsets where two records differ.
+std::vector<int> differences(const QByteArray& a, const QByteArray& b)
+{
+    std::vector<int> offsets;
+    for (int i = 0; i < std::min(a.size(), b.size()); ++i)
+        if (a[i] != b[i])
+            offsets.push_back(i);
+    return offsets;
+}
+
+TEST(MotionDetectPage, IntervalAndScheduleLieAtTheirOffsets)
+{
+    ConfigPageHarness harness;
+    CVDMotionDetect page;
+    const Motion record = patterned<Motion>(4);
+    ASSERT_TRUE(harness.open(&page));
+    harness.answer(record);
+    auto* interval = page.findChild<QLineEdit*>(QStringLiteral("lineEditInterval"));
+    EXPECT_EQ(interval->text(), QString::number(intAt(bytes(record), 188)));
+    interval->setText(QStringLiteral("45"));
+    page.onSaveConfig();
+    const QByteArray sent = harness.takeSent().value_or(QByteArray());
+    EXPECT_EQ(intAt(sent, 188), 45);
+    for (int offset : differences(sent, bytes(record)))
+        EXPECT_TRUE(offset >= 188 && offset < 192) << offset;
+
+    interval->setText(QString::number(intAt(bytes(record), 188)));
+    page.onBtnPeriodSetting();
+    CAlarmPeriod* dialog = page.periodDialog();
+    dialog->findChild<QComboBox*>(QStringLiteral("comboBoxWeek"))->setCurrentIndex(4);
+    dialog->findChild<QLineEdit*>(QStringLiteral("lineEditBeginHour1"))->setText("7");
+    dialog->onbtnOK();
+    page.onSaveConfig();
+    const std::vector<int> changed =
+        differences(harness.takeSent().value_or(QByteArray()), bytes(record));
+    EXPECT_FALSE(changed.empty());
+    for (int offset : changed)
+        EXPECT_TRUE(offset >= 452 && offset < 452 + 1176) << offset;
+}
+
+TEST(MotionDetectPage, RegionButtonNeedsDetectionAndBothGridCounts)
+{
+    const struct
+    {
+        uint8_t enable;
+        int32_t rows;
+        int32_t columns;
+        uint8_t gridValid;
+        bool button;
+        int dialogRows;
+        int dialogColumns;
+    } cases[] = {
+        {1, 12, 16, 1, true, 12, 16}, {0, 12, 16, 1, false, 12, 16}, {1, 0, 16, 1, false, 0, 16},
+        {1, 12, 0, 1, false, 12, 0},  {1, 12, 16, 0, true, 0, 0},    {1, 36, 36, 1, true, 32, 32},
+        {1, -1, 16, 1, false, 0, 16},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << int(c.enable) << ' ' << c.rows << 'x' << c.columns
+                                        << " valid " << int(c.gridValid));
+        ConfigPageHarness harness;
+        CVDMotionDetect page;
+        Motion record = patterned<Motion>(4);
+        record.enable = c.enable;
+        record.regionRows = c.rows;
+        record.regionColumns = c.columns;
+        record.gridValid = c.gridValid;
+        ASSERT_TRUE(harness.open(&page));
+        auto* button = page.findChild<QToolButton*>(QStringLiteral("toolButtonRegionSetting"));
+        EXPECT_FALSE(button->isEnabled());
+        harness.answer(record);
+        EXPECT_EQ(button->isEnabled(), c.button);
+        EXPECT_EQ(page.regionDialog()->rows(), c.dialogRows);
+        EXPECT_EQ(page.regionDialog()->columns(), c.dialogColumns);
+
+        auto* enable = page.findChild<QCheckBox*>(QStringLiteral("checkBoxEnable"));
+        enable->setChecked(false);
+        EXPECT_FALSE(button->isEnabled());
+        EXPECT_TRUE(page.regionDialog()->isEnabled());
+        enable->setChecked(true);
+        EXPECT_EQ(button->isEnabled(), c.rows > 0 && c.columns > 0);
+    }
+}
+
+TEST(MotionDetectPage, PictureOpensTheRegionDialogOnlyForAShownPageWithTheDialogClosed)
+{
+    QTemporaryDir folder;
+    const QString first = writePicture(folder, QStringLiteral("first.png"));
+    const QString second = writePicture(folder, QStringLiteral("second.png"));
+    ConfigPageHarness harness;
+    CVDMotionDetect page;
+    ASSERT_TRUE(harness.open(&page));
+    harness.answer(patterned<Motion>(4));
+    CAreaSelect* dialog = page.regionDialog();
+    EXPECT_FALSE(dialog->isVisible());
+
+    QSignalSpy asked(&page, &CVDMotionDetect::catchPicture);
+    page.findChild<QToolButton*>(QStringLiteral("toolButtonRegionSetting"))->click();
+    EXPECT_EQ(asked.count(), 1);
+    EXPECT_FALSE(dialog->isVisible());
+
+    page.onUpdateCapturePic(first);
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_EQ(dialog->area()->picturePath(), first);
+    // A second press's picture finds the dialog open.
+    page.onUpdateCapturePic(second);
+    EXPECT_EQ(dialog->area()->picturePath(), first);
+
+    dialog->onbtnCancel();
+    page.hide();
+    page.onUpdateCapturePic(second);
+    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_EQ(dialog->area()->picturePath(), first);
+}
+
+TEST(MotionDetectPage, RegionDialogOkReachesTheRecordOnTheNextSave)
+{
+    QTemporaryDir folder;
+    ConfigPageHarness harness;
+    CVDMotionDetect page;
+    Motion record = patterned<Motion>(4);
+    record.region[0] = 3;
+    ASSERT_TRUE(harness.open(&page));
+    harness.answer(record);
+    page.onUpdateCapturePic(writePicture(folder, QStringLiteral("shot.png")));
+    CAreaSelect* dialog = page.regionDialog();
+    ASSERT_TRUE(dialog->isVisible());
+    EXPECT_EQ(dialog->area()->rows(), 12);
+    EXPECT_EQ(dialog->area()->columns(), 16);
+    EXPECT_TRUE(dialog->area()->cellValue(0, 1));
+    dialog->area()->setCell(0, 1, false);
+    dialog->area()->setCell(11, 15, true);
+    dialog->onbtnOK();
+    EXPECT_FALSE(dialog->isVisible());
+    page.onSaveConfig();
+    const Motion sent = parse<Motion>(harness.takeSent());
+    EXPECT_EQ(sent.region[0], 1u);
+    for (int i = 1; i < 11; ++i)
+        EXPECT_EQ(sent.region[i], record.region[i] & 0xFFFFu) << i;
+    EXPECT_EQ(sent.region[11], (record.region[11] & 0xFFFFu) | 0x8000u);
+    for (int i = 12; i < 32; ++i)
+        EXPECT_EQ(sent.region[i], 0u) << i;
+}
+
 class VideoDetectContainer : public testing::Test
 {
 protected:
@@ -263,6 +512,9 @@ TEST_F(VideoDetectContainer, TabsFollowTheCapabilityBytesOnEveryShow)
         QStringList titles;
         int code; // requested at once; -1 none
     } cases[] = {
+        {{6, 7, 8}, {"Motion Detect", "Camera Masking", "Video Loss"}, OVK_CFG_MOTION_ALARM},
+        {{6, 8}, {"Motion Detect", "Video Loss"}, OVK_CFG_MOTION_ALARM},
+        {{6}, {"Motion Detect"}, OVK_CFG_MOTION_ALARM},
         {{7, 8}, {"Camera Masking", "Video Loss"}, OVK_CFG_SHELTER_ALARM},
         {{7}, {"Camera Masking"}, OVK_CFG_SHELTER_ALARM},
         {{8}, {"Video Loss"}, OVK_CFG_VIDEO_LOSS_ALARM},
@@ -314,6 +566,28 @@ TEST_F(VideoDetectContainer, ApplySavesTheTabInFrontOnlyAndShowsLeaveOneSetOfPag
     showWith({});
     container.onOk();
     EXPECT_FALSE(harness.takeSent().has_value());
+}
+
+TEST_F(VideoDetectContainer, RelaysThePictureRequestAndThePictureOfTheMotionPage)
+{
+    showWith({6, 7});
+    auto* motion = qobject_cast<CVDMotionDetect*>(tabs()->widget(0));
+    ASSERT_NE(motion, nullptr);
+    harness.answer(patterned<MOTION_ALARM_CONFIG_INFO>(2));
+    QSignalSpy asked(&container, &CVideoDetectConfig::catchPicture);
+    motion->findChild<QToolButton*>(QStringLiteral("toolButtonRegionSetting"))->click();
+    EXPECT_EQ(asked.count(), 1);
+
+    QTemporaryDir folder;
+    const QString path = writePicture(folder, QStringLiteral("shot.png"));
+    // Behind another tab the motion page is hidden: its picture opens nothing.
+    tabs()->setCurrentIndex(1);
+    emit container.updateCapturePic(path);
+    EXPECT_FALSE(motion->regionDialog()->isVisible());
+    tabs()->setCurrentIndex(0);
+    emit container.updateCapturePic(path);
+    EXPECT_TRUE(motion->regionDialog()->isVisible());
+    EXPECT_EQ(motion->regionDialog()->area()->picturePath(), path);
 }
 
 } // namespace
