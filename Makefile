@@ -7,7 +7,8 @@ RELEASE_DIR := build/release
 TEST_DIR := build/asan
 FUZZ_DIR := build/fuzz
 TSAN_DIR := build/tsan
-# The test binaries of the library's threads, its device layers and the outside-library stand-ins.
+# The test binaries of the library's threads, its device layers and the outside-library
+# stand-ins, and of the program's core over the library: gateway, log store and models.
 TSAN_TESTS := core_runtime_tests core_api_tests core_data_tests core_datacenter_tests \
 	core_device_tests core_loginmodule_tests core_configbridge_tests core_configure_tests \
 	core_devcontrol_tests core_liveview_tests core_livesound_tests core_playback_tests \
@@ -15,7 +16,8 @@ TSAN_TESTS := core_runtime_tests core_api_tests core_data_tests core_datacenter_
 	platform_streamframe_tests platform_morrow_tests platform_rqcloud_tests \
 	platform_vantrel_tests platform_onvifclient_parser_tests platform_onvifclient_tests \
 	platform_playerengine_tests platform_playerdrawing_tests platform_kinzo_tests \
-	platform_dhplay_tests platform_dhnetsdk_tests
+	platform_dhplay_tests platform_dhnetsdk_tests \
+	app_core_gateway_tests app_core_logstore_tests app_core_model_tests
 JOBS ?= $(shell nproc)
 
 .PHONY: deps build run test-build test fuzz-build tsan-test clean

@@ -13,7 +13,10 @@ QString g_folder;
 QString CUserDataFolder::path()
 {
     std::lock_guard lock(g_mutex);
-    return g_folder;
+    // Handed out unshared: a login replaces the folder while store threads still build file
+    // names from their copies, and a shared text's last reference would then be dropped inside
+    // Qt, where the thread checker cannot follow it.
+    return QString(g_folder.constData(), g_folder.size());
 }
 
 void CUserDataFolder::set(const QString& folder)

@@ -4,18 +4,16 @@
 // devices reach it through PULSE_SERVER.
 #pragma once
 
+#include "spawnedprocess.h"
 #include "waitfor.h"
 
 #include <QByteArray>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <cmath>
-#include <csignal>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
-#include <sys/prctl.h>
 #include <vector>
 
 class PrivatePulse
@@ -35,7 +33,7 @@ public:
             return false;
         }
         const QString dir = m_dir.path();
-        m_server = "unix:" + dir + "/native";
+        m_server = ("unix:" + dir + "/native").toStdString();
         QFile script(dir + "/server.pa");
         if (!script.open(QIODevice::WriteOnly)) {
             *error = "cannot write the server script";
@@ -51,44 +49,43 @@ public:
                          .arg(dir, format)
                          .toUtf8());
         script.close();
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        for (const char* name : {"HOME", "XDG_RUNTIME_DIR", "XDG_CONFIG_HOME"})
-            env.insert(name, dir);
-        env.insert("PULSE_RUNTIME_PATH", dir + "/runtime");
-        env.insert("PULSE_STATE_PATH", dir + "/state");
-        env.remove("PULSE_SERVER");
-        env.remove("DISPLAY");
-        env.remove("DBUS_SESSION_BUS_ADDRESS");
-        m_daemon.setProcessEnvironment(env);
-        m_daemon.setProcessChannelMode(QProcess::MergedChannels);
+        const std::string home = dir.toStdString();
+        const std::string log = home + "/server.log";
         // A test that dies (crash, time limit) takes its sound server with it.
-        m_daemon.setChildProcessModifier([] { prctl(PR_SET_PDEATHSIG, SIGTERM); });
-        m_daemon.start("pulseaudio",
-                       {"-n", "--daemonize=no", "--exit-idle-time=-1", "--use-pid-file=false",
-                        "--realtime=false", "--high-priority=false", "--log-target=stderr", "-F",
-                        dir + "/server.pa"});
-        if (!m_daemon.waitForStarted(5000)) {
+        const bool started = m_daemon.start(
+            {"setpriv", "--pdeathsig", "TERM", "pulseaudio", "-n", "--daemonize=no",
+             "--exit-idle-time=-1", "--use-pid-file=false", "--realtime=false",
+             "--high-priority=false", "--log-target=stderr", "-F", home + "/server.pa"},
+            SpawnedProcess::Pipe::None,
+            {{"HOME", home},
+             {"XDG_RUNTIME_DIR", home},
+             {"XDG_CONFIG_HOME", home},
+             {"PULSE_RUNTIME_PATH", home + "/runtime"},
+             {"PULSE_STATE_PATH", home + "/state"},
+             {"PULSE_SERVER", ""},
+             {"DISPLAY", ""},
+             {"DBUS_SESSION_BUS_ADDRESS", ""}},
+            log);
+        if (!started) {
             *error = "pulseaudio does not start";
             return false;
         }
-        const bool up = waitFor([&] { return m_daemon.state() == QProcess::Running && answers(); });
+        const bool up = waitFor([&] { return m_daemon.running() && answers(); });
         if (!up) {
-            *error = "pulseaudio does not answer: " + m_daemon.readAll().toStdString();
+            QFile output(QString::fromStdString(log));
+            (void)output.open(QIODevice::ReadOnly);
+            *error = "pulseaudio does not answer: " + output.readAll().toStdString();
             return false;
         }
-        setenv("PULSE_SERVER", qPrintable(m_server), 1);
+        setenv("PULSE_SERVER", m_server.c_str(), 1);
         return true;
     }
 
     void stop()
     {
-        if (m_daemon.state() != QProcess::NotRunning) {
-            m_daemon.terminate();
-            if (!m_daemon.waitForFinished(5000)) {
-                m_daemon.kill();
-                m_daemon.waitForFinished(2000);
-            }
-        }
+        m_daemon.terminate();
+        if (!m_daemon.waitForSuccess(5000))
+            m_daemon.kill();
         unsetenv("PULSE_SERVER");
     }
 
@@ -96,29 +93,27 @@ public:
     // runs; -1 when nothing could be recorded.
     double speakerLevel(int ms)
     {
-        QProcess rec;
-        rec.start("parec", {"-s", m_server, "-d", "speaker.monitor", "--raw", "--format=s16le",
-                            "--rate=8000", "--channels=1", "--latency-msec=20"});
-        if (!rec.waitForStarted(5000))
+        SpawnedProcess rec;
+        if (!rec.start({"parec", "-s", m_server, "-d", "speaker.monitor", "--raw", "--format=s16le",
+                        "--rate=8000", "--channels=1", "--latency-msec=20"},
+                       SpawnedProcess::Pipe::Output))
             return -1;
         // The recorder's first bytes arrive once it is connected; the window starts there.
-        const qint64 want = qint64(kRate) * 2 * ms / 1000;
-        QByteArray data;
+        const size_t want = size_t(kRate) * 2 * size_t(ms) / 1000;
+        std::string data;
         waitFor(
             [&] {
-                rec.waitForReadyRead(50);
-                data += rec.readAllStandardOutput();
+                rec.read(&data, 50);
                 return data.size() >= want;
             },
             ms + 10000);
         rec.kill();
-        rec.waitForFinished(2000);
         if (data.size() < want)
             return -1;
-        const auto* samples = reinterpret_cast<const int16_t*>(data.constData());
+        const auto* samples = reinterpret_cast<const int16_t*>(data.data());
         double sum = 0;
-        const qint64 n = want / 2;
-        for (qint64 i = 0; i < n; ++i)
+        const size_t n = want / 2;
+        for (size_t i = 0; i < n; ++i)
             sum += double(samples[i]) * samples[i];
         return std::sqrt(sum / double(n));
     }
@@ -126,30 +121,24 @@ public:
     // Plays 16-bit samples into micfeed, which the microphone hears; returns once it is played.
     bool feedMicrophone(const std::vector<int16_t>& samples)
     {
-        QProcess play;
-        play.start("pacat", {"-s", m_server, "-d", "micfeed", "--playback", "--raw",
-                             "--format=s16le", "--rate=8000", "--channels=1"});
-        if (!play.waitForStarted(5000))
+        SpawnedProcess play;
+        if (!play.start({"pacat", "-s", m_server, "-d", "micfeed", "--playback", "--raw",
+                         "--format=s16le", "--rate=8000", "--channels=1"},
+                        SpawnedProcess::Pipe::Input))
             return false;
-        play.write(reinterpret_cast<const char*>(samples.data()),
-                   qint64(samples.size() * sizeof(int16_t)));
-        play.closeWriteChannel();
-        return play.waitForFinished(10000 + int(samples.size() * 1000 / kRate)) &&
-               play.exitCode() == 0;
+        const bool written = play.write(samples.data(), samples.size() * sizeof(int16_t));
+        play.closePipe();
+        return play.waitForSuccess(10000 + int(samples.size() * 1000 / kRate)) && written;
     }
 
 private:
     bool answers()
     {
-        QProcess info;
-        info.setStandardOutputFile(QProcess::nullDevice());
-        info.setStandardErrorFile(QProcess::nullDevice());
-        info.start("pactl", {"-s", m_server, "info"});
-        return info.waitForFinished(5000) && info.exitStatus() == QProcess::NormalExit &&
-               info.exitCode() == 0;
+        SpawnedProcess info;
+        return info.start({"pactl", "-s", m_server, "info"}) && info.waitForSuccess(5000);
     }
 
     QTemporaryDir m_dir;
-    QString m_server;
-    QProcess m_daemon;
+    std::string m_server;
+    SpawnedProcess m_daemon;
 };

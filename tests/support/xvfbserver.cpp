@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <string>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -15,6 +16,8 @@ XvfbServer::XvfbServer(const std::string& screen)
         return;
     m_pid = fork();
     if (m_pid == 0) {
+        // A test that dies (crash, time limit) takes its display with it.
+        prctl(PR_SET_PDEATHSIG, SIGTERM);
         const int writeFd = dup(fds[1]); // without close-on-exec, for the server to write to
         const std::string fdText = std::to_string(writeFd);
         execlp("Xvfb", "Xvfb", "-displayfd", fdText.c_str(), "-screen", "0", screen.c_str(),

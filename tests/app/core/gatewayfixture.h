@@ -75,9 +75,10 @@ protected:
     void TearDown() override
     {
         // The update checker (started by the first main tab bar) and the store's writer ask the
-        // gateway: they stop first.
+        // gateway: they stop first. The stopped store stays until the library, whose threads
+        // still hand it rows and saving days, is down, as at the program's end.
         CAppVersionInfo::stopChecker();
-        CSqlLogManager::resetForTest();
+        CSqlLogManager::shutdown();
         CGlobalLogic::destroyInstance();
         m_gateway = nullptr;
         if (m_sim)
@@ -119,7 +120,9 @@ protected:
     QList<OVK_LogInfo> rows() const
     {
         QMutexLocker lock(&m_rowsMutex);
-        return m_rows;
+        // A copy of its own: one sharing the list's data would drop its reference outside the
+        // lock while a library thread appends to the list.
+        return QList<OVK_LogInfo>(m_rows.cbegin(), m_rows.cend());
     }
 
     QList<OVK_LogInfo> rowsOf(int logType, int subType) const

@@ -39,8 +39,9 @@ protected:
 
     void TearDown() override
     {
-        // The library may still fill a channel-name buffer until it is uninitialised.
-        CSqlLogManager::resetForTest();
+        // The library may still fill a channel-name buffer until it is uninitialised; the store
+        // stays, stopped, until then.
+        CSqlLogManager::shutdown();
         CGlobalLogic::destroyInstance();
         CModelManager::destroyInstance();
         m_manager = nullptr;

@@ -229,6 +229,9 @@ TEST_F(GatewayDevices, AddByAddressOrByCloudIdPerVendor)
 TEST_F(GatewayDevices, RemovingAGroupRemovesItsDevices)
 {
     QSignalSpy groups(m_gateway, &CGlobalLogic::groupAdded);
+    // Connected before the logins' threads emit.
+    QSignalSpy removed(m_gateway, &CGlobalLogic::deviceRemoved);
+    QSignalSpy groupGone(m_gateway, &CGlobalLogic::groupRemoved);
     const int group = m_gateway->addGroup("yard");
     ASSERT_GT(group, 0);
     ASSERT_EQ(groups.count(), 1);
@@ -239,8 +242,6 @@ TEST_F(GatewayDevices, RemovingAGroupRemovesItsDevices)
     const int second = addOnline(1, group);
     const int elsewhere = m_gateway->addDevice(0, false, "10.0.0.7", 34567, QString(), "admin",
                                                "pw", "other", OVK_VENDOR_NATIVE);
-    QSignalSpy removed(m_gateway, &CGlobalLogic::deviceRemoved);
-    QSignalSpy groupGone(m_gateway, &CGlobalLogic::groupRemoved);
     EXPECT_EQ(m_gateway->removeGroup(group), 1);
     ASSERT_EQ(removed.count(), 2);
     QList<int> ids;

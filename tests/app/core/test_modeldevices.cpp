@@ -323,7 +323,7 @@ TEST_F(ModelDevices, NamesReachOnlyTheFirst32Channels)
     QObject::connect(m_manager, &CM::getChannelName, [&](long, char* buffer) { pending = buffer; });
     emit m_gateway->outputModeConfigChanged(id, 0);
     ASSERT_NE(pending, nullptr);
-    CSqlLogManager::resetForTest();
+    CSqlLogManager::shutdown();
     CGlobalLogic::destroyInstance();
     EXPECT_FALSE(isFreed(pending));
     CModelManager::destroyInstance();

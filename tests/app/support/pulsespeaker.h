@@ -3,10 +3,10 @@
 #pragma once
 
 #include "privatepulse.h"
+#include "spawnedprocess.h"
 #include "waitfor.h"
 
 #include <QCoreApplication>
-#include <QProcess>
 #include <chrono>
 #include <future>
 #include <string>
@@ -22,9 +22,9 @@ public:
     {
         if (!m_pulse.start(error))
             return false;
-        QProcess pactl;
-        pactl.start("pactl", {"set-default-sink", "speaker"});
-        if (!pactl.waitForFinished(10000) || pactl.exitCode() != 0) {
+        SpawnedProcess pactl;
+        if (!pactl.start({"pactl", "set-default-sink", "speaker"}) ||
+            !pactl.waitForSuccess(10000)) {
             *error = "the speaker does not become the default sink";
             return false;
         }

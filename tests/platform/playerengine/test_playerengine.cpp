@@ -599,6 +599,8 @@ TEST_P(FarApartCaptureTimesTest, PlayOn)
         feed(15, joinFrames(clip));
     ASSERT_TRUE(waitFor([&] { return shown.count() == times.size(); }));
     EXPECT_EQ(shown.captures(), times);
+    // The player's thread counts a frame played after it has been shown.
+    EXPECT_TRUE(waitFor([&] { return engine.stats(15).framesPlayed >= int64_t(times.size()); }));
     EXPECT_EQ(engine.stats(15).framesPlayed, static_cast<int64_t>(times.size()));
 }
 
