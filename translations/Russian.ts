@@ -188,6 +188,57 @@
     </message>
 </context>
 <context>
+    <name>CEncodeOverlayConfig</name>
+    <message>
+        <source>Video</source>
+        <translation>Видео</translation>
+    </message>
+    <message>
+        <source>Channel Name</source>
+        <translation>Имя канала</translation>
+    </message>
+    <message>
+        <source>Channel Display</source>
+        <translation>Показ названия</translation>
+    </message>
+    <message>
+        <source>Time Display</source>
+        <translation>Показ времени</translation>
+    </message>
+    <message>
+        <source>Transparency</source>
+        <translation>Прозрачность</translation>
+    </message>
+    <message>
+        <source>Record Status</source>
+        <translation>Статус записи</translation>
+    </message>
+    <message>
+        <source>Alarm Status</source>
+        <translation>Статус тревоги</translation>
+    </message>
+    <message>
+        <source>Anti Shake</source>
+        <translation>Стабилизация</translation>
+    </message>
+    <message>
+        <source>Region Mask Overlay</source>
+        <translation>Маски областей</translation>
+    </message>
+    <message>
+        <source>Apply</source>
+        <translation>Применить</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>ОК</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Отмена</translation>
+    </message>
+</context>
+<context>
     <name>CGlobalLogic</name>
     <message>
         <source>View Name</source>

@@ -188,6 +188,57 @@
     </message>
 </context>
 <context>
+    <name>CEncodeOverlayConfig</name>
+    <message>
+        <source>Video</source>
+        <translation>视频</translation>
+    </message>
+    <message>
+        <source>Channel Name</source>
+        <translation>通道名称</translation>
+    </message>
+    <message>
+        <source>Channel Display</source>
+        <translation>通道显示</translation>
+    </message>
+    <message>
+        <source>Time Display</source>
+        <translation>时间显示</translation>
+    </message>
+    <message>
+        <source>Transparency</source>
+        <translation>透明度</translation>
+    </message>
+    <message>
+        <source>Record Status</source>
+        <translation>录像状态</translation>
+    </message>
+    <message>
+        <source>Alarm Status</source>
+        <translation>报警状态</translation>
+    </message>
+    <message>
+        <source>Anti Shake</source>
+        <translation>防抖</translation>
+    </message>
+    <message>
+        <source>Region Mask Overlay</source>
+        <translation>区域遮挡</translation>
+    </message>
+    <message>
+        <source>Apply</source>
+        <translation>应用</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+</context>
+<context>
     <name>CGlobalLogic</name>
     <message>
         <source>View Name</source>

@@ -188,6 +188,57 @@
     </message>
 </context>
 <context>
+    <name>CEncodeOverlayConfig</name>
+    <message>
+        <source>Video</source>
+        <translation>視訊</translation>
+    </message>
+    <message>
+        <source>Channel Name</source>
+        <translation>通道名稱</translation>
+    </message>
+    <message>
+        <source>Channel Display</source>
+        <translation>通道顯示</translation>
+    </message>
+    <message>
+        <source>Time Display</source>
+        <translation>時間顯示</translation>
+    </message>
+    <message>
+        <source>Transparency</source>
+        <translation>透明度</translation>
+    </message>
+    <message>
+        <source>Record Status</source>
+        <translation>錄影狀態</translation>
+    </message>
+    <message>
+        <source>Alarm Status</source>
+        <translation>警報狀態</translation>
+    </message>
+    <message>
+        <source>Anti Shake</source>
+        <translation>防抖</translation>
+    </message>
+    <message>
+        <source>Region Mask Overlay</source>
+        <translation>區域遮擋</translation>
+    </message>
+    <message>
+        <source>Apply</source>
+        <translation>套用</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>確定</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+</context>
+<context>
     <name>CGlobalLogic</name>
     <message>
         <source>View Name</source>

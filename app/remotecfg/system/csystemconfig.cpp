@@ -3,6 +3,7 @@
 #include "cconfigpageregistry.h"
 #include "cdeviceconfigwidget.h"
 #include "cdstsettingdlg.h"
+#include "devicetimetext.h"
 #include "generalconfigtext.h"
 
 #include <QCheckBox>
@@ -130,7 +131,7 @@ CSystemConfig::CSystemConfig(QWidget* parent) : CRecordPage(OVK_CFG_GENERAL, par
 
     for (const char* text : DATE_FORMATS)
         m_dateFormat->addItem(tr(text));
-    for (const char* separator : {".", "-", "/"})
+    for (const char* separator : DATE_SEPARATORS)
         m_dateSeparator->addItem(QLatin1String(separator));
     for (const char* text : TIME_FORMATS)
         m_timeFormat->addItem(tr(text));

@@ -42,8 +42,9 @@ protected:
         GatewayFixture::TearDown();
     }
 
-    // Starts one emulated device and logs it in; its library id.
-    int startDevice(DevSimDevice device, int vendor = OVK_VENDOR_NATIVE)
+    // Starts one emulated device and logs it in; its library id. The program's device trees
+    // show it only in a group.
+    int startDevice(DevSimDevice device, int vendor = OVK_VENDOR_NATIVE, int group = 0)
     {
         device.users = {{"admin", "pw", false}};
         DevSimConfig config;
@@ -52,8 +53,9 @@ protected:
         std::string error;
         EXPECT_TRUE(m_sim->start(&error)) << error;
         QSignalSpy connected(m_gateway, &CGlobalLogic::deviceConnected);
-        const int id = m_gateway->addDevice(0, false, "127.0.0.1", m_sim->devicePort(0), QString(),
-                                            "admin", "pw", QString("dev%1").arg(++s_added), vendor);
+        const int id =
+            m_gateway->addDevice(group, false, "127.0.0.1", m_sim->devicePort(0), QString(),
+                                 "admin", "pw", QString("dev%1").arg(++s_added), vendor);
         EXPECT_GT(id, 0);
         EXPECT_TRUE(waitFor([&] {
             QCoreApplication::processEvents();

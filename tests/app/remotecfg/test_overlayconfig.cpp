@@ -1,0 +1,546 @@
+// The overlay page through the page harness: where the items and masks stand for a record, what
+// a save writes back (every other byte as received), the name rule, the title bitmap and the
+// device's time text.
+#include "configpageharness.h"
+#include "coutputmodeconfig.h"
+#include "coverplayosdwidget.h"
+#include "cregionalcoveragewidget.h"
+#include "devicetimetext.h"
+#include "fancymessagebox.h"
+#include "gatewayfixture.h"
+#include "morrow.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QSignalSpy>
+#include <QSlider>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+#include <cstring>
+#include <gtest/gtest.h>
+#include <memory>
+#include <optional>
+
+namespace {
+
+constexpr int kChannel = 2;
+
+QByteArray bytesOf(const OUTPUT_MODE_GENERAL_INFO& record)
+{
+    return QByteArray(reinterpret_cast<const char*>(&record), int(sizeof record));
+}
+
+std::unique_ptr<OUTPUT_MODE_GENERAL_INFO> recordOf(const QByteArray& bytes)
+{
+    auto r = std::make_unique<OUTPUT_MODE_GENERAL_INFO>();
+    EXPECT_EQ(bytes.size(), qsizetype(sizeof *r));
+    std::memcpy(r.get(), bytes.constData(), std::min(size_t(bytes.size()), sizeof *r));
+    return r;
+}
+
+void setText(char* field, size_t width, const char* text)
+{
+    std::memset(field, 0, width);
+    std::strncpy(field, text, width - 1);
+}
+
+// A record as a device sends it: no byte zero by chance, the fields the page reads set.
+std::unique_ptr<OUTPUT_MODE_GENERAL_INFO> sample()
+{
+    auto r = std::make_unique<OUTPUT_MODE_GENERAL_INFO>();
+    auto* bytes = reinterpret_cast<uint8_t*>(r.get());
+    for (size_t i = 0; i < sizeof *r; ++i)
+        bytes[i] = uint8_t((i * 31 + 7) % 251 + 1);
+    OUTPUT_MODE_CONFIG_INFO& m = r->outputMode;
+    for (OverlayChannel& c : m.channels) {
+        setText(c.titleText, sizeof c.titleText, "CAM03");
+        c.titleArea.left = 4096;
+        c.titleArea.top = 4096;
+        c.titleArea.enabled = 1;
+        c.timeArea.left = 0;
+        c.timeArea.top = 0;
+        c.timeArea.enabled = 1;
+        for (int i = 0; i < 4; ++i)
+            c.maskAreas[i].enabled = 0;
+    }
+    OverlayArea& mask = m.channels[kChannel].maskAreas[0];
+    mask.left = 0;
+    mask.top = 0;
+    mask.right = 4096;
+    mask.bottom = 4096;
+    mask.enabled = 1;
+    setText(m.channelNames[kChannel], sizeof m.channelNames[0], "Yard");
+    m.transparency = 200;
+    m.recordStatus = 5;
+    m.alarmStatus = 0;
+    m.antiShake = 1;
+    GENERAL_CONFIG_INFO& g = r->general;
+    g.sysYear = 2024;
+    g.sysMonth = 3;
+    g.sysDay = 5;
+    g.sysHour = 14;
+    g.sysMinute = 7;
+    g.sysSecond = 9;
+    g.dateFormat = 0;
+    g.dateSeparator = 1;
+    g.timeFormat = 1;
+    return r;
+}
+
+struct LoadedPage
+{
+    explicit LoadedPage(const OUTPUT_MODE_GENERAL_INFO& record, int channel = kChannel)
+        : harness(1, channel)
+    {
+        page.onDeviceChanged(1, channel);
+        EXPECT_TRUE(harness.open(&page));
+        harness.answer(record);
+    }
+
+    std::optional<QByteArray> apply()
+    {
+        for (QToolButton* button : page.findChildren<QToolButton*>())
+            if (button->text() == QLatin1String("Apply"))
+                button->click();
+        return harness.takeSent();
+    }
+
+    template <class W> W* child(const char* name)
+    {
+        W* found = page.findChild<W*>(QLatin1String(name));
+        EXPECT_NE(found, nullptr) << name;
+        return found;
+    }
+
+    // An item's or mask's place on the picture.
+    QPoint onPicture(const QWidget* item) const
+    {
+        return item->pos() - page.pictureRect().topLeft();
+    }
+
+    ConfigPageHarness harness;
+    COutputModeConfig page;
+};
+
+// Drags a widget by `delta` with `button`, as the pointer does.
+void drag(QWidget* widget, QPoint delta, Qt::MouseButton button = Qt::LeftButton)
+{
+    const QPoint local(5, 5);
+    const QPoint global = widget->mapToGlobal(local);
+    QMouseEvent press(QEvent::MouseButtonPress, local, global, button, button, Qt::NoModifier);
+    QApplication::sendEvent(widget, &press);
+    QMouseEvent move(QEvent::MouseMove, local + delta, global + delta, Qt::NoButton, button,
+                     Qt::NoModifier);
+    QApplication::sendEvent(widget, &move);
+    QMouseEvent release(QEvent::MouseButtonRelease, local + delta, global + delta, button,
+                        Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(widget, &release);
+}
+
+// The page reads the bound device's information through the gateway, which runs in a home of
+// its own.
+class OverlayPage : public GatewayFixture
+{};
+
+} // namespace
+
+TEST_F(OverlayPage, LoadsTheChannelsBlock)
+{
+    auto record = sample();
+    LoadedPage loaded(*record);
+    COutputModeConfig& page = loaded.page;
+    EXPECT_TRUE(page.isEnabled());
+    EXPECT_EQ(loaded.child<QLineEdit>("lineEditChannelName")->text(), "Yard");
+    EXPECT_EQ(loaded.child<QLabel>("label_5")->text(), "200");
+    EXPECT_TRUE(loaded.child<QCheckBox>("checkBoxRecordStatus")->isChecked());
+    EXPECT_FALSE(loaded.child<QCheckBox>("checkBoxAlarmStatus")->isChecked());
+    EXPECT_TRUE(loaded.child<QCheckBox>("checkBoxReginMaskOverLay")->isChecked());
+    EXPECT_TRUE(loaded.child<QToolButton>("toolButtonAddReginMask")->isEnabled());
+    // The name differs from the last accepted one (none), so the title shows it.
+    ASSERT_NE(page.titleItem(), nullptr);
+    EXPECT_EQ(page.titleItem()->text(), "Yard");
+    EXPECT_EQ(page.titleItem()->size(), QSize(32, 24));
+    EXPECT_EQ(loaded.onPicture(page.titleItem()), QPoint(250, 175));
+    ASSERT_NE(page.timeItem(), nullptr);
+    EXPECT_EQ(page.timeItem()->text(), "2024-3-5 2:7:9 PM");
+    EXPECT_EQ(page.timeItem()->size(), QSize(8 * 17, 24));
+    EXPECT_EQ(page.pictureRect().size(), QSize(500, 350));
+    ASSERT_NE(page.mask(0), nullptr);
+    EXPECT_FALSE(page.mask(0)->isHidden());
+    EXPECT_EQ(page.mask(0)->geometry(), QRect(page.pictureRect().topLeft(), QSize(250, 175)));
+    for (int i = 1; i < 4; ++i)
+        EXPECT_TRUE(page.mask(i)->isHidden()) << i;
+}
+
+TEST_F(OverlayPage, SaveWritesTheWidgetsAndKeepsEveryOtherByte)
+{
+    auto record = sample();
+    LoadedPage loaded(*record);
+    const std::optional<QByteArray> sent = loaded.apply();
+    ASSERT_TRUE(sent);
+    EXPECT_EQ(loaded.harness.sentCode(), OVK_CFG_OUTPUT_MODE);
+
+    auto expected = sample();
+    OUTPUT_MODE_CONFIG_INFO& m = expected->outputMode;
+    // Non-zero flags go back as 1; the rest round-trips exactly at these positions.
+    m.recordStatus = 1;
+    std::memset(m.channelNames[kChannel], 0, sizeof m.channelNames[0]);
+    std::strcpy(m.channelNames[kChannel], "Yard");
+    m.titleBitmapWidth = 16 * 4;
+    m.titleBitmapHeight = 24;
+    const auto got = recordOf(*sent);
+    std::memcpy(m.titleBitmapBits, got->outputMode.titleBitmapBits, 48 * 4);
+    EXPECT_EQ(*sent, bytesOf(*expected));
+}
+
+TEST_F(OverlayPage, TransparencyOutOfTheSliderShowsAsSentAndSavesTheSliders)
+{
+    auto record = sample();
+    record->outputMode.transparency = 100;
+    LoadedPage loaded(*record);
+    EXPECT_EQ(loaded.child<QLabel>("label_5")->text(), "100");
+    EXPECT_EQ(loaded.child<QSlider>("horizontalSliderTransparency")->value(), 128);
+    const auto sent = loaded.apply();
+    ASSERT_TRUE(sent);
+    EXPECT_EQ(recordOf(*sent)->outputMode.transparency, 128);
+    // Connected on the record's arrival, the slider now drives the label.
+    loaded.child<QSlider>("horizontalSliderTransparency")->setValue(240);
+    EXPECT_EQ(loaded.child<QLabel>("label_5")->text(), "240");
+}
+
+TEST_F(OverlayPage, ItemsStandWhereTheRecordPutsThem)
+{
+    struct Case
+    {
+        int32_t left, top;
+        const char* title;
+        QPoint expected;
+    };
+    const Case cases[] = {
+        {0, 0, "CAM", {0, 0}},
+        // Right and bottom edges on the picture's edges.
+        {8192, 8192, "CAM01", {500 - 40, 350 - 24}},
+        // Stored from x = 100, read back a pixel short.
+        {1638, 0, "CAM", {99, 0}},
+        {4096, 4096, "CAM", {250, 175}},
+        {-100, -5, "CAM", {0, 0}},
+        // Wider than the picture: left of it.
+        {100,
+         0,
+         "A title of seventy bytes, far wider than the five hundred pixel pictur",
+         {500 - 8 * 70, 0}},
+    };
+    for (const Case& c : cases) {
+        auto record = sample();
+        OverlayChannel& block = record->outputMode.channels[kChannel];
+        setText(block.titleText, sizeof block.titleText, c.title);
+        block.titleArea.left = c.left;
+        block.titleArea.top = c.top;
+        // The name the field shows becomes the title only when it differs from the last one;
+        // the title's own text stands while the name is refused.
+        setText(record->outputMode.channelNames[kChannel], 64, "bad\\name");
+        LoadedPage loaded(*record);
+        COverplayOSDWidget* title = loaded.page.titleItem();
+        ASSERT_NE(title, nullptr);
+        EXPECT_EQ(title->text(), QString::fromLatin1(c.title)) << c.left;
+        EXPECT_EQ(loaded.onPicture(title), c.expected) << c.left << " " << c.top;
+        EXPECT_EQ(title->position(), title->pos());
+    }
+}
+
+TEST_F(OverlayPage, DraggedPositionsAreStoredTruncatedAndOnlyWhileShown)
+{
+    struct Case
+    {
+        QPoint drag;
+        bool shown;
+        int32_t left, top;
+    };
+    const Case cases[] = {
+        {{100, 0}, true, 1638, 0},
+        {{250, 175}, true, 4096, 4096},
+        // Unchecked: the place stays as received, only the flag goes.
+        {{250, 175}, false, 777, 888},
+    };
+    for (const Case& c : cases) {
+        auto record = sample();
+        OverlayArea& time = record->outputMode.channels[kChannel].timeArea;
+        time.left = c.shown ? 0 : 777;
+        time.top = c.shown ? 0 : 888;
+        time.enabled = c.shown ? 1 : 0;
+        LoadedPage loaded(*record);
+        COverplayOSDWidget* item = loaded.page.timeItem();
+        ASSERT_NE(item, nullptr);
+        const QPoint start = loaded.onPicture(item);
+        drag(item, c.drag);
+        if (c.shown) {
+            EXPECT_EQ(loaded.onPicture(item), start + c.drag);
+        }
+        const auto sent = loaded.apply();
+        ASSERT_TRUE(sent);
+        const OverlayArea stored = recordOf(*sent)->outputMode.channels[kChannel].timeArea;
+        EXPECT_EQ(stored.left, c.left) << c.drag.x();
+        EXPECT_EQ(stored.top, c.top) << c.drag.y();
+        EXPECT_EQ(stored.enabled, c.shown ? 1 : 0);
+    }
+}
+
+TEST_F(OverlayPage, NameRuleRestoresTheLastAcceptedName)
+{
+    const QString longest(42, QLatin1Char('n'));
+    struct Case
+    {
+        QString typed;
+        QString shown;
+    };
+    const Case cases[] = {
+        {"Gate\\", "Yard"},   {"\\Gate", "Yard"}, {"Ga\\te", "Yard"},
+        {"Gate 1", "Gate 1"}, {longest, longest}, {"", ""},
+    };
+    for (const Case& c : cases) {
+        auto record = sample();
+        LoadedPage loaded(*record);
+        auto* name = loaded.child<QLineEdit>("lineEditChannelName");
+        const QPoint titleAt = loaded.page.titleItem()->pos();
+        name->setText(c.typed);
+        EXPECT_EQ(name->text(), c.shown) << c.typed.toStdString();
+        EXPECT_EQ(loaded.page.titleItem()->text(), c.shown);
+        EXPECT_EQ(loaded.page.titleItem()->size(), QSize(8 * int(c.shown.toUtf8().size()), 24));
+        EXPECT_EQ(loaded.page.titleItem()->pos(), titleAt);
+    }
+
+    // Typed at the end: a letter is taken, a backslash after it gives the letter's name back.
+    auto record = sample();
+    LoadedPage loaded(*record);
+    auto* name = loaded.child<QLineEdit>("lineEditChannelName");
+    name->end(false);
+    QTest::keyClicks(name, "x");
+    EXPECT_EQ(loaded.page.titleItem()->text(), "Yardx");
+    QTest::keyClicks(name, "\\");
+    EXPECT_EQ(name->text(), "Yardx");
+    EXPECT_EQ(loaded.page.titleItem()->text(), "Yardx");
+}
+
+// A name's local form can be four times its characters: it is cut at a character to fit its slot
+// with the NUL, and the next channel's name stays.
+TEST_F(OverlayPage, LongMultibyteNameStaysInItsSlot)
+{
+    auto record = sample();
+    setText(record->outputMode.channelNames[kChannel + 1], 64, "Next door");
+    LoadedPage loaded(*record);
+    const QString name(42, QChar(0x4E2D)); // three bytes each in UTF-8
+    loaded.child<QLineEdit>("lineEditChannelName")->setText(name);
+    const auto sent = loaded.apply();
+    ASSERT_TRUE(sent);
+    const auto got = recordOf(*sent);
+    const char* slot = got->outputMode.channelNames[kChannel];
+    EXPECT_EQ(QString::fromUtf8(slot, qstrnlen(slot, 64)), QString(21, QChar(0x4E2D)));
+    EXPECT_EQ(slot[63], '\0');
+    EXPECT_STREQ(got->outputMode.channelNames[kChannel + 1], "Next door");
+}
+
+TEST_F(OverlayPage, TitleBitmapIsTheTitleDoubledInWidth)
+{
+    for (const char* name : {"CAM", "Gate 1", ""}) {
+        auto record = sample();
+        std::memset(record->outputMode.titleBitmapBits, 0xA5,
+                    sizeof record->outputMode.titleBitmapBits);
+        LoadedPage loaded(*record);
+        loaded.child<QLineEdit>("lineEditChannelName")->setText(QString::fromLatin1(name));
+        const auto sent = loaded.apply();
+        ASSERT_TRUE(sent);
+        const auto got = recordOf(*sent);
+        const OUTPUT_MODE_CONFIG_INFO& m = got->outputMode;
+        const int n = int(std::strlen(name));
+        EXPECT_EQ(m.titleBitmapWidth, 16 * n) << name;
+        EXPECT_EQ(m.titleBitmapHeight, 24);
+        // Each pixel of the title is two bits in a row; the text leaves some black.
+        const int bits = 16 * n * 24;
+        int set = 0;
+        for (int k = 0; k < bits; k += 2) {
+            const bool first = m.titleBitmapBits[k / 8] & (0x80 >> (k % 8));
+            const bool second = m.titleBitmapBits[(k + 1) / 8] & (0x80 >> ((k + 1) % 8));
+            EXPECT_EQ(first, second) << name << " bit " << k;
+            set += first ? 2 : 0;
+        }
+        EXPECT_EQ(set > 0, n > 0) << name;
+        // Past the title's 48 bytes a character the record is as received.
+        EXPECT_EQ(uint8_t(m.titleBitmapBits[48 * n]), 0xA5) << name;
+    }
+}
+
+TEST(OverlayTitleBitmap, BlackPixelsRunUnpaddedMostSignificantFirst)
+{
+    // 3 x 3, exactly black at (0,0), (2,0), (1,1) and (2,2); nearly black and a translucent
+    // black count as not black.
+    QImage image(3, 3, QImage::Format_ARGB32);
+    image.fill(Qt::white);
+    for (QPoint black : {QPoint(0, 0), QPoint(2, 0), QPoint(1, 1), QPoint(2, 2)})
+        image.setPixel(black, qRgba(0, 0, 0, 255));
+    image.setPixel(0, 2, qRgba(1, 0, 0, 255));
+    image.setPixel(1, 2, qRgba(0, 0, 0, 254));
+    // Bits 0, 2, 4 and 8: 1010 1000 1.
+    EXPECT_EQ(COutputModeConfig::blackPixelBits(image), (std::vector<uint8_t>{0xA8, 0x80}));
+}
+
+TEST_F(OverlayPage, MasksAreStoredVisibleOrClosed)
+{
+    auto record = sample();
+    OverlayArea* masks = record->outputMode.channels[kChannel].maskAreas;
+    masks[1] = OverlayArea{{11, 12}, 1000, 1000, 3000, 3000, 9, 1, {13, 14}};
+    masks[5].enabled = 1;
+    LoadedPage loaded(*record);
+    COutputModeConfig& page = loaded.page;
+    const QPoint p = page.pictureRect().topLeft();
+    page.mask(0)->setGeometry(QRect(p + QPoint(100, 35), QSize(50, 70)));
+    page.mask(1)->findChild<QToolButton*>()->click();
+    EXPECT_TRUE(page.mask(1)->isHidden());
+    auto sent = loaded.apply();
+    ASSERT_TRUE(sent);
+    auto got = recordOf(*sent);
+    const OverlayArea* stored = got->outputMode.channels[kChannel].maskAreas;
+    EXPECT_EQ(stored[0].enabled, 1);
+    EXPECT_EQ(stored[0].left, 1638);
+    EXPECT_EQ(stored[0].top, 819);
+    EXPECT_EQ(stored[0].right, 2457);
+    EXPECT_EQ(stored[0].bottom, 2457);
+    // Closed: off, its rectangle and the bytes around it as received.
+    OverlayArea closed = masks[1];
+    closed.enabled = 0;
+    EXPECT_EQ(std::memcmp(&stored[1], &closed, sizeof closed), 0);
+    EXPECT_EQ(stored[5].enabled, 1);
+
+    // "+" brings the closed mask back where it was.
+    const QRect closedAt = page.mask(1)->geometry();
+    loaded.child<QToolButton>("toolButtonAddReginMask")->click();
+    EXPECT_FALSE(page.mask(1)->isHidden());
+    EXPECT_EQ(page.mask(1)->geometry(), closedAt);
+    loaded.child<QToolButton>("toolButtonAddReginMask")->click();
+    EXPECT_FALSE(page.mask(2)->isHidden());
+
+    // Unchecking hides them all and turns the four off, rectangles kept.
+    loaded.child<QCheckBox>("checkBoxReginMaskOverLay")->setChecked(false);
+    EXPECT_FALSE(loaded.child<QToolButton>("toolButtonAddReginMask")->isEnabled());
+    for (int i = 0; i < 4; ++i)
+        EXPECT_TRUE(page.mask(i)->isHidden()) << i;
+    sent = loaded.apply();
+    ASSERT_TRUE(sent);
+    got = recordOf(*sent);
+    stored = got->outputMode.channels[kChannel].maskAreas;
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(stored[i].enabled, 0) << i;
+    EXPECT_EQ(stored[0].left, 1638);
+    EXPECT_EQ(stored[5].enabled, 1);
+}
+
+// Before any record there are no masks: "+" and unchecking reach none.
+TEST_F(OverlayPage, MaskControlsBeforeAnyRecordDoNothing)
+{
+    ConfigPageHarness harness(1, 0);
+    COutputModeConfig page;
+    ASSERT_TRUE(harness.open(&page));
+    harness.fail(-3);
+    ASSERT_TRUE(page.isEnabled());
+    auto* overlay = page.findChild<QCheckBox*>("checkBoxReginMaskOverLay");
+    overlay->setChecked(true);
+    page.findChild<QToolButton*>("toolButtonAddReginMask")->click();
+    overlay->setChecked(false);
+    EXPECT_EQ(page.mask(0), nullptr);
+    EXPECT_TRUE(page.findChildren<CRegionalCoverageWidget*>().isEmpty());
+}
+
+TEST_F(OverlayPage, WholeDeviceEditsChannelZero)
+{
+    auto record = sample();
+    setText(record->outputMode.channelNames[0], 64, "First");
+    LoadedPage loaded(*record, -1);
+    EXPECT_EQ(loaded.page.channelIndex(), 0);
+    EXPECT_EQ(loaded.child<QLineEdit>("lineEditChannelName")->text(), "First");
+    loaded.child<QLineEdit>("lineEditChannelName")->setText("Renamed");
+    const auto sent = loaded.apply();
+    ASSERT_TRUE(sent);
+    EXPECT_STREQ(recordOf(*sent)->outputMode.channelNames[0], "Renamed");
+}
+
+// The record holds 32 channels: a higher one loads nothing and sends nothing.
+TEST_F(OverlayPage, ChannelPastTheRecordIsRefused)
+{
+    QSignalSpy tips(FancyMessageBox::instance(), &FancyMessageBox::tipShown);
+    auto record = sample();
+    LoadedPage loaded(*record, 32);
+    EXPECT_TRUE(loaded.page.isEnabled());
+    EXPECT_EQ(loaded.page.titleItem(), nullptr);
+    EXPECT_EQ(loaded.child<QLineEdit>("lineEditChannelName")->text(), "");
+    EXPECT_FALSE(loaded.apply());
+    ASSERT_EQ(tips.size(), 2);
+    EXPECT_EQ(tips.at(0).at(0).toString(), " Get Config Invalid Param");
+    EXPECT_EQ(tips.at(1).at(0).toString(), " Save Config Invalid Param");
+}
+
+TEST_F(OverlayPage, ShowAsksForAPictureFirstAndShowsWhatArrives)
+{
+    ConfigPageHarness harness(1, 0);
+    COutputModeConfig page;
+    QSignalSpy captures(&page, &COutputModeConfig::capture);
+    int requestsAtCapture = -1;
+    QObject::connect(&page, &COutputModeConfig::capture,
+                     [&] { requestsAtCapture = harness.requests(); });
+    ASSERT_TRUE(harness.open(&page));
+    EXPECT_EQ(captures.size(), 1);
+    EXPECT_EQ(requestsAtCapture, 0);
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath("shot.png");
+    QImage shot(100, 50, QImage::Format_RGB32);
+    shot.fill(Qt::white);
+    shot.setPixel(99, 0, qRgb(255, 0, 0));
+    ASSERT_TRUE(shot.save(path));
+    page.onUpdateCapturePic(path);
+    const QPixmap shown = page.findChild<QLabel*>("Video")->pixmap();
+    ASSERT_FALSE(shown.isNull());
+    EXPECT_EQ(shown.size(), QSize(500, 350));
+    // Without smoothing the corner's red stays pure over its five-pixel block.
+    const QImage pixels = shown.toImage();
+    EXPECT_EQ(pixels.pixel(499, 0), qRgb(255, 0, 0));
+    EXPECT_EQ(pixels.pixel(495, 6), qRgb(255, 0, 0));
+    EXPECT_EQ(pixels.pixel(494, 0), qRgb(255, 255, 255));
+}
+
+TEST(DeviceTimeText, FollowsTheRecordsFormats)
+{
+    struct Case
+    {
+        int32_t hour, dateFormat, separator, timeFormat;
+        const char* text;
+    };
+    const Case cases[] = {
+        {14, 0, 1, 1, "2024-3-5 2:7:9 PM"},
+        {14, 1, 0, 0, "3.5.2024 14:7:9"},
+        {14, 2, 2, 0, "5/3/2024 14:7:9"},
+        {0, 0, 1, 1, "2024-3-5 0:7:9 AM"},
+        {12, 0, 1, 1, "2024-3-5 12:7:9 AM"},
+        {13, 0, 1, 1, "2024-3-5 1:7:9 PM"},
+        {14, 3, 1, 0, " 14:7:9"},
+        {14, -1, 1, 0, " 14:7:9"},
+        {14, 0, 3, 0, "202435 14:7:9"},
+        {14, 0, 1, 2, "2024-3-5 "},
+    };
+    for (const Case& c : cases) {
+        GENERAL_CONFIG_INFO g{};
+        g.sysYear = 2024;
+        g.sysMonth = 3;
+        g.sysDay = 5;
+        g.sysHour = c.hour;
+        g.sysMinute = 7;
+        g.sysSecond = 9;
+        g.dateFormat = c.dateFormat;
+        g.dateSeparator = c.separator;
+        g.timeFormat = c.timeFormat;
+        EXPECT_EQ(deviceTimeText(g), QString::fromLatin1(c.text)) << c.text;
+    }
+}
