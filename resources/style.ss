@@ -637,12 +637,21 @@ CLogInfoWidget QTableView {
     background-color: #SkinTabChecked;
 }
 
+#CEMapWidget QTabWidget::pane {
+    border: 1px solid #Border;
+}
+
 #CEMapWidget QTreeView {
     background-color: #SkinInputBack;
     color: #StaticText;
     border: 1px solid #Border;
     selection-background-color: #SkinSelectionBack;
     selection-color: #SkinSelectionText;
+}
+
+/* The map view, the margin around its picture included, in the trees' colour */
+CEMapView {
+    background-color: #SkinInputBack;
 }
 
 /* Scroll bars in the skin's colours: the platform's light bars stood out on the dark skin */

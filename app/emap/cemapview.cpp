@@ -148,6 +148,7 @@ void CEMapView::clearScenes(bool removeElements)
     }
     currentPicture = nullptr;
     currentScene = nullptr;
+    countedAlarms.clear();
     thumbnail->setPicture(QPixmap());
 }
 
@@ -394,6 +395,7 @@ void CEMapView::forgetScene(const QString& id)
     CMapScene* scene = scenes.take(id);
     if (!scene)
         return;
+    forgetAlarmsOf(id);
     if (scene == currentScene) {
         setScene(nullptr);
         currentScene = nullptr;
@@ -428,6 +430,7 @@ void CEMapView::removeMap(const QString& id)
         }
         scene->removeMapElement();
         scenes.remove(id);
+        forgetAlarmsOf(id);
         if (scene == QGraphicsView::scene())
             setScene(nullptr);
         delete scene;
@@ -460,20 +463,34 @@ int CEMapView::on_emapAlarm(const QString& key, int type, int start)
             }
         }
     }
+    const QString alarm = key + QLatin1Char('/') + QString::number(type);
+    if (start != 1) {
+        // Only a counted start is counted down, on the map that counted it: the stop of a
+        // refused start changes no counter, and one of an alarm begun elsewhere not the shown map.
+        if (CMapScene* counted = scenes.value(countedAlarms.take(alarm)))
+            --counted->alarmCount;
+    }
     if (!item)
         return start == 1 ? -1 : 0;
     if (start == 1) {
         item->start();
         qDebug().noquote() << QTime::currentTime().toString("mm:ss") + "Alarm accept";
         if (currentScene) {
-            ++currentScene->alarmCount;
+            // A start repeated while the alarm lasts is the same alarm.
+            if (!countedAlarms.contains(alarm)) {
+                ++currentScene->alarmCount;
+                countedAlarms.insert(alarm, currentScene->mapId);
+            }
             centerMap(item->pos().toPoint());
         }
     } else {
         item->stop(1);
         qDebug().noquote() << QTime::currentTime().toString("mm:ss") + "Alarm miss";
-        if (currentScene)
-            --currentScene->alarmCount;
     }
     return 0;
+}
+
+void CEMapView::forgetAlarmsOf(const QString& id)
+{
+    countedAlarms.removeIf([&](const auto& counted) { return counted.value() == id; });
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QGraphicsView>
+#include <QHash>
 #include <QMap>
 #include <QPoint>
 #include <QPointF>
@@ -90,6 +91,7 @@ private:
     void showScene(CMapScene* scene);
     void scaleOverview(int viewWidth);
     void forgetScene(const QString& id);
+    void forgetAlarmsOf(const QString& id);
 
     std::unique_ptr<Ui::ContralPanel> panelUi;
     double zoomLevel = 50;
@@ -105,4 +107,6 @@ private:
     QPoint centerPoint;
     QPoint menuPoint;
     QAction* addMapAction = nullptr;
+    // Each alarm ("<key>/<type>") whose start raised a map's counter, with that map's id.
+    QHash<QString, QString> countedAlarms;
 };

@@ -345,6 +345,16 @@ TEST_F(EMapPage, TheDarkSkinsTextIsReadableOnTheTreesAndTabs)
         const QImage bar = tabs->tabBar()->grab().toImage();
         EXPECT_TRUE(readable(bar.pixelColor(other.left() + 3, other.center().y())));
     }
+
+    // The frame around the trees is the skin's border, not a light line.
+    const QImage frame = tabs->grab().toImage();
+    EXPECT_LT(frame.pixelColor(frame.width() - 1, frame.height() - 1).lightness(), 128);
+
+    // A map smaller than the view: the margin around it is the skin's, not a white field.
+    page->onMapAdded(picture("kiosk.png", 40, 30), "Kiosk");
+    ASSERT_EQ(page->mapView()->shownScene()->mapId, "2");
+    const QImage view = page->mapView()->viewport()->grab().toImage();
+    EXPECT_TRUE(readable(view.pixelColor(view.width() - 4, 4)));
     qApp->setStyleSheet(QString());
 }
 

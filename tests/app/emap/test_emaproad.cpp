@@ -176,6 +176,13 @@ TEST_F(EMapRoad, ADevicesAlarmBringsItsCamerasMapForwardUntilItStops)
     EXPECT_EQ(view->shownScene()->mapId, "1");
     EXPECT_EQ(view->shownScene()->alarmCount, 0);
     EXPECT_FALSE(yardMarker->isFlashing());
+
+    // Yard's refused alarm ends, then Hall's begins again: Hall counts exactly its own one.
+    m_sim->raiseAlarm(0, 3, kVideoLoss, 1);
+    m_sim->raiseAlarm(0, 2, kVideoLoss, 0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return hallMarker->isFlashing(); }, 30000));
+    EXPECT_EQ(view->shownScene()->mapId, "1");
+    EXPECT_EQ(view->shownScene()->alarmCount, 1);
 }
 
 } // namespace

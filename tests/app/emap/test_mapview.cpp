@@ -230,11 +230,41 @@ TEST_F(MapView, AnAlarmBringsItsMapForwardWhileTheShownMapHasNone)
     EXPECT_EQ(marker("2", "7_2")->color(), Qt::white);
     EXPECT_EQ(m_view->scene("2")->alarmCount, 0);
 
-    // A stop for a camera of a map not shown lowers the shown map's counter.
+    // A stop for a camera of a map not shown counted nothing and lowers nothing.
     EXPECT_EQ(m_view->on_emapAlarm("7_1", 2, 0), 0);
-    EXPECT_EQ(m_view->scene("2")->alarmCount, -1);
+    EXPECT_EQ(m_view->scene("2")->alarmCount, 0);
     EXPECT_EQ(m_view->on_emapAlarm("7_1", -1, 1), 0);
     EXPECT_EQ(m_view->shownScene(), m_view->scene("2"));
+}
+
+TEST_F(MapView, AStopCountsDownOnlyTheStartItsMapCounted)
+{
+    threeMaps();
+    // The refused alarm of map 3's camera, then its stop: map 2's own alarm still holds it.
+    ASSERT_EQ(m_view->on_emapAlarm("7_2", 2, 1), 0);
+    EXPECT_EQ(m_view->on_emapAlarm("7_3", 2, 1), -1);
+    EXPECT_EQ(m_view->on_emapAlarm("7_3", 2, 0), 0);
+    EXPECT_EQ(m_view->scene("2")->alarmCount, 1);
+    EXPECT_EQ(m_view->on_emapAlarm("7_3", 2, 1), -1);
+    EXPECT_EQ(m_view->shownScene(), m_view->scene("2"));
+
+    // A start repeated while the alarm lasts is counted once; a second kind counts apart.
+    ASSERT_EQ(m_view->on_emapAlarm("7_2", 2, 1), 0);
+    EXPECT_EQ(m_view->scene("2")->alarmCount, 1);
+    ASSERT_EQ(m_view->on_emapAlarm("7_2", 3, 1), 0);
+    EXPECT_EQ(m_view->scene("2")->alarmCount, 2);
+    ASSERT_EQ(m_view->on_emapAlarm("7_2", 3, 0), 0);
+    EXPECT_EQ(m_view->scene("2")->alarmCount, 1);
+
+    // The operator shows another map: the stop counts down the map that counted the start.
+    m_view->showMap("1");
+    ASSERT_EQ(m_view->shownScene(), m_view->scene("1"));
+    EXPECT_EQ(m_view->on_emapAlarm("7_2", 2, 0), 0);
+    EXPECT_EQ(m_view->scene("1")->alarmCount, 0);
+    EXPECT_EQ(m_view->scene("2")->alarmCount, 0);
+    EXPECT_FALSE(marker("2", "7_2")->isFlashing());
+    EXPECT_EQ(m_view->on_emapAlarm("7_2", 2, 0), 0);
+    EXPECT_EQ(m_view->scene("2")->alarmCount, 0);
 }
 
 TEST_F(MapView, RemovingAMapDropsItsSubMapsScenesAndItsAlarmsFindNothing)
