@@ -128,6 +128,8 @@ CDSTSettingDlg::CDSTSettingDlg(QWidget* parent) : QDialog(parent)
             row->month->addItem(tr(MONTHS[month]), month + 1);
         for (int index = 0; index < int(std::size(WEEK_INDEXES)); ++index)
             row->index->addItem(tr(WEEK_INDEXES[index]), index + 1);
+        // Digits only: the platform's month names would not follow the program's language.
+        row->date->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
         row->time->setDisplayFormat(QStringLiteral("hh:mm"));
     }
 }

@@ -79,6 +79,8 @@ CSystemConfig::CSystemConfig(QWidget* parent) : CRecordPage(OVK_CFG_GENERAL, par
     grid->addWidget(timeLabel, 1, 0);
     m_date = new QDateEdit(this);
     m_date->setObjectName(QStringLiteral("dateEditDate"));
+    // Digits only: the platform's month names would not follow the program's language.
+    m_date->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
     grid->addWidget(m_date, 1, 1);
     m_time = new QTimeEdit(this);
     m_time->setObjectName(QStringLiteral("timeEditTime"));

@@ -116,6 +116,9 @@ TEST(DstDialog, ShowsAndHandsBackThePoints)
             if (expected.year() == 2000)
                 expected.setDate(kThisYear, expected.month(), expected.day());
             EXPECT_EQ(child<QDateEdit>(dialog, "dateEditBegin")->date(), expected);
+            EXPECT_EQ(child<QDateEdit>(dialog, "dateEditBegin")->text(),
+                      expected.toString(Qt::ISODate))
+                << "no month name";
         }
         EXPECT_EQ(child<QTimeEdit>(dialog, "timeEditBegin")->displayFormat(), "hh:mm");
         const Handed out = acceptedAsShown(dialog);

@@ -201,6 +201,7 @@ TEST(SystemPage, LoadsTheRecord)
     EXPECT_EQ(combo(page, "comboBoxTimeZone")->currentText(), "[UTC+08:00]");
     EXPECT_FALSE(combo(page, "comboBoxTimeZone")->isHidden());
     EXPECT_EQ(child<QDateEdit>(page, "dateEditDate")->date(), QDate(2024, 5, 20));
+    EXPECT_EQ(child<QDateEdit>(page, "dateEditDate")->text(), "2024-05-20") << "no month name";
     EXPECT_EQ(child<QTimeEdit>(page, "timeEditTime")->time(), QTime(10, 30, 15));
     EXPECT_TRUE(child<QCheckBox>(page, "checkBoxDST")->isChecked());
     EXPECT_TRUE(child<QToolButton>(page, "toolButtonDSTSetting")->isEnabled());
