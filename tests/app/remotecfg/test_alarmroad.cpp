@@ -5,6 +5,7 @@
 // which the emulated device takes only for a channel that has a local input. The motion tab
 // draws its region over the device's own picture and sends it with the rest of the record.
 #include "calarminputconfig.h"
+#include "calarmperiod.h"
 #include "careaselect.h"
 #include "cmotiondetectarea.h"
 #include "configfixture.h"
@@ -169,7 +170,37 @@ TEST_F(ConfigFixture, MotionRegionDrawnOverTheDevicesPictureReachesTheDevice)
     auto* page = qobject_cast<CVDMotionDetect*>(tabs->currentWidget());
     ASSERT_NE(page, nullptr);
     ASSERT_TRUE(QTest::qWaitFor([&] { return page->isEnabled(); }, 10000));
-    page->findChild<QComboBox*>(QStringLiteral("comboBoxSensitivity"))->setCurrentIndex(5);
+    auto* sensitivity = page->findChild<QComboBox*>(QStringLiteral("comboBoxSensitivity"));
+    sensitivity->setCurrentIndex(5);
+    EXPECT_EQ(sensitivity->currentText(), QStringLiteral("Highest"));
+
+    // Record on channel 3, cruise 12 on channel 2, Monday 08:00-17:30.
+    auto* recordList = page->findChild<QComboBox*>(QStringLiteral("comboBoxRecordChannel"));
+    recordList->setCurrentIndex(2);
+    page->findChild<QCheckBox*>(QStringLiteral("checkBoxEnableRecord"))->setChecked(true);
+    EXPECT_EQ(recordList->itemText(2), QStringLiteral("Channel3 Enable"));
+    auto* ptzChannels = page->findChild<QComboBox*>(QStringLiteral("comboBoxPTZActivitionChannel"));
+    ptzChannels->setCurrentIndex(1);
+    page->findChild<QComboBox*>(QStringLiteral("comboBoxPTZActionOpr"))->setCurrentIndex(2);
+    auto* ptzValue = page->findChild<QLineEdit*>(QStringLiteral("lineEditPTZActivitionParam"));
+    ptzValue->selectAll();
+    QTest::keyClicks(ptzValue, QStringLiteral("12"));
+    EXPECT_EQ(ptzChannels->itemText(1), QStringLiteral("Channel2-Cruise-12"));
+    page->onBtnPeriodSetting();
+    CAlarmPeriod* period = page->periodDialog();
+    ASSERT_TRUE(period->isVisible());
+    period->findChild<QComboBox*>(QStringLiteral("comboBoxWeek"))->setCurrentIndex(1);
+    const auto periodText = [&](const char* name, const char* text) {
+        period->findChild<QLineEdit*>(QString::fromLatin1(name))
+            ->setText(QString::fromLatin1(text));
+    };
+    periodText("lineEditBeginHour1", "8");
+    periodText("lineEditBeginMinter1", "0");
+    periodText("lineEditEndHour1", "17");
+    periodText("lineEditEndMinter1", "30");
+    period->findChild<QCheckBox*>(QStringLiteral("checkBoxTime1"))->setChecked(true);
+    period->onbtnOK();
+    EXPECT_FALSE(period->isVisible());
 
     page->findChild<QToolButton*>(QStringLiteral("toolButtonRegionSetting"))->click();
     CAreaSelect* dialog = page->regionDialog();
@@ -204,6 +235,15 @@ TEST_F(ConfigFixture, MotionRegionDrawnOverTheDevicesPictureReachesTheDevice)
     ASSERT_EQ(written.size(), sizeof held);
     MOTION_ALARM_CONFIG_INFO expected = held;
     expected.sensitivity = 6;
+    expected.handler.recordMask |= 1 << 2;
+    expected.handler.recordOn = 1;
+    expected.handler.ptzLinks[1] = {2, 12};
+    TimeSection& monday = expected.handler.timeSections.days[1][0];
+    monday.enable = 1;
+    monday.startHour = 8;
+    monday.startMinute = 0;
+    monday.endHour = 17;
+    monday.endMinute = 30;
     for (int row = 2; row <= 4; ++row)
         expected.region[row] = 0x38u;
     MOTION_ALARM_CONFIG_INFO sent;
