@@ -60,8 +60,6 @@ constexpr int kStateConnectionLost = 3;
 constexpr int kLoggedInNow = 100;
 constexpr int kCallbackKindAlarm = 0;
 constexpr int kCallbackKindDisconnect = 1;
-// The vendors whose connectors report to this module, in the order they are told.
-constexpr int kCallbackVendors[] = {OVK_VENDOR_NATIVE, OVK_VENDOR_DAHUA, OVK_VENDOR_ONVIF};
 
 // Modules that take vendor callbacks. A vendor thread may still be on its way into a callback
 // when the module withdraws it; it finds the module gone here, and a module waits for a
@@ -127,14 +125,7 @@ ISocketInterFace* CLoginDeviceMdl::connectorFor(int deviceType, int vendor)
 CLoginDeviceMdl::CLoginDeviceMdl(CLogicMdl* hub)
     : CProcessBase(hub), m_context(&CClientContext::instance())
 {
-    for (int vendor : kCallbackVendors) {
-        if (ISocketInterFace* connector = connectorFor(0, vendor)) {
-            connector->setCallback(kCallbackKindDisconnect,
-                                   reinterpret_cast<AnyCallback>(&disconnectCallback), this);
-            connector->setCallback(kCallbackKindAlarm,
-                                   reinterpret_cast<AnyCallback>(&alarmCallback), this);
-        }
-    }
+    setVendorCallbacks(this);
     m_loginWorker = std::thread([this] { loginLoop(); });
     m_alarmWorker = std::thread([this] { alarmLoop(); });
     {
@@ -151,12 +142,7 @@ CLoginDeviceMdl::~CLoginDeviceMdl()
         std::lock_guard lock(g_liveMutex);
         g_live.erase(this);
     }
-    for (int vendor : kCallbackVendors) {
-        if (ISocketInterFace* connector = connectorFor(0, vendor)) {
-            connector->setCallback(kCallbackKindDisconnect, nullptr, nullptr);
-            connector->setCallback(kCallbackKindAlarm, nullptr, nullptr);
-        }
-    }
+    setVendorCallbacks(nullptr);
     {
         std::lock_guard lock(m_stopMutex);
         m_stopping = true;
@@ -370,29 +356,57 @@ void CLoginDeviceMdl::onNotify(const ProcessMessage& message)
     CDataCenter::instance()->logoutDone(deviceId);
 }
 
-void CLoginDeviceMdl::disconnectCallback(int, int loginHandle, void* user)
+template <int Vendor> void CLoginDeviceMdl::disconnectCallback(int, int loginHandle, void* user)
 {
     std::lock_guard lock(g_liveMutex);
     auto* module = static_cast<CLoginDeviceMdl*>(user);
     if (g_live.count(module))
-        module->onDisconnected(loginHandle);
+        module->onDisconnected(loginHandle, Vendor);
 }
 
+template <int Vendor>
 void CLoginDeviceMdl::alarmCallback(int loginHandle, int kind, const uint8_t* message, int length,
                                     void* user)
 {
     std::lock_guard lock(g_liveMutex);
     auto* module = static_cast<CLoginDeviceMdl*>(user);
     if (g_live.count(module))
-        module->onAlarm(loginHandle, kind, message, length);
+        module->onAlarm(loginHandle, Vendor, kind, message, length);
 }
 
-void CLoginDeviceMdl::onDisconnected(int loginHandle)
+void CLoginDeviceMdl::setVendorCallbacks(void* user)
+{
+    // Each vendor's layer numbers its logins on its own, so every vendor reports through
+    // callbacks of its own that name it.
+    struct Road
+    {
+        int vendor;
+        AnyCallback disconnect;
+        AnyCallback alarm;
+    };
+    static const Road roads[] = {
+        {OVK_VENDOR_NATIVE, reinterpret_cast<AnyCallback>(&disconnectCallback<OVK_VENDOR_NATIVE>),
+         reinterpret_cast<AnyCallback>(&alarmCallback<OVK_VENDOR_NATIVE>)},
+        {OVK_VENDOR_DAHUA, reinterpret_cast<AnyCallback>(&disconnectCallback<OVK_VENDOR_DAHUA>),
+         reinterpret_cast<AnyCallback>(&alarmCallback<OVK_VENDOR_DAHUA>)},
+        {OVK_VENDOR_ONVIF, reinterpret_cast<AnyCallback>(&disconnectCallback<OVK_VENDOR_ONVIF>),
+         reinterpret_cast<AnyCallback>(&alarmCallback<OVK_VENDOR_ONVIF>)},
+    };
+    for (const Road& road : roads) {
+        if (ISocketInterFace* connector = connectorFor(0, road.vendor)) {
+            connector->setCallback(kCallbackKindDisconnect, user ? road.disconnect : nullptr, user);
+            connector->setCallback(kCallbackKindAlarm, user ? road.alarm : nullptr, user);
+        }
+    }
+}
+
+void CLoginDeviceMdl::onDisconnected(int loginHandle, int vendor)
 {
     if (loginHandle == 0)
         return;
     CDataCenter* center = CDataCenter::instance();
-    const std::optional<OVK_DeviceInfo> device = center->findDeviceByLoginHandle(loginHandle);
+    const std::optional<OVK_DeviceInfo> device =
+        center->findDeviceByLoginHandle(loginHandle, vendor);
     if (!device)
         return;
     const int deviceId = device->ID;
@@ -400,12 +414,13 @@ void CLoginDeviceMdl::onDisconnected(int loginHandle)
     notifyApplication(Msg::App::kDeviceConnection, deviceId, loginHandle);
 }
 
-void CLoginDeviceMdl::onAlarm(int loginHandle, int kind, const uint8_t* message, int length)
+void CLoginDeviceMdl::onAlarm(int loginHandle, int vendor, int kind, const uint8_t* message,
+                              int length)
 {
     if (loginHandle == 0)
         return;
     const std::optional<OVK_DeviceInfo> device =
-        CDataCenter::instance()->findDeviceByLoginHandle(loginHandle);
+        CDataCenter::instance()->findDeviceByLoginHandle(loginHandle, vendor);
     if (!device)
         return;
     AlarmRecord alarm;

@@ -83,11 +83,15 @@ protected:
     void onNotify(const ProcessMessage& message) override;
 
 private:
-    static void disconnectCallback(int reserved, int loginHandle, void* user);
+    template <int Vendor> static void disconnectCallback(int reserved, int loginHandle, void* user);
+    template <int Vendor>
     static void alarmCallback(int loginHandle, int kind, const uint8_t* message, int length,
                               void* user);
-    void onDisconnected(int loginHandle);
-    void onAlarm(int loginHandle, int kind, const uint8_t* message, int length);
+    // Hands the vendors' connectors this module's callbacks, or takes them back (null).
+    static void setVendorCallbacks(void* user);
+    // The login handle as the vendor's layer numbered it.
+    void onDisconnected(int loginHandle, int vendor);
+    void onAlarm(int loginHandle, int vendor, int kind, const uint8_t* message, int length);
 
     void loginLoop();
     void alarmLoop();

@@ -481,3 +481,95 @@ TEST_F(LoginModuleTest, LoginRequestsOfOtherModulesAreAnswered)
         return !stored.isEmpty() && stored[0].value(0).toInt() == 4;
     }));
 }
+
+namespace {
+
+// Two native devices and a Dahua device: the vendors' layers number their logins separately, so
+// one native login has the Dahua login's number. The store order decides which of the two a
+// lookup by number alone would find first.
+class SharedLoginHandle : public LoginModuleTest
+{
+protected:
+    static constexpr int kDahuaIndex = 2;
+
+    void startDevices(bool dahuaStoredFirst)
+    {
+        DevSimDevice gate = simDevice("DH1", "p");
+        gate.vendor = DevSimDevice::kDahua;
+        m_sim = startSim({simDevice("SN1", "p"), simDevice("SN2", "p"), gate});
+        ASSERT_NE(m_sim, nullptr);
+        const auto storeDahua = [&] {
+            m_dahua = storeDevice("gate", m_sim->devicePort(kDahuaIndex), "p", OVK_VENDOR_DAHUA);
+        };
+        if (dahuaStoredFirst)
+            storeDahua();
+        m_natives[0] = storeDevice("door", m_sim->devicePort(0), "p");
+        m_natives[1] = storeDevice("yard", m_sim->devicePort(1), "p");
+        if (!dahuaStoredFirst)
+            storeDahua();
+        loginAdmin();
+        ASSERT_TRUE(waitLoggedIn(m_dahua));
+        ASSERT_TRUE(waitLoggedIn(m_natives[0]));
+        ASSERT_TRUE(waitLoggedIn(m_natives[1]));
+        const int handle = loginHandle(m_dahua);
+        for (int i = 0; i < 2; ++i)
+            if (loginHandle(m_natives[i]) == handle) {
+                m_twinIndex = i;
+                m_twin = m_natives[i];
+            }
+        ASSERT_GT(m_twin, 0) << "no native login numbered " << handle;
+    }
+
+    static int loginHandle(int device)
+    {
+        OVK_DeviceInfo info;
+        EXPECT_EQ(OVK_Client_GetDeviceInfo(device, &info), OVK_SUCCESS);
+        return info.loginHandle;
+    }
+
+    DevSim* m_sim = nullptr;
+    int m_natives[2] = {};
+    int m_dahua = 0;
+    int m_twin = 0;      // the native device with the Dahua device's login number
+    int m_twinIndex = 0; // its emulator index
+};
+
+} // namespace
+
+TEST_F(SharedLoginHandle, DahuaDropMarksOnlyTheDahuaDeviceLost)
+{
+    ASSERT_NO_FATAL_FAILURE(startDevices(false));
+    const int twinHandle = loginHandle(m_twin);
+    m_sim->dropConnections(kDahuaIndex);
+    ASSERT_TRUE(waitLoggedIn(m_dahua, 2));
+    EXPECT_EQ(CDataCenter::instance()->deviceLoginState(m_dahua), 2);
+    EXPECT_EQ(loginReports(m_twin, 1), 1u);
+    EXPECT_EQ(CDataCenter::instance()->deviceLoginState(m_twin), 2);
+    EXPECT_EQ(loginHandle(m_twin), twinHandle);
+}
+
+TEST_F(SharedLoginHandle, NativeDropMarksOnlyTheNativeDeviceLost)
+{
+    ASSERT_NO_FATAL_FAILURE(startDevices(true));
+    const int dahuaHandle = loginHandle(m_dahua);
+    ASSERT_TRUE(waitFor([&] { return m_sim->state(m_twinIndex).alarmListeners == 1; }));
+    m_sim->dropConnections(m_twinIndex);
+    ASSERT_TRUE(waitLoggedIn(m_twin, 2));
+    EXPECT_EQ(CDataCenter::instance()->deviceLoginState(m_twin), 2);
+    EXPECT_EQ(loginReports(m_dahua, 1), 1u);
+    EXPECT_EQ(CDataCenter::instance()->deviceLoginState(m_dahua), 2);
+    EXPECT_EQ(loginHandle(m_dahua), dahuaHandle);
+}
+
+TEST_F(SharedLoginHandle, NativeAlarmGoesToTheNativeDevice)
+{
+    constexpr int kMotion = 4;
+    ASSERT_NO_FATAL_FAILURE(startDevices(true));
+    ASSERT_TRUE(waitFor([&] { return m_sim->state(m_twinIndex).alarmListeners == 1; }));
+    m_sim->raiseAlarm(m_twinIndex, 1, kMotion, 1);
+    ASSERT_TRUE(waitFor([&] { return !rows(OVK_MSG_ALARM, OVK_ALARM_MOTION).empty(); }));
+    const std::vector<OVK_ClientMessage> alarms = rows(OVK_MSG_ALARM, OVK_ALARM_MOTION);
+    ASSERT_EQ(alarms.size(), 1u);
+    EXPECT_EQ(alarms[0].a3, m_twin);
+    EXPECT_EQ(alarms[0].a4, 1);
+}
