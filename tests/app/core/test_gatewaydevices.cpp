@@ -420,7 +420,10 @@ TEST_F(GatewayDevices, ListsAreLoadedInTheirOrder)
 
 TEST_F(GatewayDevices, LanSearchAnnouncesEachDeviceFound)
 {
+    // The store's writer asks the gateway: it stops first, and goes once the library is down.
+    CSqlLogManager::shutdown();
     CGlobalLogic::destroyInstance();
+    CSqlLogManager::resetForTest();
     {
         QSettings settings(m_home.filePath("config.ini"), QSettings::IniFormat);
         for (const char* layer : {"Native", "Dahua", "Discovery"}) {
