@@ -45,6 +45,7 @@ openbox
 libasound2-dev
 pulseaudio
 pulseaudio-utils
+util-linux
 libtinyxml-dev
 qt6-multimedia-dev
 qt6-svg-dev
