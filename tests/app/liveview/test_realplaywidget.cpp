@@ -8,6 +8,7 @@
 #include "cvideownd.h"
 #include "ptzlog.h"
 #include "qsubwidget.h"
+#include "queuedspy.h"
 #include "treefixture.h"
 
 #include <QDir>
@@ -285,7 +286,7 @@ TEST_F(RealPlayPage, OneDeviceTalksAtATime)
     CGlobalData* data = CGlobalData::instance();
     auto talks = [&](int sim) { return m_sim->talk().state(sim).talks; };
 
-    QSignalSpy started(m_gateway, &CGlobalLogic::talkStartResult);
+    QueuedSpy started(m_gateway, &CGlobalLogic::talkStartResult);
     p->onTalk(a);
     EXPECT_EQ(data->talkingDevice(), a);
     EXPECT_EQ(data->deviceTalkState(a)->talking, 1);

@@ -248,8 +248,9 @@ TEST_F(LifecycleTest, MissingProgramFilesAreNamedOnce)
         CAppLifecycle life;
         life.setLoginStep([] { return false; });
         EXPECT_EQ(life.startUp(), CAppLifecycle::Start::NotLoggedIn);
-        if (c.boxes.isEmpty())
+        if (c.boxes.isEmpty()) {
             EXPECT_TRUE(QFile::exists(skinPath() + QStringLiteral("/icons/ulp.png")));
+        }
         life.shutDown(0);
         CAppResources::setProgramFolder(QString());
         EXPECT_EQ(boxes.texts, c.boxes);

@@ -14,6 +14,7 @@
 #include "configstore.h"
 #include "gatewayfixture.h"
 #include "morrow.h"
+#include "queuedspy.h"
 #include "skin.h"
 #include "waitfor.h"
 
@@ -125,6 +126,24 @@ protected:
     bool waitForTip(const QString& tip)
     {
         return QTest::qWaitFor([&] { return m_tips.contains(tip); }, 10000);
+    }
+
+    // Reboots the device has served so far. Reboots are served one after another: once a
+    // reboot of no device has been answered, one asked before it has reached the device.
+    int rebootsServed()
+    {
+        constexpr long kNoSuchDevice = 99999;
+        QueuedSpy results(m_gateway, &CGlobalLogic::notifyRebootResult);
+        m_gateway->rebootDevice(kNoSuchDevice);
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] {
+                for (qsizetype i = 0; i < results.size(); ++i)
+                    if (results.at(i).at(0).toLongLong() == kNoSuchDevice)
+                        return true;
+                return false;
+            },
+            20000));
+        return m_sim->state(0).reboots;
     }
 
     CDeviceConfigWidget* m_window = nullptr;

@@ -172,21 +172,6 @@ TEST_F(NetworkRoad, ANewAddressAsksToRestartAndRebootsOnlyOnYes)
     start();
     CNetTCPIPConfig* page = openNetwork();
     ASSERT_NE(page, nullptr);
-    QSignalSpy rebootResults(m_gateway, &CGlobalLogic::notifyRebootResult);
-    // Reboots are served one after another: once a reboot of no device has been answered, one
-    // asked before it has reached the device.
-    const auto rebootsSoFar = [&] {
-        constexpr long kNoSuchDevice = 99999;
-        m_gateway->rebootDevice(kNoSuchDevice);
-        EXPECT_TRUE(waitFor([&] {
-            QCoreApplication::processEvents();
-            return std::any_of(
-                rebootResults.begin(), rebootResults.end(),
-                [](const QList<QVariant>& r) { return r.at(0).toLongLong() == kNoSuchDevice; });
-        }));
-        rebootResults.clear();
-        return m_sim->state(0).reboots;
-    };
     struct Answer
     {
         const char* what;
@@ -210,7 +195,7 @@ TEST_F(NetworkRoad, ANewAddressAsksToRestartAndRebootsOnlyOnYes)
             << m_tips.join('|').toStdString();
         EXPECT_EQ(answerer.text, "Save ConfigSuccess,Take effect affter reboot device,Whether to "
                                  "restart immediately?");
-        EXPECT_EQ(rebootsSoFar(), a.reboots);
+        EXPECT_EQ(rebootsServed(), a.reboots);
         const auto held =
             recordOf<NET_CONFIG_INFO>(m_sim->configStore().record(0, MORROW_CMD_NET_COMMON, -1));
         EXPECT_EQ(held.hostIp, ipv4Field(10, 0, 0, host));

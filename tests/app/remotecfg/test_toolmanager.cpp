@@ -108,21 +108,6 @@ TEST_F(ToolManager, RestartQuestionRebootsOnlyOnYes)
     ASSERT_TRUE(QTest::qWaitFor([&] { return page.isEnabled(); }, 10000));
     // Reads of the command would fail as well: the device turns to it after the read.
     m_sim->configStore().answerCommand(MORROW_CMD_GENERAL, -11400);
-    QSignalSpy rebootResults(m_gateway, &CGlobalLogic::notifyRebootResult);
-    // Reboots are served one after another: once a reboot of no device has been answered, one
-    // asked before it has reached the device.
-    const auto rebootsSoFar = [&] {
-        constexpr long kNoSuchDevice = 99999;
-        m_gateway->rebootDevice(kNoSuchDevice);
-        EXPECT_TRUE(waitFor([&] {
-            QCoreApplication::processEvents();
-            return std::any_of(
-                rebootResults.begin(), rebootResults.end(),
-                [](const QList<QVariant>& r) { return r.at(0).toLongLong() == kNoSuchDevice; });
-        }));
-        rebootResults.clear();
-        return m_sim->state(0).reboots;
-    };
     struct Answer
     {
         const char* what;
@@ -142,7 +127,7 @@ TEST_F(ToolManager, RestartQuestionRebootsOnlyOnYes)
             << m_tips.join('|').toStdString();
         EXPECT_EQ(answerer.text, "Save ConfigSuccess,Take effect affter reboot device,Whether to "
                                  "restart immediately?");
-        EXPECT_EQ(rebootsSoFar(), a.reboots);
+        EXPECT_EQ(rebootsServed(), a.reboots);
     }
     EXPECT_EQ(m_sim->state(0).reboots, 1);
     EXPECT_TRUE(m_tips.filter("Save Config").isEmpty());
