@@ -2,11 +2,11 @@
 
 #include "rqcloudwire.h"
 
+#include <QEventLoop>
 #include <QHostAddress>
 #include <QHttpServer>
 #include <QHttpServerRequest>
 #include <QHttpServerResponse>
-#include <QThread>
 #include <algorithm>
 #include <chrono>
 #include <nlohmann/json.hpp>
@@ -65,62 +65,58 @@ CloudService::~CloudService()
 
 int CloudService::start(const QString& address, int port)
 {
-    if (thread_)
+    if (thread_.joinable())
         return port_;
     {
         std::lock_guard lock(mutex_);
         stopping_ = false;
     }
-    thread_ = std::make_unique<QThread>();
-    context_ = std::make_unique<QObject>();
-    context_->moveToThread(thread_.get());
-    thread_->start();
-    QMetaObject::invokeMethod(
-        context_.get(),
-        [this, address, port] {
-            server_ = new QHttpServer(context_.get());
-            const auto route = [this](const char* path, QHttpServerRequest::Method method) {
-                server_->route(path, method, [this, path](const QHttpServerRequest& request) {
-                    return serve(request, path);
-                });
-            };
-            route(rqwire::kPathHello, QHttpServerRequest::Method::Get);
-            for (const char* path :
-                 {rqwire::kPathDeviceList, rqwire::kPathDeviceAdd, rqwire::kPathDeviceChange,
-                  rqwire::kPathDeviceDelete, rqwire::kPathUpdateCheck})
-                route(path, QHttpServerRequest::Method::Post);
-            port_ = port < 0 || port > 65535
-                        ? 0
-                        : server_->listen(QHostAddress(address), static_cast<quint16>(port));
-        },
-        Qt::BlockingQueuedConnection);
+    std::promise<int> listening;
+    std::future<int> bound = listening.get_future();
+    thread_ = std::thread([this, address, port, &listening] { run(address, port, listening); });
+    port_ = bound.get();
     if (port_ == 0)
-        stop();
+        thread_.join();
     return port_;
+}
+
+void CloudService::run(const QString& address, int port, std::promise<int>& listening)
+{
+    // The loop gives this thread its event dispatcher, which the server's sockets need.
+    QEventLoop loop;
+    QHttpServer server;
+    const auto route = [this, &server](const char* path, QHttpServerRequest::Method method) {
+        server.route(path, method, [this, path](const QHttpServerRequest& request) {
+            return serve(request, path);
+        });
+    };
+    route(rqwire::kPathHello, QHttpServerRequest::Method::Get);
+    for (const char* path :
+         {rqwire::kPathDeviceList, rqwire::kPathDeviceAdd, rqwire::kPathDeviceChange,
+          rqwire::kPathDeviceDelete, rqwire::kPathUpdateCheck})
+        route(path, QHttpServerRequest::Method::Post);
+    const int bound = port < 0 || port > 65535
+                          ? 0
+                          : server.listen(QHostAddress(address), static_cast<quint16>(port));
+    loop_ = &loop;
+    listening.set_value(bound);
+    // A quit posted before exec() starts waits in the queue, which only exec() reads.
+    if (bound != 0)
+        loop.exec();
 }
 
 void CloudService::stop()
 {
-    if (!thread_)
+    if (!thread_.joinable())
         return;
     {
         std::lock_guard lock(mutex_);
         stopping_ = true;
     }
     wake_.notify_all();
-    QThread* caller = QThread::currentThread();
-    QMetaObject::invokeMethod(
-        context_.get(),
-        [this, caller] {
-            delete server_;
-            server_ = nullptr;
-            context_->moveToThread(caller);
-        },
-        Qt::BlockingQueuedConnection);
-    thread_->quit();
-    thread_->wait();
-    thread_.reset();
-    context_.reset();
+    QMetaObject::invokeMethod(loop_, &QEventLoop::quit, Qt::QueuedConnection);
+    thread_.join();
+    loop_ = nullptr;
     port_ = 0;
 }
 

@@ -6,18 +6,17 @@
 #include <QString>
 #include <condition_variable>
 #include <cstdint>
+#include <future>
 #include <map>
-#include <memory>
 #include <mutex>
 #include <nlohmann/json_fwd.hpp>
 #include <string>
+#include <thread>
 #include <vector>
 
-class QHttpServer;
+class QEventLoop;
 class QHttpServerRequest;
 class QHttpServerResponse;
-class QObject;
-class QThread;
 
 class CloudService
 {
@@ -80,6 +79,8 @@ private:
         std::string body;
     };
 
+    // The service thread: listens, reports the port, and answers until told to quit.
+    void run(const QString& address, int port, std::promise<int>& listening);
     QHttpServerResponse serve(const QHttpServerRequest& request, const char* path);
     void holdAnswer();
     Answer answerFor(const std::string& path, const std::string& body);
@@ -91,9 +92,9 @@ private:
     // The account a request names, or null with the refusal in refused.
     Account* account(const nlohmann::json& request, Answer& refused);
 
-    std::unique_ptr<QThread> thread_;
-    std::unique_ptr<QObject> context_; // lives in thread_, owns the HTTP server
-    QHttpServer* server_ = nullptr;
+    // A plain thread, joined on stop, so that whatever it allocated is known gone with it.
+    std::thread thread_;
+    QEventLoop* loop_ = nullptr; // the service thread's, set before the port is reported
     int port_ = 0;
 
     mutable std::mutex mutex_;
