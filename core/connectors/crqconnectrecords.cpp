@@ -12,7 +12,7 @@
 
 namespace {
 
-void toSix(int32_t* six, int seconds)
+void toSix(int32_t* six, int64_t seconds)
 {
     const time_t t = time_t(seconds);
     tm local{};
@@ -22,7 +22,7 @@ void toSix(int32_t* six, int seconds)
     memcpy(six, f, sizeof f);
 }
 
-VT_Time toTimeRecord(int seconds)
+VT_Time toTimeRecord(int64_t seconds)
 {
     const time_t t = time_t(seconds);
     tm local{};

@@ -37,8 +37,8 @@ struct RecordSearchQuery
     int32_t loginHandle = 0;
     int32_t deviceId = 0;
     int32_t channel = 0; // 0-based
-    int32_t begin = 0;   // seconds since 1970
-    int32_t end = 0;
+    int64_t begin = 0;   // seconds since 1970
+    int64_t end = 0;
     int32_t recordType = 0; // OVK_RecordType
     int32_t batchSize = 64;
 };
@@ -65,8 +65,8 @@ struct PlaybackFileInfo
     uint8_t recordType = 0;
     uint8_t channel = 0; // 0-based
     int32_t unused = 0;
-    int32_t begin = 0; // seconds since 1970
-    int32_t end = 0;
+    int64_t begin = 0; // seconds since 1970
+    int64_t end = 0;
     char fileName[108] = {};
     int32_t size = 0;
 };
@@ -91,12 +91,12 @@ struct PtzParams
 };
 
 static_assert(offsetof(RecordSearchQuery, loginHandle) == 8);
-static_assert(offsetof(RecordSearchQuery, batchSize) == 32);
+static_assert(offsetof(RecordSearchQuery, batchSize) == 44);
 static_assert(offsetof(RecordFileEntry, fileName) == 12);
 static_assert(offsetof(RecordFileEntry, begin) == 120);
 static_assert(offsetof(PlaybackFileInfo, channel) == 7);
-static_assert(offsetof(PlaybackFileInfo, fileName) == 20);
-static_assert(offsetof(PlaybackFileInfo, size) == 128);
+static_assert(offsetof(PlaybackFileInfo, fileName) == 32);
+static_assert(offsetof(PlaybackFileInfo, size) == 140);
 static_assert(sizeof(PtzParams) == 16);
 
 // Each operation may be called from any thread of the library, also while others run on the same

@@ -20,7 +20,6 @@ int CNetManager::queryDeviceRecord(int deviceId, int channel, int64_t begin, int
     m.args[2] = recordType;
     m.args[3] = serial;
     m.args[kArgDevice] = deviceId;
-    // The whole 64-bit times travel; the module narrows them for the connector.
     m.args[8] = intptr_t(begin);
     m.args[9] = intptr_t(end);
     CAppThread::post(m);

@@ -10,8 +10,6 @@
 #include "isocketinterface.h"
 #include "messagecodes.h"
 
-#include <algorithm>
-#include <climits>
 #include <cstring>
 #include <optional>
 
@@ -226,10 +224,8 @@ int CPlayBackMdl::searchRecords(const ProcessMessage& message)
     RecordSearchQuery query;
     query.deviceId = int32_t(message.args[kArgDevice]);
     query.channel = int32_t(message.args[kArgChannel]);
-    // The connectors take 32-bit times: a time outside their range is held at its edge, not
-    // wrapped round.
-    query.begin = int32_t(std::clamp<int64_t>(message.args[8], INT32_MIN, INT32_MAX));
-    query.end = int32_t(std::clamp<int64_t>(message.args[9], INT32_MIN, INT32_MAX));
+    query.begin = int64_t(message.args[8]);
+    query.end = int64_t(message.args[9]);
     query.recordType = int32_t(message.args[2]);
     query.batchSize = 64;
     const auto device = deviceById(query.deviceId);

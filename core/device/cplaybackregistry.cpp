@@ -32,8 +32,8 @@ PlaybackFileInfo CPlaybackRequest::fileOf(const OVK_RecordInfo& record)
     f.local = record.isDeviceFile == 0 ? 1 : 0;
     f.recordType = uint8_t(record.recordType);
     f.channel = uint8_t(record.channel);
-    f.begin = int32_t(record.startTime);
-    f.end = int32_t(record.endTime);
+    f.begin = record.startTime;
+    f.end = record.endTime;
     fixedtext::copyField(f.fileName, sizeof f.fileName, record.path, sizeof record.path);
     f.size = record.sizeKB;
     return f;

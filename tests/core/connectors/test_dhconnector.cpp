@@ -486,7 +486,7 @@ TEST_F(DahuaConnector, SearchOfAChannelTheDeviceDoesNotHaveFailsThroughTheCallba
     query.loginHandle = handle;
     query.channel = 9; // a channel the device does not have
     query.begin = int32_t(kClockMs / 1000) - 3600;
-    query.end = int32_t(kClockMs / 1000);
+    query.end = kClockMs / 1000;
     EXPECT_EQ(connector->findRecordFiles(query, &onSearch, &result), 0);
     std::lock_guard lock(result.mutex);
     EXPECT_EQ(result.calls, 1); // delivered before the call returned
@@ -533,8 +533,8 @@ protected:
         RecordSearchQuery query;
         query.loginHandle = handle;
         query.channel = channel;
-        query.begin = int32_t(begin);
-        query.end = int32_t(end);
+        query.begin = begin;
+        query.end = end;
         EXPECT_EQ(connector->findRecordFiles(query, &onSearch, &result), 0);
         std::lock_guard lock(result.mutex);
         EXPECT_EQ(result.calls, 1);
@@ -546,8 +546,8 @@ protected:
     {
         PlaybackFileInfo info;
         info.channel = uint8_t(e.channel);
-        info.begin = int32_t(begin);
-        info.end = int32_t(end);
+        info.begin = begin;
+        info.end = end;
         memcpy(info.fileName, e.fileName, sizeof info.fileName);
         info.size = e.size;
         return info;
@@ -641,8 +641,8 @@ TEST_P(DahuaConnectorHostileTimes, AnswerOfOnlySuchFilesFindsNothing)
     SearchResult result;
     RecordSearchQuery query;
     query.loginHandle = handle;
-    query.begin = int32_t(t - 60);
-    query.end = int32_t(t + 60);
+    query.begin = t - 60;
+    query.end = t + 60;
     EXPECT_EQ(connector->findRecordFiles(query, &onSearch, &result), 0);
     std::lock_guard lock(result.mutex);
     EXPECT_EQ(result.calls, 1);

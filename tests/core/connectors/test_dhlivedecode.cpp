@@ -107,15 +107,15 @@ protected:
         Found found;
         RecordSearchQuery query;
         query.loginHandle = handle;
-        query.begin = int32_t(begin);
-        query.end = int32_t(begin + seconds);
+        query.begin = begin;
+        query.end = begin + seconds;
         connector->findRecordFiles(query, &onSearch, &found);
         PlaybackFileInfo info;
         EXPECT_EQ(found.entries.size(), 1u);
         if (found.entries.size() != 1)
             return info;
-        info.begin = int32_t(begin);
-        info.end = int32_t(begin + seconds);
+        info.begin = begin;
+        info.end = begin + seconds;
         memcpy(info.fileName, found.entries[0].fileName, sizeof info.fileName);
         info.size = found.entries[0].size;
         return info;

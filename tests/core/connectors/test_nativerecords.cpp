@@ -111,8 +111,8 @@ protected:
         RecordSearchQuery q;
         q.loginHandle = login;
         q.channel = channel;
-        q.begin = int32_t(begin);
-        q.end = int32_t(end);
+        q.begin = begin;
+        q.end = end;
         q.recordType = type;
         return q;
     }
@@ -121,8 +121,8 @@ protected:
     {
         PlaybackFileInfo i;
         i.channel = uint8_t(f.channel);
-        i.begin = int32_t(f.begin);
-        i.end = int32_t(f.end);
+        i.begin = f.begin;
+        i.end = f.end;
         i.size = int32_t((f.bytes + 1023) / 1024);
         strncpy(i.fileName, f.name.c_str(), sizeof i.fileName - 1);
         return i;

@@ -279,6 +279,26 @@ TEST_F(PlaybackTest, SearchReportsEveryFileOnceWithItsNameTypeSizeAndTimes)
         EXPECT_NE(m.a6, 0);
 }
 
+// Times travel whole to the device: a day past 2038 is searched and played as itself.
+TEST_F(PlaybackTest, ADayPast2038IsSearchedAndPlayed)
+{
+    const int64_t later = localTime(2040, 3, 5);
+    m_sim->records().addFiles(0, 1, later + 600, 2, 30);
+    const auto held = m_sim->records().files(0, 1);
+    const auto got = search(1, later, later + 86399, 2);
+    ASSERT_EQ(got.size(), 2u);
+    for (size_t i = 0; i < got.size(); ++i) {
+        EXPECT_STREQ(got[i].path, held[i].name.c_str());
+        EXPECT_EQ(got[i].startTime, held[i].begin);
+        EXPECT_EQ(got[i].endTime, held[i].end);
+    }
+    ASSERT_EQ(OVK_Client_PlaybackByFile(kWindow, &got[1], 1, 0, &Positions::record, &m_positions),
+              1);
+    ASSERT_TRUE(waitFor([&] { return m_positions.last().played >= held[1].begin + 1; }));
+    OVK_Client_StopPlayback(kWindow);
+    EXPECT_TRUE(waitFor([&] { return m_sim->records().activePlaybacks(0) == 0; }));
+}
+
 TEST_F(PlaybackTest, EmptyDayAndFailedSearchReportANegativeResultWithTheChannel)
 {
     search(2, day, day + 86399, 1);
@@ -566,10 +586,12 @@ TEST_F(PlaybackTest, DevicePlaybackGoesOnWithTheNextFileAndThenCloses)
     EXPECT_TRUE(std::any_of(all.begin(), all.end(),
                             [&](const auto& r) { return r.played >= held[1].begin; }));
     // Positions stay against the first file's span.
-    for (const auto& r : all)
-        if (r.perMille >= 0)
+    for (const auto& r : all) {
+        if (r.perMille >= 0) {
             EXPECT_EQ(r.perMille,
                       CPlaybackHandle::devicePerMille(r.played, held[0].begin, held[0].end));
+        }
+    }
 }
 
 TEST_F(PlaybackTest, LocalFilesPlayOneAfterTheOtherAndEndWithMinusOne)

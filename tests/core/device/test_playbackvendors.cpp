@@ -57,11 +57,11 @@ void OVK_CALL onPosition(int32_t window, int32_t perMille, int64_t played, void*
     }
 }
 
-// 5 March 2016, 09:00 local time: where the recordings start.
-int64_t recordingsBegin()
+// 5 March of the year, 09:00 local time: where the recordings start.
+int64_t recordingsBegin(int year = 2016)
 {
     tm t{};
-    t.tm_year = 2016 - 1900;
+    t.tm_year = year - 1900;
     t.tm_mon = 2;
     t.tm_mday = 5;
     t.tm_hour = 9;
@@ -204,6 +204,19 @@ TEST_F(PlaybackVendors, DahuaPlaybackReportsWhereItsPictureStandsInTheFile)
     EXPECT_LT(report.played, begin + 60);
     EXPECT_GE(report.perMille, 50);
     EXPECT_EQ(report.perMille, CPlaybackHandle::devicePerMille(report.played, begin, begin + 60));
+    stop(kDahua);
+}
+
+// The Dahua road asks the device by time: a recording past 2038 is asked for with its own times,
+// not with times cut to 32 bits.
+TEST_F(PlaybackVendors, DahuaPlaybackOfARecordingPast2038PlaysIt)
+{
+    const int64_t begin = recordingsBegin(2040);
+    ASSERT_GT(begin, int64_t(INT32_MAX));
+    m_sim->records().addFiles(kDahua, 0, begin, 1, 60);
+    ASSERT_GT(play(kDahua), 0);
+    EXPECT_TRUE(waitFor([&] { return dahuaReport().played >= begin + 2; }))
+        << dahuaReport().played << " never reached " << begin + 2;
     stop(kDahua);
 }
 
