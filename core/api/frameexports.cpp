@@ -14,6 +14,8 @@ std::mutex g_pumpMutex;
 CAppThread* g_pump = nullptr;
 // Counts the runs of the library, so that a stop asked for in one run never ends a later one.
 std::atomic<int> g_run{0};
+// Set while a stop ends the library's threads, under g_pumpMutex.
+std::atomic<bool> g_stopping{false};
 
 constexpr int32_t vendorBit(int vendor)
 {
@@ -26,6 +28,7 @@ void stopLibrary(std::optional<int> run = std::nullopt)
     std::lock_guard lock(g_pumpMutex);
     if (run && *run != g_run)
         return;
+    g_stopping = true;
     if (g_pump) {
         delete g_pump;
         g_pump = nullptr;
@@ -34,6 +37,7 @@ void stopLibrary(std::optional<int> run = std::nullopt)
         CClientContext::destroy();
         CAppThread::stopPersistentThreads();
     }
+    g_stopping = false;
 }
 
 // A stop asked for inside one of the program's callbacks, whose thread is one of those the stop
@@ -61,6 +65,8 @@ public:
         });
     }
 
+    bool running() const { return m_running; }
+
     void wait()
     {
         std::lock_guard lock(m_mutex);
@@ -84,9 +90,21 @@ CDeferredStop& deferredStop()
 
 OVK_API int32_t OVK_CALL OVK_Client_Init(int32_t, OVK_ClientCallback callback, intptr_t userData)
 {
-    if (!CClientContext::inCallback())
+    std::unique_lock lock(g_pumpMutex, std::defer_lock);
+    if (CClientContext::inCallback()) {
+        // A stop under way waits for this callback's thread, so a start here could never go on:
+        // refused, and the program starts again once its callback has returned.
+        while (!lock.try_lock()) {
+            if (g_stopping)
+                return OVK_ERR_INVALID_ARG;
+            std::this_thread::yield();
+        }
+        if (deferredStop().running())
+            return OVK_ERR_INVALID_ARG;
+    } else {
         deferredStop().wait();
-    std::lock_guard lock(g_pumpMutex);
+        lock.lock();
+    }
     CClientContext::instance().setCallback(callback, userData);
     if (!g_pump) {
         ++g_run;

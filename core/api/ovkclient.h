@@ -384,7 +384,8 @@ static_assert(offsetof(OVK_AlarmSettings, Entries) == 8);
 // Exports
 // ---------------------------------------------------------------------------------------------
 
-// Start and stop
+// Start and stop. Init answers 0, or OVK_ERR_INVALID_ARG when called inside the callback while
+// a stop is under way; UnInit inside the callback stops once the callback has returned.
 OVK_API int32_t OVK_CALL OVK_Client_Init(int32_t reserved, OVK_ClientCallback callback,
                                          intptr_t userData);
 OVK_API int32_t OVK_CALL OVK_Client_UnInit();

@@ -241,6 +241,32 @@ TEST_F(EventPump, UnInitInsideTheCallbackStopsOnceTheCallbackReturned)
     EXPECT_TRUE(CClientContext::exists());
 }
 
+// A start asked for inside the callback while a stop is under way cannot wait for that stop, which
+// waits for the callback's own thread: it is refused at once, and a start after the callback works.
+TEST_F(EventPump, InitInsideTheCallbackDuringAStopIsRefused)
+{
+    std::atomic<bool> returned{false};
+    std::atomic<int> result{-99};
+    log.setHook([&](const OVK_ClientMessage&) {
+        if (returned)
+            return;
+        OVK_Client_UnInit();
+        result = OVK_Client_Init(0, &CallbackLog::record, reinterpret_cast<intptr_t>(&log));
+        returned = true;
+    });
+    CClientContext::instance().pushUpcall(notification(26));
+    {
+        const DeadlockGuard guard("OVK_Client_Init inside the program's callback", 30000);
+        ASSERT_TRUE(waitFor([&] { return returned.load(); }, 60000));
+    }
+    EXPECT_EQ(result.load(), OVK_ERR_INVALID_ARG);
+    EXPECT_TRUE(waitFor([] { return !CClientContext::exists(); }));
+
+    ASSERT_EQ(OVK_Client_Init(0, &CallbackLog::record, reinterpret_cast<intptr_t>(&log)), 0);
+    CClientContext::instance().pushUpcall(notification(26));
+    EXPECT_TRUE(waitFor([&] { return log.size() == 2; }));
+}
+
 TEST(LibraryLifetime, UnInitWithoutInitAnswersZero)
 {
     EXPECT_EQ(OVK_Client_UnInit(), 0);
