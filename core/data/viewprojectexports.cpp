@@ -31,7 +31,7 @@ OVK_API int32_t OVK_CALL OVK_Client_CreateViewProject(const char* name, int32_t 
         count > OVK_PROJECT_WINDOWS)
         return OVK_ERR_INVALID_ARG;
     OVK_ViewProjectInfo project;
-    std::memset(&project, 0, sizeof project);
+    std::memset(static_cast<void*>(&project), 0, sizeof project);
     std::memcpy(project.Name, name, strnlen(name, sizeof project.Name - 1));
     CViewProjectInfoManager& store = CViewProjectInfoManager::instance();
     if (store.findByName(project.Name))

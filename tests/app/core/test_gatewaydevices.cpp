@@ -387,8 +387,9 @@ TEST_F(GatewayDevices, AlarmsPassTheirFilterIntoSignalAndRows)
             }
             const bool stored = passed && c.kind != OVK_ALARM_MOTION;
             const QList<OVK_LogInfo> stored_rows = rowsOf(1, c.kind);
-            if (c.kind != OVK_ALARM_DISK_ERROR)
+            if (c.kind != OVK_ALARM_DISK_ERROR) {
                 EXPECT_EQ(stored_rows.size(), rowMark + (stored ? 1 : 0)) << c.kind << " " << on;
+            }
         }
     }
 }

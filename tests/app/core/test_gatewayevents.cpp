@@ -162,7 +162,7 @@ TEST_F(GatewayEvents, RecordsAreCopiedOutOfTheLibrarysMemory)
     std::strcpy(entry.Info, "disk replaced");
     QueuedSpy logs(m_gateway, &CGlobalLogic::deviceLogInfoSearch);
     deliver(1, 10, 7, 0, 0, reinterpret_cast<intptr_t>(&entry));
-    std::memset(&entry, 0x5a, sizeof entry);
+    std::memset(static_cast<void*>(&entry), 0x5a, sizeof entry);
     ASSERT_TRUE(logs.waitFor(1));
     ASSERT_EQ(logs.size(), 1);
     const auto copy = logs.at(0).at(0).value<OVK_LogInfo>();

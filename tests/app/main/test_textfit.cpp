@@ -348,14 +348,16 @@ protected:
         if (HasFatalFailure())
             return;
         // Chinese measured in boxes for missing letters would prove nothing.
-        if (language() == QLatin1String("SimpChinese"))
+        if (language() == QLatin1String("SimpChinese")) {
             ASSERT_FALSE(QFontDatabase::families(QFontDatabase::SimplifiedChinese).isEmpty())
                 << "no font for Chinese: run scripts/install-deps.sh";
+        }
         // As the program starts: its texts, then its skin under the style sheet.
         m_translations = std::make_unique<CAppTranslations>(CAppSettings::language());
-        if (language() != QLatin1String("English"))
+        if (language() != QLatin1String("English")) {
             ASSERT_NE(CULPMainWidget::tr("Device Manager"), QStringLiteral("Device Manager"))
                 << "the catalogue of " << qPrintable(language()) << " is not loaded";
+        }
         m_inspector = std::make_unique<TextInspector>();
         qApp->setStyleSheet(skinStyleSheet());
         logIn();

@@ -100,8 +100,9 @@ protected:
     void bind(long device, int channel, bool waitForRecord = true)
     {
         emit m_window->deviceTree()->channelClicked(device, channel);
-        if (waitForRecord)
+        if (waitForRecord) {
             ASSERT_TRUE(QTest::qWaitFor([&] { return m_window->panel()->isEnabled(); }, 10000));
+        }
     }
 
     QToolButton* functionButton(const QString& text) const

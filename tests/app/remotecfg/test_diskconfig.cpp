@@ -196,8 +196,9 @@ TEST(DiskPage, CountsOutsideTheRecordsRoom)
         EXPECT_EQ(rowTexts(opened.page, 0),
                   QStringList({"All", "--", "", QStringLiteral("%1MB").arg(10 * (c.rows - 1)),
                                QStringLiteral("%1MB").arg(5 * (c.rows - 1)), "", ""}));
-        if (c.rows == 33)
+        if (c.rows == 33) {
             EXPECT_EQ(cell(opened.page, 32, 0), "8-4");
+        }
     }
 }
 

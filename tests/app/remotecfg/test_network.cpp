@@ -91,8 +91,9 @@ protected:
         EXPECT_EQ(m_window->currentPage(), m_network);
         auto* page = qobject_cast<CNetTCPIPConfig*>(m_network->tabs()->widget(0));
         EXPECT_NE(page, nullptr);
-        if (page && waitForRecord)
+        if (page && waitForRecord) {
             EXPECT_TRUE(QTest::qWaitFor([&] { return page->isEnabled(); }, 10000));
+        }
         return page;
     }
 

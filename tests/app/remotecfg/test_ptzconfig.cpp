@@ -209,8 +209,9 @@ TEST(PtzPage, LoadRules)
         std::unique_ptr<Record> received = sample();
         c.received(*received);
         LoadedPage loaded(*received);
-        if (c.combo)
+        if (c.combo) {
             EXPECT_EQ(combo(loaded.page, c.combo)->currentIndex(), c.index);
+        }
         if (c.sent)
             c.sent(*received);
         EXPECT_EQ(loaded.apply(), bytesOf(*received));

@@ -35,8 +35,9 @@ protected:
         button->click();
         auto* page = qobject_cast<Page*>(m_window->currentPage());
         EXPECT_NE(page, nullptr);
-        if (page)
+        if (page) {
             EXPECT_TRUE(QTest::qWaitFor([&] { return page->isEnabled(); }, 10000));
+        }
         return page;
     }
 

@@ -37,8 +37,9 @@ protected:
         EXPECT_EQ(m_window->currentPage(), m_tools);
         auto* page = qobject_cast<CResumeDefaultConfig*>(m_tools->tabs()->widget(0));
         EXPECT_NE(page, nullptr);
-        if (page && waitForRecord)
+        if (page && waitForRecord) {
             EXPECT_TRUE(QTest::qWaitFor([&] { return page->isEnabled(); }, 10000));
+        }
         return page;
     }
 

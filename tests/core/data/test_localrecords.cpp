@@ -174,8 +174,9 @@ TEST_F(LocalRecordTest, QueryCopiesNoMoreThanTheRoomAndReportsAllFound)
         int32_t count = c.room;
         EXPECT_EQ(OVK_Client_QureyLocalRecordByChannel(7, 2, 0, 1000, 0, records, &count), 3);
         EXPECT_EQ(count, c.copied);
-        if (c.copied < 5)
+        if (c.copied < 5) {
             EXPECT_EQ(records[c.copied].deviceId, -9); // nothing beyond the room is written
+        }
     }
 
     OVK_RecordInfo records[2];

@@ -10,7 +10,7 @@ namespace {
 OVK_ProjectInfo makeProject(const char* name, int stay, int mode, int seed)
 {
     OVK_ProjectInfo p;
-    std::memset(&p, 0, sizeof p);
+    std::memset(static_cast<void*>(&p), 0, sizeof p);
     std::strncpy(p.Name, name, sizeof p.Name - 1);
     p.StayTime = stay;
     p.WindowMode = mode;

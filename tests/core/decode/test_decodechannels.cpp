@@ -108,8 +108,9 @@ TEST_P(DecodeChannelTypes, FollowThePlayerTypeTable)
     writeFile(path, joinFrames(clip()));
     EXPECT_EQ(channel->openFile(0, c.type, path.c_str()), c.files);
     EXPECT_EQ(channel->isOpen(), c.files);
-    if (c.files)
+    if (c.files) {
         EXPECT_TRUE(channel->closeFile(0));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -86,9 +86,11 @@ TEST_F(LiveViewTest, SixteenWindowsOfFourDevicesPlayAndOneClosesAlone)
     ASSERT_TRUE(waitRow(OVK_MSG_VIDEO, 1, [&](const Row& m) { return m.a5 == 5; }));
     ASSERT_TRUE(waitFor([&] { return liveStreams() == 15; }));
     EXPECT_EQ(countRows(OVK_MSG_VIDEO, 1, [](const Row&) { return true; }), 1u);
-    for (int i = 0; i < 16; ++i)
-        if (i != 5)
+    for (int i = 0; i < 16; ++i) {
+        if (i != 5) {
             EXPECT_TRUE(showsLiveVideo(windows[size_t(i)])) << i;
+        }
+    }
     EXPECT_FALSE(OVK_Client_IsWindowPlaying(5));
 }
 

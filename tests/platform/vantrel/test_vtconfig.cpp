@@ -124,8 +124,9 @@ TEST_P(VantrelConfigRefusal, ComesBackAsTheDevicesWord)
         c.write ? set(c.command, c.channel, bytes) : get(c.command, c.channel, &bytes, &returned);
     EXPECT_EQ(result, c.error);
     EXPECT_EQ(VT_GetLastError(), c.error);
-    if (!c.write)
+    if (!c.write) {
         EXPECT_EQ(returned, 0);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
