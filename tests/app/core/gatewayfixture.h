@@ -99,6 +99,24 @@ protected:
         ASSERT_EQ(m_gateway->userLogin("admin", "watch", OVK_PLATFORM_LOCAL, nullptr), 1);
     }
 
+    // Waits until the library has caught up: it serves requests one after another and calls back
+    // one at a time, so once the answer to a reboot of no device asked now has arrived, what was
+    // asked or called back before it is done.
+    void waitForLibraryToCatchUp()
+    {
+        constexpr long kNoSuchDevice = 99999;
+        QueuedSpy results(m_gateway, &CGlobalLogic::notifyRebootResult);
+        m_gateway->rebootDevice(kNoSuchDevice);
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] {
+                for (qsizetype i = 0; i < results.size(); ++i)
+                    if (results.at(i).at(0).toLongLong() == kNoSuchDevice)
+                        return true;
+                return false;
+            },
+            20000));
+    }
+
     // Starts emulated devices with these channel counts, each with its own serial and MAC.
     void startSim(std::initializer_list<int> channelCounts)
     {

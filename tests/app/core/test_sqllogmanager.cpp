@@ -90,11 +90,13 @@ protected:
         settings.setValue("AlarmGlobal/VideoLoss", true);
     }
 
-    // Logs the administrator in and waits until the login row was handed to the store.
+    // Logs the administrator in and waits until the login has been handled: its row is in the
+    // store and its saving days are set, so a test may replace the store.
     void loginAndWait()
     {
         loginAdmin();
         ASSERT_TRUE(QTest::qWaitFor([&] { return !rowsOf(0, 1).isEmpty(); }, 20000));
+        waitForLibraryToCatchUp();
     }
 
     // The file is read now and then, so the reads do not keep a loaded machine busier still.

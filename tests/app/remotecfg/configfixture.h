@@ -14,7 +14,6 @@
 #include "configstore.h"
 #include "gatewayfixture.h"
 #include "morrow.h"
-#include "queuedspy.h"
 #include "skin.h"
 #include "waitfor.h"
 
@@ -129,21 +128,10 @@ protected:
         return QTest::qWaitFor([&] { return m_tips.contains(tip); }, 10000);
     }
 
-    // Reboots the device has served so far. Reboots are served one after another: once a
-    // reboot of no device has been answered, one asked before it has reached the device.
+    // Reboots the device has served so far, those asked before included.
     int rebootsServed()
     {
-        constexpr long kNoSuchDevice = 99999;
-        QueuedSpy results(m_gateway, &CGlobalLogic::notifyRebootResult);
-        m_gateway->rebootDevice(kNoSuchDevice);
-        EXPECT_TRUE(QTest::qWaitFor(
-            [&] {
-                for (qsizetype i = 0; i < results.size(); ++i)
-                    if (results.at(i).at(0).toLongLong() == kNoSuchDevice)
-                        return true;
-                return false;
-            },
-            20000));
+        waitForLibraryToCatchUp();
         return m_sim->state(0).reboots;
     }
 
