@@ -265,6 +265,9 @@ void CSqlLogManager::run()
         m_db.close();
     m_db = QSqlDatabase();
     QSqlDatabase::removeDatabase(QLatin1String(kWriterConnection));
+    // The writer's last release of the lock, which stopWriter takes after wait(): QThread's own
+    // hand-over is a lock the thread checker cannot see.
+    std::lock_guard lock(m_mutex);
 }
 
 int CSqlLogManager::openDatabase()
@@ -342,6 +345,10 @@ void CSqlLogManager::stopWriter()
         m_wake.notify_all();
     }
     wait();
+    {
+        // Orders what the writer did before whatever follows, its deletion included.
+        std::lock_guard lock(m_mutex);
+    }
     if (QSqlDatabase::contains(QLatin1String(kReaderConnection))) {
         QSqlDatabase::database(QLatin1String(kReaderConnection), false).close();
         QSqlDatabase::removeDatabase(QLatin1String(kReaderConnection));

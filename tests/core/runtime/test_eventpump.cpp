@@ -245,16 +245,20 @@ TEST_F(EventPump, UnInitInsideTheCallbackStopsOnceTheCallbackReturned)
 // waits for the callback's own thread: it is refused at once, and a start after the callback works.
 TEST_F(EventPump, InitInsideTheCallbackDuringAStopIsRefused)
 {
+    std::atomic<bool> pushed{false};
     std::atomic<bool> returned{false};
     std::atomic<int> result{-99};
     log.setHook([&](const OVK_ClientMessage&) {
         if (returned)
             return;
+        // The stop ends the context the test pushes through: not before the push is over.
+        EXPECT_TRUE(waitFor([&] { return pushed.load(); }));
         OVK_Client_UnInit();
         result = OVK_Client_Init(0, &CallbackLog::record, reinterpret_cast<intptr_t>(&log));
         returned = true;
     });
     CClientContext::instance().pushUpcall(notification(26));
+    pushed = true;
     {
         const DeadlockGuard guard("OVK_Client_Init inside the program's callback", 30000);
         ASSERT_TRUE(waitFor([&] { return returned.load(); }, 60000));
