@@ -83,4 +83,7 @@ TEST_F(GatewaySound, EachKindPlaysItsWave)
                 EXPECT_LT(m_speaker.level(200), PulseSpeaker::kSilent) << c.kind;
         }
     }
+    // The last tone ends before the gateway and its players go: Qt's sound output is torn down
+    // idle, not while its own sound-server thread still drains it.
+    EXPECT_TRUE(m_speaker.silent());
 }

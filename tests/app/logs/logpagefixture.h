@@ -1,5 +1,5 @@
 // The log page over the real library: the gateway in a temporary home whose users' folders lie
-// in memory (the client log store syncs every row it writes), the skin loaded and the
+// in memory (the client log store syncs every batch it commits), the skin loaded and the
 // administrator logged in; emulated devices where a test starts them.
 #pragma once
 
