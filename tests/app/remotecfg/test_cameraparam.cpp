@@ -3,6 +3,7 @@
 #include "ccameraparamconfig.h"
 #include "configpageharness.h"
 #include "morrow.h"
+#include "pagechildren.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -16,41 +17,6 @@
 #include <memory>
 
 namespace {
-
-// The page's command button with this text (the skin's name replaces their own).
-QToolButton* button(QWidget& page, const char* text)
-{
-    for (QToolButton* found : page.findChildren<QToolButton*>())
-        if (found->text() == QLatin1String(text))
-            return found;
-    ADD_FAILURE() << text;
-    return nullptr;
-}
-
-template <class Widget> Widget* child(QWidget& page, const char* name)
-{
-    auto* found = page.findChild<Widget*>(QLatin1String(name));
-    EXPECT_NE(found, nullptr) << name;
-    return found;
-}
-
-QComboBox* combo(QWidget& page, const char* name)
-{
-    return child<QComboBox>(page, name);
-}
-
-QLineEdit* edit(QWidget& page, const char* name)
-{
-    return child<QLineEdit>(page, name);
-}
-
-QStringList items(QComboBox* box)
-{
-    QStringList texts;
-    for (int i = 0; i < box->count(); ++i)
-        texts << box->itemText(i);
-    return texts;
-}
 
 QByteArray bytesOf(const CAMERA_PARAM_INFO& record)
 {

@@ -5,6 +5,7 @@
 #include "configpageharness.h"
 #include "fancymessagebox.h"
 #include "morrow.h"
+#include "pagechildren.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -83,31 +84,6 @@ QByteArray rates(std::initializer_list<int32_t> values)
     return list;
 }
 
-QStringList texts(const QComboBox* combo)
-{
-    QStringList shown;
-    for (int i = 0; i < combo->count(); ++i)
-        shown << combo->itemText(i);
-    return shown;
-}
-
-template <class Widget> Widget* child(QWidget& page, const char* name)
-{
-    auto* found = page.findChild<Widget*>(QLatin1String(name));
-    EXPECT_NE(found, nullptr) << name;
-    return found;
-}
-
-QComboBox* combo(QWidget& page, const char* name)
-{
-    return child<QComboBox>(page, name);
-}
-
-QCheckBox* box(QWidget& page, const char* name)
-{
-    return child<QCheckBox>(page, name);
-}
-
 const char* const EXTRA_WIDGETS[] = {"checkBoxAudioExtra",       "checkBoxVideoExtra",
                                      "comboBoxBitRateExtra",     "comboBoxFPSExtra",
                                      "comboBoxIFrameInterExtra", "comboBoxQualityExtra",
@@ -166,12 +142,12 @@ TEST(EncodePage, LoadsTheBoundChannel)
     CEncodeMediaConfig& page = loaded.page;
     EXPECT_EQ(loaded.harness.requestedCode(), OVK_CFG_ENCODE);
     EXPECT_TRUE(page.isEnabled());
-    EXPECT_EQ(texts(combo(page, "comboBoxCompressionMain")), QStringList({"H.264", "H.265"}));
+    EXPECT_EQ(items(combo(page, "comboBoxCompressionMain")), QStringList({"H.264", "H.265"}));
     EXPECT_EQ(combo(page, "comboBoxCompressionMain")->currentText(), "H.264");
-    EXPECT_EQ(texts(combo(page, "comboBoxResolutionMain")),
+    EXPECT_EQ(items(combo(page, "comboBoxResolutionMain")),
               QStringList({"D1", "CIF", "QCIF", "AHD-M/720P", "AHD-H/1080P", "4M"}));
     EXPECT_EQ(combo(page, "comboBoxResolutionMain")->currentText(), "AHD-H/1080P");
-    EXPECT_EQ(texts(combo(page, "comboBoxResolutionExtra")),
+    EXPECT_EQ(items(combo(page, "comboBoxResolutionExtra")),
               QStringList({"D1", "HD1", "CIF", "QCIF"}));
     EXPECT_EQ(combo(page, "comboBoxResolutionExtra")->currentText(), "CIF");
     EXPECT_EQ(combo(page, "comboBoxQualityMain")->currentText(), "Good");
@@ -192,7 +168,7 @@ TEST(EncodePage, LoadsTheBoundChannel)
     EXPECT_FALSE(box(page, "checkBoxVideoMain")->isEnabled());
     EXPECT_FALSE(box(page, "checkBoxAudioMain")->isChecked());
     EXPECT_TRUE(box(page, "checkBoxAudioExtra")->isChecked());
-    EXPECT_EQ(texts(combo(page, "comboBoxStaticEncodeMain")),
+    EXPECT_EQ(items(combo(page, "comboBoxStaticEncodeMain")),
               QStringList({"baseline", "main profile", "high profile"}));
     EXPECT_EQ(combo(page, "comboBoxStaticEncodeMain")->currentIndex(), 2);
     // Loading asks for nothing: the library sends the lists after its read.
@@ -200,7 +176,7 @@ TEST(EncodePage, LoadsTheBoundChannel)
     EXPECT_EQ(combo(page, "comboBoxBitRateMain")->count(), 0);
 
     loaded.qualified();
-    EXPECT_EQ(texts(combo(page, "comboBoxBitRateMain")),
+    EXPECT_EQ(items(combo(page, "comboBoxBitRateMain")),
               QStringList({"1024", "2048", "4096", "5120"}));
     EXPECT_EQ(combo(page, "comboBoxBitRateMain")->currentText(), "4096");
     EXPECT_EQ(combo(page, "comboBoxBitRateExtra")->currentText(), "512");
@@ -356,7 +332,7 @@ TEST(EncodePage, BitRateLists)
             loaded.page.onUpdateEncodeBitRateValue(stream, list.data(), c.target);
             QComboBox* shown =
                 combo(loaded.page, stream == 0 ? "comboBoxBitRateMain" : "comboBoxBitRateExtra");
-            EXPECT_EQ(texts(shown), c.items);
+            EXPECT_EQ(items(shown), c.items);
             EXPECT_EQ(shown->currentText(), QLatin1String(c.current));
             std::unique_ptr<Record> expected = sample();
             EncodeChannel& entry = expected->encodeChannels[kChannel];
@@ -399,7 +375,7 @@ TEST(EncodePage, ProfileRows)
         record->channelProfiles[kChannel].profile = c.channelProfile;
         LoadedPage loaded(*record);
         QComboBox* profile = combo(loaded.page, "comboBoxStaticEncodeMain");
-        EXPECT_EQ(texts(profile), c.items);
+        EXPECT_EQ(items(profile), c.items);
         EXPECT_EQ(profile->currentIndex(), c.current);
         EXPECT_EQ(profile->isHidden(), c.items.isEmpty());
         EXPECT_EQ(child<QLabel>(loaded.page, "labelStaticEncode")->isHidden(), c.items.isEmpty());
@@ -542,7 +518,7 @@ TEST(EncodePage, MainResolutionRecomputesTheExtraStream)
     QByteArray list = rates({2048, 4096, 5120});
     page.onUpdateEncodeBitRateValue(0, list.data(), 4096);
 
-    EXPECT_EQ(texts(combo(page, "comboBoxResolutionExtra")),
+    EXPECT_EQ(items(combo(page, "comboBoxResolutionExtra")),
               QStringList({"D1", "HD1", "CIF", "QCIF"}));
     EXPECT_EQ(combo(page, "comboBoxResolutionExtra")->currentText(), "CIF");
     QComboBox* fps = combo(page, "comboBoxFPSExtra");

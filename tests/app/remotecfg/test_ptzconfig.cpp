@@ -4,6 +4,7 @@
 #include "cptzconfig.h"
 #include "fancymessagebox.h"
 #include "morrow.h"
+#include "pagechildren.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -15,28 +16,6 @@
 #include <memory>
 
 namespace {
-
-// The page's command button with this text (the skin's name replaces their own).
-QToolButton* button(QWidget& page, const char* text)
-{
-    for (QToolButton* found : page.findChildren<QToolButton*>())
-        if (found->text() == QLatin1String(text))
-            return found;
-    ADD_FAILURE() << text;
-    return nullptr;
-}
-
-template <class Widget> Widget* child(QWidget& page, const char* name)
-{
-    auto* found = page.findChild<Widget*>(QLatin1String(name));
-    EXPECT_NE(found, nullptr) << name;
-    return found;
-}
-
-QComboBox* combo(QWidget& page, const char* name)
-{
-    return child<QComboBox>(page, name);
-}
 
 QLineEdit* address(QWidget& page)
 {

@@ -6,6 +6,7 @@
 #include "csystemconfig.h"
 #include "generalconfigtext.h"
 #include "morrow.h"
+#include "pagechildren.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -26,28 +27,6 @@
 #include <memory>
 
 namespace {
-
-// The page's command button with this text (the skin's name replaces their own).
-QToolButton* button(QWidget& page, const char* text)
-{
-    for (QToolButton* found : page.findChildren<QToolButton*>())
-        if (found->text() == QLatin1String(text))
-            return found;
-    ADD_FAILURE() << text;
-    return nullptr;
-}
-
-template <class Widget> Widget* child(QWidget& page, const char* name)
-{
-    auto* found = page.findChild<Widget*>(QLatin1String(name));
-    EXPECT_NE(found, nullptr) << name;
-    return found;
-}
-
-QComboBox* combo(QWidget& page, const char* name)
-{
-    return child<QComboBox>(page, name);
-}
 
 QByteArray bytesOf(const GENERAL_CONFIG_INFO& record)
 {
