@@ -237,6 +237,16 @@ protected:
         }
     }
 
+    // One local recording of a second, as the library's local record query finds it.
+    void oneLocalRecording(OVK_RecordInfo* found)
+    {
+        ASSERT_NO_FATAL_FAILURE(addLocalRecordings(1, 1));
+        int32_t count = 1;
+        ASSERT_EQ(
+            OVK_Client_QureyLocalRecordByChannel(m_device, 0, day, day + 86399, 0, found, &count),
+            1);
+    }
+
     const int64_t day = localTime(2016, 3, 5);
     QString m_downloads;
     EventLog m_log;
@@ -634,11 +644,8 @@ TEST_F(PlaybackTest, LocalFilesPlayOneAfterTheOtherAndEndWithMinusOne)
 // it: the end stays the last word on the finished file, however long its report takes.
 TEST_F(PlaybackTest, NoPositionOfAFinishedLocalFileFollowsItsEnd)
 {
-    ASSERT_NO_FATAL_FAILURE(addLocalRecordings(1, 1));
     OVK_RecordInfo local[1];
-    int32_t count = 1;
-    ASSERT_EQ(OVK_Client_QureyLocalRecordByChannel(m_device, 0, day, day + 86399, 0, local, &count),
-              1);
+    ASSERT_NO_FATAL_FAILURE(oneLocalRecording(local));
     // Holds the end's report for as long as several position reports would take to come.
     struct SlowEnd : Positions
     {
@@ -665,11 +672,8 @@ TEST_F(PlaybackTest, NoPositionOfAFinishedLocalFileFollowsItsEnd)
 // waits for that handling, which never reaches a playback front that is gone.
 TEST_F(PlaybackTest, StopDuringALocalFilesEndWaitsForItsHandling)
 {
-    ASSERT_NO_FATAL_FAILURE(addLocalRecordings(1, 1));
     OVK_RecordInfo local[1];
-    int32_t count = 1;
-    ASSERT_EQ(OVK_Client_QureyLocalRecordByChannel(m_device, 0, day, day + 86399, 0, local, &count),
-              1);
+    ASSERT_NO_FATAL_FAILURE(oneLocalRecording(local));
     // The end's report holds the player's thread until the stop has begun, and then as long as
     // the stop may take when nothing waits for the end's handling.
     struct EndHold
@@ -703,11 +707,8 @@ TEST_F(PlaybackTest, StopDuringALocalFilesEndWaitsForItsHandling)
 // once the report has returned; nothing that thread still uses is freed before.
 TEST_F(PlaybackTest, StopFromInsideALocalFilesEndEndsOnceTheReportReturns)
 {
-    ASSERT_NO_FATAL_FAILURE(addLocalRecordings(1, 1));
     OVK_RecordInfo local[1];
-    int32_t count = 1;
-    ASSERT_EQ(OVK_Client_QureyLocalRecordByChannel(m_device, 0, day, day + 86399, 0, local, &count),
-              1);
+    ASSERT_NO_FATAL_FAILURE(oneLocalRecording(local));
     struct EndStop
     {
         std::atomic<bool> ended{false};

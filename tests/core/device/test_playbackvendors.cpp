@@ -69,6 +69,21 @@ int64_t recordingsBegin(int year = 2016)
     return int64_t(mktime(&t));
 }
 
+// A native device (index kNative) and a Dahua one (kDahua), each with these channels.
+DevSimConfig nativeAndDahua(int channels)
+{
+    DevSimDevice native;
+    native.serial = "SN1";
+    native.users = {{"admin", "pw", false}};
+    native.analogChannels = channels;
+    DevSimDevice dahua = native;
+    dahua.vendor = DevSimDevice::kDahua;
+    dahua.serial = "DH1";
+    DevSimConfig config;
+    config.devices = {native, dahua};
+    return config;
+}
+
 class PlaybackVendors : public LibraryFixture
 {
 protected:
@@ -87,16 +102,7 @@ protected:
             return module;
         };
 
-        DevSimDevice native;
-        native.serial = "SN1";
-        native.users = {{"admin", "pw", false}};
-        native.analogChannels = 1;
-        DevSimDevice dahua = native;
-        dahua.vendor = DevSimDevice::kDahua;
-        dahua.serial = "DH1";
-        DevSimConfig config;
-        config.devices = {native, dahua};
-        ASSERT_TRUE(startSim(config, &m_sim));
+        ASSERT_TRUE(startSim(nativeAndDahua(1), &m_sim));
         m_devices[kNative] = storeDevice("Door", m_sim->devicePort(kNative));
         m_devices[kDahua] = storeDevice("Gate", m_sim->devicePort(kDahua), "pw", OVK_VENDOR_DAHUA);
 
@@ -229,16 +235,7 @@ protected:
     void SetUp() override
     {
         ASSERT_NO_FATAL_FAILURE(LibraryFixture::SetUp());
-        DevSimDevice native;
-        native.serial = "SN1";
-        native.users = {{"admin", "pw", false}};
-        native.analogChannels = 4;
-        DevSimDevice dahua = native;
-        dahua.vendor = DevSimDevice::kDahua;
-        dahua.serial = "DH1";
-        DevSimConfig config;
-        config.devices = {native, dahua};
-        ASSERT_TRUE(startSim(config, &m_sim));
+        ASSERT_TRUE(startSim(nativeAndDahua(4), &m_sim));
         devsim::OnvifSimConfig camera;
         camera.password = QStringLiteral("pw");
         camera.rtsp = false;
