@@ -152,8 +152,11 @@ StreamReport readStream(const QByteArray& url, int wanted)
         decode(picture);
         av_packet_unref(picture);
     };
-    while (report.pictures < wanted && av_read_frame(ctx, packet) >= 0) {
+    int read = 0;
+    int videoPackets = 0;
+    while (report.pictures < wanted && (read = av_read_frame(ctx, packet)) >= 0) {
         if (packet->stream_index == video) {
+            ++videoPackets;
             if (!au.isEmpty() && packet->pts != auPts) {
                 finish();
                 au.clear();
@@ -163,6 +166,11 @@ StreamReport readStream(const QByteArray& url, int wanted)
         }
         av_packet_unref(packet);
     }
+    // Why a short stream ended, for the failure's message.
+    if (read < 0 && report.pictures < wanted)
+        report.faults.push_back("stream ended (" + std::to_string(read) + ") after " +
+                                std::to_string(videoPackets) + " video packets" +
+                                (started ? "" : ", none of them a key picture"));
     decode(nullptr);
     av_frame_free(&frame);
     av_packet_free(&picture);
