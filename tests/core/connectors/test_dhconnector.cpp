@@ -9,6 +9,7 @@
 #include "framedecoder.h"
 #include "qtmessagelog.h"
 #include "recordstore.h"
+#include "refusingport.h"
 #include "waitfor.h"
 
 #include <QFile>
@@ -279,10 +280,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(DahuaConnector, LoginWithoutAnAnsweringDeviceIsOffline)
 {
+    const RefusingPort closed;
     OVK_DeviceInfo in = device();
-    const int port = in.Port;
-    sim->stop();
-    in.Port = port;
+    in.Port = closed.port();
     OVK_DeviceInfo out = in;
     EXPECT_EQ(connector->login(in, &out), OVK_ERR_OFFLINE);
     EXPECT_EQ(out.loginStatus, OVK_ERR_OFFLINE);

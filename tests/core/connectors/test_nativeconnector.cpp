@@ -6,6 +6,7 @@
 #include "ctiming.h"
 #include "devsim.h"
 #include "framedecoder.h"
+#include "refusingport.h"
 #include "timingguard.h"
 #include "vantrel.h"
 #include "vtwire.h"
@@ -215,10 +216,9 @@ INSTANTIATE_TEST_SUITE_P(
                   OVK_ERR_USER_NOT_EXIST},
         LoginCase{"RefusedPort",
                   [](DevSim&, OVK_DeviceInfo& d) {
-                      DevSim closed(DevSimConfig{});
-                      closed.start();
-                      d.Port = closed.relayPort();
-                  }, // the emulator is gone when the login runs, its port refuses
+                      static const RefusingPort closed;
+                      d.Port = closed.port();
+                  },
                   OVK_ERR_OFFLINE},
         LoginCase{"TimeOut", [](DevSim& s, OVK_DeviceInfo&) { s.setAnswerDelay(5000); },
                   OVK_ERR_TIMEOUT},

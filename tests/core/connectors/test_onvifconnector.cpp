@@ -7,10 +7,10 @@
 #include "framedecoder.h"
 #include "onvifclient.h"
 #include "onvifdevicesim.h"
+#include "refusingport.h"
 #include "timingguard.h"
 #include "waitfor.h"
 
-#include <QTcpServer>
 #include <arpa/inet.h>
 #include <climits>
 #include <gtest/gtest.h>
@@ -91,7 +91,6 @@ protected:
     void SetUp() override
     {
         CTiming& t = CTiming::instance();
-        t.onvifConnectMs = 1000;
         t.onvifRequestMs = 5000;
         t.onvifStreamMs = 5000;
         t.onvifKeepAliveMs = 3600 * 1000;
@@ -201,10 +200,7 @@ TEST_F(OnvifConnector, LoginWithEitherDigestFillsTheRecord)
 TEST_F(OnvifConnector, FailedLoginReportsTheLayersWord)
 {
     start(OnvifSimConfig{.auth = OnvifAuth::HttpDigestOnly, .rtsp = false});
-    QTcpServer probe;
-    ASSERT_TRUE(probe.listen(QHostAddress::LocalHost, 0));
-    const int closedPort = probe.serverPort();
-    probe.close();
+    const RefusingPort closed;
     const struct
     {
         const char* what;
@@ -215,7 +211,7 @@ TEST_F(OnvifConnector, FailedLoginReportsTheLayersWord)
          OVK_ERR_INVALID_PASSWORD},
         {"unknown user", [](OVK_DeviceInfo& d) { strcpy(d.UserName, "eve"); },
          OVK_ERR_INVALID_PASSWORD},
-        {"nobody at the port", [&](OVK_DeviceInfo& d) { d.Port = closedPort; }, OVK_ERR_OFFLINE},
+        {"nobody at the port", [&](OVK_DeviceInfo& d) { d.Port = closed.port(); }, OVK_ERR_OFFLINE},
         {"unresolvable host", [](OVK_DeviceInfo& d) { strcpy(d.Address, "nowhere.test"); }, 0},
     };
     for (const auto& c : cases) {

@@ -3,10 +3,10 @@
 #include "framedecoder.h"
 #include "onvifclient.h"
 #include "onvifdevicesim.h"
+#include "refusingport.h"
 #include "streamframe.h"
 #include "waitfor.h"
 
-#include <QTcpServer>
 #include <QUrl>
 #include <algorithm>
 #include <arpa/inet.h>
@@ -76,6 +76,7 @@ protected:
     {
         ONVIF_Cleanup();
         ONVIF_SetDisconnectCallback(nullptr, nullptr);
+        ONVIF_SetConnectTime(5000, 1);
         if (m_sim)
             m_sim->stop();
     }
@@ -241,12 +242,9 @@ TEST_F(OnvifLayer, LoginChecksThePasswordWithEitherDigest)
 TEST_F(OnvifLayer, LoginToNothingSaysUnreachable)
 {
     start(OnvifSimConfig{.rtsp = false});
-    QTcpServer probe;
-    ASSERT_TRUE(probe.listen(QHostAddress::LocalHost, 0));
-    const quint16 closed = probe.serverPort();
-    probe.close();
+    const RefusingPort closed;
     int32_t error = 0;
-    EXPECT_EQ(ONVIF_Login("127.0.0.1", closed, "admin", "admin", 0, 0, 0, &error), 0);
+    EXPECT_EQ(ONVIF_Login("127.0.0.1", closed.port(), "admin", "admin", 0, 0, 0, &error), 0);
     EXPECT_EQ(error, ONVIF_ERR_UNREACHABLE);
     EXPECT_EQ(ONVIF_Login(nullptr, 80, "admin", "admin", 0, 0, 0, &error), 0);
     EXPECT_EQ(error, ONVIF_ERR_PARAM);
@@ -429,7 +427,7 @@ TEST_F(OnvifLayer, DeviceBehindAddressTranslationIsReachedAtItsLoginAddress)
     OnvifSimConfig config;
     config.advertisedHost = QStringLiteral("192.0.2.1");
     OnvifDeviceSim& sim = start(config);
-    ONVIF_SetConnectTime(300, 1);
+    ONVIF_SetConnectTime(2000, 1); // a try of the unrouted address fails within the test's wait
     const int handle = login();
     ASSERT_GT(handle, 0);
     EXPECT_EQ(ONVIF_PTZControl(handle, 0, {ONVIF_PTZ_UP, 4, 4, 0, 0}, 0), 1);
@@ -443,7 +441,6 @@ TEST_F(OnvifLayer, DeviceBehindAddressTranslationIsReachedAtItsLoginAddress)
     EXPECT_EQ(ONVIF_StopRealPlay(stream), 1);
     EXPECT_EQ(ONVIF_StopAlarmListen(handle), 1);
     EXPECT_EQ(sim.unsubscribes(), 1);
-    ONVIF_SetConnectTime(5000, 1);
     // What the layer was given named the inside address: services, the pull point, the stream.
     const std::vector<QString> given = sim.addressesGiven();
     for (const char* kind : {"/onvif/ptz_service", "/onvif/subscription/", "rtsp://"})
