@@ -11,7 +11,7 @@ QDialog, QMainWindow, #MainWindow, #HomeWidget, #CLoginDlg, #LoginDlg, #CAboutDi
 #CDSTSettingDlg, #UserAuthorityDlg, #CEditMapSources, #CEMapWidget, #SystemConfigWidget,
 #UserManageWidget, #DeviceConfigPanel, #CSystemVersion, #CPTZConfig, #CNETDDNSConfig,
 #CNetFTPConfig, #CDiskConfig, #CRecordConfig, #CSnapConfig, #CEncodeOverlayConfig,
-#CResumeDefaultConfig, #CAlarmOutputConfig {
+#CResumeDefaultConfig, #CAlarmOutputConfig, #CModifyIPWidget {
     background-color: #SkinWindowBack;
 }
 
@@ -19,8 +19,13 @@ QDialog, QMainWindow, #MainWindow, #HomeWidget, #CLoginDlg, #LoginDlg, #CAboutDi
     background: transparent;
 }
 
-#Licence, #qt_msgbox_label, #ButtonPannelTip {
+#Licence, #ButtonPannelTip {
     color: #SkinMutedText;
+}
+
+/* The message box paints its own light-grey plate in every skin: its text is dark in every skin */
+#qt_msgbox_label {
+    color: #1f2933;
 }
 
 #msgboxex_icon_label, #DesktopInfoForwordMovie {
@@ -185,11 +190,12 @@ CWindow {
     padding: 2px 1px;
 }
 
-/* The alarm pages' "Setting" buttons, the region dialog's "Select All" and the overlay page's
-   "+" are plain tool buttons: drawn as the command buttons, so that their text reads in every
-   skin */
+/* The device pages' and their dialogs' Apply, OK, Cancel and "Setting" buttons, the region
+   dialog's "Select All", the overlay page's "+" and the map dialog's push buttons keep the names
+   the pages know them by: drawn as the command buttons, so that their text reads in every skin */
 #toolButtonPeriodSetting, #toolButtoPeriodSetting, #toolButtonRegionSetting, #toolButtonSelectAll,
-#toolButtonAddReginMask {
+#toolButtonAddReginMask, #toolButtonApply, #toolButtonOK, #toolButtonCancel,
+#toolButtonDSTSetting, #CEditMapSources QPushButton {
     background-color: #SkinButtonBack;
     color: #ButtonText;
     border: 1px solid #DarkBorder;
@@ -198,17 +204,23 @@ CWindow {
 }
 
 #toolButtonPeriodSetting:hover, #toolButtoPeriodSetting:hover, #toolButtonRegionSetting:hover,
-#toolButtonSelectAll:hover, #toolButtonAddReginMask:hover {
+#toolButtonSelectAll:hover, #toolButtonAddReginMask:hover, #toolButtonApply:hover,
+#toolButtonOK:hover, #toolButtonCancel:hover, #toolButtonDSTSetting:hover,
+#CEditMapSources QPushButton:hover {
     background-color: #SkinButtonHover;
 }
 
 #toolButtonPeriodSetting:pressed, #toolButtoPeriodSetting:pressed,
-#toolButtonRegionSetting:pressed, #toolButtonSelectAll:pressed, #toolButtonAddReginMask:pressed {
+#toolButtonRegionSetting:pressed, #toolButtonSelectAll:pressed, #toolButtonAddReginMask:pressed,
+#toolButtonApply:pressed, #toolButtonOK:pressed, #toolButtonCancel:pressed,
+#toolButtonDSTSetting:pressed, #CEditMapSources QPushButton:pressed {
     background-color: #SkinButtonPressed;
 }
 
 #toolButtonPeriodSetting:disabled, #toolButtoPeriodSetting:disabled,
-#toolButtonRegionSetting:disabled, #toolButtonSelectAll:disabled, #toolButtonAddReginMask:disabled {
+#toolButtonRegionSetting:disabled, #toolButtonSelectAll:disabled,
+#toolButtonAddReginMask:disabled, #toolButtonApply:disabled, #toolButtonOK:disabled,
+#toolButtonCancel:disabled, #toolButtonDSTSetting:disabled, #CEditMapSources QPushButton:disabled {
     background-color: #SkinPanelBack;
     color: #SkinButtonDisabled;
     border-color: #Border;

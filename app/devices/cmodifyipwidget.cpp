@@ -10,8 +10,9 @@ CModifyIPWidget::CModifyIPWidget(QWidget* parent)
     : QWidget(parent), m_ui(std::make_unique<Ui::CModifyIPWidget>())
 {
     m_ui->setupUi(this);
-    // It lies over the table's rows, which must not show through.
+    // It lies over the table's rows, which must not show through; the skin gives the colour.
     setAutoFillBackground(true);
+    setAttribute(Qt::WA_StyledBackground);
     for (QLineEdit* field : {m_ui->lineEditIP, m_ui->lineEditSubMask, m_ui->lineEditGateway})
         CIPv4Field::setUp(field);
     m_ui->lineEditUserName->setText(CAppSettings::defaultUser());

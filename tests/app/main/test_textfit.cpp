@@ -1,7 +1,8 @@
 // Every label, button, tab and group title of the built pages and dialogs shows its whole text in
-// each shipped language: the page is shown off screen at the main window's size and painted, and
-// every text the style draws for one of those widgets must be the widget's own, not shortened,
-// and fit in the space the widget gives it.
+// each shipped language and reads in each skin: the page is shown off screen at the main window's
+// size and painted, and every text the style draws for one of those widgets must be the widget's
+// own, not shortened, fit in the space the widget gives it, and stand out from what is painted
+// behind it.
 #include "caboutdialog.h"
 #include "caddgroupdlg.h"
 #include "caddviewprojectdlg.h"
@@ -12,6 +13,7 @@
 #include "ccapturedialog.h"
 #include "cdeviceconfigwidget.h"
 #include "cdeviceeditdlg.h"
+#include "ceditmapsources.h"
 #include "cfuncwidgetmanager.h"
 #include "clogindlg.h"
 #include "cloginfowidget.h"
@@ -31,6 +33,7 @@
 #include <QCheckBox>
 #include <QFontDatabase>
 #include <QGroupBox>
+#include <QHash>
 #include <QImage>
 #include <QLabel>
 #include <QPainter>
@@ -48,6 +51,7 @@
 #include <QToolButton>
 #include <QWindow>
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <ostream>
@@ -66,6 +70,8 @@ struct DrawnText
     int flags;
     QString text;
     QFont font;
+    QColor colour;
+    bool enabled;
 };
 
 // Sits under the application's style sheet and notes every text the style draws for a widget.
@@ -78,9 +84,12 @@ public:
                       bool enabled, const QString& text,
                       QPalette::ColorRole role = QPalette::NoRole) const override
     {
+        // The colour the base style writes in: the role's, else the painter's pen.
+        const QColor colour =
+            role == QPalette::NoRole ? painter->pen().color() : palette.brush(role).color();
         if (auto* widget = dynamic_cast<QWidget*>(painter->device()); widget && !text.isEmpty())
-            drawn.push_back(
-                {widget, painter->worldTransform().mapRect(rect), flags, text, painter->font()});
+            drawn.push_back({widget, painter->worldTransform().mapRect(rect), flags, text,
+                             painter->font(), colour, enabled});
         QProxyStyle::drawItemText(painter, rect, flags, palette, enabled, text, role);
     }
 
@@ -153,6 +162,72 @@ QString fault(const DrawnText& drawn)
     return {};
 }
 
+// Contrast of two colours as the web's accessibility guidelines measure it: 1 (none) to 21.
+double contrastRatio(const QColor& a, const QColor& b)
+{
+    const auto luminance = [](const QColor& c) {
+        const auto channel = [](double v) {
+            return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) +
+               0.0722 * channel(c.blueF());
+    };
+    const double la = luminance(a);
+    const double lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// The colour most of a rectangle of the picture shows: the ground a text is written on.
+QColor groundColour(const QImage& picture, const QRect& rect)
+{
+    QHash<QRgb, int> counts;
+    const QRect inside = rect & picture.rect();
+    for (int y = inside.top(); y <= inside.bottom(); ++y)
+        for (int x = inside.left(); x <= inside.right(); ++x)
+            ++counts[picture.pixel(x, y)];
+    QRgb most = 0;
+    int mostCount = 0;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
+        if (it.value() > mostCount) {
+            most = it.key();
+            mostCount = it.value();
+        }
+    }
+    return mostCount ? QColor::fromRgb(most) : QColor();
+}
+
+// Large enough for text and the parts of a control (the guidelines' level for large text).
+constexpr double kLegibleContrast = 3.0;
+
+// Why a drawn text does not read on the window's picture, empty when it does. Disabled controls
+// may be faint on purpose.
+QString illegible(const DrawnText& drawn, const QImage& windowPicture)
+{
+    const QWidget* widget = drawn.widget;
+    if (!widget || !widget->isVisible() || !widget->isEnabled() || !drawn.enabled ||
+        ownTexts(widget).isEmpty())
+        return {};
+    const QRect shown = drawn.rect & shownRect(widget);
+    if (shown.isEmpty())
+        return {};
+    const QRect inWindow = shown.translated(widget->mapTo(widget->window(), QPoint(0, 0)));
+    const QColor ground = groundColour(windowPicture, inWindow);
+    if (!ground.isValid())
+        return {};
+    // A translucent pen is seen mixed with the ground.
+    const double a = drawn.colour.alphaF();
+    const QColor seen =
+        QColor::fromRgbF(float(a * drawn.colour.redF() + (1 - a) * ground.redF()),
+                         float(a * drawn.colour.greenF() + (1 - a) * ground.greenF()),
+                         float(a * drawn.colour.blueF() + (1 - a) * ground.blueF()));
+    const double ratio = contrastRatio(seen, ground);
+    if (ratio >= kLegibleContrast)
+        return {};
+    return QStringLiteral("%1 writes \"%2\" in %3 on %4, contrast %5")
+        .arg(describe(widget), drawn.text, seen.name(), ground.name())
+        .arg(ratio, 0, 'f', 2);
+}
+
 void settle()
 {
     for (int i = 0; i < 5; ++i) {
@@ -206,6 +281,7 @@ public:
     }
 
     const QStringList& faults() const { return m_faults; }
+    const QStringList& illegibleTexts() const { return m_illegible; }
     // The texts drawn for the widgets looked at, faulty or not.
     int textsSeen() const { return m_seen; }
 
@@ -223,13 +299,15 @@ private:
     {
         m_probe->drawn.clear();
         const QList<QWidget*> windows = this->windows();
+        QHash<const QWidget*, QImage> pictures;
         for (QWidget* window : windows)
-            (void)window->grab();
+            pictures.insert(window, window->grab().toImage());
         for (const DrawnText& drawn : m_probe->drawn) {
             if (!drawn.widget || ownTexts(drawn.widget).isEmpty())
                 continue;
             ++m_seen;
-            note(where, fault(drawn));
+            note(m_faults, where, fault(drawn));
+            note(m_illegible, where, illegible(drawn, pictures.value(drawn.widget->window())));
         }
         for (QWidget* window : windows)
             lookAtRichLabels(window, where);
@@ -251,30 +329,38 @@ private:
                                                            label->heightForWidth(label->width()))
                                                    : label->sizeHint();
             if (needed.width() > shown.width() || needed.height() > shown.height())
-                note(where, QStringLiteral("%1 shows \"%2\" in %3 x %4 px, needs %5 x %6")
-                                .arg(describe(label), label->text())
-                                .arg(shown.width())
-                                .arg(shown.height())
-                                .arg(needed.width())
-                                .arg(needed.height()));
+                note(m_faults, where,
+                     QStringLiteral("%1 shows \"%2\" in %3 x %4 px, needs %5 x %6")
+                         .arg(describe(label), label->text())
+                         .arg(shown.width())
+                         .arg(shown.height())
+                         .arg(needed.width())
+                         .arg(needed.height()));
         }
     }
 
-    void note(const QString& where, const QString& problem)
+    static void note(QStringList& list, const QString& where, const QString& problem)
     {
         const QString line = where + QStringLiteral(": ") + problem;
-        if (!problem.isEmpty() && !m_faults.contains(line))
-            m_faults << line;
+        if (!problem.isEmpty() && !list.contains(line))
+            list << line;
     }
 
     TextProbeStyle* m_probe;
     QList<QWidget*> m_leaveOut;
     QStringList m_faults;
+    QStringList m_illegible;
     int m_seen = 0;
 };
 
-// The texts as written, and the catalogues of two of the languages the program ships.
-const std::string LANGUAGES[] = {"English", "Russian", "SimpChinese"};
+// The texts as written and the catalogues of two of the languages the program ships, each under
+// one of the skins: the skins differ in colours only, so every skin is looked at once.
+struct Look
+{
+    const char* language;
+    const char* theme;
+};
+const Look LOOKS[] = {{"English", "default"}, {"Russian", "midnight"}, {"SimpChinese", "default"}};
 
 enum class Subject
 {
@@ -285,6 +371,7 @@ enum class Subject
     AddGroupDialog,
     ModifyAddressForm,
     SaveViewDialog,
+    MapSourcesDialog,
     CaptureDialog,
     AboutDialog,
     Wizard,
@@ -322,6 +409,7 @@ const SubjectRow SUBJECTS[] = {
     {"AddGroupDialog", Subject::AddGroupDialog},
     {"ModifyAddressForm", Subject::ModifyAddressForm},
     {"SaveViewDialog", Subject::SaveViewDialog},
+    {"MapSourcesDialog", Subject::MapSourcesDialog},
     {"CaptureDialog", Subject::CaptureDialog},
     {"AboutDialog", Subject::AboutDialog},
     {"Wizard", Subject::Wizard},
@@ -334,7 +422,12 @@ void PrintTo(const SubjectRow& row, std::ostream* out)
     *out << row.name;
 }
 
-using Case = std::tuple<SubjectRow, std::string>;
+void PrintTo(const Look& look, std::ostream* out)
+{
+    *out << look.language << " in " << look.theme;
+}
+
+using Case = std::tuple<SubjectRow, Look>;
 
 class TextFit : public ModelFixture, public testing::WithParamInterface<Case>
 {
@@ -381,13 +474,14 @@ protected:
     void configure(QSettings& settings) override
     {
         settings.setValue("Local/language", language());
+        settings.setValue("GUI/theme", std::get<1>(GetParam()).theme);
         for (const char* layer : {"Native", "Dahua", "Discovery"}) {
             settings.setValue(QString("Search/%1Address").arg(layer), "127.0.0.1");
             settings.setValue(QString("Search/%1Port").arg(layer), 9);
         }
     }
 
-    QString language() const { return QString::fromStdString(std::get<1>(GetParam())); }
+    QString language() const { return QString::fromLatin1(std::get<1>(GetParam()).language); }
 
     // The main window at the program's size, showing the page of an id.
     void showPage(int id)
@@ -476,6 +570,9 @@ void TextFit::lookAtSubject(const SubjectRow& row)
     case Subject::SaveViewDialog:
         m_dialog = std::make_unique<CAddViewProjectDlg>();
         break;
+    case Subject::MapSourcesDialog:
+        m_dialog = std::make_unique<CEditMapSources>();
+        break;
     case Subject::CaptureDialog: {
         QTemporaryDir folder;
         const QString path = folder.filePath(QStringLiteral("shot.jpg"));
@@ -518,7 +615,7 @@ void TextFit::lookAtSubject(const SubjectRow& row)
     lookAtDialog(m_dialog.get(), name);
 }
 
-TEST_P(TextFit, ShowsEveryTextWhole)
+TEST_P(TextFit, ShowsEveryTextWholeAndLegible)
 {
     const SubjectRow& row = std::get<0>(GetParam());
     if (row.subject == Subject::Page && row.pageId != 0 &&
@@ -531,13 +628,18 @@ TEST_P(TextFit, ShowsEveryTextWhole)
     const QStringList& faults = m_inspector->faults();
     EXPECT_TRUE(faults.isEmpty()) << qPrintable(language() + QStringLiteral(":\n  ") +
                                                 faults.join(QStringLiteral("\n  ")));
+    const QStringList& illegible = m_inspector->illegibleTexts();
+    EXPECT_TRUE(illegible.isEmpty()) << std::get<1>(GetParam()).theme << ":\n  "
+                                     << qPrintable(illegible.join(QStringLiteral("\n  ")));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Pages, TextFit, testing::Combine(testing::ValuesIn(SUBJECTS), testing::ValuesIn(LANGUAGES)),
-    [](const testing::TestParamInfo<Case>& info) {
-        return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param);
-    });
+INSTANTIATE_TEST_SUITE_P(Pages, TextFit,
+                         testing::Combine(testing::ValuesIn(SUBJECTS), testing::ValuesIn(LOOKS)),
+                         [](const testing::TestParamInfo<Case>& info) {
+                             const Look& look = std::get<1>(info.param);
+                             return std::string(std::get<0>(info.param).name) + "_" +
+                                    look.language + "_" + look.theme;
+                         });
 
 // The probe itself, on widgets made to fit or not, under the program's style sheet.
 class TextFitProbe : public testing::Test
@@ -639,6 +741,49 @@ TEST_F(TextFitProbe, FindsShortenedAndCutTextsOnly)
         EXPECT_GT(inspector.textsSeen(), 0);
         EXPECT_EQ(!inspector.faults().isEmpty(), c.cut)
             << qPrintable(inspector.faults().join(QLatin1Char('\n')));
+    }
+}
+
+TEST_F(TextFitProbe, FindsTextsThatDoNotStandOutFromTheirGround)
+{
+    struct Case
+    {
+        const char* name;
+        const char* sheet;
+        bool enabled;
+        bool illegible;
+    };
+    const Case cases[] = {
+        {"dark on white", "QLabel { color: #1f2933; background: #ffffff; }", true, false},
+        {"light on light", "QLabel { color: #d5dde8; background: #efefef; }", true, true},
+        {"light on dark", "QLabel { color: #d5dde8; background: #1e2228; }", true, false},
+        {"grey on grey, just below", "QLabel { color: #8893a0; background: #f4f4f4; }", true, true},
+        {"light on light, disabled", "QLabel { color: #d5dde8; background: #efefef; }", false,
+         false},
+        {"light button on light",
+         "QToolButton { color: #d5dde8; background: #eeeeee; border: none; }", true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TextInspector inspector;
+        QWidget window;
+        window.resize(300, 100);
+        window.setStyleSheet(QString::fromLatin1(c.sheet));
+        QWidget* widget = QString::fromLatin1(c.sheet).startsWith(QLatin1String("QLabel"))
+                              ? static_cast<QWidget*>(new QLabel(QStringLiteral("Text"), &window))
+                              : new QToolButton(&window);
+        if (auto* button = qobject_cast<QToolButton*>(widget))
+            button->setText(QStringLiteral("Text"));
+        widget->setGeometry(10, 10, 120, 40);
+        widget->setEnabled(c.enabled);
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        inspector.look(QString::fromLatin1(c.name));
+        window.hide();
+        EXPECT_GT(inspector.textsSeen(), 0);
+        EXPECT_EQ(!inspector.illegibleTexts().isEmpty(), c.illegible)
+            << qPrintable(inspector.illegibleTexts().join(QLatin1Char('\n')));
+        EXPECT_TRUE(inspector.faults().isEmpty());
     }
 }
 
