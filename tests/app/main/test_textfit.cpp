@@ -11,8 +11,11 @@
 #include "capptranslations.h"
 #include "cbuttonpanel.h"
 #include "ccapturedialog.h"
+#include "cconfigpagebase.h"
+#include "cdeviceconfigpanel.h"
 #include "cdeviceconfigwidget.h"
 #include "cdeviceeditdlg.h"
+#include "cdevicetreewidget.h"
 #include "ceditmapsources.h"
 #include "cfuncwidgetmanager.h"
 #include "clogindlg.h"
@@ -20,12 +23,14 @@
 #include "cmaintabbar.h"
 #include "cmessagebox.h"
 #include "cmodifyipwidget.h"
+#include "configstore.h"
 #include "cplaybackwidget.h"
 #include "crealplaywidget.h"
 #include "culpmainwidget.h"
 #include "cwaitingwidget.h"
 #include "cwizarddlg.h"
 #include "modelfixture.h"
+#include "morrow.h"
 #include "sidebar.h"
 
 #include <QAbstractButton>
@@ -261,7 +266,7 @@ public:
     void look(const QString& where, const QList<QWidget*>& leaveOut = {})
     {
         m_leaveOut = leaveOut;
-        settle();
+        settleUntilReady(where);
         paintShownWindows(where);
         for (QWidget* window : windows()) {
             for (QTabWidget* tabs : window->findChildren<QTabWidget*>()) {
@@ -272,13 +277,18 @@ public:
                     if (i == current)
                         continue;
                     tabs->setCurrentIndex(i);
-                    settle();
-                    paintShownWindows(where + QStringLiteral(", tab \"%1\"").arg(tabs->tabText(i)));
+                    const QString tab =
+                        where + QStringLiteral(", tab \"%1\"").arg(tabs->tabText(i));
+                    settleUntilReady(tab);
+                    paintShownWindows(tab);
                 }
                 tabs->setCurrentIndex(current);
             }
         }
     }
+
+    // What must hold before a look paints, such as pages that have their records.
+    void setReady(std::function<bool()> ready) { m_ready = std::move(ready); }
 
     const QStringList& faults() const { return m_faults; }
     const QStringList& illegibleTexts() const { return m_illegible; }
@@ -286,6 +296,15 @@ public:
     int textsSeen() const { return m_seen; }
 
 private:
+    void settleUntilReady(const QString& where)
+    {
+        settle();
+        if (m_ready) {
+            EXPECT_TRUE(QTest::qWaitFor(m_ready, 20000)) << "not ready: " << qPrintable(where);
+            settle();
+        }
+    }
+
     QList<QWidget*> windows() const
     {
         QList<QWidget*> looked;
@@ -347,6 +366,7 @@ private:
     }
 
     TextProbeStyle* m_probe;
+    std::function<bool()> m_ready;
     QList<QWidget*> m_leaveOut;
     QStringList m_faults;
     QStringList m_illegible;
@@ -364,7 +384,8 @@ const Look LOOKS[] = {{"English", "default"}, {"Russian", "midnight"}, {"SimpChi
 
 enum class Subject
 {
-    Page, // a page of the main window, by its id
+    Page,           // a page of the main window, by its id
+    RecorderConfig, // the configuration window's pages over a recorder that offers every function
     DesktopTip,
     LoginDialog,
     DeviceEditDialog,
@@ -399,6 +420,7 @@ const SubjectRow SUBJECTS[] = {
     {"SystemSettings", Subject::Page, P::SystemSettingsPage},
     {"AlarmList", Subject::Page, P::AlarmListPage},
     {"DeviceConfig", Subject::Page, P::DeviceConfigPage},
+    {"RecorderConfig", Subject::RecorderConfig, P::DeviceConfigPage},
     {"AlarmConfig", Subject::Page, P::AlarmConfigPage},
     {"Users", Subject::Page, P::UserPage},
     {"EMap", Subject::Page, P::EMapPage},
@@ -511,6 +533,33 @@ protected:
 
     void look(const QString& where) { m_inspector->look(where); }
 
+    // An emulated recorder whose capability record offers every function, added and logged in;
+    // its library id.
+    int addRecorder()
+    {
+        DevSimDevice recorder;
+        recorder.serial = "SNFIT";
+        recorder.analogChannels = 4;
+        recorder.alarmInputs = 4;
+        recorder.alarmOutputs = 4;
+        recorder.users = {{"admin", "pw", false}};
+        DevSimConfig config;
+        config.devices.push_back(recorder);
+        m_sim = std::make_unique<DevSim>(config);
+        std::string error;
+        EXPECT_TRUE(m_sim->start(&error)) << error;
+        EXPECT_TRUE(
+            m_sim->configStore().setRecord(0, MORROW_CMD_SYSTEM_FUNCTION, -1,
+                                           std::vector<uint8_t>(sizeof(SDK_SystemFunction), 1)));
+        QueuedSpy connected(m_gateway, &CGlobalLogic::deviceConnected);
+        const int id =
+            m_gateway->addDevice(0, false, "127.0.0.1", m_sim->devicePort(0), QString(), "admin",
+                                 "pw", QStringLiteral("Recorder"), OVK_VENDOR_NATIVE);
+        EXPECT_GT(id, 0);
+        EXPECT_TRUE(connected.wait());
+        return id;
+    }
+
     void lookAtSubject(const SubjectRow& row);
 
     std::unique_ptr<CAppTranslations> m_translations;
@@ -546,6 +595,30 @@ void TextFit::lookAtSubject(const SubjectRow& row)
         // The configuration window's pages, each as its panel opens it.
         auto* config = qobject_cast<CDeviceConfigWidget*>(page);
         for (int id = kFirstFunctionId; config && id < kFirstFunctionId + kFunctionCount; ++id) {
+            if (!config->functionPage(id))
+                continue;
+            config->onFunctionSelected(id);
+            look(name + QStringLiteral(", function %1").arg(id));
+        }
+        return;
+    }
+    case Subject::RecorderConfig: {
+        const int device = addRecorder();
+        ASSERT_FALSE(HasFailure());
+        showPage(row.pageId);
+        auto* config = qobject_cast<CDeviceConfigWidget*>(m_window->pageStack()->currentWidget());
+        ASSERT_NE(config, nullptr);
+        emit config->deviceTree()->channelClicked(device, -1);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return config->panel()->isEnabled(); }, 10000));
+        look(name);
+        // Each page and tab once its records came, as the operator sees it.
+        m_inspector->setReady([config] {
+            const QList<CConfigPageBase*> pages = config->findChildren<CConfigPageBase*>();
+            return std::all_of(pages.cbegin(), pages.cend(), [](const CConfigPageBase* page) {
+                return !page->isVisible() || page->isEnabled();
+            });
+        });
+        for (int id = kFirstFunctionId; id < kFirstFunctionId + kFunctionCount; ++id) {
             if (!config->functionPage(id))
                 continue;
             config->onFunctionSelected(id);
@@ -618,8 +691,8 @@ void TextFit::lookAtSubject(const SubjectRow& row)
 TEST_P(TextFit, ShowsEveryTextWholeAndLegible)
 {
     const SubjectRow& row = std::get<0>(GetParam());
-    if (row.subject == Subject::Page && row.pageId != 0 &&
-        !CFuncWidgetManager::instance()->hasPage(row.pageId))
+    if ((row.subject == Subject::Page || row.subject == Subject::RecorderConfig) &&
+        row.pageId != 0 && !CFuncWidgetManager::instance()->hasPage(row.pageId))
         GTEST_SKIP() << "no page " << row.pageId << " in this build";
     lookAtSubject(row);
     ASSERT_FALSE(HasFatalFailure());
