@@ -231,6 +231,41 @@ CWindow {
     padding: 2px 1px;
 }
 
+/* Check boxes and radio buttons draw their marks in the skin's colours: the style's own marks take
+   the text colour on a white box, which the midnight skin makes light on light */
+QCheckBox::indicator, QRadioButton::indicator {
+    width: 12px;
+    height: 12px;
+    border: 1px solid #SkinMutedText;
+    background-color: #SkinInputBack;
+}
+
+QCheckBox::indicator {
+    border-radius: 2px;
+}
+
+QRadioButton::indicator {
+    border-radius: 7px;
+}
+
+QCheckBox::indicator:checked {
+    image: url(@skinpath/icons/TreeCheck.png);
+}
+
+QCheckBox::indicator:indeterminate {
+    background-color: #SkinSelectionBack;
+}
+
+QRadioButton::indicator:checked {
+    background: qradialgradient(cx:0.5, cy:0.5, radius:0.5, fx:0.5, fy:0.5, stop:0 #StaticText,
+                                stop:0.45 #StaticText, stop:0.55 #SkinInputBack,
+                                stop:1 #SkinInputBack);
+}
+
+QCheckBox::indicator:disabled, QRadioButton::indicator:disabled {
+    border-color: #SkinButtonDisabled;
+}
+
 #CommonCheckButton, #checkBoxSelectAll {
     color: #StaticText;
     spacing: 6px;
