@@ -231,16 +231,17 @@ CWindow {
     padding: 2px 1px;
 }
 
-/* Check boxes and radio buttons draw their marks in the skin's colours: the style's own marks take
-   the text colour on a white box, which the midnight skin makes light on light */
-QCheckBox::indicator, QRadioButton::indicator {
+/* Check boxes, the device tree's boxes and radio buttons draw their marks in the skin's colours:
+   the style's own marks take the text colour on a white box, which the midnight skin makes light
+   on light */
+QCheckBox::indicator, QRadioButton::indicator, #DeviceTreeFrame QTreeView::indicator {
     width: 12px;
     height: 12px;
     border: 1px solid #SkinMutedText;
     background-color: #SkinInputBack;
 }
 
-QCheckBox::indicator {
+QCheckBox::indicator, #DeviceTreeFrame QTreeView::indicator {
     border-radius: 2px;
 }
 
@@ -248,11 +249,11 @@ QRadioButton::indicator {
     border-radius: 7px;
 }
 
-QCheckBox::indicator:checked {
+QCheckBox::indicator:checked, #DeviceTreeFrame QTreeView::indicator:checked {
     image: url(@skinpath/icons/TreeCheck.png);
 }
 
-QCheckBox::indicator:indeterminate {
+QCheckBox::indicator:indeterminate, #DeviceTreeFrame QTreeView::indicator:indeterminate {
     background-color: #SkinSelectionBack;
 }
 
@@ -380,22 +381,6 @@ QCheckBox::indicator:disabled, QRadioButton::indicator:disabled {
     border: 1px solid #Border;
     selection-background-color: #SkinSelectionBack;
     selection-color: #SkinSelectionText;
-}
-
-#DeviceTreeFrame QTreeView::indicator {
-    width: 12px;
-    height: 12px;
-    border: 1px solid #SkinMutedText;
-    border-radius: 2px;
-    background-color: #SkinInputBack;
-}
-
-#DeviceTreeFrame QTreeView::indicator:checked {
-    image: url(@skinpath/icons/TreeCheck.png);
-}
-
-#DeviceTreeFrame QTreeView::indicator:indeterminate {
-    background-color: #SkinSelectionBack;
 }
 
 #DeviceTreeWidget, #AddedDeviceTable, #SearchedDeviceTable, #ViewProjectTable,

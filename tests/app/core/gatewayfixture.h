@@ -117,6 +117,25 @@ protected:
             20000));
     }
 
+    // Starts one emulated device and logs it in; its library id. The program's device trees
+    // show it only in a group.
+    int startDevice(DevSimDevice device, int vendor = OVK_VENDOR_NATIVE, int group = 0)
+    {
+        device.users = {{"admin", "pw", false}};
+        DevSimConfig config;
+        config.devices.push_back(device);
+        m_sim = std::make_unique<DevSim>(config);
+        std::string error;
+        EXPECT_TRUE(m_sim->start(&error)) << error;
+        QueuedSpy connected(m_gateway, &CGlobalLogic::deviceConnected);
+        const int id =
+            m_gateway->addDevice(group, false, "127.0.0.1", m_sim->devicePort(0), QString(),
+                                 "admin", "pw", QString("dev%1").arg(++s_added), vendor);
+        EXPECT_GT(id, 0);
+        EXPECT_TRUE(connected.wait());
+        return id;
+    }
+
     // Starts emulated devices with these channel counts, each with its own serial and MAC.
     void startSim(std::initializer_list<int> channelCounts)
     {
@@ -165,6 +184,8 @@ protected:
     AppHome m_home;
     std::unique_ptr<DevSim> m_sim;
     CGlobalLogic* m_gateway = nullptr;
+    // The library keeps its device list for the whole run, and names are unique in it.
+    static inline int s_added = 0;
     mutable QMutex m_rowsMutex;
     QList<OVK_LogInfo> m_rows;
     QObject m_tipReceiver;

@@ -542,21 +542,10 @@ protected:
         recorder.analogChannels = 4;
         recorder.alarmInputs = 4;
         recorder.alarmOutputs = 4;
-        recorder.users = {{"admin", "pw", false}};
-        DevSimConfig config;
-        config.devices.push_back(recorder);
-        m_sim = std::make_unique<DevSim>(config);
-        std::string error;
-        EXPECT_TRUE(m_sim->start(&error)) << error;
+        const int id = startDevice(recorder);
         EXPECT_TRUE(
             m_sim->configStore().setRecord(0, MORROW_CMD_SYSTEM_FUNCTION, -1,
                                            std::vector<uint8_t>(sizeof(SDK_SystemFunction), 1)));
-        QueuedSpy connected(m_gateway, &CGlobalLogic::deviceConnected);
-        const int id =
-            m_gateway->addDevice(0, false, "127.0.0.1", m_sim->devicePort(0), QString(), "admin",
-                                 "pw", QStringLiteral("Recorder"), OVK_VENDOR_NATIVE);
-        EXPECT_GT(id, 0);
-        EXPECT_TRUE(connected.wait());
         return id;
     }
 

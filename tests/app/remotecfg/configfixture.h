@@ -42,28 +42,6 @@ protected:
         GatewayFixture::TearDown();
     }
 
-    // Starts one emulated device and logs it in; its library id. The program's device trees
-    // show it only in a group.
-    int startDevice(DevSimDevice device, int vendor = OVK_VENDOR_NATIVE, int group = 0)
-    {
-        device.users = {{"admin", "pw", false}};
-        DevSimConfig config;
-        config.devices.push_back(device);
-        m_sim = std::make_unique<DevSim>(config);
-        std::string error;
-        EXPECT_TRUE(m_sim->start(&error)) << error;
-        QSignalSpy connected(m_gateway, &CGlobalLogic::deviceConnected);
-        const int id =
-            m_gateway->addDevice(group, false, "127.0.0.1", m_sim->devicePort(0), QString(),
-                                 "admin", "pw", QString("dev%1").arg(++s_added), vendor);
-        EXPECT_GT(id, 0);
-        EXPECT_TRUE(waitFor([&] {
-            QCoreApplication::processEvents();
-            return !connected.isEmpty();
-        }));
-        return id;
-    }
-
     static DevSimDevice recorder(int analog = 8)
     {
         DevSimDevice d;
@@ -136,8 +114,6 @@ protected:
     }
 
     CDeviceConfigWidget* m_window = nullptr;
-    // The library keeps its device list for the whole run, and names are unique in it.
-    static inline int s_added = 0;
 };
 
 // The button with this text among the widget's own children.
