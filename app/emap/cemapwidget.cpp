@@ -130,6 +130,7 @@ CEMapWidget::~CEMapWidget()
 void CEMapWidget::onUpdateMap(const QString& path)
 {
     openMapFile(path);
+    showCurrentMap(QString());
 }
 
 void CEMapWidget::openMapFile(const QString& path)
@@ -278,10 +279,30 @@ void CEMapWidget::onRemove()
     if (!m_clickedRow.isValid())
         return;
     const QString id = m_clickedRow.data(MapIdRole).toString();
-    if (!m_clickedRow.parent().isValid())
+    const QString parentId = m_clickedRow.parent().data(MapIdRole).toString();
+    if (parentId.isEmpty())
         m_view->removeMap(id);
     else
         m_view->removeItemEverywhere(id);
+    showCurrentMap(parentId);
+}
+
+void CEMapWidget::showCurrentMap(const QString& fallbackId)
+{
+    if (m_view->shownScene())
+        return;
+    QModelIndex row = m_currentMapRow;
+    if (!row.isValid() && !fallbackId.isEmpty())
+        if (QStandardItem* item = findRow(fallbackId))
+            row = item->index();
+    for (int top = 0; !row.isValid() && top < m_mapModel->rowCount(); ++top)
+        if (m_mapModel->item(top)->data(MapTagRole).toString() == QLatin1String("Map"))
+            row = m_mapModel->index(top, 0);
+    if (!row.isValid())
+        return;
+    m_view->showMap(row.data(MapIdRole).toString());
+    m_currentMapRow = row;
+    m_mapTree->setCurrentIndex(row);
 }
 
 void CEMapWidget::onItemRemove(const QString& id)

@@ -72,6 +72,9 @@ private:
     QStandardItem* cameraRow(const QString& id, QPoint pos) const;
     QStandardItem* findRow(const QString& id) const;
     void removeMapRow(const QString& id);
+    // With no map on screen, shows the current map row's map, else the fallback's, else the
+    // first map's, and makes its row the current one.
+    void showCurrentMap(const QString& fallbackId);
 
     QTabWidget* m_tabs = nullptr;
     CDeviceTreeView* m_mapTree = nullptr;
