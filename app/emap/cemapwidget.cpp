@@ -22,6 +22,7 @@
 #include <QMenu>
 #include <QStandardItemModel>
 #include <QTabWidget>
+#include <QTimer>
 #include <cstdio>
 #include <tinyxml.h>
 
@@ -130,7 +131,13 @@ CEMapWidget::~CEMapWidget()
 void CEMapWidget::onUpdateMap(const QString& path)
 {
     openMapFile(path);
-    showCurrentMap(QString());
+}
+
+void CEMapWidget::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    // Once laid out, so that the map and its overview take the view's real size.
+    QTimer::singleShot(0, this, [this] { showCurrentMap(QString()); });
 }
 
 void CEMapWidget::openMapFile(const QString& path)

@@ -62,6 +62,9 @@ public slots:
     void onItemAdded(const QString& mapId, const QString& id, QPoint pos);
     void onEmapAlarm(OVK_LogInfo alarm);
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     void openMapFile(const QString& path);
     void closeMapFile();

@@ -251,7 +251,7 @@ TEST_F(EMapPage, TheViewShowsTheCurrentMapOnOpeningAndAfterTheShownMapIsRemoved)
     const auto chose = [&](const QString& id) {
         return shows(id) && page->mapTree()->currentIndex() == rowOf(id);
     };
-    EXPECT_TRUE(chose("1")) << "on opening";
+    EXPECT_TRUE(settle([&] { return chose("1"); }, 10000)) << "on opening";
 
     // The sub-map shown in edit mode is removed: its parent comes back, not in edit mode.
     page->onViewItemLClicked(rowOf("3"));
