@@ -396,13 +396,21 @@ void CEMapView::forgetScene(const QString& id)
     if (!scene)
         return;
     forgetAlarmsOf(id);
-    if (scene == currentScene) {
-        setScene(nullptr);
-        currentScene = nullptr;
-        currentPicture = nullptr;
-        thumbnail->setPicture(QPixmap());
-    }
+    if (scene == currentScene)
+        forgetShownScene();
     delete scene;
+}
+
+void CEMapView::forgetShownScene()
+{
+    // Edit mode belongs to the map on screen: none is left to edit.
+    editMode = false;
+    editButton->setChecked(false);
+    editButton->setText(tr("Enter the edit mode"));
+    setScene(nullptr);
+    currentScene = nullptr;
+    currentPicture = nullptr;
+    thumbnail->setPicture(QPixmap());
 }
 
 void CEMapView::dropNestedScenes(TiXmlElement* element)
@@ -423,11 +431,8 @@ void CEMapView::removeMap(const QString& id)
                  child = child->NextSiblingElement("Map"))
                 dropNestedScenes(child);
         }
-        if (scene == currentScene) {
-            currentScene = nullptr;
-            currentPicture = nullptr;
-            thumbnail->setPicture(QPixmap());
-        }
+        if (scene == currentScene)
+            forgetShownScene();
         scene->removeMapElement();
         scenes.remove(id);
         forgetAlarmsOf(id);

@@ -91,6 +91,8 @@ private:
     void showScene(CMapScene* scene);
     void scaleOverview(int viewWidth);
     void forgetScene(const QString& id);
+    // No map on screen any more, and so no edit mode.
+    void forgetShownScene();
     void forgetAlarmsOf(const QString& id);
 
     std::unique_ptr<Ui::ContralPanel> panelUi;

@@ -22,6 +22,7 @@
 #include <QMenu>
 #include <QStandardItemModel>
 #include <QTabWidget>
+#include <QTimer>
 #include <cstdio>
 #include <tinyxml.h>
 
@@ -130,6 +131,13 @@ CEMapWidget::~CEMapWidget()
 void CEMapWidget::onUpdateMap(const QString& path)
 {
     openMapFile(path);
+}
+
+void CEMapWidget::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    // Once laid out, so that the map and its overview take the view's real size.
+    QTimer::singleShot(0, this, [this] { showCurrentMap(QString()); });
 }
 
 void CEMapWidget::openMapFile(const QString& path)
@@ -278,10 +286,30 @@ void CEMapWidget::onRemove()
     if (!m_clickedRow.isValid())
         return;
     const QString id = m_clickedRow.data(MapIdRole).toString();
-    if (!m_clickedRow.parent().isValid())
+    const QString parentId = m_clickedRow.parent().data(MapIdRole).toString();
+    if (parentId.isEmpty())
         m_view->removeMap(id);
     else
         m_view->removeItemEverywhere(id);
+    showCurrentMap(parentId);
+}
+
+void CEMapWidget::showCurrentMap(const QString& fallbackId)
+{
+    if (m_view->shownScene())
+        return;
+    QModelIndex row = m_currentMapRow;
+    if (!row.isValid() && !fallbackId.isEmpty())
+        if (QStandardItem* item = findRow(fallbackId))
+            row = item->index();
+    for (int top = 0; !row.isValid() && top < m_mapModel->rowCount(); ++top)
+        if (m_mapModel->item(top)->data(MapTagRole).toString() == QLatin1String("Map"))
+            row = m_mapModel->index(top, 0);
+    if (!row.isValid())
+        return;
+    m_view->showMap(row.data(MapIdRole).toString());
+    m_currentMapRow = row;
+    m_mapTree->setCurrentIndex(row);
 }
 
 void CEMapWidget::onItemRemove(const QString& id)

@@ -62,6 +62,9 @@ public slots:
     void onItemAdded(const QString& mapId, const QString& id, QPoint pos);
     void onEmapAlarm(OVK_LogInfo alarm);
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     void openMapFile(const QString& path);
     void closeMapFile();
@@ -72,6 +75,9 @@ private:
     QStandardItem* cameraRow(const QString& id, QPoint pos) const;
     QStandardItem* findRow(const QString& id) const;
     void removeMapRow(const QString& id);
+    // With no map on screen, shows the current map row's map, else the fallback's, else the
+    // first map's, and makes its row the current one.
+    void showCurrentMap(const QString& fallbackId);
 
     QTabWidget* m_tabs = nullptr;
     CDeviceTreeView* m_mapTree = nullptr;

@@ -7,6 +7,10 @@ CDeviceTreeView::CDeviceTreeView(QWidget* parent) : QTreeView(parent) {}
 
 void CDeviceTreeView::mousePressEvent(QMouseEvent* event)
 {
+    // A drag started from a move takes the button's release with it, which leaves the view
+    // selecting by dragging; a press in that state would not make its row the current one.
+    if (state() == DragSelectingState)
+        setState(NoState);
     QTreeView::mousePressEvent(event);
     const QPoint at = event->position().toPoint();
     if (event->button() == Qt::LeftButton)

@@ -228,6 +228,52 @@ TEST_F(EMapPage, RemovingAMapTakesItsSubMapsAndCamerasWithoutAQuestion)
     EXPECT_EQ(view->on_emapAlarm("7_1", 2, 1), -1);
 }
 
+// Nothing leaves the view blank while there are maps: on opening, and after the shown map is
+// removed, the current map (else the removed one's parent, else the first) comes on screen with
+// its row current.
+TEST_F(EMapPage, TheViewShowsTheCurrentMapOnOpeningAndAfterTheShownMapIsRemoved)
+{
+    openPage();
+    m_page->onMapAdded(picture("hall.png"), "Hall");
+    m_page->onMapAdded(picture("yard.png"), "Yard");
+    m_page->onMapAdded("1", picture("floor.png", 200, 100), "Floor", QPoint(10, 10));
+    m_page.reset();
+
+    CEMapWidget* page = openPage();
+    CEMapView* view = page->mapView();
+    const auto shows = [&](const QString& id) {
+        if (!view->shownScene() || view->shownScene()->mapId != id)
+            return false;
+        const QImage seen = view->viewport()->grab().toImage();
+        return seen.pixelColor(seen.rect().center()) == QColor(40, 90, 160);
+    };
+    // Shown by the page itself, with its row made the current one.
+    const auto chose = [&](const QString& id) {
+        return shows(id) && page->mapTree()->currentIndex() == rowOf(id);
+    };
+    EXPECT_TRUE(settle([&] { return chose("1"); }, 10000)) << "on opening";
+
+    // The sub-map shown in edit mode is removed: its parent comes back, not in edit mode.
+    page->onViewItemLClicked(rowOf("3"));
+    ASSERT_TRUE(shows("3"));
+    view->editModeButton()->click();
+    ASSERT_TRUE(view->isEditMode());
+    page->onRemove();
+    EXPECT_TRUE(chose("1")) << "after the sub-map";
+    EXPECT_FALSE(view->isEditMode());
+    EXPECT_FALSE(view->editModeButton()->isChecked());
+    EXPECT_EQ(view->editModeButton()->text(), "Enter the edit mode");
+
+    // The shown top-level map: the first map left.
+    page->onViewItemLClicked(rowOf("1"));
+    page->onRemove();
+    EXPECT_TRUE(chose("2")) << "after the first map";
+    page->onViewItemLClicked(rowOf("2"));
+    page->onRemove();
+    EXPECT_EQ(view->shownScene(), nullptr);
+    EXPECT_EQ(tree()->rowCount(), 0);
+}
+
 TEST_F(EMapPage, AChannelRowOrASingleCameraIsWhatADragCarries)
 {
     using CM = CModelManager;

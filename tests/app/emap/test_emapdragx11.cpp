@@ -1,0 +1,239 @@
+// Channels dragged from the page's channel tree onto its maps on a private X server, the pointer
+// driven through XTest as an operator's mouse would: each drag places the row it starts on,
+// whichever row was clicked before, and a channel is refused only while it stands on a map.
+#include "cdevicetreeview.h"
+#include "cemapwidget.h"
+#include "emapfixture.h"
+#include "xdisplay.h"
+
+#include <QDrag>
+#include <QStandardItemModel>
+#include <QTabWidget>
+#include <QTimer>
+#include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
+#include <functional>
+
+namespace {
+
+using CM = CModelManager;
+
+void pointerTo(QPoint at)
+{
+    XTestFakeMotionEvent(x(), -1, at.x(), at.y(), CurrentTime);
+    XFlush(x());
+}
+
+void button(bool press)
+{
+    XTestFakeButtonEvent(x(), 1, press ? True : False, CurrentTime);
+    XFlush(x());
+}
+
+// Runs the steps one a tick: a drag runs its own event loop inside the tree's mouse handling.
+// A step that waits returns false until it may go on.
+bool runSteps(QList<std::function<bool()>> steps, const std::function<bool()>& done)
+{
+    QTimer ticks;
+    QObject::connect(&ticks, &QTimer::timeout, [&] {
+        if (!steps.isEmpty() && steps.first()())
+            steps.removeFirst();
+    });
+    ticks.start(40);
+    return QTest::qWaitFor([&] { return steps.isEmpty() && done(); }, 30000);
+}
+
+class EMapDragOnX : public EMapFixture
+{
+protected:
+    void SetUp() override
+    {
+        if (!x())
+            GTEST_SKIP() << "no X server";
+        EMapFixture::SetUp();
+        if (HasFatalFailure())
+            return;
+        // The stored groups, the default one among them, as the main window loads them.
+        m_gateway->loadDeviceList();
+        DevSimDevice recorder;
+        recorder.deviceType = 0;
+        recorder.analogChannels = 16;
+        m_device = startDevice(recorder);
+        ASSERT_TRUE(settle([&] {
+            QStandardItem* item = m_manager->deviceItem(CM::DeviceTree, m_device);
+            return item && item->rowCount() == 16;
+        }));
+
+        m_page = std::make_unique<CEMapWidget>();
+        m_page->setGeometry(0, 0, 1000, 700);
+        m_page->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(m_page.get()));
+        m_page->findChild<QTabWidget*>("tabWidget")->setCurrentWidget(m_page->channelTree());
+    }
+
+    void TearDown() override
+    {
+        m_page.reset();
+        EMapFixture::TearDown();
+    }
+
+    QString key(int channel) const { return QString("%1_%2").arg(m_device).arg(channel); }
+
+    // The global point on the text of a channel's row in the channel tree.
+    QPoint rowPoint(int channel) const
+    {
+        CDeviceTreeView* tree = m_page->channelTree();
+        const QModelIndex index =
+            m_manager->channelItem(CM::DeviceTree, m_device, channel, CM::ChannelItem)->index();
+        tree->scrollTo(index);
+        const QRect rect = tree->visualRect(index);
+        return tree->viewport()->mapToGlobal(QPoint(rect.left() + 20, rect.center().y()));
+    }
+
+    QPoint mapPoint(QPointF scenePos) const
+    {
+        CEMapView* view = m_page->mapView();
+        return view->viewport()->mapToGlobal(view->mapFromScene(scenePos));
+    }
+
+    bool dragging() const { return m_page->findChild<QDrag*>() != nullptr; }
+
+    bool clickRow(int channel)
+    {
+        const QPoint at = rowPoint(channel);
+        return runSteps({[=] {
+                             pointerTo(at);
+                             return true;
+                         },
+                         [] {
+                             button(true);
+                             return true;
+                         },
+                         [] {
+                             button(false);
+                             return true;
+                         }},
+                        [] { return true; });
+    }
+
+    // Presses on the channel's row and lets go over the map at the scene point.
+    bool dragRow(int channel, QPointF scenePos)
+    {
+        const QPoint from = rowPoint(channel);
+        const QPoint to = mapPoint(scenePos);
+        QList<std::function<bool()>> steps;
+        steps << [=] {
+            pointerTo(from);
+            return true;
+        } << [] {
+            button(true);
+            return true;
+        };
+        for (int dx : {2, 6, 12, 20, 30})
+            steps << [=] {
+                pointerTo(from + QPoint(dx, 0));
+                return true;
+            };
+        steps << [this] { return dragging(); };
+        const QPoint start = from + QPoint(30, 0);
+        for (int i = 1; i <= 10; ++i)
+            steps << [=] {
+                pointerTo(start + (to - start) * i / 10);
+                return true;
+            };
+        for (int i = 2; i >= 0; --i)
+            steps << [=] {
+                pointerTo(to + QPoint(i, 0));
+                return true;
+            };
+        steps << [] {
+            button(false);
+            return true;
+        };
+        return runSteps(steps, [this] { return !dragging(); });
+    }
+
+    // The ids of the scenes whose items hold the channel's key.
+    QStringList mapsHolding(int channel) const
+    {
+        QStringList maps;
+        CEMapView* view = m_page->mapView();
+        for (const QString& id : view->sceneIds())
+            if (view->scene(id)->itemById(key(channel)))
+                maps << id;
+        return maps;
+    }
+
+    int m_device = 0;
+    std::unique_ptr<CEMapWidget> m_page;
+};
+
+TEST_F(EMapDragOnX, EachDragPlacesTheRowItStartsOn)
+{
+    m_page->onMapAdded(picture("hall.png"), "Hall");
+    CEMapView* view = m_page->mapView();
+    view->setEditMode(true);
+
+    ASSERT_TRUE(clickRow(0));
+    ASSERT_TRUE(dragRow(0, QPointF(100, 100)));
+    EXPECT_EQ(mapsHolding(0), QStringList{"1"});
+
+    // Rows never clicked: each drag carries its own row.
+    ASSERT_TRUE(dragRow(2, QPointF(200, 100)));
+    ASSERT_TRUE(dragRow(5, QPointF(300, 100)));
+    EXPECT_EQ(mapsHolding(2), QStringList{"1"});
+    EXPECT_EQ(mapsHolding(5), QStringList{"1"});
+
+    // Clicked one row, dragged another.
+    ASSERT_TRUE(clickRow(9));
+    ASSERT_TRUE(dragRow(7, QPointF(400, 100)));
+    EXPECT_EQ(mapsHolding(7), QStringList{"1"});
+    EXPECT_TRUE(mapsHolding(9).isEmpty());
+    EXPECT_FALSE(tips().contains("Channel has been placed!"));
+    EXPECT_EQ(view->shownScene()->items().size(), 4);
+}
+
+// A channel is refused only while it stands on some map: on its own map, on a sub-map, and
+// welcome again once the map holding it is gone.
+TEST_F(EMapDragOnX, AChannelIsRefusedOnlyWhileItStandsOnAMap)
+{
+    m_page->onMapAdded(picture("hall.png"), "Hall");
+    m_page->onMapAdded(picture("yard.png"), "Yard");
+    m_page->onMapAdded("1", picture("floor.png", 400, 300), "Floor", QPoint(20, 20));
+    CEMapView* view = m_page->mapView();
+    const auto open = [&](const QString& id) {
+        QStandardItemModel* tree = m_manager->model(CM::EMapTree);
+        const QModelIndexList rows = tree->match(tree->index(0, 0), CEMapWidget::MapIdRole, id, 1,
+                                                 Qt::MatchExactly | Qt::MatchRecursive);
+        ASSERT_EQ(rows.size(), 1);
+        m_page->onViewItemLClicked(rows.first());
+        ASSERT_EQ(view->shownScene()->mapId, id);
+        view->setEditMode(true);
+    };
+
+    open("1");
+    ASSERT_TRUE(clickRow(0));
+    ASSERT_TRUE(dragRow(0, QPointF(100, 100)));
+    open("3");
+    ASSERT_TRUE(dragRow(1, QPointF(100, 100)));
+    EXPECT_EQ(mapsHolding(1), QStringList{"3"});
+    EXPECT_FALSE(tips().contains("Channel has been placed!"));
+
+    ASSERT_TRUE(dragRow(0, QPointF(200, 100)));
+    ASSERT_TRUE(settle([&] { return tips().contains("Channel has been placed!"); }, 10000));
+    EXPECT_EQ(mapsHolding(0), QStringList{"1"});
+
+    // Hall goes, with Floor and both cameras: both channels may stand on Yard.
+    open("1");
+    m_page->onRemove();
+    open("2");
+    m_tips.clear();
+    ASSERT_TRUE(dragRow(1, QPointF(100, 100)));
+    ASSERT_TRUE(dragRow(0, QPointF(200, 100)));
+    EXPECT_EQ(mapsHolding(0), QStringList{"2"});
+    EXPECT_EQ(mapsHolding(1), QStringList{"2"});
+    EXPECT_FALSE(tips().contains("Channel has been placed!"));
+    EXPECT_EQ(readAll(m_home.filePath("data/users/admin/map.xml")).count("<Camera "), 2);
+}
+
+} // namespace
