@@ -3,6 +3,7 @@
 #include "caddgroupdlg.h"
 #include "cappsettings.h"
 #include "capptiming.h"
+#include "ccolumnfit.h"
 #include "cdeviceeditdlg.h"
 #include "cdevicerecords.h"
 #include "cgloballogic.h"
@@ -155,9 +156,8 @@ void CDeviceManagerWidget::setUpTable(QTableView* table, const QList<int>& width
     connect(header, &QHeaderView::sectionClicked, table, [table, header](int column) {
         table->sortByColumn(column, header->sortIndicatorOrder());
     });
-    for (int column = 0; column < widths.size(); ++column)
-        table->setColumnWidth(column, widths.at(column));
-    header->setStretchLastSection(true);
+    // The name takes the room left: a row's buttons need no more than their own width.
+    CColumnFit::apply(table, widths, kNameColumn);
 }
 
 QCheckBox* CDeviceManagerWidget::addSelectAll(QTableView* table, int leftMargin)
