@@ -13,6 +13,7 @@
 #include "citemoperationwidget.h"
 #include "cmodelmanager.h"
 #include "csearchdevicethread.h"
+#include "ctipname.h"
 #include "fancymessagebox.h"
 #include "skin.h"
 #include "ui_devicemanagerwidget.h"
@@ -47,6 +48,7 @@ QToolButton* stripButton(const char* objectName, const QString& icon, const QStr
     button->setIcon(QIcon(skinPath() + icon));
     button->setIconSize(QSize(22, 22));
     button->setToolTip(tip);
+    CTipName::apply(button);
     return button;
 }
 
@@ -168,6 +170,7 @@ QCheckBox* CDeviceManagerWidget::addSelectAll(QTableView* table, int leftMargin)
     auto* box = new QCheckBox(strip);
     box->setFixedSize(20, 20);
     box->setToolTip(tr("Select All"));
+    CTipName::apply(box);
     strip->addWidget(box, 0);
     strip->raise();
     return box;

@@ -5,6 +5,7 @@
 #include "cgloballogic.h"
 #include "citemoperationwidget.h"
 #include "citemprocessbardelegate.h"
+#include "ctipname.h"
 #include "fancymessagebox.h"
 #include "skin.h"
 
@@ -174,6 +175,7 @@ void CPlaybackRecordList::onRecordSearched(long device, long channel, OVK_Record
     button->setFixedSize(kButtonSize, kButtonSize);
     button->setIconSize(QSize(kButtonSize, kButtonSize));
     button->setObjectName("EditDeviceButton");
+    CTipName::apply(button);
     strip->addWidget(button, -1);
     m_buttons->addButton(button);
     m_buttonRows.insert(button, QPersistentModelIndex(first->index()));

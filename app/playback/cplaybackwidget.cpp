@@ -7,6 +7,7 @@
 #include "cplaybacksearchdevice.h"
 #include "cplaybacksearchlocal.h"
 #include "cplaybacktoolbtnpanel.h"
+#include "ctipname.h"
 #include "skin.h"
 
 #include <QGridLayout>
@@ -117,6 +118,7 @@ QToolButton* CPlaybackWidget::makeToggle(const QString& checkedIcon, const QStri
     auto* toggle = new QToolButton(this);
     toggle->setObjectName("ToggleButton");
     toggle->setToolTip(tr("Toggle"));
+    CTipName::apply(toggle);
     toggle->setCheckable(true);
     QIcon icon;
     icon.addFile(skinPath() + checkedIcon, iconSize, QIcon::Normal, QIcon::On);

@@ -882,6 +882,57 @@ INSTANTIATE_TEST_SUITE_P(Pages, TextFit,
                                     look.language + "_" + look.theme;
                          });
 
+// Assistive tools find every control an operator acts on by its name. Names do not depend on
+// the skin, and every language has its texts: one look is enough.
+class AccessibleNames : public TextFit
+{};
+
+TEST_P(AccessibleNames, NameEveryEnabledControl)
+{
+    const SubjectRow& row = std::get<0>(GetParam());
+    if ((row.subject == Subject::Page || row.subject == Subject::RecorderConfig ||
+         row.subject == Subject::RecorderPage) &&
+        row.pageId != 0 && !CFuncWidgetManager::instance()->hasPage(row.pageId))
+        GTEST_SKIP() << "no page " << row.pageId << " in this build";
+    lookAtSubject(row);
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_GT(m_inspector->textsSeen(), 0);
+    const QStringList& unnamed = m_inspector->unnamed();
+    EXPECT_TRUE(unnamed.isEmpty()) << qPrintable(unnamed.join(QStringLiteral("\n  ")));
+}
+
+// The subjects whose controls all carry names so far.
+std::vector<SubjectRow> namedSubjects()
+{
+    const QStringList named = {"Home",
+                               "DeviceManager",
+                               "DeviceManagerWithRecorder",
+                               "RecordSettings",
+                               "Tour",
+                               "SystemSettings",
+                               "AlarmList",
+                               "DeviceConfig",
+                               "AlarmConfig",
+                               "Backup",
+                               "DesktopTip",
+                               "AboutDialog",
+                               "Wizard",
+                               "WizardCountdown",
+                               "MessageBox"};
+    std::vector<SubjectRow> rows;
+    for (const SubjectRow& row : SUBJECTS)
+        if (named.contains(QLatin1String(row.name)))
+            rows.push_back(row);
+    return rows;
+}
+
+INSTANTIATE_TEST_SUITE_P(Pages, AccessibleNames,
+                         testing::Combine(testing::ValuesIn(namedSubjects()),
+                                          testing::Values(LOOKS[0])),
+                         [](const testing::TestParamInfo<Case>& info) {
+                             return std::string(std::get<0>(info.param).name);
+                         });
+
 // The probe itself, on widgets made to fit or not, under the program's style sheet.
 class TextFitProbe : public testing::Test
 {
