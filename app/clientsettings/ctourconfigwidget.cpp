@@ -1,6 +1,7 @@
 #include "ctourconfigwidget.h"
 
 #include "cgloballogic.h"
+#include "ctipname.h"
 #include "ctournodewidget.h"
 #include "ctourprojectconfig.h"
 
@@ -30,6 +31,7 @@ CTourConfigWidget::CTourConfigWidget(QWidget* parent) : QWidget(parent), m_add(n
     m_add->setParent(group);
     m_add->setObjectName(QStringLiteral("AddTourNodeButton"));
     m_add->setToolTip(tr("Add"));
+    CTipName::apply(m_add);
     m_add->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     m_add->setFixedSize(150, 115);
     m_grid->addWidget(m_add, 1, kFarCell - 1, Qt::AlignCenter);

@@ -1,6 +1,7 @@
 #include "cuserinfowidget.h"
 
 #include "cgloballogic.h"
+#include "ctipname.h"
 #include "cuserauthoritywidget.h"
 #include "cuserfolder.h"
 #include "fancymessagebox.h"
@@ -78,6 +79,7 @@ CUserInfoWidget::CUserInfoWidget(QWidget* parent)
     m_edit->setObjectName(QStringLiteral("EditDeviceButton"));
     m_edit->setIcon(QIcon(skinPath() + QStringLiteral("/icons/edit.png")));
     m_edit->setToolTip(tr("Edit"));
+    CTipName::apply(m_edit);
     m_match->setMaximumSize(23, 23);
     m_match->setAlignment(Qt::AlignCenter);
 

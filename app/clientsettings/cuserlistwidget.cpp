@@ -1,6 +1,7 @@
 #include "cuserlistwidget.h"
 
 #include "cgloballogic.h"
+#include "ctipname.h"
 #include "cuserinfowidget.h"
 
 #include <QFrame>
@@ -30,6 +31,7 @@ CUserListWidget::CUserListWidget(QWidget* parent)
 
     m_add->setObjectName(QStringLiteral("AddUserButton"));
     m_add->setToolTip(tr("Add"));
+    CTipName::apply(m_add);
     m_add->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     m_add->setFixedSize(150, 115);
     m_row = new QHBoxLayout(group);

@@ -3,6 +3,7 @@
 #include "caddgroupdlg.h"
 #include "cappsettings.h"
 #include "capptiming.h"
+#include "ccolumnfit.h"
 #include "cdeviceeditdlg.h"
 #include "cdevicerecords.h"
 #include "cgloballogic.h"
@@ -12,6 +13,7 @@
 #include "citemoperationwidget.h"
 #include "cmodelmanager.h"
 #include "csearchdevicethread.h"
+#include "ctipname.h"
 #include "fancymessagebox.h"
 #include "skin.h"
 #include "ui_devicemanagerwidget.h"
@@ -46,6 +48,7 @@ QToolButton* stripButton(const char* objectName, const QString& icon, const QStr
     button->setIcon(QIcon(skinPath() + icon));
     button->setIconSize(QSize(22, 22));
     button->setToolTip(tip);
+    CTipName::apply(button);
     return button;
 }
 
@@ -155,9 +158,8 @@ void CDeviceManagerWidget::setUpTable(QTableView* table, const QList<int>& width
     connect(header, &QHeaderView::sectionClicked, table, [table, header](int column) {
         table->sortByColumn(column, header->sortIndicatorOrder());
     });
-    for (int column = 0; column < widths.size(); ++column)
-        table->setColumnWidth(column, widths.at(column));
-    header->setStretchLastSection(true);
+    // The name takes the room left: a row's buttons need no more than their own width.
+    CColumnFit::apply(table, widths, kNameColumn);
 }
 
 QCheckBox* CDeviceManagerWidget::addSelectAll(QTableView* table, int leftMargin)
@@ -168,6 +170,7 @@ QCheckBox* CDeviceManagerWidget::addSelectAll(QTableView* table, int leftMargin)
     auto* box = new QCheckBox(strip);
     box->setFixedSize(20, 20);
     box->setToolTip(tr("Select All"));
+    CTipName::apply(box);
     strip->addWidget(box, 0);
     strip->raise();
     return box;

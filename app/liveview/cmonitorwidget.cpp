@@ -2,6 +2,7 @@
 
 #include "ccolorcontrolwidget.h"
 #include "cptzctrlpanel.h"
+#include "ctipname.h"
 #include "ctoolbuttonpainter.h"
 #include "qsubwidget.h"
 
@@ -74,6 +75,7 @@ QToolButton* CMonitorWidget::addButton(const QString& toolTip, const QIcon& icon
     button->setMaximumSize(kButtonSize, kButtonSize);
     button->setFocusPolicy(Qt::TabFocus);
     button->setToolTip(toolTip);
+    CTipName::apply(button);
     button->setCheckable(checkable);
     button->setIcon(icon);
     if (painted)

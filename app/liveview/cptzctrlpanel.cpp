@@ -2,6 +2,7 @@
 
 #include "ccommandbutton.h"
 #include "cptzbuttons.h"
+#include "ctipname.h"
 #include "floatingpanel.h"
 #include "skin.h"
 
@@ -90,6 +91,7 @@ CPtzCtrlPanel::CPtzCtrlPanel(QWidget* parent) : QFrame(parent)
         auto* button = new CCommandButton(this);
         button->setCommand(spec.command);
         button->setToolTip(tr(spec.toolTip));
+        CTipName::apply(button);
         button->setIcon(QIcon(skinPath() + QLatin1String(spec.icon)));
         button->setIconSize(QSize(16, 16));
         button->setMinimumSize(spec.minimum);

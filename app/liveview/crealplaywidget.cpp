@@ -7,6 +7,7 @@
 #include "cglobaldata.h"
 #include "cgloballogic.h"
 #include "cmessagebox.h"
+#include "ctipname.h"
 #include "cvtoolbtnpanel.h"
 #include "fancymessagebox.h"
 #include "skin.h"
@@ -70,6 +71,7 @@ CRealPlayWidget::CRealPlayWidget(QWidget* parent, int firstWindow)
     toggle->setFixedWidth(9);
     toggle->setCheckable(true);
     toggle->setToolTip(tr("Toggle"));
+    CTipName::apply(toggle);
     QIcon arrows;
     arrows.addFile(skinPath() + QStringLiteral("/icons/PanelLeftArrow.png"), {}, QIcon::Normal,
                    QIcon::On);

@@ -1,5 +1,6 @@
 #include "ctourviewwidget.h"
 
+#include "ctipname.h"
 #include "qsubwidget.h"
 
 #include <QHBoxLayout>
@@ -11,6 +12,7 @@ CTourViewWidget::CTourViewWidget(QWidget* parent, int index, int style)
     m_close->setMaximumSize(18, 18);
     m_close->setFocusPolicy(Qt::TabFocus);
     m_close->setToolTip(tr("Close"));
+    CTipName::apply(m_close);
     m_close->setIcon(QIcon(QStringLiteral(":/resources/images/close.png")));
     m_stripLayout->addWidget(m_close);
     surface()->raiseStrip();

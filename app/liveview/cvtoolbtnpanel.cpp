@@ -1,5 +1,6 @@
 #include "cvtoolbtnpanel.h"
 
+#include "ctipname.h"
 #include "skin.h"
 
 #include <QButtonGroup>
@@ -38,6 +39,7 @@ QToolButton* toolButton(const QSize& size, const QString& toolTip)
     button->setFixedSize(size);
     button->setIconSize(size);
     button->setToolTip(toolTip);
+    CTipName::apply(button);
     return button;
 }
 

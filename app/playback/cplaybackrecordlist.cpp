@@ -1,9 +1,11 @@
 #include "cplaybackrecordlist.h"
 
+#include "ccolumnfit.h"
 #include "cfileshower.h"
 #include "cgloballogic.h"
 #include "citemoperationwidget.h"
 #include "citemprocessbardelegate.h"
+#include "ctipname.h"
 #include "fancymessagebox.h"
 #include "skin.h"
 
@@ -14,6 +16,7 @@
 #include <QTableView>
 #include <QToolButton>
 #include <cstring>
+#include <iterator>
 
 namespace {
 
@@ -39,7 +42,6 @@ CPlaybackRecordList::CPlaybackRecordList(int windowBase, QWidget* parent)
     m_table->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_table->verticalHeader()->hide();
-    m_table->horizontalHeader()->setStretchLastSection(true);
     m_table->horizontalHeader()->setSortIndicatorShown(true);
     // No column claims an order before the first header click.
     m_table->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
@@ -47,8 +49,9 @@ CPlaybackRecordList::CPlaybackRecordList(int windowBase, QWidget* parent)
     m_table->setSelectionMode(QAbstractItemView::SingleSelection);
     m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_table->setItemDelegateForColumn(LengthColumn, new CItemProcessbarDelegate(this));
-    for (int column = 0; column < ColumnCount; ++column)
-        m_table->setColumnWidth(column, kColumnWidths[column]);
+    // The device's name takes the room left, not the column of the row's button.
+    CColumnFit::apply(m_table, QList<int>(std::begin(kColumnWidths), std::end(kColumnWidths)),
+                      DeviceColumn);
     auto* layout = new QGridLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
@@ -172,6 +175,7 @@ void CPlaybackRecordList::onRecordSearched(long device, long channel, OVK_Record
     button->setFixedSize(kButtonSize, kButtonSize);
     button->setIconSize(QSize(kButtonSize, kButtonSize));
     button->setObjectName("EditDeviceButton");
+    CTipName::apply(button);
     strip->addWidget(button, -1);
     m_buttons->addButton(button);
     m_buttonRows.insert(button, QPersistentModelIndex(first->index()));

@@ -1,5 +1,6 @@
 #include "cplaybacktoolbtnpanel.h"
 
+#include "ctipname.h"
 #include "fancymessagebox.h"
 #include "ovkclient.h"
 #include "skin.h"
@@ -137,6 +138,7 @@ QToolButton* CPlaybackToolBtnPanel::addCommand(Command command, const QString& t
     button->setFixedSize(48, 48);
     button->setIconSize(QSize(48, 48));
     button->setToolTip(toolTip);
+    CTipName::apply(button);
     m_buttons->addButton(button, command);
     into->addWidget(button);
     return button;

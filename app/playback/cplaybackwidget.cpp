@@ -7,13 +7,16 @@
 #include "cplaybacksearchdevice.h"
 #include "cplaybacksearchlocal.h"
 #include "cplaybacktoolbtnpanel.h"
+#include "ctipname.h"
 #include "skin.h"
 
 #include <QGridLayout>
 #include <QMouseEvent>
+#include <QResizeEvent>
 #include <QSlider>
 #include <QTabWidget>
 #include <QToolButton>
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -23,7 +26,10 @@ constexpr int kShownWindows = 4;
 constexpr int kToggleThickness = 9;
 constexpr int kToggleLength = 192;
 constexpr int kToolBarHeight = 52;
+// The record panels take a share of the page, never less than their least height, so a larger
+// window lists more records.
 constexpr int kPanelHeight = 100;
+constexpr int kPanelShare = 4;
 constexpr int kSearchWidth = 180;
 constexpr int kNormalSpeed = 1024;
 // The play state of a window playing local record files.
@@ -112,6 +118,7 @@ QToolButton* CPlaybackWidget::makeToggle(const QString& checkedIcon, const QStri
     auto* toggle = new QToolButton(this);
     toggle->setObjectName("ToggleButton");
     toggle->setToolTip(tr("Toggle"));
+    CTipName::apply(toggle);
     toggle->setCheckable(true);
     QIcon icon;
     icon.addFile(skinPath() + checkedIcon, iconSize, QIcon::Normal, QIcon::On);
@@ -333,6 +340,14 @@ void CPlaybackWidget::onStoped(bool stopped, long device, int)
         m_display->onCloseVideo(m_activeWindow);
     else
         m_display->onOpenVideo(m_activeWindow, device);
+}
+
+void CPlaybackWidget::resizeEvent(QResizeEvent* event)
+{
+    const int height = std::max(kPanelHeight, event->size().height() / kPanelShare);
+    for (QWidget* panel : {static_cast<QWidget*>(m_list), static_cast<QWidget*>(m_time)})
+        panel->setFixedHeight(height);
+    CDropWidget::resizeEvent(event);
 }
 
 bool CPlaybackWidget::eventFilter(QObject* watched, QEvent* event)

@@ -70,6 +70,7 @@ public slots:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     QToolButton* makeToggle(const QString& checkedIcon, const QString& uncheckedIcon,

@@ -9,6 +9,7 @@
 #include "cglobaldata.h"
 #include "cmaintab.h"
 #include "cmessagebox.h"
+#include "ctipname.h"
 #include "ilivepage.h"
 #include "skin.h"
 
@@ -90,6 +91,7 @@ CMainTabBar::CMainTabBar(QWidget* parent)
     m_hiddenButton->hide();
     m_updateButton = addBarButton("BtnUpdate", "/buttons/update.png", QSize(22, 22), QSize(20, 20));
     m_updateButton->setToolTip(tr("Application of a new version is released, click to download"));
+    CTipName::apply(m_updateButton);
     m_updateButton->hide();
     auto* gap = new QFrame(this);
     gap->setFixedSize(15, 20);
@@ -97,6 +99,7 @@ CMainTabBar::CMainTabBar(QWidget* parent)
     m_layout->addWidget(gap);
     m_skinButton = addBarButton("BtnSkin", "/buttons/skin.png", QSize(20, 20), QSize(18, 18));
     m_skinButton->setToolTip(tr("Change skin"));
+    CTipName::apply(m_skinButton);
     m_skinButton->setVisible(CAppSettings::showTheme());
     CAppVersionInfo* version = CAppVersionInfo::instance();
     if (version->hasVersionFile()) {

@@ -20,6 +20,7 @@
 #include <QTableView>
 #include <QTimer>
 #include <QToolButton>
+#include <algorithm>
 
 namespace {
 
@@ -372,14 +373,7 @@ TEST_F(DeviceManager, TheAutomaticAddressBoxWritesItsKey)
 TEST_F(DeviceManager, TheTablesAsTheOperatorSeesThem)
 {
     EXPECT_EQ(m_page->windowTitle(), "Device Manage");
-    const QList<int> searchWidths = {28, 95, 124, 124, 80};
-    for (int column = 0; column < searchWidths.size(); ++column)
-        EXPECT_EQ(searched()->columnWidth(column), searchWidths.at(column)) << column;
-    const QList<int> listWidths = {20, 95, 122, 124, 65, 75};
-    for (int column = 0; column < listWidths.size(); ++column)
-        EXPECT_EQ(added()->columnWidth(column), listWidths.at(column)) << column;
     for (QTableView* table : {searched(), added()}) {
-        EXPECT_TRUE(table->horizontalHeader()->stretchLastSection());
         EXPECT_FALSE(table->verticalHeader()->isVisible());
         EXPECT_EQ(table->editTriggers(), QAbstractItemView::DoubleClicked);
         EXPECT_EQ(table->horizontalHeader()->sortIndicatorSection(), 0);
@@ -394,6 +388,58 @@ TEST_F(DeviceManager, TheTablesAsTheOperatorSeesThem)
     EXPECT_FALSE(m_page->findChild<QCheckBox*>("checkBoxShowAddedDevices")->isVisible());
     EXPECT_FALSE(button("Refresh Signal")->isVisible());
     EXPECT_TRUE(button("Add Group")->isVisible());
+}
+
+// Each column is as wide as its header and its cells need, never narrower than its least width;
+// the name takes the room the table has left, and the column of a row's buttons no more than its
+// header and buttons need.
+TEST_F(DeviceManager, ColumnsFitTheirTextsAndTheNameTakesTheRoom)
+{
+    searchAgain();
+    ASSERT_EQ(found()->rowCount(), 3);
+    found()->item(searchRow("SNB"), 1)->setText("A name a good deal longer than its column");
+    found()->item(searchRow("SNA"), 0)->setCheckState(Qt::Checked);
+    EXPECT_EQ(click("Add"), QStringList());
+    ASSERT_EQ(listed()->rowCount(), 1);
+    listed()->item(0, 2)->setText("A cloud identifier longer than its column");
+    struct Case
+    {
+        QTableView* table;
+        QList<int> least;
+    };
+    const Case cases[] = {{searched(), {28, 95, 124, 124, 80}},
+                          {added(), {20, 95, 122, 124, 65, 75, 45}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(qPrintable(c.table->objectName()));
+        QHeaderView* header = c.table->horizontalHeader();
+        const auto* view = static_cast<const QAbstractItemView*>(c.table);
+        const auto needs = [&](int column) {
+            const int text =
+                c.table->model()->headerData(column, Qt::Horizontal).toString().isEmpty()
+                    ? 0
+                    : header->sectionSizeHint(column);
+            return std::max({c.least.value(column), text, view->sizeHintForColumn(column)});
+        };
+        // Rows that came or changed are measured once the moment's events are done.
+        ASSERT_TRUE(QTest::qWaitFor([&] {
+            for (int column = 0; column < header->count(); ++column)
+                if (c.table->columnWidth(column) < needs(column))
+                    return false;
+            return true;
+        }));
+        EXPECT_FALSE(header->stretchLastSection());
+        int total = 0;
+        for (int column = 0; column < header->count(); ++column) {
+            total += c.table->columnWidth(column);
+            if (column == 1)
+                EXPECT_GE(c.table->columnWidth(column), needs(column));
+            else
+                EXPECT_EQ(c.table->columnWidth(column), needs(column)) << column;
+        }
+        EXPECT_GE(total, c.table->viewport()->width());
+    }
+    // The strip of the Edit button is far narrower than the header "Operation".
+    EXPECT_LT(added()->columnWidth(6), 120);
 }
 
 TEST_F(DeviceManager, APageDestroyedDuringASearchReturnsAfterIt)

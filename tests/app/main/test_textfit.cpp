@@ -24,6 +24,7 @@
 #include "cmessagebox.h"
 #include "cmodifyipwidget.h"
 #include "configstore.h"
+#include "cplaybackrecordlist.h"
 #include "cplaybackwidget.h"
 #include "crealplaywidget.h"
 #include "culpmainwidget.h"
@@ -34,26 +35,37 @@
 #include "sidebar.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAbstractSlider>
+#include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFontDatabase>
 #include <QGroupBox>
 #include <QHash>
+#include <QHeaderView>
 #include <QImage>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPainter>
 #include <QPointer>
 #include <QProxyStyle>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QSpinBox>
 #include <QStackedLayout>
+#include <QStandardItemModel>
 #include <QStyleFactory>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextDocument>
 #include <QTimer>
 #include <QToolButton>
+#include <QTreeView>
 #include <QWindow>
 #include <algorithm>
 #include <cmath>
@@ -233,6 +245,121 @@ QString illegible(const DrawnText& drawn, const QImage& windowPicture)
         .arg(ratio, 0, 'f', 2);
 }
 
+// The texts of a header's sections when the widget is the viewport a header paints on.
+QStringList headerTexts(const QWidget* widget)
+{
+    const auto* header =
+        widget ? qobject_cast<const QHeaderView*>(widget->parentWidget()) : nullptr;
+    if (!header || header->viewport() != widget || !header->model())
+        return {};
+    QStringList texts;
+    for (int section = 0; section < header->count(); ++section)
+        texts << header->model()->headerData(section, header->orientation()).toString();
+    return texts;
+}
+
+// What is wrong with a header's drawn section text, empty when it shows whole. A section the
+// view scrolls out of sight is not cut: judged by its own rectangle, not the viewport's.
+QString headerFault(const DrawnText& drawn)
+{
+    const QStringList own = headerTexts(drawn.widget);
+    if (own.isEmpty() || !drawn.widget->isVisible())
+        return {};
+    const QWidget* header = drawn.widget->parentWidget();
+    const QString quoted = QLatin1Char('"') + drawn.text + QLatin1Char('"');
+    if (drawn.text.contains(kEllipsis) && !own.join(QString()).contains(kEllipsis))
+        return QStringLiteral("%1 header shows %2, shortened").arg(describe(header), quoted);
+    const int needed = QFontMetrics(drawn.font).horizontalAdvance(drawn.text);
+    if (needed > drawn.rect.width())
+        return QStringLiteral("%1 header shows %2 in %3 px, needs %4")
+            .arg(describe(header), quoted)
+            .arg(drawn.rect.width())
+            .arg(needed);
+    return {};
+}
+
+// Lets a check reach the option a view gives its delegates.
+class ViewOptionPeek : public QAbstractItemView
+{
+public:
+    static QStyleOptionViewItem option(const QAbstractItemView* view)
+    {
+        QStyleOptionViewItem option;
+        (view->*(&ViewOptionPeek::initViewItemOption))(&option);
+        return option;
+    }
+};
+
+// The cells of text a table or tree shows narrower than their delegate needs, which the
+// delegate then shortens. Cells scrolled out of sight, cells holding a widget and cells being
+// edited are left out.
+QStringList cutCells(const QAbstractItemView* view)
+{
+    QStringList cut;
+    const QAbstractItemModel* model = view->model();
+    if (!model || !view->isVisible())
+        return cut;
+    const QRect seen = view->viewport()->rect();
+    const std::function<void(const QModelIndex&)> walk = [&](const QModelIndex& parent) {
+        for (int row = 0; row < model->rowCount(parent); ++row) {
+            for (int column = 0; column < model->columnCount(parent); ++column) {
+                const QModelIndex index = model->index(row, column, parent);
+                const QRect rect = view->visualRect(index);
+                const QString text = index.data().toString();
+                if (!rect.isValid() || !rect.intersects(seen) || text.isEmpty() ||
+                    view->indexWidget(index) || view->isPersistentEditorOpen(index))
+                    continue;
+                QStyleOptionViewItem option = ViewOptionPeek::option(view);
+                option.rect = rect;
+                const int needed =
+                    view->itemDelegateForIndex(index)->sizeHint(option, index).width();
+                if (needed > rect.width())
+                    cut << QStringLiteral("%1 shows \"%2\" in %3 px, needs %4")
+                               .arg(describe(view), text)
+                               .arg(rect.width())
+                               .arg(needed);
+            }
+            const QModelIndex first = model->index(row, 0, parent);
+            if (const auto* tree = qobject_cast<const QTreeView*>(view);
+                tree && tree->isExpanded(first))
+                walk(first);
+        }
+    };
+    walk(QModelIndex());
+    return cut;
+}
+
+// The kinds of control an operator acts on; the parts of a combo box or spin box and the
+// scroll bars of scroll areas are named by what holds them.
+bool actsOnItsOwn(const QWidget* widget)
+{
+    const QWidget* parent = widget->parentWidget();
+    if (qobject_cast<const QLineEdit*>(widget))
+        return !qobject_cast<const QComboBox*>(parent) &&
+               !qobject_cast<const QAbstractSpinBox*>(parent);
+    if (qobject_cast<const QAbstractSlider*>(widget))
+        return !qobject_cast<const QScrollBar*>(widget);
+    return qobject_cast<const QAbstractButton*>(widget) || qobject_cast<const QComboBox*>(widget) ||
+           qobject_cast<const QAbstractSpinBox*>(widget);
+}
+
+// The enabled controls of a window that assistive tools find without a name.
+QStringList unnamedControls(const QWidget* window)
+{
+    QStringList unnamed;
+    for (QWidget* widget : window->findChildren<QWidget*>()) {
+        if (!widget->isVisible() || !widget->isEnabled() || !actsOnItsOwn(widget))
+            continue;
+        const QAccessibleInterface* face = QAccessible::queryAccessibleInterface(widget);
+        if (!face || face->text(QAccessible::Name).trimmed().isEmpty())
+            unnamed << QStringLiteral("%1 in %2, tool tip \"%3\"")
+                           .arg(describe(widget),
+                                describe(widget->parentWidget() ? widget->parentWidget() : widget),
+                                widget->toolTip());
+    }
+    return unnamed;
+}
+
 void settle()
 {
     for (int i = 0; i < 5; ++i) {
@@ -292,6 +419,8 @@ public:
 
     const QStringList& faults() const { return m_faults; }
     const QStringList& illegibleTexts() const { return m_illegible; }
+    // The enabled controls that have no accessible name.
+    const QStringList& unnamed() const { return m_unnamed; }
     // The texts drawn for the widgets looked at, faulty or not.
     int textsSeen() const { return m_seen; }
 
@@ -330,6 +459,29 @@ private:
         }
         for (QWidget* window : windows)
             lookAtRichLabels(window, where);
+        lookAtItemViews(windows, where);
+    }
+
+    // Headers and cells of tables and trees, and the names the controls give assistive tools.
+    void lookAtItemViews(const QList<QWidget*>& windows, const QString& where)
+    {
+        for (const DrawnText& drawn : m_probe->drawn) {
+            if (headerTexts(drawn.widget).isEmpty())
+                continue;
+            ++m_seen;
+            note(m_faults, where, headerFault(drawn));
+        }
+        for (const QWidget* window : windows) {
+            QList<QAbstractItemView*> views = window->findChildren<QAbstractItemView*>();
+            if (auto* view = qobject_cast<QAbstractItemView*>(const_cast<QWidget*>(window)))
+                views << view;
+            for (const QAbstractItemView* view : views)
+                if (qobject_cast<const QTableView*>(view) || qobject_cast<const QTreeView*>(view))
+                    for (const QString& cut : cutCells(view))
+                        note(m_faults, where, cut);
+            for (const QString& control : unnamedControls(window))
+                note(m_unnamed, where, control);
+        }
     }
 
     // Labels of rich text are drawn as documents, not through the style: measured as QLabel
@@ -370,6 +522,7 @@ private:
     QList<QWidget*> m_leaveOut;
     QStringList m_faults;
     QStringList m_illegible;
+    QStringList m_unnamed;
     int m_seen = 0;
 };
 
@@ -386,6 +539,7 @@ enum class Subject
 {
     Page,           // a page of the main window, by its id
     RecorderConfig, // the configuration window's pages over a recorder that offers every function
+    RecorderPage,   // a page of the main window listing that recorder and its records
     DesktopTip,
     LoginDialog,
     DeviceEditDialog,
@@ -421,6 +575,8 @@ const SubjectRow SUBJECTS[] = {
     {"AlarmList", Subject::Page, P::AlarmListPage},
     {"DeviceConfig", Subject::Page, P::DeviceConfigPage},
     {"RecorderConfig", Subject::RecorderConfig, P::DeviceConfigPage},
+    {"DeviceManagerWithRecorder", Subject::RecorderPage, P::DeviceManagerPage},
+    {"PlaybackWithRecords", Subject::RecorderPage, P::PlaybackPage},
     {"AlarmConfig", Subject::Page, P::AlarmConfigPage},
     {"Users", Subject::Page, P::UserPage},
     {"EMap", Subject::Page, P::EMapPage},
@@ -615,6 +771,28 @@ void TextFit::lookAtSubject(const SubjectRow& row)
         }
         return;
     }
+    case Subject::RecorderPage: {
+        const int device = addRecorder();
+        ASSERT_FALSE(HasFailure());
+        showPage(row.pageId);
+        if (auto* playback =
+                qobject_cast<CPlaybackWidget*>(m_window->pageStack()->currentWidget())) {
+            for (int i = 0; i < 12; ++i) {
+                OVK_RecordInfo record{};
+                record.channel = i % 4;
+                record.isDeviceFile = 1;
+                record.recordType = 1 + i % 4;
+                record.sizeKB = 1500 * 1024;
+                record.startTime =
+                    QDateTime(QDate(2026, 3, 4), QTime(8, 0)).toSecsSinceEpoch() + 3600 * i;
+                record.endTime = record.startTime + 3000;
+                playback->listPanel()->onRecordSearched(device, record.channel, record, 0);
+            }
+            playback->bottomToggle()->click();
+        }
+        look(name);
+        return;
+    }
     case Subject::DesktopTip:
         return lookAtDialog(CFuncWidgetManager::instance()->getFuncWidget(P::DesktopTipPage), name);
     case Subject::LoginDialog:
@@ -680,7 +858,8 @@ void TextFit::lookAtSubject(const SubjectRow& row)
 TEST_P(TextFit, ShowsEveryTextWholeAndLegible)
 {
     const SubjectRow& row = std::get<0>(GetParam());
-    if ((row.subject == Subject::Page || row.subject == Subject::RecorderConfig) &&
+    if ((row.subject == Subject::Page || row.subject == Subject::RecorderConfig ||
+         row.subject == Subject::RecorderPage) &&
         row.pageId != 0 && !CFuncWidgetManager::instance()->hasPage(row.pageId))
         GTEST_SKIP() << "no page " << row.pageId << " in this build";
     lookAtSubject(row);
@@ -701,6 +880,57 @@ INSTANTIATE_TEST_SUITE_P(Pages, TextFit,
                              const Look& look = std::get<1>(info.param);
                              return std::string(std::get<0>(info.param).name) + "_" +
                                     look.language + "_" + look.theme;
+                         });
+
+// Assistive tools find every control an operator acts on by its name. Names do not depend on
+// the skin, and every language has its texts: one look is enough.
+class AccessibleNames : public TextFit
+{};
+
+TEST_P(AccessibleNames, NameEveryEnabledControl)
+{
+    const SubjectRow& row = std::get<0>(GetParam());
+    if ((row.subject == Subject::Page || row.subject == Subject::RecorderConfig ||
+         row.subject == Subject::RecorderPage) &&
+        row.pageId != 0 && !CFuncWidgetManager::instance()->hasPage(row.pageId))
+        GTEST_SKIP() << "no page " << row.pageId << " in this build";
+    lookAtSubject(row);
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_GT(m_inspector->textsSeen(), 0);
+    const QStringList& unnamed = m_inspector->unnamed();
+    EXPECT_TRUE(unnamed.isEmpty()) << qPrintable(unnamed.join(QStringLiteral("\n  ")));
+}
+
+// The subjects whose controls all carry names so far.
+std::vector<SubjectRow> namedSubjects()
+{
+    const QStringList named = {"Home",
+                               "DeviceManager",
+                               "DeviceManagerWithRecorder",
+                               "RecordSettings",
+                               "Tour",
+                               "SystemSettings",
+                               "AlarmList",
+                               "DeviceConfig",
+                               "AlarmConfig",
+                               "Backup",
+                               "DesktopTip",
+                               "AboutDialog",
+                               "Wizard",
+                               "WizardCountdown",
+                               "MessageBox"};
+    std::vector<SubjectRow> rows;
+    for (const SubjectRow& row : SUBJECTS)
+        if (named.contains(QLatin1String(row.name)))
+            rows.push_back(row);
+    return rows;
+}
+
+INSTANTIATE_TEST_SUITE_P(Pages, AccessibleNames,
+                         testing::Combine(testing::ValuesIn(namedSubjects()),
+                                          testing::Values(LOOKS[0])),
+                         [](const testing::TestParamInfo<Case>& info) {
+                             return std::string(std::get<0>(info.param).name);
                          });
 
 // The probe itself, on widgets made to fit or not, under the program's style sheet.
@@ -886,6 +1116,117 @@ TEST_F(TextFitProbe, PanelButtonsShowTheirWholeTextAndKeepTheirHeight)
             << qPrintable(inspector.faults().join(QLatin1Char('\n')));
         panel.hide();
         qApp->setStyleSheet(QString());
+    }
+}
+
+// Headers and cells of a table: texts shortened or cut are found, a column scrolled partly out
+// of sight is not.
+TEST_F(TextFitProbe, FindsShortenedHeadersAndCells)
+{
+    const QString longText = QStringLiteral("Группа по умолчанию");
+    struct Case
+    {
+        const char* name;
+        int headerWidth; // of column 0, holding the long header
+        int cellWidth;   // of column 1, holding the long cell
+        int viewWidth;
+        bool cut;
+    };
+    const Case cases[] = {
+        {"wide columns", 260, 260, 600, false},
+        {"narrow header", 60, 260, 600, true},
+        {"narrow cell", 260, 60, 600, true},
+        {"cell scrolled partly out of sight", 260, 260, 300, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TextInspector inspector;
+        qApp->setStyleSheet(skinStyleSheet());
+        QStandardItemModel model(2, 2);
+        model.setHorizontalHeaderLabels({longText, QStringLiteral("Имя")});
+        for (int row = 0; row < 2; ++row) {
+            model.setItem(row, 0, new QStandardItem(QStringLiteral("1")));
+            model.setItem(row, 1, new QStandardItem(longText));
+        }
+        QTableView table;
+        table.setModel(&model);
+        table.setColumnWidth(0, c.headerWidth);
+        table.setColumnWidth(1, c.cellWidth);
+        table.resize(c.viewWidth, 200);
+        table.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&table));
+        inspector.look(QString::fromLatin1(c.name));
+        table.hide();
+        qApp->setStyleSheet(QString());
+        EXPECT_GT(inspector.textsSeen(), 0);
+        EXPECT_EQ(!inspector.faults().isEmpty(), c.cut)
+            << qPrintable(inspector.faults().join(QLatin1Char('\n')));
+    }
+}
+
+// Controls without a name of their own, a text, a label that names them or a titled group are
+// found; a tool tip is a description, not a name; disabled controls are left out.
+TEST_F(TextFitProbe, FindsEnabledControlsWithoutAName)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<QWidget*(QWidget*)> make;
+        bool unnamed;
+    };
+    const auto tipOnly = [](QWidget* parent) -> QWidget* {
+        auto* button = new QToolButton(parent);
+        button->setToolTip(QStringLiteral("Add"));
+        return button;
+    };
+    const auto named = [](QWidget* control) {
+        control->setAccessibleName(QStringLiteral("Add"));
+        return control;
+    };
+    const Case cases[] = {
+        {"tool button with a tool tip only", tipOnly, true},
+        {"tool button named", [&](QWidget* p) { return named(tipOnly(p)); }, false},
+        {"disabled tool button",
+         [&](QWidget* p) {
+             QWidget* button = tipOnly(p);
+             button->setEnabled(false);
+             return button;
+         },
+         false},
+        {"push button with a text",
+         [](QWidget* p) -> QWidget* { return new QPushButton(QStringLiteral("Add"), p); }, false},
+        {"check box without a text", [](QWidget* p) -> QWidget* { return new QCheckBox(p); }, true},
+        {"line edit alone", [](QWidget* p) -> QWidget* { return new QLineEdit(p); }, true},
+        {"line edit named by its label",
+         [](QWidget* p) -> QWidget* {
+             auto* edit = new QLineEdit(p);
+             (new QLabel(QStringLiteral("Name"), p))->setBuddy(edit);
+             return edit;
+         },
+         false},
+        {"empty combo box", [](QWidget* p) -> QWidget* { return new QComboBox(p); }, true},
+        {"spin box in a titled group",
+         [](QWidget* p) -> QWidget* {
+             auto* group = new QGroupBox(QStringLiteral("Stay"), p);
+             new QSpinBox(group);
+             return group;
+         },
+         false},
+        {"spin box alone", [](QWidget* p) -> QWidget* { return new QSpinBox(p); }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TextInspector inspector;
+        QWidget window;
+        window.resize(300, 100);
+        QWidget* control = c.make(&window);
+        control->setGeometry(10, 10, 120, 40);
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        inspector.look(QString::fromLatin1(c.name));
+        window.hide();
+        EXPECT_EQ(!inspector.unnamed().isEmpty(), c.unnamed)
+            << qPrintable(inspector.unnamed().join(QLatin1Char('\n')));
     }
 }
 

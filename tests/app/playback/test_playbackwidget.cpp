@@ -43,7 +43,49 @@ TEST_F(PlaybackPage, StartsInFileModeWithFourWindowsAndPanelsHidden)
     EXPECT_TRUE(m_page->searchTabs()->isHidden());
     m_page->bottomToggle()->setChecked(true);
     EXPECT_FALSE(m_page->listPanel()->isHidden());
-    EXPECT_EQ(m_page->listPanel()->height(), 100);
+    // A quarter of the 800 px page.
+    EXPECT_EQ(m_page->listPanel()->height(), 200);
+}
+
+// The record panels take a quarter of the page: at the page size of a 1600 x 900 window the list
+// shows many records at once.
+TEST_F(PlaybackPage, TheRecordListGrowsWithThePage)
+{
+    ASSERT_TRUE(showPage());
+    m_page->bottomToggle()->setChecked(true);
+    for (int i = 0; i < 20; ++i) {
+        OVK_RecordInfo record{};
+        record.channel = i % 4;
+        record.isDeviceFile = 1;
+        record.recordType = 3;
+        record.sizeKB = 1024 * (i + 1);
+        record.startTime = m_begin + 600 * i;
+        record.endTime = record.startTime + 600;
+        m_page->listPanel()->onRecordSearched(0, record.channel, record, 0);
+    }
+    ASSERT_EQ(rows(), 20);
+    const auto wholeRows = [this] {
+        int whole = 0;
+        for (int row = 0; row < rows(); ++row)
+            whole += table()->viewport()->rect().contains(
+                table()->visualRect(table()->model()->index(row, 0)));
+        return whole;
+    };
+    struct Case
+    {
+        int pageHeight;
+        int panelHeight;
+        int leastRows;
+    };
+    const Case cases[] = {{780, 195, 8}, {600, 150, 6}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pageHeight);
+        m_page->resize(1400, c.pageHeight);
+        EXPECT_TRUE(QTest::qWaitFor([&] {
+            return m_page->listPanel()->height() == c.panelHeight && wholeRows() >= c.leastRows;
+        })) << m_page->height()
+            << " " << m_page->listPanel()->height() << " " << wholeRows();
+    }
 }
 
 TEST_F(PlaybackPage, TheActiveWindowIsClampedToThePage)

@@ -57,7 +57,8 @@ TEST_F(RecordList, TableLayout)
     for (int c = 0; c < headers.size(); ++c) {
         EXPECT_EQ(model()->headerData(c, Qt::Horizontal).toString(), headers[c]);
         if (c < 6) {
-            EXPECT_EQ(m_list->table()->columnWidth(c), widths[c]) << c;
+            // At least: a header or cell text may need more.
+            EXPECT_GE(m_list->table()->columnWidth(c), widths[c]) << c;
         }
     }
     QTableView* table = m_list->table();
@@ -69,6 +70,29 @@ TEST_F(RecordList, TableLayout)
     EXPECT_NE(dynamic_cast<CItemProcessbarDelegate*>(
                   table->itemDelegateForColumn(CPlaybackRecordList::LengthColumn)),
               nullptr);
+}
+
+// Shown wider than its columns need, the list gives the room to the device's name; the column of
+// a row's button keeps to what its header and button need.
+TEST_F(RecordList, TheDeviceNameTakesTheRoomNotTheButtons)
+{
+    m_list->onRecordSearched(9, 2, record(9, 2, "ch03_0001.h264", 1000, 9000, 1572864), 0);
+    m_list->resize(1400, 300);
+    m_list->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(m_list.get()));
+    QTableView* table = m_list->table();
+    QHeaderView* header = table->horizontalHeader();
+    EXPECT_FALSE(header->stretchLastSection());
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        int total = 0;
+        for (int c = 0; c < header->count(); ++c)
+            total += header->sectionSize(c);
+        return total == table->viewport()->width();
+    }));
+    const int operation = CPlaybackRecordList::OperationColumn;
+    EXPECT_LT(header->sectionSize(operation), 100);
+    EXPECT_GE(header->sectionSize(operation), header->sectionSizeHint(operation));
+    EXPECT_GT(header->sectionSize(CPlaybackRecordList::DeviceColumn), 400);
 }
 
 TEST_F(RecordList, RowTextsAndRecord)

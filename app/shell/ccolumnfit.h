@@ -1,0 +1,36 @@
+// Sizes a table's columns to their header and cell texts, each never under a least width, and
+// gives the room the view has left to one chosen column, so that no text is shortened while a
+// column of buttons takes space it does not need. Refitted when rows come or change, when the
+// view is shown and when it is resized.
+#pragma once
+
+#include <QList>
+#include <QObject>
+
+class QTableView;
+class QWidget;
+
+class CColumnFit : public QObject
+{
+    Q_OBJECT
+
+public:
+    // The table takes the rule for its life; its model must be set.
+    static void apply(QTableView* table, const QList<int>& leastWidths, int roomColumn);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    CColumnFit(QTableView* table, const QList<int>& leastWidths, int roomColumn);
+
+    void fit();
+    void fitLater();
+
+    QTableView* m_table;
+    // Compared by address only: a table going away still sends events from its children.
+    QWidget* m_viewport;
+    QList<int> m_least;
+    int m_roomColumn;
+    bool m_pending = false;
+};
