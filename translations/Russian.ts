@@ -2141,6 +2141,14 @@ Click Cancel to exit.</source>
         <source>No</source>
         <translation>Нет</translation>
     </message>
+    <message>
+        <source>Devices imported: %1, failed: %2</source>
+        <translation>Импортировано устройств: %1, не удалось: %2</translation>
+    </message>
+    <message>
+        <source>Devices imported: %1, failed: %2. Do you want to restart this application immediately?</source>
+        <translation>Импортировано устройств: %1, не удалось: %2. Перезапустить программу сейчас?</translation>
+    </message>
 </context>
 <context>
     <name>DeviceManagerWidget</name>

@@ -2141,6 +2141,14 @@ Click Cancel to exit.</source>
         <source>No</source>
         <translation>否</translation>
     </message>
+    <message>
+        <source>Devices imported: %1, failed: %2</source>
+        <translation>已導入設備:%1,失敗:%2</translation>
+    </message>
+    <message>
+        <source>Devices imported: %1, failed: %2. Do you want to restart this application immediately?</source>
+        <translation>已導入設備:%1,失敗:%2,是否立即重啟本程序?</translation>
+    </message>
 </context>
 <context>
     <name>DeviceManagerWidget</name>
