@@ -244,8 +244,10 @@ protected:
     {
         CAppTiming::instance().lanSearchMs = 100;
         logIn();
-        ASSERT_GT(m_gateway->addUser("keeper", "secret", rights), 0);
-        ASSERT_EQ(m_gateway->userLogin("keeper", "secret", OVK_PLATFORM_LOCAL, nullptr), 1);
+        // A name of its own for each rights word: the library may still hold earlier users.
+        const QString name = QStringLiteral("keeper%1").arg(rights);
+        ASSERT_GT(m_gateway->addUser(name, "secret", rights), 0);
+        ASSERT_EQ(m_gateway->userLogin(name, "secret", OVK_PLATFORM_LOCAL, nullptr), 1);
         m_window = std::make_unique<CULPMainWidget>();
         m_window->onSelectedFuction(kBackupPage);
     }
