@@ -2088,6 +2088,17 @@ Click Cancel to exit.</source>
     </message>
 </context>
 <context>
+    <name>CDeviceEndpoint</name>
+    <message>
+        <source>Port must be between %1 and %2!</source>
+        <translation>Порт должен быть от %1 до %2!</translation>
+    </message>
+    <message>
+        <source>IP/Port %1:%2 is already used by the device &quot;%3&quot;!</source>
+        <translation>IP/порт %1:%2 уже занят устройством «%3»!</translation>
+    </message>
+</context>
+<context>
     <name>CBackupWidget</name>
     <message>
         <source>Browse</source>

@@ -2088,6 +2088,17 @@ Click Cancel to exit.</source>
     </message>
 </context>
 <context>
+    <name>CDeviceEndpoint</name>
+    <message>
+        <source>Port must be between %1 and %2!</source>
+        <translation>端口必须在%1到%2之间!</translation>
+    </message>
+    <message>
+        <source>IP/Port %1:%2 is already used by the device &quot;%3&quot;!</source>
+        <translation>IP/端口 %1:%2 已被设备&quot;%3&quot;使用!</translation>
+    </message>
+</context>
+<context>
     <name>CBackupWidget</name>
     <message>
         <source>Browse</source>
