@@ -2088,6 +2088,17 @@ Click Cancel to exit.</source>
     </message>
 </context>
 <context>
+    <name>CDeviceEndpoint</name>
+    <message>
+        <source>Port must be between %1 and %2!</source>
+        <translation>Порт должен быть от %1 до %2!</translation>
+    </message>
+    <message>
+        <source>IP/Port %1:%2 is already used by the device &quot;%3&quot;!</source>
+        <translation>IP/порт %1:%2 уже занят устройством «%3»!</translation>
+    </message>
+</context>
+<context>
     <name>CBackupWidget</name>
     <message>
         <source>Browse</source>
@@ -2140,6 +2151,14 @@ Click Cancel to exit.</source>
     <message>
         <source>No</source>
         <translation>Нет</translation>
+    </message>
+    <message>
+        <source>Devices imported: %1, failed: %2</source>
+        <translation>Импортировано устройств: %1, не удалось: %2</translation>
+    </message>
+    <message>
+        <source>Devices imported: %1, failed: %2. Do you want to restart this application immediately?</source>
+        <translation>Импортировано устройств: %1, не удалось: %2. Перезапустить программу сейчас?</translation>
     </message>
 </context>
 <context>

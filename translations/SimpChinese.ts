@@ -2088,6 +2088,17 @@ Click Cancel to exit.</source>
     </message>
 </context>
 <context>
+    <name>CDeviceEndpoint</name>
+    <message>
+        <source>Port must be between %1 and %2!</source>
+        <translation>端口必须在%1到%2之间!</translation>
+    </message>
+    <message>
+        <source>IP/Port %1:%2 is already used by the device &quot;%3&quot;!</source>
+        <translation>IP/端口 %1:%2 已被设备&quot;%3&quot;使用!</translation>
+    </message>
+</context>
+<context>
     <name>CBackupWidget</name>
     <message>
         <source>Browse</source>
@@ -2140,6 +2151,14 @@ Click Cancel to exit.</source>
     <message>
         <source>No</source>
         <translation>否</translation>
+    </message>
+    <message>
+        <source>Devices imported: %1, failed: %2</source>
+        <translation>已导入设备:%1,失败:%2</translation>
+    </message>
+    <message>
+        <source>Devices imported: %1, failed: %2. Do you want to restart this application immediately?</source>
+        <translation>已导入设备:%1,失败:%2,是否立即重启本程序?</translation>
     </message>
 </context>
 <context>

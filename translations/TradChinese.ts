@@ -2088,6 +2088,17 @@ Click Cancel to exit.</source>
     </message>
 </context>
 <context>
+    <name>CDeviceEndpoint</name>
+    <message>
+        <source>Port must be between %1 and %2!</source>
+        <translation>埠必須在%1到%2之間!</translation>
+    </message>
+    <message>
+        <source>IP/Port %1:%2 is already used by the device &quot;%3&quot;!</source>
+        <translation>IP/埠 %1:%2 已被設備&quot;%3&quot;使用!</translation>
+    </message>
+</context>
+<context>
     <name>CBackupWidget</name>
     <message>
         <source>Browse</source>
@@ -2140,6 +2151,14 @@ Click Cancel to exit.</source>
     <message>
         <source>No</source>
         <translation>否</translation>
+    </message>
+    <message>
+        <source>Devices imported: %1, failed: %2</source>
+        <translation>已導入設備:%1,失敗:%2</translation>
+    </message>
+    <message>
+        <source>Devices imported: %1, failed: %2. Do you want to restart this application immediately?</source>
+        <translation>已導入設備:%1,失敗:%2,是否立即重啟本程序?</translation>
     </message>
 </context>
 <context>

@@ -202,6 +202,14 @@ void CSysBaseConfig::buildLanguageList()
     comboBoxLanguage->addItem(tr("English"), kEnglish);
 }
 
+// The program loads the catalogue named by the setting; without one of that name it runs in
+// English, whatever the setting says (the first run's setting is the system locale's name).
+QString CSysBaseConfig::languageInUse() const
+{
+    const QString stored = CAppSettings::language();
+    return comboBoxLanguage->findData(stored) >= 0 ? stored : kEnglish;
+}
+
 void CSysBaseConfig::showEvent(QShowEvent* event)
 {
     load();
@@ -211,9 +219,7 @@ void CSysBaseConfig::showEvent(QShowEvent* event)
 // The boxes are set in this order so that the login rules run as the operator would meet them.
 void CSysBaseConfig::load()
 {
-    const int language = comboBoxLanguage->findData(CAppSettings::language());
-    if (language >= 0)
-        comboBoxLanguage->setCurrentIndex(language);
+    comboBoxLanguage->setCurrentIndex(comboBoxLanguage->findData(languageInUse()));
 
     OVK_UserInfo user;
     const std::unique_ptr<QSettings> file = userSettings(loggedInUserName(&user));
@@ -349,7 +355,7 @@ void CSysBaseConfig::onApply()
     if (!stored)
         FancyMessageBox::showMessage(tr("Some settings could not be saved!"));
     const QString language = comboBoxLanguage->currentData().toString();
-    if (language != CAppSettings::language()) {
+    if (language != languageInUse()) {
         CAppSettings::setLanguage(language);
         // Escape answers "No": only a pressed "Yes" restarts.
         const int answer = CMessageBox::question(

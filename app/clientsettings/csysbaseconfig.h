@@ -34,6 +34,8 @@ protected:
 private:
     void buildForm();
     void buildLanguageList();
+    // The item's language name the program runs in.
+    QString languageInUse() const;
     void load();
     // Writes the per-user keys, the start-at-login entry, the library's folders and the global
     // login keys; false when a write that can be checked failed.

@@ -62,10 +62,12 @@ void CAddGroupDlg::onSave()
     close();
 }
 
-// A refused name is emptied without a word, so the next one can be typed.
+// A refused name is emptied without a word, so the next one can be typed. Blanks alone are no
+// name: the trees would show the group as a nameless folder.
 void CAddGroupDlg::onSaveAndContinue()
 {
-    if (m_name->text().isEmpty()) {
+    if (m_name->text().trimmed().isEmpty()) {
+        m_name->clear();
         FancyMessageBox::showMessage(tr("Input group name!"));
         return;
     }

@@ -93,18 +93,33 @@ void CBackupWidget::onDevicesImportPathBtnClicked()
     browse(lineEditImportPath);
 }
 
-// The running program keeps the list it loaded at login; only a restart shows the imported one.
-// Escape answers "No", so only a pressed "Yes" restarts.
+// The running program keeps the list it loaded at login; only a restart shows the imported one,
+// so nothing is asked when no row went in. Escape answers "No", so only a pressed "Yes"
+// restarts.
 void CBackupWidget::onDevicesImportClicked()
 {
-    if (CGlobalLogic::instance()->importDevicesDB(lineEditImportPath->text()) < 0) {
+    const int result = CGlobalLogic::instance()->importDevicesDB(lineEditImportPath->text());
+    if (result < 0) {
         FancyMessageBox::showMessage(tr("Import devices database failed"));
         return;
     }
-    const int answer = CMessageBox::question(
-        QApplication::activeWindow(), tr("Prompt"),
-        tr("Import devices list succeed, do you want to restart this application immediately?"),
-        tr("Yes"), tr("No"));
+    const int imported = OVK_ImportedRows(result);
+    const int skipped = OVK_SkippedRows(result);
+    if (imported == 0 && skipped > 0) {
+        FancyMessageBox::showMessage(
+            tr("Devices imported: %1, failed: %2").arg(imported).arg(skipped));
+        return;
+    }
+    const QString question =
+        skipped == 0
+            ? tr("Import devices list succeed, do you want to restart this application "
+                 "immediately?")
+            : tr("Devices imported: %1, failed: %2. Do you want to restart this application "
+                 "immediately?")
+                  .arg(imported)
+                  .arg(skipped);
+    const int answer = CMessageBox::question(QApplication::activeWindow(), tr("Prompt"), question,
+                                             tr("Yes"), tr("No"));
     if (answer == 0)
         QCoreApplication::exit(kRestartExitCode);
 }

@@ -1,6 +1,7 @@
 #include "cdeviceeditdlg.h"
 
 #include "cappsettings.h"
+#include "cdeviceendpoint.h"
 #include "cdevicerecords.h"
 #include "cfreespotmover.h"
 #include "cgloballogic.h"
@@ -20,8 +21,6 @@ constexpr int kLoginByCloudId = 2;
 constexpr int kLoginAuto = -1;
 // The library's result when its list holds the most devices it takes.
 constexpr int kDeviceListFull = -100;
-constexpr int kLowestPort = 1;
-constexpr int kHighestPort = 65535;
 
 QString fieldText(const char* field, size_t size)
 {
@@ -64,7 +63,8 @@ CDeviceEditDlg::CDeviceEditDlg(QWidget* parent)
     };
     for (const auto& text : texts)
         text.edit->setValidator(new CTextBytesValidator(text.fieldSize, text.edit));
-    m_ui->Port->setValidator(new CStrictIntValidator(kLowestPort, kHighestPort, m_ui->Port));
+    m_ui->Port->setValidator(new CStrictIntValidator(CDeviceEndpoint::kLowestPort,
+                                                     CDeviceEndpoint::kHighestPort, m_ui->Port));
     m_ui->LoginType->addItem(tr("IP/Domain"), kLoginByAddress);
     m_ui->LoginType->addItem(tr("CloudID"), kLoginByCloudId);
     m_ui->CloudID->hide();
@@ -210,19 +210,26 @@ bool CDeviceEditDlg::onSaveDeviceInfo()
         // Twelve zeros stand for the MAC address, which is not known here.
         key = QStringLiteral("%1_000000000000").arg(cloudId);
     }
-    if (loginType == kLoginByAddress && address.isEmpty()) {
+    // Blanks alone name no host.
+    if (loginType == kLoginByAddress && address.trimmed().isEmpty()) {
         FancyMessageBox::showMessage(tr("Input IP or Domain!"));
         return false;
     }
     // A port outside 1 to 65535 would be stored and the device never reached.
     if (loginType == kLoginByAddress && !m_ui->Port->hasAcceptableInput()) {
-        FancyMessageBox::showMessage(CGlobalLogic::errorText(OVK_ERR_INVALID_ARG));
+        FancyMessageBox::showMessage(CDeviceEndpoint::portRangeText());
         return false;
     }
     const QString user = m_ui->UserName->text();
     if (user.isEmpty()) {
         FancyMessageBox::showMessage(tr("User name is Empty!"));
         return false;
+    }
+    if (loginType == kLoginByAddress) {
+        if (const auto holder = CDeviceEndpoint::holder(address, port, m_deviceId)) {
+            FancyMessageBox::showMessage(CDeviceEndpoint::takenText(address, port, *holder));
+            return false;
+        }
     }
     const int vendor = m_ui->comboBoxVendor->currentData().toInt();
     CGlobalLogic* gateway = CGlobalLogic::instance();

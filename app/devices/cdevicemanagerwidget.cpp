@@ -5,6 +5,7 @@
 #include "capptiming.h"
 #include "ccolumnfit.h"
 #include "cdeviceeditdlg.h"
+#include "cdeviceendpoint.h"
 #include "cdevicerecords.h"
 #include "cgloballogic.h"
 #include "citemcbgroupdelegate.h"
@@ -236,12 +237,16 @@ void CDeviceManagerWidget::onAddSearchedDevice()
         anyChecked = true;
         const QStandardItem* name = found->item(row, kNameColumn);
         const QStandardItem* group = found->item(row, groupColumn());
+        const QString address = first->data(CModelManager::AddressRole).toString();
+        const int port = first->data(CModelManager::PortRole).toInt();
+        if (const auto holder = CDeviceEndpoint::holder(address, port)) {
+            FancyMessageBox::showMessage(CDeviceEndpoint::takenText(address, port, *holder));
+            continue;
+        }
         // The automatic login: the gateway adds a native device by its key, any other by
         // address and port.
         const int result = CGlobalLogic::instance()->addDevice(
-            group ? group->data(CModelManager::GroupIdRole).toInt() : 0, true,
-            first->data(CModelManager::AddressRole).toString(),
-            first->data(CModelManager::PortRole).toInt(),
+            group ? group->data(CModelManager::GroupIdRole).toInt() : 0, true, address, port,
             first->data(CModelManager::DeviceKeyRole).toString(),
             first->data(CModelManager::LoginUserRole).toString(),
             first->data(CModelManager::LoginPasswordRole).toString(),

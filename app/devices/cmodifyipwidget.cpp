@@ -1,6 +1,7 @@
 #include "cmodifyipwidget.h"
 
 #include "cappsettings.h"
+#include "cdeviceendpoint.h"
 #include "cgloballogic.h"
 #include "cinputvalidators.h"
 #include "fancymessagebox.h"
@@ -47,8 +48,8 @@ void CModifyIPWidget::onSave()
 {
     bool isNumber = false;
     const int port = m_ui->lineEditPort->text().toInt(&isNumber);
-    if (!isNumber || port < 1 || port > 65535) {
-        FancyMessageBox::showMessage(CGlobalLogic::errorText(-1));
+    if (!isNumber || !CDeviceEndpoint::isPort(port)) {
+        FancyMessageBox::showMessage(CDeviceEndpoint::portRangeText());
         return;
     }
     const QString address = m_ui->lineEditIP->text();

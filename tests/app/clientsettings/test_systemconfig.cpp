@@ -592,6 +592,27 @@ TEST_F(SystemConfig, ANewLanguageAsksForTheRestart)
     }
 }
 
+// Without a catalogue of the stored name the program runs in English (the first run stores the
+// system locale's name): the list shows English, and an untouched Apply keeps the stored name
+// and asks nothing.
+TEST_F(SystemConfig, AStoredLanguageWithoutACatalogueShowsEnglishAndApplyKeepsIt)
+{
+    openPage();
+    for (const char* stored : {"C", "en_US", "Klingon", ""}) {
+        SCOPED_TRACE(stored);
+        CAppSettings::setLanguage(stored);
+        language()->setCurrentIndex(0);
+        ASSERT_NE(language()->currentData().toString(), "English");
+        reopen();
+        EXPECT_EQ(language()->currentData().toString(), "English");
+        BoxAnswer act([](CMessageBox* box) { press(box, "No"); });
+        EXPECT_EQ(apply(), QStringList{"Success!"});
+        EXPECT_TRUE(act.texts.isEmpty()) << qPrintable(act.texts.join('|'));
+        EXPECT_EQ(CAppSettings::language(), stored);
+        EXPECT_EQ(globalValue("Local/language").toString(), stored);
+    }
+}
+
 // A write that fails is reported in place of "Success!", and the other stores are still written.
 TEST_F(SystemConfig, AFailedWriteIsNotReportedAsSuccess)
 {

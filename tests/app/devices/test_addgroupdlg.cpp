@@ -32,6 +32,9 @@ TEST_F(AddGroupDlg, EachButtonAddsTellsAndEmptiesTheField)
         {"Roof", "Save", {"Added Success!"}, false, true},
         {"", "Save and Continue", {"Input group name!"}, true, false},
         {"", "Save", {"Input group name!"}, false, false},
+        // Blanks alone would be a nameless folder in every tree.
+        {"   ", "Save and Continue", {"Input group name!"}, true, false},
+        {"\t ", "Save", {"Input group name!"}, false, false},
         // A taken name is refused without a word.
         {"Hall", "Save and Continue", {}, true, false},
         {"Hall", "Save", {}, false, false},

@@ -147,6 +147,67 @@ TEST_F(BackupWidget, ASuccessfulImportAsksForTheRestart)
     }
 }
 
+struct ImportCase
+{
+    const char* name;
+    int listed;  // devices in the list when it is exported
+    int removed; // of them, removed again before the import
+    QString question;
+    QStringList tips;
+};
+
+void PrintTo(const ImportCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class BackupImport : public BackupWidget, public testing::WithParamInterface<ImportCase>
+{};
+
+// A row whose ID the list still holds is not imported: the operator learns how many rows went
+// in and how many did not, and with none in no restart is offered, since it would show nothing
+// new.
+TEST_P(BackupImport, TellsHowManyRowsWentIn)
+{
+    const ImportCase& c = GetParam();
+    std::vector<int> ids;
+    for (int i = 0; i < c.listed; ++i) {
+        ids.push_back(m_gateway->addDevice(0, false, QString("127.0.0.%1").arg(10 + i), 34567,
+                                           QString(), "admin", "", QString("door%1").arg(i),
+                                           OVK_VENDOR_NATIVE));
+        ASSERT_GT(ids.back(), 0);
+    }
+    ASSERT_EQ(m_gateway->exportDevicesDB(m_home.path()), 0);
+    for (int i = 0; i < c.removed; ++i)
+        ASSERT_GT(m_gateway->removeDevice(ids[size_t(i)]), 0);
+    QString asked;
+    const ModalAnswer answer([&](QWidget* modal) {
+        asked = modal->findChild<QLabel*>("qt_msgbox_label")->text();
+        auto* box = modal->findChild<QDialogButtonBox*>("msgbox_buttonbox");
+        QTest::mouseClick(box->buttons().at(1), Qt::LeftButton);
+    });
+    EXPECT_EQ(click("Import"), c.tips);
+    EXPECT_EQ(asked, c.question);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, BackupImport,
+    testing::Values(
+        ImportCase{"EveryRowNew",
+                   3,
+                   3,
+                   "Import devices list succeed, do you want to restart this application "
+                   "immediately?",
+                   {}},
+        ImportCase{"FourOfFiveTaken",
+                   5,
+                   1,
+                   "Devices imported: 1, failed: 4. Do you want to restart this application "
+                   "immediately?",
+                   {}},
+        ImportCase{"EveryRowTaken", 2, 0, "", {"Devices imported: 0, failed: 2"}}),
+    [](const testing::TestParamInfo<ImportCase>& info) { return std::string(info.param.name); });
+
 TEST_F(BackupWidget, ACancelledFolderDialogEmptiesTheField)
 {
     for (int row : {0, 1}) {
@@ -183,8 +244,10 @@ protected:
     {
         CAppTiming::instance().lanSearchMs = 100;
         logIn();
-        ASSERT_GT(m_gateway->addUser("keeper", "secret", rights), 0);
-        ASSERT_EQ(m_gateway->userLogin("keeper", "secret", OVK_PLATFORM_LOCAL, nullptr), 1);
+        // A name of its own for each rights word: the library may still hold earlier users.
+        const QString name = QStringLiteral("keeper%1").arg(rights);
+        ASSERT_GT(m_gateway->addUser(name, "secret", rights), 0);
+        ASSERT_EQ(m_gateway->userLogin(name, "secret", OVK_PLATFORM_LOCAL, nullptr), 1);
         m_window = std::make_unique<CULPMainWidget>();
         m_window->onSelectedFuction(kBackupPage);
     }

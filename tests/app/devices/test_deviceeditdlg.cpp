@@ -88,6 +88,7 @@ TEST_F(DeviceEditDlg, TheChecksRunInOrderAndSaveNothing)
         {"serial of 11", 2, "0123456789A", "", "admin", "Wrong serial format!"},
         {"serial of 13", 2, "0123456789ABC", "", "admin", "Wrong serial format!"},
         {"no address", 0, "", "", "", "Input IP or Domain!"},
+        {"blank address", 0, "", " \t ", "admin", "Input IP or Domain!"},
         {"no user by address", 0, "", "127.0.0.1", "", "User name is Empty!"},
         {"no user by serial", 2, "0123456789", "", "", "User name is Empty!"},
     };
@@ -182,7 +183,7 @@ TEST_F(DeviceEditDlg, ThePortTakesOnly1To65535)
         SCOPED_TRACE(refused);
         port->clear();
         QTest::keyClicks(port, refused);
-        EXPECT_EQ(click("OK"), QStringList{"Invalid Param"});
+        EXPECT_EQ(click("OK"), QStringList{"Port must be between 1 and 65535!"});
         EXPECT_TRUE(m_dialog->isVisible());
     }
     OVK_DeviceInfo stored;
@@ -235,6 +236,54 @@ TEST_F(DeviceEditDlg, ATakenNameIsExist)
     child("DeviceName")->setText("front");
     EXPECT_EQ(click("OK"), QStringList{"Device is exist!"});
     EXPECT_TRUE(m_dialog->isVisible());
+}
+
+// Two records of one device log in over each other: an address and port that another listed
+// device uses are refused, naming that device; host names compare without regard to case.
+TEST_F(DeviceEditDlg, AnAddressAndPortInUseAreRefused)
+{
+    const int front = addByAddress("front");
+    ASSERT_GT(front, 0);
+    const int cam = m_gateway->addDevice(0, false, "Cam.Local", 8000, QString(), "admin", "", "cam",
+                                         OVK_VENDOR_NATIVE);
+    ASSERT_GT(cam, 0);
+    const QString port = QString::number(m_sim->devicePort(1));
+    const QString takenByFront =
+        "IP/Port 127.0.0.1:" + port + " is already used by the device \"front\"!";
+    const struct
+    {
+        const char* what;
+        int device;
+        QString address;
+        QString port;
+        QStringList tips;
+    } cases[] = {
+        {"new at a listed one's", -1, "127.0.0.1", port, {takenByFront}},
+        {"new at a host name in other case",
+         -1,
+         " cam.local",
+         "8000",
+         {"IP/Port cam.local:8000 is already used by the device \"cam\"!"}},
+        {"edit onto another's", cam, "127.0.0.1", port, {takenByFront}},
+        {"edit keeping its own", front, "127.0.0.1", port, {}},
+        {"new at another port", -1, "127.0.0.1", "8001", {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        m_dialog->setDeviceId(c.device);
+        m_dialog->show();
+        if (c.device < 0)
+            child("DeviceName")->setText(QString("n%1").arg(&c - cases));
+        child("IPorDomain")->setText(c.address);
+        child("Port")->setText(c.port);
+        EXPECT_EQ(click("OK"), c.tips);
+        EXPECT_EQ(m_dialog->isVisible(), !c.tips.isEmpty());
+    }
+    OVK_DeviceInfo stored;
+    ASSERT_EQ(m_gateway->getDeviceInfo(cam, &stored), 1);
+    EXPECT_STREQ(stored.Address, "Cam.Local");
+    EXPECT_EQ(stored.Port, 8000);
+    EXPECT_EQ(model(CModelManager::DeviceList)->rowCount(), 3);
 }
 
 TEST_F(DeviceEditDlg, EditingKeepsTheAutomaticLoginTypeAndCutsLongNames)

@@ -211,6 +211,32 @@ TEST_F(DeviceManager, AddTriesEveryCheckedRowAndTellsWhatFailed)
     EXPECT_EQ(listed()->rowCount(), 2);
 }
 
+// A found device whose address and port a listed device already uses would log in over it:
+// its row is refused, naming the listed device, and the next checked row is still added.
+TEST_F(DeviceManager, AddRefusesARowWhoseAddressAndPortAreInUse)
+{
+    searchAgain();
+    const int dahua = searchRow("DH");
+    const int native = searchRow("SNA");
+    ASSERT_GE(dahua, 0);
+    ASSERT_GE(native, 0);
+    const QString address = found()->item(dahua, 0)->data(CM::AddressRole).toString();
+    const int port = found()->item(dahua, 0)->data(CM::PortRole).toInt();
+    ASSERT_GT(m_gateway->addDevice(0, false, address, port, QString(), "admin", "", "by hand",
+                                   OVK_VENDOR_DAHUA),
+              0);
+    found()->item(dahua, 0)->setCheckState(Qt::Checked);
+    found()->item(native, 0)->setCheckState(Qt::Checked);
+    EXPECT_EQ(click("Add"), QStringList{QString("IP/Port %1:%2 is already used by the device "
+                                                "\"by hand\"!")
+                                            .arg(address)
+                                            .arg(port)});
+    ASSERT_EQ(found()->rowCount(), 2);
+    EXPECT_EQ(searchRow("SNA"), -1);
+    EXPECT_GE(searchRow("DH"), 0);
+    EXPECT_EQ(listed()->rowCount(), 2);
+}
+
 TEST_F(DeviceManager, TheAddressFormChangesANativeDeviceOverItsCell)
 {
     searchAgain();

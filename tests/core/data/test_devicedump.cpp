@@ -229,8 +229,8 @@ TEST_F(DeviceDumpTest, AddAfterTheHighestIdWritesNothing)
     // A restored row with the highest ID a record carries leaves no ID for the next device.
     writeDump(m_home.path(),
               (kPrefix + "2147483647,0,'Top','',1,'','','a','',1,0,0,2,0,0,0);\n").toLocal8Bit());
-    ASSERT_EQ(OVK_Client_ImportDevicesDB(m_home.path()), 0);
-    ASSERT_EQ(OVK_Client_ImportDevicesDB(m_home.path()), 0);
+    ASSERT_EQ(OVK_Client_ImportDevicesDB(m_home.path()), OVK_ImportResult(1, 0));
+    ASSERT_EQ(OVK_Client_ImportDevicesDB(m_home.path()), OVK_ImportResult(0, 1));
     CDeviceInfoManager& store = CDeviceInfoManager::instance();
     ASSERT_TRUE(store.loadDevices());
     const auto before = allRows(m_userFolder);
@@ -294,12 +294,51 @@ TEST_F(DeviceDumpTest, LibraryExportsWriteAndReadTheDump)
     ASSERT_EQ(OVK_Client_ExportDevicesDB(m_home.path()), 0);
     EXPECT_TRUE(readDump(m_home.path()).contains("'Exported'"));
     ASSERT_TRUE(store.removeDevice(d.ID));
-    ASSERT_EQ(OVK_Client_ImportDevicesDB(m_home.path()), 0);
+    ASSERT_EQ(OVK_Client_ImportDevicesDB(m_home.path()), OVK_ImportResult(1, 0));
     ASSERT_TRUE(store.loadDevices());
     ASSERT_NE(store.findDevice(d.ID), nullptr);
     EXPECT_STREQ(store.findDevice(d.ID)->Name, "Exported");
     EXPECT_EQ(OVK_Client_ImportDevicesDB(m_home.filePath("nowhere")), -1);
     ASSERT_TRUE(store.removeDevice(d.ID));
+}
+
+// The export's answer carries the rows that went in and the lines that did not: those not of
+// the dump's shape and those whose ID is already there.
+TEST_F(DeviceDumpTest, TheImportExportCountsTheRowsInAndTheLinesSkipped)
+{
+    CDeviceInfoManager& store = CDeviceInfoManager::instance();
+    ASSERT_TRUE(store.loadDevices());
+    writeDump(m_home.path(),
+              (kPrefix + "41,0,'In','',1,'','','a','',1,0,0,2,0,0,0);\n" + kPrefix +
+               "42,0,'Also in','',1,'','','a','',1,0,0,2,0,0,0);\nDROP TABLE Devices;\n")
+                  .toLocal8Bit());
+    const int32_t first = OVK_Client_ImportDevicesDB(m_home.path());
+    EXPECT_EQ(OVK_ImportedRows(first), 2);
+    EXPECT_EQ(OVK_SkippedRows(first), 1);
+    const int32_t again = OVK_Client_ImportDevicesDB(m_home.path());
+    EXPECT_EQ(OVK_ImportedRows(again), 0);
+    EXPECT_EQ(OVK_SkippedRows(again), 3);
+    ASSERT_TRUE(store.loadDevices());
+    for (int id : {41, 42})
+        store.removeDevice(id);
+}
+
+TEST(DeviceDumpResult, BothCountsStopAtTheirHighestValuesAndStayPositive)
+{
+    const struct
+    {
+        int32_t imported, skipped, readImported, readSkipped;
+    } cases[] = {
+        {0, 0, 0, 0},          {5, 4, 5, 4},          {0xFFFF, 0x7FFF, 0xFFFF, 0x7FFF},
+        {70000, 1, 0xFFFF, 1}, {1, 40000, 1, 0x7FFF},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.imported) + "/" + std::to_string(c.skipped));
+        const int32_t result = OVK_ImportResult(c.imported, c.skipped);
+        EXPECT_GE(result, 0);
+        EXPECT_EQ(OVK_ImportedRows(result), c.readImported);
+        EXPECT_EQ(OVK_SkippedRows(result), c.readSkipped);
+    }
 }
 
 TEST(DeviceDumpLine, FormatsEachDeclaredTypeAsTheDumpDoes)
