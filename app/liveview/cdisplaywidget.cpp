@@ -78,7 +78,7 @@ CDisplayWidget::CDisplayWidget(QWidget* parent, int kind, int base, int count)
     m_wnd->SetActiveWnd(0);
     m_wnd->setKeepAspect(true);
     m_wnd->setPanelColor(64, 64, 64, 64);
-    registerWindows(count, true);
+    registerWindows(count);
 
     connect(this, &CDisplayWidget::changeWindowMode, this, &CDisplayWidget::setWindowMode);
     connect(m_wnd, &CVideoWnd::activeWnd, this, &CDisplayWidget::activeWnd);
@@ -121,7 +121,12 @@ void CDisplayWidget::activateNext()
     m_wnd->ActiveNext();
 }
 
-void CDisplayWidget::registerWindows(int count, bool restoreRecord)
+void CDisplayWidget::showRecording(int index)
+{
+    setRecordButton(index, gateway()->isRecording(m_base + index));
+}
+
+void CDisplayWidget::registerWindows(int count)
 {
     for (; m_registered < count; ++m_registered) {
         void* handle = m_wnd->windowAt(m_registered);
@@ -140,8 +145,8 @@ void CDisplayWidget::registerWindows(int count, bool restoreRecord)
         if (gateway()->getWndChannelInfo(window, &device, &channel) <= 0)
             continue;
         onOpenVideo(window, long(uint32_t(channel) << 24 | uint32_t(device)));
-        if (restoreRecord)
-            setRecordButton(m_registered, gateway()->isRecording(window));
+        // A window that grew into the grid missed the notice of its recording's start.
+        showRecording(m_registered);
     }
 }
 
@@ -160,7 +165,7 @@ void CDisplayWidget::setWindowMode(int count)
 {
     m_wnd->SetShowWndNum(count);
     if (count > m_registered)
-        registerWindows(count, false);
+        registerWindows(count);
 }
 
 int CDisplayWidget::getWindowMode()
@@ -231,9 +236,11 @@ void CDisplayWidget::onVideoOpration(void* handle, Btn_Type_EX button)
                                                      tr("Yes"), tr("No"), QString(), 0, -1);
             if (answer == 0)
                 emit gotoFunctionWidget(PAGE_RECORD_SETTINGS);
-            m_wnd->setWndBtnCheck(handle, Btn_Record, false);
         }
         gateway()->togglePlanRecord(window);
+        // The button flipped on the click; it shows a recording only once the library has one,
+        // and its start notice turns it on.
+        showRecording(index);
         break;
     }
     case Btn_Capture:
@@ -260,7 +267,7 @@ void CDisplayWidget::onActiveWnd(int index)
     int values[] = {64, 64, 64, 64};
     gateway()->getColorInfo(window, values);
     m_wnd->setPanelColor(values[0], values[1], values[2], values[3]);
-    m_wnd->setWndBtnCheck(m_wnd->windowAt(index), Btn_Record, gateway()->isRecording(window));
+    showRecording(index);
     m_wnd->SetActiveWnd(index);
 }
 

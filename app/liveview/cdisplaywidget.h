@@ -65,8 +65,10 @@ protected:
 
 private:
     // Registers the windows up to grid index count - 1 that are not yet registered; a window the
-    // library still plays is marked playing, with its Record button when restoreRecord is set.
-    void registerWindows(int count, bool restoreRecord);
+    // library still plays is marked playing, with its Record button showing whether it records.
+    void registerWindows(int count);
+    // The Record button of the window at the grid index shows what the library records there.
+    void showRecording(int index);
     // The handle of the window with that number, null outside this host.
     void* handleOf(int window) const;
     void detachWindow(int window);
