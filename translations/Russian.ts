@@ -3399,6 +3399,10 @@ Click Cancel to exit.</source>
         <translation>Перезагрузить устройство:</translation>
     </message>
     <message>
+        <source>No tour has been set yet, go to set?</source>
+        <translation>Обход ещё не задан. Перейти к настройке?</translation>
+    </message>
+    <message>
         <source>Yes</source>
         <translation>Да</translation>
     </message>

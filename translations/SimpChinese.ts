@@ -3399,6 +3399,10 @@ Click Cancel to exit.</source>
         <translation>确定要重启设备:</translation>
     </message>
     <message>
+        <source>No tour has been set yet, go to set?</source>
+        <translation>尚未设置轮巡，是否前往设置？</translation>
+    </message>
+    <message>
         <source>Yes</source>
         <translation>是</translation>
     </message>

@@ -3399,6 +3399,10 @@ Click Cancel to exit.</source>
         <translation>確定要重新啟動設備:</translation>
     </message>
     <message>
+        <source>No tour has been set yet, go to set?</source>
+        <translation>尚未設定輪巡，是否前往設定？</translation>
+    </message>
+    <message>
         <source>Yes</source>
         <translation>是</translation>
     </message>
