@@ -171,6 +171,10 @@
         <translation>Диск для записи ещё не задан. Перейти к настройке?</translation>
     </message>
     <message>
+        <source>No disk has been set yet</source>
+        <translation>Диск для записи ещё не задан</translation>
+    </message>
+    <message>
         <source>Yes</source>
         <translation>Да</translation>
     </message>

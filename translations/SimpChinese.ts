@@ -171,6 +171,10 @@
         <translation>尚未设置录像磁盘，是否前往设置？</translation>
     </message>
     <message>
+        <source>No disk has been set yet</source>
+        <translation>尚未设置录像磁盘</translation>
+    </message>
+    <message>
         <source>Yes</source>
         <translation>是</translation>
     </message>

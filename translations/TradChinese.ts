@@ -171,6 +171,10 @@
         <translation>尚未設定錄影磁碟，是否前往設定？</translation>
     </message>
     <message>
+        <source>No disk has been set yet</source>
+        <translation>尚未設定錄影磁碟</translation>
+    </message>
+    <message>
         <source>Yes</source>
         <translation>是</translation>
     </message>
