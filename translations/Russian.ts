@@ -171,6 +171,10 @@
         <translation>Диск для записи ещё не задан. Перейти к настройке?</translation>
     </message>
     <message>
+        <source>No disk has been set yet</source>
+        <translation>Диск для записи ещё не задан</translation>
+    </message>
+    <message>
         <source>Yes</source>
         <translation>Да</translation>
     </message>
@@ -3416,6 +3420,10 @@ Click Cancel to exit.</source>
     <message>
         <source>Are you sure to restart device:</source>
         <translation>Перезагрузить устройство:</translation>
+    </message>
+    <message>
+        <source>No tour has been set yet, go to set?</source>
+        <translation>Обход ещё не задан. Перейти к настройке?</translation>
     </message>
     <message>
         <source>Yes</source>

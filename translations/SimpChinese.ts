@@ -171,6 +171,10 @@
         <translation>尚未设置录像磁盘，是否前往设置？</translation>
     </message>
     <message>
+        <source>No disk has been set yet</source>
+        <translation>尚未设置录像磁盘</translation>
+    </message>
+    <message>
         <source>Yes</source>
         <translation>是</translation>
     </message>
@@ -3416,6 +3420,10 @@ Click Cancel to exit.</source>
     <message>
         <source>Are you sure to restart device:</source>
         <translation>确定要重启设备:</translation>
+    </message>
+    <message>
+        <source>No tour has been set yet, go to set?</source>
+        <translation>尚未设置轮巡，是否前往设置？</translation>
     </message>
     <message>
         <source>Yes</source>

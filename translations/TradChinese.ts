@@ -171,6 +171,10 @@
         <translation>尚未設定錄影磁碟，是否前往設定？</translation>
     </message>
     <message>
+        <source>No disk has been set yet</source>
+        <translation>尚未設定錄影磁碟</translation>
+    </message>
+    <message>
         <source>Yes</source>
         <translation>是</translation>
     </message>
@@ -3416,6 +3420,10 @@ Click Cancel to exit.</source>
     <message>
         <source>Are you sure to restart device:</source>
         <translation>確定要重新啟動設備:</translation>
+    </message>
+    <message>
+        <source>No tour has been set yet, go to set?</source>
+        <translation>尚未設定輪巡，是否前往設定？</translation>
     </message>
     <message>
         <source>Yes</source>

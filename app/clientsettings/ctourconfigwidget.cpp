@@ -7,6 +7,7 @@
 
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QScreen>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -105,7 +106,42 @@ void CTourConfigWidget::onEditProject(int index)
                 &CTourConfigWidget::onProjectEdited);
     }
     m_editor->openProject(index);
+    placeEditor();
     m_editor->showNormal();
+}
+
+// The editor opens in the middle of the window that shows the page, inside the screen, rather
+// than wherever the window manager puts a window it maps again.
+void CTourConfigWidget::placeEditor()
+{
+    const QWidget* host = window();
+    QRect place(QPoint(), m_editor->frameGeometry().size());
+    place.moveCenter(host->frameGeometry().center());
+    if (const QScreen* screen = host->screen()) {
+        const QRect area = screen->availableGeometry();
+        place.moveLeft(qMax(area.left(), qMin(place.left(), area.right() + 1 - place.width())));
+        place.moveTop(qMax(area.top(), qMin(place.top(), area.bottom() + 1 - place.height())));
+    }
+    m_editor->move(place.topLeft());
+}
+
+// The editor is a window of its own: it leaves with the page when another tab is chosen, and
+// comes back with it, still holding what the operator bound.
+void CTourConfigWidget::hideEvent(QHideEvent* event)
+{
+    m_editorAway = m_editor && m_editor->isVisible();
+    if (m_editorAway)
+        m_editor->hide();
+    QWidget::hideEvent(event);
+}
+
+void CTourConfigWidget::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (!m_editorAway)
+        return;
+    m_editorAway = false;
+    m_editor->show();
 }
 
 void CTourConfigWidget::onRemoveProject(int index)

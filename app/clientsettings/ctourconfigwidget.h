@@ -33,7 +33,12 @@ public slots:
     void onProjectRemoved(int index);
     void onProjectEdited(OVK_ProjectInfo project);
 
+protected:
+    void hideEvent(QHideEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
 private:
+    void placeEditor();
     void placeCard(CTourNodeWidget* card, int position);
     void placeAddButton();
 
@@ -41,4 +46,6 @@ private:
     QToolButton* m_add;
     QMap<int, CTourNodeWidget*> m_cards;
     CTourProjectConfig* m_editor = nullptr;
+    // The editor was open when the page was hidden.
+    bool m_editorAway = false;
 };

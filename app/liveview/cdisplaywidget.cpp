@@ -230,12 +230,7 @@ void CDisplayWidget::onVideoOpration(void* handle, Btn_Type_EX button)
         OVK_RecordSettings settings;
         gateway()->getRecordSettings(&settings);
         if (settings.Disks.empty()) {
-            // Escape or closing answers "No".
-            const int answer = CMessageBox::question(QApplication::activeWindow(), tr("Prompt"),
-                                                     tr("No disk has been set yet, go to set?"),
-                                                     tr("Yes"), tr("No"), QString(), 0, -1);
-            if (answer == 0)
-                emit gotoFunctionWidget(PAGE_RECORD_SETTINGS);
+            askForDisks();
         }
         gateway()->togglePlanRecord(window);
         // The button flipped on the click; it shows a recording only once the library has one,
@@ -250,6 +245,21 @@ void CDisplayWidget::onVideoOpration(void* handle, Btn_Type_EX button)
         gateway()->toggleSound(window);
         break;
     }
+}
+
+// Only a user who may open the record settings is sent there to set a disk.
+void CDisplayWidget::askForDisks()
+{
+    if ((gateway()->getUserPower(OVK_RIGHT_RECORD) & 0xff) == 0) {
+        FancyMessageBox::showMessage(tr("No disk has been set yet"));
+        return;
+    }
+    // Escape or closing answers "No".
+    const int answer = CMessageBox::question(QApplication::activeWindow(), tr("Prompt"),
+                                             tr("No disk has been set yet, go to set?"), tr("Yes"),
+                                             tr("No"), QString(), 0, -1);
+    if (answer == 0)
+        emit gotoFunctionWidget(PAGE_RECORD_SETTINGS);
 }
 
 void CDisplayWidget::onColorChanged(int brightness, int contrast, int saturation, int hue)

@@ -72,6 +72,8 @@ private:
     // The handle of the window with that number, null outside this host.
     void* handleOf(int window) const;
     void detachWindow(int window);
+    // Record without a disk: tells so, and offers the record settings to whom may open them.
+    void askForDisks();
     bool isLive() const { return m_base < 256; }
     int playKind() const { return m_kind == 2 ? 1 : 0; }
 

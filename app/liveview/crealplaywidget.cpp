@@ -29,6 +29,7 @@ constexpr int kLastMoveCode = 13;
 constexpr int kSpeedCode = 23;
 constexpr int kNoVideo = -23;
 constexpr int kNameExists = -33;
+constexpr int kTourSettingsPage = 10;
 
 enum Function
 {
@@ -343,6 +344,11 @@ void CRealPlayWidget::toggleTour()
 {
     CGlobalLogic* logic = CGlobalLogic::instance();
     if (!logic->isTouring()) {
+        // Starting closes every live window; without a project nothing would show in them.
+        if (logic->getTourProjectsCount() <= 0) {
+            offerTourSettings();
+            return;
+        }
         const int result = logic->startTour(m_firstWindow);
         detachTour();
         logic->tourWidget = this;
@@ -354,7 +360,27 @@ void CRealPlayWidget::toggleTour()
     const int result = logic->stopTour();
     detachTour();
     logic->tourWidget = nullptr;
+    reopenBoundWindows();
     emit emitUpdateTourStatus(result <= 0);
+}
+
+void CRealPlayWidget::offerTourSettings()
+{
+    // Escape or closing answers "No".
+    const int answer = CMessageBox::question(QApplication::activeWindow(), tr("Prompt"),
+                                             tr("No tour has been set yet, go to set?"), tr("Yes"),
+                                             tr("No"), QString(), 0, -1);
+    if (answer == 0)
+        emit emitGotoFunctionWidget(kTourSettingsPage);
+}
+
+// The tour closed every live window, the library's side only: the windows the operator opened
+// are still bound here, on every page, and show their channels again.
+void CRealPlayWidget::reopenBoundWindows()
+{
+    CGlobalLogic* logic = CGlobalLogic::instance();
+    for (const WindowBinding& bound : CGlobalData::instance()->windowBindings())
+        logic->startPreview(bound.device, bound.channel, bound.window, bound.stream);
 }
 
 void CRealPlayWidget::detachTour()

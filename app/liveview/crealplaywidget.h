@@ -59,6 +59,9 @@ public slots:
 private:
     void toggleTour();
     void detachTour();
+    // Asks whether to go to the tour settings, which have no project yet.
+    void offerTourSettings();
+    void reopenBoundWindows();
 
     int m_firstWindow;
     int m_activeWindow;

@@ -6,6 +6,7 @@
 #include "skin.h"
 
 #include <QCoreApplication>
+#include <QFontMetrics>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPixmap>
@@ -16,6 +17,9 @@ namespace {
 
 // A band smaller than this in both directions selects nothing.
 constexpr int MIN_SELECTION = 5;
+// The text keeps this far from the surface's sides, and is never made smaller than this.
+constexpr int kTextMargin = 4;
+constexpr qreal kSmallestTextPoints = 6;
 
 QPixmap idlePicture()
 {
@@ -150,13 +154,9 @@ void QSubWidget::paintEvent(QPaintEvent* event)
     const auto drawText = [&] {
         if (m_text.isEmpty())
             return;
-        QFont font = painter.font();
-        if (width() / 15 > 0)
-            font.setPointSize(width() / 15);
-        font.setWeight(QFont::DemiBold);
-        painter.setFont(font);
+        painter.setFont(textFont());
         painter.setPen(QColor(255, 255, 255, 255));
-        painter.drawText(rect(), Qt::AlignCenter, m_text);
+        painter.drawText(rect(), kTextFlags, m_text);
     };
     if (!m_textOverIdle)
         drawText();
@@ -167,6 +167,29 @@ void QSubWidget::paintEvent(QPaintEvent* event)
     }
     if (m_textOverIdle)
         drawText();
+}
+
+QFont QSubWidget::textFont() const
+{
+    QFont font = this->font();
+    font.setWeight(QFont::DemiBold);
+    if (width() / 15 <= 0)
+        return font;
+    font.setPointSize(width() / 15);
+    // Long device names, and most translations, are wider than a small window at that size.
+    const int room = width() - 2 * kTextMargin;
+    const int needed = QFontMetrics(font).horizontalAdvance(m_text);
+    if (room <= 0 || needed <= room)
+        return font;
+    // Glyph widths do not follow the size exactly: step down until it fits.
+    qreal points = font.pointSizeF() * room / needed;
+    for (; points > kSmallestTextPoints; points -= 0.5) {
+        font.setPointSizeF(points);
+        if (QFontMetrics(font).horizontalAdvance(m_text) <= room)
+            return font;
+    }
+    font.setPointSizeF(kSmallestTextPoints);
+    return font;
 }
 
 void QSubWidget::setTextOverIdlePicture(bool on)

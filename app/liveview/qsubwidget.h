@@ -67,6 +67,11 @@ public:
 
     // Where the render target goes in a surface of that size below a strip of that height.
     static QRect renderGeometry(const QSize& surface, int strip, bool keepAspect, double ratio);
+    // The font of the text: a fifteenth of the surface's width in points, smaller where the text
+    // would not fit across the surface. A text still too wide at the smallest size is broken
+    // into lines at its blanks.
+    QFont textFont() const;
+    static constexpr int kTextFlags = Qt::AlignCenter | Qt::TextWordWrap;
 
 signals:
     void action(QSubWidget* surface);

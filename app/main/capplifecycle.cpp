@@ -251,12 +251,9 @@ void CAppLifecycle::saveLastSession()
         savePreviewSession(m_userDirectory);
 }
 
-// Only a local user fills the local device list; a cloud account brings its own.
 void CAppLifecycle::offerWizard()
 {
-    OVK_UserInfo user;
-    CGlobalLogic::instance()->getLoginedUser(&user);
-    if (!CAppSettings::showWizard() || user.cloudAccount != 0)
+    if (!CWizardDlg::isOffered())
         return;
     auto* wizard = new CWizardDlg(m_mainWindow.get());
     QObject::connect(wizard, &CWizardDlg::sig_action, m_mainWindow.get(),

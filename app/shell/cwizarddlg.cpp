@@ -101,6 +101,17 @@ void CWizardDlg::buildForm()
     grid->addLayout(buttons, 6, 0, 1, 3);
 }
 
+// For a local user who asks for it: a cloud account brings its own devices. Both roads end on
+// the device manager page, so a user who may not open it is not offered them.
+bool CWizardDlg::isOffered()
+{
+    CGlobalLogic* gateway = CGlobalLogic::instance();
+    OVK_UserInfo user;
+    gateway->getLoginedUser(&user);
+    return CAppSettings::showWizard() && user.cloudAccount == 0 &&
+           (gateway->getUserPower(OVK_RIGHT_DEVICE_MANAGER) & 0xff) != 0;
+}
+
 void CWizardDlg::onNext()
 {
     if (m_autoAdd->isChecked()) {

@@ -21,6 +21,9 @@ public:
     explicit CWizardDlg(QWidget* parent = nullptr);
     ~CWizardDlg() override;
 
+    // Whether the logged-in user is offered the wizard after login.
+    static bool isOffered();
+
     CWaitingWidget* waitingWidget() const { return m_waiting; }
 
 signals:

@@ -3,7 +3,11 @@
 // window counts changed without losing bindings, the stay time's limits, and both saves.
 #include "tourfixture.h"
 
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QSignalSpy>
+#include <QStackedWidget>
 
 namespace {
 
@@ -212,6 +216,86 @@ TEST_F(TourEditor, SaveAndContinueReadiesTheNextNewProject)
     EXPECT_EQ(m_gateway->getTourProjectsCount(), 2);
     ASSERT_EQ(openEditor(-1), editor);
     EXPECT_EQ(windowText(editor, 0), "Unbinding Channel");
+}
+
+// The editor is a window of its own: a tab switch hides the page, and the editor with it.
+TEST_F(TourEditor, TheEditorLeavesAndComesBackWithItsPage)
+{
+    QStackedWidget tabs;
+    QWidget other;
+    tabs.addWidget(page());
+    tabs.addWidget(&other);
+    tabs.show();
+    CTourProjectConfig* editor = openEditor(-1);
+    ASSERT_NE(editor, nullptr);
+    ASSERT_TRUE(editor->bindChannel(0, m_hall, 1, 0));
+
+    tabs.setCurrentWidget(&other);
+    EXPECT_FALSE(editor->isVisible());
+    tabs.setCurrentWidget(page());
+    EXPECT_TRUE(editor->isVisible());
+    EXPECT_EQ(windowText(editor, 0), hall(1));
+
+    // An editor the operator closed stays closed.
+    editor->cancelButton()->click();
+    tabs.setCurrentWidget(&other);
+    tabs.setCurrentWidget(page());
+    EXPECT_FALSE(editor->isVisible());
+
+    tabs.removeWidget(page());
+    page()->setParent(nullptr);
+}
+
+// Wherever it was moved before, the editor opens in the middle of the page's window, as far as
+// the screen lets it.
+TEST_F(TourEditor, TheEditorOpensInTheMiddleOfThePagesWindow)
+{
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    ASSERT_GE(screen.height(), 600);
+    page()->resize(screen.width() / 2, screen.height() / 2);
+    for (const QPoint& at : {QPoint(50, 120), QPoint(90, 200)}) {
+        page()->move(screen.topLeft() + at);
+        CTourProjectConfig* editor = openEditor(-1);
+        ASSERT_NE(editor, nullptr);
+        const QRect placed = editor->frameGeometry();
+        const QPoint middle = page()->frameGeometry().center();
+        EXPECT_NEAR(placed.center().y(), middle.y(), 1);
+        if (placed.width() <= screen.width())
+            EXPECT_NEAR(placed.center().x(), middle.x(), 1);
+        else
+            EXPECT_EQ(placed.left(), screen.left());
+        editor->move(screen.topLeft());
+        editor->cancelButton()->click();
+    }
+}
+
+// A window's text is made smaller, and broken into lines at the last, where it would run over its
+// window's sides.
+TEST_F(TourEditor, WindowTextsFitTheirWindows)
+{
+    const int north = addConnected(m_yard, DahuaRecorder, "North warehouse recorder");
+    CTourProjectConfig* editor = newProject();
+    ASSERT_NE(editor, nullptr);
+    split(editor, 16);
+    for (int c = 0; c < 4; ++c) {
+        ASSERT_TRUE(editor->bindChannel(c, m_hall, c, 1));
+        ASSERT_TRUE(editor->bindChannel(4 + c, north, c, 0));
+    }
+    ASSERT_TRUE(editor->bindChannel(8, m_gate, 0, 0));
+    CVideoWnd* grid = editor->grid();
+    for (int i = 0; i < 16; ++i) {
+        SCOPED_TRACE(i);
+        QSubWidget* surface = grid->widgetOf(grid->windowAt(i))->surface();
+        ASSERT_GT(surface->width(), 0);
+        const QRect drawn =
+            QFontMetrics(surface->textFont())
+                .boundingRect(surface->rect(), QSubWidget::kTextFlags, surface->text());
+        EXPECT_TRUE(surface->rect().contains(drawn)) << surface->text().toStdString();
+    }
+    // A text that fits keeps a fifteenth of the width.
+    QSubWidget* first = grid->widgetOf(grid->windowAt(0))->surface();
+    first->setText(QStringLiteral("A"));
+    EXPECT_EQ(first->textFont().pointSize(), first->width() / 15);
 }
 
 } // namespace

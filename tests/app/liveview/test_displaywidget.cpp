@@ -274,6 +274,7 @@ TEST_F(DisplayHost, RecordWithoutDiskAsksAndOnlyYesGoesToTheSettings)
          false},
         {"closed", [](CMessageBox* box) { box->reject(); }, false},
     };
+    loginAdmin();
     auto host = makeHost(0, 0, 4);
     host->onOpenVideo(1, binding(1, 0));
     auto* monitor = qobject_cast<CMonitorWidget*>(cell(*host, 1));
@@ -296,6 +297,30 @@ TEST_F(DisplayHost, RecordWithoutDiskAsksAndOnlyYesGoesToTheSettings)
         ASSERT_GE(OVK_Client_GetRecordPlan(1, &plan), 0);
         EXPECT_EQ(plan.Enable, 1);
     }
+}
+
+// The record settings are not offered to whom may not open them: the tip says why nothing records.
+TEST_F(DisplayHost, RecordWithoutDiskOnlyTellsAUserWithoutTheRecordRight)
+{
+    loginAdmin();
+    const int everyRightButRecord = 0x3ff & ~(1 << OVK_RIGHT_RECORD);
+    ASSERT_GT(m_gateway->addUser("guard", "secret", everyRightButRecord), 0);
+    ASSERT_EQ(m_gateway->userLogin("guard", "secret", OVK_PLATFORM_LOCAL, nullptr), 1);
+    auto host = makeHost(0, 0, 4);
+    host->onOpenVideo(1, binding(1, 0));
+    auto* monitor = qobject_cast<CMonitorWidget*>(cell(*host, 1));
+    ASSERT_NE(monitor, nullptr);
+    QSignalSpy pages(host.get(), &CDisplayWidget::gotoFunctionWidget);
+    bool asked = false;
+    recordWithAnswer(monitor, [&](CMessageBox* box) {
+        asked = true;
+        box->reject();
+    });
+    EXPECT_FALSE(asked);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return tips().contains("No disk has been set yet"); }));
+    EXPECT_EQ(pages.count(), 0);
+    EXPECT_FALSE(tips().contains("No Power!"));
+    EXPECT_FALSE(monitor->recordButton()->isChecked());
 }
 
 TEST_F(DisplayHost, EscapeLeavesFullScreenOnlyWhenFullScreen)

@@ -15,6 +15,7 @@
 #include <QFileInfo>
 #include <QSettings>
 #include <QToolButton>
+#include <cstring>
 
 namespace {
 
@@ -78,6 +79,16 @@ protected:
         QStandardItem* item =
             m_manager->channelItem(CM::DeviceTree, device, channel, CM::ChannelItem);
         return item && item->data(CM::LiveRole).toInt() == 1;
+    }
+
+    // A tour project of four windows that binds none.
+    void storeTour()
+    {
+        OVK_ProjectInfo project;
+        std::strncpy(project.Name, "Round", sizeof project.Name - 1);
+        project.StayTime = 10;
+        project.WindowMode = 4;
+        ASSERT_GT(m_gateway->appendTourProject(&project), 0);
     }
 
     std::vector<std::unique_ptr<CRealPlayWidget>> m_pages;
@@ -406,6 +417,7 @@ TEST_F(RealPlayPage, FactoryBuildsEachLivePageOnItsOwnWindows)
 
 TEST_F(RealPlayPage, TourRunsForOnePageAndAnyPageStopsIt)
 {
+    storeTour();
     CRealPlayWidget* first = page(0);
     CRealPlayWidget* second = page(64);
     QSignalSpy firstStatus(first, &CRealPlayWidget::emitUpdateTourStatus);
@@ -437,6 +449,67 @@ TEST_F(RealPlayPage, TourRunsForOnePageAndAnyPageStopsIt)
     EXPECT_EQ(second->windowMode(), 6);
     EXPECT_EQ(first->windowMode(), 9);
     second->onTriggerFunction(2);
+}
+
+// Starting a tour closes every live window: without a project the page asks to set one instead.
+TEST_F(RealPlayPage, TourWithoutProjectsOffersTheTourSettingsAndKeepsTheWindows)
+{
+    const int device = addConnected(0, Recorder, "R");
+    CRealPlayWidget* p = page(0);
+    p->onRealPlay(device, 1, 0);
+    ASSERT_TRUE(shows(p, 0, binding(device, 1)));
+    QSignalSpy status(p, &CRealPlayWidget::emitUpdateTourStatus);
+    QSignalSpy pages(p, &CRealPlayWidget::emitGotoFunctionWidget);
+    const struct
+    {
+        const char* answer;
+        std::function<void(CMessageBox*)> act;
+        QList<int> opened;
+    } rows[] = {{"No", [](CMessageBox* box) { press(box, "No"); }, {}},
+                {"Escape", &pressEscape, {}},
+                {"Yes", [](CMessageBox* box) { press(box, "Yes"); }, {10}}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.answer);
+        pages.clear();
+        BoxAnswer answer(row.act);
+        p->onTriggerFunction(2);
+        EXPECT_TRUE(answer.texts.contains("No tour has been set yet, go to set?"));
+        EXPECT_TRUE(answer.texts.contains("Prompt"));
+        QList<int> opened;
+        for (const QList<QVariant>& args : std::as_const(pages))
+            opened << args.at(0).toInt();
+        EXPECT_EQ(opened, row.opened);
+        EXPECT_FALSE(m_gateway->isTouring());
+        EXPECT_EQ(m_gateway->tourWidget.load(), nullptr);
+        EXPECT_EQ(status.count(), 0);
+        EXPECT_TRUE(m_gateway->isWindowPlaying(0));
+        EXPECT_EQ(grid(p)->boundValue(0), binding(device, 1));
+    }
+}
+
+// The tour takes every live window; when it stops, each page shows again what it showed before.
+TEST_F(RealPlayPage, StoppingATourShowsTheWindowsOfEveryPageAgain)
+{
+    const int device = addConnected(0, Recorder, "R");
+    storeTour();
+    CRealPlayWidget* first = page(0);
+    CRealPlayWidget* second = page(64);
+    first->onRealPlay(device, 1, 0);
+    activate(second, 2);
+    second->onRealPlay(device, 3, 1);
+    ASSERT_TRUE(shows(first, 0, binding(device, 1)));
+    ASSERT_TRUE(shows(second, 2, binding(device, 3)));
+
+    first->onTriggerFunction(2);
+    ASSERT_TRUE(m_gateway->isTouring());
+    EXPECT_TRUE(shows(first, 0, 0));
+    EXPECT_TRUE(shows(second, 2, 0));
+
+    second->onTriggerFunction(2);
+    ASSERT_FALSE(m_gateway->isTouring());
+    EXPECT_TRUE(shows(first, 0, binding(device, 1)));
+    EXPECT_TRUE(shows(second, 2, binding(device, 3)));
+    EXPECT_TRUE(settle([&] { return live(device, 1) && live(device, 3); }));
 }
 
 TEST_F(RealPlayPage, NothingIsDroppedOnTheWindowsAndTheTreeDragsNothing)

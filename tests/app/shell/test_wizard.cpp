@@ -1,6 +1,7 @@
 // The first-run wizard over the real library: devices an emulator reports to a LAN search are
 // added after the countdown, each by its serial; the other roads add nothing.
 #include "boxanswer.h"
+#include "cappsettings.h"
 #include "capptiming.h"
 #include "cmessagebox.h"
 #include "cwaitingwidget.h"
@@ -209,6 +210,39 @@ TEST_F(Wizard, YesAddsEveryAcceptedDeviceOnceTheCountdownEnds)
     expected.sort();
     EXPECT_EQ(devices(), expected);
     EXPECT_EQ(resultKeys(), QStringList({"127.0.0.2 0"}));
+}
+
+// Both roads end on the device manager page: only a user who may open it is offered them.
+TEST_F(Wizard, IsOfferedToAUserWhoAsksForItAndMayManageDevices)
+{
+    const int allRights = 0x3ff;
+    const struct
+    {
+        const char* name;
+        int rights; // -1: the administrator
+        bool asked;
+        bool offered;
+    } cases[] = {
+        {"administrator, asked", -1, true, true},
+        {"administrator, not asked", -1, false, false},
+        {"device manager right only", 1 << OVK_RIGHT_DEVICE_MANAGER, true, true},
+        {"every right but the device manager", allRights & ~(1 << OVK_RIGHT_DEVICE_MANAGER), true,
+         false},
+        {"no right", 0, true, false},
+    };
+    logIn();
+    int users = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        loginAdmin();
+        if (c.rights >= 0) {
+            const QString name = QString("guard%1").arg(++users);
+            ASSERT_GT(m_gateway->addUser(name, "secret", c.rights), 0);
+            ASSERT_EQ(m_gateway->userLogin(name, "secret", OVK_PLATFORM_LOCAL, nullptr), 1);
+        }
+        CAppSettings::setShowWizard(c.asked);
+        EXPECT_EQ(CWizardDlg::isOffered(), c.offered);
+    }
 }
 
 TEST_F(Wizard, NoOrEscapeClosesTheWizardAndChangesNothing)
