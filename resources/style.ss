@@ -429,6 +429,60 @@ QComboBox::down-arrow {
     height: 12px;
 }
 
+/* The step buttons of number, date and time fields: the style's own arrows vanish under the
+   fields' borders, leaving two lines */
+QAbstractSpinBox::up-button, QAbstractSpinBox::down-button {
+    subcontrol-origin: border;
+    width: 16px;
+    border: none;
+    border-left: 1px solid #Border;
+    background-color: #SkinPanelBack;
+}
+
+QAbstractSpinBox::up-button {
+    subcontrol-position: top right;
+    border-top-right-radius: 2px;
+}
+
+QAbstractSpinBox::down-button {
+    subcontrol-position: bottom right;
+    border-bottom-right-radius: 2px;
+}
+
+QAbstractSpinBox::up-button:hover, QAbstractSpinBox::down-button:hover {
+    background-color: #SkinSelectionBack;
+}
+
+QAbstractSpinBox::up-arrow {
+    image: url(@skinpath/buttons/spin_up.png);
+    width: 10px;
+    height: 10px;
+}
+
+QAbstractSpinBox::down-arrow {
+    image: url(@skinpath/buttons/spin_down.png);
+    width: 10px;
+    height: 10px;
+}
+
+QAbstractSpinBox::up-arrow:disabled, QAbstractSpinBox::up-arrow:off {
+    image: url(@skinpath/buttons/spin_up_off.png);
+}
+
+QAbstractSpinBox::down-arrow:disabled, QAbstractSpinBox::down-arrow:off {
+    image: url(@skinpath/buttons/spin_down_off.png);
+}
+
+/* Every drop-down list in the skin's colours: the style's own list is light in every skin */
+QComboBox QAbstractItemView {
+    background-color: #SkinInputBack;
+    color: #StaticText;
+    border: 1px solid #Border;
+    outline: none;
+    selection-background-color: #SkinSelectionBack;
+    selection-color: #SkinSelectionText;
+}
+
 /* A field the operator cannot change now (a value another choice decides) looks it. */
 QLineEdit:disabled, QComboBox:disabled, QSpinBox:disabled, QTimeEdit:disabled,
 QDateEdit:disabled, QDateTimeEdit:disabled {
@@ -472,6 +526,49 @@ QMenu::icon, QMenu::indicator {
 QMenu::item:selected {
     background-color: #SkinSelectionBack;
     color: #SkinSelectionText;
+}
+
+/* The file dialogs (picture and folder choices): their lists, buttons and fields in the skin's
+   colours, as the style's own light ones held the skin's text colour */
+QFileDialog QAbstractItemView {
+    background-color: #SkinInputBack;
+    color: #StaticText;
+    selection-background-color: #SkinSelectionBack;
+    selection-color: #SkinSelectionText;
+}
+
+QFileDialog QPushButton {
+    background-color: #SkinButtonBack;
+    color: #ButtonText;
+    border: 1px solid #DarkBorder;
+    border-radius: 3px;
+    padding: 3px 12px;
+    min-width: 60px;
+}
+
+QFileDialog QPushButton:hover {
+    background-color: #SkinButtonHover;
+}
+
+QFileDialog QPushButton:pressed {
+    background-color: #SkinButtonPressed;
+}
+
+QFileDialog QPushButton:disabled {
+    background-color: #SkinPanelBack;
+    color: #SkinButtonDisabled;
+    border-color: #Border;
+}
+
+QFileDialog QToolButton {
+    background-color: #SkinPanelBack;
+    border: 1px solid #Border;
+    border-radius: 2px;
+    padding: 1px;
+}
+
+QFileDialog QToolButton:hover, QFileDialog QToolButton:checked {
+    background-color: #SkinSelectionBack;
 }
 
 /* Video windows and the PTZ and colour panels */
@@ -585,15 +682,6 @@ CConfigTabContainer QTabWidget::pane {
 #PlaybackSearchDevice QDateTimeEdit, #PlaybackSearchLocal QDateTimeEdit {
     padding: 1px 2px;
     font-size: 11px;
-}
-
-/* The drop-down lists of the playback search and tool bar boxes */
-#PlaybackSearchDevice QComboBox QAbstractItemView,
-CPlaybackToolBtnPanel QComboBox QAbstractItemView {
-    background-color: #SkinInputBack;
-    color: #StaticText;
-    selection-background-color: #SkinSelectionBack;
-    selection-color: #SkinSelectionText;
 }
 
 /* The alarm list's table and the alarm configuration's tab in the skin's colours */

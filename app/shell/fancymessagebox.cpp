@@ -107,9 +107,10 @@ void FancyMessageBox::slot_message(QString text)
 void FancyMessageBox::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
+    // A dark grey plate: the light text stands out from every line of it.
     QLinearGradient back(0, 0, 0, height());
-    back.setColorAt(0, QColor(170, 170, 170));
-    back.setColorAt(1, QColor(100, 100, 100));
+    back.setColorAt(0, QColor(104, 104, 104));
+    back.setColorAt(1, QColor(56, 56, 56));
     painter.setPen(QColor(127, 127, 127));
     painter.setBrush(back);
     painter.drawRect(rect().adjusted(0, 0, -1, -1));

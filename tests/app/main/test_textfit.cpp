@@ -30,6 +30,7 @@
 #include "culpmainwidget.h"
 #include "cwaitingwidget.h"
 #include "cwizarddlg.h"
+#include "fancymessagebox.h"
 #include "modelfixture.h"
 #include "morrow.h"
 #include "sidebar.h"
@@ -41,6 +42,9 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateTimeEdit>
+#include <QDir>
+#include <QFileDialog>
 #include <QFontDatabase>
 #include <QGroupBox>
 #include <QHash>
@@ -48,8 +52,11 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPointer>
+#include <QPropertyAnimation>
 #include <QProxyStyle>
 #include <QPushButton>
 #include <QScrollBar>
@@ -57,6 +64,7 @@
 #include <QStackedLayout>
 #include <QStandardItemModel>
 #include <QStyleFactory>
+#include <QStyleOptionSpinBox>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
@@ -395,6 +403,8 @@ public:
         m_leaveOut = leaveOut;
         settleUntilReady(where);
         paintShownWindows(where);
+        if (m_afterLook)
+            m_afterLook(where, windows());
         for (QWidget* window : windows()) {
             for (QTabWidget* tabs : window->findChildren<QTabWidget*>()) {
                 if (!tabs->isVisible())
@@ -408,6 +418,8 @@ public:
                         where + QStringLiteral(", tab \"%1\"").arg(tabs->tabText(i));
                     settleUntilReady(tab);
                     paintShownWindows(tab);
+                    if (m_afterLook)
+                        m_afterLook(tab, windows());
                 }
                 tabs->setCurrentIndex(current);
             }
@@ -416,6 +428,11 @@ public:
 
     // What must hold before a look paints, such as pages that have their records.
     void setReady(std::function<bool()> ready) { m_ready = std::move(ready); }
+    // What else to do at each look, with the windows looked at.
+    void setAfterLook(std::function<void(const QString&, const QList<QWidget*>&)> afterLook)
+    {
+        m_afterLook = std::move(afterLook);
+    }
 
     const QStringList& faults() const { return m_faults; }
     const QStringList& illegibleTexts() const { return m_illegible; }
@@ -519,6 +536,7 @@ private:
 
     TextProbeStyle* m_probe;
     std::function<bool()> m_ready;
+    std::function<void(const QString&, const QList<QWidget*>&)> m_afterLook;
     QList<QWidget*> m_leaveOut;
     QStringList m_faults;
     QStringList m_illegible;
@@ -552,6 +570,7 @@ enum class Subject
     Wizard,
     WizardCountdown,
     MessageBox,
+    FileDialog,
 };
 
 struct SubjectRow
@@ -593,6 +612,7 @@ const SubjectRow SUBJECTS[] = {
     {"Wizard", Subject::Wizard},
     {"WizardCountdown", Subject::WizardCountdown},
     {"MessageBox", Subject::MessageBox},
+    {"FileDialog", Subject::FileDialog},
 };
 
 void PrintTo(const SubjectRow& row, std::ostream* out)
@@ -707,10 +727,32 @@ protected:
 
     void lookAtSubject(const SubjectRow& row);
 
+    // The map page's picture choice as the program opens it where the desktop offers no dialog of
+    // its own, over a folder that holds a folder and a picture.
+    void lookAtFileDialog(const QString& where)
+    {
+        ASSERT_TRUE(m_folder.isValid());
+        ASSERT_TRUE(QDir(m_folder.path()).mkdir(QStringLiteral("floors")));
+        QImage picture(16, 16, QImage::Format_RGB32);
+        picture.fill(Qt::darkGreen);
+        ASSERT_TRUE(picture.save(m_folder.filePath(QStringLiteral("plan.png"))));
+        auto dialog =
+            std::make_unique<QFileDialog>(nullptr, CEditMapSources::tr("Browse"), m_folder.path(),
+                                          QStringLiteral("*.png *.xpm *.jpg *.bmp"));
+        dialog->setOption(QFileDialog::DontUseNativeDialog);
+        const auto* files = dialog->findChild<QAbstractItemView*>(QStringLiteral("treeView"));
+        ASSERT_NE(files, nullptr);
+        m_inspector->setReady(
+            [files] { return files->model()->rowCount(files->rootIndex()) == 2; });
+        m_dialog = std::move(dialog);
+        lookAtDialog(m_dialog.get(), where);
+    }
+
     std::unique_ptr<CAppTranslations> m_translations;
     std::unique_ptr<TextInspector> m_inspector;
     std::unique_ptr<CULPMainWidget> m_window;
     std::unique_ptr<QWidget> m_dialog;
+    QTemporaryDir m_folder;
 };
 
 void TextFit::lookAtSubject(const SubjectRow& row)
@@ -851,6 +893,8 @@ void TextFit::lookAtSubject(const SubjectRow& row)
             CMainTabBar::tr("Do you want to restart this application immediately?"),
             CMainTabBar::tr("Yes"), CMainTabBar::tr("No"));
         return;
+    case Subject::FileDialog:
+        return lookAtFileDialog(name);
     }
     lookAtDialog(m_dialog.get(), name);
 }
@@ -1228,6 +1272,373 @@ TEST_F(TextFitProbe, FindsEnabledControlsWithoutAName)
         EXPECT_EQ(!inspector.unnamed().isEmpty(), c.unnamed)
             << qPrintable(inspector.unnamed().join(QLatin1Char('\n')));
     }
+}
+
+// ---------------------------------------------------------------------------------------------
+// What opens over the pages: the lists of combo boxes, menus, file dialogs, tips; and the step
+// arrows of number and time fields. Their texts are drawn by item views and menus themselves,
+// not through the style's text call, so they are noted where every text ends up: the painter.
+// ---------------------------------------------------------------------------------------------
+
+// One text as painted, in the coordinates of the window it was painted for.
+struct PaintedText
+{
+    QString text;
+    QRect rect;
+    QColor colour;
+};
+
+// A paint engine that draws nothing and notes each text with the pen it is drawn in.
+class TextNotingEngine : public QPaintEngine
+{
+public:
+    TextNotingEngine() : QPaintEngine(QPaintEngine::AllFeatures) {}
+
+    bool begin(QPaintDevice*) override { return true; }
+    bool end() override { return true; }
+    void updateState(const QPaintEngineState& state) override
+    {
+        if (state.state() & DirtyPen)
+            m_pen = state.pen();
+        if (state.state() & DirtyTransform)
+            m_transform = state.transform();
+    }
+    void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
+    void drawPolygon(const QPointF*, int, PolygonDrawMode) override {}
+    void drawPath(const QPainterPath&) override {}
+    void drawTextItem(const QPointF& origin, const QTextItem& item) override
+    {
+        if (item.text().trimmed().isEmpty())
+            return;
+        const QRectF box(origin.x(), origin.y() - item.ascent(), item.width(),
+                         item.ascent() + item.descent());
+        texts.push_back({item.text(), m_transform.mapRect(box).toAlignedRect(), m_pen.color()});
+    }
+    Type type() const override { return QPaintEngine::User; }
+
+    std::vector<PaintedText> texts;
+
+private:
+    QPen m_pen;
+    QTransform m_transform;
+};
+
+// A device of a window's size and resolution whose engine notes texts.
+class TextNotingDevice : public QPaintDevice
+{
+public:
+    explicit TextNotingDevice(const QWidget* window) : m_window(window) {}
+
+    QPaintEngine* paintEngine() const override { return &m_engine; }
+    const std::vector<PaintedText>& texts() const { return m_engine.texts; }
+
+protected:
+    int metric(PaintDeviceMetric metric) const override
+    {
+        switch (metric) {
+        case PdmWidth:
+            return m_window->width();
+        case PdmHeight:
+            return m_window->height();
+        case PdmWidthMM:
+            return m_window->widthMM();
+        case PdmHeightMM:
+            return m_window->heightMM();
+        case PdmDpiX:
+            return m_window->logicalDpiX();
+        case PdmDpiY:
+            return m_window->logicalDpiY();
+        case PdmPhysicalDpiX:
+            return m_window->physicalDpiX();
+        case PdmPhysicalDpiY:
+            return m_window->physicalDpiY();
+        case PdmDevicePixelRatio:
+            return int(m_window->devicePixelRatio());
+        case PdmDevicePixelRatioScaled:
+            return int(devicePixelRatioFScale() * m_window->devicePixelRatio());
+        case PdmDepth:
+            return m_window->depth();
+        case PdmNumColors:
+            return m_window->colorCount();
+        default:
+            return QPaintDevice::metric(metric);
+        }
+    }
+
+private:
+    const QWidget* m_window;
+    mutable TextNotingEngine m_engine;
+};
+
+// Every text a window paints, whatever paints it.
+std::vector<PaintedText> paintedTexts(QWidget* window)
+{
+    TextNotingDevice device(window);
+    QPainter painter(&device);
+    window->render(&painter);
+    painter.end();
+    return device.texts();
+}
+
+// The ground of a part of a text: the colour most of it shows besides the pen's own, which the
+// strokes of bold or Chinese letters may outnumber; the pen's when it shows nothing else.
+QColor groundBesides(const QImage& picture, const QRect& rect, const QColor& pen)
+{
+    QHash<QRgb, int> counts;
+    for (int y = rect.top(); y <= rect.bottom(); ++y)
+        for (int x = rect.left(); x <= rect.right(); ++x)
+            if (picture.pixelColor(x, y).rgb() != pen.rgb())
+                ++counts[picture.pixel(x, y)];
+    if (counts.isEmpty())
+        return pen;
+    return QColor::fromRgb(std::max_element(counts.cbegin(), counts.cend()).key());
+}
+
+// The lower contrast of a pen to the ground of the upper and of the lower half of a text, so that
+// a plate shaded from top to bottom is read at both ends.
+double contrastOnHalves(const QImage& picture, const QRect& rect, const QColor& pen)
+{
+    const int middle = rect.top() + rect.height() / 2;
+    double lowest = 21;
+    for (const QRect& half : {QRect(QPoint(rect.left(), rect.top()), QPoint(rect.right(), middle)),
+                              QRect(QPoint(rect.left(), middle), rect.bottomRight())}) {
+        const QColor ground = groundBesides(picture, half, pen);
+        // A translucent pen is seen mixed with the ground.
+        const double a = pen.alphaF();
+        const QColor seen = QColor::fromRgbF(float(a * pen.redF() + (1 - a) * ground.redF()),
+                                             float(a * pen.greenF() + (1 - a) * ground.greenF()),
+                                             float(a * pen.blueF() + (1 - a) * ground.blueF()));
+        lowest = std::min(lowest, contrastRatio(seen, ground));
+    }
+    return lowest;
+}
+
+// Whether what a window shows at a point is enabled: a control, or an item of a list.
+bool enabledAt(const QWidget* window, const QPoint& point)
+{
+    const QWidget* at = window->childAt(point);
+    if (!at)
+        return window->isEnabled();
+    if (!at->isEnabled())
+        return false;
+    const auto* view = qobject_cast<const QAbstractItemView*>(at->parentWidget());
+    if (!view || view->viewport() != at)
+        return true;
+    const QModelIndex item = view->indexAt(at->mapFrom(window, point));
+    return !item.isValid() || item.flags().testFlag(Qt::ItemIsEnabled);
+}
+
+// The texts of a window that do not stand out from their ground; disabled controls and items
+// may be faint.
+QStringList unreadableTexts(QWidget* window, const QString& where, int& seen)
+{
+    QStringList unreadable;
+    const QImage picture = window->grab().toImage();
+    for (const PaintedText& text : paintedTexts(window)) {
+        const QRect inside = text.rect & picture.rect();
+        if (inside.isEmpty() || !enabledAt(window, text.rect.center()))
+            continue;
+        ++seen;
+        const double ratio = contrastOnHalves(picture, inside, text.colour);
+        if (ratio < kLegibleContrast)
+            unreadable << QStringLiteral("%1: %2 writes \"%3\" in %4, contrast %5")
+                              .arg(where, describe(window), text.text, text.colour.name())
+                              .arg(ratio, 0, 'f', 2);
+    }
+    return unreadable;
+}
+
+// Opens, over the windows looked at, each combo box's list once and one menu, and looks at them
+// and at the file dialogs among the windows.
+class PopupLooker
+{
+public:
+    void look(const QString& where, const QList<QWidget*>& windows)
+    {
+        for (QWidget* window : windows) {
+            if (qobject_cast<QFileDialog*>(window))
+                note(unreadableTexts(window, where, m_seen));
+            for (QComboBox* combo : window->findChildren<QComboBox*>())
+                if (combo->isVisible() && combo->isEnabled() && combo->count() > 0 &&
+                    !m_opened.contains(combo))
+                    lookAtList(where, combo);
+            if (!m_opened.contains(window))
+                lookAtMenu(where, window);
+        }
+    }
+
+    const QStringList& unreadable() const { return m_unreadable; }
+    int textsSeen() const { return m_seen; }
+
+private:
+    void lookAtList(const QString& where, QComboBox* combo)
+    {
+        m_opened << combo;
+        combo->showPopup();
+        QWidget* list = combo->view()->window();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(list)) << qPrintable(describe(combo));
+        settle();
+        note(unreadableTexts(list, where + QStringLiteral(", list of ") + describe(combo), m_seen));
+        combo->hidePopup();
+        settle();
+    }
+
+    // A menu as the pages open theirs: one item under the mouse, one checked.
+    void lookAtMenu(const QString& where, QWidget* window)
+    {
+        m_opened << window;
+        QMenu menu(window);
+        QAction* current = menu.addAction(CMainTabBar::tr("default"));
+        QAction* checked = menu.addAction(CMainTabBar::tr("midnight"));
+        checked->setCheckable(true);
+        checked->setChecked(true);
+        menu.addAction(CDeviceConfigWidget::tr("Save Config"));
+        menu.popup(window->mapToGlobal(QPoint(8, 8)));
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&menu));
+        menu.setActiveAction(current);
+        settle();
+        note(unreadableTexts(&menu, where + QStringLiteral(", menu"), m_seen));
+        menu.hide();
+        settle();
+    }
+
+    void note(const QStringList& unreadable)
+    {
+        for (const QString& line : unreadable)
+            if (!m_unreadable.contains(line))
+                m_unreadable << line;
+    }
+
+    QList<QPointer<QWidget>> m_opened;
+    QStringList m_unreadable;
+    int m_seen = 0;
+};
+
+TEST_P(TextFit, OpensEveryListAndMenuLegibly)
+{
+    const SubjectRow& row = std::get<0>(GetParam());
+    if ((row.subject == Subject::Page || row.subject == Subject::RecorderConfig) &&
+        row.pageId != 0 && !CFuncWidgetManager::instance()->hasPage(row.pageId))
+        GTEST_SKIP() << "no page " << row.pageId << " in this build";
+    PopupLooker popups;
+    m_inspector->setAfterLook([&popups](const QString& where, const QList<QWidget*>& windows) {
+        popups.look(where, windows);
+    });
+    lookAtSubject(row);
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_GT(popups.textsSeen(), 0);
+    EXPECT_TRUE(popups.unreadable().isEmpty())
+        << std::get<1>(GetParam()).theme << ":\n  "
+        << qPrintable(popups.unreadable().join(QStringLiteral("\n  ")));
+}
+
+// The tips the configuration window and the pages show: light text on a plate shaded from top to
+// bottom.
+TEST_F(TextFitProbe, TipsStandOutFromTheirPlate)
+{
+    const QString tips[] = {
+        CConfigPageBase::resultTip(OVK_CFG_NET_COMMON, true, 1),
+        CConfigPageBase::resultTip(OVK_CFG_NET_EMAIL, false, -4),
+        QStringLiteral("The Password is not the same with the Confirm Password !"),
+    };
+    FancyMessageBox* tip = FancyMessageBox::instance();
+    for (const QString& text : tips) {
+        SCOPED_TRACE(qPrintable(text));
+        FancyMessageBox::showMessage(text);
+        // Looked at while it stands at full strength.
+        tip->fade()->stop();
+        tip->setOpacity(1);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(tip));
+        settle();
+        int seen = 0;
+        const QStringList unreadable = unreadableTexts(tip, text, seen);
+        tip->hide();
+        EXPECT_GT(seen, 0);
+        EXPECT_TRUE(unreadable.isEmpty()) << qPrintable(unreadable.join(QLatin1Char('\n')));
+    }
+}
+
+// The rows of a picture's rectangle that hold ink (pixels that stand out from the rectangle's
+// ground), each as the span from its first to its last ink pixel.
+std::vector<int> inkSpans(const QImage& picture, const QRect& rect)
+{
+    const QColor ground = groundColour(picture, rect);
+    std::vector<int> spans;
+    const QRect inside = rect & picture.rect();
+    for (int y = inside.top(); y <= inside.bottom(); ++y) {
+        int first = -1;
+        int last = -1;
+        for (int x = inside.left(); x <= inside.right(); ++x) {
+            if (contrastRatio(picture.pixelColor(x, y), ground) < kLegibleContrast)
+                continue;
+            first = first < 0 ? x : first;
+            last = x;
+        }
+        if (first >= 0)
+            spans.push_back(last - first + 1);
+    }
+    return spans;
+}
+
+// The step buttons of number, date and time fields show arrows that stand out from the button and
+// point up and down: narrow at the tip, wide at the foot.
+TEST_F(TextFitProbe, StepArrowsPointUpAndDownInEverySkin)
+{
+    struct Field
+    {
+        const char* name;
+        std::function<QAbstractSpinBox*(QWidget*)> make;
+    };
+    const Field fields[] = {
+        {"number",
+         [](QWidget* parent) -> QAbstractSpinBox* {
+             auto* box = new QSpinBox(parent);
+             box->setValue(50);
+             return box;
+         }},
+        {"time",
+         [](QWidget* parent) -> QAbstractSpinBox* { return new QTimeEdit(QTime(12, 30), parent); }},
+        {"date and time",
+         [](QWidget* parent) -> QAbstractSpinBox* {
+             return new QDateTimeEdit(QDateTime(QDate(2024, 6, 15), QTime(12, 30)), parent);
+         }},
+    };
+    for (const char* theme : {"default", "midnight"}) {
+        CAppSettings::setTheme(QString::fromLatin1(theme));
+        loadSkin();
+        qApp->setStyleSheet(skinStyleSheet());
+        for (const Field& field : fields) {
+            SCOPED_TRACE(std::string(theme) + " " + field.name);
+            QWidget window;
+            window.resize(240, 60);
+            QAbstractSpinBox* box = field.make(&window);
+            box->setGeometry(10, 10, 200, 24);
+            window.show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+            settle();
+            const QImage picture = box->grab().toImage();
+            QStyleOptionSpinBox option;
+            option.initFrom(box);
+            option.subControls = QStyle::SC_All;
+            option.buttonSymbols = box->buttonSymbols();
+            option.stepEnabled =
+                QAbstractSpinBox::StepUpEnabled | QAbstractSpinBox::StepDownEnabled;
+            option.frame = box->hasFrame();
+            for (const auto [button, up] : {std::pair(QStyle::SC_SpinBoxUp, true),
+                                            std::pair(QStyle::SC_SpinBoxDown, false)}) {
+                // Inside the button's edges, which are lines of their own.
+                const QRect rect =
+                    box->style()->subControlRect(QStyle::CC_SpinBox, &option, button, box);
+                const std::vector<int> spans = inkSpans(picture, rect.adjusted(2, 1, -2, -1));
+                ASSERT_GE(spans.size(), 3u) << (up ? "up" : "down") << " button shows no arrow";
+                EXPECT_EQ(spans.front() < spans.back(), up)
+                    << (up ? "up" : "down") << " arrow spans " << spans.front() << " to "
+                    << spans.back();
+            }
+            window.hide();
+        }
+    }
+    qApp->setStyleSheet(QString());
 }
 
 } // namespace
