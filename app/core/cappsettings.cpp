@@ -23,6 +23,8 @@ constexpr const char* kKeyShowWizard = "GUI/showwizard";
 constexpr const char* kKeyWizardWaitTime = "GUI/wizardwaittime";
 constexpr const char* kKeyMainLicence = "GUI/mainlicence";
 constexpr const char* kKeyLoginLicence = "GUI/loginlicence";
+constexpr const char* kKeyAlarmTipX = "GUI/alarmtipx";
+constexpr const char* kKeyAlarmTipY = "GUI/alarmtipy";
 constexpr const char* kKeyUsername = "Login/username";
 constexpr const char* kKeyPassword = "Login/password";
 constexpr const char* kKeyLoginType = "Login/type";
@@ -72,6 +74,7 @@ struct Image
     int wizardWaitTime = kDefaultWizardWaitTime;
     QString mainLicence;
     QString loginLicence;
+    std::optional<QPoint> alarmTipPlace;
     sLoginInfo login;
     bool autoLogin = false;
     bool savePassword = false;
@@ -191,6 +194,16 @@ void load()
     const auto number = [&file](const char* key, int fallback) {
         return file.value(QLatin1String(key), fallback).toInt();
     };
+    // Both coordinates, as whole numbers, or no place.
+    const auto place = [&file](const char* keyX, const char* keyY) -> std::optional<QPoint> {
+        bool xIsNumber = false;
+        bool yIsNumber = false;
+        const int x = file.value(QLatin1String(keyX)).toInt(&xIsNumber);
+        const int y = file.value(QLatin1String(keyY)).toInt(&yIsNumber);
+        if (!xIsNumber || !yIsNumber)
+            return std::nullopt;
+        return QPoint(x, y);
+    };
 
     Image& m = image();
     m.showTheme = flag(kKeyShowTheme, true);
@@ -204,6 +217,7 @@ void load()
     m.wizardWaitTime = number(kKeyWizardWaitTime, kDefaultWizardWaitTime);
     m.mainLicence = text(kKeyMainLicence);
     m.loginLicence = text(kKeyLoginLicence);
+    m.alarmTipPlace = place(kKeyAlarmTipX, kKeyAlarmTipY);
     m.login.username = text(kKeyUsername, adminUserName());
     m.login.password = text(kKeyPassword);
     m.login.type = number(kKeyLoginType, 0);
@@ -321,6 +335,21 @@ QString mainLicenceText()
 QString loginLicenceText()
 {
     return image().loginLicence;
+}
+
+std::optional<QPoint> alarmTipPlace()
+{
+    return loaded(&Image::alarmTipPlace);
+}
+
+void setAlarmTipPlace(const QPoint& place)
+{
+    {
+        QSettings file(CAppHome::globalSettingsFile(), QSettings::IniFormat);
+        file.setValue(QLatin1String(kKeyAlarmTipX), place.x());
+        file.setValue(QLatin1String(kKeyAlarmTipY), place.y());
+    }
+    image().alarmTipPlace = place;
 }
 
 sLoginInfo loginInfo()

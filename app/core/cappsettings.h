@@ -3,8 +3,10 @@
 // keys back at exit. Only the program's keys are ever written; the library keeps its own.
 #pragma once
 
+#include <QPoint>
 #include <QSize>
 #include <QString>
+#include <optional>
 
 // The remembered login; the password is the enciphered hexadecimal text, empty when not kept.
 struct sLoginInfo
@@ -37,6 +39,9 @@ void setShowWizard(bool on);
 int wizardWaitTime();
 QString mainLicenceText();
 QString loginLicenceText();
+// Where the operator last dragged the desktop alarm tip, on the desktop; none until then.
+std::optional<QPoint> alarmTipPlace();
+void setAlarmTipPlace(const QPoint& place);
 
 sLoginInfo loginInfo();
 void setLoginInfo(const QString& user, const QString& password, int type);

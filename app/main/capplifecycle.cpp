@@ -1,5 +1,6 @@
 #include "capplifecycle.h"
 
+#include "calarmtipdock.h"
 #include "cappexitcodes.h"
 #include "capphome.h"
 #include "cappname.h"
@@ -19,6 +20,7 @@
 #include "cpagetable.h"
 #include "csqllogmanager.h"
 #include "culpmainwidget.h"
+#include "cwindowmaximizer.h"
 #include "cwizarddlg.h"
 #include "fancymessagebox.h"
 #include "skin.h"
@@ -36,10 +38,6 @@
 #include <cstdio>
 
 namespace {
-
-// The alarm tip's place: this far from the desktop's right edge and down from its top.
-constexpr int kAlarmTipMargin = 40;
-constexpr int kAlarmTipTop = 70;
 
 bool startDetached(const QString& program, const QStringList& arguments)
 {
@@ -198,7 +196,7 @@ void CAppLifecycle::showMainWindow()
                               size.height());
     switch (CAppSettings::windowStatus()) {
     case 2:
-        m_mainWindow->showMaximized();
+        CWindowMaximizer::of(m_mainWindow.get())->maximize();
         break;
     case 1:
         m_mainWindow->showMinimized();
@@ -219,9 +217,7 @@ void CAppLifecycle::showAlarmTip()
                      &CULPMainWidget::onSelectedFuction);
     QObject::connect(CModelManager::instance(), &CModelManager::updateUnprocessedAlarmNum, tip,
                      &CDesktopInfoTipWidget::onUpdateUnprocessedInfoNum);
-    const QRect desktop = QGuiApplication::primaryScreen()->availableGeometry();
-    tip->move(desktop.x() + desktop.width() - tip->width() - kAlarmTipMargin,
-              desktop.y() + kAlarmTipTop);
+    CAlarmTipDock::install(tip, m_mainWindow.get());
     tip->show();
 }
 

@@ -12,6 +12,7 @@
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPixmap>
@@ -19,6 +20,7 @@
 #include <QSpacerItem>
 #include <QStringList>
 #include <QToolButton>
+#include <functional>
 
 namespace {
 
@@ -55,6 +57,31 @@ QLineEdit* loginField(QWidget* parent, const char* name)
     field->setMaxLength(kFieldLimit);
     return field;
 }
+
+// Acts on Enter that reached the form's window: the fields, the check box and the buttons pass
+// it on, while an open list keeps it for its choice.
+class CEnterKey : public QObject
+{
+public:
+    CEnterKey(QObject* parent, std::function<void()> action)
+        : QObject(parent), m_action(std::move(action))
+    {}
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key != Qt::Key_Return && key != Qt::Key_Enter)
+            return false;
+        m_action();
+        return true;
+    }
+
+private:
+    std::function<void()> m_action;
+};
 
 QToolButton* dialogButton(QWidget* parent, const char* name)
 {
@@ -99,9 +126,14 @@ CLoginDlg::CLoginDlg(QWidget* parent, int platformCap) : CFancyDialog(parent)
     connect(m_cancel, &QToolButton::clicked, this, &CLoginDlg::onCancel);
     connect(m_accountType, &QComboBox::currentIndexChanged, this, &CLoginDlg::onAccountTypeChanged);
 
-    // Enter in either field logs in, as the operator expects of a login form.
-    connect(m_user, &QLineEdit::returnPressed, this, &CLoginDlg::onAccept);
-    connect(m_password, &QLineEdit::returnPressed, this, &CLoginDlg::onAccept);
+    // Enter logs in wherever the focus is in the form, as the operator expects of a login form;
+    // on "Cancel" it cancels.
+    frame()->installEventFilter(new CEnterKey(frame(), [this] {
+        if (frame()->focusWidget() == m_cancel)
+            onCancel();
+        else
+            onAccept();
+    }));
 
     restoreLogin();
     fillAccountTypes(platformCap);

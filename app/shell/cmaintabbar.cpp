@@ -10,6 +10,7 @@
 #include "cmaintab.h"
 #include "cmessagebox.h"
 #include "ctipname.h"
+#include "cwindowmaximizer.h"
 #include "ilivepage.h"
 #include "skin.h"
 
@@ -82,9 +83,10 @@ CMainTabBar::CMainTabBar(QWidget* parent)
     m_layout->setContentsMargins(0, kTopMargin, kRightMargin, 0);
     m_layout->setSpacing(0);
     m_layout->addWidget(makeLogo(this));
-    auto* spacer = new QWidget(this);
-    spacer->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-    m_layout->addWidget(spacer);
+    m_freeStretch = new QWidget(this);
+    m_freeStretch->setObjectName(QStringLiteral("FreeStretch"));
+    m_freeStretch->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    m_layout->addWidget(m_freeStretch);
 
     m_hiddenButton =
         addBarButton("BtnHidenTabs", "/buttons/arrowdown.png", QSize(20, 40), QSize(20, 20));
@@ -126,6 +128,12 @@ CMainTabBar::CMainTabBar(QWidget* parent)
     // Announced on the checker's thread, shown on this one.
     connect(version, &CAppVersionInfo::appUpdated, m_updateButton, &QToolButton::setVisible,
             Qt::QueuedConnection);
+    if (m_window) {
+        CWindowMaximizer* maximizer = CWindowMaximizer::of(m_window);
+        connect(maximizer, &CWindowMaximizer::maximizedChanged, this,
+                &CMainTabBar::followWindowState);
+        followWindowState(maximizer->isMaximized());
+    }
 }
 
 QToolButton* CMainTabBar::addBarButton(const char* name, const char* picture, QSize size,
@@ -268,14 +276,19 @@ void CMainTabBar::onMaxNormal(bool)
 {
     if (!m_window)
         return;
-    if (m_maximized) {
-        m_window->showNormal();
-        m_maxButton->setIcon(QIcon(skinPath() + QStringLiteral("/buttons/sys_max.png")));
-    } else {
-        m_window->showMaximized();
-        m_maxButton->setIcon(QIcon(skinPath() + QStringLiteral("/buttons/sys_normal.png")));
-    }
-    m_maximized = !m_maximized;
+    CWindowMaximizer* maximizer = CWindowMaximizer::of(m_window);
+    if (m_maximized)
+        maximizer->restore();
+    else
+        maximizer->maximize();
+    followWindowState(maximizer->isMaximized());
+}
+
+void CMainTabBar::followWindowState(bool maximized)
+{
+    m_maxButton->setIcon(QIcon(skinPath() + (maximized ? QStringLiteral("/buttons/sys_normal.png")
+                                                       : QStringLiteral("/buttons/sys_max.png"))));
+    m_maximized = maximized;
     m_maxButton->setChecked(m_maximized);
 }
 

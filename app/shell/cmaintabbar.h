@@ -33,6 +33,8 @@ public:
     int currentId() const;
     // The width the shown tabs are counted at.
     int usedWidth() const { return m_usedWidth; }
+    // The stretch between the tabs and the bar's buttons, which holds no control.
+    QWidget* freeStretch() const { return m_freeStretch; }
 
     // Records for each live-view page whether it is open and, when open, its window count, for
     // the live-window file the shutdown writes. keepClosed leaves what an earlier snapshot
@@ -75,10 +77,13 @@ private:
     void hideLastVisible();
     void updateHiddenButton();
     QToolButton* addBarButton(const char* name, const char* picture, QSize size, QSize iconSize);
+    // The button and the flag follow the window, however it became maximised or normal.
+    void followWindowState(bool maximized);
 
     QHBoxLayout* m_layout;
     QButtonGroup* m_buttons;
     QSignalMapper* m_mapper;
+    QWidget* m_freeStretch;
     QToolButton* m_hiddenButton = nullptr;
     QToolButton* m_updateButton = nullptr;
     QToolButton* m_skinButton = nullptr;

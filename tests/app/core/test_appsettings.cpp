@@ -96,6 +96,7 @@ TEST_F(AppSettingsTest, FirstRunWithoutFileUsesDefaultsAndSaveWritesOnlyItsGroup
     EXPECT_EQ(CAppSettings::wizardWaitTime(), 10);
     EXPECT_TRUE(CAppSettings::mainLicenceText().isEmpty());
     EXPECT_TRUE(CAppSettings::loginLicenceText().isEmpty());
+    EXPECT_FALSE(CAppSettings::alarmTipPlace().has_value());
     for (bool flag :
          {CAppSettings::motionDetect(), CAppSettings::videoLoss(), CAppSettings::blindDetect(),
           CAppSettings::ioAlarm(), CAppSettings::soundMD(), CAppSettings::soundVL(),
@@ -205,6 +206,14 @@ INSTANTIATE_TEST_SUITE_P(
                              {{"GUI/wizardwaittime", "soon"}},
                              [] { return QVariant(CAppSettings::wizardWaitTime()); },
                              0},
+                    FileCase{"AlarmTipPlace",
+                             {{"GUI/alarmtipx", "300"}, {"GUI/alarmtipy", "-5"}},
+                             [] { return QVariant(CAppSettings::alarmTipPlace().has_value()); },
+                             true},
+                    FileCase{"AlarmTipPlaceNeedsBothNumbers",
+                             {{"GUI/alarmtipx", "300"}, {"GUI/alarmtipy", "top"}},
+                             [] { return QVariant(CAppSettings::alarmTipPlace().has_value()); },
+                             false},
                     FileCase{"WindowStatus",
                              {{"GUI/windowstatus", "2"}},
                              [] { return QVariant(CAppSettings::windowStatus()); },
@@ -382,6 +391,13 @@ const SetterCase kSetters[] = {
      {{"AlarmGlobal/SoundFileVL", "/no/such.wav"}},
      [] { return QVariant(CAppSettings::soundFileVL()); },
      "/no/such.wav"},
+    {"AlarmTipPlace",
+     [] {
+         CAppSettings::setAlarmTipPlace({-20, 640});
+     },
+     {{"GUI/alarmtipx", -20}, {"GUI/alarmtipy", 640}},
+     [] { return QVariant(CAppSettings::alarmTipPlace().value_or(QPoint())); },
+     QPoint(-20, 640)},
 };
 
 TEST_F(AppSettingsTest, SetterWritesItsKeysAtOnceAndLeavesTheLibrarysKeys)

@@ -155,6 +155,10 @@ TEST_F(LifecycleTest, WindowStatusChoosesHowTheMainWindowOpens)
         ASSERT_EQ(life.startUp(), CAppLifecycle::Start::Running);
         EXPECT_EQ(life.mainWindow()->windowState() & Qt::WindowMaximized,
                   c.state & Qt::WindowMaximized);
+        // The maximise button knows: its first click brings a maximised window back.
+        const auto* maximise = life.mainWindow()->tabBar()->findChild<QToolButton*>("SysMax");
+        ASSERT_NE(maximise, nullptr);
+        EXPECT_EQ(maximise->isChecked(), c.state == Qt::WindowMaximized);
         life.shutDown(0);
     }
 }
@@ -477,8 +481,10 @@ TEST_F(LifecycleTest, TheAlarmTipShowsTheCountAndGoesBeforeTheMainWindow)
     ASSERT_NE(tip, nullptr);
     EXPECT_EQ(tip, CFuncWidgetManager::instance()->getFuncWidget(33));
     EXPECT_TRUE(tip->isVisible());
-    const QRect desktop = QGuiApplication::primaryScreen()->availableGeometry();
-    EXPECT_EQ(tip->pos(), QPoint(desktop.right() + 1 - tip->width() - 40, desktop.top() + 70));
+    // In the main window's tab bar, where nothing lies between the tabs and the bar's buttons.
+    const QWidget* stretch = m_life.mainWindow()->tabBar()->freeStretch();
+    EXPECT_TRUE(
+        QRect(stretch->mapToGlobal(QPoint(0, 0)), stretch->size()).contains(tip->geometry()));
 
     emit CModelManager::instance()->updateUnprocessedAlarmNum(5, 2);
     EXPECT_EQ(tip->countLabel()->text(), "2");
@@ -494,6 +500,17 @@ TEST_F(LifecycleTest, TheAlarmTipShowsTheCountAndGoesBeforeTheMainWindow)
     m_life.shutDown(0);
     EXPECT_TRUE(tipGoneFirst);
     EXPECT_EQ(m_life.alarmTip(), nullptr);
+}
+
+TEST_F(LifecycleTest, TheAlarmTipStandsWhereTheOperatorLastDroppedIt)
+{
+    globalSettings().setValue("GUI/alarmtipx", 130);
+    globalSettings().setValue("GUI/alarmtipy", 240);
+    CAppSettings::resetForTest();
+    ASSERT_EQ(m_life.startUp(), CAppLifecycle::Start::Running);
+    ASSERT_NE(m_life.alarmTip(), nullptr);
+    EXPECT_EQ(m_life.alarmTip()->pos(), QPoint(130, 240));
+    m_life.shutDown(0);
 }
 
 TEST_F(LifecycleTest, TheWizardOpensForALocalUserWhoAsksForItOnly)

@@ -314,6 +314,51 @@ TEST_F(LoginDialog, EnterInAFieldLogsInAndTheCursorStartsWhereTypingIsNeeded)
     EXPECT_EQ(next.frameWindow()->focusWidget(), fieldOf(next, "Password"));
 }
 
+// Enter that no control of the form keeps logs in as "OK" does, whatever has the focus; on
+// "Cancel" it cancels. Enter never ticks or clears "Remember Password".
+TEST_F(LoginDialog, EnterLogsInWhereverTheFocusIsAndCancelsOnCancel)
+{
+    const struct
+    {
+        const char* focus;
+        bool ticked;
+        QDialog::DialogCode result;
+    } cases[] = {{"UserName", false, QDialog::Accepted},    {"Password", true, QDialog::Accepted},
+                 {"Remember", true, QDialog::Accepted},     {"Remember", false, QDialog::Accepted},
+                 {"AccountType", false, QDialog::Accepted}, {"OK", true, QDialog::Accepted},
+                 {"Cancel", true, QDialog::Rejected}};
+    for (const auto& c : cases) {
+        for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter}) {
+            SCOPED_TRACE(testing::Message() << c.focus << " ticked " << c.ticked << " key " << key);
+            remember({{"Login/username", ""}, {"Login/savepassword", !c.ticked}});
+            // Two account types, so the list is shown and can have the focus.
+            CLoginDlg dialog(nullptr, 3);
+            dialog.show();
+            type(fieldOf(dialog, "UserName"), "admin");
+            type(fieldOf(dialog, "Password"), "watch");
+            rememberBoxOf(dialog)->setChecked(c.ticked);
+            const QString name = QLatin1String(c.focus);
+            QWidget* focus = name == "Remember"      ? rememberBoxOf(dialog)
+                             : name == "AccountType" ? typesOf(dialog)
+                             : name.startsWith("Pass") || name.startsWith("User")
+                                 ? static_cast<QWidget*>(fieldOf(dialog, c.focus))
+                                 : buttonOf(dialog, name);
+            ASSERT_NE(focus, nullptr);
+            ASSERT_TRUE(focus->isVisible());
+            focus->setFocus();
+            QTest::keyClick(focus, key);
+            EXPECT_EQ(dialog.result(), c.result);
+            EXPECT_EQ(rememberBoxOf(dialog)->isChecked(), c.ticked);
+            if (c.result == QDialog::Accepted) {
+                EXPECT_EQ(loggedInUser(), "admin");
+                EXPECT_EQ(globalFile().value("Login/savepassword").toBool(), c.ticked);
+            } else {
+                EXPECT_EQ(globalFile().value("Login/savepassword").toBool(), !c.ticked);
+            }
+        }
+    }
+}
+
 TEST_F(LoginDialog, ARefusedLoginShowsWhyAndKeepsTheDialog)
 {
     startCloud();

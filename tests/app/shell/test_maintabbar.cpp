@@ -5,6 +5,7 @@
 #include "cloudservice.h"
 #include "cmaintab.h"
 #include "cmaintabbar.h"
+#include "cwindowmaximizer.h"
 #include "messageboxanswer.h"
 #include "pagefixture.h"
 #include "recordedarguments.h"
@@ -273,6 +274,33 @@ TEST_F(MainTabBarTest, TheMaximiseButtonTogglesTheWindow)
     EXPECT_TRUE(m_window->isMaximized());
     m_bar->onMinimal();
     EXPECT_TRUE(m_window->isMinimized());
+}
+
+// However the window became maximised, as the start-up shows it or by the window manager, the
+// button knows, and its first click brings the window back to normal.
+TEST_F(MainTabBarTest, TheMaximiseButtonFollowsAWindowMaximisedElsewhere)
+{
+    const struct
+    {
+        const char* how;
+        std::function<void(QWidget*)> maximise;
+    } cases[] = {
+        {"at start-up", [](QWidget* w) { CWindowMaximizer::of(w)->maximize(); }},
+        {"by the window manager", [](QWidget* w) { w->showMaximized(); }},
+    };
+    auto* maximise = m_bar->findChild<QToolButton*>("SysMax");
+    ASSERT_NE(maximise, nullptr);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.how);
+        m_window->showNormal();
+        ASSERT_FALSE(maximise->isChecked());
+        c.maximise(m_window.get());
+        ASSERT_TRUE(m_window->isMaximized());
+        EXPECT_TRUE(maximise->isChecked());
+        maximise->click();
+        EXPECT_FALSE(m_window->isMaximized());
+        EXPECT_FALSE(maximise->isChecked());
+    }
 }
 
 TEST_F(MainTabBarTest, TheCloseButtonRecordsTheLivePagesFreesTheirSlotsAndClosesTheWindow)

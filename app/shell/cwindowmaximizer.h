@@ -1,0 +1,39 @@
+// Maximises a top-level window and brings it back to its normal geometry. A window manager does
+// the work where one runs; a bare X server ignores the request, so there the window is fitted
+// to its screen's free area by hand and given its normal geometry back by hand.
+#pragma once
+
+#include <QObject>
+#include <QRect>
+
+class QWidget;
+
+class CWindowMaximizer : public QObject
+{
+    Q_OBJECT
+
+public:
+    // The window's maximiser, made on first use; it lives as long as the window.
+    static CWindowMaximizer* of(QWidget* window);
+
+    bool isMaximized() const;
+    // Shows the window maximised, or normal.
+    void maximize();
+    void restore();
+
+signals:
+    // The window became maximised, or normal, by these calls or by the window manager.
+    void maximizedChanged(bool maximized);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    explicit CWindowMaximizer(QWidget* window);
+
+    QWidget* m_window;
+    // Where the window was before it was maximised by hand.
+    QRect m_normalGeometry;
+    // Maximised by hand: Qt does not know.
+    bool m_byHand = false;
+};

@@ -1,0 +1,191 @@
+// Where the desktop alarm tip stands: in the free stretch of the main window's tab bar, clear
+// of every control, however the window moves, grows, is maximised or fills with tabs; once
+// dragged, where the operator dropped it, at this start and the next.
+#include "calarmtipdock.h"
+#include "cdesktopinfotipwidget.h"
+#include "mainwindowfixture.h"
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <QLayout>
+#include <QMouseEvent>
+#include <QScreen>
+#include <QTest>
+#include <functional>
+#include <memory>
+
+namespace {
+
+QRect globalRect(const QWidget* widget)
+{
+    return QRect(widget->mapToGlobal(QPoint(0, 0)), widget->size());
+}
+
+std::string text(const QRect& r)
+{
+    return QStringLiteral("%1,%2 %3x%4")
+        .arg(r.x())
+        .arg(r.y())
+        .arg(r.width())
+        .arg(r.height())
+        .toStdString();
+}
+
+void sendMouse(QWidget* widget, QEvent::Type type, Qt::MouseButton button, Qt::MouseButtons buttons,
+               const QPoint& global)
+{
+    QMouseEvent event(type, widget->mapFromGlobal(QPointF(global)), QPointF(global), button,
+                      buttons, Qt::NoModifier);
+    QApplication::sendEvent(widget, &event);
+}
+
+// Drags the tip with the left button by `offset`.
+void drag(QWidget* tip, QPoint offset)
+{
+    const QPoint from = tip->mapToGlobal(tip->rect().center());
+    sendMouse(tip, QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, from);
+    sendMouse(tip, QEvent::MouseMove, Qt::NoButton, Qt::LeftButton, from + offset / 2);
+    sendMouse(tip, QEvent::MouseMove, Qt::NoButton, Qt::LeftButton, from + offset);
+    sendMouse(tip, QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, from + offset);
+}
+
+class AlarmTipDockTest : public MainWindowTest
+{
+protected:
+    void SetUp() override
+    {
+        MainWindowTest::SetUp();
+        loginAdmin();
+        setWindowSizes({900, 500}, {600, 300});
+        window()->setGeometry(40, 60, 900, 500);
+        window()->show();
+        m_tip = std::make_unique<CDesktopInfoTipWidget>();
+    }
+
+    void TearDown() override
+    {
+        m_tip.reset();
+        MainWindowTest::TearDown();
+    }
+
+    // The tip lies inside the bar's free stretch and on none of the bar's shown controls.
+    void expectClearOfControls()
+    {
+        CMainTabBar* bar = window()->tabBar();
+        bar->layout()->activate();
+        const QRect tip = m_tip->geometry();
+        EXPECT_TRUE(globalRect(bar->freeStretch()).contains(tip))
+            << "stretch " << text(globalRect(bar->freeStretch())) << " tip " << text(tip);
+        for (const QWidget* control : bar->findChildren<QWidget*>()) {
+            if (control == bar->freeStretch() || !control->isVisible())
+                continue;
+            EXPECT_FALSE(globalRect(control).intersects(tip))
+                << control->metaObject()->className() << " " << control->objectName().toStdString();
+        }
+    }
+
+    QPoint storedPlace() const
+    {
+        const QSettings file(m_home.filePath("config.ini"), QSettings::IniFormat);
+        return {file.value("GUI/alarmtipx", -1).toInt(), file.value("GUI/alarmtipy", -1).toInt()};
+    }
+
+    std::unique_ptr<CDesktopInfoTipWidget> m_tip;
+};
+
+TEST_F(AlarmTipDockTest, StaysInTheBarsFreeStretchWhateverTheWindowDoes)
+{
+    const struct
+    {
+        const char* step;
+        std::function<void(CULPMainWidget*)> act;
+    } steps[] = {{"shown", [](CULPMainWidget*) {}},
+                 {"moved", [](CULPMainWidget* w) { w->move(120, 200); }},
+                 {"widened", [](CULPMainWidget* w) { w->resize(1000, 560); }},
+                 {"filled with tabs",
+                  [](CULPMainWidget* w) {
+                      for (int id : {6, 7, 8, 9, 10, 11, 12, 13, 14, 16})
+                          w->onSelectedFuction(id);
+                  }},
+                 {"maximised", [](CULPMainWidget* w) { w->showMaximized(); }},
+                 {"narrowest", [](CULPMainWidget* w) {
+                      w->showNormal();
+                      w->resize(w->minimumSize());
+                  }}};
+    CAlarmTipDock::install(m_tip.get(), window());
+    m_tip->show();
+    for (const auto& s : steps) {
+        SCOPED_TRACE(s.step);
+        s.act(window());
+        expectClearOfControls();
+    }
+    // A longer count makes the tip wider; it stays clear all the same.
+    m_tip->onUpdateUnprocessedInfoNum(1234, 1234);
+    QTest::qWait(0);
+    expectClearOfControls();
+    EXPECT_EQ(storedPlace(), QPoint(-1, -1));
+}
+
+TEST_F(AlarmTipDockTest, ADroppedTipStaysThereAndIsTakenAgainAtTheNextStart)
+{
+    CAlarmTipDock::install(m_tip.get(), window());
+    m_tip->show();
+    const QPoint docked = m_tip->pos();
+    drag(m_tip.get(), {-200, 150});
+    const QPoint dropped = docked + QPoint(-200, 150);
+    EXPECT_EQ(m_tip->pos(), dropped);
+    EXPECT_EQ(storedPlace(), dropped);
+
+    // It no longer goes with the window.
+    window()->move(200, 100);
+    EXPECT_EQ(m_tip->pos(), dropped);
+
+    // The next start.
+    CAppSettings::resetForTest();
+    m_tip = std::make_unique<CDesktopInfoTipWidget>();
+    CAlarmTipDock::install(m_tip.get(), window());
+    EXPECT_EQ(m_tip->pos(), dropped);
+}
+
+TEST_F(AlarmTipDockTest, ARememberedPlaceOffTheScreenIsPulledOntoIt)
+{
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    const struct
+    {
+        QPoint remembered;
+        QPoint shown;
+    } cases[] = {
+        {{5000, -300}, {screen.right() + 1 - m_tip->width(), screen.top()}},
+        {{-90, 5000}, {screen.left(), screen.bottom() + 1 - m_tip->height()}},
+        {{30, 40}, {30, 40}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.remembered.x() << "," << c.remembered.y());
+        {
+            QSettings file(m_home.filePath("config.ini"), QSettings::IniFormat);
+            file.setValue("GUI/alarmtipx", c.remembered.x());
+            file.setValue("GUI/alarmtipy", c.remembered.y());
+        }
+        CAppSettings::resetForTest();
+        m_tip = std::make_unique<CDesktopInfoTipWidget>();
+        CAlarmTipDock::install(m_tip.get(), window());
+        EXPECT_EQ(m_tip->pos(), c.shown);
+    }
+}
+
+// Clicks, double clicks and the right button's menu leave the tip where it was docked.
+TEST_F(AlarmTipDockTest, ClicksWithoutADragKeepItDocked)
+{
+    CAlarmTipDock::install(m_tip.get(), window());
+    m_tip->show();
+    const QPoint at = m_tip->mapToGlobal(m_tip->rect().center());
+    sendMouse(m_tip.get(), QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, at);
+    sendMouse(m_tip.get(), QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, at);
+    sendMouse(m_tip.get(), QEvent::MouseButtonDblClick, Qt::LeftButton, Qt::LeftButton, at);
+    sendMouse(m_tip.get(), QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, at);
+    window()->move(150, 90);
+    expectClearOfControls();
+    EXPECT_EQ(storedPlace(), QPoint(-1, -1));
+}
+
+} // namespace
