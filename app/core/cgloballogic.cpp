@@ -339,9 +339,15 @@ void CGlobalLogic::handleMessage(int type, int subType, intptr_t a3, intptr_t a4
     case 313:
         emit playbackStoped(a5 != 0, device, channel);
         emit emitChangedPausedStyle(a5 == 0);
-        if (a5 == 0 || a5 == 1)
-            writePlaybackRow(a5 == 0 ? RowStartPlayback : RowStopPlayback, int(a3), channel,
-                             int(a8));
+        if (a5 == 1) {
+            // The end of a file reports -1 before the stop: whichever comes first writes the
+            // one Stop Playback row of the playback, and a stop opens no playback.
+            if (playbackLogState.exchange(0) != 0)
+                writePlaybackRow(RowStopPlayback, int(a3), channel, int(a8));
+            break;
+        }
+        if (a5 == 0)
+            writePlaybackRow(RowStartPlayback, int(a3), channel, int(a8));
         updatePlaybackState(int(a8));
         break;
     case 314:

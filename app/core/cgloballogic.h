@@ -34,7 +34,8 @@ public:
     std::atomic<QObject*> tourWidget{nullptr};
     std::atomic<int> playbackLogDevice{0};
     std::atomic<int> playbackLogChannel{0};
-    // 0 no playback seen, 1 a device playback ran, 2 a local-file playback ran.
+    // 0 no playback open in the log, 1 a device playback runs, 2 a local-file playback runs;
+    // its Stop Playback row sets it back to 0.
     std::atomic<int> playbackLogState{0};
 
     void resumeDeviceVideos(long device);

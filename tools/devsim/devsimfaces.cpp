@@ -1,6 +1,11 @@
 #include "devsimfaces.h"
 
-DevSimFaces::DevSimFaces(DevSimJson json) : m_json(std::move(json)), m_devices(m_json.config) {}
+DevSimFaces::DevSimFaces(DevSimJson json, AlarmScheduler::Clock clock)
+    : m_json(std::move(json)), m_devices(m_json.config),
+      m_schedule(m_json.alarms, std::move(clock), [this](const DevSimAlarmPlan& plan, bool on) {
+          raise({plan.device, plan.kind, plan.channel, on});
+      })
+{}
 
 DevSimFaces::~DevSimFaces()
 {
@@ -12,6 +17,7 @@ bool DevSimFaces::start(std::string* error)
     if (!m_devices.start(error))
         return false;
     addRecordings(m_devices, m_json.recordings);
+    addLogs(m_devices, m_json.logs);
     for (const devsim::OnvifSimConfig& config : m_json.onvifCameras) {
         auto camera = std::make_unique<devsim::OnvifDeviceSim>(config);
         if (!camera->start()) {
@@ -38,14 +44,23 @@ bool DevSimFaces::start(std::string* error)
             return false;
         }
     }
+    m_schedule.start();
     return true;
 }
 
 void DevSimFaces::stop()
 {
+    m_schedule.stop();
     m_cloud.reset();
     m_cameras.clear();
     m_devices.stop();
+}
+
+void DevSimFaces::raise(const DevSimAlarmCommand& command)
+{
+    const DevSimDevice& device = m_json.config.devices[size_t(command.device)];
+    m_devices.raiseAlarm(command.device, command.channel, alarmEvent(device, command.kind),
+                         command.on ? 1 : 0);
 }
 
 std::string DevSimFaces::listening() const

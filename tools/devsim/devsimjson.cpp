@@ -2,6 +2,7 @@
 
 #include "recordstore.h"
 #include "rqcloudwire.h"
+#include "vtwire.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -121,6 +122,135 @@ bool readRecordings(const QJsonObject& o, int device, const DevSimDevice& d, con
             return false;
         }
         out->push_back(rec);
+    }
+    return true;
+}
+
+// An integral number of the key, fallback when it is absent; false when it is something else.
+bool wholeNumber(const QJsonObject& o, const char* key, int64_t fallback, int64_t* out)
+{
+    const QJsonValue v = o.value(key);
+    if (v.isUndefined()) {
+        *out = fallback;
+        return true;
+    }
+    const double d = v.toDouble(0.5);
+    if (!v.isDouble() || d != double(int64_t(d)) || d < -1e15 || d > 1e15)
+        return false;
+    *out = int64_t(d);
+    return true;
+}
+
+// A log entry's texts reach the client in fields of fixed widths (docs/wire-protocol.md).
+bool readLogEntry(const QJsonObject& o, const QDateTime& now, const std::string& where,
+                  DevSimLogEntry* e, std::string* error)
+{
+    e->type = text(o, "type", "");
+    e->user = text(o, "user", "");
+    e->data = text(o, "data", "");
+    const struct
+    {
+        const char* key;
+        const std::string& value;
+        size_t width;
+    } fields[] = {{"type", e->type, VTW_LOGE_TYPE_SIZE - 1},
+                  {"user", e->user, VTW_LOGE_USER_SIZE - 1},
+                  {"data", e->data, VTW_LOGE_DATA_SIZE - 1}};
+    for (const auto& f : fields) {
+        if (f.value.size() > f.width) {
+            *error = where + f.key + " must be at most " + std::to_string(f.width) + " bytes";
+            return false;
+        }
+    }
+    if (e->type.empty()) {
+        *error = where + "type must be given";
+        return false;
+    }
+    int64_t kind = 0;
+    if (!wholeNumber(o, "kind", 0, &kind) || kind < 0 || kind > 255) {
+        *error = where + "kind must be 0-255";
+        return false;
+    }
+    e->kind = int32_t(kind);
+    int64_t at = now.toSecsSinceEpoch();
+    if (o.contains("time") && !readBegin(o.value("time"), now, &at)) {
+        *error = where + "time must be seconds, yyyy-MM-ddThh:mm:ss or hh:mm:ss";
+        return false;
+    }
+    const QDateTime local = QDateTime::fromSecsSinceEpoch(at);
+    e->time = {local.date().year(), local.date().month(),  local.date().day(),
+               local.time().hour(), local.time().minute(), local.time().second()};
+    return true;
+}
+
+bool readLogs(const QJsonObject& o, int device, const DevSimDevice& d, const QDateTime& now,
+              std::vector<DevSimLogEntry>* out, std::string* error)
+{
+    const QJsonArray entries = o.value("logs").toArray();
+    if (!entries.isEmpty() && d.vendor == DevSimDevice::kDahua) {
+        *error = "device " + std::to_string(device) + " logs: a Dahua device serves no log";
+        return false;
+    }
+    for (const QJsonValue& v : entries) {
+        DevSimLogEntry e;
+        const std::string where =
+            "device " + std::to_string(device) + " log " + std::to_string(out->size()) + ": ";
+        if (!readLogEntry(v.toObject(), now, where, &e, error))
+            return false;
+        out->push_back(std::move(e));
+    }
+    return true;
+}
+
+// Seconds in the configuration, milliseconds in the plan.
+bool readAlarm(const QJsonObject& o, int device, const DevSimDevice& d, const std::string& where,
+               DevSimAlarmPlan* plan, std::string* error)
+{
+    plan->device = device;
+    if (!alarmKindFromName(text(o, "kind", ""), &plan->kind)) {
+        *error = where + "kind must be one of: " + alarmKindNames();
+        return false;
+    }
+    int64_t channel = 0, start = 0, length = 10, repeat = 0;
+    if (!wholeNumber(o, "channel", 0, &channel) || channel < 0 || channel > 65535)
+        channel = -1;
+    plan->channel = int(channel);
+    std::string reason;
+    if (!checkAlarm(d, plan->kind, plan->channel, &reason)) {
+        *error = where + reason;
+        return false;
+    }
+    constexpr int64_t kLongest = 366 * 24 * 3600;
+    if (!wholeNumber(o, "start", start, &start) || start < 0 || start > kLongest) {
+        *error = where + "start must be 0-" + std::to_string(kLongest) + " seconds";
+        return false;
+    }
+    if (!wholeNumber(o, "length", length, &length) || length < 1 || length > kLongest) {
+        *error = where + "length must be 1-" + std::to_string(kLongest) + " seconds";
+        return false;
+    }
+    if (!wholeNumber(o, "repeat", repeat, &repeat) || repeat < 0 || repeat > kLongest ||
+        (repeat != 0 && repeat <= length)) {
+        *error = where + "repeat must be 0 (once) or longer than length";
+        return false;
+    }
+    plan->startMs = start * 1000;
+    plan->lengthMs = length * 1000;
+    plan->repeatMs = repeat * 1000;
+    return true;
+}
+
+bool readAlarms(const QJsonObject& o, int device, const DevSimDevice& d,
+                std::vector<DevSimAlarmPlan>* out, std::string* error)
+{
+    int index = 0;
+    for (const QJsonValue& v : o.value("alarms").toArray()) {
+        DevSimAlarmPlan plan;
+        const std::string where =
+            "device " + std::to_string(device) + " alarm " + std::to_string(index++) + ": ";
+        if (!readAlarm(v.toObject(), device, d, where, &plan, error))
+            return false;
+        out->push_back(plan);
     }
     return true;
 }
@@ -258,7 +388,11 @@ bool readDevSimJson(const QByteArray& json, const QDateTime& now, DevSimJson* ou
         const QJsonObject o = d.toObject();
         const int index = int(config.devices.size());
         config.devices.push_back(readDevice(o, index));
-        if (!readRecordings(o, index, config.devices.back(), now, &out->recordings, error))
+        const DevSimDevice& device = config.devices.back();
+        out->logs.emplace_back();
+        if (!readRecordings(o, index, device, now, &out->recordings, error) ||
+            !readLogs(o, index, device, now, &out->logs.back(), error) ||
+            !readAlarms(o, index, device, &out->alarms, error))
             return false;
     }
     for (const QJsonValue& c : root.value("onvifCameras").toArray()) {
@@ -280,4 +414,11 @@ void addRecordings(DevSim& sim, const std::vector<DevSimRecording>& recordings)
 {
     for (const DevSimRecording& r : recordings)
         sim.records().addFiles(r.device, r.channel, r.begin, r.count, r.seconds, r.type);
+}
+
+void addLogs(DevSim& sim, const std::vector<std::vector<DevSimLogEntry>>& logs)
+{
+    for (size_t device = 0; device < logs.size(); ++device)
+        if (!logs[device].empty())
+            sim.ptzLog().setLog(int(device), logs[device]);
 }

@@ -2,9 +2,11 @@
 // recordings each device's channels hold, its ONVIF cameras and its cloud service.
 #pragma once
 
+#include "alarmschedule.h"
 #include "cloudservice.h"
 #include "devsim.h"
 #include "onvifdevicesim.h"
+#include "ptzlog.h"
 
 #include <QByteArray>
 #include <QDateTime>
@@ -39,6 +41,8 @@ struct DevSimJson
 {
     DevSimConfig config;
     std::vector<DevSimRecording> recordings;
+    std::vector<std::vector<DevSimLogEntry>> logs; // per device
+    std::vector<DevSimAlarmPlan> alarms;
     std::vector<devsim::OnvifSimConfig> onvifCameras;
     std::optional<DevSimCloud> cloud; // none: no cloud service
 };
@@ -49,3 +53,5 @@ bool readDevSimJson(const QByteArray& json, const QDateTime& now, DevSimJson* ou
                     std::string* error);
 // Gives the started emulator's devices their recordings.
 void addRecordings(DevSim& sim, const std::vector<DevSimRecording>& recordings);
+// Gives the started emulator's devices their logs.
+void addLogs(DevSim& sim, const std::vector<std::vector<DevSimLogEntry>>& logs);

@@ -599,3 +599,54 @@ TEST_F(GatewayDevices, PendingWindowsOpenWhenTheirDeviceConnects)
     EXPECT_FALSE(data->takePendingPreview(id, 1, &window, &stream));
     EXPECT_FALSE(data->findClosedVideo(id, 3, &window, &stream));
 }
+
+TEST_F(GatewayDevices, ALocalFilePlayedToItsEndWritesOneStopRow)
+{
+    const int id = addOnline(0);
+    const int64_t begin = QDateTime(QDate(2026, 3, 5), QTime(8, 0)).toSecsSinceEpoch();
+    m_sim->records().addFiles(0, 0, begin, 1, 1);
+    const DevSimRecordFile file = m_sim->records().files(0, 0).front();
+    const QString path = m_home.filePath("local.h264");
+    {
+        QFile out(path);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        const auto bytes = m_sim->records().fileBytes(0, 0, file.name);
+        out.write(reinterpret_cast<const char*>(bytes.data()), qint64(bytes.size()));
+    }
+    OVK_RecordInfo record;
+    record.deviceId = id;
+    record.channel = 0;
+    record.isDeviceFile = 0;
+    record.recordType = 4;
+    std::strncpy(record.path, path.toUtf8().constData(), sizeof record.path - 1);
+    record.startTime = file.begin;
+    record.endTime = file.end;
+
+    QueuedSpy positions(m_gateway, &CGlobalLogic::playbackTimePos);
+    QueuedSpy stopped(m_gateway, &CGlobalLogic::playbackStoped);
+    ASSERT_EQ(m_gateway->createPlayWindow(256, 0, 1), 0);
+    ASSERT_EQ(m_gateway->playbackByFile(256, {record}, QDateTime()), 1);
+    // The file's end reports -1 and then stops the window, which the library reports too.
+    ASSERT_TRUE(waitFor([&] {
+        QCoreApplication::processEvents();
+        bool ended = false;
+        for (qsizetype i = 0; i < positions.size(); ++i)
+            ended = ended || positions.at(i).at(1).value<long>() == -1;
+        for (qsizetype i = 0; i < stopped.size(); ++i)
+            if (ended && stopped.at(i).at(0).toBool())
+                return true;
+        return false;
+    }));
+    // The operator presses Stop on the ended window.
+    m_gateway->stopPlayback(256);
+    waitForLibraryToCatchUp();
+    ASSERT_EQ(rowsOf(0, 7).size(), 1);
+    const QList<OVK_LogInfo> stops = rowsOf(0, 8);
+    ASSERT_EQ(stops.size(), 1);
+    EXPECT_EQ(stops[0].DeviceID, id);
+    EXPECT_EQ(stops[0].ChannelID, 0);
+    EXPECT_STREQ(stops[0].Info, "Local Playback");
+    // Later reports of the closed window write nothing more.
+    CGlobalLogic::onPlayProgress(256, -1, 0, m_gateway);
+    EXPECT_EQ(rowsOf(0, 8).size(), 1);
+}

@@ -471,6 +471,42 @@ TEST_F(GatewayEvents, PlaybackStateDecidesTheStopRow)
     }
 }
 
+TEST_F(GatewayEvents, EachPlaybackWritesOneStopRowWhicheverReportComesFirst)
+{
+    // Reports of a playback in the order they arrive: S start and E stop event (3/13, the
+    // letter's digit its a8: 1 device, 0 local files), P the position callback at -1.
+    struct StopCase
+    {
+        const char* what;
+        const char* reports;
+        QStringList stopInfos;
+    };
+    const StopCase table[] = {
+        {"device playback stopped by the operator", "S1 E1 P", {"Device Playback"}},
+        {"device playback played to its end, then stopped", "S1 P P E1", {"Device Playback"}},
+        {"local file played to its end", "S0 P E0 P", {"Local Playback"}},
+        {"local file stopped by the operator", "S0 E0 P", {"Local Playback"}},
+        {"a stop of nothing", "E1 P", {}},
+        {"two playbacks", "S1 E1 S0 P E0", {"Device Playback", "Local Playback"}},
+    };
+    for (const StopCase& c : table) {
+        m_gateway->playbackLogState = 0;
+        const qsizetype mark = rows().size();
+        for (const QString& report : QString(c.reports).split(' ')) {
+            if (report == "P")
+                CGlobalLogic::onPlayProgress(256, -1, 0, m_gateway);
+            else
+                deliver(3, 13, 9, 1, report[0] == 'E' ? 1 : 0, 0, 0, report.mid(1).toInt());
+        }
+        QStringList stopInfos;
+        for (const OVK_LogInfo& row : rows().mid(mark))
+            if (row.LogType == 0 && row.SubLogType == 8)
+                stopInfos.append(row.Info);
+        EXPECT_EQ(stopInfos.join(", ").toStdString(), c.stopInfos.join(", ").toStdString())
+            << c.what;
+    }
+}
+
 TEST_F(GatewayEvents, AlarmRecordCarriesTheEventsTimeAndState)
 {
     CAppSettings::setVideoLoss(true);

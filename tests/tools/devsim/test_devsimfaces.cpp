@@ -1,6 +1,7 @@
 // What the devsim program serves: every face of its configuration, where it says, and the
 // README's example as it stands.
 #include "devsimfaces.h"
+#include "nativeclient.h"
 #include "recordstore.h"
 #include "vtwire.h"
 
@@ -14,6 +15,7 @@
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QUdpSocket>
+#include <atomic>
 #include <curl/curl.h>
 #include <gtest/gtest.h>
 #include <map>
@@ -151,6 +153,32 @@ QJsonObject readmeExample()
     return withFreePorts(doc.object()).toObject();
 }
 
+// Starts the program with a configuration; the ports it prints by face, empty when it never got
+// ready.
+std::map<std::string, int> startProgram(QProcess& program, const QString& path,
+                                        const QByteArray& configuration)
+{
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(configuration);
+    file.close();
+    program.start(DEVSIM_PROGRAM, {path});
+    EXPECT_TRUE(program.waitForStarted());
+    QByteArray out;
+    while (!out.endsWith("ready\n") && program.waitForReadyRead(60000))
+        out += program.readAllStandardOutput();
+    std::map<std::string, int> ports;
+    if (!out.endsWith("ready\n"))
+        return ports;
+    static const QRegularExpression line(QStringLiteral("^(.+) port (\\d+)$"));
+    for (const QByteArray& l : out.trimmed().split('\n')) {
+        const QRegularExpressionMatch m = line.match(QString::fromLatin1(l));
+        if (m.hasMatch())
+            ports[m.captured(1).toStdString()] = m.captured(2).toInt();
+    }
+    return ports;
+}
+
 } // namespace
 
 TEST(DevSimFaces, TheReadmeExampleStartsARecorderWithItsChannels)
@@ -184,6 +212,19 @@ TEST(DevSimFaces, TheReadmeExampleStartsARecorderWithItsChannels)
             EXPECT_EQ(faces.devices().records().files(d, channel).size(), count)
                 << "device " << d << " channel " << channel;
     }
+
+    // The recorder serves its log and raises its scheduled alarms.
+    const QJsonArray log = recorder["logs"].toArray();
+    ASSERT_FALSE(log.isEmpty());
+    ASSERT_FALSE(recorder["alarms"].toArray().isEmpty());
+    NativeClient client;
+    ASSERT_TRUE(client.listen(faces.devices().devicePort(0),
+                              user["name"].toString().toUtf8().constData(),
+                              user["password"].toString().toUtf8().constData()));
+    const std::vector<NativeLogEntry> served = client.log();
+    ASSERT_EQ(served.size(), size_t(log.size()));
+    for (qsizetype i = 0; i < log.size(); ++i)
+        EXPECT_EQ(served[size_t(i)].type, log[i]["type"].toString().toStdString()) << i;
 
     const QJsonObject camera = example["onvifCameras"][0].toObject();
     ASSERT_FALSE(camera.isEmpty());
@@ -298,4 +339,75 @@ TEST(DevSimFaces, TheProgramServesEveryFaceWhereItSays)
     ASSERT_TRUE(program.waitForFinished(30000));
     EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(program.exitCode(), 0) << program.readAllStandardError().constData();
+}
+
+TEST(DevSimFaces, ScheduledAlarmsReachAClientOnTheirClock)
+{
+    DevSimJson json;
+    std::string error;
+    ASSERT_TRUE(readDevSimJson(R"({"devices": [{"analogChannels": 2, "alarms": [
+        {"kind": "videoloss", "channel": 1, "start": 10, "length": 5, "repeat": 60},
+        {"kind": "external", "channel": 3, "start": 12, "length": 1}]}]})",
+                               QDateTime::currentDateTime(), &json, &error))
+        << error;
+    std::atomic<int64_t> now{1000};
+    DevSimFaces faces(json, [&] { return now.load(); });
+    ASSERT_TRUE(faces.start(&error)) << error;
+    NativeClient client;
+    ASSERT_TRUE(client.listen(faces.devices().devicePort(0), "admin", ""));
+    struct Step
+    {
+        int64_t nowMs;
+        NativeAlarm alarm; // the last of the alarms so far
+        size_t alarms;
+    };
+    // Native events: 5 video loss, 1 external input.
+    const Step steps[] = {
+        {11000, {1, 5, 1}, 1}, {13000, {3, 1, 1}, 2}, {14000, {3, 1, 0}, 3},
+        {16000, {1, 5, 0}, 4}, {71000, {1, 5, 1}, 5},
+    };
+    for (const Step& s : steps) {
+        now = s.nowMs;
+        faces.wakeSchedule();
+        const NativeAlarm a = client.alarm(s.alarms);
+        EXPECT_EQ(a.channel, s.alarm.channel) << s.nowMs;
+        EXPECT_EQ(a.event, s.alarm.event) << s.nowMs;
+        EXPECT_EQ(a.state, s.alarm.state) << s.nowMs;
+    }
+    faces.stop();
+    EXPECT_EQ(client.alarms(), std::size(steps));
+}
+
+TEST(DevSimFaces, ALineOnTheProgramsInputReachesAClientAsAnAlarm)
+{
+    QTemporaryDir dir;
+    QProcess program;
+    std::map<std::string, int> ports =
+        startProgram(program, dir.filePath("devsim.json"),
+                     R"({"devices": [{"users": [{"name": "op", "password": "pw"}]}]})");
+    ASSERT_GT(ports["device 0"], 0) << program.readAllStandardError().constData();
+    NativeClient client;
+    ASSERT_TRUE(client.listen(ports["device 0"], "op", "pw"));
+
+    // A bad line is told and skipped; the program goes on reading.
+    program.write("alarm 0 fire 2\nalarm 0 motion 2\n");
+    ASSERT_TRUE(program.waitForBytesWritten(10000));
+    NativeAlarm a = client.alarm(1);
+    EXPECT_EQ(a.channel, 2);
+    EXPECT_EQ(a.event, 4); // the native motion event
+    EXPECT_EQ(a.state, 1);
+    program.write("# the end of it\nalarm 0 motion 2 off\n");
+    ASSERT_TRUE(program.waitForBytesWritten(10000));
+    a = client.alarm(2);
+    EXPECT_EQ(a.channel, 2);
+    EXPECT_EQ(a.event, 4);
+    EXPECT_EQ(a.state, 0);
+    EXPECT_EQ(client.alarms(), 2u);
+
+    // The program still stops on its signal, its input open.
+    program.terminate();
+    ASSERT_TRUE(program.waitForFinished(30000));
+    EXPECT_EQ(program.exitCode(), 0);
+    EXPECT_TRUE(program.readAllStandardError().contains(
+        "devsim: line 1: alarm 0 fire 2: kind must be one of: videoloss"));
 }

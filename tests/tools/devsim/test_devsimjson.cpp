@@ -284,3 +284,151 @@ TEST(DevSimJson, ADeviceIsARecorderUnlessItHasOneChannel)
         EXPECT_EQ(out.config.devices[0].deviceType, c.deviceType) << c.device;
     }
 }
+
+TEST(DevSimJson, ReadsEachDevicesLogAndAlarms)
+{
+    const QByteArray json = R"({"devices": [
+        {"analogChannels": 2, "alarmInputs": 3,
+         "logs": [
+            {"type": "LogIn", "user": "admin", "data": "192.168.1.20", "time": "08:15:30",
+             "kind": 6},
+            {"type": "Reboot", "time": "2026-12-12T23:59:59"},
+            {"type": "SaveConfig", "time": 1800000000}],
+         "alarms": [
+            {"kind": "motion", "channel": 1, "start": 5, "length": 20, "repeat": 60},
+            {"kind": "external", "channel": 2},
+            {"kind": "diskfull"}]},
+        {"vendor": 3, "alarms": [{"kind": "videoloss", "channel": 3, "start": 0, "length": 1}]}]})";
+    DevSimJson out;
+    std::string error;
+    ASSERT_TRUE(readDevSimJson(json, kNow, &out, &error)) << error;
+
+    ASSERT_EQ(out.logs.size(), 2u);
+    EXPECT_TRUE(out.logs[1].empty());
+    const QDateTime at1800000000 = QDateTime::fromSecsSinceEpoch(1800000000);
+    struct ExpectedLog
+    {
+        const char *type, *user, *data;
+        std::array<int32_t, 6> time;
+        int32_t kind;
+    };
+    const ExpectedLog logs[] = {
+        {"LogIn", "admin", "192.168.1.20", {2026, 12, 13, 8, 15, 30}, 6},
+        {"Reboot", "", "", {2026, 12, 12, 23, 59, 59}, 0},
+        {"SaveConfig",
+         "",
+         "",
+         {at1800000000.date().year(), at1800000000.date().month(), at1800000000.date().day(),
+          at1800000000.time().hour(), at1800000000.time().minute(), at1800000000.time().second()},
+         0},
+    };
+    ASSERT_EQ(out.logs[0].size(), std::size(logs));
+    for (size_t i = 0; i < std::size(logs); ++i) {
+        const DevSimLogEntry& e = out.logs[0][i];
+        EXPECT_EQ(e.type, logs[i].type) << i;
+        EXPECT_EQ(e.user, logs[i].user) << i;
+        EXPECT_EQ(e.data, logs[i].data) << i;
+        EXPECT_EQ(e.time, logs[i].time) << i;
+        EXPECT_EQ(e.kind, logs[i].kind) << i;
+    }
+
+    struct ExpectedAlarm
+    {
+        int device;
+        DevSimAlarmKind kind;
+        int channel;
+        int64_t startMs, lengthMs, repeatMs;
+    };
+    const ExpectedAlarm alarms[] = {
+        {0, DevSimAlarmKind::Motion, 1, 5000, 20000, 60000},
+        {0, DevSimAlarmKind::External, 2, 0, 10000, 0},
+        {0, DevSimAlarmKind::DiskFull, 0, 0, 10000, 0},
+        {1, DevSimAlarmKind::VideoLoss, 3, 0, 1000, 0},
+    };
+    ASSERT_EQ(out.alarms.size(), std::size(alarms));
+    for (size_t i = 0; i < std::size(alarms); ++i) {
+        const DevSimAlarmPlan& p = out.alarms[i];
+        EXPECT_EQ(p.device, alarms[i].device) << i;
+        EXPECT_EQ(p.kind, alarms[i].kind) << i;
+        EXPECT_EQ(p.channel, alarms[i].channel) << i;
+        EXPECT_EQ(p.startMs, alarms[i].startMs) << i;
+        EXPECT_EQ(p.lengthMs, alarms[i].lengthMs) << i;
+        EXPECT_EQ(p.repeatMs, alarms[i].repeatMs) << i;
+    }
+}
+
+TEST(DevSimJson, RefusesLogsAndAlarmsItCannotPlay)
+{
+    struct Case
+    {
+        std::string device; // the second device's keys after its two channels
+        const char* reason;
+    };
+    const Case cases[] = {
+        {R"({"alarms": [{"kind": "fire"}]})",
+         "device 1 alarm 0: kind must be one of: videoloss external motion analysis blind "
+         "diskfull diskerror"},
+        {R"({"alarms": [{"channel": 0}]})", "device 1 alarm 0: kind must be one of: "},
+        {R"({"alarms": [{"kind": "motion"}, {"kind": "motion", "channel": 2}]})",
+         "device 1 alarm 1: channel must be 0-1"},
+        {R"({"alarms": [{"kind": "blind", "channel": -1}]})",
+         "device 1 alarm 0: channel must be 0-1"},
+        {R"({"alarms": [{"kind": "blind", "channel": "1"}]})",
+         "device 1 alarm 0: channel must be 0-1"},
+        {R"({"alarms": [{"kind": "external", "channel": 4}]})",
+         "device 1 alarm 0: alarm input must be 0-3"},
+        {R"({"alarmInputs": 0, "alarms": [{"kind": "external"}]})",
+         "device 1 alarm 0: alarm input cannot be given: the device has none"},
+        {R"({"vendor": 3, "alarms": [{"kind": "analysis"}]})",
+         "device 1 alarm 0: a Dahua device has no analysis alarm"},
+        {R"({"alarms": [{"kind": "motion", "start": -1}]})",
+         "device 1 alarm 0: start must be 0-31622400 seconds"},
+        {R"({"alarms": [{"kind": "motion", "start": "soon"}]})",
+         "device 1 alarm 0: start must be 0-31622400 seconds"},
+        {R"({"alarms": [{"kind": "motion", "start": 1.5}]})",
+         "device 1 alarm 0: start must be 0-31622400 seconds"},
+        {R"({"alarms": [{"kind": "motion", "length": 0}]})",
+         "device 1 alarm 0: length must be 1-31622400 seconds"},
+        {R"({"alarms": [{"kind": "motion", "length": 10, "repeat": 10}]})",
+         "device 1 alarm 0: repeat must be 0 (once) or longer than length"},
+        {R"({"alarms": [{"kind": "motion", "repeat": -5}]})",
+         "device 1 alarm 0: repeat must be 0 (once) or longer than length"},
+        {R"({"logs": [{"type": "LogIn"}, {"user": "admin"}]})",
+         "device 1 log 1: type must be given"},
+        {R"({"logs": [{"type": "123456789012345678901234"}]})",
+         "device 1 log 0: type must be at most 23 bytes"},
+        {R"({"logs": [{"type": "LogIn", "user": "123456789012345678901234567890123"}]})",
+         "device 1 log 0: user must be at most 31 bytes"},
+        {R"({"logs": [{"type": "LogIn", "data": ")" + std::string(68, 'd') + R"("}]})",
+         "device 1 log 0: data must be at most 67 bytes"},
+        {R"({"logs": [{"type": "LogIn", "kind": -1}]})", "device 1 log 0: kind must be 0-255"},
+        {R"({"logs": [{"type": "LogIn", "time": "noon"}]})",
+         "device 1 log 0: time must be seconds, yyyy-MM-ddThh:mm:ss or hh:mm:ss"},
+        {R"({"vendor": 3, "logs": [{"type": "LogIn"}]})",
+         "device 1 logs: a Dahua device serves no log"},
+    };
+    for (const Case& c : cases) {
+        const QByteArray json = R"({"devices": [{}, {"analogChannels": 2, )" +
+                                QByteArray::fromStdString(c.device.substr(1)) + "]}";
+        DevSimJson out;
+        std::string error;
+        EXPECT_FALSE(readDevSimJson(json, kNow, &out, &error)) << c.device;
+        EXPECT_EQ(error.rfind(c.reason, 0), 0u) << error << "\n  expected: " << c.reason;
+    }
+}
+
+TEST(DevSimJson, TheProgramRefusesABadAlarm)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("devsim.json");
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(R"({"devices": [{"alarms": [{"kind": "motion", "length": 0}]}]})");
+    f.close();
+    QProcess program;
+    program.start(DEVSIM_PROGRAM, {path});
+    ASSERT_TRUE(program.waitForFinished(10000));
+    EXPECT_EQ(program.exitCode(), 1);
+    EXPECT_TRUE(program.readAllStandardError().contains(
+        "device 0 alarm 0: length must be 1-31622400 seconds"));
+}
