@@ -20,7 +20,7 @@ TSAN_TESTS := core_runtime_tests core_api_tests core_data_tests core_datacenter_
 	app_core_gateway_tests app_core_logstore_tests app_core_model_tests
 JOBS ?= $(shell nproc)
 
-.PHONY: deps build run test-build test fuzz-build tsan-test clean
+.PHONY: deps build run test-configure test-build test-run test fuzz-build tsan-test clean
 
 deps:
 	./scripts/install-deps.sh
@@ -33,14 +33,21 @@ run: build
 	ULP_HOME=$${ULP_HOME:-$(CURDIR)/$(RELEASE_DIR)/bin} QT_QPA_PLATFORM=$${QT_QPA_PLATFORM:-xcb} \
 		$(RELEASE_DIR)/bin/ULP
 
-test-build: deps
+# test-configure, test-build and test-run are the phases of test, apart so that
+# tools/maketestcost.py can time each.
+test-configure: deps
 	cmake -S . -B $(TEST_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DULP_SANITIZE=ON
+
+test-build: test-configure
 	cmake --build $(TEST_DIR) -j $(JOBS)
 
-test: test-build
+test-run:
 	cd $(TEST_DIR) && ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 \
 		UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 		ctest --output-on-failure -j $(JOBS) --timeout 300
+
+test: test-build
+	$(MAKE) --no-print-directory test-run
 
 # The libFuzzer binaries of tests/fuzz (clang); tests/fuzz/README.md says how to run them.
 fuzz-build: deps
