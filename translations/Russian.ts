@@ -6414,4 +6414,11 @@ Click Cancel to exit.</source>
         <translation>Закрыть</translation>
     </message>
 </context>
+<context>
+    <name>CNumberFields</name>
+    <message>
+        <source>Invalid value in &quot;%1&quot;</source>
+        <translation>Недопустимое значение в поле «%1»</translation>
+    </message>
+</context>
 </TS>

@@ -6414,4 +6414,11 @@ Click Cancel to exit.</source>
         <translation>关闭</translation>
     </message>
 </context>
+<context>
+    <name>CNumberFields</name>
+    <message>
+        <source>Invalid value in &quot;%1&quot;</source>
+        <translation>“%1”中的值无效</translation>
+    </message>
+</context>
 </TS>

@@ -6414,4 +6414,11 @@ Click Cancel to exit.</source>
         <translation>關閉</translation>
     </message>
 </context>
+<context>
+    <name>CNumberFields</name>
+    <message>
+        <source>Invalid value in &quot;%1&quot;</source>
+        <translation>「%1」中的值無效</translation>
+    </message>
+</context>
 </TS>

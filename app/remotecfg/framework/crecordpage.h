@@ -38,10 +38,13 @@ public:
         Base::onUpdateConfig(code, device, channel);
     }
 
-    // The base refuses, with its tip, a save the buffer is not ready for.
+    // The base refuses, with its tip, a save the buffer is not ready for; the page, with its
+    // own message, one whose fields hold what the record cannot take.
     void onSaveConfig() override
     {
         if (this->saveAllowed()) {
+            if (!inputAcceptable())
+                return;
             m_bindings.store();
             store(record());
         }
@@ -64,6 +67,8 @@ protected:
     // What the bindings do not cover: a page's own rules between record and widgets.
     virtual void load(const Record&) {}
     virtual void store(Record&) {}
+    // Whether the fields can be stored as they stand; a page that says no has told the operator.
+    virtual bool inputAcceptable() { return true; }
 
 private:
     Record* m_record;

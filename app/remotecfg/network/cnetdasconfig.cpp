@@ -24,13 +24,20 @@ CNetDASConfig::CNetDASConfig(QWidget* parent) : CRecordPage(OVK_CFG_NET_DAS, par
     grid->addWidget(m_enable, 0, 0, 1, 2);
     NetFields::addRow(grid, 1, new QLabel(tr("SerialNO"), this), m_serialNo);
     NetFields::addRow(grid, 2, new QLabel(tr("Server Address"), this), m_serverAddr);
-    NetFields::addRow(grid, 3, new QLabel(tr("Server Port"), this), m_serverPort);
+    auto* serverPort = new QLabel(tr("Server Port"), this);
+    NetFields::addRow(grid, 3, serverPort, m_serverPort);
     NetFields::addRow(grid, 4, new QLabel(tr("UserName"), this), m_userName);
     NetFields::addRow(grid, 5, new QLabel(tr("Password"), this), m_password);
     grid->setColumnStretch(2, 1);
     grid->setRowStretch(6, 1);
 
+    NetFields::limitText(m_serialNo, record().serialNumber);
+    NetFields::limitText(m_serverAddr, record().serverAddress);
+    NetFields::limitText(m_userName, record().userName);
+    NetFields::limitText(m_password, record().password);
+    m_numbers.add(m_serverPort, serverPort, NetFields::kLowestPort, NetFields::kHighestPort);
     bindings().flag(m_enable, record().enable);
+    bindings().integer(m_serverPort, record().serverPort);
     bindings().text(m_serialNo, record().serialNumber);
     bindings().text(m_userName, record().userName);
     bindings().text(m_serverAddr, record().serverAddress);
@@ -41,13 +48,12 @@ CNetDASConfig::CNetDASConfig(QWidget* parent) : CRecordPage(OVK_CFG_NET_DAS, par
 void CNetDASConfig::load(const NET_DAS_CONFIG_INFO& record)
 {
     qDebug() << "Update DAS Config";
-    m_serverPort->setText(QString::number(record.serverPort));
     onCheckEnabledChanged(record.enable != 0 ? Qt::Checked : Qt::Unchecked);
 }
 
-void CNetDASConfig::store(NET_DAS_CONFIG_INFO& record)
+bool CNetDASConfig::inputAcceptable()
 {
-    record.serverPort = int32_t(NetFields::unsignedNumber(m_serverPort->text()));
+    return m_numbers.acceptable();
 }
 
 void CNetDASConfig::onCheckEnabledChanged(int state)

@@ -1,6 +1,7 @@
 // The device's DAS server: on or off, address, port, account and serial number.
 #pragma once
 
+#include "cnumberfields.h"
 #include "crecordpage.h"
 #include "morrow.h"
 
@@ -19,7 +20,7 @@ public slots:
 
 protected:
     void load(const NET_DAS_CONFIG_INFO& record) override;
-    void store(NET_DAS_CONFIG_INFO& record) override;
+    bool inputAcceptable() override;
 
 private:
     QCheckBox* m_enable;
@@ -28,4 +29,5 @@ private:
     QLineEdit* m_serverPort;
     QLineEdit* m_userName;
     QLineEdit* m_password;
+    CNumberFields m_numbers;
 };

@@ -47,7 +47,8 @@ CNetEmailConfig::CNetEmailConfig(QWidget* parent) : CRecordPage(OVK_CFG_NET_EMAI
     test->addWidget(m_status, 1);
     grid->addLayout(test, 0, 1);
     NetFields::addRow(grid, 1, new QLabel(tr("SMTP Server"), this), m_smtpServer);
-    NetFields::addRow(grid, 2, new QLabel(tr("Port"), this), m_smtpPort);
+    auto* smtpPort = new QLabel(tr("Port"), this);
+    NetFields::addRow(grid, 2, smtpPort, m_smtpPort);
     grid->addWidget(m_safeConnection, 3, 0, 1, 2);
     NetFields::addRow(grid, 4, new QLabel(tr("UserName"), this), m_userName);
     NetFields::addRow(grid, 5, new QLabel(tr("Password"), this), m_password);
@@ -57,7 +58,15 @@ CNetEmailConfig::CNetEmailConfig(QWidget* parent) : CRecordPage(OVK_CFG_NET_EMAI
     grid->setColumnStretch(2, 1);
     grid->setRowStretch(9, 1);
 
+    NetFields::limitText(m_smtpServer, record().smtpServer);
+    NetFields::limitText(m_userName, record().userName);
+    NetFields::limitText(m_password, record().password);
+    NetFields::limitText(m_sender, record().sender);
+    NetFields::limitText(m_recipient, record().recipient);
+    NetFields::limitText(m_subject, record().subject);
+    m_numbers.add(m_smtpPort, smtpPort, NetFields::kLowestPort, NetFields::kHighestPort);
     bindings().flag(m_enable, record().enable);
+    bindings().integer(m_smtpPort, record().smtpPort);
     bindings().text(m_smtpServer, record().smtpServer);
     bindings().text(m_sender, record().sender);
     bindings().text(m_subject, record().subject);
@@ -75,7 +84,6 @@ void CNetEmailConfig::load(const NET_EMAIL_CONFIG_INFO& record)
     m_device = BoundDevice.deviceId;
     m_channel = BoundDevice.channel;
     qDebug() << "Update Email Config";
-    m_smtpPort->setText(QString::number(record.smtpPort));
     const bool none = std::strncmp(record.recipient, kNoRecipient, sizeof record.recipient) == 0;
     m_recipient->setText(
         none ? QString() : CRecordBindings::readText(record.recipient, sizeof record.recipient));
@@ -85,8 +93,12 @@ void CNetEmailConfig::load(const NET_EMAIL_CONFIG_INFO& record)
 // An empty recipient is written as zeros, not as the device's "none".
 void CNetEmailConfig::store(NET_EMAIL_CONFIG_INFO& record)
 {
-    record.smtpPort = int32_t(NetFields::unsignedNumber(m_smtpPort->text()));
     CRecordBindings::writeText(m_recipient->text(), record.recipient, sizeof record.recipient);
+}
+
+bool CNetEmailConfig::inputAcceptable()
+{
+    return m_numbers.acceptable();
 }
 
 void CNetEmailConfig::onCheckEnabledChanged(int state)
@@ -107,7 +119,7 @@ void CNetEmailConfig::updateTestButton()
 // The shown settings go into the buffer, as a save writes them, but only the test sends them.
 void CNetEmailConfig::onbtnTest()
 {
-    if (m_checking || !saveAllowed())
+    if (m_checking || !saveAllowed() || !inputAcceptable())
         return;
     bindings().store();
     store(record());

@@ -2,6 +2,7 @@
 // subject, and a test of the mail server with the settings shown.
 #pragma once
 
+#include "cnumberfields.h"
 #include "crecordpage.h"
 #include "morrow.h"
 
@@ -25,6 +26,7 @@ public slots:
 protected:
     void load(const NET_EMAIL_CONFIG_INFO& record) override;
     void store(NET_EMAIL_CONFIG_INFO& record) override;
+    bool inputAcceptable() override;
 
 private:
     // Test sends the buffer as save would, so it waits for a record it may send, and for the
@@ -46,4 +48,5 @@ private:
     long m_device = 0;
     int m_channel = 0;
     bool m_checking = false;
+    CNumberFields m_numbers;
 };

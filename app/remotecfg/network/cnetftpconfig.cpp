@@ -10,8 +10,9 @@
 
 namespace {
 
-// Five digits: at most 99999 MB.
-constexpr int kMaxFileLenDigits = 5;
+// Five digits. The range, not a length, keeps the field within them: a longer number from the
+// record is shown whole, not cut into another.
+constexpr int kLongestFileMB = 99999;
 
 } // namespace
 
@@ -24,28 +25,36 @@ CNetFTPConfig::CNetFTPConfig(QWidget* parent) : CRecordPage(OVK_CFG_NET_FTP, par
     m_enable->setObjectName(QStringLiteral("checkBoxEnable"));
     m_serverAddr = lineEdit(this, "lineEditServerAddr");
     m_serverPort = lineEdit(this, "lineEditServerPort");
-    NetFields::setUpPort(m_serverPort);
     m_anonymous = new QCheckBox(tr("Anonymous"), this);
     m_anonymous->setObjectName(QStringLiteral("checkBoxAnonymous"));
     m_userName = lineEdit(this, "lineEditUserName");
     m_password = lineEdit(this, "lineEditPassword");
     m_password->setEchoMode(QLineEdit::Password);
     m_maxFileLen = lineEdit(this, "lineEditMaxFileLen");
-    m_maxFileLen->setMaxLength(kMaxFileLenDigits);
     m_remotePath = lineEdit(this, "lineEditRemotePath");
     grid->addWidget(m_enable, 0, 0, 1, 2);
     NetFields::addRow(grid, 1, new QLabel(tr("Server Address"), this), m_serverAddr);
-    NetFields::addRow(grid, 2, new QLabel(tr("Server Port"), this), m_serverPort);
+    auto* serverPort = new QLabel(tr("Server Port"), this);
+    NetFields::addRow(grid, 2, serverPort, m_serverPort);
     grid->addWidget(m_anonymous, 3, 0, 1, 2);
     NetFields::addRow(grid, 4, new QLabel(tr("UserName"), this), m_userName);
     NetFields::addRow(grid, 5, new QLabel(tr("Password"), this), m_password);
-    NetFields::addRow(grid, 6, new QLabel(tr("Max File Len"), this), m_maxFileLen);
+    auto* maxFileLen = new QLabel(tr("Max File Len"), this);
+    NetFields::addRow(grid, 6, maxFileLen, m_maxFileLen);
     grid->addWidget(new QLabel(tr("MB"), this), 6, 2);
     NetFields::addRow(grid, 7, new QLabel(tr("Remote Path"), this), m_remotePath);
     grid->setColumnStretch(3, 1);
     grid->setRowStretch(8, 1);
 
+    NetFields::limitText(m_serverAddr, record().serverAddress);
+    NetFields::limitText(m_userName, record().userName);
+    NetFields::limitText(m_password, record().password);
+    NetFields::limitText(m_remotePath, record().remotePath);
+    m_numbers.add(m_serverPort, serverPort, NetFields::kLowestPort, NetFields::kHighestPort);
+    m_numbers.add(m_maxFileLen, maxFileLen, 0, kLongestFileMB);
     bindings().flag(m_enable, record().enable);
+    bindings().integer(m_serverPort, record().serverPort);
+    bindings().integer(m_maxFileLen, record().maxFileLength);
     bindings().flag(m_anonymous, record().anonymous);
     bindings().text(m_serverAddr, record().serverAddress);
     bindings().text(m_userName, record().userName);
@@ -60,16 +69,13 @@ CNetFTPConfig::CNetFTPConfig(QWidget* parent) : CRecordPage(OVK_CFG_NET_FTP, par
 void CNetFTPConfig::load(const NET_FTP_CONFIG_INFO& record)
 {
     qDebug() << "Update FTP Config";
-    m_serverPort->setText(QString::number(record.serverPort));
     NetFields::correctPort(m_serverPort);
-    m_maxFileLen->setText(QString::number(record.maxFileLength));
     onCheckEnabledChanged(record.enable != 0 ? Qt::Checked : Qt::Unchecked);
 }
 
-void CNetFTPConfig::store(NET_FTP_CONFIG_INFO& record)
+bool CNetFTPConfig::inputAcceptable()
 {
-    record.serverPort = int32_t(NetFields::unsignedNumber(m_serverPort->text()));
-    record.maxFileLength = int32_t(NetFields::unsignedNumber(m_maxFileLen->text()));
+    return m_numbers.acceptable();
 }
 
 // "Anonymous" leaves the account editable: it is saved either way.

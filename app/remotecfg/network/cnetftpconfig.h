@@ -2,6 +2,7 @@
 // and remote path.
 #pragma once
 
+#include "cnumberfields.h"
 #include "crecordpage.h"
 #include "morrow.h"
 
@@ -21,7 +22,7 @@ public slots:
 
 protected:
     void load(const NET_FTP_CONFIG_INFO& record) override;
-    void store(NET_FTP_CONFIG_INFO& record) override;
+    bool inputAcceptable() override;
 
 private:
     QCheckBox* m_enable;
@@ -32,4 +33,5 @@ private:
     QLineEdit* m_password;
     QLineEdit* m_maxFileLen;
     QLineEdit* m_remotePath;
+    CNumberFields m_numbers;
 };

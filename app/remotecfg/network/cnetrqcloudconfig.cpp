@@ -7,6 +7,7 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <limits>
 
 CNetRQCloudConfig::CNetRQCloudConfig(QWidget* parent) : CRecordPage(OVK_CFG_NET_CLOUD, parent)
 {
@@ -16,12 +17,15 @@ CNetRQCloudConfig::CNetRQCloudConfig(QWidget* parent) : CRecordPage(OVK_CFG_NET_
     m_enable->setObjectName(QStringLiteral("checkBoxEnabe"));
     m_mtu = NetFields::lineEdit(this, "lineEditMTU");
     grid->addWidget(m_enable, 0, 0, 1, 2);
-    NetFields::addRow(grid, 1, new QLabel(tr("MTU"), this), m_mtu);
+    auto* mtu = new QLabel(tr("MTU"), this);
+    NetFields::addRow(grid, 1, mtu, m_mtu);
     grid->addWidget(new QLabel(tr("Bytes"), this), 1, 2);
     grid->setColumnStretch(3, 1);
     grid->setRowStretch(2, 1);
 
+    m_numbers.add(m_mtu, mtu, 0, std::numeric_limits<int32_t>::max());
     bindings().flag(m_enable, record().enable);
+    bindings().integer(m_mtu, record().mtu);
     connect(m_enable, &QCheckBox::stateChanged, this, &CNetRQCloudConfig::onCheckEnabledChanged);
 }
 
@@ -29,12 +33,11 @@ void CNetRQCloudConfig::load(const NET_CLOUD_CONFIG_INFO& record)
 {
     qDebug() << "Update RQ Cloud Config";
     m_mtu->setEnabled(record.enable != 0);
-    m_mtu->setText(QString::number(record.mtu));
 }
 
-void CNetRQCloudConfig::store(NET_CLOUD_CONFIG_INFO& record)
+bool CNetRQCloudConfig::inputAcceptable()
 {
-    record.mtu = int32_t(NetFields::unsignedNumber(m_mtu->text()));
+    return m_numbers.acceptable();
 }
 
 void CNetRQCloudConfig::onCheckEnabledChanged(int state)

@@ -1,6 +1,7 @@
 // The device's cloud service: on or off, and its MTU.
 #pragma once
 
+#include "cnumberfields.h"
 #include "crecordpage.h"
 #include "morrow.h"
 
@@ -19,9 +20,10 @@ public slots:
 
 protected:
     void load(const NET_CLOUD_CONFIG_INFO& record) override;
-    void store(NET_CLOUD_CONFIG_INFO& record) override;
+    bool inputAcceptable() override;
 
 private:
     QCheckBox* m_enable;
     QLineEdit* m_mtu;
+    CNumberFields m_numbers;
 };

@@ -51,8 +51,10 @@ CNetTCPIPConfig::CNetTCPIPConfig(QWidget* parent) : CRecordPage(OVK_CFG_NET_COMM
     NetFields::addRow(grid, 3, new QLabel(tr("Gateway"), this), m_gateway);
     NetFields::addRow(grid, 4, new QLabel(tr("Primary DNS"), this), m_primaryDns);
     NetFields::addRow(grid, 5, new QLabel(tr("Secondary DNS"), this), m_secondaryDns);
-    NetFields::addRow(grid, 6, new QLabel(tr("TCP Port"), this), m_tcpPort);
-    grid->addWidget(new QLabel(tr("Http Port"), this), 6, 2);
+    auto* tcpPort = new QLabel(tr("TCP Port"), this);
+    auto* httpPort = new QLabel(tr("Http Port"), this);
+    NetFields::addRow(grid, 6, tcpPort, m_tcpPort);
+    grid->addWidget(httpPort, 6, 2);
     grid->addWidget(m_httpPort, 6, 3);
     NetFields::addRow(grid, 7, new QLabel(tr("MAC Address"), this), m_mac);
     grid->addWidget(m_highSpeedDownload, 8, 0, 1, 4);
@@ -60,6 +62,8 @@ CNetTCPIPConfig::CNetTCPIPConfig(QWidget* parent) : CRecordPage(OVK_CFG_NET_COMM
     grid->setColumnStretch(4, 1);
     grid->setRowStretch(10, 1);
 
+    m_numbers.add(m_tcpPort, tcpPort, NetFields::kLowestPort, NetFields::kHighestPort);
+    m_numbers.add(m_httpPort, httpPort, NetFields::kLowestPort, NetFields::kHighestPort);
     bindings().flag(m_dhcp, record().dhcpEnabled);
     bindings().integer(m_tcpPort, record().tcpPort);
     bindings().integer(m_httpPort, record().httpPort);
@@ -97,6 +101,11 @@ void CNetTCPIPConfig::store(NET_CONFIG_INFO& record)
     record.primaryDns = NetFields::ipv4(m_primaryDns);
     record.secondaryDns = NetFields::ipv4(m_secondaryDns);
     record.transferPolicy = m_transPolicy->currentIndex();
+}
+
+bool CNetTCPIPConfig::inputAcceptable()
+{
+    return m_numbers.acceptable();
 }
 
 void CNetTCPIPConfig::onEnableDHCP(int state)

@@ -2,6 +2,7 @@
 // download and transmission policy; the MAC address is shown only.
 #pragma once
 
+#include "cnumberfields.h"
 #include "crecordpage.h"
 #include "morrow.h"
 
@@ -22,6 +23,7 @@ public slots:
 protected:
     void load(const NET_CONFIG_INFO& record) override;
     void store(NET_CONFIG_INFO& record) override;
+    bool inputAcceptable() override;
 
 private:
     QComboBox* m_interfaces;
@@ -36,4 +38,5 @@ private:
     QLineEdit* m_mac;
     QCheckBox* m_highSpeedDownload;
     QComboBox* m_transPolicy;
+    CNumberFields m_numbers;
 };

@@ -8,13 +8,6 @@
 #include <QLineEdit>
 #include <limits>
 
-namespace {
-
-constexpr int kLowestPort = 1;
-constexpr int kHighestPort = 65535;
-
-} // namespace
-
 namespace NetFields {
 
 void showIPv4(QLineEdit* edit, uint32_t field)
@@ -53,6 +46,13 @@ void correctPort(QLineEdit* edit)
         edit->setText(QString::number(kLowestPort));
     else if (value > kHighestPort)
         edit->setText(QString::number(kHighestPort));
+}
+
+void limitText(QLineEdit* edit, std::size_t width)
+{
+    // No length limit beside it: that would cut a pasted text silently. The validator counts a
+    // NUL in its field size.
+    edit->setValidator(new CTextBytesValidator(int(width) + 1, edit));
 }
 
 QLineEdit* lineEdit(QWidget* page, const char* name, int minimumWidth)

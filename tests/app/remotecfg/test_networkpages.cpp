@@ -9,6 +9,7 @@
 #include "cnetrtspconfig.h"
 #include "cnettcpipconfig.h"
 #include "configpageharness.h"
+#include "fancymessagebox.h"
 #include "morrow.h"
 
 #include <QCheckBox>
@@ -17,10 +18,14 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTranslator>
 #include <cstring>
+#include <functional>
 #include <gtest/gtest.h>
+#include <limits>
+#include <memory>
 
 namespace {
 
@@ -86,24 +91,6 @@ void typeInto(QLineEdit* field, const QString& text)
     QTest::keyClicks(field, text);
 }
 
-// Unsigned number fields: what a text saves.
-struct UnsignedCase
-{
-    const char* text;
-    uint32_t saved;
-};
-
-const UnsignedCase UNSIGNED_CASES[] = {
-    {"70000", 70000},
-    {"", 0},
-    {"abc", 0},
-    {"-5", 0},
-    {"12a", 0},
-    {"+5", 0},
-    {"4294967295", 0xFFFFFFFFu},
-    {"4294967296", 0},
-};
-
 NET_CONFIG_INFO tcpRecord()
 {
     NET_CONFIG_INFO record = patterned<NET_CONFIG_INFO>();
@@ -114,7 +101,7 @@ NET_CONFIG_INFO tcpRecord()
     record.primaryDns = ipv4Field(8, 8, 4, 4);
     record.secondaryDns = 0;
     record.httpPort = 8080;
-    record.tcpPort = -3;
+    record.tcpPort = 34567;
     record.transferPolicy = 2;
     record.highSpeedDownload = 1;
     setText(record.mac, "00:11:22:33:44:55");
@@ -139,7 +126,7 @@ TEST(TcpIpPage, ShowsTheRecordAndSendsItBackUnchanged)
     EXPECT_EQ(edit(page, "lineEditPrimaryDNS")->text(), "8.8.4.4");
     EXPECT_EQ(edit(page, "lineEditSecDNS")->text(), "0.0.0.0");
     EXPECT_EQ(edit(page, "lineEditHttpPort")->text(), "8080");
-    EXPECT_EQ(edit(page, "lineEditTCPPort")->text(), "-3");
+    EXPECT_EQ(edit(page, "lineEditTCPPort")->text(), "34567");
     EXPECT_EQ(edit(page, "lineEditMAC")->text(), "00:11:22:33:44:55");
     EXPECT_TRUE(edit(page, "lineEditMAC")->isReadOnly());
     EXPECT_TRUE(box(page, "checkBoxEnableHSD")->isChecked());
@@ -233,8 +220,8 @@ TEST(TcpIpPage, WhatEditedFieldsSave)
     edit(page, "lineEditSubmask")->setText(QStringLiteral("255.255.255."));
     edit(page, "lineEditGateway")->setText(QStringLiteral("10.0.0.254"));
     edit(page, "lineEditSecDNS")->setText(QString());
-    edit(page, "lineEditTCPPort")->setText(QStringLiteral("70000"));
-    edit(page, "lineEditHttpPort")->setText(QStringLiteral("8o"));
+    edit(page, "lineEditTCPPort")->setText(QStringLiteral("65535"));
+    edit(page, "lineEditHttpPort")->setText(QStringLiteral("+81"));
     edit(page, "lineEditMAC")->setText(QStringLiteral("ff:ff"));
     box(page, "checkBoxEnableHSD")->setChecked(false);
     page.onSaveConfig();
@@ -243,8 +230,8 @@ TEST(TcpIpPage, WhatEditedFieldsSave)
     expected.subnetMask = 0;
     expected.gateway = ipv4Field(10, 0, 0, 254);
     expected.secondaryDns = 0;
-    expected.tcpPort = 70000;
-    expected.httpPort = 0;
+    expected.tcpPort = 65535;
+    expected.httpPort = 81;
     expected.highSpeedDownload = 0;
     EXPECT_EQ(harness.takeSent(), bytesOf(expected));
 }
@@ -320,44 +307,29 @@ TEST(DasPage, ShowsTheRecordAndSendsItBackUnchanged)
     EXPECT_EQ(edit(page, "lineEditPassword")->text(), "s3cret");
 }
 
-TEST(DasPage, PortIsReadUnsignedAndTextsAreCutAtTheirField)
-{
-    for (const UnsignedCase& c : UNSIGNED_CASES) {
-        SCOPED_TRACE(c.text);
-        ConfigPageHarness harness;
-        CNetDASConfig page;
-        ASSERT_TRUE(harness.open(&page));
-        NET_DAS_CONFIG_INFO record = patterned<NET_DAS_CONFIG_INFO>();
-        setText(record.serverAddress, "das.example.net");
-        setText(record.userName, "operator");
-        setText(record.password, "s3cret");
-        setText(record.serialNumber, "SN1");
-        harness.answer(record);
-        edit(page, "lineEditServerPort")->setText(QString::fromLatin1(c.text));
-        edit(page, "lineEditUserName")->setText(QString(70, QLatin1Char('u')));
-        edit(page, "lineEditServerAddr")->setText(QStringLiteral("short"));
-        page.onSaveConfig();
-        NET_DAS_CONFIG_INFO expected = record;
-        expected.enable = 1;
-        expected.serverPort = int32_t(c.saved);
-        std::memset(expected.userName, 'u', sizeof expected.userName);
-        setText(expected.serverAddress, "short");
-        EXPECT_EQ(harness.takeSent(), bytesOf(expected));
-    }
-}
-
-// A port with its top bit set shows negative and, not being unsigned, saves 0.
-TEST(DasPage, ANegativePortSavesZero)
+// A text set past its field by the program, not typed, is still cut at the field on saving.
+TEST(DasPage, PortAndTextsSave)
 {
     ConfigPageHarness harness;
     CNetDASConfig page;
     ASSERT_TRUE(harness.open(&page));
-    NET_DAS_CONFIG_INFO record{};
-    record.serverPort = -2;
+    NET_DAS_CONFIG_INFO record = patterned<NET_DAS_CONFIG_INFO>();
+    setText(record.serverAddress, "das.example.net");
+    record.serverPort = 9500;
+    setText(record.userName, "operator");
+    setText(record.password, "s3cret");
+    setText(record.serialNumber, "SN1");
     harness.answer(record);
-    EXPECT_EQ(edit(page, "lineEditServerPort")->text(), "-2");
+    edit(page, "lineEditServerPort")->setText(QStringLiteral("65535"));
+    edit(page, "lineEditUserName")->setText(QString(70, QLatin1Char('u')));
+    edit(page, "lineEditServerAddr")->setText(QStringLiteral("short"));
     page.onSaveConfig();
-    EXPECT_EQ(sentRecord<NET_DAS_CONFIG_INFO>(harness).serverPort, 0);
+    NET_DAS_CONFIG_INFO expected = record;
+    expected.enable = 1;
+    expected.serverPort = 65535;
+    std::memset(expected.userName, 'u', sizeof expected.userName);
+    setText(expected.serverAddress, "short");
+    EXPECT_EQ(harness.takeSent(), bytesOf(expected));
 }
 
 TEST(CloudPage, MtuAndEnableAndUntouchedBytes)
@@ -377,13 +349,18 @@ TEST(CloudPage, MtuAndEnableAndUntouchedBytes)
     EXPECT_EQ(harness.takeSent(), bytesOf(record));
     box(page, "checkBoxEnabe")->setChecked(true);
     EXPECT_TRUE(mtu->isEnabled());
-    for (const UnsignedCase& c : UNSIGNED_CASES) {
+    const struct
+    {
+        const char* text;
+        int32_t saved;
+    } cases[] = {{"1500", 1500}, {"0", 0}, {"+576", 576}, {"2147483647", 2147483647}};
+    for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
         mtu->setText(QString::fromLatin1(c.text));
         page.onSaveConfig();
         NET_CLOUD_CONFIG_INFO expected = record;
         expected.enable = 1;
-        expected.mtu = int32_t(c.saved);
+        expected.mtu = c.saved;
         EXPECT_EQ(harness.takeSent(), bytesOf(expected));
     }
 }
@@ -487,17 +464,16 @@ TEST(EmailPage, EnableRuleAndWhatIsSavedDisabled)
     ASSERT_TRUE(harness.open(&page));
     NET_EMAIL_CONFIG_INFO record = emailRecord();
     record.enable = 0;
-    record.smtpPort = -25;
+    record.smtpPort = 25;
     harness.answer(record);
     for (const char* name : EMAIL_DEPENDENTS)
         EXPECT_FALSE(edit(page, name)->isEnabled()) << name;
     EXPECT_FALSE(box(page, "checkBoxSafeConnection")->isEnabled());
     EXPECT_FALSE(testButton(page)->isEnabled());
-    EXPECT_EQ(edit(page, "lineEditSMTPPort")->text(), "-25");
+    EXPECT_EQ(edit(page, "lineEditSMTPPort")->text(), "25");
     edit(page, "lineEditSMTPServerAddr")->setText(QString(70, QLatin1Char('s')));
     page.onSaveConfig();
     NET_EMAIL_CONFIG_INFO expected = record;
-    expected.smtpPort = 0;
     std::memset(expected.smtpServer, 's', sizeof expected.smtpServer);
     EXPECT_EQ(harness.takeSent(), bytesOf(expected));
 
@@ -600,7 +576,7 @@ TEST(FtpPage, PortIsCorrectedIntoItsRange)
         int32_t stored;
         QString shown;
         int32_t saved;
-    } cases[] = {{0, "1", 1}, {70000, "65535", 65535}, {-7, "-7", 0}, {65535, "65535", 65535}};
+    } cases[] = {{0, "1", 1}, {70000, "65535", 65535}, {65535, "65535", 65535}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.stored);
         ConfigPageHarness harness;
@@ -660,9 +636,6 @@ TEST(FtpPage, EnableAnonymousAndFileLength)
     setText(expected.userName, "still");
     std::memset(expected.serverAddress, 'f', sizeof expected.serverAddress);
     EXPECT_EQ(harness.takeSent(), bytesOf(expected));
-    length->setText(QStringLiteral("ab"));
-    page.onSaveConfig();
-    EXPECT_EQ(sentRecord<NET_FTP_CONFIG_INFO>(harness).maxFileLength, 0);
 }
 
 namespace {
@@ -964,5 +937,278 @@ TEST(NetworkPages, NoRecordNoSave)
             EXPECT_EQ(QByteArray(page->configBuffer(), page->configSize()),
                       QByteArray(page->configSize(), 0));
         }
+    }
+}
+
+namespace {
+
+// A network page with a record it can send back, every field enabled.
+struct PageUnderTest
+{
+    const char* name;
+    std::function<CConfigPageBase*()> build;
+    QByteArray record;
+};
+
+PageUnderTest tcpPage()
+{
+    return {"TCP/IP", [] { return new CNetTCPIPConfig; }, bytesOf(tcpRecord())};
+}
+
+PageUnderTest dasPage()
+{
+    NET_DAS_CONFIG_INFO record = patterned<NET_DAS_CONFIG_INFO>();
+    record.enable = 1;
+    setText(record.serverAddress, "das.example.net");
+    record.serverPort = 9500;
+    setText(record.userName, "operator");
+    setText(record.password, "s3cret");
+    setText(record.serialNumber, "SN1");
+    return {"DAS", [] { return new CNetDASConfig; }, bytesOf(record)};
+}
+
+PageUnderTest cloudPage()
+{
+    NET_CLOUD_CONFIG_INFO record = patterned<NET_CLOUD_CONFIG_INFO>();
+    record.enable = 1;
+    record.mtu = 1280;
+    return {"Cloud", [] { return new CNetRQCloudConfig; }, bytesOf(record)};
+}
+
+PageUnderTest emailPage()
+{
+    return {"Email", [] { return new CNetEmailConfig; }, bytesOf(emailRecord())};
+}
+
+PageUnderTest ftpPage()
+{
+    return {"FTP", [] { return new CNetFTPConfig; }, bytesOf(ftpRecord())};
+}
+
+int32_t int32At(const QByteArray& bytes, size_t offset)
+{
+    int32_t value = 0;
+    std::memcpy(&value, bytes.constData() + offset, sizeof value);
+    return value;
+}
+
+QByteArray withInt32(QByteArray bytes, size_t offset, int32_t value)
+{
+    std::memcpy(bytes.data() + offset, &value, sizeof value);
+    return bytes;
+}
+
+constexpr int32_t kRefused = std::numeric_limits<int32_t>::min();
+
+// A number field: what typing leaves in it, and what a save then writes to its record field;
+// kRefused when the save sends nothing and names the field instead.
+struct TypedNumberCase
+{
+    PageUnderTest (*page)();
+    const char* field;
+    size_t offset;
+    const char* label;
+    const char* typed;
+    const char* shown;
+    int32_t saved;
+};
+
+const TypedNumberCase TYPED_NUMBER_CASES[] = {
+    {tcpPage, "lineEditTCPPort", offsetof(NET_CONFIG_INFO, tcpPort), "TCP Port", "8o", "8", 8},
+    {tcpPage, "lineEditTCPPort", offsetof(NET_CONFIG_INFO, tcpPort), "TCP Port", "70000", "7000",
+     7000},
+    {tcpPage, "lineEditTCPPort", offsetof(NET_CONFIG_INFO, tcpPort), "TCP Port", "-80", "80", 80},
+    {tcpPage, "lineEditTCPPort", offsetof(NET_CONFIG_INFO, tcpPort), "TCP Port", "0", "0",
+     kRefused},
+    {tcpPage, "lineEditHttpPort", offsetof(NET_CONFIG_INFO, httpPort), "Http Port", "abc", "",
+     kRefused},
+    {tcpPage, "lineEditHttpPort", offsetof(NET_CONFIG_INFO, httpPort), "Http Port", "65536", "6553",
+     6553},
+    {tcpPage, "lineEditHttpPort", offsetof(NET_CONFIG_INFO, httpPort), "Http Port", "+", "+",
+     kRefused},
+    {dasPage, "lineEditServerPort", offsetof(NET_DAS_CONFIG_INFO, serverPort), "Server Port",
+     "99999", "9999", 9999},
+    {dasPage, "lineEditServerPort", offsetof(NET_DAS_CONFIG_INFO, serverPort), "Server Port", "x",
+     "", kRefused},
+    {cloudPage, "lineEditMTU", offsetof(NET_CLOUD_CONFIG_INFO, mtu), "MTU", "-5x", "5", 5},
+    {cloudPage, "lineEditMTU", offsetof(NET_CLOUD_CONFIG_INFO, mtu), "MTU", "4294967295",
+     "429496729", 429496729},
+    {cloudPage, "lineEditMTU", offsetof(NET_CLOUD_CONFIG_INFO, mtu), "MTU", "1,500", "1500", 1500},
+    {emailPage, "lineEditSMTPPort", offsetof(NET_EMAIL_CONFIG_INFO, smtpPort), "Port", "2s5", "25",
+     25},
+    {emailPage, "lineEditSMTPPort", offsetof(NET_EMAIL_CONFIG_INFO, smtpPort), "Port", "", "",
+     kRefused},
+    {ftpPage, "lineEditMaxFileLen", offsetof(NET_FTP_CONFIG_INFO, maxFileLength), "Max File Len",
+     "-5x", "5", 5},
+    {ftpPage, "lineEditMaxFileLen", offsetof(NET_FTP_CONFIG_INFO, maxFileLength), "Max File Len",
+     "", "", kRefused},
+    {ftpPage, "lineEditServerPort", offsetof(NET_FTP_CONFIG_INFO, serverPort), "Server Port", "2l",
+     "12", 12},
+};
+
+// Saves the page; the value the save wrote at offset, or kRefused, with the tip that named the
+// field, when it sent nothing.
+int32_t saveAndRead(ConfigPageHarness& harness, CConfigPageBase& page, size_t offset,
+                    const char* label)
+{
+    QSignalSpy tips(FancyMessageBox::instance(), &FancyMessageBox::tipShown);
+    page.onSaveConfig();
+    const std::optional<QByteArray> sent = harness.takeSent();
+    if (sent) {
+        EXPECT_EQ(tips.count(), 0);
+        return int32At(*sent, offset);
+    }
+    EXPECT_EQ(tips.count(), 1);
+    if (!tips.isEmpty())
+        EXPECT_EQ(tips.first().first().toString(),
+                  QStringLiteral("Invalid value in \"%1\"").arg(QLatin1String(label)));
+    return kRefused;
+}
+
+} // namespace
+
+// Typed as the operator types: a keystroke the record field cannot take is refused, and a field
+// left blank or out of range stops the save with a tip that names it.
+TEST(NetworkPages, NumberFieldsTakeOnlyWhatTheirRecordTakes)
+{
+    for (const TypedNumberCase& c : TYPED_NUMBER_CASES) {
+        const PageUnderTest under = c.page();
+        SCOPED_TRACE(testing::Message() << under.name << " " << c.field << " \"" << c.typed << '"');
+        ConfigPageHarness harness;
+        std::unique_ptr<CConfigPageBase> page(under.build());
+        ASSERT_TRUE(harness.open(page.get()));
+        harness.answer(under.record);
+        QLineEdit* field = edit(*page, c.field);
+        field->setFocus();
+        field->selectAll();
+        QTest::keyClick(field, Qt::Key_Delete);
+        QTest::keyClicks(field, QString::fromLatin1(c.typed));
+        EXPECT_EQ(field->text(), QLatin1String(c.shown));
+        EXPECT_EQ(saveAndRead(harness, *page, c.offset, c.label), c.saved);
+    }
+}
+
+// A number from the record that its field cannot take is shown as it is, and the page does not
+// send it as 0 or cut: the save names the field.
+TEST(NetworkPages, ANumberOutOfRangeFromTheRecordStopsTheSave)
+{
+    const struct
+    {
+        PageUnderTest (*page)();
+        const char* field;
+        size_t offset;
+        const char* label;
+        int32_t stored;
+    } cases[] = {
+        {tcpPage, "lineEditTCPPort", offsetof(NET_CONFIG_INFO, tcpPort), "TCP Port", -3},
+        {tcpPage, "lineEditHttpPort", offsetof(NET_CONFIG_INFO, httpPort), "Http Port", 70000},
+        {tcpPage, "lineEditHttpPort", offsetof(NET_CONFIG_INFO, httpPort), "Http Port", 0},
+        {dasPage, "lineEditServerPort", offsetof(NET_DAS_CONFIG_INFO, serverPort), "Server Port",
+         -2},
+        {cloudPage, "lineEditMTU", offsetof(NET_CLOUD_CONFIG_INFO, mtu), "MTU", -1},
+        {emailPage, "lineEditSMTPPort", offsetof(NET_EMAIL_CONFIG_INFO, smtpPort), "Port", -25},
+        {ftpPage, "lineEditServerPort", offsetof(NET_FTP_CONFIG_INFO, serverPort), "Server Port",
+         -7},
+        {ftpPage, "lineEditMaxFileLen", offsetof(NET_FTP_CONFIG_INFO, maxFileLength),
+         "Max File Len", 100000},
+        {ftpPage, "lineEditMaxFileLen", offsetof(NET_FTP_CONFIG_INFO, maxFileLength),
+         "Max File Len", -1},
+    };
+    for (const auto& c : cases) {
+        const PageUnderTest under = c.page();
+        SCOPED_TRACE(testing::Message() << under.name << " " << c.field << " " << c.stored);
+        ConfigPageHarness harness;
+        std::unique_ptr<CConfigPageBase> page(under.build());
+        ASSERT_TRUE(harness.open(page.get()));
+        harness.answer(withInt32(under.record, c.offset, c.stored));
+        EXPECT_EQ(edit(*page, c.field)->text(), QString::number(c.stored));
+        EXPECT_EQ(saveAndRead(harness, *page, c.offset, c.label), kRefused);
+    }
+}
+
+// The mail test sends the record as a save does, so it stops at the same fields.
+TEST(EmailPage, TestStopsAtAPortOutOfRange)
+{
+    ConfigPageHarness harness;
+    CNetEmailConfig page;
+    ASSERT_TRUE(harness.open(&page));
+    NET_EMAIL_CONFIG_INFO record = emailRecord();
+    record.smtpPort = 0;
+    harness.answer(record);
+    QSignalSpy tips(FancyMessageBox::instance(), &FancyMessageBox::tipShown);
+    testButton(page)->click();
+    EXPECT_EQ(status(page), QString());
+    EXPECT_TRUE(testButton(page)->isEnabled());
+    ASSERT_EQ(tips.count(), 1);
+    EXPECT_EQ(tips.first().first().toString(), QStringLiteral("Invalid value in \"Port\""));
+}
+
+namespace {
+
+// A text field and the record field of width bytes it is saved into.
+struct TextFieldCase
+{
+    PageUnderTest (*page)();
+    const char* field;
+    size_t offset;
+    size_t width;
+};
+
+#define TEXT_FIELD(page, name, Record, member)                                                     \
+    {                                                                                              \
+        page, name, offsetof(Record, member), sizeof(Record::member)                               \
+    }
+
+const TextFieldCase TEXT_FIELD_CASES[] = {
+    TEXT_FIELD(dasPage, "lineEditSerialNO", NET_DAS_CONFIG_INFO, serialNumber),
+    TEXT_FIELD(dasPage, "lineEditServerAddr", NET_DAS_CONFIG_INFO, serverAddress),
+    TEXT_FIELD(dasPage, "lineEditUserName", NET_DAS_CONFIG_INFO, userName),
+    TEXT_FIELD(dasPage, "lineEditPassword", NET_DAS_CONFIG_INFO, password),
+    TEXT_FIELD(emailPage, "lineEditSMTPServerAddr", NET_EMAIL_CONFIG_INFO, smtpServer),
+    TEXT_FIELD(emailPage, "lineEditUserName", NET_EMAIL_CONFIG_INFO, userName),
+    TEXT_FIELD(emailPage, "lineEditPassword", NET_EMAIL_CONFIG_INFO, password),
+    TEXT_FIELD(emailPage, "lineEditSendor", NET_EMAIL_CONFIG_INFO, sender),
+    TEXT_FIELD(emailPage, "lineEditRecipient", NET_EMAIL_CONFIG_INFO, recipient),
+    TEXT_FIELD(emailPage, "lineEditSubject", NET_EMAIL_CONFIG_INFO, subject),
+    TEXT_FIELD(ftpPage, "lineEditServerAddr", NET_FTP_CONFIG_INFO, serverAddress),
+    TEXT_FIELD(ftpPage, "lineEditUserName", NET_FTP_CONFIG_INFO, userName),
+    TEXT_FIELD(ftpPage, "lineEditPassword", NET_FTP_CONFIG_INFO, password),
+    TEXT_FIELD(ftpPage, "lineEditRemotePath", NET_FTP_CONFIG_INFO, remotePath),
+};
+
+#undef TEXT_FIELD
+
+} // namespace
+
+// Typed up to the record field's width in bytes: a character that would not fit whole is
+// refused, so what is saved is what the field shows, filling the record field without a NUL.
+TEST(NetworkPages, TextFieldsTakeNoMoreThanTheirRecordField)
+{
+    for (const TextFieldCase& c : TEXT_FIELD_CASES) {
+        const PageUnderTest under = c.page();
+        SCOPED_TRACE(testing::Message() << under.name << " " << c.field);
+        ConfigPageHarness harness;
+        std::unique_ptr<CConfigPageBase> page(under.build());
+        ASSERT_TRUE(harness.open(page.get()));
+        harness.answer(under.record);
+        QLineEdit* field = edit(*page, c.field);
+        field->setFocus();
+        field->selectAll();
+        QTest::keyClick(field, Qt::Key_Delete);
+        // "ä" takes two bytes, one more than is left after the a's.
+        const QString fits = QString(qsizetype(c.width - 1), QLatin1Char('a'));
+        QTest::keyClicks(field, fits);
+        // The test's key events carry Latin-1 only; an input method inserts a character so.
+        field->insert(QString::fromUtf8("ä"));
+        QTest::keyClicks(field, QStringLiteral("bc"));
+        const QString shown = fits + QLatin1Char('b');
+        EXPECT_EQ(field->text(), shown);
+        field->selectAll();
+        field->insert(QString(qsizetype(c.width + 1), QLatin1Char('p')));
+        EXPECT_EQ(field->text(), shown);
+        page->onSaveConfig();
+        const std::optional<QByteArray> sent = harness.takeSent();
+        ASSERT_TRUE(sent.has_value());
+        EXPECT_EQ(sent->mid(qsizetype(c.offset), qsizetype(c.width)), shown.toUtf8());
     }
 }
