@@ -3,11 +3,13 @@
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPen>
 #include <QRegion>
 #include <QWidget>
 
 namespace {
-constexpr int kTitleBandHeight = 35;
+constexpr int kBandLineHeight = 3;
+constexpr int kTitleBandHeight = CTitleBandDialog::kBandBottom - kBandLineHeight;
 constexpr qreal kCornerRadius = 15;
 } // namespace
 
@@ -20,7 +22,7 @@ void CTitleBandDialog::paintTitleBand(QWidget* dialog, const QColor& bandEnd)
     const QRect title(1, 1, dialog->width() - 2, kTitleBandHeight);
     painter.fillRect(title, band);
     painter.setOpacity(0.6);
-    painter.fillRect(QRect(1, kTitleBandHeight, dialog->width() - 2, 3), Qt::gray);
+    painter.fillRect(QRect(1, kTitleBandHeight, dialog->width() - 2, kBandLineHeight), Qt::gray);
     painter.setOpacity(1);
     QFont font = painter.font();
     font.setPointSize(11);
@@ -28,6 +30,12 @@ void CTitleBandDialog::paintTitleBand(QWidget* dialog, const QColor& bandEnd)
     painter.setFont(font);
     painter.setPen(Qt::black);
     painter.drawText(title, Qt::AlignCenter, dialog->windowTitle());
+    // Drawn inside the rounded mask so that the cut corners keep their edge too.
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(dialog->palette().color(QPalette::WindowText), 1));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRoundedRect(QRectF(dialog->rect()).adjusted(0.5, 0.5, -0.5, -0.5), kCornerRadius,
+                            kCornerRadius);
 }
 
 void CTitleBandDialog::maskRoundedCorners(QWidget* dialog)

@@ -1,5 +1,6 @@
-// The look of the small frameless dialogs with a grey title band and rounded corners (the device
-// dialog, the user rights dialog): their paint and resize events hand over to these.
+// The look of the small frameless dialogs with a grey title band, an edge and rounded corners (the
+// device dialog, the user rights dialog, the account and daylight-saving dialogs): their paint and
+// resize events hand over to these.
 #pragma once
 
 #include <QColor>
@@ -7,8 +8,11 @@
 class QWidget;
 
 namespace CTitleBandDialog {
-// The band under the top edge with the window title centred in it; its gradient runs down to
-// bandEnd.
+// Where the band and its shadow line end: a dialog's content starts below.
+constexpr int kBandBottom = 38;
+// The band under the top edge with the window title centred in it, its gradient running down to
+// bandEnd, and the dialog's edge in the text colour: without a window manager nothing else
+// tells the dialog from the page under it.
 void paintTitleBand(QWidget* dialog, const QColor& bandEnd = QColor(158, 158, 158));
 // Cuts the window to its rounded outline; called on every resize.
 void maskRoundedCorners(QWidget* dialog);

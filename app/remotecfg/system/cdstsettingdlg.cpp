@@ -1,5 +1,8 @@
 #include "cdstsettingdlg.h"
 
+#include "cfreespotmover.h"
+#include "ctitlebanddialog.h"
+
 #include <QComboBox>
 #include <QDateEdit>
 #include <QHBoxLayout>
@@ -83,12 +86,17 @@ constexpr int kOctoberMonth = 10;
 
 } // namespace
 
-CDSTSettingDlg::CDSTSettingDlg(QWidget* parent) : QDialog(parent)
+CDSTSettingDlg::CDSTSettingDlg(QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint)
 {
     setObjectName(QStringLiteral("CDSTSettingDlg"));
     setWindowTitle(tr("DST Setting"));
     resize(485, 228);
+    CFreeSpotMover::install(this);
     auto* rows = new QVBoxLayout(this);
+    QMargins margins = rows->contentsMargins();
+    margins.setTop(margins.top() + CTitleBandDialog::kBandBottom);
+    rows->setContentsMargins(margins);
     auto* modes = new QHBoxLayout;
     m_week = new QRadioButton(tr("Week"), this);
     m_week->setObjectName(QStringLiteral("radioButtonWeek"));
@@ -132,6 +140,18 @@ CDSTSettingDlg::CDSTSettingDlg(QWidget* parent) : QDialog(parent)
         row->date->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
         row->time->setDisplayFormat(QStringLiteral("hh:mm"));
     }
+}
+
+void CDSTSettingDlg::paintEvent(QPaintEvent* event)
+{
+    CTitleBandDialog::paintTitleBand(this);
+    QDialog::paintEvent(event);
+}
+
+void CDSTSettingDlg::resizeEvent(QResizeEvent* event)
+{
+    CTitleBandDialog::maskRoundedCorners(this);
+    QDialog::resizeEvent(event);
 }
 
 CDSTSettingDlg::Row CDSTSettingDlg::buildRow(QVBoxLayout* rows, const QString& labelName,

@@ -1,5 +1,6 @@
 // The dialog in which the operator edits a device's daylight-saving rule: a begin and an end
-// point, each a calendar date or a weekday in a week of a month, with a time of day.
+// point, each a calendar date or a weekday in a week of a month, with a time of day. It draws its
+// own title band and edge, so that it shows as a dialog with or without a window manager.
 #pragma once
 
 #include "morrow.h"
@@ -28,6 +29,10 @@ public slots:
     void onSelectWeek(bool week);
     // Reads the widgets into the two points, then accepts.
     void onSaveConfig();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     struct Row

@@ -1,10 +1,13 @@
 // The daylight-saving dialog on its own: how it shows two points, what it hands back, and what
 // its mode toggles reset.
 #include "cdstsettingdlg.h"
+#include "ctitlebanddialog.h"
+#include "dialogedge.h"
 #include "morrow.h"
 
 #include <QComboBox>
 #include <QDateEdit>
+#include <QImage>
 #include <QRadioButton>
 #include <QTimeEdit>
 #include <gtest/gtest.h>
@@ -173,4 +176,20 @@ TEST(DstDialog, NullPointsChangeNothing)
     DstTimePoint out{1, 1, 1, 1, 1, 1};
     dialog.getDstTimes(&out, nullptr);
     EXPECT_EQ(out, (DstTimePoint{1, 1, 1, 1, 1, 1}));
+}
+
+// Without a window manager nothing frames the dialog: it draws its own edge and title.
+TEST(DstDialog, ShowsAsADialogOverThePage)
+{
+    QWidget page;
+    CDSTSettingDlg dialog(&page);
+    EXPECT_GE(lowestEdgeContrast(&dialog, page.palette().color(QPalette::Window)),
+              kVisibleEdgeContrast);
+
+    const QImage titled = dialog.grab().toImage();
+    dialog.setWindowTitle(QString());
+    const QImage untitled = dialog.grab().toImage();
+    EXPECT_NE(titled.copy(0, 0, titled.width(), CTitleBandDialog::kBandBottom),
+              untitled.copy(0, 0, untitled.width(), CTitleBandDialog::kBandBottom))
+        << "the title shows in the dialog's own picture";
 }

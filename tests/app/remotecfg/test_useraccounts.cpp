@@ -8,6 +8,7 @@
 #include "cusermanagerdeletegroup.h"
 #include "cusermanagermodifypassword.h"
 #include "cusermanagermodifyuser.h"
+#include "dialogedge.h"
 #include "fancymessagebox.h"
 #include "morrow.h"
 #include "rightnametable.h"
@@ -601,4 +602,39 @@ TEST_F(UserPage, TextFieldsTakeNoMoreThanTheirRecordFieldHolds)
     const auto sent = recordOf<_USER_INFO>(*m_harness->takeSent());
     EXPECT_EQ(QByteArray(sent.name, 32), QByteArray(31, 'a') + '\0');
     EXPECT_EQ(QByteArray(sent.password, 32), QByteArray(31, 'p') + '\0');
+}
+
+// Frameless, the account dialogs draw their own edge: without it they melt into the page.
+TEST_F(UserPage, AccountDialogsStandOutFromThePage)
+{
+    const auto set = accounts();
+    open(*set);
+    const QColor ground = m_page->palette().color(QPalette::Window);
+    const struct
+    {
+        const char* what;
+        void (CUserManagerConfig::*opener)();
+        QDialog* (*shown)(const CUserManagerConfig&);
+    } cases[] = {
+        {"modify password", &CUserManagerConfig::onModifyPassword,
+         [](const CUserManagerConfig& page) -> QDialog* {
+             return page.findChild<CUserManagerModifyPassword*>();
+         }},
+        {"modify user", &CUserManagerConfig::onModifyUser,
+         [](const CUserManagerConfig& page) -> QDialog* {
+             return page.findChild<CUserManagerModifyUser*>();
+         }},
+        {"delete group", &CUserManagerConfig::onDeleteGroup,
+         [](const CUserManagerConfig& page) -> QDialog* {
+             return page.findChild<CUserManagerDeleteGroup*>();
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        (m_page.get()->*c.opener)();
+        QDialog* shown = c.shown(*m_page);
+        ASSERT_TRUE(shown->isVisible());
+        EXPECT_GE(lowestEdgeContrast(shown, ground), kVisibleEdgeContrast);
+        shown->reject();
+    }
 }
