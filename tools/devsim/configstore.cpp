@@ -1028,11 +1028,16 @@ int32_t DevSimConfigStore::writeNetCommon(int device, int32_t command, int32_t c
 int32_t DevSimConfigStore::writeDisplay(int device, int32_t command, int32_t channel,
                                         const std::vector<uint8_t>& bytes)
 {
-    const auto after = recordFrom<OUTPUT_MODE_CONFIG_INFO>(bytes);
+    auto after = recordFrom<OUTPUT_MODE_CONFIG_INFO>(bytes);
     for (const auto& name : after->channelNames)
         if (strnlen(name, sizeof name) > kLongestChannelName)
             return kErrRefused;
-    recordLocked(device, command, channel) = bytes;
+    // The device draws each channel's name as its title, so the title follows a rename.
+    for (int ch = 0; ch < channelCount(m_devices[size_t(device)]); ++ch)
+        fixedtext::write(after->channels[ch].titleText, fixedtext::text(after->channelNames[ch]));
+    std::vector<uint8_t>& stored = recordLocked(device, command, channel);
+    stored = bytes;
+    memcpy(stored.data(), after.get(), std::min(stored.size(), sizeof *after));
     return 0;
 }
 

@@ -497,7 +497,12 @@ void COutputModeConfig::onChannelNameChanged(int, int)
     if (!m_titleItem)
         m_titleItem = new COverplayOSDWidget(this, COverplayOSDWidget::TitleKind);
     const QRect p = pictureRect();
-    m_titleItem->resize(kPixelsPerByte * byteLength(name), kItemHeight);
+    // A long name, several bytes a character, would run the item far across the page: it is cut
+    // at the picture's width and moved only as far as it takes to stay on the picture.
+    const int width = std::min(kPixelsPerByte * byteLength(name), p.width());
+    m_titleItem->resize(width, kItemHeight);
+    m_titleItem->move(std::clamp(m_titleItem->x(), p.x(), p.x() + p.width() - width),
+                      std::clamp(m_titleItem->y(), p.y(), p.y() + p.height() - kItemHeight));
     m_titleItem->setArea(p.x(), p.y(), p.width(), p.height(), name);
 }
 

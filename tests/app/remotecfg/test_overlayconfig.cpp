@@ -293,25 +293,38 @@ TEST_F(OverlayPage, DraggedPositionsAreStoredTruncatedAndOnlyWhileShown)
 TEST_F(OverlayPage, NameRuleRestoresTheLastAcceptedName)
 {
     const QString longest(42, QLatin1Char('n'));
+    // Three bytes a character in UTF-8: 1008 pixels at 8 a byte.
+    const QString wide(42, QChar(0x4E2D));
     struct Case
     {
         QString typed;
         QString shown;
+        // The title item's width and its left edge on the picture; it stands at 250 before.
+        int width, x;
     };
     const Case cases[] = {
-        {"Gate\\", "Yard"},   {"\\Gate", "Yard"}, {"Ga\\te", "Yard"},
-        {"Gate 1", "Gate 1"}, {longest, longest}, {"", ""},
+        {"Gate\\", "Yard", 32, 250},
+        {"\\Gate", "Yard", 32, 250},
+        {"Ga\\te", "Yard", 32, 250},
+        {"Gate 1", "Gate 1", 48, 250},
+        {"", "", 0, 250},
+        // Past the picture's right edge: moved left to stay inside it.
+        {longest, longest, 336, 500 - 336},
+        // Wider than the picture: cut to its width.
+        {wide, wide, 500, 0},
     };
     for (const Case& c : cases) {
         auto record = sample();
         LoadedPage loaded(*record);
         auto* name = loaded.child<QLineEdit>("lineEditChannelName");
-        const QPoint titleAt = loaded.page.titleItem()->pos();
+        COverplayOSDWidget* title = loaded.page.titleItem();
+        const int y = loaded.onPicture(title).y();
         name->setText(c.typed);
         EXPECT_EQ(name->text(), c.shown) << c.typed.toStdString();
-        EXPECT_EQ(loaded.page.titleItem()->text(), c.shown);
-        EXPECT_EQ(loaded.page.titleItem()->size(), QSize(8 * int(c.shown.toUtf8().size()), 24));
-        EXPECT_EQ(loaded.page.titleItem()->pos(), titleAt);
+        EXPECT_EQ(title->text(), c.shown);
+        EXPECT_EQ(title->size(), QSize(c.width, 24)) << c.typed.toStdString();
+        EXPECT_EQ(loaded.onPicture(title), QPoint(c.x, y)) << c.typed.toStdString();
+        EXPECT_EQ(title->position(), title->pos());
     }
 
     // Typed at the end: a letter is taken, a backslash after it gives the letter's name back.

@@ -95,6 +95,8 @@ protected:
                             Qt::MatchExactly | Qt::MatchRecursive)
                     .isEmpty();
     }
+
+    void renameAndReopen(const DevSimDevice& device);
 };
 
 TEST_F(OverlayRoad, PictureItemsAndANewNameReachTheDevice)
@@ -209,4 +211,39 @@ TEST_F(OverlayRoad, NameTheDeviceFindsTooLongIsToldAndNamesReadAgain)
     }));
     EXPECT_EQ(m_sim->configStore().writeCount(0, MORROW_CMD_DISPLAY), 0);
     EXPECT_STREQ(held()->channelNames[0], "CAM01");
+}
+
+// The device draws its channel's name as the title: after a rename the page shows the new name on
+// the picture when it is opened again.
+void OverlayRoad::renameAndReopen(const DevSimDevice& device)
+{
+    const int id = startDevice(device);
+    openWindow();
+    bind(id, 0);
+    COutputModeConfig* page = openOverlay();
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->titleItem()->text(), "CAM01");
+    page->findChild<QLineEdit*>("lineEditChannelName")->setText("Gate 1");
+    childButton(page, "OK")->click();
+    written(1);
+    EXPECT_TRUE(waitForTip(" Save Config Success"));
+    EXPECT_STREQ(held()->channels[0].titleText, "Gate 1");
+
+    page = openOverlay();
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->findChild<QLineEdit*>("lineEditChannelName")->text(), "Gate 1");
+    EXPECT_EQ(page->titleItem()->text(), "Gate 1");
+}
+
+TEST_F(OverlayRoad, RenamedCamerasTitleFollowsItsName)
+{
+    DevSimDevice camera = recorder(1);
+    camera.serial = "SNCAM";
+    camera.deviceType = 2;
+    renameAndReopen(camera);
+}
+
+TEST_F(OverlayRoad, RenamedRecordersTitleFollowsItsName)
+{
+    renameAndReopen(recorder(4));
 }
