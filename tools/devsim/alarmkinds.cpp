@@ -72,3 +72,9 @@ int alarmEvent(const DevSimDevice& device, DevSimAlarmKind kind)
 {
     return device.vendor == DevSimDevice::kDahua ? rowOf(kind).dahuaEvent : rowOf(kind).nativeEvent;
 }
+
+int alarmState(DevSimAlarmKind kind, bool on)
+{
+    const int begins = kind == DevSimAlarmKind::External ? 1 : 0;
+    return on ? begins : 1 - begins;
+}

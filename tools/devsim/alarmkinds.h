@@ -29,3 +29,6 @@ std::string alarmKindNames();
 bool checkAlarm(const DevSimDevice& device, DevSimAlarmKind kind, int channel, std::string* error);
 // The event number of the kind in the device's dialect (checkAlarm passed).
 int alarmEvent(const DevSimDevice& device, DevSimAlarmKind kind);
+// The state word an alarm of the kind carries when it begins (on) or ends: an external input
+// reports 1 while it is active, every other kind 0 when it happens, as the client reads them.
+int alarmState(DevSimAlarmKind kind, bool on);

@@ -60,7 +60,7 @@ void DevSimFaces::raise(const DevSimAlarmCommand& command)
 {
     const DevSimDevice& device = m_json.config.devices[size_t(command.device)];
     m_devices.raiseAlarm(command.device, command.channel, alarmEvent(device, command.kind),
-                         command.on ? 1 : 0);
+                         alarmState(command.kind, command.on));
 }
 
 std::string DevSimFaces::listening() const

@@ -361,10 +361,10 @@ TEST(DevSimFaces, ScheduledAlarmsReachAClientOnTheirClock)
         NativeAlarm alarm; // the last of the alarms so far
         size_t alarms;
     };
-    // Native events: 5 video loss, 1 external input.
+    // Native events: 5 video loss (0 when it begins), 1 external input (1 while active).
     const Step steps[] = {
-        {11000, {1, 5, 1}, 1}, {13000, {3, 1, 1}, 2}, {14000, {3, 1, 0}, 3},
-        {16000, {1, 5, 0}, 4}, {71000, {1, 5, 1}, 5},
+        {11000, {1, 5, 0}, 1}, {13000, {3, 1, 1}, 2}, {14000, {3, 1, 0}, 3},
+        {16000, {1, 5, 1}, 4}, {71000, {1, 5, 0}, 5},
     };
     for (const Step& s : steps) {
         now = s.nowMs;
@@ -395,13 +395,13 @@ TEST(DevSimFaces, ALineOnTheProgramsInputReachesAClientAsAnAlarm)
     NativeAlarm a = client.alarm(1);
     EXPECT_EQ(a.channel, 2);
     EXPECT_EQ(a.event, 4); // the native motion event
-    EXPECT_EQ(a.state, 1);
+    EXPECT_EQ(a.state, 0); // a motion alarm that happens
     program.write("# the end of it\nalarm 0 motion 2 off\n");
     ASSERT_TRUE(program.waitForBytesWritten(10000));
     a = client.alarm(2);
     EXPECT_EQ(a.channel, 2);
     EXPECT_EQ(a.event, 4);
-    EXPECT_EQ(a.state, 0);
+    EXPECT_EQ(a.state, 1);
     EXPECT_EQ(client.alarms(), 2u);
 
     // The program still stops on its signal, its input open.
