@@ -537,6 +537,12 @@ QFileDialog QAbstractItemView {
     selection-color: #SkinSelectionText;
 }
 
+/* The file dialog sets its own column widths, sized for English headers: a narrower padding
+   keeps the longer ones of other languages whole */
+QFileDialog QHeaderView::section {
+    padding: 4px 2px;
+}
+
 QFileDialog QPushButton {
     background-color: #SkinButtonBack;
     color: #ButtonText;
