@@ -21,6 +21,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <algorithm>
+#include <string>
 
 namespace {
 
@@ -446,22 +447,27 @@ TEST_F(DeviceManager, ColumnsFitTheirTextsAndTheNameTakesTheRoom)
                     : header->sectionSizeHint(column);
             return std::max({c.least.value(column), text, view->sizeHintForColumn(column)});
         };
-        // Rows that came or changed are measured once the moment's events are done.
-        ASSERT_TRUE(QTest::qWaitFor([&] {
-            for (int column = 0; column < header->count(); ++column)
-                if (c.table->columnWidth(column) < needs(column))
+        // Every column as wide as it needs, the name's wider: rows that came or changed (a
+        // status text among them) are measured once the moment's events are done.
+        const auto fits = [&] {
+            for (int column = 0; column < header->count(); ++column) {
+                const int width = c.table->columnWidth(column);
+                if (column == 1 ? width < needs(column) : width != needs(column))
                     return false;
+            }
             return true;
-        }));
+        };
+        ASSERT_TRUE(QTest::qWaitFor(fits)) << [&] {
+            std::string widths;
+            for (int column = 0; column < header->count(); ++column)
+                widths += std::to_string(c.table->columnWidth(column)) + "/" +
+                          std::to_string(needs(column)) + " ";
+            return widths;
+        }();
         EXPECT_FALSE(header->stretchLastSection());
         int total = 0;
-        for (int column = 0; column < header->count(); ++column) {
+        for (int column = 0; column < header->count(); ++column)
             total += c.table->columnWidth(column);
-            if (column == 1)
-                EXPECT_GE(c.table->columnWidth(column), needs(column));
-            else
-                EXPECT_EQ(c.table->columnWidth(column), needs(column)) << column;
-        }
         EXPECT_GE(total, c.table->viewport()->width());
     }
     // The strip of the Edit button is far narrower than the header "Operation".

@@ -4,44 +4,15 @@
 #include "cdevicetreeview.h"
 #include "cemapwidget.h"
 #include "emapfixture.h"
-#include "xdisplay.h"
+#include "xpointer.h"
 
 #include <QDrag>
 #include <QStandardItemModel>
 #include <QTabWidget>
-#include <QTimer>
-#include <X11/Xlib.h>
-#include <X11/extensions/XTest.h>
-#include <functional>
 
 namespace {
 
 using CM = CModelManager;
-
-void pointerTo(QPoint at)
-{
-    XTestFakeMotionEvent(x(), -1, at.x(), at.y(), CurrentTime);
-    XFlush(x());
-}
-
-void button(bool press)
-{
-    XTestFakeButtonEvent(x(), 1, press ? True : False, CurrentTime);
-    XFlush(x());
-}
-
-// Runs the steps one a tick: a drag runs its own event loop inside the tree's mouse handling.
-// A step that waits returns false until it may go on.
-bool runSteps(QList<std::function<bool()>> steps, const std::function<bool()>& done)
-{
-    QTimer ticks;
-    QObject::connect(&ticks, &QTimer::timeout, [&] {
-        if (!steps.isEmpty() && steps.first()())
-            steps.removeFirst();
-    });
-    ticks.start(40);
-    return QTest::qWaitFor([&] { return steps.isEmpty() && done(); }, 30000);
-}
 
 class EMapDragOnX : public EMapFixture
 {
@@ -101,19 +72,19 @@ protected:
     bool clickRow(int channel)
     {
         const QPoint at = rowPoint(channel);
-        return runSteps({[=] {
-                             pointerTo(at);
-                             return true;
-                         },
-                         [] {
-                             button(true);
-                             return true;
-                         },
-                         [] {
-                             button(false);
-                             return true;
-                         }},
-                        [] { return true; });
+        return runPointerSteps({[=] {
+                                    pointerTo(at);
+                                    return true;
+                                },
+                                [] {
+                                    button(true);
+                                    return true;
+                                },
+                                [] {
+                                    button(false);
+                                    return true;
+                                }},
+                               [] { return true; });
     }
 
     // Presses on the channel's row and lets go over the map at the scene point.
@@ -121,36 +92,7 @@ protected:
     {
         const QPoint from = rowPoint(channel);
         const QPoint to = mapPoint(scenePos);
-        QList<std::function<bool()>> steps;
-        steps << [=] {
-            pointerTo(from);
-            return true;
-        } << [] {
-            button(true);
-            return true;
-        };
-        for (int dx : {2, 6, 12, 20, 30})
-            steps << [=] {
-                pointerTo(from + QPoint(dx, 0));
-                return true;
-            };
-        steps << [this] { return dragging(); };
-        const QPoint start = from + QPoint(30, 0);
-        for (int i = 1; i <= 10; ++i)
-            steps << [=] {
-                pointerTo(start + (to - start) * i / 10);
-                return true;
-            };
-        for (int i = 2; i >= 0; --i)
-            steps << [=] {
-                pointerTo(to + QPoint(i, 0));
-                return true;
-            };
-        steps << [] {
-            button(false);
-            return true;
-        };
-        return runSteps(steps, [this] { return !dragging(); });
+        return xtestDrag(from, to, [this] { return dragging(); });
     }
 
     // The ids of the scenes whose items hold the channel's key.

@@ -24,6 +24,7 @@
 #include "cmessagebox.h"
 #include "cmodifyipwidget.h"
 #include "configstore.h"
+#include "contrastratio.h"
 #include "cplaybackrecordlist.h"
 #include "cplaybackwidget.h"
 #include "crealplaywidget.h"
@@ -185,21 +186,6 @@ QString fault(const DrawnText& drawn)
             .arg(needed.width())
             .arg(needed.height());
     return {};
-}
-
-// Contrast of two colours as the web's accessibility guidelines measure it: 1 (none) to 21.
-double contrastRatio(const QColor& a, const QColor& b)
-{
-    const auto luminance = [](const QColor& c) {
-        const auto channel = [](double v) {
-            return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
-        };
-        return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) +
-               0.0722 * channel(c.blueF());
-    };
-    const double la = luminance(a);
-    const double lb = luminance(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
 // The colour most of a rectangle of the picture shows: the ground a text is written on.

@@ -2,6 +2,8 @@
 // page's ground, as the picture shows them.
 #pragma once
 
+#include "contrastratio.h"
+
 #include <QColor>
 #include <QImage>
 #include <QPalette>
@@ -9,21 +11,6 @@
 #include <QWidget>
 #include <algorithm>
 #include <cmath>
-
-// Contrast of two colours as the web's accessibility guidelines measure it: 1 (none) to 21.
-inline double contrastRatio(const QColor& a, const QColor& b)
-{
-    const auto luminance = [](const QColor& c) {
-        const auto channel = [](double v) {
-            return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
-        };
-        return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) +
-               0.0722 * channel(c.blueF());
-    };
-    const double la = luminance(a);
-    const double lb = luminance(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
 
 // The lowest contrast to the page ground among the middles of the dialog's four outer sides.
 inline double lowestEdgeContrast(QWidget* dialog, const QColor& pageGround)
