@@ -35,8 +35,11 @@ run: build
 
 # test-configure, test-build and test-run are the phases of test, apart so that
 # tools/maketestcost.py can time each.
+# Line tables (-g1) are all the sanitizers' reports need, at two thirds of full debug
+# information's size.
 test-configure: deps
-	cmake -S . -B $(TEST_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DULP_SANITIZE=ON
+	cmake -S . -B $(TEST_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DULP_SANITIZE=ON \
+		-DCMAKE_C_FLAGS_DEBUG=-g1 -DCMAKE_CXX_FLAGS_DEBUG=-g1
 
 test-build: test-configure
 	cmake --build $(TEST_DIR) -j $(JOBS)

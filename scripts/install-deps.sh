@@ -9,6 +9,7 @@ cmake
 ninja-build
 pkg-config
 clang-format
+lld
 clang
 libclang-rt-14-dev
 qt6-base-dev

@@ -1,0 +1,47 @@
+# Precompiled headers. Most of a unit's compile time goes to parsing the Qt, GoogleTest and
+# standard headers it includes, so each set below is parsed once by the target that owns it and
+# reused by the targets built like it. A precompiled header is only taken by units compiled with
+# the same position-independence as its owner, so the executables' sets have owners of their
+# own, built without -fPIC as executables are.
+option(ULP_PCH "Precompile the Qt, GoogleTest and standard headers" ON)
+
+set(ULP_PCH_STD
+    <algorithm> <atomic> <chrono> <condition_variable> <cstdint> <cstring> <functional> <map>
+    <memory> <mutex> <optional> <string> <thread> <vector>)
+set(ULP_PCH_QTCORE
+    <QByteArray> <QCoreApplication> <QDateTime> <QDir> <QFile> <QFileInfo> <QList> <QObject>
+    <QSettings> <QString> <QStringList> <QTimer>)
+set(ULP_PCH_QTWIDGETS
+    ${ULP_PCH_QTCORE}
+    <QApplication> <QCheckBox> <QComboBox> <QDialog> <QFrame> <QGridLayout> <QHBoxLayout>
+    <QLabel> <QLineEdit> <QMouseEvent> <QPainter> <QPushButton> <QStandardItemModel>
+    <QTableView> <QToolButton> <QVBoxLayout> <QWidget>)
+set(ULP_PCH_TEST <gtest/gtest.h> <QTemporaryDir>)
+
+# ulp_precompile(<target> HEADERS ...): the target owns a precompiled header of these headers.
+function(ulp_precompile target)
+    cmake_parse_arguments(P "" "" "HEADERS" ${ARGN})
+    if(ULP_PCH)
+        target_precompile_headers(${target} PRIVATE ${P_HEADERS})
+    endif()
+endfunction()
+
+# ulp_reuse_precompiled(<target> <owner>): the target's units start from the owner's header.
+function(ulp_reuse_precompiled target owner)
+    if(ULP_PCH)
+        target_precompile_headers(${target} REUSE_FROM ${owner})
+    endif()
+endfunction()
+
+# ulp_precompile_owner(<name> LIBS ... HEADERS ...): an object library that only owns the
+# precompiled header for executables linking these libraries.
+function(ulp_precompile_owner name)
+    cmake_parse_arguments(P "" "" "LIBS;HEADERS" ${ARGN})
+    if(NOT ULP_PCH)
+        return()
+    endif()
+    add_library(${name} OBJECT ${PROJECT_SOURCE_DIR}/cmake/pchowner.cpp)
+    set_target_properties(${name} PROPERTIES POSITION_INDEPENDENT_CODE OFF)
+    target_link_libraries(${name} PRIVATE ${P_LIBS})
+    target_precompile_headers(${name} PRIVATE ${P_HEADERS})
+endfunction()
