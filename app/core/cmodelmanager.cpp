@@ -1,5 +1,6 @@
 #include "cmodelmanager.h"
 
+#include "alarmstate.h"
 #include "cglobaldata.h"
 #include "cgloballogic.h"
 #include "morrow.h"
@@ -684,8 +685,7 @@ void CModelManager::onAlarmInfo(OVK_LogInfo alarm)
     const int kind = alarm.SubLogType;
     const QString kindName =
         kind >= 0 && kind < m_alarmKinds.size() ? m_alarmKinds[kind] : QString();
-    // An external input reports 1 when it happens, the other kinds 0.
-    const bool happened = (alarm.Status != 0) == (kind == OVK_ALARM_EXTERNAL_INPUT);
+    const bool happened = alarmHappened(alarm);
     const QString state = !happened                          ? m_alarmStates[1]
                           : kind == OVK_ALARM_EXTERNAL_INPUT ? m_alarmStates[2]
                                                              : m_alarmStates[0];

@@ -1,5 +1,6 @@
 #include "cemapwidget.h"
 
+#include "alarmstate.h"
 #include "cdevicetreeview.h"
 #include "ceditmapsources.h"
 #include "cemapview.h"
@@ -426,5 +427,5 @@ void CEMapWidget::onEmapAlarm(OVK_LogInfo alarm)
     if (!m_view)
         return;
     m_view->on_emapAlarm(QStringLiteral("%1_%2").arg(alarm.DeviceID).arg(alarm.ChannelID),
-                         alarm.SubLogType, alarm.Status == 0 ? 1 : 0);
+                         alarm.SubLogType, alarmHappened(alarm) ? 1 : 0);
 }

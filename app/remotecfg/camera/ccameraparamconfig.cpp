@@ -173,7 +173,9 @@ CCameraParamConfig::CCameraParamConfig(QWidget* parent) : CRecordPage(OVK_CFG_CA
     m_dncThreshold = slider("horizontalSliderDNCThreshold", 10, 50, 20);
     m_aeSensitivity = slider("horizontalSliderAESensitivity", 1, 10, 5);
     m_dncValue = label(QString::number(m_dncThreshold->value()));
+    m_dncValue->setObjectName(QStringLiteral("labelDNCValue"));
     m_aeValue = label(QString::number(m_aeSensitivity->value()));
+    m_aeValue->setObjectName(QStringLiteral("labelAEValue"));
     grid->addWidget(label(tr("DNC Threshold")), 9, 0);
     grid->addWidget(m_dncThreshold, 9, 1);
     grid->addWidget(m_dncValue, 9, 2);
@@ -380,4 +382,9 @@ void CCameraParamConfig::onCurrentIndexWideDynamic(int index)
 void CCameraParamConfig::onApply()
 {
     onSaveConfig();
+}
+
+QList<QWidget*> CCameraParamConfig::shownValues() const
+{
+    return {m_dncValue, m_aeValue};
 }

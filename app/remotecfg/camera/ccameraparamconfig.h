@@ -38,6 +38,7 @@ public slots:
 
 protected:
     void load(const CAMERA_PARAM_INFO& record) override;
+    QList<QWidget*> shownValues() const override;
     void store(CAMERA_PARAM_INFO& record) override;
 
 private:

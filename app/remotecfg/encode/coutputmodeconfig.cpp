@@ -259,6 +259,18 @@ void COutputModeConfig::load(const OUTPUT_MODE_GENERAL_INFO& record)
             Qt::UniqueConnection);
 }
 
+QList<QWidget*> COutputModeConfig::shownValues() const
+{
+    QList<QWidget*> shown{m_transparencyValue};
+    for (QWidget* item : {static_cast<QWidget*>(m_titleItem), static_cast<QWidget*>(m_timeItem)})
+        if (item)
+            shown << item;
+    for (CRegionalCoverageWidget* mask : m_masks)
+        if (mask)
+            shown << mask;
+    return shown;
+}
+
 COverplayOSDWidget*& COutputModeConfig::item(int kind)
 {
     return kind == COverplayOSDWidget::TitleKind ? m_titleItem : m_timeItem;

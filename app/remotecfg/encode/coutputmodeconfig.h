@@ -63,6 +63,7 @@ public slots:
 protected:
     void showEvent(QShowEvent* event) override;
     void load(const OUTPUT_MODE_GENERAL_INFO& record) override;
+    QList<QWidget*> shownValues() const override;
     void store(OUTPUT_MODE_GENERAL_INFO& record) override;
 
 private:

@@ -2,8 +2,11 @@
 // and size are bound once, and the page only maps widgets to fields. The widgets' bindings and
 // load() run when the page's record has arrived; store() and the bindings run before a save, and
 // only when the save rule lets the page write its buffer (a read may be filling it meanwhile).
+// A read that fails while the page shows another device's or channel's record blanks the form
+// until a record of the bound device and channel arrives.
 #pragma once
 
+#include "cblankform.h"
 #include "cconfigpagebase.h"
 #include "cdeviceconfigpanel.h"
 #include "crecordbindings.h"
@@ -33,9 +36,23 @@ public:
             (code != this->configCode() || device != BoundDevice.deviceId ||
              channel != BoundDevice.channel))
             return;
+        if (code == this->configCode()) {
+            m_form.restore();
+            m_shownDevice = device;
+            m_shownChannel = channel;
+        }
         m_bindings.load();
         load(record());
         Base::onUpdateConfig(code, device, channel);
+    }
+
+    // What the widgets show stays only while it is the bound device's and channel's.
+    void onNotifyUpdateResult(int code, int result) override
+    {
+        Base::onNotifyUpdateResult(code, result);
+        if (code != this->configCode() || showsBoundRecord())
+            return;
+        m_form.blank(shownValues());
     }
 
     // The base refuses, with its tip, a save the buffer is not ready for; the page, with its
@@ -53,7 +70,7 @@ public:
 
 protected:
     CRecordPage(int code, QWidget* parent, RecordLoadRule rule = RecordLoadRule::BoundChannel)
-        : Base(parent), m_rule(rule)
+        : Base(parent), m_rule(rule), m_form(this)
     {
         char* buffer = nullptr;
         this->bindConfigBuffer(code, &buffer, int(sizeof(Record)));
@@ -69,9 +86,21 @@ protected:
     virtual void store(Record&) {}
     // Whether the fields can be stored as they stand; a page that says no has told the operator.
     virtual bool inputAcceptable() { return true; }
+    // The widgets that show the record outside the page's editors: value labels, and items
+    // drawn over a picture.
+    virtual QList<QWidget*> shownValues() const { return {}; }
+    // Whether the widgets show a record of the bound device and channel.
+    bool showsBoundRecord() const
+    {
+        return m_shownDevice > 0 && m_shownDevice == BoundDevice.deviceId &&
+               m_shownChannel == BoundDevice.channel && !m_form.isBlank();
+    }
 
 private:
     Record* m_record;
     RecordLoadRule m_rule;
     CRecordBindings m_bindings;
+    CBlankForm m_form;
+    long m_shownDevice = 0;
+    int m_shownChannel = 0;
 };

@@ -154,15 +154,17 @@ bool CRecordConfig::recordLengthGiven() const
     return false;
 }
 
+// A page without a record of the bound channel tells why it sends nothing before it judges
+// its fields.
 void CRecordConfig::onApply()
 {
-    if (recordLengthGiven())
+    if (!saveAllowed() || recordLengthGiven())
         onSaveConfig();
 }
 
 void CRecordConfig::onOK()
 {
-    if (!recordLengthGiven())
+    if (saveAllowed() && !recordLengthGiven())
         return;
     onApply();
     emit returnToMainPanel();

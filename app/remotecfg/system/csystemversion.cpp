@@ -95,3 +95,9 @@ void CSystemVersion::load(const SYSTEM_VIRSION_INFO& record)
     m_natStatus->setText(
         QStringLiteral("%1/%2").arg(latin1(record.natDetail), natStatusText(record.natStatus)));
 }
+
+QList<QWidget*> CSystemVersion::shownValues() const
+{
+    return {m_version,        m_cloudId, m_buildTime, m_runStatus,
+            m_recordChannels, m_alarmIn, m_alarmOut,  m_natStatus};
+}

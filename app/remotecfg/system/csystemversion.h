@@ -22,6 +22,7 @@ signals:
 
 protected:
     void load(const SYSTEM_VIRSION_INFO& record) override;
+    QList<QWidget*> shownValues() const override;
 
 private:
     QLabel* m_version;

@@ -197,6 +197,46 @@ TEST_F(EMapPage, AlarmsReachTheViewKeyedByDeviceAndChannel)
     EXPECT_EQ(marker->color(), Qt::white);
 }
 
+// An external input reports 1 when it happens and 0 when it ends, every other kind the reverse:
+// the map flashes a camera while the alarm list reads its alarm as happening.
+TEST_F(EMapPage, ACameraFlashesWhileItsAlarmHappensWhateverTheKind)
+{
+    CEMapWidget* page = openPage();
+    page->onMapAdded(picture("plan.png"), "Hall");
+    CEMapView* view = page->mapView();
+    view->setEditMode(true);
+    drop(view, "7_1", view->mapFromScene(QPointF(50, 50)));
+    view->setEditMode(false);
+    auto* marker = static_cast<CMapLabelItem*>(view->scene("1")->itemById("7_1"));
+    ASSERT_NE(marker, nullptr);
+
+    const struct
+    {
+        int kind;
+        int happens;
+        int ends;
+    } kinds[] = {{OVK_ALARM_VIDEO_LOSS, 0, 1},
+                 {OVK_ALARM_EXTERNAL_INPUT, 1, 0},
+                 {OVK_ALARM_MOTION, 0, 1},
+                 {OVK_ALARM_VIDEO_ANALYSIS, 0, 1},
+                 {OVK_ALARM_VIDEO_BLIND, 0, 1}};
+    for (const auto& k : kinds) {
+        SCOPED_TRACE(k.kind);
+        OVK_LogInfo alarm{};
+        alarm.LogType = 1;
+        alarm.SubLogType = k.kind;
+        alarm.DeviceID = 7;
+        alarm.ChannelID = 1;
+        alarm.Status = k.happens;
+        emit m_gateway->alarmInfo(alarm);
+        EXPECT_TRUE(settle([&] { return marker->isFlashing(); }, 10000));
+        alarm.Status = k.ends;
+        emit m_gateway->alarmInfo(alarm);
+        EXPECT_TRUE(settle([&] { return !marker->isFlashing(); }, 10000));
+        EXPECT_EQ(marker->color(), Qt::white);
+    }
+}
+
 TEST_F(EMapPage, RemovingAMapTakesItsSubMapsAndCamerasWithoutAQuestion)
 {
     CEMapWidget* page = openPage();
