@@ -178,7 +178,35 @@ protected:
         QObject::connect(page, &CEncodeMediaConfig::getCodeStreamValueByFrameChanged, asked);
         QObject::connect(m_window, &CDeviceConfigWidget::updateEncodeBitRateValue,
                          [this] { ++m_answers; });
+        QObject::connect(m_window, &CDeviceConfigWidget::updateQualifiedRate,
+                         [this] { ++m_loadLists; });
         return page;
+    }
+
+    // Leaves the function and opens it again: the page reads the record anew and gets the
+    // lists of both streams for it.
+    bool reopen(CEncodeMediaConfig* page)
+    {
+        childButton(container(), "Cancel")->click();
+        if (!QTest::qWaitFor([&] { return m_window->panel()->isEnabled(); }, 10000))
+            return false;
+        const int before = m_loadLists;
+        functionButton("Encode Config")->click();
+        return waitFor([&] {
+            QCoreApplication::processEvents();
+            return page->isEnabled() && m_loadLists == before + 2;
+        });
+    }
+
+    // Apply, and the device has taken the record.
+    bool apply()
+    {
+        const int before = m_sim->configStore().writeCount(0, MORROW_CMD_ENCODE);
+        childButton(container(), "Apply")->click();
+        return waitFor([&] {
+            QCoreApplication::processEvents();
+            return m_sim->configStore().writeCount(0, MORROW_CMD_ENCODE) == before + 1;
+        });
     }
 
     // Waits until every bit-rate request of the page has its answer.
@@ -207,6 +235,7 @@ protected:
 
     int m_requests = 0;
     int m_answers = 0;
+    int m_loadLists = 0;
 };
 
 TEST_F(EncodeRoad, ChangesReachTheDeviceWithEveryOtherByteAsServed)
@@ -278,6 +307,51 @@ TEST_F(EncodeRoad, ChangesReachTheDeviceWithEveryOtherByteAsServed)
     EXPECT_TRUE(differs.first == written.end())
         << "byte " << (differs.first - written.begin()) << ": " << int(*differs.first)
         << " written, " << int(*differs.second) << " expected";
+}
+
+// A stream's settings get the same bit-rate list right after the operator changed them and
+// after they were saved and read back, with the rate saved from it shown.
+TEST_F(EncodeRoad, ListsAfterAChangeAreTheListsAfterAReload)
+{
+    CEncodeMediaConfig* page = openEncode();
+    ASSERT_NE(page, nullptr);
+    const struct
+    {
+        const char* stream;
+        const char* resolution; // left as it is when null
+        const char* fps;
+    } cases[] = {
+        {"Main", nullptr, "10"},      {"Main", nullptr, "5"}, {"Main", nullptr, "25"},
+        {"Main", "AHD-M/720P", "10"}, {"Main", "CIF", "20"},  {"Main", "AHD-H/1080P", "1"},
+        {"Extra", nullptr, "5"},      {"Extra", "D1", "2"},   {"Extra", "QCIF", "10"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << c.stream << " " << (c.resolution ? c.resolution : "") << " at " << c.fps);
+        const QString stream = QLatin1String(c.stream);
+        const auto named = [&](const char* what) {
+            return list(page, (QLatin1String(what) + stream).toLatin1().constData());
+        };
+        if (c.resolution) {
+            const int at = named("comboBoxResolution")->findText(QLatin1String(c.resolution));
+            ASSERT_GE(at, 0);
+            named("comboBoxResolution")->setCurrentIndex(at);
+            ASSERT_TRUE(settle());
+        }
+        const int fps = named("comboBoxFPS")->findText(QLatin1String(c.fps));
+        ASSERT_GE(fps, 0);
+        named("comboBoxFPS")->setCurrentIndex(fps);
+        ASSERT_TRUE(settle());
+        const std::string changed = itemTexts(named("comboBoxBitRate")).join(' ').toStdString();
+        const std::string picked = named("comboBoxBitRate")->currentText().toStdString();
+        ASSERT_FALSE(picked.empty());
+
+        ASSERT_TRUE(apply());
+        ASSERT_TRUE(reopen(page));
+        EXPECT_EQ(named("comboBoxFPS")->currentText(), QLatin1String(c.fps));
+        EXPECT_EQ(itemTexts(named("comboBoxBitRate")).join(' ').toStdString(), changed);
+        EXPECT_EQ(named("comboBoxBitRate")->currentText().toStdString(), picked);
+    }
 }
 
 TEST_F(EncodeRoad, CancelSendsNothing)
