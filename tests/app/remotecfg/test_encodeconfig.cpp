@@ -9,6 +9,7 @@
 #include <QTabWidget>
 #include <algorithm>
 #include <cstring>
+#include <functional>
 
 namespace {
 
@@ -156,11 +157,16 @@ QStringList itemTexts(const QComboBox* combo)
 class EncodeRoad : public ConfigFixture
 {
 protected:
-    // Opens "Encode Config" on channel 0 of a one-channel device; the page once its record and
-    // both bit-rate lists came.
-    CEncodeMediaConfig* openEncode()
+    // Opens "Encode Config" on channel 0 of a one-channel device, whose encode record `edit`
+    // changes first; the page once its record and both bit-rate lists came.
+    CEncodeMediaConfig* openEncode(const std::function<void(ENCODE_CONFIG_INFO&)>& edit = {})
     {
         const int id = startDevice(recorder(1));
+        if (edit) {
+            std::vector<uint8_t> seeded = served();
+            edit(*reinterpret_cast<ENCODE_CONFIG_INFO*>(seeded.data()));
+            EXPECT_TRUE(m_sim->configStore().setRecord(0, MORROW_CMD_ENCODE, -1, seeded));
+        }
         openWindow();
         bind(id, 0);
         functionButton("Encode Config")->click();
@@ -252,8 +258,10 @@ TEST_F(EncodeRoad, ChangesReachTheDeviceWithEveryOtherByteAsServed)
     EXPECT_EQ(itemTexts(list(page, "comboBoxBitRateMain")),
               QStringList({"2048", "2560", "3072", "3584", "4096", "5120"}));
     EXPECT_EQ(list(page, "comboBoxBitRateMain")->currentText(), "4096");
+    // The extra stream's stored 512 Kb/s is more than its settings need: shown as stored.
     EXPECT_EQ(itemTexts(list(page, "comboBoxBitRateExtra")),
-              QStringList({"32", "48", "64", "80", "96", "128"}));
+              QStringList({"32", "48", "64", "80", "96", "128", "512"}));
+    EXPECT_EQ(list(page, "comboBoxBitRateExtra")->currentText(), "512");
 
     // "AHD-M/720P" refills the main list and leaves room for 25 extra frames; back to
     // "AHD-H/1080P", 1,160,000 pixels a second are left: 11 frames of CIF.
@@ -352,6 +360,31 @@ TEST_F(EncodeRoad, ListsAfterAChangeAreTheListsAfterAReload)
         EXPECT_EQ(itemTexts(named("comboBoxBitRate")).join(' ').toStdString(), changed);
         EXPECT_EQ(named("comboBoxBitRate")->currentText().toStdString(), picked);
     }
+}
+
+// A rate the device holds that the list for its settings does not offer is shown as it is, and
+// a plain Apply gives it back unchanged.
+TEST_F(EncodeRoad, AStoredRateOutsideTheListIsShownAndSavedAsStored)
+{
+    // The lists for the stored settings run 2,048-5,120 and 32-128.
+    CEncodeMediaConfig* page = openEncode([](ENCODE_CONFIG_INFO& record) {
+        record.encodeChannels[0].mainStream.format.bitRate = 8192;
+        record.encodeChannels[0].extraStream.format.bitRate = 100;
+    });
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(itemTexts(list(page, "comboBoxBitRateMain")),
+              QStringList({"2048", "2560", "3072", "3584", "4096", "5120", "8192"}));
+    EXPECT_EQ(list(page, "comboBoxBitRateMain")->currentText(), "8192");
+    EXPECT_EQ(itemTexts(list(page, "comboBoxBitRateExtra")),
+              QStringList({"32", "48", "64", "80", "96", "100", "128"}));
+    EXPECT_EQ(list(page, "comboBoxBitRateExtra")->currentText(), "100");
+
+    ASSERT_TRUE(apply());
+    const std::vector<uint8_t> written = m_sim->configStore().lastWrite(0, MORROW_CMD_ENCODE, -1);
+    ASSERT_EQ(written.size(), sizeof(ENCODE_CONFIG_INFO));
+    const auto* sent = reinterpret_cast<const ENCODE_CONFIG_INFO*>(written.data());
+    EXPECT_EQ(sent->encodeChannels[0].mainStream.format.bitRate, 8192);
+    EXPECT_EQ(sent->encodeChannels[0].extraStream.format.bitRate, 100);
 }
 
 TEST_F(EncodeRoad, CancelSendsNothing)
