@@ -192,6 +192,18 @@ int32_t offerRates(int64_t nominal, int32_t* list)
     return kRates[target];
 }
 
+// The smallest listed rate not below the wanted one, or the largest listed rate.
+int32_t pickListed(const int32_t* list, int64_t wanted)
+{
+    int32_t picked = 0;
+    for (int i = 0; i < kOfferedRates && list[i] > 0; ++i) {
+        picked = list[i];
+        if (picked >= wanted)
+            break;
+    }
+    return picked;
+}
+
 bool validFormat(const SDK_VIDEO_FORMAT& f)
 {
     return f.resolution >= 0 && f.resolution < MORROW_RESOLUTIONS;
@@ -383,11 +395,13 @@ int32_t Morrow_FrameChange(const ENCODE_CONFIG_INFO* record, int32_t channel,
         return MORROW_ERR_ARG;
     if (!stateOf(device))
         return MORROW_ERR_DEVICE;
-    // The bits per frame stay what the operator had; without a previous rate the picture counts.
-    int64_t nominal = nominalRate(*f);
-    if (previous.frameRate > 0 && previous.bitRate > 0 && f->frameRate > 0)
-        nominal = int64_t(previous.bitRate) * f->frameRate / previous.frameRate;
-    return offerRates(nominal, list);
+    // The list is the one the new settings get by themselves, so that it is the same when they
+    // are read back; only the rate picked in it keeps the bits per frame the operator had.
+    const int32_t target = offerRates(nominalRate(*f), list);
+    if (target <= 0 || previous.frameRate <= 0 || previous.bitRate <= 0 || f->frameRate <= 0)
+        return target;
+    const int64_t kept = int64_t(previous.bitRate) * f->frameRate / previous.frameRate;
+    return pickListed(list, kept);
 }
 
 int32_t Morrow_SearchLocalDeviceList(SDK_CONFIG_NET_COMMON* list, int32_t protocol, uint32_t device)

@@ -1855,7 +1855,8 @@ MORROW_API int32_t Morrow_GetNetServiceConfigInfo(void* record, int32_t subCode,
 // rate, or MORROW_ERR_ARG / MORROW_ERR_DEVICE.
 MORROW_API int32_t Morrow_GetCodeStreamValue(const ENCODE_CONFIG_INFO* record, int32_t channel,
                                              int32_t stream, int32_t* list, uint32_t device);
-// The same after a frame-rate change from the stream's previous format to the record's.
+// The same list after a frame-rate change from the stream's previous format to the record's; the
+// rate answered is the listed one that keeps the previous bits per frame.
 MORROW_API int32_t Morrow_FrameChange(const ENCODE_CONFIG_INFO* record, int32_t channel,
                                       SDK_VIDEO_FORMAT previous, int32_t stream, int32_t* list,
                                       uint32_t device);

@@ -453,9 +453,13 @@ void CEncodeMediaConfig::onExtraVideoCheckStateChanged(int state)
 
 void CEncodeMediaConfig::fillBitRateList(int which, const char* list, int target)
 {
+    showBitRates(which, chooseBitRates(list, target));
+}
+
+void CEncodeMediaConfig::showBitRates(int which, const BitRateChoice& choice)
+{
     QComboBox* combo = which == kMain ? m_main.bitRate : m_extra.bitRate;
     combo->clear();
-    const BitRateChoice choice = chooseBitRates(list, target);
     for (int rate : choice.rates)
         combo->addItem(QString::number(rate));
     combo->setCurrentIndex(choice.current);
@@ -466,7 +470,8 @@ void CEncodeMediaConfig::onUpdateQualifiedRate(int stream, char* list)
     const EncodeChannel& entry = record().encodeChannels[m_channel];
     const int which = stream == kMain ? kMain : kExtra;
     const EncodeStream& s = which == kMain ? entry.mainStream : entry.extraStream;
-    fillBitRateList(which, list, s.format.bitRate);
+    // A save sends the stored rate back as it is unless the operator picks another.
+    showBitRates(which, chooseStoredBitRate(list, s.format.bitRate));
 }
 
 void CEncodeMediaConfig::onUpdateEncodeBitRateValue(int stream, char* list, int value)

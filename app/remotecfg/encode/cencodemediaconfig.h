@@ -4,6 +4,7 @@
 #pragma once
 
 #include "crecordpage.h"
+#include "encodebudget.h"
 #include "morrow.h"
 
 #include <array>
@@ -79,6 +80,7 @@ private:
     void requestBitRatesByFrame(int which);
 
     void fillBitRateList(int which, const char* list, int target);
+    void showBitRates(int which, const BitRateChoice& choice);
     void updateExtraStreamLimits();
     void setExtraStreamVisible(bool visible);
 

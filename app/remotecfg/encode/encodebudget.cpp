@@ -116,6 +116,17 @@ BitRateChoice chooseBitRates(const char* list, int target)
     return choice;
 }
 
+BitRateChoice chooseStoredBitRate(const char* list, int stored)
+{
+    BitRateChoice choice = chooseBitRates(list, stored);
+    if (stored <= 0 || choice.rates.contains(stored))
+        return choice;
+    const auto above = std::upper_bound(choice.rates.begin(), choice.rates.end(), stored);
+    choice.current = int(above - choice.rates.begin());
+    choice.rates.insert(choice.current, stored);
+    return choice;
+}
+
 void fpsLimitForResolution(int& res, int& fps, int budget, int32_t videoStandard)
 {
     // A row without a pixel count has no frame-rate limit to compute.

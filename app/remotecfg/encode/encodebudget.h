@@ -31,6 +31,11 @@ struct BitRateChoice
 // list: the library's answer, int32 rates in Kb/s; only the first six count.
 BitRateChoice chooseBitRates(const char* list, int target);
 
+// The list a load shows: the library's rates with the stored rate among them, current, so that
+// a rate the device holds is shown, and saved again, as it is. A stored rate of 0 or less is
+// none: the list is chosen as for any other target.
+BitRateChoice chooseStoredBitRate(const char* list, int stored);
+
 // res and fps are in-out: the largest row within budget and the frame rate budget allows at the
 // stream's own row; both -1 when not even that row fits.
 void fpsLimitForResolution(int& res, int& fps, int budget, int32_t videoStandard);

@@ -85,6 +85,34 @@ TEST(EncodeBudget, BitRateChoice)
     }
 }
 
+// A load's list holds the stored rate in its place by size, current.
+TEST(EncodeBudget, StoredBitRateChoice)
+{
+    struct Case
+    {
+        QByteArray list;
+        int stored;
+        QList<int> rates;
+        int current;
+    };
+    const Case cases[] = {
+        {rates({512, 1024, 2048}), 1024, {512, 1024, 2048}, 1},
+        {rates({512, 1024, 2048}), 1500, {512, 1024, 1500, 2048}, 2},
+        {rates({512, 1024, 2048}), 4000, {512, 1024, 2048, 4000}, 3},
+        {rates({512, 1024, 2048}), 100, {100, 512, 1024, 2048}, 0},
+        {rates({100, 200, 300, 400, 500, 600, 700}), 700, {100, 200, 300, 400, 500, 600, 700}, 6},
+        {rates({0, 512}), 256, {256}, 0},
+        // No stored rate: as for any other target.
+        {rates({512, 1024, 2048}), 0, {512, 1024, 2048}, 0},
+        {rates({512, 1024, 2048}), -5, {512, 1024, 2048}, 0},
+    };
+    for (const Case& c : cases) {
+        const BitRateChoice choice = chooseStoredBitRate(c.list.constData(), c.stored);
+        EXPECT_EQ(choice.rates, c.rates) << "stored " << c.stored;
+        EXPECT_EQ(choice.current, c.current) << "stored " << c.stored;
+    }
+}
+
 TEST(EncodeBudget, FpsLimitForResolution)
 {
     struct Case

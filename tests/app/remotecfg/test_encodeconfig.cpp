@@ -9,6 +9,7 @@
 #include <QTabWidget>
 #include <algorithm>
 #include <cstring>
+#include <functional>
 
 namespace {
 
@@ -156,11 +157,16 @@ QStringList itemTexts(const QComboBox* combo)
 class EncodeRoad : public ConfigFixture
 {
 protected:
-    // Opens "Encode Config" on channel 0 of a one-channel device; the page once its record and
-    // both bit-rate lists came.
-    CEncodeMediaConfig* openEncode()
+    // Opens "Encode Config" on channel 0 of a one-channel device, whose encode record `edit`
+    // changes first; the page once its record and both bit-rate lists came.
+    CEncodeMediaConfig* openEncode(const std::function<void(ENCODE_CONFIG_INFO&)>& edit = {})
     {
         const int id = startDevice(recorder(1));
+        if (edit) {
+            std::vector<uint8_t> seeded = served();
+            edit(*reinterpret_cast<ENCODE_CONFIG_INFO*>(seeded.data()));
+            EXPECT_TRUE(m_sim->configStore().setRecord(0, MORROW_CMD_ENCODE, -1, seeded));
+        }
         openWindow();
         bind(id, 0);
         functionButton("Encode Config")->click();
@@ -178,7 +184,35 @@ protected:
         QObject::connect(page, &CEncodeMediaConfig::getCodeStreamValueByFrameChanged, asked);
         QObject::connect(m_window, &CDeviceConfigWidget::updateEncodeBitRateValue,
                          [this] { ++m_answers; });
+        QObject::connect(m_window, &CDeviceConfigWidget::updateQualifiedRate,
+                         [this] { ++m_loadLists; });
         return page;
+    }
+
+    // Leaves the function and opens it again: the page reads the record anew and gets the
+    // lists of both streams for it.
+    bool reopen(CEncodeMediaConfig* page)
+    {
+        childButton(container(), "Cancel")->click();
+        if (!QTest::qWaitFor([&] { return m_window->panel()->isEnabled(); }, 10000))
+            return false;
+        const int before = m_loadLists;
+        functionButton("Encode Config")->click();
+        return waitFor([&] {
+            QCoreApplication::processEvents();
+            return page->isEnabled() && m_loadLists == before + 2;
+        });
+    }
+
+    // Apply, and the device has taken the record.
+    bool apply()
+    {
+        const int before = m_sim->configStore().writeCount(0, MORROW_CMD_ENCODE);
+        childButton(container(), "Apply")->click();
+        return waitFor([&] {
+            QCoreApplication::processEvents();
+            return m_sim->configStore().writeCount(0, MORROW_CMD_ENCODE) == before + 1;
+        });
     }
 
     // Waits until every bit-rate request of the page has its answer.
@@ -207,6 +241,7 @@ protected:
 
     int m_requests = 0;
     int m_answers = 0;
+    int m_loadLists = 0;
 };
 
 TEST_F(EncodeRoad, ChangesReachTheDeviceWithEveryOtherByteAsServed)
@@ -223,8 +258,10 @@ TEST_F(EncodeRoad, ChangesReachTheDeviceWithEveryOtherByteAsServed)
     EXPECT_EQ(itemTexts(list(page, "comboBoxBitRateMain")),
               QStringList({"2048", "2560", "3072", "3584", "4096", "5120"}));
     EXPECT_EQ(list(page, "comboBoxBitRateMain")->currentText(), "4096");
+    // The extra stream's stored 512 Kb/s is more than its settings need: shown as stored.
     EXPECT_EQ(itemTexts(list(page, "comboBoxBitRateExtra")),
-              QStringList({"32", "48", "64", "80", "96", "128"}));
+              QStringList({"32", "48", "64", "80", "96", "128", "512"}));
+    EXPECT_EQ(list(page, "comboBoxBitRateExtra")->currentText(), "512");
 
     // "AHD-M/720P" refills the main list and leaves room for 25 extra frames; back to
     // "AHD-H/1080P", 1,160,000 pixels a second are left: 11 frames of CIF.
@@ -278,6 +315,76 @@ TEST_F(EncodeRoad, ChangesReachTheDeviceWithEveryOtherByteAsServed)
     EXPECT_TRUE(differs.first == written.end())
         << "byte " << (differs.first - written.begin()) << ": " << int(*differs.first)
         << " written, " << int(*differs.second) << " expected";
+}
+
+// A stream's settings get the same bit-rate list right after the operator changed them and
+// after they were saved and read back, with the rate saved from it shown.
+TEST_F(EncodeRoad, ListsAfterAChangeAreTheListsAfterAReload)
+{
+    CEncodeMediaConfig* page = openEncode();
+    ASSERT_NE(page, nullptr);
+    const struct
+    {
+        const char* stream;
+        const char* resolution; // left as it is when null
+        const char* fps;
+    } cases[] = {
+        {"Main", nullptr, "10"},      {"Main", nullptr, "5"}, {"Main", nullptr, "25"},
+        {"Main", "AHD-M/720P", "10"}, {"Main", "CIF", "20"},  {"Main", "AHD-H/1080P", "1"},
+        {"Extra", nullptr, "5"},      {"Extra", "D1", "2"},   {"Extra", "QCIF", "10"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << c.stream << " " << (c.resolution ? c.resolution : "") << " at " << c.fps);
+        const QString stream = QLatin1String(c.stream);
+        const auto named = [&](const char* what) {
+            return list(page, (QLatin1String(what) + stream).toLatin1().constData());
+        };
+        if (c.resolution) {
+            const int at = named("comboBoxResolution")->findText(QLatin1String(c.resolution));
+            ASSERT_GE(at, 0);
+            named("comboBoxResolution")->setCurrentIndex(at);
+            ASSERT_TRUE(settle());
+        }
+        const int fps = named("comboBoxFPS")->findText(QLatin1String(c.fps));
+        ASSERT_GE(fps, 0);
+        named("comboBoxFPS")->setCurrentIndex(fps);
+        ASSERT_TRUE(settle());
+        const std::string changed = itemTexts(named("comboBoxBitRate")).join(' ').toStdString();
+        const std::string picked = named("comboBoxBitRate")->currentText().toStdString();
+        ASSERT_FALSE(picked.empty());
+
+        ASSERT_TRUE(apply());
+        ASSERT_TRUE(reopen(page));
+        EXPECT_EQ(named("comboBoxFPS")->currentText(), QLatin1String(c.fps));
+        EXPECT_EQ(itemTexts(named("comboBoxBitRate")).join(' ').toStdString(), changed);
+        EXPECT_EQ(named("comboBoxBitRate")->currentText().toStdString(), picked);
+    }
+}
+
+// A rate the device holds that the list for its settings does not offer is shown as it is, and
+// a plain Apply gives it back unchanged.
+TEST_F(EncodeRoad, AStoredRateOutsideTheListIsShownAndSavedAsStored)
+{
+    // The lists for the stored settings run 2,048-5,120 and 32-128.
+    CEncodeMediaConfig* page = openEncode([](ENCODE_CONFIG_INFO& record) {
+        record.encodeChannels[0].mainStream.format.bitRate = 8192;
+        record.encodeChannels[0].extraStream.format.bitRate = 100;
+    });
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(itemTexts(list(page, "comboBoxBitRateMain")),
+              QStringList({"2048", "2560", "3072", "3584", "4096", "5120", "8192"}));
+    EXPECT_EQ(list(page, "comboBoxBitRateMain")->currentText(), "8192");
+    EXPECT_EQ(itemTexts(list(page, "comboBoxBitRateExtra")),
+              QStringList({"32", "48", "64", "80", "96", "100", "128"}));
+    EXPECT_EQ(list(page, "comboBoxBitRateExtra")->currentText(), "100");
+
+    ASSERT_TRUE(apply());
+    const std::vector<uint8_t> written = m_sim->configStore().lastWrite(0, MORROW_CMD_ENCODE, -1);
+    ASSERT_EQ(written.size(), sizeof(ENCODE_CONFIG_INFO));
+    const auto* sent = reinterpret_cast<const ENCODE_CONFIG_INFO*>(written.data());
+    EXPECT_EQ(sent->encodeChannels[0].mainStream.format.bitRate, 8192);
+    EXPECT_EQ(sent->encodeChannels[0].extraStream.format.bitRate, 100);
 }
 
 TEST_F(EncodeRoad, CancelSendsNothing)

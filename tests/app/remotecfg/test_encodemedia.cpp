@@ -342,6 +342,49 @@ TEST(EncodePage, BitRateLists)
     }
 }
 
+// The lists after a read show the stored rate, also where the library does not list it, and a
+// save keeps it; only a stored rate of 0 leaves the first listed rate current.
+TEST(EncodePage, ALoadShowsTheStoredRate)
+{
+    const struct
+    {
+        int32_t stored;
+        QByteArray list;
+        QStringList items;
+        const char* current;
+        int32_t saved;
+    } cases[] = {
+        {2048, rates({1024, 2048, 5120}), {"1024", "2048", "5120"}, "2048", 2048},
+        {4000, rates({1024, 2048, 5120}), {"1024", "2048", "4000", "5120"}, "4000", 4000},
+        {16384, rates({1024, 2048, 5120}), {"1024", "2048", "5120", "16384"}, "16384", 16384},
+        {100, rates({1024, 2048, 5120}), {"100", "1024", "2048", "5120"}, "100", 100},
+        {512, rates({0}), {"512"}, "512", 512},
+        {0, rates({1024, 2048, 5120}), {"1024", "2048", "5120"}, "1024", 1024},
+    };
+    for (const auto& c : cases) {
+        for (int stream : {0, 1}) {
+            SCOPED_TRACE(testing::Message() << "stored " << c.stored << " stream " << stream);
+            std::unique_ptr<Record> record = sample();
+            EncodeChannel& entry = record->encodeChannels[kChannel];
+            EncodeStream& shown = stream == 0 ? entry.mainStream : entry.extraStream;
+            shown.format.bitRate = c.stored;
+            LoadedPage loaded(*record);
+            QByteArray list = c.list;
+            loaded.page.onUpdateQualifiedRate(stream, list.data());
+            QComboBox* offered =
+                combo(loaded.page, stream == 0 ? "comboBoxBitRateMain" : "comboBoxBitRateExtra");
+            EXPECT_EQ(items(offered), c.items);
+            EXPECT_EQ(offered->currentText(), QLatin1String(c.current));
+            const std::optional<QByteArray> sent = loaded.apply();
+            ASSERT_TRUE(sent.has_value());
+            const auto* saved = reinterpret_cast<const Record*>(sent->constData());
+            const EncodeChannel& savedEntry = saved->encodeChannels[kChannel];
+            EXPECT_EQ((stream == 0 ? savedEntry.mainStream : savedEntry.extraStream).format.bitRate,
+                      c.saved);
+        }
+    }
+}
+
 TEST(EncodePage, ProfileRows)
 {
     const struct

@@ -264,13 +264,15 @@ TEST_F(ConfigBridge, BitRateListsComeFromTheCallersEncodeRecord)
     EXPECT_EQ(context->bitRateList(record.get(), sizeof *record, 0, 0, &list), 3072);
     EXPECT_EQ(std::vector<int32_t>(list.rates, list.rates + 7),
               (std::vector<int32_t>{2048, 2560, 3072, 3584, 4096, 5120, 0}));
-    // The previous format ran 4,096 Kb/s at 25 frames; at 12 frames the same frames need 1,966.
+    // At 12 frames the stream needs 1,244 Kb/s; the previous format ran 4,096 Kb/s at 25 frames,
+    // which keeps 1,966 at 12: the list of the new settings, 2,048 picked in it.
     SDK_VIDEO_FORMAT previous = record->encodeChannels[0].mainStream.format;
     record->encodeChannels[0].mainStream.format.frameRate = 12;
     EXPECT_EQ(
         context->bitRateListAfterFrameChange(record.get(), sizeof *record, 0, &previous, 0, &list),
         2048);
-    EXPECT_EQ(list.rates[0], 1536);
+    EXPECT_EQ(std::vector<int32_t>(list.rates, list.rates + 7),
+              (std::vector<int32_t>{896, 1024, 1280, 1536, 1792, 2048, 0}));
     EXPECT_EQ(
         context->bitRateListAfterFrameChange(record.get(), sizeof *record, 0, nullptr, 0, &list),
         -1);

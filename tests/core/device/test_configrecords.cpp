@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -87,6 +88,61 @@ TEST_F(ConfigRecords, EncodeAndBitRateEventsComeInTheirOrder)
     EXPECT_EQ(events[1].m.a6, reinterpret_cast<intptr_t>(record));
     EXPECT_EQ(events[0].m.a8, events[1].m.a8);
     EXPECT_EQ(CConfigureHandle::instance()->copiesInFlight(), 0u);
+}
+
+// The list for a stream's settings is the same whether they were just changed (a frame-rate
+// change) or read back after they were saved, and it holds the rate that was saved from it.
+TEST_F(ConfigRecords, TheSameSettingsGetTheSameBitRateListAfterAChangeAndAfterAReload)
+{
+    const int device = m_ids[0];
+    auto* record = reinterpret_cast<ENCODE_CONFIG_INFO*>(m_buffer.data());
+    // The lists of both streams that a read of the encode record brings.
+    const auto reload = [&] {
+        m_events.clear();
+        OVK_Client_GetDeviceConfig(device, 0, OVK_CFG_ENCODE, m_buffer.data(),
+                                   sizeof(ENCODE_CONFIG_INFO), 0);
+        EXPECT_TRUE(waitFor([&] { return m_events.count(OVK_MSG_CONFIG, 2) == 2; }));
+        std::map<intptr_t, std::vector<int32_t>> lists;
+        for (const Recorder::Row& row : m_events.of(OVK_MSG_CONFIG, 2))
+            lists[row.m.a8] = row.bitRates;
+        return lists;
+    };
+    // The device offers these for each stream; it starts at 1080P, 25 frames, 4,096 Kb/s
+    // (quality 4) and CIF, 15 frames, 512 Kb/s (quality 3).
+    const std::map<int, std::vector<int>> resolutions = {{0, {0, 3, 4, 11, 14}}, {1, {0, 1, 3, 4}}};
+    for (const auto& [stream, rows] : resolutions) {
+        for (int resolution : rows) {
+            for (int frameRate : {1, 5, 10, 25}) {
+                SCOPED_TRACE(testing::Message() << "stream " << stream << " resolution "
+                                                << resolution << " fps " << frameRate);
+                reload();
+                EncodeChannel& entry = record->encodeChannels[0];
+                SDK_VIDEO_FORMAT& format =
+                    stream == 0 ? entry.mainStream.format : entry.extraStream.format;
+                SDK_VIDEO_FORMAT previous = format;
+                format.resolution = resolution;
+                format.frameRate = frameRate;
+                m_events.clear();
+                OVK_Client_GetDeviceEncodeConfigBitRateValueByFrameChanged(
+                    device, 0, record, 0, &previous, stream, nullptr);
+                const Recorder::Row changed = waitRow(3);
+                const std::vector<int32_t> afterChange = changed.bitRates;
+                const int32_t picked = int32_t(changed.m.a8);
+                ASSERT_NE(std::find(afterChange.begin(), afterChange.begin() + 6, picked),
+                          afterChange.begin() + 6)
+                    << "the rate the library picks is one it lists";
+
+                format.bitRate = picked;
+                m_events.clear();
+                OVK_Client_SetDeviceConfig(device, 0, OVK_CFG_ENCODE, m_buffer.data(),
+                                           sizeof(ENCODE_CONFIG_INFO));
+                waitRow(1);
+                EXPECT_EQ(reload()[stream], afterChange);
+                EXPECT_EQ(format.frameRate, frameRate);
+                EXPECT_EQ(format.bitRate, picked);
+            }
+        }
+    }
 }
 
 TEST_F(ConfigRecords, ABitRateReadGoesNoFurtherThanTheCallersSize)

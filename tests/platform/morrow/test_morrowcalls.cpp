@@ -428,18 +428,39 @@ TEST_F(MorrowCalls, BitRatesFollowPictureFrameRateAndQuality)
     EXPECT_TRUE(device.calls.empty()); // computed here, the device is not asked
 }
 
-TEST_F(MorrowCalls, FrameChangeKeepsTheBitsPerFrame)
+// After a frame-rate change the list is the one the new settings get by themselves; the rate
+// answered in it keeps the bits per frame of the previous format.
+TEST_F(MorrowCalls, FrameChangeListsTheNewSettingsAndKeepsTheBitsPerFrame)
 {
     auto encode = std::make_unique<ENCODE_CONFIG_INFO>();
     SDK_VIDEO_FORMAT& now = encode->encodeChannels[0].mainStream.format;
-    now = {7, 14, 0, 4, 10, 0, 2};
-    int32_t list[32];
-    // 4,096 Kb/s at 25 frames is 1,638 Kb/s at 10.
-    EXPECT_EQ(Morrow_FrameChange(encode.get(), 0, {7, 14, 0, 4, 25, 4096, 2}, 0, list, kDevice),
-              1792);
-    EXPECT_EQ(list[0], 1280);
-    // Without a previous rate the picture decides, as for a plain query (1,036 Kb/s).
-    EXPECT_EQ(Morrow_FrameChange(encode.get(), 0, {7, 14, 0, 4, 25, 0, 2}, 0, list, kDevice), 1280);
+    struct Case
+    {
+        SDK_VIDEO_FORMAT now, previous;
+        int32_t answered;
+    };
+    const Case cases[] = {
+        // 1080P at 10 frames, quality 4, needs 1,036 Kb/s; 4,096 Kb/s at 25 frames is 1,638 at 10.
+        {{7, 14, 0, 4, 10, 0, 2}, {7, 14, 0, 4, 25, 4096, 2}, 1792},
+        // Without a previous rate or frame rate the target is answered.
+        {{7, 14, 0, 4, 10, 0, 2}, {7, 14, 0, 4, 25, 0, 2}, 1280},
+        {{7, 14, 0, 4, 10, 0, 2}, {7, 14, 0, 4, 0, 4096, 2}, 1280},
+        // Kept rates beyond the list answer its last or first rate.
+        {{7, 14, 0, 4, 10, 0, 2}, {7, 14, 0, 4, 1, 16384, 2}, 2048},
+        {{7, 14, 0, 4, 10, 0, 2}, {7, 14, 0, 4, 25, 32, 2}, 896},
+        // A stream that needs nothing gets no rates, whatever it had.
+        {{7, 14, 0, 4, 0, 0, 2}, {7, 14, 0, 4, 25, 4096, 2}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.answered);
+        now = c.now;
+        int32_t plain[32];
+        Morrow_GetCodeStreamValue(encode.get(), 0, 0, plain, kDevice);
+        EXPECT_EQ(plain[0], c.now.frameRate ? 896 : 0);
+        int32_t list[32];
+        EXPECT_EQ(Morrow_FrameChange(encode.get(), 0, c.previous, 0, list, kDevice), c.answered);
+        EXPECT_EQ(std::vector<int32_t>(list, list + 32), std::vector<int32_t>(plain, plain + 32));
+    }
 }
 
 } // namespace
