@@ -1,6 +1,7 @@
 #include "calarminputconfig.h"
 
 #include "calarmperiod.h"
+#include "cconfigpagelayout.h"
 #include "cconfigpageregistry.h"
 #include "cdeviceconfigwidget.h"
 #include "cinputvalidators.h"
@@ -8,7 +9,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QToolButton>
@@ -20,7 +20,6 @@ const bool registered = CConfigPageRegistry::add(
     {AlarmInputFunction, &CConfigPageRegistry::build<CAlarmInputConfig>, nullptr});
 
 constexpr int kLinkageRow = 5;
-constexpr int kButtonRow = 14;
 // The device type of an IP camera, which shows no messages.
 constexpr int kCameraDevice = 2;
 
@@ -51,8 +50,9 @@ QToolButton* button(QWidget* page, const char* name, const QString& text)
 CAlarmInputConfig::CAlarmInputConfig(QWidget* parent) : CRecordPage(OVK_CFG_ALARM_IN, parent)
 {
     setObjectName(QStringLiteral("CAlarmInputConfig"));
-    auto* grid = new QGridLayout(this);
-    grid->setContentsMargins(40, 40, 40, 40);
+    auto* frame = new CConfigPageLayout(this);
+    auto* grid = new QGridLayout;
+    frame->addForm(grid);
 
     m_alarmTypeLabel = label(this, "labelAlarmType", tr("AlarmType"));
     m_alarmType = combo(this, "comboBoxAlarmType");
@@ -94,19 +94,12 @@ CAlarmInputConfig::CAlarmInputConfig(QWidget* parent) : CRecordPage(OVK_CFG_ALAR
           static_cast<QWidget*>(m_multiMediaLabel), static_cast<QWidget*>(m_multiMedia)})
         widget->hide();
 
-    auto* buttons = new QHBoxLayout;
-    auto* apply = button(this, "toolButtonApply", tr("Apply"));
-    auto* ok = button(this, "toolButtonOK", tr("OK"));
-    auto* cancel = button(this, "toolButtonCancel", tr("Cancel"));
-    buttons->addStretch();
-    for (QToolButton* command : {apply, ok, cancel})
-        buttons->addWidget(command);
-    grid->setRowStretch(kButtonRow - 1, 1);
+    // The room to spare goes under the form.
+    grid->setRowStretch(grid->rowCount(), 1);
     grid->setColumnStretch(6, 1);
-    grid->addLayout(buttons, kButtonRow, 0, 1, 7);
-    // The skin styles command buttons by this name.
-    for (QToolButton* command : {apply, ok, cancel})
-        command->setObjectName(QStringLiteral("CommonToolButton"));
+    QToolButton* apply = frame->addCommand(tr("Apply"));
+    QToolButton* ok = frame->addCommand(tr("OK"));
+    QToolButton* cancel = frame->addCommand(tr("Cancel"));
 
     m_period = new CAlarmPeriod(this);
     m_linkage->connectSlots(this);

@@ -1,12 +1,12 @@
 #include "calarmoutputconfig.h"
 
+#include "cconfigpagelayout.h"
 #include "cconfigpageregistry.h"
 #include "cdeviceconfigwidget.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QRadioButton>
 #include <QSpacerItem>
@@ -27,25 +27,17 @@ QLabel* gridLabel(const QString& text, const QString& name, QWidget* parent)
     return label;
 }
 
-QToolButton* commandButton(const QString& text, const char* name, QWidget* parent)
-{
-    auto* button = new QToolButton(parent);
-    button->setObjectName(QLatin1String(name));
-    button->setText(text);
-    button->setMinimumSize(80, 35);
-    return button;
-}
-
 } // namespace
 
 CAlarmOutputConfig::CAlarmOutputConfig(QWidget* parent) : CRecordPage(OVK_CFG_ALARM_OUT, parent)
 {
     setObjectName(QStringLiteral("CAlarmOutputConfig"));
     resize(617, 324);
-    auto* grid = new QGridLayout(this);
+    auto* frame = new CConfigPageLayout(this);
+    auto* grid = new QGridLayout;
+    frame->addForm(grid);
     grid->setHorizontalSpacing(20);
     grid->setVerticalSpacing(15);
-    grid->setContentsMargins(40, 40, 40, 40);
     grid->addWidget(gridLabel(tr("AlarmMode"), QStringLiteral("labelAlarmMode"), this), 0, 0);
     m_allLabel = gridLabel(tr("All"), QStringLiteral("labelAll"), this);
     grid->addWidget(m_allLabel, 0, 1);
@@ -84,17 +76,9 @@ CAlarmOutputConfig::CAlarmOutputConfig(QWidget* parent) : CRecordPage(OVK_CFG_AL
     }
     grid->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding), 0, 11);
     grid->addItem(new QSpacerItem(20, 40, QSizePolicy::Minimum, QSizePolicy::Expanding), 5, 0);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    QToolButton* apply = commandButton(tr("Apply"), "toolButtonApply", this);
-    QToolButton* ok = commandButton(tr("OK"), "toolButtonOK", this);
-    QToolButton* cancel = commandButton(tr("Cancel"), "toolButtonCancel", this);
-    for (QToolButton* button : {apply, ok, cancel}) {
-        buttons->addWidget(button);
-        // The skin styles command buttons by this name.
-        button->setObjectName(QStringLiteral("CommonToolButton"));
-    }
-    grid->addLayout(buttons, 6, 0, 1, 12);
+    QToolButton* apply = frame->addCommand(tr("Apply"));
+    QToolButton* ok = frame->addCommand(tr("OK"));
+    QToolButton* cancel = frame->addCommand(tr("Cancel"));
 
     connect(apply, &QToolButton::clicked, this, &CAlarmOutputConfig::onApply);
     connect(ok, &QToolButton::clicked, this, &CAlarmOutputConfig::onOK);

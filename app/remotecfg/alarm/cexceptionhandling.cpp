@@ -1,5 +1,6 @@
 #include "cexceptionhandling.h"
 
+#include "cconfigpagelayout.h"
 #include "cconfigpageregistry.h"
 #include "cdeviceconfigwidget.h"
 
@@ -92,23 +93,16 @@ QCheckBox* checkBox(QWidget* page, const char* name, const QString& text)
     return widget;
 }
 
-QToolButton* button(QWidget* page, const QString& text)
-{
-    auto* widget = new QToolButton(page);
-    widget->setText(text);
-    widget->setMinimumSize(80, 35);
-    return widget;
-}
-
 } // namespace
 
 CExceptionHandling::CExceptionHandling(QWidget* parent)
     : CRecordPage(OVK_CFG_ABNORMAL_ALARM, parent)
 {
     setObjectName(QStringLiteral("CExceptionHandling"));
-    auto* grid = new QGridLayout(this);
+    auto* frame = new CConfigPageLayout(this);
+    auto* grid = new QGridLayout;
+    frame->addForm(grid);
     grid->setSpacing(6);
-    grid->setContentsMargins(40, 40, 40, 40);
 
     m_eventLabel = label(this, "labelEventTag", tr("Event"));
     grid->addWidget(m_eventLabel, 0, 0);
@@ -151,15 +145,9 @@ CExceptionHandling::CExceptionHandling(QWidget* parent)
     grid->addWidget(m_recordEnable, 7, 2);
     grid->addItem(new QSpacerItem(20, 40, QSizePolicy::Minimum, QSizePolicy::Expanding), 8, 4);
 
-    QToolButton* apply = button(this, tr("Apply"));
-    QToolButton* ok = button(this, tr("OK"));
-    QToolButton* cancel = button(this, tr("Cancel"));
-    grid->addWidget(apply, 9, 6);
-    grid->addWidget(ok, 9, 7);
-    grid->addWidget(cancel, 9, 8);
-    // The skin styles command buttons by this name.
-    for (QToolButton* command : {apply, ok, cancel})
-        command->setObjectName(QStringLiteral("CommonToolButton"));
+    QToolButton* apply = frame->addCommand(tr("Apply"));
+    QToolButton* ok = frame->addCommand(tr("OK"));
+    QToolButton* cancel = frame->addCommand(tr("Cancel"));
     m_keptEnabled = {m_enable, m_events, m_eventLabel, apply, ok, cancel};
 
     connect(ok, &QToolButton::clicked, this, &CExceptionHandling::onOK);

@@ -1,5 +1,6 @@
 #include "ccameraparamconfig.h"
 
+#include "cconfigpagelayout.h"
 #include "cconfigpageregistry.h"
 #include "cdeviceconfigwidget.h"
 
@@ -71,10 +72,11 @@ CCameraParamConfig::CCameraParamConfig(QWidget* parent) : CRecordPage(OVK_CFG_CA
 {
     setObjectName(QStringLiteral("CCameraParamConfig"));
     resize(890, 642);
-    auto* grid = new QGridLayout(this);
-    // Rows closer than the form's 15 pixels, so that the window keeps its least height.
-    grid->setContentsMargins(40, 20, 40, 20);
+    auto* frame = new CConfigPageLayout(this);
+    auto* grid = new QGridLayout;
+    frame->addForm(grid);
     grid->setHorizontalSpacing(6);
+    // Rows closer than the form's 15 pixels, so that the window keeps its least height.
     grid->setVerticalSpacing(8);
     const auto label = [this](const QString& text, Qt::Alignment align = {}) {
         auto* shown = new QLabel(text, this);
@@ -208,20 +210,9 @@ CCameraParamConfig::CCameraParamConfig(QWidget* parent) : CRecordPage(OVK_CFG_CA
     grid->setColumnStretch(7, 1);
     grid->setRowStretch(14, 1);
 
-    auto* apply = new QToolButton(this);
-    apply->setObjectName(QStringLiteral("toolButtonApply"));
-    apply->setText(tr("Apply"));
-    auto* ok = new QToolButton(this);
-    ok->setObjectName(QStringLiteral("toolButtonOK"));
-    ok->setText(tr("OK"));
-    auto* cancel = new QToolButton(this);
-    cancel->setObjectName(QStringLiteral("toolButtonCancel"));
-    cancel->setText(tr("Cancel"));
-    int column = 8;
-    for (QToolButton* button : {apply, ok, cancel}) {
-        button->setMinimumSize(80, 35);
-        grid->addWidget(button, 15, column++);
-    }
+    QToolButton* apply = frame->addCommand(tr("Apply"));
+    QToolButton* ok = frame->addCommand(tr("OK"));
+    QToolButton* cancel = frame->addCommand(tr("Cancel"));
 
     const auto byName = [this](const char* name) {
         return findChild<QComboBox*>(QLatin1String(name));
@@ -248,10 +239,6 @@ CCameraParamConfig::CCameraParamConfig(QWidget* parent) : CRecordPage(OVK_CFG_CA
     const QRegularExpression milliseconds(QStringLiteral("100|([0-9]{0,2}[.][0-9]{1,3})"));
     for (QLineEdit* edit : {m_timeLower, m_timeUpper})
         edit->setValidator(new QRegularExpressionValidator(milliseconds, edit));
-
-    // The skin styles command buttons by this name.
-    for (QToolButton* button : {apply, ok, cancel})
-        button->setObjectName(QStringLiteral("CommonToolButton"));
 
     connect(ok, &QToolButton::clicked, this, &CCameraParamConfig::onSaveConfig);
     connect(ok, &QToolButton::clicked, this, &CCameraParamConfig::returnToMainPanel);

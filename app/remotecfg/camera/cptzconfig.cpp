@@ -1,5 +1,6 @@
 #include "cptzconfig.h"
 
+#include "cconfigpagelayout.h"
 #include "cconfigpageregistry.h"
 #include "cdeviceconfigwidget.h"
 #include "fancymessagebox.h"
@@ -46,8 +47,9 @@ CPTZConfig::CPTZConfig(QWidget* parent) : CRecordPage(OVK_CFG_PTZ, parent)
 {
     setObjectName(QStringLiteral("CPTZConfig"));
     resize(739, 398);
-    auto* grid = new QGridLayout(this);
-    grid->setContentsMargins(40, 40, 40, 40);
+    auto* frame = new CConfigPageLayout(this);
+    auto* grid = new QGridLayout;
+    frame->addForm(grid);
     grid->setSpacing(6);
     grid->setVerticalSpacing(15);
     const auto field = [this, grid](int row, const QString& caption, QWidget* widget,
@@ -74,18 +76,9 @@ CPTZConfig::CPTZConfig(QWidget* parent) : CRecordPage(OVK_CFG_PTZ, parent)
     grid->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum), 2, 3);
     grid->addItem(new QSpacerItem(20, 40, QSizePolicy::Minimum, QSizePolicy::Expanding), 7, 7);
 
-    auto* apply = new QToolButton(this);
-    apply->setObjectName(QStringLiteral("toolButtonApply"));
-    apply->setText(tr("Apply"));
-    auto* ok = new QToolButton(this);
-    ok->setObjectName(QStringLiteral("toolButtonOK"));
-    ok->setText(tr("OK"));
-    auto* cancel = new QToolButton(this);
-    cancel->setObjectName(QStringLiteral("toolButtonCancel"));
-    cancel->setText(tr("Cancel"));
-    grid->addWidget(apply, 8, 5);
-    grid->addWidget(ok, 8, 7);
-    grid->addWidget(cancel, 8, 8);
+    QToolButton* apply = frame->addCommand(tr("Apply"));
+    QToolButton* ok = frame->addCommand(tr("OK"));
+    QToolButton* cancel = frame->addCommand(tr("Cancel"));
 
     for (int rate : BAUD_RATES)
         m_baudRate->addItem(QString::number(rate));
@@ -95,12 +88,6 @@ CPTZConfig::CPTZConfig(QWidget* parent) : CRecordPage(OVK_CFG_PTZ, parent)
         m_stopBits->addItem(QLatin1String(bits));
     for (const char* parity : PARITIES)
         m_parity->addItem(tr(parity));
-
-    // The skin styles command buttons by this name.
-    for (QToolButton* button : {apply, ok, cancel}) {
-        button->setMinimumSize(80, 35);
-        button->setObjectName(QStringLiteral("CommonToolButton"));
-    }
 
     connect(ok, &QToolButton::clicked, this, &CPTZConfig::onOK);
     connect(apply, &QToolButton::clicked, this, &CPTZConfig::onApply);

@@ -1,5 +1,6 @@
 #include "coutputmodeconfig.h"
 
+#include "cconfigpagelayout.h"
 #include "cconfigpageregistry.h"
 #include "cdeviceconfigwidget.h"
 #include "cgloballogic.h"
@@ -94,20 +95,14 @@ COutputModeConfig::COutputModeConfig(QWidget* parent) : CRecordPage(OVK_CFG_OUTP
 {
     m_form = new QWidget(this);
     buildForm();
-    auto* grid = new QGridLayout(this);
-    grid->addWidget(m_form, 0, 0, 4, 12);
+    auto* frame = new CConfigPageLayout(this);
+    frame->addForm(m_form);
     QToolButton* buttons[3];
     const char* captions[] = {QT_TRANSLATE_NOOP("CEncodeOverlayConfig", "Apply"),
                               QT_TRANSLATE_NOOP("CEncodeOverlayConfig", "OK"),
                               QT_TRANSLATE_NOOP("CEncodeOverlayConfig", "Cancel")};
-    for (int i = 0; i < 3; ++i) {
-        buttons[i] = new QToolButton(this);
-        buttons[i]->setText(text(captions[i]));
-        buttons[i]->setObjectName(QStringLiteral("CommonToolButton"));
-        // At least the form's 80 x 35: longer translations widen it.
-        buttons[i]->setMinimumSize(80, 35);
-        grid->addWidget(buttons[i], 7, 9 + i);
-    }
+    for (int i = 0; i < 3; ++i)
+        buttons[i] = frame->addCommand(text(captions[i]));
     setMouseTracking(true);
     m_name->setMaxLength(kLongestName);
 
@@ -129,7 +124,8 @@ void COutputModeConfig::buildForm()
     m_form->setWindowTitle(QLatin1String(kContext));
     m_form->setAttribute(Qt::WA_StyledBackground);
     auto* formLayout = new QVBoxLayout(m_form);
-    formLayout->setContentsMargins(41, 41, 0, 0);
+    // The page keeps the form's margin.
+    formLayout->setContentsMargins(0, 0, 0, 0);
     auto* layoutWidget = new QWidget(m_form);
     layoutWidget->setObjectName(QStringLiteral("layoutWidget"));
     formLayout->addWidget(layoutWidget);

@@ -1,5 +1,6 @@
 #include "cdiskconfig.h"
 
+#include "cconfigpagelayout.h"
 #include "cconfigpageregistry.h"
 #include "cdeviceconfigwidget.h"
 
@@ -90,7 +91,9 @@ QString statusText(int32_t status)
 CDiskConfig::CDiskConfig(QWidget* parent) : CRecordPage(OVK_CFG_DISK_INFO, parent)
 {
     setObjectName(QStringLiteral("CDiskConfig"));
-    auto* layout = new QHBoxLayout(this);
+    auto* frame = new CConfigPageLayout(this);
+    auto* layout = new QHBoxLayout;
+    frame->addForm(layout);
     m_table = new QTableView(this);
     m_table->setObjectName(QStringLiteral("tableViewDisk"));
     layout->addWidget(m_table, 1);
@@ -106,11 +109,7 @@ CDiskConfig::CDiskConfig(QWidget* parent) : CRecordPage(OVK_CFG_DISK_INFO, paren
         buttons->addWidget(button);
     }
     buttons->addStretch();
-    auto* cancel = new QToolButton(this);
-    cancel->setText(tr("Cancel"));
-    cancel->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    cancel->setObjectName(QStringLiteral("CommonToolButton"));
-    buttons->addWidget(cancel);
+    QToolButton* cancel = frame->addCommand(tr("Cancel"));
     connect(cancel, &QToolButton::clicked, this, &CDiskConfig::returnToMainPanel);
 
     m_model = new QStandardItemModel(0, int(std::size(COLUMNS)), this);

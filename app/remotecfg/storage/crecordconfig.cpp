@@ -1,5 +1,6 @@
 #include "crecordconfig.h"
 
+#include "cconfigpagelayout.h"
 #include "cconfigpageregistry.h"
 #include "cdeviceconfigwidget.h"
 #include "cweekschedule.h"
@@ -46,7 +47,9 @@ CRecordConfig::CRecordConfig(QWidget* parent, std::function<QDate()> today)
     : CRecordPage(OVK_CFG_RECORD, parent), m_today(std::move(today))
 {
     setObjectName(QStringLiteral("CRecordConfig"));
-    auto* page = new QVBoxLayout(this);
+    auto* frame = new CConfigPageLayout(this);
+    auto* page = new QVBoxLayout;
+    frame->addForm(page);
 
     auto* switches = new QHBoxLayout;
     auto* redundancy = named(new QCheckBox(tr("Redundancy"), this), "checkBoxEnableReduce");
@@ -85,10 +88,12 @@ CRecordConfig::CRecordConfig(QWidget* parent, std::function<QDate()> today)
     page->addWidget(m_schedule);
     page->addStretch();
 
-    const CommandButtons buttons = addCommandRow(this, page, tr("Apply"), tr("OK"), tr("Cancel"));
-    connect(buttons.ok, &QToolButton::clicked, this, &CRecordConfig::onOK);
-    connect(buttons.cancel, &QToolButton::clicked, this, &CRecordConfig::returnToMainPanel);
-    connect(buttons.apply, &QToolButton::clicked, this, &CRecordConfig::onApply);
+    QToolButton* apply = frame->addCommand(tr("Apply"));
+    QToolButton* ok = frame->addCommand(tr("OK"));
+    QToolButton* cancel = frame->addCommand(tr("Cancel"));
+    connect(ok, &QToolButton::clicked, this, &CRecordConfig::onOK);
+    connect(cancel, &QToolButton::clicked, this, &CRecordConfig::returnToMainPanel);
+    connect(apply, &QToolButton::clicked, this, &CRecordConfig::onApply);
 
     bindings().flag(redundancy, r.redundancy);
     bindings().flag(m_sd, r.sdEnabled);

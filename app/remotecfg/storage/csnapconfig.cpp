@@ -1,5 +1,6 @@
 #include "csnapconfig.h"
 
+#include "cconfigpagelayout.h"
 #include "cconfigpageregistry.h"
 #include "cdeviceconfigwidget.h"
 #include "cweekschedule.h"
@@ -44,7 +45,9 @@ CSnapConfig::CSnapConfig(QWidget* parent, std::function<QDate()> today)
     : CRecordPage(OVK_CFG_SNAPSHOT, parent), m_today(std::move(today))
 {
     setObjectName(QStringLiteral("CSnapConfig"));
-    auto* page = new QVBoxLayout(this);
+    auto* frame = new CConfigPageLayout(this);
+    auto* page = new QVBoxLayout;
+    frame->addForm(page);
 
     auto* count = new QHBoxLayout;
     m_preSnap = named(new QLineEdit(this), "lineEditPreRecord");
@@ -68,10 +71,12 @@ CSnapConfig::CSnapConfig(QWidget* parent, std::function<QDate()> today)
     page->addWidget(m_schedule);
     page->addStretch();
 
-    const CommandButtons buttons = addCommandRow(this, page, tr("Apply"), tr("OK"), tr("Cancel"));
-    connect(buttons.ok, &QToolButton::clicked, this, &CSnapConfig::onOK);
-    connect(buttons.cancel, &QToolButton::clicked, this, &CSnapConfig::returnToMainPanel);
-    connect(buttons.apply, &QToolButton::clicked, this, &CSnapConfig::onApply);
+    QToolButton* apply = frame->addCommand(tr("Apply"));
+    QToolButton* ok = frame->addCommand(tr("OK"));
+    QToolButton* cancel = frame->addCommand(tr("Cancel"));
+    connect(ok, &QToolButton::clicked, this, &CSnapConfig::onOK);
+    connect(cancel, &QToolButton::clicked, this, &CSnapConfig::returnToMainPanel);
+    connect(apply, &QToolButton::clicked, this, &CSnapConfig::onApply);
     connect(m_preSnap, &QLineEdit::textChanged, this, &CSnapConfig::onPrePictureChanged);
 
     bindings().integer(m_preSnap, r.preSnapCount, 0, kLongestTypedCount);

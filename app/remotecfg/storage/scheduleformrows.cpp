@@ -4,7 +4,6 @@
 #include <QButtonGroup>
 #include <QLabel>
 #include <QRadioButton>
-#include <QToolButton>
 
 ScheduleModeRadios addModeRow(QWidget* page, QBoxLayout* layout, const QString& mode,
                               const QString& autoMode, const QString& manual, const QString& close)
@@ -22,22 +21,4 @@ ScheduleModeRadios addModeRow(QWidget* page, QBoxLayout* layout, const QString& 
     row->addStretch();
     layout->addLayout(row);
     return radios;
-}
-
-CommandButtons addCommandRow(QWidget* page, QBoxLayout* layout, const QString& apply,
-                             const QString& ok, const QString& cancel)
-{
-    auto* row = new QHBoxLayout;
-    row->addStretch();
-    const CommandButtons buttons{new QToolButton(page), new QToolButton(page),
-                                 new QToolButton(page)};
-    buttons.apply->setText(apply);
-    buttons.ok->setText(ok);
-    buttons.cancel->setText(cancel);
-    for (QToolButton* button : {buttons.apply, buttons.ok, buttons.cancel}) {
-        button->setObjectName(QStringLiteral("CommonToolButton"));
-        row->addWidget(button);
-    }
-    layout->addLayout(row);
-    return buttons;
 }

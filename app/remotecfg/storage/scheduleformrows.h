@@ -6,7 +6,6 @@
 
 class QBoxLayout;
 class QRadioButton;
-class QToolButton;
 class QWidget;
 
 template <class Widget> Widget* named(Widget* widget, const char* name)
@@ -22,16 +21,6 @@ struct ScheduleModeRadios
     QRadioButton* closed;
 };
 
-struct CommandButtons
-{
-    QToolButton* apply;
-    QToolButton* ok;
-    QToolButton* cancel;
-};
-
 // "Mode" with its three exclusive radios, named as the tests find them.
 ScheduleModeRadios addModeRow(QWidget* page, QBoxLayout* layout, const QString& mode,
                               const QString& autoMode, const QString& manual, const QString& close);
-// Apply, OK and Cancel on the right, under the name the skin styles command buttons by.
-CommandButtons addCommandRow(QWidget* page, QBoxLayout* layout, const QString& apply,
-                             const QString& ok, const QString& cancel);

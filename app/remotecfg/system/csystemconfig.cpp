@@ -1,5 +1,6 @@
 #include "csystemconfig.h"
 
+#include "cconfigpagelayout.h"
 #include "cconfigpageregistry.h"
 #include "cdeviceconfigwidget.h"
 #include "cdstsettingdlg.h"
@@ -11,7 +12,6 @@
 #include <QDateEdit>
 #include <QDebug>
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTimeEdit>
@@ -23,7 +23,6 @@ const bool registered =
     CConfigPageRegistry::add({SystemFunction, &CConfigPageRegistry::build<CSystemConfig>, nullptr});
 
 constexpr int kListWidth = 120;
-constexpr int kButtonGap = 10;
 
 const char* const DATE_FORMATS[] = {
     QT_TRANSLATE_NOOP("CSystemConfig", "YYMMDD"),
@@ -63,8 +62,9 @@ CSystemConfig::CSystemConfig(QWidget* parent) : CRecordPage(OVK_CFG_GENERAL, par
 {
     setObjectName(QStringLiteral("CSystemConfig"));
     resize(855, 504);
-    auto* grid = new QGridLayout(this);
-    grid->setContentsMargins(40, 40, 40, 40);
+    auto* frame = new CConfigPageLayout(this);
+    auto* grid = new QGridLayout;
+    frame->addForm(grid);
     grid->setVerticalSpacing(15);
 
     m_timeZoneLabel = new QLabel(tr("TimeZone"), this);
@@ -93,12 +93,13 @@ CSystemConfig::CSystemConfig(QWidget* parent) : CRecordPage(OVK_CFG_GENERAL, par
     m_dstSetting->setText(tr("Setting"));
     grid->addWidget(m_dstSetting, 1, 4);
 
-    m_dateFormat = addCombo(2, tr("Date Format"), "label_3", "comboBoxDateFormat");
-    m_dateSeparator = addCombo(3, tr("Date Separator"), "label_4", "comboBoxDateSeparator");
-    m_timeFormat = addCombo(4, tr("Time Format"), "label_5", "comboBoxTimeFormat");
-    m_language = addCombo(5, tr("Language"), "label_6", "comboBoxLanguage");
-    m_diskFull = addCombo(6, tr("Operation When Disk Full"), "label_7", "comboBoxOprWhenDiskFull");
-    m_videoStandard = addCombo(7, tr("Video Standard"), "label_8", "comboBoxVideoStandard");
+    m_dateFormat = addCombo(grid, 2, tr("Date Format"), "label_3", "comboBoxDateFormat");
+    m_dateSeparator = addCombo(grid, 3, tr("Date Separator"), "label_4", "comboBoxDateSeparator");
+    m_timeFormat = addCombo(grid, 4, tr("Time Format"), "label_5", "comboBoxTimeFormat");
+    m_language = addCombo(grid, 5, tr("Language"), "label_6", "comboBoxLanguage");
+    m_diskFull =
+        addCombo(grid, 6, tr("Operation When Disk Full"), "label_7", "comboBoxOprWhenDiskFull");
+    m_videoStandard = addCombo(grid, 7, tr("Video Standard"), "label_8", "comboBoxVideoStandard");
 
     auto* standbyLabel = new QLabel(tr("Standby Time"), this);
     standbyLabel->setObjectName(QStringLiteral("label_9"));
@@ -113,23 +114,9 @@ CSystemConfig::CSystemConfig(QWidget* parent) : CRecordPage(OVK_CFG_GENERAL, par
 
     grid->setRowStretch(9, 1);
     grid->setColumnStretch(5, 1);
-    auto* buttons = new QHBoxLayout;
-    buttons->setSpacing(kButtonGap);
-    buttons->addStretch();
-    auto* apply = new QToolButton(this);
-    apply->setObjectName(QStringLiteral("toolButtonApply"));
-    apply->setText(tr("Apply"));
-    auto* ok = new QToolButton(this);
-    ok->setObjectName(QStringLiteral("toolButtonOK"));
-    ok->setText(tr("OK"));
-    auto* cancel = new QToolButton(this);
-    cancel->setObjectName(QStringLiteral("toolButtonCancel"));
-    cancel->setText(tr("Cancel"));
-    for (QToolButton* button : {apply, ok, cancel}) {
-        button->setMinimumSize(80, 35);
-        buttons->addWidget(button);
-    }
-    grid->addLayout(buttons, 10, 0, 1, 6);
+    QToolButton* apply = frame->addCommand(tr("Apply"));
+    QToolButton* ok = frame->addCommand(tr("OK"));
+    QToolButton* cancel = frame->addCommand(tr("Cancel"));
 
     for (const char* text : DATE_FORMATS)
         m_dateFormat->addItem(tr(text));
@@ -145,10 +132,6 @@ CSystemConfig::CSystemConfig(QWidget* parent) : CRecordPage(OVK_CFG_GENERAL, par
     bindings().integer(m_standby, record().standbyMinutes, 0, 60);
     bindings().flag(m_dst, record().dstEnabled);
 
-    // The skin styles command buttons by this name.
-    for (QToolButton* button : {apply, ok, cancel})
-        button->setObjectName(QStringLiteral("CommonToolButton"));
-
     connect(ok, &QToolButton::clicked, this, &CSystemConfig::onOK);
     connect(cancel, &QToolButton::clicked, this, &CSystemConfig::returnToMainPanel);
     connect(apply, &QToolButton::clicked, this, &CSystemConfig::onApply);
@@ -156,10 +139,9 @@ CSystemConfig::CSystemConfig(QWidget* parent) : CRecordPage(OVK_CFG_GENERAL, par
     connect(m_dst, &QCheckBox::stateChanged, this, &CSystemConfig::onEnableDst);
 }
 
-QComboBox* CSystemConfig::addCombo(int row, const QString& caption, const char* label,
-                                   const char* name)
+QComboBox* CSystemConfig::addCombo(QGridLayout* grid, int row, const QString& caption,
+                                   const char* label, const char* name)
 {
-    auto* grid = static_cast<QGridLayout*>(layout());
     auto* text = new QLabel(caption, this);
     text->setObjectName(QLatin1String(label));
     grid->addWidget(text, row, 0);

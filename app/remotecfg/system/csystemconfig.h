@@ -9,6 +9,7 @@
 class QCheckBox;
 class QComboBox;
 class QDateEdit;
+class QGridLayout;
 class QLabel;
 class QLineEdit;
 class QTimeEdit;
@@ -35,7 +36,8 @@ protected:
     void store(GENERAL_CONFIG_INFO& record) override;
 
 private:
-    QComboBox* addCombo(int row, const QString& caption, const char* label, const char* name);
+    QComboBox* addCombo(QGridLayout* grid, int row, const QString& caption, const char* label,
+                        const char* name);
 
     QLabel* m_timeZoneLabel;
     QComboBox* m_timeZone;

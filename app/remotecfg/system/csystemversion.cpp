@@ -1,5 +1,6 @@
 #include "csystemversion.h"
 
+#include "cconfigpagelayout.h"
 #include "cconfigpageregistry.h"
 #include "cdeviceconfigwidget.h"
 
@@ -38,8 +39,9 @@ CSystemVersion::CSystemVersion(QWidget* parent) : CRecordPage(OVK_CFG_SYSTEM_VER
     bindConfigBuffer(OVK_CFG_SYSTEM_VERSION, &record, kRequestBytes);
     setObjectName(QStringLiteral("CSystemVersion"));
     resize(675, 509);
-    auto* grid = new QGridLayout(this);
-    grid->setContentsMargins(40, 40, 40, 40);
+    auto* frame = new CConfigPageLayout(this);
+    auto* grid = new QGridLayout;
+    frame->addForm(grid);
     grid->setSpacing(6);
     const auto row = [this, grid](int at, const QString& caption, const char* name) {
         grid->addWidget(new QLabel(caption, this), at, 0);
@@ -58,12 +60,7 @@ CSystemVersion::CSystemVersion(QWidget* parent) : CRecordPage(OVK_CFG_SYSTEM_VER
     m_natStatus = row(8, tr("Nat Status"), "labelNatStatus");
     grid->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum), 4, 4);
     grid->addItem(new QSpacerItem(20, 40, QSizePolicy::Minimum, QSizePolicy::Expanding), 9, 4);
-    auto* ok = new QToolButton(this);
-    ok->setText(tr("OK"));
-    ok->setMinimumSize(80, 35);
-    grid->addWidget(ok, 10, 4, Qt::AlignRight);
-    // The skin styles command buttons by this name.
-    ok->setObjectName(QStringLiteral("CommonToolButton"));
+    QToolButton* ok = frame->addCommand(tr("OK"));
     connect(ok, &QToolButton::clicked, this, &CSystemVersion::returnToMainPanel);
 }
 
