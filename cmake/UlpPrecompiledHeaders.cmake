@@ -1,7 +1,7 @@
 # Precompiled headers. Most of a unit's compile time goes to parsing the Qt, GoogleTest and
 # standard headers it includes, so each set below is parsed once by the target that owns it and
 # reused by the targets built like it. A precompiled header is only taken by units compiled with
-# the same position-independence as its owner, so the executables' sets have owners of their
+# the same position-independence as its owner, so the test executables' set has an owner of its
 # own, built without -fPIC as executables are.
 option(ULP_PCH "Precompile the Qt, GoogleTest and standard headers" ON)
 
