@@ -6421,4 +6421,11 @@ Click Cancel to exit.</source>
         <translation>Недопустимое значение в поле «%1»</translation>
     </message>
 </context>
+<context>
+    <name>CFieldNames</name>
+    <message>
+        <source>%1, %2</source>
+        <translation>%1, %2</translation>
+    </message>
+</context>
 </TS>

@@ -6421,4 +6421,11 @@ Click Cancel to exit.</source>
         <translation>“%1”中的值无效</translation>
     </message>
 </context>
+<context>
+    <name>CFieldNames</name>
+    <message>
+        <source>%1, %2</source>
+        <translation>%1，%2</translation>
+    </message>
+</context>
 </TS>
