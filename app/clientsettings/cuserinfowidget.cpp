@@ -1,5 +1,6 @@
 #include "cuserinfowidget.h"
 
+#include "cfieldnames.h"
 #include "cgloballogic.h"
 #include "ctipname.h"
 #include "cuserauthoritywidget.h"
@@ -115,6 +116,7 @@ CUserInfoWidget::CUserInfoWidget(QWidget* parent)
     layout->addLayout(fields);
     layout->addLayout(buttons);
     layout->addStretch();
+    CFieldNames::byLabels(this);
 
     connect(m_edit, &QToolButton::clicked, this, &CUserInfoWidget::onEditPassword);
     connect(m_ok, &QToolButton::clicked, this, &CUserInfoWidget::onOK);

@@ -2,6 +2,7 @@
 
 #include "cconfigpageregistry.h"
 #include "cdeviceconfigwidget.h"
+#include "cfieldnames.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -95,6 +96,7 @@ CAlarmOutputConfig::CAlarmOutputConfig(QWidget* parent) : CRecordPage(OVK_CFG_AL
         button->setObjectName(QStringLiteral("CommonToolButton"));
     }
     grid->addLayout(buttons, 6, 0, 1, 12);
+    CFieldNames::byRowAndHeading(grid);
 
     connect(apply, &QToolButton::clicked, this, &CAlarmOutputConfig::onApply);
     connect(ok, &QToolButton::clicked, this, &CAlarmOutputConfig::onOK);

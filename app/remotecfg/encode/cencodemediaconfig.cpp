@@ -1,5 +1,6 @@
 #include "cencodemediaconfig.h"
 
+#include "cfieldnames.h"
 #include "encodebudget.h"
 #include "fancymessagebox.h"
 
@@ -152,6 +153,7 @@ CEncodeMediaConfig::CEncodeMediaConfig(QWidget* parent)
     grid->addWidget(m_profile, 10, 1);
     grid->setColumnStretch(4, 1);
     grid->setRowStretch(11, 1);
+    CFieldNames::byRowAndHeading(grid);
 
     connect(m_main.resolution, &QComboBox::currentIndexChanged, this,
             &CEncodeMediaConfig::onChangeCurrentIndexResolutionMain);

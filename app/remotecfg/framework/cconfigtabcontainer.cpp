@@ -1,6 +1,7 @@
 #include "cconfigtabcontainer.h"
 
 #include "cconfigpagebase.h"
+#include "cfieldnames.h"
 #include "cleastwidth.h"
 
 #include <QFrame>
@@ -36,6 +37,12 @@ CConfigTabContainer::CConfigTabContainer(QWidget* parent) : QWidget(parent)
     m_cancel = button(tr("Cancel"), 3);
     connect(apply, &QToolButton::clicked, this, &CConfigTabContainer::onApply);
     connect(ok, &QToolButton::clicked, this, &CConfigTabContainer::onOk);
+}
+
+void CConfigTabContainer::addPage(QWidget* page, const QString& title)
+{
+    CFieldNames::byLabels(page);
+    m_tabs->addTab(page, title);
 }
 
 // The page itself decides what a save writes, and whether its record may be sent at all.
