@@ -2503,6 +2503,10 @@ Click Cancel to exit.</source>
         <source>Toggle</source>
         <translation>Свернуть/развернуть</translation>
     </message>
+    <message>
+        <source>Playback Position</source>
+        <translation>Позиция воспроизведения</translation>
+    </message>
 </context>
 <context>
     <name>CConfigPageBase</name>
@@ -2960,6 +2964,14 @@ Click Cancel to exit.</source>
     <message>
         <source>RES6</source>
         <translation>RES6</translation>
+    </message>
+    <message>
+        <source>Video</source>
+        <translation>Видео</translation>
+    </message>
+    <message>
+        <source>Audio</source>
+        <translation>Звук</translation>
     </message>
 </context>
 <context>
@@ -3558,6 +3570,14 @@ Click Cancel to exit.</source>
     <message>
         <source>Two input password inconsistency!</source>
         <translation>Пароли не совпадают!</translation>
+    </message>
+    <message>
+        <source>Delete User</source>
+        <translation>Удалить пользователя</translation>
+    </message>
+    <message>
+        <source>Current User</source>
+        <translation>Текущий пользователь</translation>
     </message>
 </context>
 <context>
@@ -6419,6 +6439,86 @@ Click Cancel to exit.</source>
     <message>
         <source>Invalid value in &quot;%1&quot;</source>
         <translation>Недопустимое значение в поле «%1»</translation>
+    </message>
+</context>
+<context>
+    <name>CFieldNames</name>
+    <message>
+        <source>%1, %2</source>
+        <translation>%1, %2</translation>
+    </message>
+</context>
+<context>
+    <name>CPTZButtons</name>
+    <message>
+        <source>Up</source>
+        <translation>Вверх</translation>
+    </message>
+    <message>
+        <source>Up Right</source>
+        <translation>Вверх и вправо</translation>
+    </message>
+    <message>
+        <source>Right</source>
+        <translation>Вправо</translation>
+    </message>
+    <message>
+        <source>Down Right</source>
+        <translation>Вниз и вправо</translation>
+    </message>
+    <message>
+        <source>Down</source>
+        <translation>Вниз</translation>
+    </message>
+    <message>
+        <source>Down Left</source>
+        <translation>Вниз и влево</translation>
+    </message>
+    <message>
+        <source>Left</source>
+        <translation>Влево</translation>
+    </message>
+    <message>
+        <source>Up Left</source>
+        <translation>Вверх и влево</translation>
+    </message>
+</context>
+<context>
+    <name>CThumbnail</name>
+    <message>
+        <source>Overview</source>
+        <translation>Обзор карты</translation>
+    </message>
+</context>
+<context>
+    <name>ContralPanel</name>
+    <message>
+        <source>Up</source>
+        <translation>Вверх</translation>
+    </message>
+    <message>
+        <source>Down</source>
+        <translation>Вниз</translation>
+    </message>
+    <message>
+        <source>Left</source>
+        <translation>Влево</translation>
+    </message>
+    <message>
+        <source>Right</source>
+        <translation>Вправо</translation>
+    </message>
+    <message>
+        <source>Zoom In</source>
+        <translation>Увеличить</translation>
+    </message>
+    <message>
+        <source>Zoom Out</source>
+        <translation>Уменьшить</translation>
+    </message>
+    <message>
+        <source>Zoom</source>
+        <translation>Масштаб</translation>
     </message>
 </context>
 </TS>

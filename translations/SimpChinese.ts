@@ -2503,6 +2503,10 @@ Click Cancel to exit.</source>
         <source>Toggle</source>
         <translation>展开/收起</translation>
     </message>
+    <message>
+        <source>Playback Position</source>
+        <translation>播放进度</translation>
+    </message>
 </context>
 <context>
     <name>CConfigPageBase</name>
@@ -2960,6 +2964,14 @@ Click Cancel to exit.</source>
     <message>
         <source>RES6</source>
         <translation>RES6</translation>
+    </message>
+    <message>
+        <source>Video</source>
+        <translation>视频</translation>
+    </message>
+    <message>
+        <source>Audio</source>
+        <translation>音频</translation>
     </message>
 </context>
 <context>
@@ -3558,6 +3570,14 @@ Click Cancel to exit.</source>
     <message>
         <source>Two input password inconsistency!</source>
         <translation>两次输入的密码不一致!</translation>
+    </message>
+    <message>
+        <source>Delete User</source>
+        <translation>删除用户</translation>
+    </message>
+    <message>
+        <source>Current User</source>
+        <translation>当前用户</translation>
     </message>
 </context>
 <context>
@@ -6419,6 +6439,86 @@ Click Cancel to exit.</source>
     <message>
         <source>Invalid value in &quot;%1&quot;</source>
         <translation>“%1”中的值无效</translation>
+    </message>
+</context>
+<context>
+    <name>CFieldNames</name>
+    <message>
+        <source>%1, %2</source>
+        <translation>%1，%2</translation>
+    </message>
+</context>
+<context>
+    <name>CPTZButtons</name>
+    <message>
+        <source>Up</source>
+        <translation>上</translation>
+    </message>
+    <message>
+        <source>Up Right</source>
+        <translation>右上</translation>
+    </message>
+    <message>
+        <source>Right</source>
+        <translation>右</translation>
+    </message>
+    <message>
+        <source>Down Right</source>
+        <translation>右下</translation>
+    </message>
+    <message>
+        <source>Down</source>
+        <translation>下</translation>
+    </message>
+    <message>
+        <source>Down Left</source>
+        <translation>左下</translation>
+    </message>
+    <message>
+        <source>Left</source>
+        <translation>左</translation>
+    </message>
+    <message>
+        <source>Up Left</source>
+        <translation>左上</translation>
+    </message>
+</context>
+<context>
+    <name>CThumbnail</name>
+    <message>
+        <source>Overview</source>
+        <translation>概览图</translation>
+    </message>
+</context>
+<context>
+    <name>ContralPanel</name>
+    <message>
+        <source>Up</source>
+        <translation>上移</translation>
+    </message>
+    <message>
+        <source>Down</source>
+        <translation>下移</translation>
+    </message>
+    <message>
+        <source>Left</source>
+        <translation>左移</translation>
+    </message>
+    <message>
+        <source>Right</source>
+        <translation>右移</translation>
+    </message>
+    <message>
+        <source>Zoom In</source>
+        <translation>放大</translation>
+    </message>
+    <message>
+        <source>Zoom Out</source>
+        <translation>缩小</translation>
+    </message>
+    <message>
+        <source>Zoom</source>
+        <translation>缩放</translation>
     </message>
 </context>
 </TS>

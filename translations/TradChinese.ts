@@ -2503,6 +2503,10 @@ Click Cancel to exit.</source>
         <source>Toggle</source>
         <translation>展開/收合</translation>
     </message>
+    <message>
+        <source>Playback Position</source>
+        <translation>播放進度</translation>
+    </message>
 </context>
 <context>
     <name>CConfigPageBase</name>
@@ -2960,6 +2964,14 @@ Click Cancel to exit.</source>
     <message>
         <source>RES6</source>
         <translation>RES6</translation>
+    </message>
+    <message>
+        <source>Video</source>
+        <translation>視訊</translation>
+    </message>
+    <message>
+        <source>Audio</source>
+        <translation>音訊</translation>
     </message>
 </context>
 <context>
@@ -3558,6 +3570,14 @@ Click Cancel to exit.</source>
     <message>
         <source>Two input password inconsistency!</source>
         <translation>兩次輸入的密碼不一致!</translation>
+    </message>
+    <message>
+        <source>Delete User</source>
+        <translation>刪除用戶</translation>
+    </message>
+    <message>
+        <source>Current User</source>
+        <translation>當前用戶</translation>
     </message>
 </context>
 <context>
@@ -6419,6 +6439,86 @@ Click Cancel to exit.</source>
     <message>
         <source>Invalid value in &quot;%1&quot;</source>
         <translation>「%1」中的值無效</translation>
+    </message>
+</context>
+<context>
+    <name>CFieldNames</name>
+    <message>
+        <source>%1, %2</source>
+        <translation>%1，%2</translation>
+    </message>
+</context>
+<context>
+    <name>CPTZButtons</name>
+    <message>
+        <source>Up</source>
+        <translation>上</translation>
+    </message>
+    <message>
+        <source>Up Right</source>
+        <translation>右上</translation>
+    </message>
+    <message>
+        <source>Right</source>
+        <translation>右</translation>
+    </message>
+    <message>
+        <source>Down Right</source>
+        <translation>右下</translation>
+    </message>
+    <message>
+        <source>Down</source>
+        <translation>下</translation>
+    </message>
+    <message>
+        <source>Down Left</source>
+        <translation>左下</translation>
+    </message>
+    <message>
+        <source>Left</source>
+        <translation>左</translation>
+    </message>
+    <message>
+        <source>Up Left</source>
+        <translation>左上</translation>
+    </message>
+</context>
+<context>
+    <name>CThumbnail</name>
+    <message>
+        <source>Overview</source>
+        <translation>概覽圖</translation>
+    </message>
+</context>
+<context>
+    <name>ContralPanel</name>
+    <message>
+        <source>Up</source>
+        <translation>上移</translation>
+    </message>
+    <message>
+        <source>Down</source>
+        <translation>下移</translation>
+    </message>
+    <message>
+        <source>Left</source>
+        <translation>左移</translation>
+    </message>
+    <message>
+        <source>Right</source>
+        <translation>右移</translation>
+    </message>
+    <message>
+        <source>Zoom In</source>
+        <translation>放大</translation>
+    </message>
+    <message>
+        <source>Zoom Out</source>
+        <translation>縮小</translation>
+    </message>
+    <message>
+        <source>Zoom</source>
+        <translation>縮放</translation>
     </message>
 </context>
 </TS>

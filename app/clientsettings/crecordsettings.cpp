@@ -1,6 +1,7 @@
 #include "crecordsettings.h"
 
 #include "cappsettings.h"
+#include "cfieldnames.h"
 #include "cgloballogic.h"
 #include "clocaldrivelist.h"
 #include "cmessagebox.h"
@@ -101,6 +102,7 @@ CRecordSettings::CRecordSettings(QWidget* parent, std::unique_ptr<IDriveList> dr
     : CDropWidget(parent)
 {
     buildForm();
+    CFieldNames::byLabels(this);
     readRanges();
     buildDiskList(*drives);
     connect(comboBoxWindow, &QComboBox::currentIndexChanged, this,

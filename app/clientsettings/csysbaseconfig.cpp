@@ -4,6 +4,7 @@
 #include "cappresources.h"
 #include "cappsettings.h"
 #include "cautostartentry.h"
+#include "cfieldnames.h"
 #include "cgloballogic.h"
 #include "cipher.h"
 #include "cleastwidth.h"
@@ -92,6 +93,7 @@ QToolButton* commonButton(const QString& text, int height, QWidget* parent)
 CSysBaseConfig::CSysBaseConfig(QWidget* parent) : QWidget(parent)
 {
     buildForm();
+    CFieldNames::byLabels(this);
     for (const char* text : {"30days", "60days", "90days"})
         comboBoxLogRetentionTime->addItem(tr(text));
     buildLanguageList();

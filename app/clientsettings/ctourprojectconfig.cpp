@@ -72,9 +72,13 @@ CTourProjectConfig::CTourProjectConfig(QWidget* parent)
     m_split->setMaximumHeight(50);
 
     auto* layout = new QGridLayout(this);
-    layout->addWidget(new QLabel(tr("Name:")), 0, 0);
+    auto* nameLabel = new QLabel(tr("Name:"));
+    nameLabel->setBuddy(m_name);
+    auto* stayLabel = new QLabel(tr("StayTime:"));
+    stayLabel->setBuddy(m_stay);
+    layout->addWidget(nameLabel, 0, 0);
     layout->addWidget(m_name, 0, 1);
-    layout->addWidget(new QLabel(tr("StayTime:")), 0, 2);
+    layout->addWidget(stayLabel, 0, 2);
     layout->addWidget(m_stay, 0, 3);
     layout->addWidget(new QLabel(tr("(Seconds)")), 0, 4);
     layout->addWidget(m_grid, 1, 0, 1, 5);

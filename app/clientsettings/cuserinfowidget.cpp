@@ -1,5 +1,6 @@
 #include "cuserinfowidget.h"
 
+#include "cfieldnames.h"
 #include "cgloballogic.h"
 #include "ctipname.h"
 #include "cuserauthoritywidget.h"
@@ -75,6 +76,10 @@ CUserInfoWidget::CUserInfoWidget(QWidget* parent)
     m_picture->setObjectName(QStringLiteral("UserButton"));
     m_picture->setFixedSize(80, 80);
     m_picture->setIconSize(m_picture->size());
+    // The picture, the mark and the cross show no text: assistive tools read these names.
+    m_picture->setAccessibleName(CUserAuthorityWidget::tr("User Rights"));
+    m_remove->setAccessibleName(tr("Delete User"));
+    m_currentMark->setAccessibleName(tr("Current User"));
 
     m_edit->setObjectName(QStringLiteral("EditDeviceButton"));
     m_edit->setIcon(QIcon(skinPath() + QStringLiteral("/icons/edit.png")));
@@ -115,6 +120,7 @@ CUserInfoWidget::CUserInfoWidget(QWidget* parent)
     layout->addLayout(fields);
     layout->addLayout(buttons);
     layout->addStretch();
+    CFieldNames::byLabels(this);
 
     connect(m_edit, &QToolButton::clicked, this, &CUserInfoWidget::onEditPassword);
     connect(m_ok, &QToolButton::clicked, this, &CUserInfoWidget::onOK);

@@ -1,5 +1,6 @@
 #include "caddgroupdlg.h"
 
+#include "cfieldnames.h"
 #include "cgloballogic.h"
 #include "cleastwidth.h"
 #include "fancymessagebox.h"
@@ -49,6 +50,7 @@ CAddGroupDlg::CAddGroupDlg(QWidget* parent) : QDialog(parent), m_name(new QLineE
     layout->setSpacing(20);
     layout->addLayout(nameRow);
     layout->addLayout(buttonRow);
+    CFieldNames::byLabels(this);
     CLeastWidth::apply(this, 350);
     setFixedHeight(200);
 

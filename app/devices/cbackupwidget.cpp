@@ -2,6 +2,7 @@
 
 #include "cappexitcodes.h"
 #include "capphome.h"
+#include "cfieldnames.h"
 #include "cgloballogic.h"
 #include "cleastwidth.h"
 #include "cmessagebox.h"
@@ -59,6 +60,7 @@ CBackupWidget::CBackupWidget(QWidget* parent) : QWidget(parent)
     grid->addWidget(lineEditImportPath, 1, 1);
     grid->addWidget(importBrowse, 1, 2);
     grid->addWidget(importButton, 1, 3);
+    CFieldNames::byLabels(rows);
 
     connect(exportBrowse, &QToolButton::clicked, this,
             &CBackupWidget::onDevicesExportPathBtnClicked);

@@ -3,6 +3,7 @@
 #include "cappsettings.h"
 #include "cdeviceendpoint.h"
 #include "cdevicerecords.h"
+#include "cfieldnames.h"
 #include "cfreespotmover.h"
 #include "cgloballogic.h"
 #include "cinputvalidators.h"
@@ -46,6 +47,7 @@ CDeviceEditDlg::CDeviceEditDlg(QWidget* parent)
       m_ui(std::make_unique<Ui::CEditDeviceDlg>())
 {
     m_ui->setupUi(this);
+    CFieldNames::byLabels(this);
     setObjectName(QStringLiteral("DeviceEditDlg"));
     setContentsMargins(6, 38, 6, 6);
     m_ui->CloudID->setValidator(new QRegularExpressionValidator(

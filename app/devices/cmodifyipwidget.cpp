@@ -2,6 +2,7 @@
 
 #include "cappsettings.h"
 #include "cdeviceendpoint.h"
+#include "cfieldnames.h"
 #include "cgloballogic.h"
 #include "cinputvalidators.h"
 #include "fancymessagebox.h"
@@ -11,6 +12,7 @@ CModifyIPWidget::CModifyIPWidget(QWidget* parent)
     : QWidget(parent), m_ui(std::make_unique<Ui::CModifyIPWidget>())
 {
     m_ui->setupUi(this);
+    CFieldNames::byLabels(this);
     // It lies over the table's rows, which must not show through; the skin gives the colour.
     setAutoFillBackground(true);
     setAttribute(Qt::WA_StyledBackground);

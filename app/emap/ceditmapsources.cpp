@@ -1,5 +1,6 @@
 #include "ceditmapsources.h"
 
+#include "cfieldnames.h"
 #include "fancymessagebox.h"
 
 #include <QDir>
@@ -51,6 +52,7 @@ CEditMapSources::CEditMapSources(QWidget* parent) : QDialog(parent)
     buttons->addWidget(cancel);
     buttons->addStretch();
     grid->addLayout(buttons, 2, 0, 1, 5);
+    CFieldNames::byLabels(this);
 
     connect(ok, &QPushButton::clicked, this, &CEditMapSources::on_ok_clicked);
     connect(cancel, &QPushButton::clicked, this, &CEditMapSources::on_cancel_clicked);

@@ -23,6 +23,7 @@ void CThumbnail::reset()
     if (!toggleButton) {
         toggleButton = new QToolButton(this);
         toggleButton->setCheckable(true);
+        toggleButton->setAccessibleName(tr("Overview"));
         toggleButton->setFixedSize(15, 15);
         toggleButton->setChecked(false);
         toggleButton->setStyleSheet(

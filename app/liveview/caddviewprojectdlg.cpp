@@ -1,5 +1,6 @@
 #include "caddviewprojectdlg.h"
 
+#include "cfieldnames.h"
 #include "cleastwidth.h"
 #include "fancymessagebox.h"
 
@@ -47,6 +48,7 @@ CAddViewProjectDlg::CAddViewProjectDlg(QWidget* parent)
     layout->setSpacing(20);
     layout->addLayout(nameRow);
     layout->addLayout(buttonRow);
+    CFieldNames::byLabels(this);
 }
 
 QString CAddViewProjectDlg::fitName(const QString& name)

@@ -1,5 +1,6 @@
 #include "ccapturedialog.h"
 
+#include "cfieldnames.h"
 #include "cgloballogic.h"
 #include "ui_ccapturedialog.h"
 
@@ -10,6 +11,7 @@ CCaptureDialog::CCaptureDialog(QWidget* parent)
     : QDialog(parent), m_ui(std::make_unique<Ui::CCaptureDialog>())
 {
     m_ui->setupUi(this);
+    CFieldNames::byLabels(this);
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
     // The style sheet draws both buttons as the program's dialog buttons.
     m_ui->toolButtonSave->setObjectName(QStringLiteral("CommonToolButton"));

@@ -1,5 +1,6 @@
 #include "ccolorcontrolwidget.h"
 
+#include "cfieldnames.h"
 #include "floatingpanel.h"
 
 #include <QVBoxLayout>
@@ -27,6 +28,7 @@ CColorControlWidget::CColorControlWidget(QWidget* parent) : QFrame(parent)
 
     auto* form = new QWidget(this);
     setupUi(form);
+    CFieldNames::byLabels(form);
     layout->addWidget(form);
 
     m_chromaValue->setFixedWidth(25);

@@ -11,8 +11,24 @@ namespace {
 constexpr double kPi = 3.1415927;
 constexpr int kRingPoints = 16;
 
+struct Sector
+{
+    int command;
+    // What assistive tools call the sector: it shows an arrow only.
+    const char* name;
+};
+
 // The directions clockwise from up, each the command of its sector.
-constexpr int kSectorCommands[] = {0, 6, 3, 7, 1, 5, 2, 4};
+constexpr Sector kSectors[] = {
+    {0, QT_TRANSLATE_NOOP("CPTZButtons", "Up")},
+    {6, QT_TRANSLATE_NOOP("CPTZButtons", "Up Right")},
+    {3, QT_TRANSLATE_NOOP("CPTZButtons", "Right")},
+    {7, QT_TRANSLATE_NOOP("CPTZButtons", "Down Right")},
+    {1, QT_TRANSLATE_NOOP("CPTZButtons", "Down")},
+    {5, QT_TRANSLATE_NOOP("CPTZButtons", "Down Left")},
+    {2, QT_TRANSLATE_NOOP("CPTZButtons", "Left")},
+    {4, QT_TRANSLATE_NOOP("CPTZButtons", "Up Left")},
+};
 
 // Sixteen points of a ring, clockwise from 12 o'clock. The first quadrant is rounded once and
 // mirrored into the others, so the figure is exactly symmetric.
@@ -55,8 +71,9 @@ CPTZButtons::CPTZButtons(QWidget* parent)
     const QPolygon outer = ring(m_outerRadius, m_outerRadius);
     const QPolygon inner = ring(m_outerRadius, m_innerRadius);
     int direction = 0;
-    for (const int command : kSectorCommands)
-        addButton(command, sector(outer, inner, direction++));
+    for (const Sector& each : kSectors)
+        addButton(each.command, sector(outer, inner, direction++))
+            ->setAccessibleName(tr(each.name));
     addButton(0, inner)->setEnabled(false);
 }
 

@@ -1,6 +1,7 @@
 #include "cptzctrlpanel.h"
 
 #include "ccommandbutton.h"
+#include "cfieldnames.h"
 #include "cptzbuttons.h"
 #include "ctipname.h"
 #include "floatingpanel.h"
@@ -122,6 +123,7 @@ CPtzCtrlPanel::CPtzCtrlPanel(QWidget* parent) : QFrame(parent)
     stepRow->addWidget(stepSlider);
     stepRow->addWidget(stepValue);
     mainLayout->addLayout(stepRow);
+    CFieldNames::byLabels(this);
 
     connect(stepSlider, &QSlider::valueChanged, stepValue, qOverload<int>(&QLabel::setNum));
     connect(pad, &CPTZButtons::clicked, this, &CPtzCtrlPanel::ptzContral);

@@ -1,5 +1,6 @@
 #include "cloginfoclient.h"
 
+#include "cfieldnames.h"
 #include "cgloballogic.h"
 #include "cleastwidth.h"
 #include "csqllogmanager.h"
@@ -151,6 +152,7 @@ CLogInfoClient::CLogInfoClient(QWidget* parent) : QWidget(parent)
     pages->addWidget(m_next);
     pages->addWidget(filler(this));
     grid->addLayout(pages, 4, 0, 1, 7);
+    CFieldNames::byLabels(this);
 
     connect(m_type, &QComboBox::currentIndexChanged, this, &CLogInfoClient::onChangeTypeItem);
     connect(m_search, &QToolButton::clicked, this, &CLogInfoClient::onSearchLogInfo);

@@ -1,5 +1,6 @@
 #include "cloginfodevice.h"
 
+#include "cfieldnames.h"
 #include "cgloballogic.h"
 #include "cleastwidth.h"
 #include "fancymessagebox.h"
@@ -129,6 +130,7 @@ CLogInfoDevice::CLogInfoDevice(QWidget* parent) : QWidget(parent)
     pages->addWidget(m_next);
     pages->addWidget(filler(this));
     grid->addLayout(pages, 3, 0, 1, 7);
+    CFieldNames::byLabels(this);
 
     connect(m_search, &QToolButton::clicked, this, &CLogInfoDevice::onSearchDeviceLogInfo);
     connect(m_previous, &QToolButton::clicked, this, &CLogInfoDevice::onSearchPreviousLogInfo);

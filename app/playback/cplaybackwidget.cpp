@@ -55,6 +55,7 @@ CPlaybackWidget::CPlaybackWidget(QWidget* parent, int windowBase)
     m_display->setStyleSheet("#CVideoWnd{background-color:rgb(92,101,118);}");
     m_display->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     m_slider->setRange(0, 1000);
+    m_slider->setAccessibleName(tr("Playback Position"));
     m_slider->installEventFilter(this);
     m_toolBar->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     m_toolBar->setFixedHeight(kToolBarHeight);

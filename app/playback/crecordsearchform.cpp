@@ -1,6 +1,7 @@
 #include "crecordsearchform.h"
 
 #include "cdevicetreewidget.h"
+#include "cfieldnames.h"
 #include "fancymessagebox.h"
 
 #include <QDateTimeEdit>
@@ -57,6 +58,7 @@ void CRecordSearchForm::layOut(int columns, const QList<std::pair<QString, QWidg
     search->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     search->setFixedHeight(30);
     layout->addWidget(search, row, 0, 1, columns);
+    CFieldNames::byLabels(this);
     connect(search, &QToolButton::clicked, this, &CRecordSearchForm::onSearch);
 }
 

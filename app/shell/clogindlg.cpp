@@ -1,6 +1,7 @@
 #include "clogindlg.h"
 
 #include "cappsettings.h"
+#include "cfieldnames.h"
 #include "cgloballogic.h"
 #include "cipher.h"
 #include "cwindow.h"
@@ -100,6 +101,7 @@ CLoginDlg::CLoginDlg(QWidget* parent)
 CLoginDlg::CLoginDlg(QWidget* parent, int platformCap) : CFancyDialog(parent)
 {
     buildForm();
+    CFieldNames::byLabels(frame());
 
     m_noAccount->hide();
     m_register->hide();

@@ -3,6 +3,7 @@
 #include "cconfigpagelayout.h"
 #include "cconfigpageregistry.h"
 #include "cdeviceconfigwidget.h"
+#include "cfieldnames.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -79,6 +80,7 @@ CAlarmOutputConfig::CAlarmOutputConfig(QWidget* parent) : CRecordPage(OVK_CFG_AL
     QToolButton* apply = frame->addCommand(tr("Apply"));
     QToolButton* ok = frame->addCommand(tr("OK"));
     QToolButton* cancel = frame->addCommand(tr("Cancel"));
+    CFieldNames::byRowAndHeading(grid);
 
     connect(apply, &QToolButton::clicked, this, &CAlarmOutputConfig::onApply);
     connect(ok, &QToolButton::clicked, this, &CAlarmOutputConfig::onOK);

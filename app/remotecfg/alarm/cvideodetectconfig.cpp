@@ -73,11 +73,11 @@ void CVideoDetectConfig::rebuildTabs()
         connect(motion, &CVDMotionDetect::catchPicture, this, &CVideoDetectConfig::catchPicture);
         connect(this, &CVideoDetectConfig::updateCapturePic, motion,
                 &CVDMotionDetect::onUpdateCapturePic);
-        tabs()->addTab(motion, tr("Motion Detect"));
+        addPage(motion, tr("Motion Detect"));
     }
     if (functions && functions[kCameraMaskingByte] != 0)
-        tabs()->addTab(new CVDBlindDetect(this), tr("Camera Masking"));
+        addPage(new CVDBlindDetect(this), tr("Camera Masking"));
     if (functions && functions[kVideoLossByte] != 0)
-        tabs()->addTab(new CVDVideoLoss(this), tr("Video Loss"));
+        addPage(new CVDVideoLoss(this), tr("Video Loss"));
     tabs()->setCurrentIndex(0);
 }

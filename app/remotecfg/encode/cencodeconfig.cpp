@@ -37,7 +37,7 @@ CEncodeConfig::CEncodeConfig(QWidget* parent, CConfigPageBase* media)
 {
     if (m_media) {
         m_media->setParent(this);
-        tabs()->addTab(m_media, tr("Media"));
+        addPage(m_media, tr("Media"));
         // By signature: the lists pass through without the container knowing the page's type.
         connect(this, SIGNAL(updateEncodeBitRateValue(int, char*, int)), m_media,
                 SLOT(onUpdateEncodeBitRateValue(int, char*, int)));

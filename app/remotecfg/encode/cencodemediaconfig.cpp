@@ -1,5 +1,7 @@
 #include "cencodemediaconfig.h"
 
+#include "cfieldnames.h"
+#include "ctipname.h"
 #include "encodebudget.h"
 #include "fancymessagebox.h"
 
@@ -131,8 +133,12 @@ CEncodeMediaConfig::CEncodeMediaConfig(QWidget* parent)
         for (int row = 0; row < int(std::size(lists)); ++row)
             grid->addWidget(lists[row], row + 1, col);
         auto* boxes = new QHBoxLayout;
-        // The two boxes have no text: apart, so each reads as its own.
+        // The two boxes have no text: apart, so each reads as its own, and their tips tell them.
         boxes->setSpacing(24);
+        stream->video->setToolTip(tr("Video"));
+        stream->audio->setToolTip(tr("Audio"));
+        CTipName::apply(stream->video);
+        CTipName::apply(stream->audio);
         boxes->addWidget(stream->video);
         boxes->addWidget(stream->audio);
         boxes->addStretch();
@@ -152,6 +158,7 @@ CEncodeMediaConfig::CEncodeMediaConfig(QWidget* parent)
     grid->addWidget(m_profile, 10, 1);
     grid->setColumnStretch(4, 1);
     grid->setRowStretch(11, 1);
+    CFieldNames::byRowAndHeading(grid);
 
     connect(m_main.resolution, &QComboBox::currentIndexChanged, this,
             &CEncodeMediaConfig::onChangeCurrentIndexResolutionMain);

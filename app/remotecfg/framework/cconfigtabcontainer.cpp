@@ -2,6 +2,7 @@
 
 #include "cconfigpagebase.h"
 #include "cconfigpagelayout.h"
+#include "cfieldnames.h"
 
 #include <QTabWidget>
 #include <QToolButton>
@@ -17,6 +18,12 @@ CConfigTabContainer::CConfigTabContainer(QWidget* parent) : QWidget(parent)
     m_cancel = frame->addCommand(tr("Cancel"));
     connect(apply, &QToolButton::clicked, this, &CConfigTabContainer::onApply);
     connect(ok, &QToolButton::clicked, this, &CConfigTabContainer::onOk);
+}
+
+void CConfigTabContainer::addPage(QWidget* page, const QString& title)
+{
+    CFieldNames::byLabels(page);
+    m_tabs->addTab(page, title);
 }
 
 // The page itself decides what a save writes, and whether its record may be sent at all.

@@ -25,6 +25,8 @@ public slots:
 
 protected:
     QToolButton* cancelButton() const { return m_cancel; }
+    // Adds a page as the last tab, its fields named by their labels.
+    void addPage(QWidget* page, const QString& title);
 
 private:
     QTabWidget* m_tabs;

@@ -5,6 +5,7 @@
 #include "cconfigrequests.h"
 #include "cdeviceconfigpanel.h"
 #include "cdevicetreewidget.h"
+#include "cfieldnames.h"
 #include "cgloballogic.h"
 #include "cmessagebox.h"
 #include "fancymessagebox.h"
@@ -112,6 +113,7 @@ CDeviceConfigWidget::CDeviceConfigWidget(QWidget* parent) : CConfigPageHost(pare
         if (!page)
             continue;
         m_pages[i] = page->build(this);
+        CFieldNames::byLabels(m_pages[i]);
         m_stack->addWidget(m_pages[i]);
     }
     addFunctionButtons();

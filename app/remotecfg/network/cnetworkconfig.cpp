@@ -75,13 +75,13 @@ void CNetworkConfig::rebuildTabs()
         pages->removeTab(0);
         delete page;
     }
-    pages->addTab(new CNetTCPIPConfig(this), tr("TCP/IP"));
+    addPage(new CNetTCPIPConfig(this), tr("TCP/IP"));
     const uint8_t* functions = BoundDevice.functions;
     for (const NetworkTab& tab : OFFERED_TABS) {
         if (!functions || functions[tab.capability] == 0)
             continue;
         CConfigPageBase* page = tab.build(this);
-        pages->addTab(page, tr(tab.text));
+        addPage(page, tr(tab.text));
         if (auto* email = qobject_cast<CNetEmailConfig*>(page))
             connect(this, &CNetworkConfig::updateNetEmailTestResult, email,
                     &CNetEmailConfig::onUpdateNetEmailTestResult);

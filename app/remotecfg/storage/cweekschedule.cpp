@@ -1,5 +1,7 @@
 #include "cweekschedule.h"
 
+#include "cfieldnames.h"
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDate>
@@ -101,6 +103,7 @@ CWeekSchedule::CWeekSchedule(const ScheduleTexts& texts, TimeSectionTable& table
                 widget->hide();
         }
     }
+    CFieldNames::byRowAndHeading(grid);
 }
 
 void CWeekSchedule::load(const QDate& today)

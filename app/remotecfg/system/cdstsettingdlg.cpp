@@ -1,5 +1,6 @@
 #include "cdstsettingdlg.h"
 
+#include "cfieldnames.h"
 #include "cfreespotmover.h"
 #include "ctitlebanddialog.h"
 
@@ -108,6 +109,7 @@ CDSTSettingDlg::CDSTSettingDlg(QWidget* parent)
     rows->addLayout(modes);
     m_beginRow = buildRow(rows, QStringLiteral("label"), tr("Begin"), "Begin");
     m_endRow = buildRow(rows, QStringLiteral("label_2"), tr("End"), "End");
+    CFieldNames::byLabels(this);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     auto* ok = new QToolButton(this);

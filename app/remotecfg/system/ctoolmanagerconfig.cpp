@@ -41,9 +41,9 @@ void CToolManagerConfig::showEvent(QShowEvent* event)
         pages->removeTab(last);
         delete page;
     }
-    pages->addTab(new CResumeDefaultConfig(this), tr("Resume Default"));
+    addPage(new CResumeDefaultConfig(this), tr("Resume Default"));
     for (const ConfigToolTabRegistration& tab : CConfigPageRegistry::toolTabs())
-        pages->addTab(tab.build(this), tab.title());
+        addPage(tab.build(this), tab.title());
     pages->setCurrentIndex(0);
     QWidget::showEvent(event);
 }

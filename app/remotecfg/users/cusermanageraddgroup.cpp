@@ -1,6 +1,7 @@
 #include "cusermanageraddgroup.h"
 
 #include "accountfields.h"
+#include "cfieldnames.h"
 #include "crightseditor.h"
 
 #include <QCheckBox>
@@ -60,6 +61,7 @@ CUserManagerAddGroup::CUserManagerAddGroup(QWidget* parent) : CAccountDialog(par
 
     QToolButton* ok = commandButton(this, tr("OK"), QRect(180, 610, 91, 31));
     QToolButton* cancel = commandButton(this, tr("Cancel"), QRect(330, 610, 91, 31));
+    CFieldNames::byLabels(this);
     placeAtScreenCentre();
     connect(ok, &QToolButton::clicked, this, &CUserManagerAddGroup::onbtnOK);
     connect(cancel, &QToolButton::clicked, this, &CUserManagerAddGroup::onbtnCancel);

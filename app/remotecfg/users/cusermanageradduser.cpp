@@ -1,6 +1,7 @@
 #include "cusermanageradduser.h"
 
 #include "accountfields.h"
+#include "cfieldnames.h"
 #include "crightseditor.h"
 #include "fancymessagebox.h"
 
@@ -81,6 +82,7 @@ CUserManagerAddUser::CUserManagerAddUser(QWidget* parent) : CAccountDialog(paren
 
     QToolButton* ok = commandButton(this, tr("OK"), QRect(170, 590, 101, 31));
     QToolButton* cancel = commandButton(this, tr("Cancel"), QRect(290, 590, 101, 31));
+    CFieldNames::byLabels(this);
     placeAtScreenCentre();
     m_selectAll->setChecked(false);
     m_sharable->setChecked(true);

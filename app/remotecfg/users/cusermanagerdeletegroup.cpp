@@ -29,18 +29,22 @@ CUserManagerDeleteGroup::CUserManagerDeleteGroup(QWidget* parent) : CAccountDial
     setObjectName(QStringLiteral("CUserManagerDeleteGroup"));
     setWindowTitle(tr("CUserManagerDeleteGroup"));
     resize(604, 381);
-    fieldLabel(tr("Group"), "labelGroup", QRect(150, 60, kLabelWidth, kLabelHeight), this);
+    // Placed by hand, not laid out: each label is made its field's buddy here.
     m_group = new QComboBox(this);
     m_group->setObjectName(QStringLiteral("comboBoxGroup"));
     m_group->setGeometry(280, 60, 111, 22);
-    fieldLabel(tr("GroupName"), "labelGroupName", QRect(150, 110, kLabelWidth, kLabelHeight), this);
+    fieldLabel(tr("Group"), "labelGroup", QRect(150, 60, kLabelWidth, kLabelHeight), this)
+        ->setBuddy(m_group);
     m_groupName = new QLineEdit(this);
     m_groupName->setObjectName(QStringLiteral("lineEditGroupName"));
     m_groupName->setGeometry(280, 110, 113, 20);
-    fieldLabel(tr("Memo"), "labelDescribe", QRect(150, 160, kLabelWidth, kLabelHeight), this);
+    fieldLabel(tr("GroupName"), "labelGroupName", QRect(150, 110, kLabelWidth, kLabelHeight), this)
+        ->setBuddy(m_groupName);
     m_describe = new QLineEdit(this);
     m_describe->setObjectName(QStringLiteral("lineEditDescribe"));
     m_describe->setGeometry(280, 160, 241, 20);
+    fieldLabel(tr("Memo"), "labelDescribe", QRect(150, 160, kLabelWidth, kLabelHeight), this)
+        ->setBuddy(m_describe);
 
     QToolButton* ok = commandButton(this, tr("OK"), QRect(170, 260, 91, 31));
     QToolButton* cancel = commandButton(this, tr("Cancel"), QRect(290, 260, 91, 31));

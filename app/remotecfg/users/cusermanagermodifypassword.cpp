@@ -1,6 +1,7 @@
 #include "cusermanagermodifypassword.h"
 
 #include "accountfields.h"
+#include "cfieldnames.h"
 #include "fancymessagebox.h"
 
 #include <QComboBox>
@@ -59,6 +60,7 @@ CUserManagerModifyPassword::CUserManagerModifyPassword(QWidget* parent) : CAccou
 
     QToolButton* ok = commandButton(this, tr("OK"), QRect(150, 280, 91, 31));
     QToolButton* cancel = commandButton(this, tr("Cancel"), QRect(290, 280, 91, 31));
+    CFieldNames::byLabels(this);
     placeAtScreenCentre();
     connect(ok, &QToolButton::clicked, this, &CUserManagerModifyPassword::onbtnOK);
     connect(cancel, &QToolButton::clicked, this, &CUserManagerModifyPassword::onbtnCancel);

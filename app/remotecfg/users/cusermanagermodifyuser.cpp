@@ -1,6 +1,7 @@
 #include "cusermanagermodifyuser.h"
 
 #include "accountfields.h"
+#include "cfieldnames.h"
 #include "crightseditor.h"
 
 #include <QCheckBox>
@@ -74,6 +75,7 @@ CUserManagerModifyUser::CUserManagerModifyUser(QWidget* parent) : CAccountDialog
     QToolButton* cancel = commandButton(this, tr("Cancel"), QRect(290, 580, 81, 31));
     m_selectAll->setChecked(false);
     m_sharable->setChecked(true);
+    CFieldNames::byLabels(this);
     placeAtScreenCentre();
     connect(modify, &QToolButton::clicked, this, &CUserManagerModifyUser::onbtnOK);
     connect(cancel, &QToolButton::clicked, this, &CUserManagerModifyUser::onbtnCancel);

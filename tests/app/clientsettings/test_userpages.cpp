@@ -3,6 +3,7 @@
 #include "cfuncwidgetmanager.h"
 #include "userpagesfixture.h"
 
+#include <QAccessible>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -296,6 +297,22 @@ TEST_F(UserPage, ThePictureLeavesEditModeAndRightsGoUnderTheStoredName)
     QTest::mouseClick(dialog->okButton(), Qt::LeftButton);
     EXPECT_EQ(storedNames(), (QStringList{"admin", "operator"}));
     EXPECT_EQ(storedUser("operator").Right, 0x3FE);
+}
+
+// A card's picture, mark and cross show no text, and its fields are named by their labels.
+TEST_F(UserPage, AssistiveToolsFindACardsControlsByName)
+{
+    add();
+    CUserInfoWidget* c = card("operator");
+    const auto accessibleName = [](QWidget* widget) {
+        return QAccessible::queryAccessibleInterface(widget)->text(QAccessible::Name);
+    };
+    EXPECT_EQ(accessibleName(named(c, "UserButton")), "User Rights");
+    EXPECT_EQ(accessibleName(named(c, "TabCloseButton")), "Delete User");
+    EXPECT_EQ(accessibleName(named(card("admin"), "ButtonUserTag")), "Current User");
+    EXPECT_EQ(accessibleName(name(c)), "Name:");
+    EXPECT_EQ(accessibleName(password(c)), "Password:");
+    EXPECT_EQ(accessibleName(confirm(c)), "Confirm:");
 }
 
 TEST_F(UserPage, TheAdministratorsRightsCanOnlyBeLookedAt)

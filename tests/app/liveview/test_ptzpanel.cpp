@@ -4,6 +4,7 @@
 #include "cptzbuttons.h"
 #include "cptzctrlpanel.h"
 
+#include <QAccessible>
 #include <QGridLayout>
 #include <QLabel>
 #include <QSignalSpy>
@@ -118,6 +119,26 @@ TEST(PtzPad, SectorMasksFollowTheVertexTable)
         EXPECT_EQ(button->geometry(), QRect(0, 0, 94, 91));
         EXPECT_EQ(button->objectName(), "PtzButtons");
         EXPECT_EQ(button->focusPolicy(), Qt::NoFocus);
+    }
+}
+
+// The sectors show arrows only: assistive tools read the direction each one moves.
+TEST(PtzPad, EachSectorIsNamedForItsDirection)
+{
+    const struct
+    {
+        QPoint at;
+        const char* name;
+    } cases[] = {
+        {{46, 12}, "Up"},   {{72, 20}, "Up Right"},  {{80, 46}, "Right"}, {{72, 72}, "Down Right"},
+        {{46, 80}, "Down"}, {{20, 72}, "Down Left"}, {{12, 46}, "Left"},  {{20, 20}, "Up Left"},
+    };
+    CPTZButtons pad;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QWidget* sector = pad.childAt(c.at);
+        ASSERT_NE(sector, nullptr);
+        EXPECT_EQ(QAccessible::queryAccessibleInterface(sector)->text(QAccessible::Name), c.name);
     }
 }
 

@@ -931,34 +931,8 @@ TEST_P(AccessibleNames, NameEveryEnabledControl)
     EXPECT_TRUE(unnamed.isEmpty()) << qPrintable(unnamed.join(QStringLiteral("\n  ")));
 }
 
-// The subjects whose controls all carry names so far.
-std::vector<SubjectRow> namedSubjects()
-{
-    const QStringList named = {"Home",
-                               "DeviceManager",
-                               "DeviceManagerWithRecorder",
-                               "RecordSettings",
-                               "Tour",
-                               "SystemSettings",
-                               "AlarmList",
-                               "DeviceConfig",
-                               "AlarmConfig",
-                               "Backup",
-                               "DesktopTip",
-                               "AboutDialog",
-                               "Wizard",
-                               "WizardCountdown",
-                               "MessageBox"};
-    std::vector<SubjectRow> rows;
-    for (const SubjectRow& row : SUBJECTS)
-        if (named.contains(QLatin1String(row.name)))
-            rows.push_back(row);
-    return rows;
-}
-
 INSTANTIATE_TEST_SUITE_P(Pages, AccessibleNames,
-                         testing::Combine(testing::ValuesIn(namedSubjects()),
-                                          testing::Values(LOOKS[0])),
+                         testing::Combine(testing::ValuesIn(SUBJECTS), testing::Values(LOOKS[0])),
                          [](const testing::TestParamInfo<Case>& info) {
                              return std::string(std::get<0>(info.param).name);
                          });
