@@ -1,8 +1,12 @@
 // Every period and time-out the library waits for, as named defaults in milliseconds.
-// Tests shorten them; nothing else writes them.
+// Tests shorten them, and the environment variable OVK_TIMING ("name=ms,name=ms", names as
+// below) sets them once at start-up: a machine loaded far beyond a device's answer times, such
+// as a test run beside many others, lengthens them there. Nothing else writes them.
 #pragma once
 
+#include <array>
 #include <atomic>
+#include <string_view>
 
 struct CTiming
 {
@@ -49,4 +53,16 @@ struct CTiming
     std::atomic<int> diskFullBackoffMs{1000};  // extra pause after a pass that found no room
 
     static CTiming& instance();
+
+    struct Field
+    {
+        std::string_view name;
+        std::atomic<int> CTiming::*member;
+    };
+    static constexpr size_t kFieldCount = 41;
+    static const std::array<Field, kFieldCount>& fields();
+
+    // Applies "name=ms,..." to these periods; false, and nothing set, when an item names no
+    // period or holds no whole number of milliseconds from 0 up.
+    bool apply(std::string_view settings);
 };
