@@ -1,5 +1,6 @@
 #include "cloginfoclient.h"
 
+#include "alarmstate.h"
 #include "cfieldnames.h"
 #include "cgloballogic.h"
 #include "cleastwidth.h"
@@ -228,7 +229,7 @@ void CLogInfoClient::onQueryLogInfoResult(OVK_LogInfo row)
     }
     QString remark = fieldText(row.Info);
     if (row.LogType == AlarmLog)
-        remark = row.Status == 0 ? tr("Start") : tr("Stop");
+        remark = alarmHappened(row) ? tr("Start") : tr("Stop");
     const QDateTime time(QDate(row.year, row.month, row.day),
                          QTime(row.hour, row.minute, row.second));
     m_model->appendRow(
