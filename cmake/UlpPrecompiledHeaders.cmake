@@ -4,6 +4,11 @@
 # the same position-independence as its owner, so the test executables' set has an owner of its
 # own, built without -fPIC as executables are.
 option(ULP_PCH "Precompile the Qt, GoogleTest and standard headers" ON)
+# A header precompiled without -pthread is refused by the units of threaded targets
+# (_REENTRANT differs), so every unit is compiled as those are.
+if(ULP_PCH)
+    add_compile_options(-pthread)
+endif()
 
 set(ULP_PCH_STD
     <algorithm> <atomic> <chrono> <condition_variable> <cstdint> <cstring> <functional> <map>
