@@ -35,6 +35,11 @@ CNetDDNSConfig::CNetDDNSConfig(QWidget* parent) : CRecordPage(OVK_CFG_NET_DDNS, 
     m_userName = lineEdit(this, "lineEditUserName");
     m_password = lineEdit(this, "lineEditPassword");
     m_password->setEchoMode(QLineEdit::Password);
+    // Every type's entry has fields of the same widths.
+    const NET_DDNS_ENTRY& entry = record().entries[0];
+    NetFields::limitText(m_domain, entry.domain);
+    NetFields::limitText(m_userName, entry.userName);
+    NetFields::limitText(m_password, entry.password);
     NetFields::addRow(grid, 0,
                       new QLabel(formText(QT_TRANSLATE_NOOP("CNETDDNSConfig", "DDNS Type")), this),
                       m_type);

@@ -20,6 +20,8 @@ CNetPPOEConfig::CNetPPOEConfig(QWidget* parent) : CRecordPage(OVK_CFG_NET_PPPOE,
     m_userName = lineEdit(this, "lineEditUserName");
     m_password = lineEdit(this, "lineEditPassword");
     m_password->setEchoMode(QLineEdit::Password);
+    NetFields::limitText(m_userName, record().userName);
+    NetFields::limitText(m_password, record().password);
     m_ip = lineEdit(this, "lineEditIP");
     CIPv4Field::setUp(m_ip);
     grid->addWidget(m_enable, 0, 0, 1, 2);

@@ -967,6 +967,28 @@ PageUnderTest dasPage()
     return {"DAS", [] { return new CNetDASConfig; }, bytesOf(record)};
 }
 
+PageUnderTest ddnsPage()
+{
+    NET_DDNS_CONFIG_INFO record = patterned<NET_DDNS_CONFIG_INFO>();
+    record.typeCount = 2;
+    setText(record.typeNames[0], "Oray");
+    setText(record.typeNames[1], "DynDns");
+    record.entries[0].enable = 1;
+    setText(record.entries[0].domain, "cam.example.net");
+    setText(record.entries[0].userName, "operator");
+    setText(record.entries[0].password, "s3cret");
+    return {"DDNS", [] { return new CNetDDNSConfig; }, bytesOf(record)};
+}
+
+PageUnderTest pppoePage()
+{
+    NET_PPPOE_CONFIG_INFO record = patterned<NET_PPPOE_CONFIG_INFO>();
+    record.enable = 1;
+    setText(record.userName, "operator");
+    setText(record.password, "s3cret");
+    return {"PPPoE", [] { return new CNetPPOEConfig; }, bytesOf(record)};
+}
+
 PageUnderTest cloudPage()
 {
     NET_CLOUD_CONFIG_INFO record = patterned<NET_CLOUD_CONFIG_INFO>();
@@ -1174,6 +1196,12 @@ const TextFieldCase TEXT_FIELD_CASES[] = {
     TEXT_FIELD(ftpPage, "lineEditUserName", NET_FTP_CONFIG_INFO, userName),
     TEXT_FIELD(ftpPage, "lineEditPassword", NET_FTP_CONFIG_INFO, password),
     TEXT_FIELD(ftpPage, "lineEditRemotePath", NET_FTP_CONFIG_INFO, remotePath),
+    // The first type's entry, shown when the record comes.
+    TEXT_FIELD(ddnsPage, "lineEditDomain", NET_DDNS_CONFIG_INFO, entries[0].domain),
+    TEXT_FIELD(ddnsPage, "lineEditUserName", NET_DDNS_CONFIG_INFO, entries[0].userName),
+    TEXT_FIELD(ddnsPage, "lineEditPassword", NET_DDNS_CONFIG_INFO, entries[0].password),
+    TEXT_FIELD(pppoePage, "lineEditUserName", NET_PPPOE_CONFIG_INFO, userName),
+    TEXT_FIELD(pppoePage, "lineEditPassword", NET_PPPOE_CONFIG_INFO, password),
 };
 
 #undef TEXT_FIELD
