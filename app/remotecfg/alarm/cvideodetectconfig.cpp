@@ -19,6 +19,8 @@ void relayPictures(CDeviceConfigWidget* window, QWidget* page)
                      &CDeviceConfigWidget::onCatchPicture);
     QObject::connect(window, &CDeviceConfigWidget::updateCapturePic, container,
                      &CVideoDetectConfig::updateCapturePic);
+    QObject::connect(window, &CDeviceConfigWidget::updateConfig, container,
+                     &CVideoDetectConfig::onUpdateConfig);
 }
 
 const bool registered = CConfigPageRegistry::add(
@@ -64,20 +66,39 @@ void CVideoDetectConfig::removePages()
     }
 }
 
+// A channel picked while the container is shown shows it again at once, with the capabilities
+// of the device before; the new device's record comes later.
+void CVideoDetectConfig::onUpdateConfig(int code, long device, int channel)
+{
+    if (code == OVK_CFG_SYSTEM_FUNCTION && isVisible() && device == BoundDevice.deviceId &&
+        channel == BoundDevice.channel && offered() != m_built)
+        rebuildTabs();
+}
+
+CVideoDetectConfig::Offered CVideoDetectConfig::offered()
+{
+    const uint8_t* functions = BoundDevice.functions;
+    if (!functions)
+        return {};
+    return {functions[kMotionByte] != 0, functions[kCameraMaskingByte] != 0,
+            functions[kVideoLossByte] != 0};
+}
+
 void CVideoDetectConfig::rebuildTabs()
 {
     removePages();
-    const uint8_t* functions = BoundDevice.functions;
-    if (functions && functions[kMotionByte] != 0) {
+    m_built = offered();
+    const auto [motionOffered, maskingOffered, lossOffered] = m_built;
+    if (motionOffered) {
         auto* motion = new CVDMotionDetect(this);
         connect(motion, &CVDMotionDetect::catchPicture, this, &CVideoDetectConfig::catchPicture);
         connect(this, &CVideoDetectConfig::updateCapturePic, motion,
                 &CVDMotionDetect::onUpdateCapturePic);
         addPage(motion, tr("Motion Detect"));
     }
-    if (functions && functions[kCameraMaskingByte] != 0)
+    if (maskingOffered)
         addPage(new CVDBlindDetect(this), tr("Camera Masking"));
-    if (functions && functions[kVideoLossByte] != 0)
+    if (lossOffered)
         addPage(new CVDVideoLoss(this), tr("Video Loss"));
     tabs()->setCurrentIndex(0);
 }

@@ -1,8 +1,11 @@
 // The "Video Detect" function: a tab for each kind of video detection the bound device offers
-// (motion, camera masking, video loss), rebuilt on every show, under Apply, OK and Cancel.
+// (motion, camera masking, video loss), rebuilt on every show and when the capability record of
+// a device bound while shown offers others, under Apply, OK and Cancel.
 #pragma once
 
 #include "cconfigtabcontainer.h"
+
+#include <array>
 
 class CVideoDetectConfig : public CConfigTabContainer
 {
@@ -15,11 +18,18 @@ signals:
     void catchPicture();
     void updateCapturePic(QString path);
 
+public slots:
+    void onUpdateConfig(int code, long device, int channel);
+
 protected:
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
 
 private:
+    using Offered = std::array<bool, 3>;
+    static Offered offered();
     void rebuildTabs();
     void removePages();
+
+    Offered m_built{};
 };

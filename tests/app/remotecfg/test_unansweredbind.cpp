@@ -209,15 +209,15 @@ protected:
     }
 
     // The page the function shows once its read of channel 0 of the device was answered; null
-    // when the function shows no page for the device.
-    CConfigPageBase* answeredPage(long device)
+    // when the function shows no page for the device and may show none.
+    CConfigPageBase* answeredPage(long device, bool mayShowNone = true)
     {
         CConfigPageBase* page = nullptr;
         EXPECT_TRUE(waitFor([&] {
             QCoreApplication::processEvents();
             page = shownPage();
             if (!page)
-                return showsNoTab();
+                return mayShowNone && showsNoTab();
             return page->isEnabled() &&
                    CConfigRequests::instance().readsInFlight(page->configBuffer()) == 0 &&
                    CConfigRequests::instance().lastReadResult(page->configBuffer(), device, 0) !=
@@ -226,10 +226,10 @@ protected:
         return page;
     }
 
-    CConfigPageBase* moveTo(long device)
+    CConfigPageBase* moveTo(long device, bool mayShowNone = true)
     {
         emit m_window->deviceTree()->channelClicked(device, 0);
-        return answeredPage(device);
+        return answeredPage(device, mayShowNone);
     }
 
     // What the library sent after a read's answer (the encode page's bit-rate lists) is in.
@@ -299,16 +299,9 @@ TEST_P(UnansweredBind, LeavesNothingOfTheDeviceBeforeAndSendsNothing)
             EXPECT_TRUE(showsNoTab());
         }
 
-        // Back on the native device the page shows its values and is open for editing again. A
-        // tab container takes its tabs from the capabilities it finds when shown, which may still
-        // be those of the device before: it is opened again then.
-        page = moveTo(m_native);
-        if (!page) {
-            m_window->onReturnMainPanel();
-            ASSERT_TRUE(QTest::qWaitFor([&] { return m_window->panel()->isEnabled(); }, 10000));
-            m_window->onFunctionSelected(c.function);
-            page = answeredPage(m_native);
-        }
+        // Back on the native device the page shows its values and is open for editing again,
+        // a tab container's tabs included.
+        page = moveTo(m_native, false);
         ASSERT_NE(page, nullptr);
         ASSERT_GT(readResult(page, m_native), 0);
         settle();
