@@ -38,15 +38,23 @@ function(ulp_reuse_precompiled target owner)
     endif()
 endfunction()
 
-# ulp_precompile_owner(<name> LIBS ... HEADERS ...): an object library that only owns the
-# precompiled header for executables linking these libraries.
+# ulp_precompile_owner(<name> [CXX_VISIBILITY_PRESET <v>] [VISIBILITY_INLINES_HIDDEN <on|off>]
+#                      LIBS ... HEADERS ...): an object library that only owns the precompiled
+# header for executables linking these libraries and built with that visibility.
 function(ulp_precompile_owner name)
-    cmake_parse_arguments(P "" "" "LIBS;HEADERS" ${ARGN})
+    cmake_parse_arguments(P "" "CXX_VISIBILITY_PRESET;VISIBILITY_INLINES_HIDDEN" "LIBS;HEADERS"
+                          ${ARGN})
     if(NOT ULP_PCH)
         return()
     endif()
     add_library(${name} OBJECT ${PROJECT_SOURCE_DIR}/cmake/pchowner.cpp)
     set_target_properties(${name} PROPERTIES POSITION_INDEPENDENT_CODE OFF)
+    # Its users' symbol visibility, which the header must be compiled with too.
+    foreach(property CXX_VISIBILITY_PRESET VISIBILITY_INLINES_HIDDEN)
+        if(DEFINED P_${property})
+            set_target_properties(${name} PROPERTIES ${property} ${P_${property}})
+        endif()
+    endforeach()
     target_link_libraries(${name} PRIVATE ${P_LIBS})
     target_precompile_headers(${name} PRIVATE ${P_HEADERS})
 endfunction()
