@@ -97,7 +97,8 @@ def slowest_test_binaries(build_dir, count):
         for line in data:
             if line.startswith("---"):
                 break
-            fields = line.split()
+            # "<name> <runs> <average seconds>"; a parameterised case's name holds blanks.
+            fields = line.rsplit(maxsplit=2)
             if len(fields) < 3:
                 continue
             binary = labels.get(fields[0], fields[0])
