@@ -43,10 +43,10 @@ CAppVersionInfo* CAppVersionInfo::instance()
     return g_instance;
 }
 
-void CAppVersionInfo::stopChecker()
+void CAppVersionInfo::destroyInstance()
 {
-    if (g_instance)
-        g_instance->stop();
+    delete g_instance;
+    g_instance = nullptr;
 }
 
 void CAppVersionInfo::stop()
