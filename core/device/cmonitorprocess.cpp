@@ -78,7 +78,8 @@ void CMonitorProcess::tick()
     CPreviewHandle* preview = CPreviewHandle::instance();
     std::optional<OVK_ProjectInfo> project = tours.first();
     while (project && m_run) {
-        if (now() > g_nextSwitch) {
+        // The stay counts from the switch, not from when its previews were asked for.
+        if (const auto switchedAt = now(); switchedAt > g_nextSwitch) {
             const int first = m_firstWindow;
             for (int i = 0; i < OVK_PROJECT_WINDOWS; ++i)
                 if (!project->Windows[i].isValid)
@@ -90,7 +91,7 @@ void CMonitorProcess::tick()
                 if (slot.isValid)
                     preview->startPreview(slot.DeviceID, slot.Channel, first + j, slot.Stream, 1);
             }
-            g_nextSwitch = now() + project->StayTime;
+            g_nextSwitch = switchedAt + project->StayTime;
             project = tours.next();
         }
         if (!pause())

@@ -3,6 +3,7 @@
 #include "waitfor.h"
 
 #include <QDir>
+#include <chrono>
 #include <thread>
 
 int processThreads()
@@ -10,6 +11,20 @@ int processThreads()
     return int(QDir(QStringLiteral("/proc/self/task"))
                    .entryList(QDir::Dirs | QDir::NoDotAndDotDot)
                    .size());
+}
+
+int settledThreads()
+{
+    constexpr int kStillReads = 10;
+    int count = processThreads();
+    int still = 0;
+    while (still < kStillReads) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        const int now = processThreads();
+        still = now == count ? still + 1 : 0;
+        count = now;
+    }
+    return count;
 }
 
 ThreadBaseline::ThreadBaseline()

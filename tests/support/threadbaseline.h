@@ -6,6 +6,9 @@
 
 // Threads of this process, library threads among them.
 int processThreads();
+// The threads once their number has held still for a while: threads that started threads of
+// their own may still be bringing them up on a loaded machine.
+int settledThreads();
 
 class ThreadBaseline
 {

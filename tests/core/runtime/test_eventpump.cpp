@@ -203,13 +203,15 @@ TEST_F(EventPump, NotificationsReachTheirFrontObjects)
 
 TEST_F(EventPump, SecondInitReplacesTheCallbackAndStartsNothing)
 {
-    const int threads = processThreads();
+    drain();
+    const size_t drained = log.size();
+    const int threads = settledThreads();
     CallbackLog second;
     EXPECT_EQ(OVK_Client_Init(0, &CallbackLog::record, reinterpret_cast<intptr_t>(&second)), 0);
-    EXPECT_EQ(processThreads(), threads);
+    EXPECT_EQ(settledThreads(), threads);
     CClientContext::instance().pushUpcall(notification(26));
     ASSERT_TRUE(waitFor([&] { return second.size() == 1; }));
-    EXPECT_EQ(log.size(), 0u);
+    EXPECT_EQ(log.size(), drained);
 }
 
 // The program stops the library from inside its callback, on the pump's own thread: the call
