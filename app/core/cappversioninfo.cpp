@@ -43,7 +43,13 @@ CAppVersionInfo* CAppVersionInfo::instance()
     return g_instance;
 }
 
-void CAppVersionInfo::destroyInstance()
+void CAppVersionInfo::stopChecker()
+{
+    if (g_instance)
+        g_instance->stop();
+}
+
+void CAppVersionInfo::resetForTest()
 {
     delete g_instance;
     g_instance = nullptr;

@@ -36,9 +36,12 @@ public:
 
     // The object, made on first use with version.txt read; its checker starts at once.
     static CAppVersionInfo* instance();
-    // Ends the program's checker, if it was ever made, waits for it and lets it go (before the
-    // gateway goes); a later instance() reads version.txt anew.
-    static void destroyInstance();
+    // Ends the program's checker and waits for it, if it was ever made (before the gateway
+    // goes).
+    static void stopChecker();
+    // Tests: ends the checker and lets the object go, so that the next instance() reads the
+    // version.txt of the next test's home.
+    static void resetForTest();
     // Ends this checker and waits for it.
     void stop();
 

@@ -131,7 +131,7 @@ void CAppLifecycle::shutDown(int loopResult)
     }
     // After the main window's logout row, and while the gateway still answers the writer.
     CSqlLogManager::shutdown();
-    CAppVersionInfo::destroyInstance();
+    CAppVersionInfo::stopChecker();
     CGlobalLogic::destroyInstance();
     CAppSettings::save();
     CFuncWidgetManager::destroyInstance();

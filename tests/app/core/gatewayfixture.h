@@ -77,7 +77,7 @@ protected:
         // The update checker (started by the first main tab bar) and the store's writer ask the
         // gateway: they stop first. The stopped store stays until the library, whose threads
         // still hand it rows and saving days, is down, as at the program's end.
-        CAppVersionInfo::destroyInstance();
+        CAppVersionInfo::resetForTest();
         CSqlLogManager::shutdown();
         CGlobalLogic::destroyInstance();
         m_gateway = nullptr;
