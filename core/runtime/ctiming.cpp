@@ -6,55 +6,35 @@
 #include <cstdlib>
 #include <vector>
 
+// A period's name is its member's.
+// clang-format off
+#define PERIOD(member) Field{#member, &CTiming::member}
+// clang-format on
+
 const std::array<CTiming::Field, CTiming::kFieldCount>& CTiming::fields()
 {
     static constexpr std::array<Field, kFieldCount> table = {
-        Field{"moduleIdleMs", &CTiming::moduleIdleMs},
-        Field{"pumpIdleMs", &CTiming::pumpIdleMs},
-        Field{"planCheckMs", &CTiming::planCheckMs},
-        Field{"nativeConnectMs", &CTiming::nativeConnectMs},
-        Field{"nativeNetChangeMs", &CTiming::nativeNetChangeMs},
-        Field{"nativeRebootMs", &CTiming::nativeRebootMs},
-        Field{"addPingMs", &CTiming::addPingMs},
-        Field{"reloadPingMs", &CTiming::reloadPingMs},
-        Field{"removeLogoutMs", &CTiming::removeLogoutMs},
-        Field{"loginPassMs", &CTiming::loginPassMs},
-        Field{"alarmIdleMs", &CTiming::alarmIdleMs},
-        Field{"loginPingMs", &CTiming::loginPingMs},
-        Field{"autoIpPingMs", &CTiming::autoIpPingMs},
-        Field{"cloudTimeoutMs", &CTiming::cloudTimeoutMs},
-        Field{"onvifConnectMs", &CTiming::onvifConnectMs},
-        Field{"onvifRequestMs", &CTiming::onvifRequestMs},
-        Field{"onvifStreamMs", &CTiming::onvifStreamMs},
-        Field{"onvifKeepAliveMs", &CTiming::onvifKeepAliveMs},
-        Field{"onvifEventPullMs", &CTiming::onvifEventPullMs},
-        Field{"onvifSubscriptionMs", &CTiming::onvifSubscriptionMs},
-        Field{"onvifRetryMs", &CTiming::onvifRetryMs},
-        Field{"nativeConfigMs", &CTiming::nativeConfigMs},
-        Field{"configDirectSetMs", &CTiming::configDirectSetMs},
-        Field{"nativeFindFileMs", &CTiming::nativeFindFileMs},
-        Field{"playbackProgressMs", &CTiming::playbackProgressMs},
-        Field{"playbackStallMs", &CTiming::playbackStallMs},
-        Field{"playbackPositionMs", &CTiming::playbackPositionMs},
-        Field{"dahuaConnectMs", &CTiming::dahuaConnectMs},
-        Field{"dahuaAnswerMs", &CTiming::dahuaAnswerMs},
-        Field{"dahuaSubConnectMs", &CTiming::dahuaSubConnectMs},
-        Field{"dahuaFindMs", &CTiming::dahuaFindMs},
-        Field{"nativeDeviceLogMs", &CTiming::nativeDeviceLogMs},
-        Field{"previewWindowWaitMs", &CTiming::previewWindowWaitMs},
-        Field{"captureWaitMs", &CTiming::captureWaitMs},
-        Field{"rotationTickMs", &CTiming::rotationTickMs},
-        Field{"manualFileMs", &CTiming::manualFileMs},
-        Field{"packetMinuteMs", &CTiming::packetMinuteMs},
-        Field{"tourTickMs", &CTiming::tourTickMs},
-        Field{"diskPassMs", &CTiming::diskPassMs},
-        Field{"diskIdleMs", &CTiming::diskIdleMs},
-        Field{"diskFullBackoffMs", &CTiming::diskFullBackoffMs},
+        PERIOD(moduleIdleMs),       PERIOD(pumpIdleMs),          PERIOD(planCheckMs),
+        PERIOD(nativeConnectMs),    PERIOD(nativeNetChangeMs),   PERIOD(nativeRebootMs),
+        PERIOD(addPingMs),          PERIOD(reloadPingMs),        PERIOD(removeLogoutMs),
+        PERIOD(loginPassMs),        PERIOD(alarmIdleMs),         PERIOD(loginPingMs),
+        PERIOD(autoIpPingMs),       PERIOD(cloudTimeoutMs),      PERIOD(onvifConnectMs),
+        PERIOD(onvifRequestMs),     PERIOD(onvifStreamMs),       PERIOD(onvifKeepAliveMs),
+        PERIOD(onvifEventPullMs),   PERIOD(onvifSubscriptionMs), PERIOD(onvifRetryMs),
+        PERIOD(nativeConfigMs),     PERIOD(configDirectSetMs),   PERIOD(nativeFindFileMs),
+        PERIOD(playbackProgressMs), PERIOD(playbackStallMs),     PERIOD(playbackPositionMs),
+        PERIOD(dahuaConnectMs),     PERIOD(dahuaAnswerMs),       PERIOD(dahuaSubConnectMs),
+        PERIOD(dahuaFindMs),        PERIOD(nativeDeviceLogMs),   PERIOD(previewWindowWaitMs),
+        PERIOD(captureWaitMs),      PERIOD(rotationTickMs),      PERIOD(manualFileMs),
+        PERIOD(packetMinuteMs),     PERIOD(tourTickMs),          PERIOD(diskPassMs),
+        PERIOD(diskIdleMs),         PERIOD(diskFullBackoffMs),
     };
     // A period added above and not here could be neither set nor put back by a test.
     static_assert(sizeof(CTiming) == table.size() * sizeof(std::atomic<int>));
     return table;
 }
+
+#undef PERIOD
 
 bool CTiming::apply(std::string_view settings)
 {
