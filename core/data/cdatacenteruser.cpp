@@ -206,7 +206,10 @@ void CDataCenter::reload()
 
 void CDataCenter::scheduleLogins()
 {
-    CDeviceInfoManager::instance().loadDevices();
+    // A device this run's login module is logging in or has logged in (one just added) keeps
+    // its record.
+    CDeviceInfoManager::instance().loadDevices(
+        [this](int id) { return deviceLoginState(id) != 0; });
     std::vector<int> now;
     std::vector<int> later;
     const int pingMs = CTiming::instance().reloadPingMs;

@@ -177,6 +177,7 @@ bool CDeviceInfoManager::addDevice(OVK_DeviceInfo* device)
 {
     if (!device)
         return false;
+    std::lock_guard change(m_deviceListChange);
     if (cloudAccount()) {
         std::lock_guard lock(m_deviceLock);
         device->ID = freeCloudId(m_devices);
@@ -221,6 +222,7 @@ bool CDeviceInfoManager::addGroup(OVK_DeviceGroupInfo* group)
 {
     if (!group)
         return false;
+    std::lock_guard change(m_groupListChange);
     if (cloudAccount()) {
         std::lock_guard lock(m_groupLock);
         group->ID = freeCloudId(m_groups);
@@ -304,6 +306,7 @@ bool CDeviceInfoManager::removeLoggedOutDevice(int id)
 
 bool CDeviceInfoManager::erase(int id, bool keepLoggedIn)
 {
+    std::lock_guard change(m_deviceListChange);
     {
         std::lock_guard lock(m_deviceLock);
         auto it = m_devices.find(id);
@@ -321,6 +324,7 @@ bool CDeviceInfoManager::erase(int id, bool keepLoggedIn)
 
 bool CDeviceInfoManager::removeGroup(int id)
 {
+    std::lock_guard change(m_groupListChange);
     {
         std::lock_guard lock(m_groupLock);
         auto it = m_groups.find(id);
@@ -336,10 +340,11 @@ bool CDeviceInfoManager::removeGroup(int id)
 
 // A cloud account's list lives in memory only: a load must not replace it with the rows of the
 // file an earlier local user opened.
-bool CDeviceInfoManager::loadDevices()
+bool CDeviceInfoManager::loadDevices(const std::function<bool(int)>& holdsSession)
 {
     if (!m_sql || cloudAccount())
         return false;
+    std::lock_guard change(m_deviceListChange);
     const CSqlResult selected = m_sql->exec(QStringLiteral("SELECT * FROM Devices"));
     if (!selected.ok)
         return false;
@@ -351,9 +356,15 @@ bool CDeviceInfoManager::loadDevices()
     }
     {
         std::lock_guard lock(m_deviceLock);
+        for (auto& [id, device] : loaded) {
+            const auto before = m_devices.find(id);
+            if (holdsSession && before != m_devices.end() && holdsSession(id))
+                std::swap(device, before->second);
+        }
         loaded.swap(m_devices);
     }
-    // The records of the previous list end like removed ones: at their last holder's release.
+    // The records of the previous list, and rows a kept record stood in for, end like removed
+    // ones: at their last holder's release.
     for (auto& [id, device] : loaded)
         CSharedDevice::markRemoved(device);
     return true;
@@ -363,6 +374,7 @@ bool CDeviceInfoManager::loadGroups()
 {
     if (!m_sql || cloudAccount())
         return false;
+    std::lock_guard change(m_groupListChange);
     const CSqlResult selected = m_sql->exec(QStringLiteral("SELECT * FROM Groups"));
     if (!selected.ok)
         return false;

@@ -48,7 +48,9 @@ public:
     // The same, unless the record names a login session: false then, and nothing is removed.
     bool removeLoggedOutDevice(int id);
     bool removeGroup(int id);
-    bool loadDevices();
+    // A record whose ID holdsSession names stays as it is in place of its row: the row names no
+    // login session and may not hold yet what the login learnt.
+    bool loadDevices(const std::function<bool(int)>& holdsSession = {});
     bool loadGroups();
 
     // Guards the device map and cursor and the fields of the records in the map: a record is read
@@ -90,6 +92,11 @@ private:
     std::recursive_mutex m_deviceLock;
     std::map<int, OVK_DeviceGroupInfo*> m_groups;
     std::recursive_mutex m_groupLock;
+    // Held by whatever adds to or takes from a list in the file and the map, and by a load from
+    // its read of the file to its swap of the map: an entry added between the two would be in the
+    // file but gone from the list.
+    std::mutex m_deviceListChange;
+    std::mutex m_groupListChange;
     // Key of the entry a cursor returned last; none before the first call and at the end.
     std::optional<int> m_deviceCursor;
     std::optional<int> m_groupCursor;

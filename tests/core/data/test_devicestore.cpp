@@ -478,3 +478,79 @@ TEST_F(DeviceStoreTest, ManyThreadsAtOnceLoseNothing)
     EXPECT_EQ(ports.size(), size_t(perThread));
     EXPECT_EQ(*ports.begin(), 1000);
 }
+
+// A user's login reloads the lists while the operator may already add and remove entries.
+TEST_F(DeviceStoreTest, ReloadAtTheSameTimeAsAddsAndRemovalsLosesNothing)
+{
+    ASSERT_TRUE(m_store->loadGroups());
+    ASSERT_TRUE(m_store->loadDevices());
+    constexpr int kEntries = 150;
+    std::atomic<bool> done{false};
+    std::thread reloads([&] {
+        while (!done) {
+            m_store->loadDevices();
+            m_store->loadGroups();
+        }
+    });
+    std::vector<int> kept;
+    std::vector<int> keptGroups;
+    for (int i = 0; i < kEntries; ++i) {
+        OVK_DeviceInfo d = makeDevice(qPrintable(QStringLiteral("R%1").arg(i)));
+        ASSERT_TRUE(m_store->addDevice(&d));
+        OVK_DeviceGroupInfo g = makeGroup(qPrintable(QStringLiteral("G%1").arg(i)));
+        ASSERT_TRUE(m_store->addGroup(&g));
+        if (i % 3 == 0) {
+            ASSERT_TRUE(m_store->removeDevice(d.ID));
+            ASSERT_TRUE(m_store->removeGroup(g.ID));
+        } else {
+            kept.push_back(d.ID);
+            keptGroups.push_back(g.ID);
+        }
+    }
+    done = true;
+    reloads.join();
+    std::vector<int> listed;
+    for (OVK_DeviceInfo* d = m_store->firstDevice(); d; d = m_store->nextDevice())
+        listed.push_back(d->ID);
+    EXPECT_EQ(listed, kept);
+    std::vector<int> listedGroups;
+    for (OVK_DeviceGroupInfo* g = m_store->firstGroup(); g; g = m_store->nextGroup())
+        if (g->ID != 0)
+            listedGroups.push_back(g->ID);
+    EXPECT_EQ(listedGroups, keptGroups);
+}
+
+// A reload reads rows, which name no login session and may lack what a login learnt: a record
+// whose ID the caller names as logged in stays as it is; any other, such as one left from an
+// earlier run, becomes its row again.
+TEST_F(DeviceStoreTest, ReloadKeepsTheRecordsItIsToldAreLoggedIn)
+{
+    ASSERT_TRUE(m_store->loadGroups());
+    ASSERT_TRUE(m_store->loadDevices());
+    OVK_DeviceInfo named = makeDevice("Named");
+    OVK_DeviceInfo other = makeDevice("Other");
+    ASSERT_TRUE(m_store->addDevice(&named));
+    ASSERT_TRUE(m_store->addDevice(&other));
+    OVK_DeviceInfo* held = m_store->findDevice(named.ID);
+    for (int id : {named.ID, other.ID})
+        ASSERT_TRUE(m_store->changeDevice(id, [](OVK_DeviceInfo& r) {
+            r.loginHandle = 7;
+            r.loginStatus = 1;
+            r.AlarmInputChan = 16;
+        }));
+
+    ASSERT_TRUE(m_store->loadDevices([&](int id) { return id == named.ID; }));
+    EXPECT_EQ(m_store->findDevice(named.ID), held);
+    EXPECT_EQ(held->removed, 0);
+    EXPECT_EQ(held->loginHandle, 7);
+    EXPECT_EQ(held->loginStatus, 1);
+    EXPECT_EQ(held->AlarmInputChan, 16);
+    const OVK_DeviceInfo* reread = m_store->findDevice(other.ID);
+    ASSERT_NE(reread, nullptr);
+    EXPECT_EQ(reread->loginHandle, 0);
+    EXPECT_EQ(reread->loginStatus, 0);
+    EXPECT_EQ(reread->AlarmInputChan, other.AlarmInputChan);
+
+    ASSERT_TRUE(m_store->loadDevices());
+    EXPECT_EQ(m_store->findDevice(named.ID)->loginHandle, 0);
+}
