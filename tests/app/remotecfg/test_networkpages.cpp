@@ -1081,9 +1081,10 @@ int32_t saveAndRead(ConfigPageHarness& harness, CConfigPageBase& page, size_t of
         return int32At(*sent, offset);
     }
     EXPECT_EQ(tips.count(), 1);
-    if (!tips.isEmpty())
+    if (!tips.isEmpty()) {
         EXPECT_EQ(tips.first().first().toString(),
                   QStringLiteral("Invalid value in \"%1\"").arg(QLatin1String(label)));
+    }
     return kRefused;
 }
 
