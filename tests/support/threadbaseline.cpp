@@ -18,12 +18,15 @@ int settledThreads()
     constexpr int kStillReads = 10;
     int count = processThreads();
     int still = 0;
-    while (still < kStillReads) {
+    // A count that never holds still is taken as it last stood: the caller's check then fails
+    // instead of the test hanging.
+    waitFor([&] {
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
         const int now = processThreads();
         still = now == count ? still + 1 : 0;
         count = now;
-    }
+        return still >= kStillReads;
+    });
     return count;
 }
 
