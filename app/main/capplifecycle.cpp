@@ -37,6 +37,13 @@
 #include <QSystemTrayIcon>
 #include <cstdio>
 
+// The pictures are compiled into this library; registered by a call, so that no linker drops
+// them as an object file that nothing calls. Outside any namespace, as the macro needs.
+static void registerPictures()
+{
+    Q_INIT_RESOURCE(ulppictures);
+}
+
 namespace {
 
 bool startDetached(const QString& program, const QStringList& arguments)
@@ -78,6 +85,7 @@ int CAppLifecycle::run()
 
 CAppLifecycle::Start CAppLifecycle::startUp()
 {
+    registerPictures();
     m_name = CAppName::fromFilePath(QCoreApplication::applicationFilePath());
     QCoreApplication::setApplicationName(m_name);
     loadTranslations();

@@ -1,7 +1,9 @@
 #include "cpagetable.h"
 
+#include "alarmpages.h"
 #include "calarmconfigwidget.h"
 #include "calarminfowidget.h"
+#include "camerapages.h"
 #include "cbackupwidget.h"
 #include "cdesktopinfotipwidget.h"
 #include "cdeviceconfigwidget.h"
@@ -15,6 +17,11 @@
 #include "csystemconfigwidget.h"
 #include "ctourconfigwidget.h"
 #include "cusermanagewidget.h"
+#include "encodepages.h"
+#include "networkpages.h"
+#include "storagepages.h"
+#include "systempages.h"
+#include "userspages.h"
 
 void CPageTable::install()
 {
@@ -38,4 +45,11 @@ void CPageTable::install()
         {F::UserPage, &F::construct<CUserManageWidget>},
         {F::EMapPage, &F::construct<CEMapWidget>},
     });
+    for (const ConfigPageRegistration& page :
+         {networkConfigPage(), encodeConfigPage(), cameraParamConfigPage(), ptzConfigPage(),
+          systemConfigPage(), versionConfigPage(), toolManagerConfigPage(), overlayConfigPage(),
+          abnormalityConfigPage(), videoDetectConfigPage(), alarmInputConfigPage(),
+          alarmOutputConfigPage(), diskConfigPage(), recordConfigPage(), snapConfigPage()})
+        CConfigPageRegistry::add(page);
+    CConfigPageRegistry::addToolTab(userManagerToolTab());
 }

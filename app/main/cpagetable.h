@@ -1,10 +1,12 @@
-// The program's page table: which class builds each page of the page factory. It is the one
-// place that knows every page class, so the shell's factory depends on no page folder.
+// The program's page table: which class builds each page of the page factory and each function
+// of the device configuration window. It is the one place that knows every page class, so the
+// shell's factory and the configuration window depend on no page folder.
 #pragma once
 
 class CPageTable
 {
 public:
-    // Hands the table to the page factory; the start-up calls it before the first page.
+    // Hands the table to the page factory and the configuration window; the start-up calls it
+    // once, before the first page.
     static void install();
 };

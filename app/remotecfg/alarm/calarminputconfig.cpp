@@ -1,5 +1,6 @@
 #include "calarminputconfig.h"
 
+#include "alarmpages.h"
 #include "calarmperiod.h"
 #include "cconfigpagelayout.h"
 #include "cconfigpageregistry.h"
@@ -15,9 +16,6 @@
 #include <algorithm>
 
 namespace {
-
-const bool registered = CConfigPageRegistry::add(
-    {AlarmInputFunction, &CConfigPageRegistry::build<CAlarmInputConfig>, nullptr});
 
 constexpr int kLinkageRow = 5;
 // The device type of an IP camera, which shows no messages.
@@ -305,4 +303,9 @@ void CAlarmInputConfig::onPTZActiveOprSelected(int action)
 void CAlarmInputConfig::onPTZActivitionParamEdit(const QString& text)
 {
     m_linkage->ptzValueEdited(text);
+}
+
+ConfigPageRegistration alarmInputConfigPage()
+{
+    return {AlarmInputFunction, &CConfigPageRegistry::build<CAlarmInputConfig>, nullptr};
 }

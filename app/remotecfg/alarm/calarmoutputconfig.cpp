@@ -1,5 +1,6 @@
 #include "calarmoutputconfig.h"
 
+#include "alarmpages.h"
 #include "cconfigpagelayout.h"
 #include "cconfigpageregistry.h"
 #include "cdeviceconfigwidget.h"
@@ -15,9 +16,6 @@
 #include <algorithm>
 
 namespace {
-
-const bool registered = CConfigPageRegistry::add(
-    {AlarmOutputFunction, &CConfigPageRegistry::build<CAlarmOutputConfig>, nullptr});
 
 constexpr int kFirstOutputColumn = 2;
 
@@ -210,4 +208,9 @@ void CAlarmOutputConfig::onManualBtnToggled(bool)
 void CAlarmOutputConfig::onCloseBtnToggled(bool)
 {
     followRows(Closed);
+}
+
+ConfigPageRegistration alarmOutputConfigPage()
+{
+    return {AlarmOutputFunction, &CConfigPageRegistry::build<CAlarmOutputConfig>, nullptr};
 }

@@ -1,5 +1,6 @@
 #include "cexceptionhandling.h"
 
+#include "alarmpages.h"
 #include "cconfigpagelayout.h"
 #include "cconfigpageregistry.h"
 #include "cdeviceconfigwidget.h"
@@ -15,9 +16,6 @@
 #include <algorithm>
 
 namespace {
-
-const bool registered = CConfigPageRegistry::add(
-    {AbnormalityFunction, &CConfigPageRegistry::build<CExceptionHandling>, nullptr});
 
 // A mask has a bit for each of the first 32 channels.
 constexpr int kMaskChannels = 32;
@@ -292,4 +290,9 @@ void CExceptionHandling::onOK()
 void CExceptionHandling::onApply()
 {
     onSaveConfig();
+}
+
+ConfigPageRegistration abnormalityConfigPage()
+{
+    return {AbnormalityFunction, &CConfigPageRegistry::build<CExceptionHandling>, nullptr};
 }

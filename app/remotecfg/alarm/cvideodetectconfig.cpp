@@ -1,5 +1,6 @@
 #include "cvideodetectconfig.h"
 
+#include "alarmpages.h"
 #include "cconfigpageregistry.h"
 #include "cdeviceconfigwidget.h"
 #include "cvdblinddetect.h"
@@ -22,9 +23,6 @@ void relayPictures(CDeviceConfigWidget* window, QWidget* page)
     QObject::connect(window, &CDeviceConfigWidget::updateConfig, container,
                      &CVideoDetectConfig::onUpdateConfig);
 }
-
-const bool registered = CConfigPageRegistry::add(
-    {VideoDetectFunction, &CConfigPageRegistry::build<CVideoDetectConfig>, &relayPictures});
 
 // Bytes of the capability record that offer each detection.
 constexpr int kMotionByte = 6;
@@ -101,4 +99,9 @@ void CVideoDetectConfig::rebuildTabs()
     if (lossOffered)
         addPage(new CVDVideoLoss(this), tr("Video Loss"));
     tabs()->setCurrentIndex(0);
+}
+
+ConfigPageRegistration videoDetectConfigPage()
+{
+    return {VideoDetectFunction, &CConfigPageRegistry::build<CVideoDetectConfig>, &relayPictures};
 }

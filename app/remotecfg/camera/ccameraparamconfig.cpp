@@ -1,5 +1,6 @@
 #include "ccameraparamconfig.h"
 
+#include "camerapages.h"
 #include "cconfigpagelayout.h"
 #include "cconfigpageregistry.h"
 #include "cdeviceconfigwidget.h"
@@ -19,9 +20,6 @@
 #include <utility>
 
 namespace {
-
-const bool registered = CConfigPageRegistry::add(
-    {CameraFunction, &CConfigPageRegistry::build<CCameraParamConfig>, nullptr});
 
 const char* const OFF_ON[] = {QT_TRANSLATE_NOOP("CCameraParamConfig", "OFF"),
                               QT_TRANSLATE_NOOP("CCameraParamConfig", "ON")};
@@ -374,4 +372,9 @@ void CCameraParamConfig::onApply()
 QList<QWidget*> CCameraParamConfig::shownValues() const
 {
     return {m_dncValue, m_aeValue};
+}
+
+ConfigPageRegistration cameraParamConfigPage()
+{
+    return {CameraFunction, &CConfigPageRegistry::build<CCameraParamConfig>, nullptr};
 }

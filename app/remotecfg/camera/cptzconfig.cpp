@@ -1,5 +1,6 @@
 #include "cptzconfig.h"
 
+#include "camerapages.h"
 #include "cconfigpagelayout.h"
 #include "cconfigpageregistry.h"
 #include "cdeviceconfigwidget.h"
@@ -16,9 +17,6 @@
 #include <iterator>
 
 namespace {
-
-const bool registered =
-    CConfigPageRegistry::add({PtzFunction, &CConfigPageRegistry::build<CPTZConfig>, nullptr});
 
 const int BAUD_RATES[] = {1200, 2400, 4800, 9600, 19200, 38400, 57600, 115200};
 const char* const PARITIES[] = {
@@ -172,4 +170,9 @@ void CPTZConfig::onAddressChanged(const QString& text)
         m_address->setText(QString::number(kHighestAddress));
     else if (address < 0)
         m_address->setText(QStringLiteral("1"));
+}
+
+ConfigPageRegistration ptzConfigPage()
+{
+    return {PtzFunction, &CConfigPageRegistry::build<CPTZConfig>, nullptr};
 }

@@ -4,6 +4,7 @@
 #include "cconfigpageregistry.h"
 #include "cdeviceconfigwidget.h"
 #include "cencodemediaconfig.h"
+#include "encodepages.h"
 
 #include <QTabWidget>
 #include <QToolButton>
@@ -27,8 +28,6 @@ QWidget* buildEncode(CDeviceConfigWidget* window)
 {
     return new CEncodeConfig(window, new CEncodeMediaConfig);
 }
-
-const bool registered = CConfigPageRegistry::add({EncodeFunction, &buildEncode, &relayEncode});
 
 } // namespace
 
@@ -60,4 +59,9 @@ void CEncodeConfig::showEvent(QShowEvent* event)
 void CEncodeConfig::onConcel()
 {
     emit returnToMainPanel();
+}
+
+ConfigPageRegistration encodeConfigPage()
+{
+    return {EncodeFunction, &buildEncode, &relayEncode};
 }

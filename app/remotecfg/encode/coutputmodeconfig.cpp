@@ -7,6 +7,7 @@
 #include "coverplayosdwidget.h"
 #include "cregionalcoveragewidget.h"
 #include "devicetimetext.h"
+#include "encodepages.h"
 #include "fancymessagebox.h"
 
 #include <QCheckBox>
@@ -40,9 +41,6 @@ void relays(CDeviceConfigWidget* window, QWidget* widget)
     QObject::connect(window, &CDeviceConfigWidget::deviceChanged, page,
                      &COutputModeConfig::onDeviceChanged);
 }
-
-const bool registered = CConfigPageRegistry::add(
-    {OverlayFunction, &CConfigPageRegistry::build<COutputModeConfig>, &relays});
 
 constexpr int kRecordUnits = 8192;
 constexpr int kPixelsPerByte = 8;
@@ -539,4 +537,9 @@ void COutputModeConfig::onOK()
 void COutputModeConfig::onApply()
 {
     onSaveConfig();
+}
+
+ConfigPageRegistration overlayConfigPage()
+{
+    return {OverlayFunction, &CConfigPageRegistry::build<COutputModeConfig>, &relays};
 }

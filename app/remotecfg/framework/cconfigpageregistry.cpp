@@ -4,7 +4,6 @@
 #include <QtGlobal>
 
 namespace {
-// Filled by the pages' initialisers before main(), in no particular order.
 QHash<int, ConfigPageRegistration>& pages()
 {
     static QHash<int, ConfigPageRegistration> registered;
@@ -18,12 +17,11 @@ QList<ConfigToolTabRegistration>& tools()
 }
 } // namespace
 
-bool CConfigPageRegistry::add(const ConfigPageRegistration& page)
+void CConfigPageRegistry::add(const ConfigPageRegistration& page)
 {
     if (pages().contains(page.function))
         qFatal("two configuration pages for function %d", int(page.function));
     pages().insert(page.function, page);
-    return true;
 }
 
 const ConfigPageRegistration* CConfigPageRegistry::find(ConfigFunction function)
@@ -32,10 +30,9 @@ const ConfigPageRegistration* CConfigPageRegistry::find(ConfigFunction function)
     return found == pages().constEnd() ? nullptr : &found.value();
 }
 
-bool CConfigPageRegistry::addToolTab(const ConfigToolTabRegistration& tab)
+void CConfigPageRegistry::addToolTab(const ConfigToolTabRegistration& tab)
 {
     tools().append(tab);
-    return true;
 }
 
 const QList<ConfigToolTabRegistration>& CConfigPageRegistry::toolTabs()

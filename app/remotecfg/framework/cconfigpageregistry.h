@@ -1,5 +1,6 @@
-// The configuration pages that the program has: each page or tab container declares itself in
-// its own files with one registration, and the window builds the registered ones.
+// The configuration pages that the program has: each page or tab container declares its
+// registration in its own files, the program's page table adds them all, and the window builds
+// the registered ones.
 #pragma once
 
 #include "configfunction.h"
@@ -31,14 +32,13 @@ struct ConfigToolTabRegistration
 class CConfigPageRegistry
 {
 public:
-    // Registers a page; meant for the initialiser of a constant in the page's own file:
-    //     const bool registered = CConfigPageRegistry::add({ToolManagerFunction, ...});
-    // A second page for one function is a programming error and stops the program.
-    static bool add(const ConfigPageRegistration& page);
+    // Registers a page. A second page for one function is a programming error and stops the
+    // program.
+    static void add(const ConfigPageRegistration& page);
     // The page of a function, null while it has none.
     static const ConfigPageRegistration* find(ConfigFunction function);
-    // Registers a tool tab the same way; the tabs follow in registration order.
-    static bool addToolTab(const ConfigToolTabRegistration& tab);
+    // Registers a tool tab; the tabs follow in registration order.
+    static void addToolTab(const ConfigToolTabRegistration& tab);
     static const QList<ConfigToolTabRegistration>& toolTabs();
 
     // A page whose constructor takes its parent (used where the window's header is included).

@@ -12,6 +12,7 @@
 #include "cnetrtspconfig.h"
 #include "cnettcpipconfig.h"
 #include "morrow.h"
+#include "networkpages.h"
 
 #include <QTabWidget>
 #include <QToolButton>
@@ -46,9 +47,6 @@ void relayEmailTest(CDeviceConfigWidget* window, QWidget* page)
     QObject::connect(window, &CDeviceConfigWidget::updateNetEmailTestResult,
                      static_cast<CNetworkConfig*>(page), &CNetworkConfig::updateNetEmailTestResult);
 }
-
-const bool registered = CConfigPageRegistry::add(
-    {NetworkFunction, &CConfigPageRegistry::build<CNetworkConfig>, &relayEmailTest});
 
 } // namespace
 
@@ -91,3 +89,8 @@ void CNetworkConfig::rebuildTabs()
 
 // Cancel leaves through returnToMainPanel(), which its button emits as well.
 void CNetworkConfig::onCancel() {}
+
+ConfigPageRegistration networkConfigPage()
+{
+    return {NetworkFunction, &CConfigPageRegistry::build<CNetworkConfig>, &relayEmailTest};
+}

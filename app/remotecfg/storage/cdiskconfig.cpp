@@ -3,6 +3,7 @@
 #include "cconfigpagelayout.h"
 #include "cconfigpageregistry.h"
 #include "cdeviceconfigwidget.h"
+#include "storagepages.h"
 
 #include <QDateTime>
 #include <QDebug>
@@ -16,9 +17,6 @@
 #include <iterator>
 
 namespace {
-
-const bool registered =
-    CConfigPageRegistry::add({DiskFunction, &CConfigPageRegistry::build<CDiskConfig>, nullptr});
 
 constexpr int kMegabytesPerGigabyte = 1024;
 
@@ -195,4 +193,9 @@ void CDiskConfig::load(const SDK_StorageDeviceInformationAll& record)
         if (m_table->columnWidth(i) < COLUMNS[i].width)
             m_table->setColumnWidth(i, COLUMNS[i].width);
     }
+}
+
+ConfigPageRegistration diskConfigPage()
+{
+    return {DiskFunction, &CConfigPageRegistry::build<CDiskConfig>, nullptr};
 }

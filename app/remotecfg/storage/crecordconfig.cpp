@@ -6,6 +6,7 @@
 #include "cweekschedule.h"
 #include "fancymessagebox.h"
 #include "scheduleformrows.h"
+#include "storagepages.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -18,9 +19,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-const bool registered = CConfigPageRegistry::add(
-    {RecordScheduleFunction, &CConfigPageRegistry::build<CRecordConfig>, nullptr});
 
 constexpr int kNumberWidth = 80;
 constexpr int kLongestRecordMinutes = 120;
@@ -173,4 +171,9 @@ void CRecordConfig::onOK()
         return;
     onApply();
     emit returnToMainPanel();
+}
+
+ConfigPageRegistration recordConfigPage()
+{
+    return {RecordScheduleFunction, &CConfigPageRegistry::build<CRecordConfig>, nullptr};
 }

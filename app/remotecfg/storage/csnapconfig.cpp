@@ -5,6 +5,7 @@
 #include "cdeviceconfigwidget.h"
 #include "cweekschedule.h"
 #include "scheduleformrows.h"
+#include "storagepages.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -15,9 +16,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-const bool registered = CConfigPageRegistry::add(
-    {SnapScheduleFunction, &CConfigPageRegistry::build<CSnapConfig>, nullptr});
 
 // What the box takes while typing; the count itself is kept within 1 to 3.
 constexpr int kNumberWidth = 80;
@@ -146,4 +144,9 @@ void CSnapConfig::onOK()
 {
     onApply();
     emit returnToMainPanel();
+}
+
+ConfigPageRegistration snapConfigPage()
+{
+    return {SnapScheduleFunction, &CConfigPageRegistry::build<CSnapConfig>, nullptr};
 }

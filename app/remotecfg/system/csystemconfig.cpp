@@ -6,6 +6,7 @@
 #include "cdstsettingdlg.h"
 #include "devicetimetext.h"
 #include "generalconfigtext.h"
+#include "systempages.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -18,9 +19,6 @@
 #include <QToolButton>
 
 namespace {
-
-const bool registered =
-    CConfigPageRegistry::add({SystemFunction, &CConfigPageRegistry::build<CSystemConfig>, nullptr});
 
 constexpr int kListWidth = 120;
 
@@ -230,4 +228,9 @@ void CSystemConfig::onOK()
 void CSystemConfig::onApply()
 {
     onSaveConfig();
+}
+
+ConfigPageRegistration systemConfigPage()
+{
+    return {SystemFunction, &CConfigPageRegistry::build<CSystemConfig>, nullptr};
 }

@@ -3,6 +3,7 @@
 #include "cconfigpagelayout.h"
 #include "cconfigpageregistry.h"
 #include "cdeviceconfigwidget.h"
+#include "systempages.h"
 
 #include <QDateTime>
 #include <QDebug>
@@ -12,9 +13,6 @@
 #include <QToolButton>
 
 namespace {
-
-const bool registered = CConfigPageRegistry::add(
-    {VersionFunction, &CConfigPageRegistry::build<CSystemVersion>, nullptr});
 
 // A request carries only the first 440 bytes of the record; the page reads nothing beyond.
 constexpr int kRequestBytes = 440;
@@ -97,4 +95,9 @@ QList<QWidget*> CSystemVersion::shownValues() const
 {
     return {m_version,        m_cloudId, m_buildTime, m_runStatus,
             m_recordChannels, m_alarmIn, m_alarmOut,  m_natStatus};
+}
+
+ConfigPageRegistration versionConfigPage()
+{
+    return {VersionFunction, &CConfigPageRegistry::build<CSystemVersion>, nullptr};
 }

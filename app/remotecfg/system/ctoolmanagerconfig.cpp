@@ -3,6 +3,7 @@
 #include "cconfigpageregistry.h"
 #include "cdeviceconfigwidget.h"
 #include "cresumedefaultconfig.h"
+#include "systempages.h"
 
 #include <QTabWidget>
 #include <QToolButton>
@@ -17,9 +18,6 @@ void relayUserManager(CDeviceConfigWidget* window, QWidget* page)
     QObject::connect(window, &CDeviceConfigWidget::updateUserManagerInfo, tools,
                      &CToolManagerConfig::updateUserManagerInfo);
 }
-
-const bool registered = CConfigPageRegistry::add(
-    {ToolManagerFunction, &CConfigPageRegistry::build<CToolManagerConfig>, &relayUserManager});
 
 } // namespace
 
@@ -50,3 +48,9 @@ void CToolManagerConfig::showEvent(QShowEvent* event)
 
 // Cancel leaves through returnToMainPanel(), which its button emits as well.
 void CToolManagerConfig::onCancel() {}
+
+ConfigPageRegistration toolManagerConfigPage()
+{
+    return {ToolManagerFunction, &CConfigPageRegistry::build<CToolManagerConfig>,
+            &relayUserManager};
+}

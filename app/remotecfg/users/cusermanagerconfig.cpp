@@ -13,6 +13,7 @@
 #include "cusermanagermodifypassword.h"
 #include "cusermanagermodifyuser.h"
 #include "fancymessagebox.h"
+#include "userspages.h"
 
 #include <QHeaderView>
 #include <QStandardItemModel>
@@ -32,9 +33,6 @@ QWidget* buildUserPage(QWidget* tools)
                      SLOT(onUpdateUserManagerInfo(long, int, int, char*, int)));
     return page;
 }
-
-const bool registered = CConfigPageRegistry::addToolTab(
-    {[] { return CUserManagerConfig::tr("User Manager"); }, &buildUserPage});
 
 constexpr int kButtonX = 541;
 constexpr int kButtonWidth = 91;
@@ -363,4 +361,9 @@ void CUserManagerConfig::onDeleteUser()
     if (CConfigPageHost* host = CConfigPageHost::current())
         host->onSendOperation(OVK_CFG_DELETE_USER, reinterpret_cast<char*>(&m_deleteRequest),
                               int(sizeof m_deleteRequest));
+}
+
+ConfigToolTabRegistration userManagerToolTab()
+{
+    return {[] { return CUserManagerConfig::tr("User Manager"); }, &buildUserPage};
 }

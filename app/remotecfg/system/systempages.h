@@ -1,0 +1,8 @@
+// The system folder's configuration pages, for the program's page table to register.
+#pragma once
+
+#include "cconfigpageregistry.h"
+
+ConfigPageRegistration systemConfigPage();
+ConfigPageRegistration versionConfigPage();
+ConfigPageRegistration toolManagerConfigPage();
