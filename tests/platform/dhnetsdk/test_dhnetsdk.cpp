@@ -3,10 +3,10 @@
 #include "devsim.h"
 #include "dhnetsdk.h"
 #include "dhwire.h"
+#include "dynamicexports.h"
 #include "framedecoder.h"
 #include "waitfor.h"
 
-#include <QProcess>
 #include <QStringList>
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
@@ -417,16 +417,9 @@ TEST_F(DhNetSdk, CleanupEndsLoginsAndStreams)
 
 TEST(DhNetSdkLibrary, ExportsOnlyItsOwnCalls)
 {
-    QProcess nm;
-    nm.start(QStringLiteral("nm"), {"-D", "--defined-only", "--format=posix", DHNETSDK_LIBRARY});
-    ASSERT_TRUE(nm.waitForFinished(30000));
-    ASSERT_EQ(nm.exitCode(), 0) << nm.readAllStandardError().toStdString();
-    QStringList exported;
-    for (const QString& line : QString::fromLocal8Bit(nm.readAllStandardOutput()).split('\n')) {
-        const QStringList fields = line.split(' ', Qt::SkipEmptyParts);
-        if (fields.size() >= 2 && fields[1] != "A")
-            exported << fields[0];
-    }
+    QString error;
+    QStringList exported = dynamicExports(DHNETSDK_LIBRARY, &error).values();
+    ASSERT_TRUE(error.isEmpty()) << error.toStdString();
     exported.sort();
     QStringList calls = {"DHN_Init",
                          "DHN_SetMessageCallback",
