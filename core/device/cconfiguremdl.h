@@ -35,7 +35,8 @@ public:
     explicit CConfigureMdl(CLogicMdl* hub);
     ~CConfigureMdl() override;
 
-    // Category (SubLogType), item (Status), keyword (user) and Info of a device-log entry.
+    // Category (SubLogType), item (Status), user and Info of a device-log entry; an entry
+    // without a user gives its keyword in the user field.
     static void classifyLogEntry(const DeviceLogEntry& entry, OVK_LogInfo* row);
 
     // The configuration context of a device, made on first use and kept while the module lives.
