@@ -16,6 +16,7 @@ CTourNodeWidget::CTourNodeWidget(QWidget* parent)
     auto* grid = new QGridLayout(this);
     grid->setContentsMargins(0, 0, 0, 0);
     grid->setSpacing(0);
+    m_title->setTextFormat(Qt::PlainText);
     m_title->setFixedHeight(20);
     grid->addWidget(m_title, 0, 0);
     grid->addItem(new QSpacerItem(0, 0, QSizePolicy::Expanding, QSizePolicy::Minimum), 0, 1);

@@ -19,6 +19,7 @@ CCaptureDialog::CCaptureDialog(QWidget* parent)
     m_ui->textEditReason->setText(tr("Daily maintenance"));
     m_ui->textEditReason->selectAll();
     m_ui->labelReson->hide();
+    m_ui->labelDeviceName->setTextFormat(Qt::PlainText);
     m_ui->textEditReason->hide();
     connect(m_ui->toolButtonSave, &QToolButton::clicked, this, &CCaptureDialog::onSavePicure);
     connect(m_ui->toolButtonCancel, &QToolButton::clicked, this, &CCaptureDialog::onCancel);

@@ -40,6 +40,7 @@ CVideoWidget::CVideoWidget(QWidget* parent, int index, int style)
     m_stripLayout->setSpacing(10);
     m_stripLayout->setContentsMargins(6, 0, 6, 0);
     m_title = new QLabel(strip);
+    m_title->setTextFormat(Qt::PlainText);
     m_title->setStyleSheet(QStringLiteral("QLabel{color:white;background:rgba(0,0,0,0)}"));
     m_stripLayout->addWidget(m_title);
 

@@ -20,7 +20,6 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QStyle>
-#include <QTextDocument>
 
 namespace {
 // Qt's own catalogue translates the empty first button's "OK" under this context.
@@ -72,8 +71,9 @@ CMessageBox::CMessageBox(QWidget* parent, int icon, const QString& title, const 
 
     m_label = new QLabel;
     m_label->setObjectName(QStringLiteral("qt_msgbox_label"));
+    // Texts carry names an operator typed or a device sent: markup in them is shown as typed.
+    m_label->setTextFormat(Qt::PlainText);
     m_label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    m_label->setOpenExternalLinks(true);
     m_label->setContentsMargins(2, 0, 30, 0);
     m_label->setIndent(9);
 
@@ -102,8 +102,6 @@ CMessageBox::CMessageBox(QWidget* parent, int icon, const QString& title, const 
     if (!title.isEmpty() || !text.isEmpty()) {
         setWindowTitle(title);
         m_label->setText(text);
-        m_label->setWordWrap(m_label->textFormat() == Qt::RichText ||
-                             (m_label->textFormat() == Qt::AutoText && Qt::mightBeRichText(text)));
     }
 
     setModal(true);

@@ -30,6 +30,7 @@ COverplayOSDWidget::COverplayOSDWidget(QWidget* parent, int kind)
     auto* layout = new QGridLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
+    m_label->setTextFormat(Qt::PlainText);
     m_label->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     layout->addWidget(m_label, 0, 0);
     if (kind == TitleKind)

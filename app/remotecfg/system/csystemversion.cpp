@@ -44,6 +44,7 @@ CSystemVersion::CSystemVersion(QWidget* parent) : CRecordPage(OVK_CFG_SYSTEM_VER
     const auto row = [this, grid](int at, const QString& caption, const char* name) {
         grid->addWidget(new QLabel(caption, this), at, 0);
         auto* value = new QLabel(this);
+        value->setTextFormat(Qt::PlainText);
         value->setObjectName(QLatin1String(name));
         grid->addWidget(value, at, 1);
         return value;

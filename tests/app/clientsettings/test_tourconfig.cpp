@@ -1,5 +1,6 @@
 // The tour list page over the real tour store: cards seven to a line with the Add button at
 // the next free place, reflow on removal, and the editor's saves reaching the cards.
+#include "plaintext.h"
 #include "tourfixture.h"
 
 namespace {
@@ -54,6 +55,17 @@ TEST_F(TourPage, CardsLoadFromTheStoreWithTheirTitles)
     EXPECT_EQ(page()->cards().value(second)->title(), "Lobby--Stay 120 S");
     EXPECT_EQ(page()->cards().value(second)->projectIndex(), second);
     EXPECT_EQ(layoutNow(), std::vector<Cell>({{0, 0}, {0, 1}, {1, 2}}));
+}
+
+TEST_F(TourPage, ACardShowsATourNameWithMarkupAsTyped)
+{
+    const int index = storeProject(kMarkupName, 10, 4);
+    CTourNodeWidget* card = page()->cards().value(index);
+    ASSERT_NE(card, nullptr);
+    const auto* title = card->findChild<QLabel*>();
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(title->text(), QString(kMarkupName) + "--Stay 10 S");
+    EXPECT_TRUE(showsAsTyped(title));
 }
 
 TEST_F(TourPage, AddOpensTheNextNewProjectAndItsSaveAddsACard)

@@ -7,6 +7,7 @@
 #include "ccapturedialog.h"
 #include "livewindow.h"
 #include "pagefixture.h"
+#include "plaintext.h"
 #include "quiethome.h"
 
 #include <QColor>
@@ -153,6 +154,15 @@ TEST_F(CaptureDialog, TheFormHasItsNamesPlacesAndTexts)
 
 // Rows run in order on one dialog: a format no test matches keeps the row before's, and a
 // picture fills the width of its area unless it is too tall for it.
+TEST_F(CaptureDialog, TheDeviceNameShowsAsTyped)
+{
+    CCaptureDialog dialog;
+    auto* name = dialog.findChild<QLabel*>("labelDeviceName");
+    ASSERT_NE(name, nullptr);
+    name->setText(kMarkupName);
+    EXPECT_TRUE(showsAsTyped(name));
+}
+
 TEST_F(CaptureDialog, ShowsTheFileItsFormatItsSizeAndThePictureSizedToTheLabel)
 {
     const struct

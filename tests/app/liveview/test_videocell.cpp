@@ -9,6 +9,7 @@
 #include "cvideowidget.h"
 #include "fakecontainer.h"
 #include "mouse.h"
+#include "plaintext.h"
 #include "qsubwidget.h"
 #include "settled.h"
 #include "sidebarelsewhere.h"
@@ -525,6 +526,15 @@ TEST(VideoCell, MessagesSetTheTitleAndTheText)
     EXPECT_EQ(cell.surface()->mouseMode(), QSubWidget::NoMouseMode);
     EXPECT_TRUE(cell.titleLabel()->text().isEmpty());
     EXPECT_EQ(cell.surface()->text(), "No video");
+}
+
+TEST(VideoCell, ATitleWithMarkupShowsAsTyped)
+{
+    CVideoWidget cell(nullptr, 0, 6);
+    const QString title = QStringLiteral("%1 - 2 - Main Stream").arg(kMarkupName);
+    emit cell.sig_wndMesInfo(WndMes_Title, 0, title);
+    EXPECT_EQ(cell.titleLabel()->text(), title);
+    EXPECT_TRUE(showsAsTyped(cell.titleLabel()));
 }
 
 TEST(VideoCell, SurfaceTakesDropsAndFiltersFromTheCell)

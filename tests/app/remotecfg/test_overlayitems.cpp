@@ -2,6 +2,7 @@
 // area it was given, and a privacy mask stays inside its picture and closes.
 #include "coverplayosdwidget.h"
 #include "cregionalcoveragewidget.h"
+#include "plaintext.h"
 
 #include <QApplication>
 #include <QEnterEvent>
@@ -125,6 +126,15 @@ TEST(OverlayItem, CursorAndLook)
     EXPECT_LE(metrics.horizontalAdvance(QLatin1String("2024-3-5 2:7:9 PM")), 8 * 17);
     EXPECT_LE(metrics.height(), 24);
     EXPECT_EQ(item.label()->palette().color(QPalette::WindowText), QColor(Qt::black));
+}
+
+TEST(OverlayItem, AChannelTitleWithMarkupShowsAsTyped)
+{
+    QWidget parent;
+    COverplayOSDWidget item{&parent, COverplayOSDWidget::TitleKind};
+    item.setArea(50, 50, 500, 350, QString::fromLatin1(kMarkupName));
+    EXPECT_EQ(item.label()->text(), kMarkupName);
+    EXPECT_TRUE(showsAsTyped(item.label()));
 }
 
 TEST(OverlayMask, StaysInsideThePictureAndCloses)

@@ -3,6 +3,7 @@
 #include "configpageharness.h"
 #include "csystemversion.h"
 #include "morrow.h"
+#include "plaintext.h"
 
 #include <QLabel>
 #include <QSignalSpy>
@@ -65,6 +66,21 @@ TEST(SystemVersionPage, ShowsTheRecord)
     EXPECT_EQ(shown(page, "labelAlarmInChannels"), "16");
     EXPECT_EQ(shown(page, "labelAlarmOutChannels"), "3");
     EXPECT_EQ(shown(page, "labelNatStatus"), "p2p.example/Connected");
+}
+
+TEST(SystemVersionPage, TheDevicesTextsShowAsSent)
+{
+    ConfigPageHarness harness(3, -1);
+    CSystemVersion page;
+    ASSERT_TRUE(harness.open(&page));
+    SYSTEM_VIRSION_INFO record = sample();
+    std::strcpy(record.softwareVersion, kMarkupName);
+    std::strcpy(record.natDetail, "<i>p2p</i>");
+    harness.answer(answerOf(record));
+    EXPECT_EQ(shown(page, "labelVersionInfo"), kMarkupName);
+    EXPECT_EQ(shown(page, "labelNatStatus"), "<i>p2p</i>/Connected");
+    for (const char* name : {"labelVersionInfo", "labelNatStatus"})
+        EXPECT_TRUE(showsAsTyped(page.findChild<QLabel*>(QLatin1String(name)))) << name;
 }
 
 TEST(SystemVersionPage, LabelRules)

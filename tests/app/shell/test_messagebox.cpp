@@ -2,6 +2,7 @@
 // buttons, and that it lays no veil where no compositor would make it translucent.
 #include "compositor.h"
 #include "messageboxanswer.h"
+#include "plaintext.h"
 
 #include <QApplication>
 #include <QDialogButtonBox>
@@ -146,6 +147,21 @@ TEST(MessageBox, ParentGoingAwayAnswersAsEscape)
         [&](CMessageBox*) { window->deleteLater(); });
     EXPECT_EQ(result, 1);
     EXPECT_TRUE(guard.isNull());
+}
+
+TEST(MessageBox, ANameInTheTextShowsAsTyped)
+{
+    const QString text = QStringLiteral("Delete group %1?").arg(kMarkupName);
+    QString shown;
+    bool asTyped = false;
+    answer([&] { return CMessageBox::question(nullptr, "Prompt", text, "Yes", "No", "", 0, -1); },
+           [&](CMessageBox* box) {
+               shown = textLabel(box)->text();
+               asTyped = showsAsTyped(textLabel(box));
+               QTest::mouseClick(buttons(box).at(1), Qt::LeftButton);
+           });
+    EXPECT_EQ(shown, text);
+    EXPECT_TRUE(asTyped);
 }
 
 TEST(MessageBox, EmptyFirstButtonShowsQtsOwnTranslationOfOk)
