@@ -1,0 +1,393 @@
+#include "operatorscript.h"
+
+#include "guithread.h"
+#include "report.h"
+#include "ui.h"
+
+#include <QAbstractButton>
+#include <QAbstractItemModel>
+#include <QApplication>
+#include <QDir>
+#include <QPixmap>
+#include <QScreen>
+#include <QStackedLayout>
+#include <QTreeView>
+#include <algorithm>
+#include <chrono>
+
+namespace {
+
+// Limits end only waits that failed: a sanitized program on a busy machine is slow, not wrong.
+constexpr int kStartMs = 180000;   // the program up to its login form
+constexpr int kStepMs = 60000;     // a window, a page or a record the operator waits for
+constexpr int kConnectMs = 120000; // a device the wizard added, until it is logged in
+// What a click does at once (a page switched to) has been done when the first look after the
+// click is taken: this limit only bounds a look for what the click did not do.
+constexpr int kClickMs = 3000;
+// How often a device that is not logged in yet is clicked again.
+constexpr int kRetryMs = 2000;
+
+QString classOf(const QWidget* widget)
+{
+    return widget ? QString::fromLatin1(widget->metaObject()->className()) : QString();
+}
+
+// The configuration window, while the main window shows it.
+QWidget* configWindow()
+{
+    QWidget* page = ui::currentPage();
+    return page && page->inherits("CDeviceConfigWidget") ? page : nullptr;
+}
+
+QWidget* functionPanel()
+{
+    QWidget* window = configWindow();
+    return window ? window->findChild<QWidget*>(QStringLiteral("DeviceConfigPanel")) : nullptr;
+}
+
+// What the configuration window shows: its function panel or a function's page.
+QWidget* functionPage()
+{
+    QWidget* panel = functionPanel();
+    if (!panel)
+        return nullptr;
+    for (QStackedLayout* stack : configWindow()->findChildren<QStackedLayout*>())
+        if (stack->indexOf(panel) >= 0)
+            return stack->currentWidget();
+    return nullptr;
+}
+
+// The panel's functions are open to the operator: a device is bound and logged in.
+bool functionsOpen()
+{
+    QWidget* panel = functionPanel();
+    if (!panel)
+        return false;
+    const QList<QWidget*> groups = panel->findChildren<QWidget*>(QStringLiteral("ButtonPannel"));
+    return !groups.isEmpty() &&
+           std::all_of(groups.begin(), groups.end(), [](QWidget* g) { return g->isEnabled(); });
+}
+
+// A page and the pages of its shown tabs are locked until their records came.
+bool loaded(const QWidget* page)
+{
+    if (!page || !page->isEnabled())
+        return false;
+    const QList<QWidget*> parts = page->findChildren<QWidget*>();
+    return std::none_of(parts.begin(), parts.end(), [](const QWidget* part) {
+        return part->inherits("CConfigPageBase") && part->isVisible() && !part->isEnabled();
+    });
+}
+
+QTreeView* deviceTree()
+{
+    QWidget* window = configWindow();
+    return window ? window->findChild<QTreeView*>() : nullptr;
+}
+
+QModelIndex deviceItem(const QString& name)
+{
+    QTreeView* tree = deviceTree();
+    QAbstractItemModel* model = tree ? tree->model() : nullptr;
+    if (!model || model->rowCount() == 0)
+        return QModelIndex();
+    const QModelIndexList found = model->match(model->index(0, 0), Qt::DisplayRole, name, 1,
+                                               Qt::MatchExactly | Qt::MatchRecursive);
+    return found.isEmpty() ? QModelIndex() : found.first();
+}
+
+QStringList buttonNames(const QList<QAbstractButton*>& buttons)
+{
+    QStringList names;
+    for (const QAbstractButton* button : buttons)
+        names << ui::nameOf(button);
+    return names;
+}
+
+} // namespace
+
+OperatorScript::OperatorScript(GuiThread& gui, Report& report, Settings settings)
+    : m_gui(gui), m_report(report), m_settings(std::move(settings))
+{}
+
+void OperatorScript::run()
+{
+    try {
+        if (logIn()) {
+            finishWizard();
+            openHomeFunctions();
+            openConfigFunctions();
+            quit();
+        }
+    } catch (const GuiThread::Gone&) {
+        step(QStringLiteral("program"), false, QStringLiteral("ended before the session"));
+    }
+    m_report.line({QStringLiteral("done")});
+}
+
+bool OperatorScript::logIn()
+{
+    const auto form = [] { return ui::window("CLoginDlg"); };
+    if (!m_gui.waitUntil(
+            [form] { return ui::control(form(), QStringLiteral("UserName")) != nullptr; },
+            kStartMs))
+        return step(QStringLiteral("login"), false, QStringLiteral("no login form"));
+    m_gui.post([form, user = m_settings.user, password = m_settings.password] {
+        if (QWidget* field = ui::control(form(), QStringLiteral("UserName")))
+            ui::type(field, user);
+        if (QWidget* field = ui::control(form(), QStringLiteral("Password")))
+            ui::type(field, password);
+    });
+    press([form] { return ui::button(form(), QStringLiteral("OK")); });
+    // A refused login says why in a tip that fades.
+    QString tip;
+    if (!m_gui.waitUntil(
+            [&tip] {
+                const QString shown = ui::tip();
+                tip = shown.isEmpty() ? tip : shown;
+                return ui::mainWindow() != nullptr;
+            },
+            kStepMs)) {
+        // The program ends when its login is cancelled.
+        press([form] { return ui::button(form(), QStringLiteral("Cancel")); });
+        return step(QStringLiteral("login"), false, tip);
+    }
+    return step(QStringLiteral("login"), true, m_settings.user);
+}
+
+bool OperatorScript::finishWizard()
+{
+    const auto next = [] { return ui::button(ui::window("CWizardDlg"), QStringLiteral("Next")); };
+    if (!m_gui.waitUntil([next] { return next() != nullptr; }, kStepMs))
+        return step(QStringLiteral("wizard"), false, QStringLiteral("no wizard"));
+    // Adding the devices found is the wizard's first choice.
+    press(next);
+    // The program asks before it may change a device's address.
+    const auto yes = [] {
+        return ui::button(QApplication::activeModalWidget(), QStringLiteral("Yes"));
+    };
+    if (!m_gui.waitUntil([yes] { return yes() != nullptr; }, kStepMs))
+        return step(QStringLiteral("wizard"), false, QStringLiteral("no question"));
+    press(yes);
+    // The countdown, then the device manager.
+    const bool managerShown = m_gui.waitUntil(
+        [] {
+            return !QApplication::activeModalWidget() &&
+                   ui::currentTab() == QLatin1String("Device Manager");
+        },
+        kStepMs);
+    return step(QStringLiteral("wizard"), managerShown,
+                managerShown ? QString() : QStringLiteral("no device manager after the countdown"));
+}
+
+void OperatorScript::openHomeFunctions()
+{
+    if (!goHome()) {
+        step(QStringLiteral("home"), false, QStringLiteral("no home page"));
+        return;
+    }
+    const QStringList functions =
+        m_gui.call([] { return buttonNames(ui::buttons(ui::homePage())); });
+    for (const QString& function : functions) {
+        if (!goHome()) {
+            m_report.line({QStringLiteral("home"), function, QStringLiteral("nothing"),
+                           QStringLiteral("the home page did not come back")});
+            continue;
+        }
+        press([function] { return ui::button(ui::homePage(), function); });
+        const bool opened = m_gui.waitUntil(
+            [function] {
+                return ui::homePage() && !ui::homePage()->isVisible() &&
+                       ui::currentTab().startsWith(function);
+            },
+            kClickMs);
+        const QString detail =
+            m_gui.call([opened] { return opened ? classOf(ui::currentPage()) : ui::tip(); });
+        m_report.line({QStringLiteral("home"), function,
+                       opened ? QStringLiteral("page") : QStringLiteral("nothing"), detail});
+        if (opened)
+            shoot(QStringLiteral("home"), function);
+    }
+}
+
+bool OperatorScript::openDeviceConfig()
+{
+    return goHome() &&
+           press([] { return ui::button(ui::homePage(), QStringLiteral("Device Config")); }) &&
+           m_gui.waitUntil([] { return functionPage() && functionPage() == functionPanel(); },
+                           kStepMs);
+}
+
+void OperatorScript::openConfigFunctions()
+{
+    if (!openDeviceConfig()) {
+        step(QStringLiteral("device config"), false, QStringLiteral("no function panel"));
+        return;
+    }
+    // Every function the panel has, shown for the bound device or not.
+    const QStringList functions = m_gui.call([] {
+        QWidget* panel = functionPanel();
+        return buttonNames(panel ? panel->findChildren<QAbstractButton*>()
+                                 : QList<QAbstractButton*>());
+    });
+    QStringList visited;
+    for (const QString& device : m_settings.devices) {
+        if (!bind(device))
+            continue;
+        for (const QString& function : functions) {
+            if (visited.contains(function) || !m_gui.call([function] {
+                    const QList<QAbstractButton*> shown = ui::buttons(functionPanel());
+                    return buttonNames(shown).contains(function);
+                }))
+                continue;
+            visited << function;
+            visit(function, device);
+        }
+    }
+    for (const QString& function : functions)
+        if (!visited.contains(function))
+            m_report.line({QStringLiteral("config"), function, QStringLiteral("nobutton")});
+}
+
+bool OperatorScript::bind(const QString& device)
+{
+    const auto unbound = [&](const QString& why) {
+        m_report.line({QStringLiteral("device"), device, QStringLiteral("unbound"), why});
+        return false;
+    };
+    if (!m_gui.waitUntil([device] { return deviceItem(device).isValid(); }, kStepMs))
+        return unbound(QStringLiteral("not in the device tree"));
+    const auto clickItem = [device] {
+        QTreeView* tree = deviceTree();
+        const QModelIndex item = deviceItem(device);
+        if (!tree || !item.isValid())
+            return;
+        tree->scrollTo(item);
+        const QPoint middle = tree->visualRect(item).center();
+        ui::clickAt(tree->viewport(), middle.x(), middle.y());
+    };
+    // Until the device is logged in its click leaves the functions closed; the operator clicks
+    // it again a little later.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kConnectMs);
+    bool open = false;
+    while (!open && std::chrono::steady_clock::now() < deadline) {
+        m_gui.post(clickItem);
+        open = m_gui.waitUntil(functionsOpen, kRetryMs);
+    }
+    if (!open)
+        return unbound(QStringLiteral("its functions stayed closed"));
+    // The panel shows the device's own functions once its capability record came.
+    if (!m_gui.waitUntil([] { return functionPanel() && functionPanel()->isEnabled(); }, kStepMs))
+        return unbound(QStringLiteral("no capability record"));
+    const QString shown = m_gui.call(
+        [] { return buttonNames(ui::buttons(functionPanel())).join(QStringLiteral(", ")); });
+    m_report.line({QStringLiteral("device"), device, QStringLiteral("bound"), shown});
+    return true;
+}
+
+void OperatorScript::visit(const QString& function, const QString& device)
+{
+    dismissDialog();
+    // The panel takes its record again each time it comes back; its buttons wait for it.
+    if (!m_gui.waitUntil([function] { return ui::button(functionPanel(), function) != nullptr; },
+                         kStepMs)) {
+        m_report.line({QStringLiteral("config"), function, QStringLiteral("nothing"), device,
+                       QStringLiteral("its button stayed locked")});
+        return;
+    }
+    press([function] { return ui::button(functionPanel(), function); });
+    const auto pageShown = [] {
+        QWidget* page = functionPage();
+        return page && page != functionPanel() && page->isVisible();
+    };
+    if (!m_gui.waitUntil(pageShown, kClickMs)) {
+        m_report.line({QStringLiteral("config"), function, QStringLiteral("nothing"), device,
+                       m_gui.call(ui::tip)});
+        return;
+    }
+    const bool ready = m_gui.waitUntil([] { return loaded(functionPage()); }, kStepMs);
+    const QString page = m_gui.call([] { return classOf(functionPage()); });
+    m_report.line({QStringLiteral("config"), function, QStringLiteral("page"), device,
+                   ready ? page : page + QStringLiteral(" (still locked)")});
+    shoot(QStringLiteral("config"), function);
+    backToPanel();
+}
+
+void OperatorScript::backToPanel()
+{
+    const auto panelShown = [] { return functionPage() && functionPage() == functionPanel(); };
+    if (press([] { return ui::button(functionPage(), QStringLiteral("Cancel")); }) &&
+        m_gui.waitUntil(panelShown, kClickMs))
+        return;
+    // The window shows its panel each time it is shown again.
+    goHome();
+    press([] { return ui::tab(QStringLiteral("Device Config")); });
+    m_gui.waitUntil(panelShown, kStepMs);
+}
+
+bool OperatorScript::goHome()
+{
+    dismissDialog();
+    return press([] { return ui::tab(QStringLiteral("Home")); }) &&
+           m_gui.waitUntil([] { return ui::homePage() && ui::homePage()->isVisible(); }, kStepMs);
+}
+
+void OperatorScript::quit()
+{
+    dismissDialog();
+    step(QStringLiteral("quit"), press(ui::closeButton), QString());
+}
+
+bool OperatorScript::press(const std::function<QWidget*()>& find)
+{
+    if (!m_gui.call([find] { return find() != nullptr; }))
+        return false;
+    m_gui.post([find] {
+        if (QWidget* target = find())
+            ui::click(target);
+    });
+    return true;
+}
+
+void OperatorScript::dismissDialog()
+{
+    const QString said = m_gui.call([] {
+        QWidget* dialog = QApplication::activeModalWidget();
+        return dialog ? dialog->windowTitle() + QStringLiteral(": ") + ui::texts(dialog)
+                      : QString();
+    });
+    if (said.isEmpty())
+        return;
+    m_report.line({QStringLiteral("box"), said});
+    m_gui.post([] {
+        if (QWidget* dialog = QApplication::activeModalWidget())
+            ui::pressEscape(dialog);
+    });
+    m_gui.waitUntil([] { return !QApplication::activeModalWidget(); }, kStepMs);
+}
+
+void OperatorScript::shoot(const QString& kind, const QString& name)
+{
+    if (m_settings.shots.isEmpty())
+        return;
+    const QString file =
+        QDir(m_settings.shots)
+            .filePath(QStringLiteral("%1-%2-%3.png")
+                          .arg(kind)
+                          .arg(++m_shots, 2, 10, QLatin1Char('0'))
+                          .arg(QString(name).replace(QLatin1Char(' '), QLatin1Char('-'))));
+    m_gui.call([file] {
+        QWidget* main = ui::mainWindow();
+        if (!main)
+            return;
+        main->repaint();
+        main->screen()->grabWindow(main->winId()).save(file);
+    });
+}
+
+bool OperatorScript::step(const QString& name, bool ok, const QString& detail)
+{
+    m_report.line({QStringLiteral("step"), name,
+                   ok ? QStringLiteral("ok") : QStringLiteral("failed"), detail});
+    return ok;
+}
