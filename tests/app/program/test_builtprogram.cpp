@@ -1,0 +1,226 @@
+// The built program as an operator runs it: ULP itself, not a test binary, started in a fresh
+// home under a private X server against an emulated recorder and camera, with the operator
+// driver loaded into it. The driver logs in, lets the first-run wizard add the devices the LAN
+// search finds, opens every home function and, with each device bound in Device Config, every
+// configuration function its panel shows, and reports what each one showed. With
+// ULP_E2E_SHOTS=<folder> in the test's environment the driver leaves a picture of the main window
+// there for each page it opened.
+#include "devsim.h"
+#include "spawnedprocess.h"
+#include "xvfbserver.h"
+
+#include <QFile>
+#include <QHostAddress>
+#include <QSettings>
+#include <QTcpServer>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <iostream>
+#include <memory>
+
+namespace {
+
+constexpr const char* kRecorder = "de51000000000001";
+constexpr const char* kCamera = "de51000000000002";
+
+const QStringList kHomeFunctions = {
+    "Monitor",     "Device Manager", "Playback",      "Record Settings",
+    "Log",         "Alarm Info",     "Device Config", "Alarm Config",
+    "Tour Config", "User Manager",   "System Config", "Map",
+    "Backup"};
+
+const QStringList kConfigFunctions = {
+    "Network",      "Encode Config", "Camera Param", "PTZ Config",    "System Config",
+    "Version Info", "Tool Manager",  "Overlay",      "Abnormality",   "Video Detect",
+    "Alarm Input",  "Alarm Output",  "Disk Manager", "Record Config", "Snap Config"};
+
+// Start-up to shutdown; a session ends far sooner unless the program hangs.
+constexpr int kSessionMs = 600000;
+
+// A device the LAN search finds at 127.0.0.1 on the port it listens on.
+DevSimDevice lanDevice(const char* serial, const char* mac, int type, int channels, int port)
+{
+    DevSimDevice d;
+    d.serial = serial;
+    d.mac = mac;
+    d.deviceType = type;
+    d.analogChannels = channels;
+    d.alarmInputs = channels;
+    d.alarmOutputs = 1;
+    d.address = "127.0.0.1";
+    d.port = port;
+    d.lanPort = port;
+    return d;
+}
+
+// A loopback TCP port that nothing listened on a moment ago.
+int freePort()
+{
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost, 0);
+    return probe.serverPort();
+}
+
+// The driver's report: a line per finding, its fields split at tabs.
+class DriverReport
+{
+public:
+    explicit DriverReport(const QString& path)
+    {
+        QFile file(path);
+        if (file.open(QIODevice::ReadOnly | QIODevice::Text))
+            m_text = QString::fromUtf8(file.readAll());
+        for (const QString& line : m_text.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+            m_lines << line.split(QLatin1Char('\t'));
+    }
+
+    // The result of the line of this kind and name; empty when there is none.
+    std::string result(const QString& kind, const QString& name) const
+    {
+        for (const QStringList& fields : m_lines)
+            if (fields.value(0) == kind && fields.value(1) == name)
+                return fields.value(2).toStdString();
+        return std::string();
+    }
+
+    // The names whose line of this kind has another result, or that have none.
+    QStringList without(const QString& kind, const QStringList& names,
+                        const std::string& wanted) const
+    {
+        QStringList others;
+        for (const QString& name : names)
+            if (result(kind, name) != wanted)
+                others << name;
+        return others;
+    }
+
+    bool finished() const { return !m_lines.isEmpty() && m_lines.last().value(0) == "done"; }
+    const QString& text() const { return m_text; }
+
+private:
+    QString m_text;
+    QList<QStringList> m_lines;
+};
+
+std::string joined(const QStringList& names)
+{
+    return names.join(QStringLiteral(", ")).toStdString();
+}
+
+} // namespace
+
+class BuiltProgram : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_display.running());
+        ASSERT_TRUE(m_home.isValid());
+        startDevices();
+    }
+
+    void TearDown() override
+    {
+        m_program.kill();
+        if (!HasFailure())
+            return;
+        // What the run left behind stays for a look.
+        m_home.setAutoRemove(false);
+        std::cout << "home: " << m_home.path().toStdString() << "\nreport:\n"
+                  << DriverReport(reportFile()).text().toStdString() << "program output:\n"
+                  << outputTail().toStdString() << std::endl;
+    }
+
+    // A port found free may be taken by another test before the emulator binds it: the emulator
+    // then tries again on new ports.
+    void startDevices()
+    {
+        std::string error;
+        bool started = false;
+        for (int attempt = 0; attempt < 5 && !started; ++attempt) {
+            DevSimConfig config;
+            config.devices = {lanDevice(kRecorder, "00:11:22:33:44:01", 0, 4, freePort()),
+                              lanDevice(kCamera, "00:11:22:33:44:02", 2, 1, freePort())};
+            m_sim = std::make_unique<DevSim>(config);
+            started = m_sim->start(&error);
+        }
+        ASSERT_TRUE(started) << error;
+    }
+
+    // The LAN search goes to the emulator; nothing else leaves the machine.
+    void writeSettings()
+    {
+        QSettings settings(m_home.filePath("config.ini"), QSettings::IniFormat);
+        for (const char* layer : {"Native", "Dahua"}) {
+            settings.setValue(QString("Search/%1Address").arg(layer), "127.0.0.1");
+            settings.setValue(QString("Search/%1Port").arg(layer), m_sim->searchPort());
+        }
+        settings.setValue("Search/DiscoveryAddress", "127.0.0.1");
+        settings.setValue("Search/DiscoveryPort", 9);
+        settings.setValue("Cloud/UpdateServer", "127.0.0.1");
+        settings.setValue("Cloud/Url", "127.0.0.1:9");
+    }
+
+    std::map<std::string, std::string> environment() const
+    {
+        const QByteArray asan = qgetenv("ASAN_OPTIONS");
+        return {
+            {"ULP_HOME", m_home.path().toStdString()},
+            {"QT_QPA_PLATFORM", "xcb"},
+            {"LD_PRELOAD", OPERATOR_DRIVER},
+            // The sanitized program finds the driver loaded before the sanitizer's runtime.
+            {"ASAN_OPTIONS",
+             (asan.isEmpty() ? asan : asan + ':').toStdString() + "verify_asan_link_order=0"},
+            // No session bus and no sound server are started for the program.
+            {"DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/ulp-tests-bus"},
+            {"PULSE_SERVER", "unix:/nonexistent"},
+            // A device's answer may wait for the processor long on a busy machine.
+            {"OVK_TIMING", "nativeConfigMs=20000"},
+            {"ULP_E2E_REPORT", reportFile().toStdString()},
+            {"ULP_E2E_USER", "admin"},
+            {"ULP_E2E_PASSWORD", "watch"},
+            {"ULP_E2E_DEVICES", std::string(kRecorder) + ',' + kCamera},
+        };
+    }
+
+    QString reportFile() const { return m_home.filePath("driver-report.txt"); }
+    QString outputFile() const { return m_home.filePath("program-output.txt"); }
+
+    QString outputTail() const
+    {
+        QFile file(outputFile());
+        if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+            return QString();
+        const QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
+        return lines.mid(qMax(0, int(lines.size()) - 80)).join(QLatin1Char('\n'));
+    }
+
+    XvfbServer m_display;
+    QTemporaryDir m_home;
+    std::unique_ptr<DevSim> m_sim;
+    SpawnedProcess m_program;
+};
+
+TEST_F(BuiltProgram, EveryHomeAndConfigurationFunctionOpensAPage)
+{
+    writeSettings();
+    ASSERT_TRUE(m_program.start({ULP_PROGRAM}, SpawnedProcess::Pipe::None, environment(),
+                                outputFile().toStdString()));
+    const bool succeeded = m_program.waitForSuccess(kSessionMs);
+    ASSERT_FALSE(m_program.running()) << "the program did not end";
+
+    const DriverReport report(reportFile());
+    ASSERT_TRUE(report.finished()) << "the driver did not finish its session";
+    EXPECT_EQ(report.result("step", "login"), "ok");
+    EXPECT_EQ(report.result("step", "wizard"), "ok");
+    for (const char* device : {kRecorder, kCamera})
+        EXPECT_EQ(report.result("device", device), "bound") << device;
+    const QStringList homeWithout = report.without("home", kHomeFunctions, "page");
+    EXPECT_TRUE(homeWithout.isEmpty())
+        << "home functions that open nothing: " << joined(homeWithout);
+    const QStringList configWithout = report.without("config", kConfigFunctions, "page");
+    EXPECT_TRUE(configWithout.isEmpty())
+        << "configuration functions that show no page: " << joined(configWithout);
+    EXPECT_EQ(report.result("step", "quit"), "ok");
+    EXPECT_TRUE(succeeded) << "the program ended with a failure status";
+}
