@@ -6435,7 +6435,7 @@ Click Cancel to exit.</source>
     </message>
 </context>
 <context>
-    <name>CNumberFields</name>
+    <name>CFieldLimits</name>
     <message>
         <source>Invalid value in &quot;%1&quot;</source>
         <translation>“%1”中的值无效</translation>

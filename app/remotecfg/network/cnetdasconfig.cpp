@@ -35,7 +35,7 @@ CNetDASConfig::CNetDASConfig(QWidget* parent) : CRecordPage(OVK_CFG_NET_DAS, par
     NetFields::limitText(m_serverAddr, record().serverAddress);
     NetFields::limitText(m_userName, record().userName);
     NetFields::limitText(m_password, record().password);
-    m_numbers.add(m_serverPort, serverPort, NetFields::kLowestPort, NetFields::kHighestPort);
+    m_limits.port(m_serverPort, serverPort);
     bindings().flag(m_enable, record().enable);
     bindings().integer(m_serverPort, record().serverPort);
     bindings().text(m_serialNo, record().serialNumber);
@@ -53,7 +53,7 @@ void CNetDASConfig::load(const NET_DAS_CONFIG_INFO& record)
 
 bool CNetDASConfig::inputAcceptable()
 {
-    return m_numbers.acceptable();
+    return m_limits.acceptable();
 }
 
 void CNetDASConfig::onCheckEnabledChanged(int state)

@@ -1,7 +1,7 @@
 // The device's DAS server: on or off, address, port, account and serial number.
 #pragma once
 
-#include "cnumberfields.h"
+#include "cfieldlimits.h"
 #include "crecordpage.h"
 #include "morrow.h"
 
@@ -29,5 +29,5 @@ private:
     QLineEdit* m_serverPort;
     QLineEdit* m_userName;
     QLineEdit* m_password;
-    CNumberFields m_numbers;
+    CFieldLimits m_limits;
 };

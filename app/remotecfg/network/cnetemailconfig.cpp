@@ -64,7 +64,7 @@ CNetEmailConfig::CNetEmailConfig(QWidget* parent) : CRecordPage(OVK_CFG_NET_EMAI
     NetFields::limitText(m_sender, record().sender);
     NetFields::limitText(m_recipient, record().recipient);
     NetFields::limitText(m_subject, record().subject);
-    m_numbers.add(m_smtpPort, smtpPort, NetFields::kLowestPort, NetFields::kHighestPort);
+    m_limits.port(m_smtpPort, smtpPort);
     bindings().flag(m_enable, record().enable);
     bindings().integer(m_smtpPort, record().smtpPort);
     bindings().text(m_smtpServer, record().smtpServer);
@@ -98,7 +98,7 @@ void CNetEmailConfig::store(NET_EMAIL_CONFIG_INFO& record)
 
 bool CNetEmailConfig::inputAcceptable()
 {
-    return m_numbers.acceptable();
+    return m_limits.acceptable();
 }
 
 void CNetEmailConfig::onCheckEnabledChanged(int state)

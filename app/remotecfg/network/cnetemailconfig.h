@@ -2,7 +2,7 @@
 // subject, and a test of the mail server with the settings shown.
 #pragma once
 
-#include "cnumberfields.h"
+#include "cfieldlimits.h"
 #include "crecordpage.h"
 #include "morrow.h"
 
@@ -48,5 +48,5 @@ private:
     long m_device = 0;
     int m_channel = 0;
     bool m_checking = false;
-    CNumberFields m_numbers;
+    CFieldLimits m_limits;
 };

@@ -50,8 +50,8 @@ CNetFTPConfig::CNetFTPConfig(QWidget* parent) : CRecordPage(OVK_CFG_NET_FTP, par
     NetFields::limitText(m_userName, record().userName);
     NetFields::limitText(m_password, record().password);
     NetFields::limitText(m_remotePath, record().remotePath);
-    m_numbers.add(m_serverPort, serverPort, NetFields::kLowestPort, NetFields::kHighestPort);
-    m_numbers.add(m_maxFileLen, maxFileLen, 0, kLongestFileMB);
+    m_limits.port(m_serverPort, serverPort);
+    m_limits.number(m_maxFileLen, maxFileLen, 0, kLongestFileMB);
     bindings().flag(m_enable, record().enable);
     bindings().integer(m_serverPort, record().serverPort);
     bindings().integer(m_maxFileLen, record().maxFileLength);
@@ -75,7 +75,7 @@ void CNetFTPConfig::load(const NET_FTP_CONFIG_INFO& record)
 
 bool CNetFTPConfig::inputAcceptable()
 {
-    return m_numbers.acceptable();
+    return m_limits.acceptable();
 }
 
 // "Anonymous" leaves the account editable: it is saved either way.

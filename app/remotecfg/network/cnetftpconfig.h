@@ -2,7 +2,7 @@
 // and remote path.
 #pragma once
 
-#include "cnumberfields.h"
+#include "cfieldlimits.h"
 #include "crecordpage.h"
 #include "morrow.h"
 
@@ -33,5 +33,5 @@ private:
     QLineEdit* m_password;
     QLineEdit* m_maxFileLen;
     QLineEdit* m_remotePath;
-    CNumberFields m_numbers;
+    CFieldLimits m_limits;
 };

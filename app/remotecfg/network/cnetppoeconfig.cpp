@@ -1,6 +1,5 @@
 #include "cnetppoeconfig.h"
 
-#include "cinputvalidators.h"
 #include "netfields.h"
 
 #include <QCheckBox>
@@ -23,13 +22,15 @@ CNetPPOEConfig::CNetPPOEConfig(QWidget* parent) : CRecordPage(OVK_CFG_NET_PPPOE,
     NetFields::limitText(m_userName, record().userName);
     NetFields::limitText(m_password, record().password);
     m_ip = lineEdit(this, "lineEditIP");
-    CIPv4Field::setUp(m_ip);
     grid->addWidget(m_enable, 0, 0, 1, 2);
     NetFields::addRow(grid, 1, new QLabel(tr("UserName"), this), m_userName);
     NetFields::addRow(grid, 2, new QLabel(tr("Password"), this), m_password);
-    NetFields::addRow(grid, 3, new QLabel(tr("IP"), this), m_ip);
+    auto* ip = new QLabel(tr("IP"), this);
+    NetFields::addRow(grid, 3, ip, m_ip);
     grid->setColumnStretch(2, 1);
     grid->setRowStretch(4, 1);
+
+    m_limits.address(m_ip, ip);
 
     bindings().flag(m_enable, record().enable);
     bindings().text(m_userName, record().userName);
@@ -43,6 +44,11 @@ void CNetPPOEConfig::load(const NET_PPPOE_CONFIG_INFO& record)
     NetFields::showIPv4(m_ip, record.ipAddress);
     for (QLineEdit* edit : {m_userName, m_password, m_ip})
         edit->setEnabled(record.enable != 0);
+}
+
+bool CNetPPOEConfig::inputAcceptable()
+{
+    return m_limits.acceptable();
 }
 
 // The address is written whether its field is enabled or not.

@@ -1,6 +1,7 @@
 // The device's PPPoE dial-up: on or off, account and address.
 #pragma once
 
+#include "cfieldlimits.h"
 #include "crecordpage.h"
 #include "morrow.h"
 
@@ -20,10 +21,12 @@ public slots:
 protected:
     void load(const NET_PPPOE_CONFIG_INFO& record) override;
     void store(NET_PPPOE_CONFIG_INFO& record) override;
+    bool inputAcceptable() override;
 
 private:
     QCheckBox* m_enable;
     QLineEdit* m_userName;
     QLineEdit* m_password;
     QLineEdit* m_ip;
+    CFieldLimits m_limits;
 };

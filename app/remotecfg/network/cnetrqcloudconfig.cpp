@@ -23,7 +23,7 @@ CNetRQCloudConfig::CNetRQCloudConfig(QWidget* parent) : CRecordPage(OVK_CFG_NET_
     grid->setColumnStretch(3, 1);
     grid->setRowStretch(2, 1);
 
-    m_numbers.add(m_mtu, mtu, 0, std::numeric_limits<int32_t>::max());
+    m_limits.number(m_mtu, mtu, 0, std::numeric_limits<int32_t>::max());
     bindings().flag(m_enable, record().enable);
     bindings().integer(m_mtu, record().mtu);
     connect(m_enable, &QCheckBox::stateChanged, this, &CNetRQCloudConfig::onCheckEnabledChanged);
@@ -37,7 +37,7 @@ void CNetRQCloudConfig::load(const NET_CLOUD_CONFIG_INFO& record)
 
 bool CNetRQCloudConfig::inputAcceptable()
 {
-    return m_numbers.acceptable();
+    return m_limits.acceptable();
 }
 
 void CNetRQCloudConfig::onCheckEnabledChanged(int state)

@@ -1,7 +1,7 @@
 // The device's cloud service: on or off, and its MTU.
 #pragma once
 
-#include "cnumberfields.h"
+#include "cfieldlimits.h"
 #include "crecordpage.h"
 #include "morrow.h"
 
@@ -25,5 +25,5 @@ protected:
 private:
     QCheckBox* m_enable;
     QLineEdit* m_mtu;
-    CNumberFields m_numbers;
+    CFieldLimits m_limits;
 };

@@ -1,6 +1,5 @@
 #include "cnettcpipconfig.h"
 
-#include "cinputvalidators.h"
 #include "netfields.h"
 
 #include <QCheckBox>
@@ -41,18 +40,21 @@ CNetTCPIPConfig::CNetTCPIPConfig(QWidget* parent) : CRecordPage(OVK_CFG_NET_COMM
     m_transPolicy = new QComboBox(this);
     m_transPolicy->setObjectName(QStringLiteral("comboBoxTransPolicy"));
     m_transPolicy->setSizeAdjustPolicy(QComboBox::AdjustToContents);
-    for (QLineEdit* address : {m_ip, m_submask, m_gateway, m_primaryDns, m_secondaryDns})
-        CIPv4Field::setUp(address);
 
     NetFields::addRow(grid, 0, new QLabel(tr("Interface"), this), m_interfaces);
     grid->addWidget(m_dhcp, 0, 2, 1, 2);
-    NetFields::addRow(grid, 1, new QLabel(tr("IP"), this), m_ip);
-    NetFields::addRow(grid, 2, new QLabel(tr("Submask"), this), m_submask);
-    NetFields::addRow(grid, 3, new QLabel(tr("Gateway"), this), m_gateway);
-    NetFields::addRow(grid, 4, new QLabel(tr("Primary DNS"), this), m_primaryDns);
-    NetFields::addRow(grid, 5, new QLabel(tr("Secondary DNS"), this), m_secondaryDns);
+    auto* ip = new QLabel(tr("IP"), this);
+    auto* submask = new QLabel(tr("Submask"), this);
+    auto* gateway = new QLabel(tr("Gateway"), this);
+    auto* primaryDns = new QLabel(tr("Primary DNS"), this);
+    auto* secondaryDns = new QLabel(tr("Secondary DNS"), this);
     auto* tcpPort = new QLabel(tr("TCP Port"), this);
     auto* httpPort = new QLabel(tr("Http Port"), this);
+    NetFields::addRow(grid, 1, ip, m_ip);
+    NetFields::addRow(grid, 2, submask, m_submask);
+    NetFields::addRow(grid, 3, gateway, m_gateway);
+    NetFields::addRow(grid, 4, primaryDns, m_primaryDns);
+    NetFields::addRow(grid, 5, secondaryDns, m_secondaryDns);
     NetFields::addRow(grid, 6, tcpPort, m_tcpPort);
     grid->addWidget(httpPort, 6, 2);
     grid->addWidget(m_httpPort, 6, 3);
@@ -62,8 +64,14 @@ CNetTCPIPConfig::CNetTCPIPConfig(QWidget* parent) : CRecordPage(OVK_CFG_NET_COMM
     grid->setColumnStretch(4, 1);
     grid->setRowStretch(10, 1);
 
-    m_numbers.add(m_tcpPort, tcpPort, NetFields::kLowestPort, NetFields::kHighestPort);
-    m_numbers.add(m_httpPort, httpPort, NetFields::kLowestPort, NetFields::kHighestPort);
+    // Saved from their text also while DHCP disables them.
+    m_limits.address(m_ip, ip);
+    m_limits.address(m_submask, submask);
+    m_limits.address(m_gateway, gateway);
+    m_limits.address(m_primaryDns, primaryDns);
+    m_limits.address(m_secondaryDns, secondaryDns);
+    m_limits.port(m_tcpPort, tcpPort);
+    m_limits.port(m_httpPort, httpPort);
     bindings().flag(m_dhcp, record().dhcpEnabled);
     bindings().integer(m_tcpPort, record().tcpPort);
     bindings().integer(m_httpPort, record().httpPort);
@@ -105,7 +113,7 @@ void CNetTCPIPConfig::store(NET_CONFIG_INFO& record)
 
 bool CNetTCPIPConfig::inputAcceptable()
 {
-    return m_numbers.acceptable();
+    return m_limits.acceptable();
 }
 
 void CNetTCPIPConfig::onEnableDHCP(int state)

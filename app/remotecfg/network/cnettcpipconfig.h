@@ -2,7 +2,7 @@
 // download and transmission policy; the MAC address is shown only.
 #pragma once
 
-#include "cnumberfields.h"
+#include "cfieldlimits.h"
 #include "crecordpage.h"
 #include "morrow.h"
 
@@ -38,5 +38,5 @@ private:
     QLineEdit* m_mac;
     QCheckBox* m_highSpeedDownload;
     QComboBox* m_transPolicy;
-    CNumberFields m_numbers;
+    CFieldLimits m_limits;
 };

@@ -19,7 +19,8 @@ inline constexpr int kHighestPort = 65535;
 
 // Shows an IPv4 field of a record (network order) in an address field.
 void showIPv4(QLineEdit* edit, uint32_t field);
-// An address field's text as an IPv4 field of a record; 0 when it is no complete address.
+// An address field's text as an IPv4 field of a record; 0 when it is no whole address, which
+// the field's limits keep from a save.
 uint32_t ipv4(const QLineEdit* edit);
 
 // A text of decimal digits as an unsigned 32-bit number; any other text, or one above

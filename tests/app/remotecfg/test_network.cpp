@@ -208,6 +208,39 @@ TEST_F(NetworkRoad, ANewAddressAsksToRestartAndRebootsOnlyOnYes)
     EXPECT_TRUE(m_tips.filter("Save Config").isEmpty());
 }
 
+// An unfinished address is never sent: the device would take 0.0.0.0 and, restarted, be out of
+// reach. The page names the field; finished, the address goes out and the restart is asked.
+TEST_F(NetworkRoad, AnUnfinishedAddressIsRefusedAndNothingIsSent)
+{
+    start();
+    CNetTCPIPConfig* page = openNetwork();
+    ASSERT_NE(page, nullptr);
+    QLineEdit* ip = edit(page, "lineEditIP");
+    ip->setFocus();
+    ip->selectAll();
+    QTest::keyClick(ip, Qt::Key_Delete);
+    ip->home(false);
+    QTest::keyClicks(ip, QStringLiteral("10.1"));
+    {
+        // Were the address sent, the device's restart question would come.
+        QuestionAnswerer unasked([](CMessageBox* b) { QuestionAnswerer::press(b, "No"); });
+        childButton(m_network, "Apply")->click();
+        EXPECT_TRUE(waitForTip(QStringLiteral("Invalid value in \"IP\"")));
+        EXPECT_EQ(rebootsServed(), 0);
+        EXPECT_EQ(m_sim->configStore().writeCount(0, MORROW_CMD_NET_COMMON), 0);
+        EXPECT_TRUE(unasked.text.isEmpty()) << unasked.text.toStdString();
+    }
+
+    QTest::keyClicks(ip, QStringLiteral(".2.3"));
+    QuestionAnswerer answerer([](CMessageBox* b) { QuestionAnswerer::press(b, "No"); });
+    childButton(m_network, "Apply")->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !answerer.text.isEmpty(); }, 10000));
+    const auto held =
+        recordOf<NET_CONFIG_INFO>(m_sim->configStore().record(0, MORROW_CMD_NET_COMMON, -1));
+    EXPECT_EQ(held.hostIp, ipv4Field(10, 1, 2, 3));
+    EXPECT_EQ(rebootsServed(), 0);
+}
+
 // Each service page: edits through its widgets reach the device, every other byte as it was.
 TEST_F(NetworkRoad, EveryServicePageSavesItsEditsAndKeepsTheRest)
 {

@@ -207,8 +207,8 @@ TEST(TcpIpPage, TransmissionOnlyForType2AndNoItemSavesMinusOne)
     }
 }
 
-// Addresses are four decimal groups: a leading zero is no octal, a blank group saves 0; ports
-// save any number and 0 for what is none; the MAC is never written.
+// Addresses are four decimal groups: a leading zero is no octal, 0.0.0.0 is none; ports save
+// their number; the MAC is never written.
 TEST(TcpIpPage, WhatEditedFieldsSave)
 {
     ConfigPageHarness harness;
@@ -217,9 +217,9 @@ TEST(TcpIpPage, WhatEditedFieldsSave)
     const NET_CONFIG_INFO record = tcpRecord();
     harness.answer(record);
     edit(page, "lineEditIP")->setText(QStringLiteral("192.168.010.001"));
-    edit(page, "lineEditSubmask")->setText(QStringLiteral("255.255.255."));
+    edit(page, "lineEditSubmask")->setText(QStringLiteral("255.255.255.0"));
     edit(page, "lineEditGateway")->setText(QStringLiteral("10.0.0.254"));
-    edit(page, "lineEditSecDNS")->setText(QString());
+    edit(page, "lineEditPrimaryDNS")->setText(QStringLiteral("0.0.0.0"));
     edit(page, "lineEditTCPPort")->setText(QStringLiteral("65535"));
     edit(page, "lineEditHttpPort")->setText(QStringLiteral("+81"));
     edit(page, "lineEditMAC")->setText(QStringLiteral("ff:ff"));
@@ -227,9 +227,9 @@ TEST(TcpIpPage, WhatEditedFieldsSave)
     page.onSaveConfig();
     NET_CONFIG_INFO expected = record;
     expected.hostIp = ipv4Field(192, 168, 10, 1);
-    expected.subnetMask = 0;
+    expected.subnetMask = ipv4Field(255, 255, 255, 0);
     expected.gateway = ipv4Field(10, 0, 0, 254);
-    expected.secondaryDns = 0;
+    expected.primaryDns = 0;
     expected.tcpPort = 65535;
     expected.httpPort = 81;
     expected.highSpeedDownload = 0;
@@ -823,10 +823,11 @@ TEST(PppoePage, TheBoxNeverEnablesTheAddress)
     box(page, "checkBoxEnable")->setChecked(false);
     for (const char* name : {"lineEditUserName", "lineEditPassword", "lineEditIP"})
         EXPECT_FALSE(edit(page, name)->isEnabled()) << name;
+    // Disabled, an address that is not whole still stops the save.
     for (const QString& text : {QStringLiteral("10.1.1."), QString()}) {
         edit(page, "lineEditIP")->setText(text);
         page.onSaveConfig();
-        EXPECT_EQ(sentRecord<NET_PPPOE_CONFIG_INFO>(harness).ipAddress, 0u);
+        EXPECT_EQ(harness.takeSent(), std::nullopt);
     }
 }
 
@@ -1107,6 +1108,53 @@ TEST(NetworkPages, NumberFieldsTakeOnlyWhatTheirRecordTakes)
         QTest::keyClick(field, Qt::Key_Delete);
         QTest::keyClicks(field, QString::fromLatin1(c.typed));
         EXPECT_EQ(field->text(), QLatin1String(c.shown));
+        EXPECT_EQ(saveAndRead(harness, *page, c.offset, c.label), c.saved);
+    }
+}
+
+// An address typed but not finished, or cleared, stops the save with a tip that names it,
+// instead of going to the device as 0.0.0.0; a whole one is saved.
+TEST(NetworkPages, AnAddressThatIsNotWholeStopsTheSave)
+{
+    const struct
+    {
+        PageUnderTest (*page)();
+        const char* field;
+        size_t offset;
+        const char* label;
+        const char* typed;
+        int32_t saved;
+    } cases[] = {
+        {tcpPage, "lineEditIP", offsetof(NET_CONFIG_INFO, hostIp), "IP", "10.1", kRefused},
+        {tcpPage, "lineEditIP", offsetof(NET_CONFIG_INFO, hostIp), "IP", "10.1.2.3",
+         int32_t(ipv4Field(10, 1, 2, 3))},
+        {tcpPage, "lineEditSubmask", offsetof(NET_CONFIG_INFO, subnetMask), "Submask",
+         "255.255.255", kRefused},
+        {tcpPage, "lineEditGateway", offsetof(NET_CONFIG_INFO, gateway), "Gateway", "", kRefused},
+        {tcpPage, "lineEditPrimaryDNS", offsetof(NET_CONFIG_INFO, primaryDns), "Primary DNS",
+         "8..8.8", kRefused},
+        {tcpPage, "lineEditSecDNS", offsetof(NET_CONFIG_INFO, secondaryDns), "Secondary DNS",
+         "1.2.3.", kRefused},
+        {tcpPage, "lineEditSecDNS", offsetof(NET_CONFIG_INFO, secondaryDns), "Secondary DNS",
+         "0.0.0.0", 0},
+        {pppoePage, "lineEditIP", offsetof(NET_PPPOE_CONFIG_INFO, ipAddress), "IP", "10.1",
+         kRefused},
+        {pppoePage, "lineEditIP", offsetof(NET_PPPOE_CONFIG_INFO, ipAddress), "IP", "192.0.2.7",
+         int32_t(ipv4Field(192, 0, 2, 7))},
+    };
+    for (const auto& c : cases) {
+        const PageUnderTest under = c.page();
+        SCOPED_TRACE(testing::Message() << under.name << " " << c.field << " \"" << c.typed << '"');
+        ConfigPageHarness harness;
+        std::unique_ptr<CConfigPageBase> page(under.build());
+        ASSERT_TRUE(harness.open(page.get()));
+        harness.answer(under.record);
+        QLineEdit* field = edit(*page, c.field);
+        field->setFocus();
+        field->selectAll();
+        QTest::keyClick(field, Qt::Key_Delete);
+        field->home(false);
+        QTest::keyClicks(field, QString::fromLatin1(c.typed));
         EXPECT_EQ(saveAndRead(harness, *page, c.offset, c.label), c.saved);
     }
 }

@@ -1,0 +1,38 @@
+// What the checked fields of a network page can hold, each named by its label: numbers in a
+// range and whole IPv4 addresses. A keystroke that cannot end in what the field holds is
+// refused. A field can still hold what its record cannot take (a blank, a lone sign, an
+// unfinished address, a value shown from the record): such a field stops a save, with a message
+// that names it, instead of going to the device as 0.
+#pragma once
+
+#include <QCoreApplication>
+#include <vector>
+
+class QLabel;
+class QLineEdit;
+
+class CFieldLimits
+{
+    Q_DECLARE_TR_FUNCTIONS(CFieldLimits)
+
+public:
+    // A number from bottom to top.
+    void number(QLineEdit* edit, const QLabel* label, int bottom, int top);
+    // A port: 1 to 65535.
+    void port(QLineEdit* edit, const QLabel* label);
+    // An IPv4 address of four groups of 0 to 255, every group filled.
+    void address(QLineEdit* edit, const QLabel* label);
+
+    // Whether every field holds what its record field takes; when one does not, tells the
+    // operator which and puts the cursor there.
+    bool acceptable() const;
+
+private:
+    struct Field
+    {
+        QLineEdit* edit;
+        const QLabel* label;
+    };
+
+    std::vector<Field> m_fields;
+};
