@@ -23,6 +23,20 @@
 #include "systempages.h"
 #include "userspages.h"
 
+#include <mutex>
+
+namespace {
+
+void registerConfigPages()
+{
+    // The registry refuses a function twice; a test's main installs the table before it runs
+    // the program's start-up, which installs it again.
+    static std::once_flag configPages;
+    std::call_once(configPages, &registerConfigPages);
+}
+
+} // namespace
+
 void CPageTable::install()
 {
     using F = CFuncWidgetManager;
@@ -45,11 +59,8 @@ void CPageTable::install()
         {F::UserPage, &F::construct<CUserManageWidget>},
         {F::EMapPage, &F::construct<CEMapWidget>},
     });
-    for (const ConfigPageRegistration& page :
-         {networkConfigPage(), encodeConfigPage(), cameraParamConfigPage(), ptzConfigPage(),
-          systemConfigPage(), versionConfigPage(), toolManagerConfigPage(), overlayConfigPage(),
-          abnormalityConfigPage(), videoDetectConfigPage(), alarmInputConfigPage(),
-          alarmOutputConfigPage(), diskConfigPage(), recordConfigPage(), snapConfigPage()})
-        CConfigPageRegistry::add(page);
-    CConfigPageRegistry::addToolTab(userManagerToolTab());
+    // The registry refuses a function twice; a test's main installs the table before it runs
+    // the program's start-up, which installs it again.
+    static std::once_flag configPages;
+    std::call_once(configPages, &registerConfigPages);
 }

@@ -7,6 +7,6 @@ class CPageTable
 {
 public:
     // Hands the table to the page factory and the configuration window; the start-up calls it
-    // once, before the first page.
+    // before the first page. A second call changes nothing.
     static void install();
 };
