@@ -2083,6 +2083,10 @@ Click Cancel to exit.</source>
         <source>Device is exist!</source>
         <translation>Устройство уже существует!</translation>
     </message>
+    <message>
+        <source>Input device name!</source>
+        <translation>Введите имя устройства!</translation>
+    </message>
 </context>
 <context>
     <name>CDeviceRecords</name>

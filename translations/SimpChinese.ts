@@ -2083,6 +2083,10 @@ Click Cancel to exit.</source>
         <source>Device is exist!</source>
         <translation>设备已存在!</translation>
     </message>
+    <message>
+        <source>Input device name!</source>
+        <translation>请输入设备名称!</translation>
+    </message>
 </context>
 <context>
     <name>CDeviceRecords</name>

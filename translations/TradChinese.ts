@@ -2083,6 +2083,10 @@ Click Cancel to exit.</source>
         <source>Device is exist!</source>
         <translation>設備已存在!</translation>
     </message>
+    <message>
+        <source>Input device name!</source>
+        <translation>請輸入設備名稱!</translation>
+    </message>
 </context>
 <context>
     <name>CDeviceRecords</name>

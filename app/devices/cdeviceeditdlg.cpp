@@ -227,6 +227,11 @@ bool CDeviceEditDlg::onSaveDeviceInfo()
         FancyMessageBox::showMessage(tr("User name is Empty!"));
         return false;
     }
+    // Blanks alone name no device: the list would show a nameless one.
+    if (name.trimmed().isEmpty()) {
+        FancyMessageBox::showMessage(tr("Input device name!"));
+        return false;
+    }
     if (loginType == kLoginByAddress) {
         if (const auto holder = CDeviceEndpoint::holder(address, port, m_deviceId)) {
             FancyMessageBox::showMessage(CDeviceEndpoint::takenText(address, port, *holder));

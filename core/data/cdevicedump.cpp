@@ -53,6 +53,59 @@ const QString& insertStatement()
     return sql;
 }
 
+// Columns of a Devices row that the device forms check.
+enum DeviceColumn
+{
+    kNameColumn = 2,
+    kAddressColumn = 3,
+    kPortColumn = 4,
+    kUserNameColumn = 7,
+    kLoginTypeColumn = 13,
+};
+constexpr int kLoginByAddress = 0;
+constexpr int kLowestPort = 1;
+constexpr int kHighestPort = 65535;
+
+bool byAddress(const QVariantList& values)
+{
+    return values.value(kLoginTypeColumn).toInt() == kLoginByAddress;
+}
+
+// What the device dialog refuses is not restored either: the list would show a nameless device,
+// or one it reaches at no address or at port 0.
+bool formRefuses(const QVariantList& values)
+{
+    if (values.value(kNameColumn).toString().trimmed().isEmpty() ||
+        values.value(kUserNameColumn).toString().isEmpty())
+        return true;
+    if (!byAddress(values))
+        return false;
+    const qlonglong port = values.value(kPortColumn).toLongLong();
+    return values.value(kAddressColumn).toString().trimmed().isEmpty() || port < kLowestPort ||
+           port > kHighestPort;
+}
+
+// A name the list already holds, or an address and port a listed device answers at (host names
+// without regard to case): the store finds a device by its name, and two records of one device
+// log in over each other.
+bool listHolds(QSqlDatabase& db, const QVariantList& values)
+{
+    const CSqlResult named = CSqlStore::exec(
+        db, QStringLiteral("SELECT ID FROM Devices WHERE Name=?"), {values.value(kNameColumn)});
+    if (!named.rows.isEmpty())
+        return true;
+    if (!byAddress(values))
+        return false;
+    const QString address = values.value(kAddressColumn).toString().trimmed();
+    const CSqlResult atPort =
+        CSqlStore::exec(db, QStringLiteral("SELECT Address FROM Devices WHERE Port=?"),
+                        {values.value(kPortColumn)});
+    for (const QVariantList& row : atPort.rows)
+        if (row.value(0).toString().trimmed().compare(address, Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
 QString dumpFile(const QString& folder)
 {
     return QDir(folder).filePath(QString::fromLatin1(CDeviceDump::kFileName));
@@ -215,9 +268,9 @@ int CDeviceDump::read(CSqlStore* store, const QString& folder, Counts* counts)
             if (line.isEmpty())
                 continue;
             QVariantList values;
-            if (!parseLine(line, &values))
+            if (!parseLine(line, &values) || formRefuses(values))
                 ++c.refused;
-            else if (CSqlStore::exec(db, insertStatement(), values).ok)
+            else if (!listHolds(db, values) && CSqlStore::exec(db, insertStatement(), values).ok)
                 ++c.imported;
             else
                 ++c.failed;

@@ -1,6 +1,7 @@
 // The device dump "devices.backup": one line per row of the Devices table, shaped as an SQL
 // insert, that carries the device list from one installation to another. Reading accepts only
-// lines of that shape and binds their values; it never runs a line as a statement.
+// lines of that shape and binds their values; it never runs a line as a statement, and adds no
+// row that the device dialog would refuse.
 #pragma once
 
 #include <QString>
@@ -18,8 +19,8 @@ public:
     struct Counts
     {
         int imported = 0; // rows added
-        int refused = 0;  // lines not of the dump's shape
-        int failed = 0;   // lines of the right shape the table refused (an ID already there)
+        int refused = 0;  // lines not of the dump's shape, or rows the device dialog refuses
+        int failed = 0;   // rows the list refused: an ID, a name or an address and port it holds
     };
 
     // 0 written, -1 when the dump cannot be opened for writing. Without a store the dump is empty.

@@ -81,16 +81,21 @@ TEST_F(DeviceEditDlg, TheChecksRunInOrderAndSaveNothing)
         const char* cloudId;
         const char* address;
         const char* user;
+        const char* deviceName;
         const char* tip;
     };
     const Case cases[] = {
-        {"serial of 3", 2, "ABC", "", "", "Wrong serial format!"},
-        {"serial of 11", 2, "0123456789A", "", "admin", "Wrong serial format!"},
-        {"serial of 13", 2, "0123456789ABC", "", "admin", "Wrong serial format!"},
-        {"no address", 0, "", "", "", "Input IP or Domain!"},
-        {"blank address", 0, "", " \t ", "admin", "Input IP or Domain!"},
-        {"no user by address", 0, "", "127.0.0.1", "", "User name is Empty!"},
-        {"no user by serial", 2, "0123456789", "", "", "User name is Empty!"},
+        {"serial of 3", 2, "ABC", "", "", "", "Wrong serial format!"},
+        {"serial of 11", 2, "0123456789A", "", "admin", "", "Wrong serial format!"},
+        {"serial of 13", 2, "0123456789ABC", "", "admin", "", "Wrong serial format!"},
+        {"no address", 0, "", "", "", "", "Input IP or Domain!"},
+        {"blank address", 0, "", " \t ", "admin", "", "Input IP or Domain!"},
+        {"no user by address", 0, "", "127.0.0.1", "", "", "User name is Empty!"},
+        {"no user by serial", 2, "0123456789", "", "", "", "User name is Empty!"},
+        // A nameless device in the list could not be told from the others.
+        {"no name by address", 0, "", "127.0.0.1", "admin", "", "Input device name!"},
+        {"blank name by address", 0, "", "127.0.0.1", "admin", "   ", "Input device name!"},
+        {"blank name by serial", 2, "0123456789", "", "admin", " \t", "Input device name!"},
     };
     m_dialog->setDeviceId(-1);
     m_dialog->show();
@@ -100,6 +105,7 @@ TEST_F(DeviceEditDlg, TheChecksRunInOrderAndSaveNothing)
         child("CloudID")->setText(c.cloudId);
         child("IPorDomain")->setText(c.address);
         child("UserName")->setText(c.user);
+        child("DeviceName")->setText(c.deviceName);
         EXPECT_EQ(click("OK"), QStringList{c.tip});
         EXPECT_TRUE(m_dialog->isVisible());
     }
@@ -178,6 +184,7 @@ TEST_F(DeviceEditDlg, ThePortTakesOnly1To65535)
         EXPECT_EQ(port->text(), c.shown);
     }
     child("IPorDomain")->setText("127.0.0.1");
+    child("DeviceName")->setText("gate");
     child("Password")->clear();
     for (const char* refused : {"0", ""}) {
         SCOPED_TRACE(refused);

@@ -108,6 +108,7 @@ TEST_F(DeviceDumpTest, RestoreIntoAnEmptyStoreRoundTripsEveryRow)
     for (const char* name : names) {
         OVK_DeviceInfo d = makeDevice(name);
         std::strcpy(d.UserName, "o'neil");
+        d.Port += int(std::strlen(name)); // each device at a place of its own
         ASSERT_TRUE(m_store->addDevice(&d));
     }
     ASSERT_TRUE(m_store->removeDevice(1)); // the restored IDs keep their gaps
@@ -150,7 +151,8 @@ TEST_F(DeviceDumpTest, HandMadeDumpImportsOnlyItsGoodLines)
     const QString pw = cipherOf("pw");
     const QString good1 =
         kPrefix + "7,0,'Good','1.1.1.1',34567,'','','admin','" + pw + "',1,0,0,2,0,0,0);";
-    const QString good2 = kPrefix + "8,0,'It''s fine','',34567,'','','admin','',,0,0,2,0,0,0);";
+    const QString good2 =
+        kPrefix + "8,0,'It''s fine','2.2.2.2',34567,'','','admin','',,0,0,2,0,0,0);";
     const QStringList lines{
         good1,
         "DROP TABLE Devices;",
@@ -203,8 +205,8 @@ TEST_F(DeviceDumpTest, NumbersBeyondTheRecordsFieldsAreRefused)
         kPrefix + "8,0,'x','',1,'','','a','',1,0,0,2,0,0,-2147483649);",
     };
     const QStringList accepted{
-        kPrefix + "2147483647,0,'Top','',1,'','','a','',2147483647,0,0,2,0,0,0);",
-        kPrefix + "-2147483648,0,'Bottom','',1,'','','a','',-2147483648,0,0,2,0,0,0);",
+        kPrefix + "2147483647,0,'Top','10.0.0.1',1,'','','a','',2147483647,0,0,2,0,0,0);",
+        kPrefix + "-2147483648,0,'Bottom','10.0.0.2',1,'','','a','',-2147483648,0,0,2,0,0,0);",
     };
     writeDump(m_home.path(), (refused + accepted).join('\n').toLocal8Bit() + '\n');
 
@@ -224,11 +226,86 @@ TEST_F(DeviceDumpTest, NumbersBeyondTheRecordsFieldsAreRefused)
     EXPECT_STREQ(m_store->findDevice(kept.ID)->Name, "Kept");
 }
 
+// A row the device dialog would refuse is not restored: a name of blanks only, no user name, and
+// for a device reached by its address no address or a port outside 1 to 65535. A row whose name,
+// or address and port, the list holds already fails as one whose ID it holds does.
+TEST_F(DeviceDumpTest, RowsTheDeviceDialogRefusesAreNotRestored)
+{
+    OVK_DeviceInfo kept = makeDevice("Kept");
+    std::strcpy(kept.Address, "Cam.Local");
+    ASSERT_TRUE(m_store->addDevice(&kept));
+    const auto before = allRows(m_userFolder);
+    enum Outcome
+    {
+        Refused,
+        Failed,
+        Imported
+    };
+    const struct
+    {
+        const char* what;
+        const char* name;
+        const char* address;
+        const char* port;
+        const char* cloudId;
+        const char* user;
+        int loginType;
+        Outcome outcome;
+    } cases[] = {
+        {"port 0", "Door", "10.0.0.1", "0", "", "admin", 0, Refused},
+        {"port above 65535", "Door", "10.0.0.1", "65536", "", "admin", 0, Refused},
+        {"negative port", "Door", "10.0.0.1", "-80", "", "admin", 0, Refused},
+        {"name of spaces", "   ", "10.0.0.1", "80", "", "admin", 0, Refused},
+        {"name of blanks", " \t ", "10.0.0.1", "80", "", "admin", 0, Refused},
+        {"no name", "", "10.0.0.1", "80", "", "admin", 0, Refused},
+        {"no user name", "Door", "10.0.0.1", "80", "", "", 0, Refused},
+        {"blank address", "Door", "  ", "80", "", "admin", 0, Refused},
+        {"taken name", "Kept", "10.0.0.2", "80", "", "admin", 0, Failed},
+        {"taken address and port", "Hall", " cam.local", "34567", "", "admin", 0, Failed},
+        {"by serial at port 0", "Cloud", "", "0", "SN1", "admin", 2, Imported},
+        {"taken address at another port", "Side", "Cam.Local", "34568", "", "admin", 0, Imported},
+        {"highest port", "Top", "10.0.0.3", "65535", "", "admin", 0, Imported},
+        {"lowest port", "Bottom", "10.0.0.4", "1", "", "admin", 0, Imported},
+    };
+    QStringList lines;
+    CDeviceDump::Counts expected;
+    QList<int> importedIds;
+    for (const auto& c : cases) {
+        const int id = 100 + int(&c - cases);
+        lines << kPrefix + QStringLiteral("%1,0,'%2','%3',%4,'%5','','%6','',1,0,0,2,%7,0,0);")
+                               .arg(id)
+                               .arg(c.name, c.address, c.port, c.cloudId, c.user)
+                               .arg(c.loginType);
+        expected.refused += c.outcome == Refused;
+        expected.failed += c.outcome == Failed;
+        expected.imported += c.outcome == Imported;
+        if (c.outcome == Imported)
+            importedIds << id;
+    }
+    writeDump(m_home.path(), lines.join('\n').toLocal8Bit() + '\n');
+
+    CDeviceDump::Counts counts;
+    ASSERT_EQ(m_store->importDevices(m_home.path(), &counts), 0);
+    EXPECT_EQ(counts.refused, expected.refused);
+    EXPECT_EQ(counts.failed, expected.failed);
+    EXPECT_EQ(counts.imported, expected.imported);
+    QList<int> ids;
+    for (const QVariantList& row : allRows(m_userFolder))
+        ids << row.value(0).toInt();
+    EXPECT_EQ(ids, QList<int>{kept.ID} + importedIds);
+    for (const auto& c : cases) {
+        const int id = 100 + int(&c - cases);
+        EXPECT_EQ(ids.contains(id), c.outcome == Imported) << c.what;
+    }
+    EXPECT_EQ(allRows(m_userFolder).first(), before.first());
+}
+
 TEST_F(DeviceDumpTest, AddAfterTheHighestIdWritesNothing)
 {
     // A restored row with the highest ID a record carries leaves no ID for the next device.
-    writeDump(m_home.path(),
-              (kPrefix + "2147483647,0,'Top','',1,'','','a','',1,0,0,2,0,0,0);\n").toLocal8Bit());
+    writeDump(
+        m_home.path(),
+        (kPrefix + "2147483647,0,'Top','10.0.0.1',1,'','','a','',1,0,0,2,0,0,0);\n").toLocal8Bit());
     ASSERT_EQ(OVK_Client_ImportDevicesDB(m_home.path()), OVK_ImportResult(1, 0));
     ASSERT_EQ(OVK_Client_ImportDevicesDB(m_home.path()), OVK_ImportResult(0, 1));
     CDeviceInfoManager& store = CDeviceInfoManager::instance();
@@ -309,8 +386,8 @@ TEST_F(DeviceDumpTest, TheImportExportCountsTheRowsInAndTheLinesSkipped)
     CDeviceInfoManager& store = CDeviceInfoManager::instance();
     ASSERT_TRUE(store.loadDevices());
     writeDump(m_home.path(),
-              (kPrefix + "41,0,'In','',1,'','','a','',1,0,0,2,0,0,0);\n" + kPrefix +
-               "42,0,'Also in','',1,'','','a','',1,0,0,2,0,0,0);\nDROP TABLE Devices;\n")
+              (kPrefix + "41,0,'In','10.0.0.41',1,'','','a','',1,0,0,2,0,0,0);\n" + kPrefix +
+               "42,0,'Also in','10.0.0.42',1,'','','a','',1,0,0,2,0,0,0);\nDROP TABLE Devices;\n")
                   .toLocal8Bit());
     const int32_t first = OVK_Client_ImportDevicesDB(m_home.path());
     EXPECT_EQ(OVK_ImportedRows(first), 2);
