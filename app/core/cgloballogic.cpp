@@ -25,6 +25,9 @@ constexpr int kPathBuffer = 512;
 constexpr int kDownloadTextMax = 255;
 constexpr int kMessageTextMax = 256;
 constexpr int kConfigOutputMode = 38;
+// The library tells how an import's lines went on the importing thread, before the import
+// returns.
+thread_local std::optional<CGlobalLogic::ImportCounts> t_importCounts;
 
 enum LogRow
 {
@@ -403,6 +406,9 @@ void CGlobalLogic::handleMessage(int type, int subType, intptr_t a3, intptr_t a4
         // page as every text of the library.
         CTipRelay::show(QString::fromLocal8Bit(eventText(a6, kMessageTextMax)));
         break;
+    case 701:
+        t_importCounts = ImportCounts{int(a3), int(a4)};
+        break;
     default:
         if (type == OVK_MSG_ALARM && subType < OVK_ALARM_KIND_COUNT)
             handleAlarm(subType, a3, a4, a5, a6);
@@ -774,9 +780,13 @@ int CGlobalLogic::exportDevicesDB(const QString& directory)
     return OVK_Client_ExportDevicesDB(directory);
 }
 
-int CGlobalLogic::importDevicesDB(const QString& directory)
+int CGlobalLogic::importDevicesDB(const QString& directory, std::optional<ImportCounts>* counts)
 {
-    return OVK_Client_ImportDevicesDB(directory);
+    t_importCounts.reset();
+    const int result = OVK_Client_ImportDevicesDB(directory);
+    if (counts)
+        *counts = t_importCounts;
+    return result;
 }
 
 void CGlobalLogic::searchDevice(int timeoutMs, int flag)

@@ -11,6 +11,7 @@
 #include <QObject>
 #include <QString>
 #include <atomic>
+#include <optional>
 
 class CSoundPlayer;
 
@@ -66,8 +67,16 @@ public:
     int getDeviceInfo(long id, OVK_DeviceInfo* device);
     int getFirstDevice(OVK_DeviceInfo* device);
     int getNextDevice(OVK_DeviceInfo* device);
+    // How the lines of an import went: the rows added and the lines that were not.
+    struct ImportCounts
+    {
+        int imported = 0;
+        int failed = 0;
+    };
     int exportDevicesDB(const QString& directory);
-    int importDevicesDB(const QString& directory);
+    // The library's answer: 0 the dump was read, -1 none could be read. Counts, when asked for,
+    // receive how its lines went, or nothing when the library did not tell.
+    int importDevicesDB(const QString& directory, std::optional<ImportCounts>* counts = nullptr);
     void searchDevice(int timeoutMs, int flag);
     int modifyIPWithoutLogin(const char* deviceKey, const char* address, int port,
                              const char* netmask, const char* gateway, const char* user,

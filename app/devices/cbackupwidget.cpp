@@ -100,13 +100,14 @@ void CBackupWidget::onDevicesImportPathBtnClicked()
 // restarts.
 void CBackupWidget::onDevicesImportClicked()
 {
-    const int result = CGlobalLogic::instance()->importDevicesDB(lineEditImportPath->text());
-    if (result < 0) {
+    std::optional<CGlobalLogic::ImportCounts> counts;
+    if (CGlobalLogic::instance()->importDevicesDB(lineEditImportPath->text(), &counts) < 0) {
         FancyMessageBox::showMessage(tr("Import devices database failed"));
         return;
     }
-    const int imported = OVK_ImportedRows(result);
-    const int skipped = OVK_SkippedRows(result);
+    // Without the library's counts the import is told as a plain success.
+    const int imported = counts ? counts->imported : 0;
+    const int skipped = counts ? counts->failed : 0;
     if (imported == 0 && skipped > 0) {
         FancyMessageBox::showMessage(
             tr("Devices imported: %1, failed: %2").arg(imported).arg(skipped));

@@ -398,22 +398,10 @@ OVK_API int32_t OVK_CALL OVK_Client_SearchDevice(OVK_LanDeviceInfo* devices, int
 
 // Groups and devices
 OVK_API int32_t OVK_CALL OVK_Client_ExportDevicesDB(QString folder);
-// -1 without a readable dump; else how its lines went: the rows added in the low 16 bits, the
-// lines skipped (not of the dump's shape, or an ID the list already holds) in the 15 bits above,
-// each count stopping at its highest value. OVK_ImportResult packs them, the others unpack.
+// 0 when the dump was read to its end, -1 without a readable dump. Before it returns, the
+// callback hears on the calling thread how its lines went: type 7, subtype 1, a3 the rows added,
+// a4 the lines skipped.
 OVK_API int32_t OVK_CALL OVK_Client_ImportDevicesDB(QString folder);
-constexpr int32_t OVK_ImportResult(int32_t imported, int32_t skipped)
-{
-    return (imported < 0xFFFF ? imported : 0xFFFF) | (skipped < 0x7FFF ? skipped : 0x7FFF) << 16;
-}
-constexpr int32_t OVK_ImportedRows(int32_t result)
-{
-    return result & 0xFFFF;
-}
-constexpr int32_t OVK_SkippedRows(int32_t result)
-{
-    return (result >> 16) & 0x7FFF;
-}
 OVK_API int32_t OVK_CALL OVK_Client_GetGroupList(OVK_DeviceGroupInfo* groups, int32_t* count);
 OVK_API int32_t OVK_CALL OVK_Client_AddGroup(const char* name);
 OVK_API int32_t OVK_CALL OVK_Client_EditGroup(int32_t groupId, const char* name);

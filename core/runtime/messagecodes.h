@@ -171,6 +171,7 @@ constexpr int kChannelNames = 4;
 // OVK_MSG_STORE
 namespace Store {
 constexpr int kOpenFailed = 0;
+constexpr int kDevicesImported = 1; // a3 rows added, a4 lines not; before the import returns
 } // namespace Store
 
 } // namespace Row

@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 struct StoreCallbackRow
@@ -25,6 +26,9 @@ struct StoreCallbackRow
     int type;
     int subType;
     std::string text; // a6 of a 7/0 row
+    intptr_t a3 = 0;
+    intptr_t a4 = 0;
+    std::thread::id thread;
 };
 
 class StoreFixture : public testing::Test
@@ -103,10 +107,10 @@ protected:
     QString m_userFolder;
 
 private:
-    static void OVK_CALL record(int32_t type, int32_t subType, intptr_t, intptr_t, intptr_t,
+    static void OVK_CALL record(int32_t type, int32_t subType, intptr_t a3, intptr_t a4, intptr_t,
                                 intptr_t a6, intptr_t, intptr_t, intptr_t)
     {
-        StoreCallbackRow row{type, subType, {}};
+        StoreCallbackRow row{type, subType, {}, a3, a4, std::this_thread::get_id()};
         if (type == OVK_MSG_STORE && a6)
             row.text = reinterpret_cast<const char*>(a6);
         std::lock_guard lock(s_mutex);

@@ -306,8 +306,8 @@ TEST_F(DeviceDumpTest, AddAfterTheHighestIdWritesNothing)
     writeDump(
         m_home.path(),
         (kPrefix + "2147483647,0,'Top','10.0.0.1',1,'','','a','',1,0,0,2,0,0,0);\n").toLocal8Bit());
-    ASSERT_EQ(OVK_Client_ImportDevicesDB(m_home.path()), OVK_ImportResult(1, 0));
-    ASSERT_EQ(OVK_Client_ImportDevicesDB(m_home.path()), OVK_ImportResult(0, 1));
+    ASSERT_EQ(OVK_Client_ImportDevicesDB(m_home.path()), 0);
+    ASSERT_EQ(OVK_Client_ImportDevicesDB(m_home.path()), 0);
     CDeviceInfoManager& store = CDeviceInfoManager::instance();
     ASSERT_TRUE(store.loadDevices());
     const auto before = allRows(m_userFolder);
@@ -371,7 +371,7 @@ TEST_F(DeviceDumpTest, LibraryExportsWriteAndReadTheDump)
     ASSERT_EQ(OVK_Client_ExportDevicesDB(m_home.path()), 0);
     EXPECT_TRUE(readDump(m_home.path()).contains("'Exported'"));
     ASSERT_TRUE(store.removeDevice(d.ID));
-    ASSERT_EQ(OVK_Client_ImportDevicesDB(m_home.path()), OVK_ImportResult(1, 0));
+    ASSERT_EQ(OVK_Client_ImportDevicesDB(m_home.path()), 0);
     ASSERT_TRUE(store.loadDevices());
     ASSERT_NE(store.findDevice(d.ID), nullptr);
     EXPECT_STREQ(store.findDevice(d.ID)->Name, "Exported");
@@ -379,9 +379,9 @@ TEST_F(DeviceDumpTest, LibraryExportsWriteAndReadTheDump)
     ASSERT_TRUE(store.removeDevice(d.ID));
 }
 
-// The export's answer carries the rows that went in and the lines that did not: those not of
-// the dump's shape and those whose ID is already there.
-TEST_F(DeviceDumpTest, TheImportExportCountsTheRowsInAndTheLinesSkipped)
+// The export answers 0 for a dump read to its end, whatever its lines did, and -1 without one:
+// callers check for 0. How the lines went is told on the calling thread before the answer.
+TEST_F(DeviceDumpTest, TheImportExportAnswersZeroAndTellsHowTheLinesWentBeforeIt)
 {
     CDeviceInfoManager& store = CDeviceInfoManager::instance();
     ASSERT_TRUE(store.loadDevices());
@@ -389,33 +389,37 @@ TEST_F(DeviceDumpTest, TheImportExportCountsTheRowsInAndTheLinesSkipped)
               (kPrefix + "41,0,'In','10.0.0.41',1,'','','a','',1,0,0,2,0,0,0);\n" + kPrefix +
                "42,0,'Also in','10.0.0.42',1,'','','a','',1,0,0,2,0,0,0);\nDROP TABLE Devices;\n")
                   .toLocal8Bit());
-    const int32_t first = OVK_Client_ImportDevicesDB(m_home.path());
-    EXPECT_EQ(OVK_ImportedRows(first), 2);
-    EXPECT_EQ(OVK_SkippedRows(first), 1);
-    const int32_t again = OVK_Client_ImportDevicesDB(m_home.path());
-    EXPECT_EQ(OVK_ImportedRows(again), 0);
-    EXPECT_EQ(OVK_SkippedRows(again), 3);
+    const struct
+    {
+        QString folder;
+        int32_t answer;
+        int imported, skipped; // -1: no counts told
+    } cases[] = {
+        {m_home.path(), 0, 2, 1},
+        {m_home.path(), 0, 0, 3},
+        {m_home.filePath("nowhere"), -1, -1, -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.folder.toStdString() + " " + std::to_string(c.imported));
+        const size_t before = rows().size();
+        EXPECT_EQ(OVK_Client_ImportDevicesDB(c.folder), c.answer);
+        const std::vector<StoreCallbackRow> all = rows();
+        std::vector<StoreCallbackRow> told;
+        for (size_t i = before; i < all.size(); ++i)
+            if (all[i].type == OVK_MSG_STORE && all[i].subType == 1)
+                told.push_back(all[i]);
+        if (c.imported < 0) {
+            EXPECT_TRUE(told.empty());
+            continue;
+        }
+        ASSERT_EQ(told.size(), 1u);
+        EXPECT_EQ(told[0].a3, c.imported);
+        EXPECT_EQ(told[0].a4, c.skipped);
+        EXPECT_EQ(told[0].thread, std::this_thread::get_id());
+    }
     ASSERT_TRUE(store.loadDevices());
     for (int id : {41, 42})
         store.removeDevice(id);
-}
-
-TEST(DeviceDumpResult, BothCountsStopAtTheirHighestValuesAndStayPositive)
-{
-    const struct
-    {
-        int32_t imported, skipped, readImported, readSkipped;
-    } cases[] = {
-        {0, 0, 0, 0},          {5, 4, 5, 4},          {0xFFFF, 0x7FFF, 0xFFFF, 0x7FFF},
-        {70000, 1, 0xFFFF, 1}, {1, 40000, 1, 0x7FFF},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(std::to_string(c.imported) + "/" + std::to_string(c.skipped));
-        const int32_t result = OVK_ImportResult(c.imported, c.skipped);
-        EXPECT_GE(result, 0);
-        EXPECT_EQ(OVK_ImportedRows(result), c.readImported);
-        EXPECT_EQ(OVK_SkippedRows(result), c.readSkipped);
-    }
 }
 
 TEST(DeviceDumpLine, FormatsEachDeclaredTypeAsTheDumpDoes)
