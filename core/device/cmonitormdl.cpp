@@ -199,10 +199,16 @@ void CMonitorMdl::endRecordings(CLiveChannel& live)
         live.stopManualRecord();
         reportManualFile(live, 0);
     }
-    if (live.planRecording()) {
-        live.stopPlanRecord();
-        reportPlanFile(live, 0);
-    }
+    if (live.planRecording())
+        endPlanRecord(live, 0);
+}
+
+void CMonitorMdl::endPlanRecord(CLiveChannel& live, int endKind)
+{
+    live.stopPlanRecord();
+    m_context->notifyGui(OVK_MSG_DEVICE, Row::Device::kPlanRecordStopped, live.deviceId(),
+                         live.channel(), -1);
+    reportPlanFile(live, endKind);
 }
 
 CLiveChannel* CMonitorMdl::findLocked(const QString& key) const
@@ -540,14 +546,14 @@ int CMonitorMdl::startPlanRecord(const ProcessMessage& m)
         if (live->window() == window)
             return -1;
         // The file of the old window is kept and indexed like every other closed file.
-        if (live->stopPlanRecord())
-            reportPlanFile(*live, 0);
+        endPlanRecord(*live, 0);
         live->setWindowNumber(window);
     }
-    m_context->notifyGui(OVK_MSG_DEVICE, Row::Device::kPlanRecordStarted, deviceId, channel,
-                         window);
     if (!live->startPlanRecord(localText(m.text1)))
         return -1;
+    // Only a recording that runs is announced: each announced one is announced ended too.
+    m_context->notifyGui(OVK_MSG_DEVICE, Row::Device::kPlanRecordStarted, deviceId, channel,
+                         window);
     ensureRotationThread();
     answer(m, 0);
     return 0;
@@ -561,10 +567,8 @@ int CMonitorMdl::stopPlanRecord(const ProcessMessage& m)
     CLiveChannel* live = findLocked(channelKey(deviceId, channel));
     if (!live || !live->planRecording())
         return -1;
-    live->stopPlanRecord();
-    m_context->notifyGui(OVK_MSG_DEVICE, Row::Device::kPlanRecordStopped, deviceId, channel, -1);
+    endPlanRecord(*live, 0);
     answer(m, 0);
-    reportPlanFile(*live, 0);
     return 0;
 }
 
@@ -572,8 +576,8 @@ int CMonitorMdl::stopAllPlanRecords()
 {
     std::lock_guard lock(m_mapLock);
     for (auto& [key, live] : m_channels)
-        if (live->planRecording() && live->stopPlanRecord())
-            reportPlanFile(*live, 0);
+        if (live->planRecording())
+            endPlanRecord(*live, 0);
     return 1;
 }
 
@@ -649,9 +653,8 @@ void CMonitorMdl::rotateRecordings()
             const bool goesOn = live->startManualRecord(0, folder);
             reportFile(*live, goesOn ? 1 : 0, startMs, live->manualStopMs(), name, folder);
         }
-        if (live->planRecording() && now - live->planStartMs() >= planLength) {
-            live->stopPlanRecord();
-            reportPlanFile(*live, 1);
-        }
+        // The plan starts the next file, announced anew.
+        if (live->planRecording() && now - live->planStartMs() >= planLength)
+            endPlanRecord(*live, 1);
     }
 }

@@ -65,6 +65,9 @@ private:
     void notifyVideoOpened(int result, int stream, int window, int channel, int device);
     // Stops the channel's manual and plan recordings and reports their files as ended.
     void endRecordings(CLiveChannel& live);
+    // Stops the plan recording, tells the program that it ended, as it was told of its start,
+    // and reports the file.
+    void endPlanRecord(CLiveChannel& live, int endKind);
     void reportManualFile(const CLiveChannel& channel, int endKind);
     void reportPlanFile(const CLiveChannel& channel, int endKind);
     void reportFile(const CLiveChannel& channel, int endKind, int64_t startMs, int64_t stopMs,

@@ -1,6 +1,7 @@
 // The record disk supervisor over faked free space: the record folder, plan recording on and
 // off, the deletion of the oldest recordings, and plan files cut at the packet time.
 #include "capptthread.h"
+#include "cpreviewhandle.h"
 #include "crecordsettingsstore.h"
 #include "cstoragemanager.h"
 #include "livefixture.h"
@@ -8,6 +9,7 @@
 #include <QFile>
 #include <atomic>
 #include <climits>
+#include <functional>
 #include <future>
 #include <optional>
 
@@ -45,6 +47,7 @@ protected:
         OVK_RecordSettings none;
         none.Disks.clear();
         CRecordSettingsStore::instance().setSettings(none);
+        CTiming::instance().packetMinuteMs = 60000;
         LiveFixture::TearDown();
     }
 
@@ -82,6 +85,16 @@ protected:
         row.sizeKB = 4;
         EXPECT_TRUE(CStorageManager::instance().addRecordFile(row));
         return path;
+    }
+
+    // A whole-day plan of the window, on or off.
+    static void setPlan(int window, bool enable)
+    {
+        OVK_RecordPlan plan;
+        plan.Wnd = window;
+        plan.Enable = enable ? 1 : 0;
+        plan.DaysOfWeek = 1;
+        ASSERT_EQ(OVK_Client_SetRecordPlan(&plan), OVK_SUCCESS);
     }
 
     static std::string recordFolder()
@@ -226,6 +239,79 @@ TEST_F(RecordDiskTest, PlanRecordsWhileTheDiskHasRoomAndStopsWhenFull)
     // Room again: the plan records again.
     m_free = 100000;
     EXPECT_TRUE(waitFor([] { return OVK_Client_isRecording(0); }));
+}
+
+// However a running plan recording ends, the program hears of its end as it heard of its start:
+// each "recording started" has its "recording stopped".
+TEST_F(RecordDiskTest, EveryAnnouncedPlanRecordingIsAnnouncedEnded)
+{
+    const int dev = startDevices(1)[0];
+    makeWindow(0);
+    setDisk(false);
+    setPlan(0, true);
+    const struct
+    {
+        const char* how;
+        std::function<void()> end;
+    } ways[] = {
+        {"window closed", [] { OVK_Client_StopPreviewByWnd(0); }},
+        {"channel closed", [&] { OVK_Client_StopPreview(dev, 1); }},
+        {"tour stopped", [] { OVK_Client_StopTour(); }},
+        {"device closed", [&] { CPreviewHandle::instance()->releaseDeviceWindows(dev, 0); }},
+        {"no room left", [&] { m_free = kReserve; }},
+        {"plan off", [] { setPlan(0, false); }},
+    };
+    const auto ofChannel = [&](const Row& m) { return m.a3 == dev && m.a4 == 1; };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.how);
+        m_free = 100000;
+        const size_t started = countRows(OVK_MSG_DEVICE, 13, ofChannel);
+        const size_t stopped = countRows(OVK_MSG_DEVICE, 14, ofChannel);
+        ASSERT_EQ(started, stopped);
+        ASSERT_TRUE(openLive(dev, 0, 1, 0));
+        ASSERT_TRUE(waitFor([&] { return countRows(OVK_MSG_DEVICE, 13, ofChannel) > started; }));
+        way.end();
+        EXPECT_TRUE(waitFor([&] { return countRows(OVK_MSG_DEVICE, 14, ofChannel) > stopped; }));
+        EXPECT_TRUE(waitFor([] { return !OVK_Client_isRecording(0); }));
+    }
+    EXPECT_EQ(countRows(OVK_MSG_DEVICE, 13, ofChannel), countRows(OVK_MSG_DEVICE, 14, ofChannel));
+}
+
+// A file cut at the packet time is announced ended, and the next one started.
+TEST_F(RecordDiskTest, ACutPlanRecordingIsAnnouncedEndedAndTheNextStarted)
+{
+    CTiming::instance().packetMinuteMs = 400;
+    const int dev = startDevices(1)[0];
+    makeWindow(0);
+    setDisk(false, 1);
+    setPlan(0, true);
+    ASSERT_TRUE(openLive(dev, 0, 2, 0));
+    const auto ofChannel = [&](const Row& m) { return m.a3 == dev && m.a4 == 2; };
+    ASSERT_TRUE(waitFor([&] { return countRows(OVK_MSG_DEVICE, 13, ofChannel) >= 3; }));
+    setPlan(0, false);
+    EXPECT_TRUE(waitFor([&] {
+        return countRows(OVK_MSG_DEVICE, 14, ofChannel) == countRows(OVK_MSG_DEVICE, 13, ofChannel);
+    }));
+}
+
+// A plan recording whose file cannot be made is not announced, however often the plan asks.
+TEST_F(RecordDiskTest, APlanRecordingThatCannotStartIsNotAnnounced)
+{
+    const int dev = startDevices(1)[0];
+    makeWindow(0);
+    // A file holds the record folder's name.
+    QFile blocker(m_disk.filePath("Records"));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    setDisk(false);
+    setPlan(0, true);
+    ASSERT_TRUE(openLive(dev, 0, 1, 0));
+    ASSERT_TRUE(waitFor([] { return CRecordSettingsStore::instance().diskReady(); }));
+    // The plan asks as often as the supervisor looks at the disk.
+    ASSERT_TRUE(passes(20));
+    EXPECT_FALSE(OVK_Client_isRecording(0));
+    EXPECT_EQ(countRows(OVK_MSG_DEVICE, 13, [&](const Row& m) { return m.a3 == dev; }), 0u);
+    setPlan(0, false);
 }
 
 } // namespace
