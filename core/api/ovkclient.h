@@ -485,7 +485,8 @@ OVK_API int32_t OVK_CALL OVK_Client_StopManualRecord(int32_t window);
 OVK_API bool OVK_CALL OVK_Client_isRecording(int32_t window);
 OVK_API int32_t OVK_CALL OVK_Client_RecordPath(char* buffer, int32_t set);
 
-// Sound
+// Sound. A live window's sound is told by callback 3/17; an open that fails, the speaker not
+// opening, carries OVK_ERR_SOUND_DEVICE in a8 and leaves the window not sounding.
 OVK_API int32_t OVK_CALL OVK_Client_OpenSound(int32_t window);
 OVK_API int32_t OVK_CALL OVK_Client_CloseSound(int32_t window);
 OVK_API bool OVK_CALL OVK_Client_isSounding(int32_t window);

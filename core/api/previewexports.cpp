@@ -29,8 +29,11 @@ void switchSound(int window, bool on)
         CWndState* state = liveWindow(window);
         if (!state || state->sound() == on)
             return;
-        const bool result = on ? preview()->openSound(window) : preview()->closeSound(window);
-        state->setSound(on ? result : !result);
+        // Set before the request goes: the word that the sound could not open may come first.
+        state->setSound(on);
+        const bool posted = on ? preview()->openSound(window) : preview()->closeSound(window);
+        if (!posted)
+            state->setSound(!on);
         return;
     }
     CWndState* state = CClientContext::instance().playbackWindow(window);

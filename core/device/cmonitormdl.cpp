@@ -441,8 +441,9 @@ void CMonitorMdl::openSound(const ProcessMessage& m, bool on)
     CLiveChannel* live = findLocked(channelKey(deviceOf(m), channelOf(m)));
     if (!live)
         return;
+    bool switched = true;
     if (on)
-        live->openSound();
+        switched = live->openSound();
     else
         live->closeSound();
     ProcessMessage notice;
@@ -454,6 +455,7 @@ void CMonitorMdl::openSound(const ProcessMessage& m, bool on)
     notice.args[kArgChannel] = channelOf(m);
     notice.args[1] = on ? 1 : 0;
     notice.args[2] = -1;
+    notice.args[3] = switched ? 0 : OVK_ERR_SOUND_DEVICE;
     postMessage(notice);
 }
 

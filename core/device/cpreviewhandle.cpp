@@ -487,10 +487,29 @@ void CPreviewHandle::onNotify(const ProcessMessage& message)
     case Msg::App::kRecordClosed:
         onRecordClosed(message);
         break;
+    case Msg::App::kSound:
+        onSoundSwitched(message);
+        break;
     default:
         // The disk supervisor's notice that no disk has room needs nothing here.
         break;
     }
+}
+
+void CPreviewHandle::onSoundSwitched(const ProcessMessage& m)
+{
+    const int deviceId = int(m.args[kArgDevice]);
+    const int channel = int(m.args[kArgChannel]);
+    const intptr_t result = m.args[3];
+    // Sound that could not open leaves no window of the channel marked as sounding.
+    if (result != 0) {
+        for (int i = 0; i < kLiveWindows; ++i) {
+            CWndState* state = liveWindow(i);
+            if (state && state->deviceId() == deviceId && state->channel() == channel)
+                state->setSound(false);
+        }
+    }
+    notifyGui(OVK_MSG_VIDEO, Row::Video::kSound, deviceId, channel, m.args[1], 0, 0, result);
 }
 
 void CPreviewHandle::onDeviceConnection(const ProcessMessage& m)

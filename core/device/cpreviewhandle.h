@@ -64,6 +64,8 @@ private:
     void onDeviceConnection(const ProcessMessage& m);
     void onVideoOpened(const ProcessMessage& m);
     void onRecordClosed(const ProcessMessage& m);
+    // Tells the program that a live channel's sound was switched, and whether it could open.
+    void onSoundSwitched(const ProcessMessage& m);
     // Indexes a closed record file, or deletes it when it is too small to hold a picture.
     static void keepClosedRecord(const ProcessMessage& m, const OVK_DeviceInfo& device);
     void announceDeviceGone(int deviceId);

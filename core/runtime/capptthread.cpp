@@ -67,6 +67,7 @@ void dispatchNotification(const ProcessMessage& m)
     case Msg::App::kVideoOpened:
     case Msg::App::kRecordClosed:
     case Msg::App::kDiskFull:
+    case Msg::App::kSound:
         sendTo(parts.previewNotify, m);
         break;
     case Msg::App::kDeviceAlarm:
@@ -95,9 +96,6 @@ void dispatchNotification(const ProcessMessage& m)
     case Msg::App::kPtzStarted:
         context.notifyGui(OVK_MSG_VIDEO, Row::Video::kPtzSent, device, channel, m.args[1],
                           m.args[8]);
-        break;
-    case Msg::App::kSound:
-        context.notifyGui(OVK_MSG_VIDEO, Row::Video::kSound, device, channel, m.args[1], m.args[8]);
         break;
     case Msg::App::kColor:
         context.notifyGui(OVK_MSG_VIDEO, Row::Video::kColor, device, channel, m.args[1]);

@@ -256,8 +256,41 @@ TEST_F(LiveViewEdgeTest, SoundAndColourReachTheChannelAndAreReported)
     EXPECT_EQ(OVK_Client_OpenSound(4), OVK_SUCCESS);
     EXPECT_TRUE(OVK_Client_isSounding(4));
     ASSERT_TRUE(waitRow(OVK_MSG_VIDEO, 17, [&](const Row& m) { return m.a5 == 1; }));
+    const Row opened = rows(OVK_MSG_VIDEO, 17).front();
+    EXPECT_EQ(opened.a3, dev);
+    EXPECT_EQ(opened.a4, 3);
+    EXPECT_EQ(opened.a8, 0);
+    EXPECT_TRUE(OVK_Client_isSounding(4));
     EXPECT_EQ(OVK_Client_CloseSound(4), OVK_SUCCESS);
     EXPECT_FALSE(OVK_Client_isSounding(4));
+}
+
+// The PC's speaker does not open.
+class LiveViewWithoutSpeaker : public LiveViewEdgeTest
+{
+protected:
+    LiveViewWithoutSpeaker() { m_playbackDevice = "nosuchdevice"; }
+};
+
+TEST_F(LiveViewWithoutSpeaker, SoundThatCannotOpenSaysSoAndLeavesTheWindowSilent)
+{
+    const int dev = startDevices(1)[0];
+    makeWindow(4);
+    ASSERT_TRUE(openLive(dev, 4, 3));
+    // Each attempt is tried anew: the first leaves the window marked silent.
+    for (size_t attempt = 1; attempt <= 2; ++attempt) {
+        SCOPED_TRACE(attempt);
+        EXPECT_EQ(OVK_Client_OpenSound(4), OVK_SUCCESS);
+        ASSERT_TRUE(waitFor([&] { return rows(OVK_MSG_VIDEO, 17).size() >= attempt; }));
+        const Row answer = rows(OVK_MSG_VIDEO, 17).back();
+        EXPECT_EQ(answer.a3, dev);
+        EXPECT_EQ(answer.a4, 3);
+        EXPECT_EQ(answer.a5, 1);
+        EXPECT_EQ(answer.a8, OVK_ERR_SOUND_DEVICE);
+        EXPECT_FALSE(OVK_Client_isSounding(4));
+    }
+    // The video plays on.
+    EXPECT_TRUE(OVK_Client_IsWindowPlaying(4));
 }
 
 TEST_F(LiveViewEdgeTest, PtzCommandsGoToTheConfigurationModuleByRange)

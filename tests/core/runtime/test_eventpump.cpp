@@ -137,7 +137,6 @@ TEST_F(EventPump, NotificationsBecomeCallbackRows)
          {8, 1, 11, 2, 1700000000, 1, 0, 0},
          nullptr},
         {24, 0, {1, 5, 0, 0, 0, 0, 12, 0, 9}, "", {3, 16, 12, 1, 5, 9, 0, 0}, nullptr},
-        {25, 0, {3, 1, 0, 0, 0, 0, 13, 0, 4}, "", {3, 17, 13, 3, 1, 4, 0, 0}, nullptr},
         {26, 0, {4, 1, 0, 0, 0, 0, 14, 0, 4}, "", {3, 18, 14, 4, 1, 0, 0, 0}, nullptr},
         {268, 0, {128, 0, 0, 0, 0, 0, 15}, "entry", {1, 10, 15, 0, 128, 0, 0, 0}, "entry"},
         {269, 0, {1, 0, 0, 0, 0, 0, 16}, "", {1, 11, 16, 1, 0, 0, 0, 0}, ""},
@@ -192,9 +191,9 @@ TEST_F(EventPump, NotificationsReachTheirFrontObjects)
     const std::vector<std::pair<std::string, int>> expected = {
         {"preview", 1},    {"alarm", 2},       {"preview", 3},     {"playback", 7},
         {"datacenter", 8}, {"preview", 10},    {"preview", 12},    {"configure", 16},
-        {"configure", 20}, {"devcontrol", 21}, {"devcontrol", 22},
+        {"configure", 20}, {"devcontrol", 21}, {"devcontrol", 22}, {"preview", 25},
     };
-    for (int code : {1, 2, 3, 7, 8, 10, 12, 16, 20, 21, 22, 4, 999})
+    for (int code : {1, 2, 3, 7, 8, 10, 12, 16, 20, 21, 22, 25, 4, 999})
         CClientContext::instance().pushUpcall(notification(code));
     drain();
     std::lock_guard lock(seenMutex);
