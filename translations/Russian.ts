@@ -3583,6 +3583,10 @@ Click Cancel to exit.</source>
         <source>Current User</source>
         <translation>Текущий пользователь</translation>
     </message>
+    <message>
+        <source>User name cannot begin or end with a blank!</source>
+        <translation>Имя пользователя не может начинаться или заканчиваться пробелом!</translation>
+    </message>
 </context>
 <context>
     <name>CUserListWidget</name>

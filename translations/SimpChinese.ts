@@ -3583,6 +3583,10 @@ Click Cancel to exit.</source>
         <source>Current User</source>
         <translation>当前用户</translation>
     </message>
+    <message>
+        <source>User name cannot begin or end with a blank!</source>
+        <translation>用户名不能以空格开头或结尾!</translation>
+    </message>
 </context>
 <context>
     <name>CUserListWidget</name>

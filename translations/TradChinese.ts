@@ -3583,6 +3583,10 @@ Click Cancel to exit.</source>
         <source>Current User</source>
         <translation>當前用戶</translation>
     </message>
+    <message>
+        <source>User name cannot begin or end with a blank!</source>
+        <translation>用戶名不能以空格開頭或結尾!</translation>
+    </message>
 </context>
 <context>
     <name>CUserListWidget</name>

@@ -207,17 +207,24 @@ void CUserInfoWidget::refuse(int result)
     setEditMode(false);
 }
 
+// Login takes the name as typed, blanks included, and shows none of them: a new name of blanks
+// only, or one that starts or ends with blanks, could not be told from another at login.
 void CUserInfoWidget::onOK()
 {
-    if (m_name->text().isEmpty()) {
+    const QString storedName = fieldText(m_user.Name);
+    const QString typed = m_name->text();
+    if (typed != storedName && typed.trimmed().isEmpty()) {
         FancyMessageBox::showMessage(tr("Input username please!"));
+        return;
+    }
+    if (typed != storedName && typed.trimmed() != typed) {
+        FancyMessageBox::showMessage(tr("User name cannot begin or end with a blank!"));
         return;
     }
     if (m_password->text() != m_confirm->text()) {
         FancyMessageBox::showMessage(tr("Two input password inconsistency!"));
         return;
     }
-    const QString storedName = fieldText(m_user.Name);
     const QString name = fitted(m_name->text());
     const QString password = fitted(m_password->text());
     if (name != storedName) {

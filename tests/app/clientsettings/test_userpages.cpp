@@ -106,6 +106,40 @@ TEST_F(UserPage, AnEmptyNameIsRefusedBeforeTheStore)
     EXPECT_EQ(storedNames(), (QStringList{"admin", "operator"}));
 }
 
+// Login takes a name as typed and shows no blanks: a name of blanks, or one starting or ending
+// with them, could not be told from another there. The typed name stays for the correction.
+TEST_F(UserPage, ANameThatLoginCannotTellApartIsRefusedBeforeTheStore)
+{
+    add();
+    CUserInfoWidget* c = card("operator");
+    const struct
+    {
+        const char* name;
+        const char* tip;
+    } cases[] = {
+        {"   ", "Input username please!"},
+        {" \t", "Input username please!"},
+        {" admin", "User name cannot begin or end with a blank!"},
+        {"operator2 ", "User name cannot begin or end with a blank!"},
+        {"\tnight", "User name cannot begin or end with a blank!"},
+    };
+    for (const auto& rename : cases) {
+        SCOPED_TRACE(rename.name);
+        m_tips.clear();
+        save(c, rename.name, "");
+        EXPECT_EQ(tips(), QStringList{rename.tip});
+        EXPECT_TRUE(inEditMode(c));
+        EXPECT_EQ(name(c)->text(), rename.name);
+        EXPECT_EQ(storedNames(), (QStringList{"admin", "operator"}));
+        QTest::mouseClick(textButton(c, "Cancel"), Qt::LeftButton);
+    }
+    // Blanks inside a name are seen at login.
+    m_tips.clear();
+    save(c, "night shift", "");
+    EXPECT_TRUE(tips().isEmpty()) << tips().join('|').toStdString();
+    EXPECT_EQ(storedNames(), (QStringList{"admin", "night shift"}));
+}
+
 struct RenameCase
 {
     const char* to;
