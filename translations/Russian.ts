@@ -1938,6 +1938,14 @@ Click Cancel to exit.</source>
         <source>Added Success!</source>
         <translation>Успешно добавлено!</translation>
     </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Отмена</translation>
+    </message>
+    <message>
+        <source>Group name is already used!</source>
+        <translation>Имя группы уже используется!</translation>
+    </message>
 </context>
 <context>
     <name>CModifyIPWidget</name>

@@ -1938,6 +1938,14 @@ Click Cancel to exit.</source>
         <source>Added Success!</source>
         <translation>添加成功!</translation>
     </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>Group name is already used!</source>
+        <translation>分组名称已被使用!</translation>
+    </message>
 </context>
 <context>
     <name>CModifyIPWidget</name>

@@ -1,8 +1,11 @@
 #include "caddgroupdlg.h"
 
 #include "cfieldnames.h"
+#include "cfreespotmover.h"
 #include "cgloballogic.h"
 #include "cleastwidth.h"
+#include "ctitlebanddialog.h"
+#include "cwindowplacement.h"
 #include "fancymessagebox.h"
 
 #include <QHBoxLayout>
@@ -12,6 +15,9 @@
 #include <QVBoxLayout>
 
 namespace {
+
+// The library's answer to a name another group has.
+constexpr int kNameTaken = -1;
 
 QToolButton* commonButton(const QString& text, QWidget* parent)
 {
@@ -24,9 +30,9 @@ QToolButton* commonButton(const QString& text, QWidget* parent)
 
 } // namespace
 
-CAddGroupDlg::CAddGroupDlg(QWidget* parent) : QDialog(parent), m_name(new QLineEdit(this))
+CAddGroupDlg::CAddGroupDlg(QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint), m_name(new QLineEdit(this))
 {
-    setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
     setWindowTitle(tr("Add Group"));
 
     auto* label = new QLabel(tr("Name:"), this);
@@ -41,39 +47,69 @@ CAddGroupDlg::CAddGroupDlg(QWidget* parent) : QDialog(parent), m_name(new QLineE
     QToolButton* save = commonButton(tr("Save"), this);
     CLeastWidth::apply(save, 80);
     QToolButton* saveAndContinue = commonButton(tr("Save and Continue"), this);
+    QToolButton* cancel = commonButton(tr("Cancel"), this);
+    CLeastWidth::apply(cancel, 80);
     auto* buttonRow = new QHBoxLayout;
     buttonRow->addWidget(save);
     buttonRow->addWidget(saveAndContinue);
+    buttonRow->addWidget(cancel);
 
     auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(60, 30, 60, 10);
+    layout->setContentsMargins(20, CTitleBandDialog::kBandBottom + 20, 20, 10);
     layout->setSpacing(20);
     layout->addLayout(nameRow);
     layout->addLayout(buttonRow);
     CFieldNames::byLabels(this);
     CLeastWidth::apply(this, 350);
     setFixedHeight(200);
+    CFreeSpotMover::install(this);
+    CWindowPlacement::install(this);
 
     connect(save, &QToolButton::clicked, this, &CAddGroupDlg::onSave);
     connect(saveAndContinue, &QToolButton::clicked, this, &CAddGroupDlg::onSaveAndContinue);
+    connect(cancel, &QToolButton::clicked, this, &QDialog::reject);
 }
 
+// A refused name stays in the field to be corrected, and the dialog stays open.
 void CAddGroupDlg::onSave()
 {
-    onSaveAndContinue();
-    close();
+    if (addGroup())
+        close();
 }
 
-// A refused name is emptied without a word, so the next one can be typed. Blanks alone are no
-// name: the trees would show the group as a nameless folder.
 void CAddGroupDlg::onSaveAndContinue()
+{
+    addGroup();
+}
+
+// Blanks alone are no name: the trees would show the group as a nameless folder. They are emptied
+// so that the name can be typed.
+bool CAddGroupDlg::addGroup()
 {
     if (m_name->text().trimmed().isEmpty()) {
         m_name->clear();
         FancyMessageBox::showMessage(tr("Input group name!"));
-        return;
+        return false;
     }
-    if (CGlobalLogic::instance()->addGroup(m_name->text()) > 0)
-        FancyMessageBox::showMessage(tr("Added Success!"));
+    const int result = CGlobalLogic::instance()->addGroup(m_name->text());
+    if (result <= 0) {
+        FancyMessageBox::showMessage(result == kNameTaken ? tr("Group name is already used!")
+                                                          : CGlobalLogic::errorText(result));
+        return false;
+    }
+    FancyMessageBox::showMessage(tr("Added Success!"));
     m_name->clear();
+    return true;
+}
+
+void CAddGroupDlg::paintEvent(QPaintEvent* event)
+{
+    CTitleBandDialog::paintTitleBand(this);
+    QDialog::paintEvent(event);
+}
+
+void CAddGroupDlg::resizeEvent(QResizeEvent* event)
+{
+    CTitleBandDialog::maskRoundedCorners(this);
+    QDialog::resizeEvent(event);
 }

@@ -1,8 +1,11 @@
-// The add-group dialog: which button keeps it open, what it tells, and that the name field is
-// emptied for the next name whatever became of the last one.
+// The add-group dialog: which button keeps it open, what it tells, what stays in the name field,
+// and that it frames itself where no window manager does.
 #include "caddgroupdlg.h"
+#include "ctitlebanddialog.h"
 #include "devicesfixture.h"
+#include "dialogedge.h"
 
+#include <QImage>
 #include <QLineEdit>
 #include <QToolButton>
 
@@ -15,7 +18,9 @@ QToolButton* button(const CAddGroupDlg& dialog, const QString& text)
 
 using AddGroupDlg = DevicesFixture;
 
-TEST_F(AddGroupDlg, EachButtonAddsTellsAndEmptiesTheField)
+// A name that went in is emptied for the next one; a refused one stays to be corrected, and the
+// dialog with it, whichever button was pressed.
+TEST_F(AddGroupDlg, EachButtonAddsOrTellsWhyNot)
 {
     logIn();
     ASSERT_GT(m_gateway->addGroup("Hall"), 0);
@@ -26,18 +31,18 @@ TEST_F(AddGroupDlg, EachButtonAddsTellsAndEmptiesTheField)
         QStringList tips;
         bool staysOpen;
         bool added;
+        const char* left; // in the field afterwards
     };
     const Case cases[] = {
-        {"Yard", "Save and Continue", {"Added Success!"}, true, true},
-        {"Roof", "Save", {"Added Success!"}, false, true},
-        {"", "Save and Continue", {"Input group name!"}, true, false},
-        {"", "Save", {"Input group name!"}, false, false},
+        {"Yard", "Save and Continue", {"Added Success!"}, true, true, ""},
+        {"Roof", "Save", {"Added Success!"}, false, true, ""},
+        {"", "Save and Continue", {"Input group name!"}, true, false, ""},
+        {"", "Save", {"Input group name!"}, true, false, ""},
         // Blanks alone would be a nameless folder in every tree.
-        {"   ", "Save and Continue", {"Input group name!"}, true, false},
-        {"\t ", "Save", {"Input group name!"}, false, false},
-        // A taken name is refused without a word.
-        {"Hall", "Save and Continue", {}, true, false},
-        {"Hall", "Save", {}, false, false},
+        {"   ", "Save and Continue", {"Input group name!"}, true, false, ""},
+        {"\t ", "Save", {"Input group name!"}, true, false, ""},
+        {"Hall", "Save and Continue", {"Group name is already used!"}, true, false, "Hall"},
+        {"Hall", "Save", {"Group name is already used!"}, true, false, "Hall"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.name) + " / " + c.button);
@@ -49,12 +54,26 @@ TEST_F(AddGroupDlg, EachButtonAddsTellsAndEmptiesTheField)
         EXPECT_EQ(tipsOf([&] { QTest::mouseClick(button(dialog, c.button), Qt::LeftButton); }),
                   c.tips);
         EXPECT_EQ(dialog.isVisible(), c.staysOpen);
-        EXPECT_EQ(field->text(), "");
+        EXPECT_EQ(field->text(), c.left);
         QStringList expected = before;
         if (c.added)
             expected << c.name;
         EXPECT_EQ(groupNames(), expected);
     }
+}
+
+TEST_F(AddGroupDlg, CancelClosesAndAddsNothing)
+{
+    logIn();
+    const QStringList before = groupNames();
+    CAddGroupDlg dialog;
+    dialog.show();
+    dialog.findChild<QLineEdit*>()->setText("Porch");
+    EXPECT_EQ(tipsOf([&] { QTest::mouseClick(button(dialog, "Cancel"), Qt::LeftButton); }),
+              QStringList());
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_EQ(dialog.result(), QDialog::Rejected);
+    EXPECT_EQ(groupNames(), before);
 }
 
 TEST_F(AddGroupDlg, TheFormAsTheOperatorSeesIt)
@@ -67,8 +86,35 @@ TEST_F(AddGroupDlg, TheFormAsTheOperatorSeesIt)
     EXPECT_EQ(field->placeholderText(), "Input group name please");
     QTest::keyClicks(field, QString(40, 'g'));
     EXPECT_EQ(field->text(), QString(32, 'g'));
-    for (const char* text : {"Save", "Save and Continue"})
+    for (const char* text : {"Save", "Save and Continue", "Cancel"})
         EXPECT_EQ(button(dialog, text)->objectName(), "CommonToolButton") << text;
+}
+
+// Without a window manager nothing frames the dialog: it draws its own edge and title, and is
+// dragged by its title band.
+TEST_F(AddGroupDlg, FramesItselfWithoutAWindowManager)
+{
+    QWidget page;
+    CAddGroupDlg dialog(&page);
+    EXPECT_TRUE(dialog.windowFlags() & Qt::FramelessWindowHint);
+    EXPECT_GE(lowestEdgeContrast(&dialog, page.palette().color(QPalette::Window)),
+              kVisibleEdgeContrast);
+    const QImage titled = dialog.grab().toImage();
+    dialog.setWindowTitle(QString());
+    const QImage untitled = dialog.grab().toImage();
+    EXPECT_NE(titled.copy(0, 0, titled.width(), CTitleBandDialog::kBandBottom),
+              untitled.copy(0, 0, untitled.width(), CTitleBandDialog::kBandBottom))
+        << "the title shows in the dialog's own picture";
+
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    const QPoint start = dialog.pos();
+    const QPoint band(dialog.width() / 2, CTitleBandDialog::kBandBottom / 2);
+    ASSERT_EQ(dialog.childAt(band), nullptr);
+    QTest::mousePress(&dialog, Qt::LeftButton, {}, band);
+    QTest::mouseMove(&dialog, band + QPoint(40, 25));
+    QTest::mouseRelease(&dialog, Qt::LeftButton, {}, band + QPoint(40, 25));
+    EXPECT_EQ(dialog.pos(), start + QPoint(40, 25));
 }
 
 } // namespace
