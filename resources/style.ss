@@ -231,17 +231,18 @@ CWindow {
     padding: 2px 1px;
 }
 
-/* Check boxes, the device tree's boxes and radio buttons draw their marks in the skin's colours:
-   the style's own marks take the text colour on a white box, which the midnight skin makes light
-   on light */
-QCheckBox::indicator, QRadioButton::indicator, #DeviceTreeFrame QTreeView::indicator {
+/* Check boxes, the device tree's and the tables' boxes and radio buttons draw their marks in the
+   skin's colours: the style's own marks take the text colour on a white box, which the midnight
+   skin makes light on light, and its empty boxes in tables a dark outline on near-black */
+QCheckBox::indicator, QRadioButton::indicator, #DeviceTreeFrame QTreeView::indicator,
+QTableView::indicator {
     width: 12px;
     height: 12px;
     border: 1px solid #SkinMutedText;
     background-color: #SkinInputBack;
 }
 
-QCheckBox::indicator, #DeviceTreeFrame QTreeView::indicator {
+QCheckBox::indicator, #DeviceTreeFrame QTreeView::indicator, QTableView::indicator {
     border-radius: 2px;
 }
 
@@ -249,11 +250,13 @@ QRadioButton::indicator {
     border-radius: 7px;
 }
 
-QCheckBox::indicator:checked, #DeviceTreeFrame QTreeView::indicator:checked {
+QCheckBox::indicator:checked, #DeviceTreeFrame QTreeView::indicator:checked,
+QTableView::indicator:checked {
     image: url(@skinpath/icons/TreeCheck.png);
 }
 
-QCheckBox::indicator:indeterminate, #DeviceTreeFrame QTreeView::indicator:indeterminate {
+QCheckBox::indicator:indeterminate, #DeviceTreeFrame QTreeView::indicator:indeterminate,
+QTableView::indicator:indeterminate {
     background-color: #SkinSelectionBack;
 }
 

@@ -65,12 +65,18 @@ void CColumnFit::fit()
     for (int column = 0; column < widths.size(); ++column) {
         if (header->isSectionHidden(column))
             continue;
-        int width = m_least.value(column);
         // An empty header needs no room for a text or a sort mark.
-        if (!model->headerData(column, Qt::Horizontal).toString().isEmpty())
-            width = std::max(width, header->sectionSizeHint(column));
-        width = std::max(width,
-                         static_cast<const QAbstractItemView*>(m_table)->sizeHintForColumn(column));
+        const int title = model->headerData(column, Qt::Horizontal).toString().isEmpty()
+                              ? 0
+                              : header->sectionSizeHint(column);
+        // The chosen column takes the room the others leave, down to its header: its texts are
+        // shortened where that room is too little, so that they push no column out of view.
+        const int width =
+            column == m_roomColumn
+                ? (title > 0 ? title : m_least.value(column))
+                : std::max(
+                      {m_least.value(column), title,
+                       static_cast<const QAbstractItemView*>(m_table)->sizeHintForColumn(column)});
         widths[column] = width;
         total += width;
     }

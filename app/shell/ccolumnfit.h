@@ -1,7 +1,9 @@
 // Sizes a table's columns to their header and cell texts, each never under a least width, and
-// gives the room the view has left to one chosen column, so that no text is shortened while a
-// column of buttons takes space it does not need. Refitted when rows come or change, when the
-// view is shown and when it is resized.
+// gives the room the view has left to one chosen column, so that a column of buttons takes no
+// space it does not need. Where that room is too little, the chosen column narrows down to its
+// header and its cells, long names as a rule, are shortened: they push no column out of view,
+// and no header is cut. Refitted when rows come or change, when the view is shown and when it is
+// resized.
 #pragma once
 
 #include <QList>

@@ -9,6 +9,7 @@
 #include "csearchdevicethread.h"
 #include "dahuadialect.h"
 #include "devicesfixture.h"
+#include "dialogedge.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>
@@ -20,7 +21,9 @@
 #include <QTableView>
 #include <QTimer>
 #include <QToolButton>
+#include <QTranslator>
 #include <algorithm>
+#include <cstring>
 #include <string>
 
 namespace {
@@ -419,7 +422,7 @@ TEST_F(DeviceManager, TheTablesAsTheOperatorSeesThem)
 
 // Each column is as wide as its header and its cells need, never narrower than its least width;
 // the name takes the room the table has left, and the column of a row's buttons no more than its
-// header and buttons need.
+// header and buttons need. A name longer than that room is shortened.
 TEST_F(DeviceManager, ColumnsFitTheirTextsAndTheNameTakesTheRoom)
 {
     searchAgain();
@@ -440,19 +443,30 @@ TEST_F(DeviceManager, ColumnsFitTheirTextsAndTheNameTakesTheRoom)
         SCOPED_TRACE(qPrintable(c.table->objectName()));
         QHeaderView* header = c.table->horizontalHeader();
         const auto* view = static_cast<const QAbstractItemView*>(c.table);
-        const auto needs = [&](int column) {
+        const auto headerNeeds = [&](int column) {
             const int text =
                 c.table->model()->headerData(column, Qt::Horizontal).toString().isEmpty()
                     ? 0
                     : header->sectionSizeHint(column);
-            return std::max({c.least.value(column), text, view->sizeHintForColumn(column)});
+            return std::max(c.least.value(column), text);
         };
-        // Every column as wide as it needs, the name's wider: rows that came or changed (a
-        // status text among them) are measured once the moment's events are done.
+        const auto needs = [&](int column) {
+            return std::max(headerNeeds(column), view->sizeHintForColumn(column));
+        };
+        // Every column as wide as it needs; the name takes the room the others leave, never
+        // less than its header, its long texts shortened where that room is too little. Rows
+        // that came or changed (a status text among them) are measured once the moment's events
+        // are done.
+        const auto nameWidth = [&] {
+            int others = 0;
+            for (int column = 0; column < header->count(); ++column)
+                others += column == 1 ? 0 : needs(column);
+            return std::max(header->sectionSizeHint(1), c.table->viewport()->width() - others);
+        };
         const auto fits = [&] {
             for (int column = 0; column < header->count(); ++column) {
                 const int width = c.table->columnWidth(column);
-                if (column == 1 ? width < needs(column) : width != needs(column))
+                if (width != (column == 1 ? nameWidth() : needs(column)))
                     return false;
             }
             return true;
@@ -473,6 +487,113 @@ TEST_F(DeviceManager, ColumnsFitTheirTextsAndTheNameTakesTheRoom)
     // The strip of the Edit button is far narrower than the header "Operation".
     EXPECT_LT(added()->columnWidth(6), 120);
 }
+
+struct Look
+{
+    const char* language;
+    const char* theme;
+};
+
+void PrintTo(const Look& look, std::ostream* out)
+{
+    *out << look.language << "/" << look.theme;
+}
+
+// The page in a shipped language and skin, under the skin's style sheet, as the program shows it.
+class DeviceManagerLook : public DeviceManager, public testing::WithParamInterface<Look>
+{
+protected:
+    void SetUp() override
+    {
+        // The models take their headers' texts when they are made.
+        if (std::strcmp(GetParam().language, "English") != 0) {
+            ASSERT_TRUE(m_translator.load(QStringLiteral(ULP_BUILD_BIN "/translations/%1.qm")
+                                              .arg(QLatin1String(GetParam().language))));
+            QCoreApplication::installTranslator(&m_translator);
+        }
+        DeviceManager::SetUp();
+        if (HasFatalFailure())
+            return;
+        CAppSettings::setTheme(QLatin1String(GetParam().theme));
+        loadSkin();
+        qApp->setStyleSheet(skinStyleSheet());
+    }
+
+    void TearDown() override
+    {
+        DeviceManager::TearDown();
+        qApp->setStyleSheet(QString());
+        QCoreApplication::removeTranslator(&m_translator);
+    }
+
+    QTranslator m_translator;
+};
+
+// A name longer than the room the table has left is shortened: the column of a row's buttons
+// stays in view with its header whole.
+TEST_P(DeviceManagerLook, ALongNameLeavesTheOperationColumnWholeInView)
+{
+    constexpr int kOperationColumn = 6;
+    m_page->resize(1600, 900);
+    const QString name = "Warehouse north gate camera 012";
+    ASSERT_EQ(name.size(), 31);
+    ASSERT_GT(m_gateway->addDevice(0, false, "127.0.0.1", m_sim->devicePort(1), QString(), "admin",
+                                   "", name, OVK_VENDOR_NATIVE),
+              0);
+    ASSERT_EQ(listed()->rowCount(), 1);
+    QHeaderView* header = added()->horizontalHeader();
+    const auto rightEdge = [&] {
+        return header->sectionViewportPosition(kOperationColumn) +
+               header->sectionSize(kOperationColumn);
+    };
+    const auto whole = [&] {
+        return header->sectionViewportPosition(kOperationColumn) >= 0 &&
+               rightEdge() <= added()->viewport()->width() &&
+               header->sectionSize(kOperationColumn) >= header->sectionSizeHint(kOperationColumn);
+    };
+    // Each column's width and what its header needs, for the failure's message.
+    const auto widths = [&] {
+        QStringList shown;
+        for (int column = 0; column < header->count(); ++column)
+            shown << QStringLiteral("%1 %2/%3")
+                         .arg(listed()->headerData(column, Qt::Horizontal).toString())
+                         .arg(header->sectionSize(column))
+                         .arg(header->sectionSizeHint(column));
+        return shown.join(", ").toStdString();
+    };
+    EXPECT_TRUE(settle(whole, 5000)) << "right edge " << rightEdge() << " of "
+                                     << added()->viewport()->width() << ": " << widths();
+    // The name's header is not cut either.
+    EXPECT_GE(header->sectionSize(1), header->sectionSizeHint(1));
+}
+
+// An empty box of the device table stands out from its cell, as a dark outline on near-black does
+// not.
+TEST_P(DeviceManagerLook, AnEmptyCheckBoxStandsOutFromItsCell)
+{
+    ASSERT_GT(m_gateway->addDevice(0, false, "127.0.0.1", m_sim->devicePort(1), QString(), "admin",
+                                   "", "front", OVK_VENDOR_NATIVE),
+              0);
+    ASSERT_EQ(listed()->rowCount(), 1);
+    ASSERT_EQ(listed()->item(0, 0)->checkState(), Qt::Unchecked);
+    const QImage picture = added()->viewport()->grab().toImage();
+    const QRect cell = added()->visualRect(listed()->index(0, 0)).adjusted(2, 2, -2, -2);
+    ASSERT_TRUE(cell.isValid());
+    const QColor ground = picture.pixelColor(cell.topLeft());
+    double highest = 1;
+    for (int y = cell.top(); y <= cell.bottom(); ++y)
+        for (int x = cell.left(); x <= cell.right(); ++x)
+            highest = std::max(highest, contrastRatio(picture.pixelColor(x, y), ground));
+    EXPECT_GE(highest, kVisibleEdgeContrast) << "on " << qPrintable(ground.name());
+}
+
+INSTANTIATE_TEST_SUITE_P(Looks, DeviceManagerLook,
+                         testing::Values(Look{"English", "default"}, Look{"English", "midnight"},
+                                         Look{"Russian", "midnight"},
+                                         Look{"SimpChinese", "default"}),
+                         [](const testing::TestParamInfo<Look>& info) {
+                             return std::string(info.param.language) + "_" + info.param.theme;
+                         });
 
 TEST_F(DeviceManager, APageDestroyedDuringASearchReturnsAfterIt)
 {

@@ -54,14 +54,19 @@ TEST_F(RecordList, TableLayout)
                               "End Time",    "Record Length", "Operation"};
     ASSERT_EQ(model()->columnCount(), headers.size());
     const int widths[] = {120, 120, 120, 150, 150, 160};
+    QTableView* table = m_list->table();
     for (int c = 0; c < headers.size(); ++c) {
         EXPECT_EQ(model()->headerData(c, Qt::Horizontal).toString(), headers[c]);
-        if (c < 6) {
+        if (c == CPlaybackRecordList::DeviceColumn) {
+            // The device's name gives way, down to its header, where the table is too narrow
+            // for the least widths of all: the row's button stays in view.
+            EXPECT_GE(table->columnWidth(c),
+                      std::min(widths[c], table->horizontalHeader()->sectionSizeHint(c)));
+        } else if (c < 6) {
             // At least: a header or cell text may need more.
-            EXPECT_GE(m_list->table()->columnWidth(c), widths[c]) << c;
+            EXPECT_GE(table->columnWidth(c), widths[c]) << c;
         }
     }
-    QTableView* table = m_list->table();
     EXPECT_EQ(table->editTriggers(), QAbstractItemView::NoEditTriggers);
     EXPECT_FALSE(table->verticalHeader()->isVisible());
     EXPECT_TRUE(table->horizontalHeader()->isSortIndicatorShown());
