@@ -29,10 +29,13 @@ namespace {
 
 void registerConfigPages()
 {
-    // The registry refuses a function twice; a test's main installs the table before it runs
-    // the program's start-up, which installs it again.
-    static std::once_flag configPages;
-    std::call_once(configPages, &registerConfigPages);
+    for (const ConfigPageRegistration& page :
+         {networkConfigPage(), encodeConfigPage(), cameraParamConfigPage(), ptzConfigPage(),
+          systemConfigPage(), versionConfigPage(), toolManagerConfigPage(), overlayConfigPage(),
+          abnormalityConfigPage(), videoDetectConfigPage(), alarmInputConfigPage(),
+          alarmOutputConfigPage(), diskConfigPage(), recordConfigPage(), snapConfigPage()})
+        CConfigPageRegistry::add(page);
+    CConfigPageRegistry::addToolTab(userManagerToolTab());
 }
 
 } // namespace
