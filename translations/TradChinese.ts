@@ -6456,6 +6456,10 @@ Click Cancel to exit.</source>
         <source>Invalid value in &quot;%1&quot;</source>
         <translation>「%1」中的值無效</translation>
     </message>
+    <message>
+        <source>From %1 to %2</source>
+        <translation>%1 到 %2</translation>
+    </message>
 </context>
 <context>
     <name>CFieldNames</name>

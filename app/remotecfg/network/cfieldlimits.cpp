@@ -16,6 +16,7 @@ constexpr int kHighestPort = 65535;
 void CFieldLimits::number(QLineEdit* edit, const QLabel* label, int bottom, int top)
 {
     edit->setValidator(new CStrictIntValidator(bottom, top, edit));
+    edit->setToolTip(tr("From %1 to %2").arg(bottom).arg(top));
     m_fields.push_back({edit, label});
 }
 

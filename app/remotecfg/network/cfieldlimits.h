@@ -16,7 +16,7 @@ class CFieldLimits
     Q_DECLARE_TR_FUNCTIONS(CFieldLimits)
 
 public:
-    // A number from bottom to top.
+    // A number from bottom to top, the range its tooltip.
     void number(QLineEdit* edit, const QLabel* label, int bottom, int top);
     // A port: 1 to 65535.
     void port(QLineEdit* edit, const QLabel* label);

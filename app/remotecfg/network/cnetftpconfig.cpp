@@ -33,25 +33,29 @@ CNetFTPConfig::CNetFTPConfig(QWidget* parent) : CRecordPage(OVK_CFG_NET_FTP, par
     m_maxFileLen = lineEdit(this, "lineEditMaxFileLen");
     m_remotePath = lineEdit(this, "lineEditRemotePath");
     grid->addWidget(m_enable, 0, 0, 1, 2);
-    NetFields::addRow(grid, 1, new QLabel(tr("Server Address"), this), m_serverAddr);
+    auto* serverAddr = new QLabel(tr("Server Address"), this);
     auto* serverPort = new QLabel(tr("Server Port"), this);
+    auto* userName = new QLabel(tr("UserName"), this);
+    auto* password = new QLabel(tr("Password"), this);
+    auto* maxFileLen = new QLabel(tr("Max File Len"), this);
+    auto* remotePath = new QLabel(tr("Remote Path"), this);
+    NetFields::addRow(grid, 1, serverAddr, m_serverAddr);
     NetFields::addRow(grid, 2, serverPort, m_serverPort);
     grid->addWidget(m_anonymous, 3, 0, 1, 2);
-    NetFields::addRow(grid, 4, new QLabel(tr("UserName"), this), m_userName);
-    NetFields::addRow(grid, 5, new QLabel(tr("Password"), this), m_password);
-    auto* maxFileLen = new QLabel(tr("Max File Len"), this);
+    NetFields::addRow(grid, 4, userName, m_userName);
+    NetFields::addRow(grid, 5, password, m_password);
     NetFields::addRow(grid, 6, maxFileLen, m_maxFileLen);
     grid->addWidget(new QLabel(tr("MB"), this), 6, 2);
-    NetFields::addRow(grid, 7, new QLabel(tr("Remote Path"), this), m_remotePath);
+    NetFields::addRow(grid, 7, remotePath, m_remotePath);
     grid->setColumnStretch(3, 1);
     grid->setRowStretch(8, 1);
 
     NetFields::limitText(m_serverAddr, record().serverAddress);
+    m_limits.port(m_serverPort, serverPort);
     NetFields::limitText(m_userName, record().userName);
     NetFields::limitText(m_password, record().password);
-    NetFields::limitText(m_remotePath, record().remotePath);
-    m_limits.port(m_serverPort, serverPort);
     m_limits.number(m_maxFileLen, maxFileLen, 0, kLongestFileMB);
+    NetFields::limitText(m_remotePath, record().remotePath);
     bindings().flag(m_enable, record().enable);
     bindings().integer(m_serverPort, record().serverPort);
     bindings().integer(m_maxFileLen, record().maxFileLength);
@@ -61,15 +65,11 @@ CNetFTPConfig::CNetFTPConfig(QWidget* parent) : CRecordPage(OVK_CFG_NET_FTP, par
     bindings().text(m_password, record().password);
     bindings().text(m_remotePath, record().remotePath);
     connect(m_enable, &QCheckBox::stateChanged, this, &CNetFTPConfig::onCheckEnabledChanged);
-    connect(m_serverPort, &QLineEdit::cursorPositionChanged, this,
-            &CNetFTPConfig::onServerPortChanged);
 }
 
-// The port is corrected also when its new text leaves the cursor where it was.
 void CNetFTPConfig::load(const NET_FTP_CONFIG_INFO& record)
 {
     qDebug() << "Update FTP Config";
-    NetFields::correctPort(m_serverPort);
     onCheckEnabledChanged(record.enable != 0 ? Qt::Checked : Qt::Unchecked);
 }
 
@@ -85,9 +85,4 @@ void CNetFTPConfig::onCheckEnabledChanged(int state)
          std::initializer_list<QWidget*>{m_anonymous, m_serverAddr, m_serverPort, m_userName,
                                          m_password, m_maxFileLen, m_remotePath})
         widget->setEnabled(state != Qt::Unchecked);
-}
-
-void CNetFTPConfig::onServerPortChanged(int, int)
-{
-    NetFields::correctPort(m_serverPort);
 }

@@ -18,7 +18,6 @@ public:
 
 public slots:
     void onCheckEnabledChanged(int state);
-    void onServerPortChanged(int oldPosition, int newPosition);
 
 protected:
     void load(const NET_FTP_CONFIG_INFO& record) override;

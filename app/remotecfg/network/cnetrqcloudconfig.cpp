@@ -7,7 +7,15 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <limits>
+
+namespace {
+
+// The smallest datagram every IPv4 host takes, and the largest an Ethernet frame carries: the
+// cloud is reached over the Internet, where larger frames do not pass.
+constexpr int kSmallestMtu = 576;
+constexpr int kLargestMtu = 1500;
+
+} // namespace
 
 CNetRQCloudConfig::CNetRQCloudConfig(QWidget* parent) : CRecordPage(OVK_CFG_NET_CLOUD, parent)
 {
@@ -23,7 +31,7 @@ CNetRQCloudConfig::CNetRQCloudConfig(QWidget* parent) : CRecordPage(OVK_CFG_NET_
     grid->setColumnStretch(3, 1);
     grid->setRowStretch(2, 1);
 
-    m_limits.number(m_mtu, mtu, 0, std::numeric_limits<int32_t>::max());
+    m_limits.number(m_mtu, mtu, kSmallestMtu, kLargestMtu);
     bindings().flag(m_enable, record().enable);
     bindings().integer(m_mtu, record().mtu);
     connect(m_enable, &QCheckBox::stateChanged, this, &CNetRQCloudConfig::onCheckEnabledChanged);

@@ -22,37 +22,30 @@ CNetRTSPConfig::CNetRTSPConfig(QWidget* parent) : CRecordPage(OVK_CFG_NET_RTSP, 
     m_enable->setObjectName(QStringLiteral("checkBoxEnable"));
     m_enable->setLayoutDirection(Qt::LeftToRight);
     m_port = NetFields::lineEdit(this, "lineEditPort", kPortWidth);
-    NetFields::setUpPort(m_port);
+    auto* port = new QLabel(tr("Port"), this);
     grid->addWidget(m_enable, 0, 0, 1, 2);
-    NetFields::addRow(grid, 1, new QLabel(tr("Port"), this), m_port);
+    NetFields::addRow(grid, 1, port, m_port);
     grid->setColumnStretch(2, 1);
     grid->setRowStretch(2, 1);
 
+    m_limits.port(m_port, port);
     bindings().flag(m_enable, record().enable);
+    bindings().integer(m_port, record().port);
     connect(m_enable, &QCheckBox::stateChanged, this, &CNetRTSPConfig::onCheckEnabledChanged);
-    connect(m_port, &QLineEdit::cursorPositionChanged, this, &CNetRTSPConfig::onPortChanged);
 }
 
-// The port is corrected also when its new text leaves the cursor where it was.
 void CNetRTSPConfig::load(const NET_RTSP_CONFIG_INFO& record)
 {
     qDebug() << "Update RTSP Config";
-    m_port->setText(QString::number(record.port));
-    NetFields::correctPort(m_port);
     m_port->setEnabled(record.enable != 0);
 }
 
-void CNetRTSPConfig::store(NET_RTSP_CONFIG_INFO& record)
+bool CNetRTSPConfig::inputAcceptable()
 {
-    record.port = int32_t(NetFields::unsignedNumber(m_port->text()));
+    return m_limits.acceptable();
 }
 
 void CNetRTSPConfig::onCheckEnabledChanged(int state)
 {
     m_port->setEnabled(state != Qt::Unchecked);
-}
-
-void CNetRTSPConfig::onPortChanged(int, int)
-{
-    NetFields::correctPort(m_port);
 }

@@ -1,6 +1,7 @@
 // The device's RTSP service: on or off, and its port.
 #pragma once
 
+#include "cfieldlimits.h"
 #include "crecordpage.h"
 #include "morrow.h"
 
@@ -16,13 +17,13 @@ public:
 
 public slots:
     void onCheckEnabledChanged(int state);
-    void onPortChanged(int oldPosition, int newPosition);
 
 protected:
     void load(const NET_RTSP_CONFIG_INFO& record) override;
-    void store(NET_RTSP_CONFIG_INFO& record) override;
+    bool inputAcceptable() override;
 
 private:
     QCheckBox* m_enable;
     QLineEdit* m_port;
+    CFieldLimits m_limits;
 };

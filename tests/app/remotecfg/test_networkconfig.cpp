@@ -131,7 +131,9 @@ TEST_F(NetworkContainer, ApplyAndOkSaveTheCurrentTabOnly)
     m_network.tabs()->setCurrentIndex(4);
     auto* ftp = qobject_cast<CConfigPageBase*>(m_network.tabs()->currentWidget());
     ASSERT_NE(ftp, nullptr);
-    m_harness.answer(NET_FTP_CONFIG_INFO{});
+    NET_FTP_CONFIG_INFO record{};
+    record.serverPort = 21;
+    m_harness.answer(record);
     QSignalSpy saves(ftp, &CConfigPageBase::saveConfig);
     QSignalSpy returns(&m_network, &CNetworkConfig::returnToMainPanel);
 

@@ -349,18 +349,24 @@ TEST(CloudPage, MtuAndEnableAndUntouchedBytes)
     EXPECT_EQ(harness.takeSent(), bytesOf(record));
     box(page, "checkBoxEnabe")->setChecked(true);
     EXPECT_TRUE(mtu->isEnabled());
+    // From the smallest datagram every host takes to an Ethernet frame's payload.
     const struct
     {
         const char* text;
-        int32_t saved;
-    } cases[] = {{"1500", 1500}, {"0", 0}, {"+576", 576}, {"2147483647", 2147483647}};
+        std::optional<int32_t> saved;
+    } cases[] = {{"1500", 1500},        {"+576", 576},          {"0", std::nullopt},
+                 {"575", std::nullopt}, {"1501", std::nullopt}, {"2147483647", std::nullopt}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
         mtu->setText(QString::fromLatin1(c.text));
         page.onSaveConfig();
+        if (!c.saved) {
+            EXPECT_EQ(harness.takeSent(), std::nullopt);
+            continue;
+        }
         NET_CLOUD_CONFIG_INFO expected = record;
         expected.enable = 1;
-        expected.mtu = c.saved;
+        expected.mtu = *c.saved;
         EXPECT_EQ(harness.takeSent(), bytesOf(expected));
     }
 }
@@ -569,14 +575,15 @@ TEST(FtpPage, ShowsTheRecordAndSendsItBackUnchanged)
     EXPECT_EQ(harness.takeSent(), bytesOf(record));
 }
 
-TEST(FtpPage, PortIsCorrectedIntoItsRange)
+// The record's port is shown as it is; one out of 1-65535 is not saved changed.
+TEST(FtpPage, PortFromTheRecordIsShownAsItIs)
 {
     const struct
     {
         int32_t stored;
         QString shown;
-        int32_t saved;
-    } cases[] = {{0, "1", 1}, {70000, "65535", 65535}, {65535, "65535", 65535}};
+        std::optional<int32_t> saved;
+    } cases[] = {{0, "0", std::nullopt}, {70000, "70000", std::nullopt}, {65535, "65535", 65535}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.stored);
         ConfigPageHarness harness;
@@ -587,11 +594,15 @@ TEST(FtpPage, PortIsCorrectedIntoItsRange)
         harness.answer(record);
         EXPECT_EQ(edit(page, "lineEditServerPort")->text(), c.shown);
         page.onSaveConfig();
-        EXPECT_EQ(sentRecord<NET_FTP_CONFIG_INFO>(harness).serverPort, c.saved);
+        if (c.saved) {
+            EXPECT_EQ(sentRecord<NET_FTP_CONFIG_INFO>(harness).serverPort, *c.saved);
+        } else {
+            EXPECT_EQ(harness.takeSent(), std::nullopt);
+        }
     }
 }
 
-// Typed: a clear field reads "1" at once, and no keystroke leaves 1-65535 for good.
+// Typed: the field can be cleared and retyped, and no keystroke leaves 1-65535 for good.
 TEST(FtpPage, TypingThePort)
 {
     ConfigPageHarness harness;
@@ -603,7 +614,11 @@ TEST(FtpPage, TypingThePort)
     port->end(false);
     QTest::keyClick(port, Qt::Key_Backspace);
     QTest::keyClick(port, Qt::Key_Backspace);
-    EXPECT_EQ(port->text(), "1");
+    EXPECT_EQ(port->text(), "");
+    QTest::keyClicks(port, QStringLiteral("990"));
+    EXPECT_EQ(port->text(), "990");
+    page.onSaveConfig();
+    EXPECT_EQ(sentRecord<NET_FTP_CONFIG_INFO>(harness).serverPort, 990);
     typeInto(port, QStringLiteral("70000"));
     EXPECT_EQ(port->text(), "7000");
 }
@@ -831,19 +846,20 @@ TEST(PppoePage, TheBoxNeverEnablesTheAddress)
     }
 }
 
-TEST(RtspPage, PortShownCorrectedAndSaved)
+// The record's port is shown as it is; one out of 1-65535 is not saved changed.
+TEST(RtspPage, PortShownAndSaved)
 {
     const struct
     {
         uint8_t enable;
         int32_t stored;
         QString shown;
-        int32_t saved;
+        std::optional<int32_t> saved;
     } cases[] = {
         {0, 554, "554", 554},
-        {1, 0, "1", 1},
-        {1, 70000, "65535", 65535},
-        {1, -5, "-5", 0},
+        {1, 0, "0", std::nullopt},
+        {1, 70000, "70000", std::nullopt},
+        {1, -5, "-5", std::nullopt},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.stored);
@@ -860,15 +876,18 @@ TEST(RtspPage, PortShownCorrectedAndSaved)
         EXPECT_EQ(port->isEnabled(), c.enable != 0);
         EXPECT_EQ(box(page, "checkBoxEnable")->isChecked(), c.enable != 0);
         page.onSaveConfig();
+        if (!c.saved) {
+            EXPECT_EQ(harness.takeSent(), std::nullopt);
+            continue;
+        }
         NET_RTSP_CONFIG_INFO expected = record;
-        expected.port = c.saved;
+        expected.port = *c.saved;
         EXPECT_EQ(harness.takeSent(), bytesOf(expected));
     }
 }
 
-// A record read again into the same page is corrected too, though the new text leaves the
-// cursor where the old one had it.
-TEST(RtspPage, EveryLoadIsCorrected)
+// A record read again into the same page shows its port, and the save stops at it again.
+TEST(RtspPage, EveryLoadIsShownAndChecked)
 {
     ConfigPageHarness harness;
     CNetRTSPConfig page;
@@ -877,8 +896,11 @@ TEST(RtspPage, EveryLoadIsCorrected)
         SCOPED_TRACE(show);
         page.hide();
         ASSERT_TRUE(harness.open(&page));
+        record.port = show == 0 ? 554 : 0;
         harness.answer(record);
-        EXPECT_EQ(edit(page, "lineEditPort")->text(), "1");
+        EXPECT_EQ(edit(page, "lineEditPort")->text(), QString::number(record.port));
+        page.onSaveConfig();
+        EXPECT_EQ(harness.takeSent().has_value(), show == 0);
     }
 }
 
@@ -896,7 +918,9 @@ TEST(RtspPage, TypingAndTheEnableBox)
     port->end(false);
     for (int i = 0; i < 3; ++i)
         QTest::keyClick(port, Qt::Key_Backspace);
-    EXPECT_EQ(port->text(), "1");
+    EXPECT_EQ(port->text(), "");
+    QTest::keyClicks(port, QStringLiteral("8554"));
+    EXPECT_EQ(port->text(), "8554");
     typeInto(port, QStringLiteral("70000"));
     EXPECT_EQ(port->text(), "7000");
     box(page, "checkBoxEnable")->setChecked(false);
@@ -1008,6 +1032,14 @@ PageUnderTest ftpPage()
     return {"FTP", [] { return new CNetFTPConfig; }, bytesOf(ftpRecord())};
 }
 
+PageUnderTest rtspPage()
+{
+    NET_RTSP_CONFIG_INFO record = patterned<NET_RTSP_CONFIG_INFO>();
+    record.enable = 1;
+    record.port = 554;
+    return {"RTSP", [] { return new CNetRTSPConfig; }, bytesOf(record)};
+}
+
 int32_t int32At(const QByteArray& bytes, size_t offset)
 {
     int32_t value = 0;
@@ -1053,9 +1085,12 @@ const TypedNumberCase TYPED_NUMBER_CASES[] = {
      "99999", "9999", 9999},
     {dasPage, "lineEditServerPort", offsetof(NET_DAS_CONFIG_INFO, serverPort), "Server Port", "x",
      "", kRefused},
-    {cloudPage, "lineEditMTU", offsetof(NET_CLOUD_CONFIG_INFO, mtu), "MTU", "-5x", "5", 5},
-    {cloudPage, "lineEditMTU", offsetof(NET_CLOUD_CONFIG_INFO, mtu), "MTU", "4294967295",
-     "429496729", 429496729},
+    {cloudPage, "lineEditMTU", offsetof(NET_CLOUD_CONFIG_INFO, mtu), "MTU", "-5x", "5", kRefused},
+    {cloudPage, "lineEditMTU", offsetof(NET_CLOUD_CONFIG_INFO, mtu), "MTU", "0", "0", kRefused},
+    {cloudPage, "lineEditMTU", offsetof(NET_CLOUD_CONFIG_INFO, mtu), "MTU", "999999999", "999",
+     999},
+    {cloudPage, "lineEditMTU", offsetof(NET_CLOUD_CONFIG_INFO, mtu), "MTU", "1501", "150",
+     kRefused},
     {cloudPage, "lineEditMTU", offsetof(NET_CLOUD_CONFIG_INFO, mtu), "MTU", "1,500", "1500", 1500},
     {emailPage, "lineEditSMTPPort", offsetof(NET_EMAIL_CONFIG_INFO, smtpPort), "Port", "2s5", "25",
      25},
@@ -1066,7 +1101,16 @@ const TypedNumberCase TYPED_NUMBER_CASES[] = {
     {ftpPage, "lineEditMaxFileLen", offsetof(NET_FTP_CONFIG_INFO, maxFileLength), "Max File Len",
      "", "", kRefused},
     {ftpPage, "lineEditServerPort", offsetof(NET_FTP_CONFIG_INFO, serverPort), "Server Port", "2l",
-     "12", 12},
+     "2", 2},
+    {ftpPage, "lineEditServerPort", offsetof(NET_FTP_CONFIG_INFO, serverPort), "Server Port", "990",
+     "990", 990},
+    {ftpPage, "lineEditServerPort", offsetof(NET_FTP_CONFIG_INFO, serverPort), "Server Port", "",
+     "", kRefused},
+    {rtspPage, "lineEditPort", offsetof(NET_RTSP_CONFIG_INFO, port), "Port", "8554", "8554", 8554},
+    {rtspPage, "lineEditPort", offsetof(NET_RTSP_CONFIG_INFO, port), "Port", "", "", kRefused},
+    {rtspPage, "lineEditPort", offsetof(NET_RTSP_CONFIG_INFO, port), "Port", "0", "0", kRefused},
+    {rtspPage, "lineEditPort", offsetof(NET_RTSP_CONFIG_INFO, port), "Port", "655350", "65535",
+     65535},
 };
 
 // Saves the page; the value the save wrote at offset, or kRefused, with the tip that named the
@@ -1184,6 +1228,14 @@ TEST(NetworkPages, ANumberOutOfRangeFromTheRecordStopsTheSave)
          "Max File Len", 100000},
         {ftpPage, "lineEditMaxFileLen", offsetof(NET_FTP_CONFIG_INFO, maxFileLength),
          "Max File Len", -1},
+        {ftpPage, "lineEditServerPort", offsetof(NET_FTP_CONFIG_INFO, serverPort), "Server Port",
+         0},
+        {ftpPage, "lineEditServerPort", offsetof(NET_FTP_CONFIG_INFO, serverPort), "Server Port",
+         70000},
+        {rtspPage, "lineEditPort", offsetof(NET_RTSP_CONFIG_INFO, port), "Port", 0},
+        {rtspPage, "lineEditPort", offsetof(NET_RTSP_CONFIG_INFO, port), "Port", 65536},
+        {cloudPage, "lineEditMTU", offsetof(NET_CLOUD_CONFIG_INFO, mtu), "MTU", 0},
+        {cloudPage, "lineEditMTU", offsetof(NET_CLOUD_CONFIG_INFO, mtu), "MTU", 9000},
     };
     for (const auto& c : cases) {
         const PageUnderTest under = c.page();
