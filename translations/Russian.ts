@@ -6460,6 +6460,14 @@ Click Cancel to exit.</source>
         <source>From %1 to %2</source>
         <translation>От %1 до %2</translation>
     </message>
+    <message>
+        <source>At most %1 bytes: one for each Latin letter, digit or sign, two to four for any other character</source>
+        <translation>Не более %1 байт: латинская буква, цифра или знак занимает один байт, любой другой символ — от двух до четырёх</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; takes at most %2 bytes</source>
+        <translation>Поле «%1» вмещает не более %2 байт</translation>
+    </message>
 </context>
 <context>
     <name>CFieldNames</name>

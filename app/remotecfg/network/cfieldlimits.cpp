@@ -17,7 +17,7 @@ void CFieldLimits::number(QLineEdit* edit, const QLabel* label, int bottom, int 
 {
     edit->setValidator(new CStrictIntValidator(bottom, top, edit));
     edit->setToolTip(tr("From %1 to %2").arg(bottom).arg(top));
-    m_fields.push_back({edit, label});
+    m_fields.push_back({edit, label, 0});
 }
 
 void CFieldLimits::port(QLineEdit* edit, const QLabel* label)
@@ -28,17 +28,38 @@ void CFieldLimits::port(QLineEdit* edit, const QLabel* label)
 void CFieldLimits::address(QLineEdit* edit, const QLabel* label)
 {
     CIPv4Field::setUp(edit);
-    m_fields.push_back({edit, label});
+    m_fields.push_back({edit, label, 0});
+}
+
+void CFieldLimits::text(QLineEdit* edit, const QLabel* label, std::size_t width)
+{
+    // No length limit beside it: that would cut a pasted text silently. The validator counts a
+    // NUL in its field size.
+    edit->setValidator(new CTextBytesValidator(int(width) + 1, edit));
+    edit->setToolTip(tr("At most %1 bytes: one for each Latin letter, digit or sign, two to four "
+                        "for any other character")
+                         .arg(width));
+    const Field field{edit, label, width};
+    m_fields.push_back(field);
+    QObject::connect(edit, &QLineEdit::inputRejected, edit,
+                     [field] { FancyMessageBox::showMessage(tooLong(field)); });
 }
 
 bool CFieldLimits::acceptable() const
 {
     for (const Field& field : m_fields) {
         if (!field.edit->hasAcceptableInput()) {
-            FancyMessageBox::showMessage(tr("Invalid value in \"%1\"").arg(field.label->text()));
+            FancyMessageBox::showMessage(
+                field.width > 0 ? tooLong(field)
+                                : tr("Invalid value in \"%1\"").arg(field.label->text()));
             field.edit->setFocus();
             return false;
         }
     }
     return true;
+}
+
+QString CFieldLimits::tooLong(const Field& field)
+{
+    return tr("\"%1\" takes at most %2 bytes").arg(field.label->text()).arg(field.width);
 }

@@ -1,11 +1,14 @@
 // What the checked fields of a network page can hold, each named by its label: numbers in a
-// range and whole IPv4 addresses. A keystroke that cannot end in what the field holds is
-// refused. A field can still hold what its record cannot take (a blank, a lone sign, an
+// range, whole IPv4 addresses, texts that fit their record fields. A keystroke or paste that
+// cannot end in what the field holds is refused, and a text field tells its limit when it
+// refuses one. A field can still hold what its record cannot take (a blank, a lone sign, an
 // unfinished address, a value shown from the record): such a field stops a save, with a message
-// that names it, instead of going to the device as 0.
+// that names it, instead of going to the device as 0 or cut.
 #pragma once
 
 #include <QCoreApplication>
+#include <QString>
+#include <cstddef>
 #include <vector>
 
 class QLabel;
@@ -22,6 +25,13 @@ public:
     void port(QLineEdit* edit, const QLabel* label);
     // An IPv4 address of four groups of 0 to 255, every group filled.
     void address(QLineEdit* edit, const QLabel* label);
+    // A text saved into a record field of width bytes in the local code page, where a text of
+    // the full width needs no NUL.
+    void text(QLineEdit* edit, const QLabel* label, std::size_t width);
+    template <std::size_t N> void text(QLineEdit* edit, const QLabel* label, const char (&field)[N])
+    {
+        text(edit, label, sizeof field);
+    }
 
     // Whether every field holds what its record field takes; when one does not, tells the
     // operator which and puts the cursor there.
@@ -32,7 +42,11 @@ private:
     {
         QLineEdit* edit;
         const QLabel* label;
+        // The width of a text's record field; 0 for other fields.
+        std::size_t width;
     };
+
+    static QString tooLong(const Field& field);
 
     std::vector<Field> m_fields;
 };

@@ -35,26 +35,24 @@ CNetDDNSConfig::CNetDDNSConfig(QWidget* parent) : CRecordPage(OVK_CFG_NET_DDNS, 
     m_userName = lineEdit(this, "lineEditUserName");
     m_password = lineEdit(this, "lineEditPassword");
     m_password->setEchoMode(QLineEdit::Password);
-    // Every type's entry has fields of the same widths.
-    const NET_DDNS_ENTRY& entry = record().entries[0];
-    NetFields::limitText(m_domain, entry.domain);
-    NetFields::limitText(m_userName, entry.userName);
-    NetFields::limitText(m_password, entry.password);
+    auto* domain = new QLabel(formText(QT_TRANSLATE_NOOP("CNETDDNSConfig", "Domain")), this);
+    auto* userName = new QLabel(formText(QT_TRANSLATE_NOOP("CNETDDNSConfig", "UserName")), this);
+    auto* password = new QLabel(formText(QT_TRANSLATE_NOOP("CNETDDNSConfig", "Password")), this);
     NetFields::addRow(grid, 0,
                       new QLabel(formText(QT_TRANSLATE_NOOP("CNETDDNSConfig", "DDNS Type")), this),
                       m_type);
     grid->addWidget(m_enable, 0, 2);
-    NetFields::addRow(grid, 1,
-                      new QLabel(formText(QT_TRANSLATE_NOOP("CNETDDNSConfig", "Domain")), this),
-                      m_domain);
-    NetFields::addRow(grid, 2,
-                      new QLabel(formText(QT_TRANSLATE_NOOP("CNETDDNSConfig", "UserName")), this),
-                      m_userName);
-    NetFields::addRow(grid, 3,
-                      new QLabel(formText(QT_TRANSLATE_NOOP("CNETDDNSConfig", "Password")), this),
-                      m_password);
+    NetFields::addRow(grid, 1, domain, m_domain);
+    NetFields::addRow(grid, 2, userName, m_userName);
+    NetFields::addRow(grid, 3, password, m_password);
     grid->setColumnStretch(3, 1);
     grid->setRowStretch(4, 1);
+
+    // Every type's entry has fields of the same widths.
+    const NET_DDNS_ENTRY& entry = record().entries[0];
+    m_limits.text(m_domain, domain, entry.domain);
+    m_limits.text(m_userName, userName, entry.userName);
+    m_limits.text(m_password, password, entry.password);
 
     connect(m_type, &QComboBox::currentIndexChanged, this, &CNetDDNSConfig::onSelectDDNS);
     connect(m_enable, &QCheckBox::stateChanged, this, &CNetDDNSConfig::onCheckEnabledChanged);
@@ -81,6 +79,11 @@ void CNetDDNSConfig::onSaveConfig()
     if (m_type->currentIndex() < 0)
         return;
     CRecordPage::onSaveConfig();
+}
+
+bool CNetDDNSConfig::inputAcceptable()
+{
+    return m_limits.acceptable();
 }
 
 void CNetDDNSConfig::store(NET_DDNS_CONFIG_INFO& record)

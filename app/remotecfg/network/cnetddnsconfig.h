@@ -2,6 +2,7 @@
 // the entry of the type picked shown and saved.
 #pragma once
 
+#include "cfieldlimits.h"
 #include "crecordpage.h"
 #include "morrow.h"
 
@@ -25,6 +26,7 @@ public slots:
 protected:
     void load(const NET_DDNS_CONFIG_INFO& record) override;
     void store(NET_DDNS_CONFIG_INFO& record) override;
+    bool inputAcceptable() override;
 
 private:
     QComboBox* m_type;
@@ -32,4 +34,5 @@ private:
     QLineEdit* m_domain;
     QLineEdit* m_userName;
     QLineEdit* m_password;
+    CFieldLimits m_limits;
 };

@@ -50,12 +50,12 @@ CNetFTPConfig::CNetFTPConfig(QWidget* parent) : CRecordPage(OVK_CFG_NET_FTP, par
     grid->setColumnStretch(3, 1);
     grid->setRowStretch(8, 1);
 
-    NetFields::limitText(m_serverAddr, record().serverAddress);
+    m_limits.text(m_serverAddr, serverAddr, record().serverAddress);
     m_limits.port(m_serverPort, serverPort);
-    NetFields::limitText(m_userName, record().userName);
-    NetFields::limitText(m_password, record().password);
+    m_limits.text(m_userName, userName, record().userName);
+    m_limits.text(m_password, password, record().password);
     m_limits.number(m_maxFileLen, maxFileLen, 0, kLongestFileMB);
-    NetFields::limitText(m_remotePath, record().remotePath);
+    m_limits.text(m_remotePath, remotePath, record().remotePath);
     bindings().flag(m_enable, record().enable);
     bindings().integer(m_serverPort, record().serverPort);
     bindings().integer(m_maxFileLen, record().maxFileLength);

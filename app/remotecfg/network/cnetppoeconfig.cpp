@@ -19,19 +19,20 @@ CNetPPOEConfig::CNetPPOEConfig(QWidget* parent) : CRecordPage(OVK_CFG_NET_PPPOE,
     m_userName = lineEdit(this, "lineEditUserName");
     m_password = lineEdit(this, "lineEditPassword");
     m_password->setEchoMode(QLineEdit::Password);
-    NetFields::limitText(m_userName, record().userName);
-    NetFields::limitText(m_password, record().password);
     m_ip = lineEdit(this, "lineEditIP");
     grid->addWidget(m_enable, 0, 0, 1, 2);
-    NetFields::addRow(grid, 1, new QLabel(tr("UserName"), this), m_userName);
-    NetFields::addRow(grid, 2, new QLabel(tr("Password"), this), m_password);
+    auto* userName = new QLabel(tr("UserName"), this);
+    auto* password = new QLabel(tr("Password"), this);
     auto* ip = new QLabel(tr("IP"), this);
+    NetFields::addRow(grid, 1, userName, m_userName);
+    NetFields::addRow(grid, 2, password, m_password);
     NetFields::addRow(grid, 3, ip, m_ip);
     grid->setColumnStretch(2, 1);
     grid->setRowStretch(4, 1);
 
+    m_limits.text(m_userName, userName, record().userName);
+    m_limits.text(m_password, password, record().password);
     m_limits.address(m_ip, ip);
-
     bindings().flag(m_enable, record().enable);
     bindings().text(m_userName, record().userName);
     bindings().text(m_password, record().password);

@@ -20,13 +20,6 @@ uint32_t ipv4(const QLineEdit* edit)
     return address ? uint32_t(swapIPv4ByteOrder(int(*address))) : 0;
 }
 
-void limitText(QLineEdit* edit, std::size_t width)
-{
-    // No length limit beside it: that would cut a pasted text silently. The validator counts a
-    // NUL in its field size.
-    edit->setValidator(new CTextBytesValidator(int(width) + 1, edit));
-}
-
 QLineEdit* lineEdit(QWidget* page, const char* name, int minimumWidth)
 {
     auto* edit = new QLineEdit(page);

@@ -1,9 +1,7 @@
 // What the network pages share beyond the framework's record bindings and the limits of their
-// fields: IPv4 fields of the records, text fields kept within their record fields, and the
-// pieces their forms are built from.
+// fields: IPv4 fields of the records, and the pieces their forms are built from.
 #pragma once
 
-#include <cstddef>
 #include <cstdint>
 
 class QGridLayout;
@@ -18,15 +16,6 @@ void showIPv4(QLineEdit* edit, uint32_t field);
 // An address field's text as an IPv4 field of a record; 0 when it is no whole address, which
 // the field's limits keep from a save.
 uint32_t ipv4(const QLineEdit* edit);
-
-// A text field saved into a record field of width bytes in the local code page, where a text
-// of the full width needs no NUL: a keystroke or paste that would not fit is refused whole,
-// rather than the text cut on saving.
-void limitText(QLineEdit* edit, std::size_t width);
-template <std::size_t N> void limitText(QLineEdit* edit, const char (&field)[N])
-{
-    limitText(edit, sizeof field);
-}
 
 // A line edit of a form, without context menu, at least this wide (a host name of the usual
 // length shows whole).

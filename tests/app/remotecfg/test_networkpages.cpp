@@ -307,7 +307,8 @@ TEST(DasPage, ShowsTheRecordAndSendsItBackUnchanged)
     EXPECT_EQ(edit(page, "lineEditPassword")->text(), "s3cret");
 }
 
-// A text set past its field by the program, not typed, is still cut at the field on saving.
+// A text set past its field by the program, not typed, is not cut on saving: the save names the
+// field; one that fills it is saved whole.
 TEST(DasPage, PortAndTextsSave)
 {
     ConfigPageHarness harness;
@@ -323,6 +324,12 @@ TEST(DasPage, PortAndTextsSave)
     edit(page, "lineEditServerPort")->setText(QStringLiteral("65535"));
     edit(page, "lineEditUserName")->setText(QString(70, QLatin1Char('u')));
     edit(page, "lineEditServerAddr")->setText(QStringLiteral("short"));
+    QSignalSpy tips(FancyMessageBox::instance(), &FancyMessageBox::tipShown);
+    page.onSaveConfig();
+    EXPECT_EQ(harness.takeSent(), std::nullopt);
+    ASSERT_EQ(tips.count(), 1);
+    EXPECT_EQ(tips.first().first().toString(), "\"UserName\" takes at most 64 bytes");
+    edit(page, "lineEditUserName")->setText(QString(64, QLatin1Char('u')));
     page.onSaveConfig();
     NET_DAS_CONFIG_INFO expected = record;
     expected.enable = 1;
@@ -431,8 +438,8 @@ TEST(EmailPage, ShowsTheRecordAndSendsItBackUnchanged)
     EXPECT_EQ(harness.takeSent(), bytesOf(record));
 }
 
-// "none" is the device's word for no recipient: shown empty and saved as zeros; a recipient is
-// cut at its 32 bytes.
+// "none" is the device's word for no recipient: shown empty and saved as zeros; a recipient of
+// 32 bytes fills its field.
 TEST(EmailPage, Recipient)
 {
     const struct
@@ -445,7 +452,7 @@ TEST(EmailPage, Recipient)
         {"none", "", "", QByteArray(32, 0)},
         {"None", "None", "None", QByteArray("None") + QByteArray(28, 0)},
         {"none ", "none ", "none ", QByteArray("none ") + QByteArray(27, 0)},
-        {"a", "a", QString(40, QLatin1Char('r')), QByteArray(32, 'r')},
+        {"a", "a", QString(32, QLatin1Char('r')), QByteArray(32, 'r')},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.stored);
@@ -477,7 +484,7 @@ TEST(EmailPage, EnableRuleAndWhatIsSavedDisabled)
     EXPECT_FALSE(box(page, "checkBoxSafeConnection")->isEnabled());
     EXPECT_FALSE(testButton(page)->isEnabled());
     EXPECT_EQ(edit(page, "lineEditSMTPPort")->text(), "25");
-    edit(page, "lineEditSMTPServerAddr")->setText(QString(70, QLatin1Char('s')));
+    edit(page, "lineEditSMTPServerAddr")->setText(QString(64, QLatin1Char('s')));
     page.onSaveConfig();
     NET_EMAIL_CONFIG_INFO expected = record;
     std::memset(expected.smtpServer, 's', sizeof expected.smtpServer);
@@ -642,7 +649,7 @@ TEST(FtpPage, EnableAnonymousAndFileLength)
     typeInto(length, QStringLiteral("1234567"));
     EXPECT_EQ(length->text(), "12345");
     edit(page, "lineEditUserName")->setText(QStringLiteral("still"));
-    edit(page, "lineEditServerAddr")->setText(QString(70, QLatin1Char('f')));
+    edit(page, "lineEditServerAddr")->setText(QString(64, QLatin1Char('f')));
     page.onSaveConfig();
     NET_FTP_CONFIG_INFO expected = record;
     expected.enable = 1;
@@ -743,7 +750,7 @@ TEST(DdnsPage, OnlyTheShownEntryIsSaved)
     EXPECT_EQ(harness.takeSent(), bytesOf(expected));
 
     types->setCurrentIndex(1);
-    domain->setText(QString(70, QLatin1Char('d')));
+    domain->setText(QString(64, QLatin1Char('d')));
     page.onSaveConfig();
     std::memset(expected.entries[1].domain, 'd', sizeof expected.entries[1].domain);
     EXPECT_EQ(harness.takeSent(), bytesOf(expected));
@@ -827,7 +834,7 @@ TEST(PppoePage, TheBoxNeverEnablesTheAddress)
     EXPECT_TRUE(edit(page, "lineEditPassword")->isEnabled());
     EXPECT_FALSE(edit(page, "lineEditIP")->isEnabled());
     edit(page, "lineEditIP")->setText(QStringLiteral("192.168.010.001"));
-    edit(page, "lineEditUserName")->setText(QString(70, QLatin1Char('x')));
+    edit(page, "lineEditUserName")->setText(QString(64, QLatin1Char('x')));
     page.onSaveConfig();
     NET_PPPOE_CONFIG_INFO expected = record;
     expected.enable = 1;
@@ -1268,49 +1275,52 @@ TEST(EmailPage, TestStopsAtAPortOutOfRange)
 
 namespace {
 
-// A text field and the record field of width bytes it is saved into.
+// A text field, its label, and the record field of width bytes it is saved into.
 struct TextFieldCase
 {
     PageUnderTest (*page)();
     const char* field;
+    const char* label;
     size_t offset;
     size_t width;
 };
 
-#define TEXT_FIELD(page, name, Record, member)                                                     \
+#define TEXT_FIELD(page, name, label, Record, member)                                              \
     {                                                                                              \
-        page, name, offsetof(Record, member), sizeof(Record::member)                               \
+        page, name, label, offsetof(Record, member), sizeof(Record::member)                        \
     }
 
 const TextFieldCase TEXT_FIELD_CASES[] = {
-    TEXT_FIELD(dasPage, "lineEditSerialNO", NET_DAS_CONFIG_INFO, serialNumber),
-    TEXT_FIELD(dasPage, "lineEditServerAddr", NET_DAS_CONFIG_INFO, serverAddress),
-    TEXT_FIELD(dasPage, "lineEditUserName", NET_DAS_CONFIG_INFO, userName),
-    TEXT_FIELD(dasPage, "lineEditPassword", NET_DAS_CONFIG_INFO, password),
-    TEXT_FIELD(emailPage, "lineEditSMTPServerAddr", NET_EMAIL_CONFIG_INFO, smtpServer),
-    TEXT_FIELD(emailPage, "lineEditUserName", NET_EMAIL_CONFIG_INFO, userName),
-    TEXT_FIELD(emailPage, "lineEditPassword", NET_EMAIL_CONFIG_INFO, password),
-    TEXT_FIELD(emailPage, "lineEditSendor", NET_EMAIL_CONFIG_INFO, sender),
-    TEXT_FIELD(emailPage, "lineEditRecipient", NET_EMAIL_CONFIG_INFO, recipient),
-    TEXT_FIELD(emailPage, "lineEditSubject", NET_EMAIL_CONFIG_INFO, subject),
-    TEXT_FIELD(ftpPage, "lineEditServerAddr", NET_FTP_CONFIG_INFO, serverAddress),
-    TEXT_FIELD(ftpPage, "lineEditUserName", NET_FTP_CONFIG_INFO, userName),
-    TEXT_FIELD(ftpPage, "lineEditPassword", NET_FTP_CONFIG_INFO, password),
-    TEXT_FIELD(ftpPage, "lineEditRemotePath", NET_FTP_CONFIG_INFO, remotePath),
+    TEXT_FIELD(dasPage, "lineEditSerialNO", "SerialNO", NET_DAS_CONFIG_INFO, serialNumber),
+    TEXT_FIELD(dasPage, "lineEditServerAddr", "Server Address", NET_DAS_CONFIG_INFO, serverAddress),
+    TEXT_FIELD(dasPage, "lineEditUserName", "UserName", NET_DAS_CONFIG_INFO, userName),
+    TEXT_FIELD(dasPage, "lineEditPassword", "Password", NET_DAS_CONFIG_INFO, password),
+    TEXT_FIELD(emailPage, "lineEditSMTPServerAddr", "SMTP Server", NET_EMAIL_CONFIG_INFO,
+               smtpServer),
+    TEXT_FIELD(emailPage, "lineEditUserName", "UserName", NET_EMAIL_CONFIG_INFO, userName),
+    TEXT_FIELD(emailPage, "lineEditPassword", "Password", NET_EMAIL_CONFIG_INFO, password),
+    TEXT_FIELD(emailPage, "lineEditSendor", "Sendor", NET_EMAIL_CONFIG_INFO, sender),
+    TEXT_FIELD(emailPage, "lineEditRecipient", "Recipient", NET_EMAIL_CONFIG_INFO, recipient),
+    TEXT_FIELD(emailPage, "lineEditSubject", "Subject", NET_EMAIL_CONFIG_INFO, subject),
+    TEXT_FIELD(ftpPage, "lineEditServerAddr", "Server Address", NET_FTP_CONFIG_INFO, serverAddress),
+    TEXT_FIELD(ftpPage, "lineEditUserName", "UserName", NET_FTP_CONFIG_INFO, userName),
+    TEXT_FIELD(ftpPage, "lineEditPassword", "Password", NET_FTP_CONFIG_INFO, password),
+    TEXT_FIELD(ftpPage, "lineEditRemotePath", "Remote Path", NET_FTP_CONFIG_INFO, remotePath),
     // The first type's entry, shown when the record comes.
-    TEXT_FIELD(ddnsPage, "lineEditDomain", NET_DDNS_CONFIG_INFO, entries[0].domain),
-    TEXT_FIELD(ddnsPage, "lineEditUserName", NET_DDNS_CONFIG_INFO, entries[0].userName),
-    TEXT_FIELD(ddnsPage, "lineEditPassword", NET_DDNS_CONFIG_INFO, entries[0].password),
-    TEXT_FIELD(pppoePage, "lineEditUserName", NET_PPPOE_CONFIG_INFO, userName),
-    TEXT_FIELD(pppoePage, "lineEditPassword", NET_PPPOE_CONFIG_INFO, password),
+    TEXT_FIELD(ddnsPage, "lineEditDomain", "Domain", NET_DDNS_CONFIG_INFO, entries[0].domain),
+    TEXT_FIELD(ddnsPage, "lineEditUserName", "UserName", NET_DDNS_CONFIG_INFO, entries[0].userName),
+    TEXT_FIELD(ddnsPage, "lineEditPassword", "Password", NET_DDNS_CONFIG_INFO, entries[0].password),
+    TEXT_FIELD(pppoePage, "lineEditUserName", "UserName", NET_PPPOE_CONFIG_INFO, userName),
+    TEXT_FIELD(pppoePage, "lineEditPassword", "Password", NET_PPPOE_CONFIG_INFO, password),
 };
 
 #undef TEXT_FIELD
 
 } // namespace
 
-// Typed up to the record field's width in bytes: a character that would not fit whole is
-// refused, so what is saved is what the field shows, filling the record field without a NUL.
+// Typed up to the record field's width in bytes: a character or paste that would not fit whole
+// is refused with a tip that names the field and its limit, which its tooltip tells too, so what
+// is saved is what the field shows, filling the record field without a NUL.
 TEST(NetworkPages, TextFieldsTakeNoMoreThanTheirRecordField)
 {
     for (const TextFieldCase& c : TEXT_FIELD_CASES) {
@@ -1321,12 +1331,15 @@ TEST(NetworkPages, TextFieldsTakeNoMoreThanTheirRecordField)
         ASSERT_TRUE(harness.open(page.get()));
         harness.answer(under.record);
         QLineEdit* field = edit(*page, c.field);
+        const QString limit = QStringLiteral("At most %1 bytes").arg(c.width);
+        EXPECT_TRUE(field->toolTip().startsWith(limit)) << field->toolTip().toStdString();
         field->setFocus();
         field->selectAll();
         QTest::keyClick(field, Qt::Key_Delete);
         // "ä" takes two bytes, one more than is left after the a's.
         const QString fits = QString(qsizetype(c.width - 1), QLatin1Char('a'));
         QTest::keyClicks(field, fits);
+        QSignalSpy tips(FancyMessageBox::instance(), &FancyMessageBox::tipShown);
         // The test's key events carry Latin-1 only; an input method inserts a character so.
         field->insert(QString::fromUtf8("ä"));
         QTest::keyClicks(field, QStringLiteral("bc"));
@@ -1335,9 +1348,40 @@ TEST(NetworkPages, TextFieldsTakeNoMoreThanTheirRecordField)
         field->selectAll();
         field->insert(QString(qsizetype(c.width + 1), QLatin1Char('p')));
         EXPECT_EQ(field->text(), shown);
+        const QString refusal = QStringLiteral("\"%1\" takes at most %2 bytes")
+                                    .arg(QLatin1String(c.label))
+                                    .arg(c.width);
+        EXPECT_EQ(tips.count(), 3);
+        for (const QList<QVariant>& tip : tips)
+            EXPECT_EQ(tip.first().toString(), refusal);
         page->onSaveConfig();
         const std::optional<QByteArray> sent = harness.takeSent();
         ASSERT_TRUE(sent.has_value());
         EXPECT_EQ(sent->mid(qsizetype(c.offset), qsizetype(c.width)), shown.toUtf8());
+    }
+}
+
+// A text of the record that grows past its field on its way through the local code page (bytes
+// that are no UTF-8 come back as three-byte replacement characters) is not cut on saving: the
+// save names the field and sends nothing.
+TEST(NetworkPages, ATextThatNoLongerFitsStopsTheSave)
+{
+    for (const TextFieldCase& c : TEXT_FIELD_CASES) {
+        const PageUnderTest under = c.page();
+        SCOPED_TRACE(testing::Message() << under.name << " " << c.field);
+        ConfigPageHarness harness;
+        std::unique_ptr<CConfigPageBase> page(under.build());
+        ASSERT_TRUE(harness.open(page.get()));
+        QByteArray record = under.record;
+        record.replace(qsizetype(c.offset), qsizetype(c.width),
+                       QByteArray(qsizetype(c.width), '\xe9'));
+        QSignalSpy tips(FancyMessageBox::instance(), &FancyMessageBox::tipShown);
+        harness.answer(record);
+        page->onSaveConfig();
+        EXPECT_EQ(harness.takeSent(), std::nullopt);
+        ASSERT_FALSE(tips.isEmpty());
+        EXPECT_EQ(tips.last().first().toString(), QStringLiteral("\"%1\" takes at most %2 bytes")
+                                                      .arg(QLatin1String(c.label))
+                                                      .arg(c.width));
     }
 }
