@@ -1292,6 +1292,10 @@
         <source>No</source>
         <translation>Нет</translation>
     </message>
+    <message>
+        <source>%1 enter a number within %2!</source>
+        <translation>%1 введите число в пределах %2!</translation>
+    </message>
 </context>
 <context>
     <name>CSystemConfigWidget</name>
@@ -6547,6 +6551,21 @@ Click Cancel to exit.</source>
     <message>
         <source>Zoom</source>
         <translation>Масштаб</translation>
+    </message>
+</context>
+<context>
+    <name>CFieldChecks</name>
+    <message>
+        <source>%1, %2</source>
+        <translation>%1, %2</translation>
+    </message>
+    <message>
+        <source>Invalid value in &quot;%1&quot;</source>
+        <translation>Недопустимое значение в поле «%1»</translation>
+    </message>
+    <message>
+        <source>The lower limit of &quot;%1&quot; is above its upper limit</source>
+        <translation>Нижний предел поля «%1» больше верхнего</translation>
     </message>
 </context>
 </TS>

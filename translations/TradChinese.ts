@@ -1292,6 +1292,10 @@
         <source>No</source>
         <translation>否</translation>
     </message>
+    <message>
+        <source>%1 enter a number within %2!</source>
+        <translation>%1 請輸入 %2 範圍內的數字！</translation>
+    </message>
 </context>
 <context>
     <name>CSystemConfigWidget</name>
@@ -6547,6 +6551,21 @@ Click Cancel to exit.</source>
     <message>
         <source>Zoom</source>
         <translation>縮放</translation>
+    </message>
+</context>
+<context>
+    <name>CFieldChecks</name>
+    <message>
+        <source>%1, %2</source>
+        <translation>%1, %2</translation>
+    </message>
+    <message>
+        <source>Invalid value in &quot;%1&quot;</source>
+        <translation>「%1」中的值無效</translation>
+    </message>
+    <message>
+        <source>The lower limit of &quot;%1&quot; is above its upper limit</source>
+        <translation>「%1」的下限高於其上限</translation>
     </message>
 </context>
 </TS>

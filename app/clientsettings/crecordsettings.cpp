@@ -139,14 +139,16 @@ void CRecordSettings::buildForm()
     m_sbLeaveSpace = numberBox(storageGroup, "m_sbLeaveSpace");
     labelReseveSpace = new QLabel(storageGroup);
     labelReseveSpace->setObjectName(QStringLiteral("labelReseveSpace"));
-    numbers->addWidget(new QLabel(tr("Disk Reserve Space:"), storageGroup), 0, 0);
+    m_leaveSpaceName = new QLabel(tr("Disk Reserve Space:"), storageGroup);
+    numbers->addWidget(m_leaveSpaceName, 0, 0);
     numbers->addWidget(m_sbLeaveSpace, 0, 1);
     numbers->addWidget(labelReseveSpace, 0, 2);
     m_sbPackageTime = numberBox(storageGroup, "m_sbPackageTime");
     m_sbPackageTime->setSingleStep(kPackageTimeStep);
     labelPacketTime = new QLabel(storageGroup);
     labelPacketTime->setObjectName(QStringLiteral("labelPacketTime"));
-    numbers->addWidget(new QLabel(tr("File Packet Time:"), storageGroup), 1, 0);
+    m_packageTimeName = new QLabel(tr("File Packet Time:"), storageGroup);
+    numbers->addWidget(m_packageTimeName, 1, 0);
     numbers->addWidget(m_sbPackageTime, 1, 1);
     numbers->addWidget(labelPacketTime, 1, 2);
     m_rbStopRec = new QRadioButton(tr("Stop recording"), storageGroup);
@@ -318,8 +320,24 @@ void CRecordSettings::onEndTime(const QTime& time)
     setSpan(&OVK_RecordPlan::End, time);
 }
 
+// A spin box keeps its last value while its text is out of range: Apply would save that value
+// instead of what the operator typed.
+bool CRecordSettings::holdsNumber(QSpinBox* box, const QLabel* name, const QLabel* range)
+{
+    if (box->hasAcceptableInput())
+        return true;
+    FancyMessageBox::showMessage(
+        tr("%1 enter a number within %2!").arg(name->text(), range->text()));
+    box->setFocus();
+    box->selectAll();
+    return false;
+}
+
 void CRecordSettings::onApply()
 {
+    if (!holdsNumber(m_sbLeaveSpace, m_leaveSpaceName, labelReseveSpace) ||
+        !holdsNumber(m_sbPackageTime, m_packageTimeName, labelPacketTime))
+        return;
     const uint8_t enable = m_ckbEnable->isChecked() ? 1 : 0;
     plan(m_currentWindow).Enable = enable;
     if (m_currentWindow == kAllWindows)

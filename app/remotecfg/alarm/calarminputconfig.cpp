@@ -70,11 +70,14 @@ CAlarmInputConfig::CAlarmInputConfig(QWidget* parent) : CRecordPage(OVK_CFG_ALAR
     m_interval = new QLineEdit(this);
     m_interval->setObjectName(QStringLiteral("lineEditInterval"));
     m_interval->setValidator(new CStrictIntValidator(0, 600, m_interval));
-    grid->addWidget(label(this, "label", tr("Interval")), 4, 0);
+    const QString intervalName = tr("Interval");
+    grid->addWidget(label(this, "label", intervalName), 4, 0);
     grid->addWidget(m_interval, 4, 1);
     grid->addWidget(label(this, "label_2", tr("Seconds")), 4, 2);
 
     m_linkage = std::make_unique<CAlarmLinkageEditor>(this, grid, kLinkageRow, "CAlarmInputConfig");
+    fieldChecks().number(m_interval, intervalName);
+    m_linkage->addChecks(fieldChecks());
     m_mobileLabel = label(this, "labelMobileMsg", tr("MobileMsg"));
     m_mobile = combo(this, "comboBoxMobileMsg");
     m_multiMediaLabel = label(this, "labelMultiMedia", tr("MultiMedia"));
@@ -210,6 +213,8 @@ void CAlarmInputConfig::onApply()
 
 void CAlarmInputConfig::onOK()
 {
+    if (!leavesOnOk())
+        return;
     onApply();
     emit returnToMainPanel();
 }

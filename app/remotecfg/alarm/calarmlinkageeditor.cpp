@@ -1,5 +1,6 @@
 #include "calarmlinkageeditor.h"
 
+#include "cfieldchecks.h"
 #include "cinputvalidators.h"
 
 #include <QCheckBox>
@@ -135,6 +136,8 @@ CAlarmLinkageEditor::CAlarmLinkageEditor(QWidget* page, QGridLayout* grid, int f
                 edit(page, QStringLiteral("lineEdit") + stem + QStringLiteral("Delay"),
                      i == AlarmOutList ? 3000 : 300);
             (i == AlarmOutList ? m_alarmOutDelay : m_recordDelay) = delay;
+            (i == AlarmOutList ? m_alarmOutDelayName : m_recordDelayName) =
+                CFieldChecks::inRow(text(entry.text), text("Delay"));
             widgets[4] = delay;
             widgets[5] = new QLabel(text("Seconds"), page);
             widgets[5]->setObjectName(secondsName + stem);
@@ -191,6 +194,13 @@ void CAlarmLinkageEditor::connectSlots(QObject* page) const
                      SLOT(onPTZActivitionChannelSelected(int)));
     QObject::connect(m_ptzValue, SIGNAL(textEdited(QString)), page,
                      SLOT(onPTZActivitionParamEdit(QString)));
+}
+
+void CAlarmLinkageEditor::addChecks(CFieldChecks& checks) const
+{
+    checks.number(m_alarmOutDelay, m_alarmOutDelayName);
+    checks.number(m_recordDelay, m_recordDelayName);
+    checks.number(m_ptzValue, text("PTZ Activation"));
 }
 
 QString CAlarmLinkageEditor::channelText(int index, bool enabled) const
@@ -370,7 +380,9 @@ void CAlarmLinkageEditor::ptzValueEdited(const QString& typed)
 {
     const int index = m_ptzChannels->currentIndex();
     const int action = m_ptzAction->currentIndex();
-    if (index < 0 || action < 0)
+    // An emptied value is no value: the link keeps its last one, which the list shows and a
+    // save sends once the operator has moved on; until then the empty field stops a save.
+    if (index < 0 || action < 0 || typed.isEmpty())
         return;
     m_ptzChannels->setItemText(index, ptzFullText(index, action, typed));
     m_ptzChannels->setItemData(index, packLink(action, typed.toInt()), kDataRole);

@@ -8,6 +8,7 @@
 #include <QString>
 #include <array>
 
+class CFieldChecks;
 class QCheckBox;
 class QComboBox;
 class QGridLayout;
@@ -50,6 +51,8 @@ public:
 
     // Connects the widgets to the page's linkage slots by their names.
     void connectSlots(QObject* page) const;
+    // Lists the two delays and the PTZ value among the page's number fields.
+    void addChecks(CFieldChecks& checks) const;
 
     // Fills the widgets from a block for channels and outputs (each held to 0-32).
     void load(const AlarmEventHandler& block, qint64 channels, qint64 outputs,
@@ -84,6 +87,9 @@ private:
     std::array<QCheckBox*, 4> m_boxes{};
     QLineEdit* m_alarmOutDelay;
     QLineEdit* m_recordDelay;
+    // "<row>, Delay" of the two delays.
+    QString m_alarmOutDelayName;
+    QString m_recordDelayName;
     QComboBox* m_ptzChannels;
     QComboBox* m_ptzAction;
     QLineEdit* m_ptzValue;

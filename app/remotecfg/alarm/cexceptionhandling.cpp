@@ -4,6 +4,7 @@
 #include "cconfigpagelayout.h"
 #include "cconfigpageregistry.h"
 #include "cdeviceconfigwidget.h"
+#include "cinputvalidators.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -11,7 +12,6 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QRegularExpressionValidator>
 #include <QToolButton>
 #include <algorithm>
 
@@ -19,6 +19,7 @@ namespace {
 
 // A mask has a bit for each of the first 32 channels.
 constexpr int kMaskChannels = 32;
+constexpr int kHighestLowerLimit = 99;
 
 struct EventRow
 {
@@ -118,8 +119,9 @@ CExceptionHandling::CExceptionHandling(QWidget* parent)
     m_lowerLimit->setObjectName(QStringLiteral("lineEditLowerLimit"));
     m_lowerLimit->setFixedWidth(100);
     m_lowerLimit->setContextMenuPolicy(Qt::NoContextMenu);
-    m_lowerLimit->setValidator(new QRegularExpressionValidator(
-        QRegularExpression(QStringLiteral("[0-9]{0,2}[d]")), m_lowerLimit));
+    // Two digits of percent; a letter would go to the device as 0.
+    m_lowerLimit->setValidator(new CStrictIntValidator(0, kHighestLowerLimit, m_lowerLimit));
+    fieldChecks().number(m_lowerLimit, m_lowerLimitLabel->text());
     grid->addWidget(m_lowerLimit, 1, 1);
     m_percent = label(this, "labelPercent", QStringLiteral("%"));
     grid->addWidget(m_percent, 1, 2);
@@ -283,6 +285,8 @@ void CExceptionHandling::store(ABNORMAL_ALARM_CONFIG_INFO& info)
 
 void CExceptionHandling::onOK()
 {
+    if (!leavesOnOk())
+        return;
     onSaveConfig();
     emit returnToMainPanel();
 }

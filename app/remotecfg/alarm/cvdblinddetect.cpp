@@ -11,6 +11,7 @@ CVDBlindDetect::CVDBlindDetect(QWidget* parent) : CRecordPage(OVK_CFG_SHELTER_AL
                                                  QStringLiteral("labelSecond"));
     m_sensitivity = form->addSensitivity(grid, 1, QStringLiteral("labelSensitivity"), 1);
     setForm(std::move(form), record().handler);
+    this->form().editor().addChecks(fieldChecks());
 }
 
 void CVDBlindDetect::load(const SHELTER_ALARM_CONFIG_INFO& record)

@@ -39,14 +39,17 @@ CVDMotionDetect::CVDMotionDetect(QWidget* parent) : CRecordPage(OVK_CFG_MOTION_A
 
     auto* interval = new QLineEdit(this);
     interval->setObjectName(QStringLiteral("lineEditInterval"));
-    grid->addWidget(label(this, "label_4", tr("Interval")), kIntervalRow, 0);
+    const QString intervalName = tr("Interval");
+    grid->addWidget(label(this, "label_4", intervalName), kIntervalRow, 0);
     grid->addWidget(interval, kIntervalRow, 1);
     grid->addWidget(label(this, "label_5", tr("Seconds")), kIntervalRow, 2);
     bindings().integer(interval, record().handler.interval, 0, 600);
+    fieldChecks().number(interval, intervalName);
 
     m_region = new CAreaSelect(this);
     m_region->hide();
     setForm(std::move(form), record().handler);
+    this->form().editor().addChecks(fieldChecks());
     connect(m_regionButton, &QToolButton::clicked, this, &CVDMotionDetect::onBtnRegionSetting);
 }
 

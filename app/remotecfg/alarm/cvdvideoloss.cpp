@@ -9,6 +9,7 @@ CVDVideoLoss::CVDVideoLoss(QWidget* parent) : CRecordPage(OVK_CFG_VIDEO_LOSS_ALA
                                              QStringLiteral("toolButtoPeriodSetting"),
                                              QStringLiteral("labelSecond")),
             record().handler);
+    form().editor().addChecks(fieldChecks());
 }
 
 void CVDVideoLoss::load(const VIDEO_LOSS_ALARM_CONFIG_INFO& record)

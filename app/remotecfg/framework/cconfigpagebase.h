@@ -26,6 +26,13 @@ public:
     // Whether the buffer holds the bound device's and channel's record and no read is out: a
     // page asks before it writes a byte into the buffer, and onSaveConfig sends only then.
     bool saveAllowed() const;
+    // Whether the page's fields can be stored as they stand; a page that says no has told the
+    // operator which field stops it.
+    virtual bool inputAcceptable() { return true; }
+    // Whether OK may save and leave the page: not while a field holds what the record cannot
+    // take, which the operator mends on the page; without a record the save's own tip says why
+    // nothing goes.
+    bool leavesOnOk() { return !saveAllowed() || inputAcceptable(); }
 
     // The page name that begins the tips of a code; empty for codes without one.
     static QString pageTitle(int code);

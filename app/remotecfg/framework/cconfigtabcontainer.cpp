@@ -35,6 +35,9 @@ void CConfigTabContainer::onApply()
 
 void CConfigTabContainer::onOk()
 {
+    auto* page = qobject_cast<CConfigPageBase*>(m_tabs->currentWidget());
+    if (page && !page->leavesOnOk())
+        return;
     onApply();
     emit returnToMainPanel();
 }

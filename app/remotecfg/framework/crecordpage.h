@@ -9,6 +9,7 @@
 #include "cblankform.h"
 #include "cconfigpagebase.h"
 #include "cdeviceconfigpanel.h"
+#include "cfieldchecks.h"
 #include "crecordbindings.h"
 
 #include <type_traits>
@@ -70,7 +71,7 @@ public:
 
 protected:
     CRecordPage(int code, QWidget* parent, RecordLoadRule rule = RecordLoadRule::BoundChannel)
-        : Base(parent), m_rule(rule), m_form(this)
+        : Base(parent), m_rule(rule), m_form(this), m_checks(this)
     {
         char* buffer = nullptr;
         this->bindConfigBuffer(code, &buffer, int(sizeof(Record)));
@@ -80,12 +81,13 @@ protected:
     Record& record() { return *m_record; }
     const Record& record() const { return *m_record; }
     CRecordBindings& bindings() { return m_bindings; }
+    CFieldChecks& fieldChecks() { return m_checks; }
 
     // What the bindings do not cover: a page's own rules between record and widgets.
     virtual void load(const Record&) {}
     virtual void store(Record&) {}
-    // Whether the fields can be stored as they stand; a page that says no has told the operator.
-    virtual bool inputAcceptable() { return true; }
+    // By default the number fields the page lists in its checks decide.
+    bool inputAcceptable() override { return m_checks.acceptable(); }
     // The widgets that show the record outside the page's editors: value labels, and items
     // drawn over a picture.
     virtual QList<QWidget*> shownValues() const { return {}; }
@@ -101,6 +103,7 @@ private:
     RecordLoadRule m_rule;
     CRecordBindings m_bindings;
     CBlankForm m_form;
+    CFieldChecks m_checks;
     long m_shownDevice = 0;
     int m_shownChannel = 0;
 };

@@ -64,10 +64,12 @@ CRecordConfig::CRecordConfig(QWidget* parent, std::function<QDate()> today)
     auto* preRecord = named(new QLineEdit(this), "lineEditPreRecord");
     m_recordLength->setMaximumWidth(kNumberWidth);
     preRecord->setMaximumWidth(kNumberWidth);
-    numbers->addWidget(new QLabel(tr("RecordLen"), this), 0, 0);
+    const QString lengthName = tr("RecordLen");
+    const QString preRecordName = tr("PreRecord");
+    numbers->addWidget(new QLabel(lengthName, this), 0, 0);
     numbers->addWidget(m_recordLength, 0, 1);
     numbers->addWidget(new QLabel(tr("Minute"), this), 0, 2);
-    numbers->addWidget(new QLabel(tr("PreRecord"), this), 1, 0);
+    numbers->addWidget(new QLabel(preRecordName, this), 1, 0);
     numbers->addWidget(preRecord, 1, 1);
     numbers->addWidget(new QLabel(tr("Second"), this), 1, 2);
     numbers->setColumnStretch(3, 1);
@@ -98,6 +100,8 @@ CRecordConfig::CRecordConfig(QWidget* parent, std::function<QDate()> today)
     bindings().flag(m_usb, r.usbEnabled);
     bindings().integer(m_recordLength, r.recordLengthMinutes, 0, kLongestRecordMinutes);
     bindings().integer(preRecord, r.preRecordSeconds, 0, kLongestPreRecordSeconds);
+    fieldChecks().number(m_recordLength, lengthName);
+    fieldChecks().number(preRecord, preRecordName);
 }
 
 void CRecordConfig::load(const RECORDSETTING_CONFIG& record)
@@ -167,7 +171,7 @@ void CRecordConfig::onApply()
 
 void CRecordConfig::onOK()
 {
-    if (saveAllowed() && !recordLengthGiven())
+    if ((saveAllowed() && !recordLengthGiven()) || !leavesOnOk())
         return;
     onApply();
     emit returnToMainPanel();

@@ -128,6 +128,7 @@ CSystemConfig::CSystemConfig(QWidget* parent) : CRecordPage(OVK_CFG_GENERAL, par
         m_timeZone->addItem(tr(zone.text), zone.value);
 
     bindings().integer(m_standby, record().standbyMinutes, 0, 60);
+    fieldChecks().number(m_standby, standbyLabel->text());
     bindings().flag(m_dst, record().dstEnabled);
 
     connect(ok, &QToolButton::clicked, this, &CSystemConfig::onOK);
@@ -221,6 +222,8 @@ void CSystemConfig::onBtnDstSetting()
 
 void CSystemConfig::onOK()
 {
+    if (!leavesOnOk())
+        return;
     onApply();
     emit returnToMainPanel();
 }

@@ -207,6 +207,52 @@ TEST_F(RecordSettingsPage, ApplyUnderAllSavesEveryWindowAndTheSettings)
     EXPECT_TRUE(file.value("Record/IsCover").toBool());
 }
 
+TEST_F(RecordSettingsPage, ANumberTypedOutsideItsRangeIsRefusedNamingTheField)
+{
+    const struct
+    {
+        const char* field;
+        const char* typed;
+        const char* tip;
+    } cases[] = {
+        {"m_sbLeaveSpace", "100", "Disk Reserve Space: enter a number within 5000-5000000(MB)!"},
+        {"m_sbLeaveSpace", "", "Disk Reserve Space: enter a number within 5000-5000000(MB)!"},
+        {"m_sbPackageTime", "3", "File Packet Time: enter a number within 5-120(minute)!"},
+    };
+    openPage({});
+    const OVK_RecordSettings before = storedSettings();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.field << " " << c.typed);
+        m_page->show();
+        auto* box = widget<QSpinBox>(c.field);
+        box->setFocus();
+        box->selectAll();
+        QTest::keyClick(box, Qt::Key_Delete);
+        QTest::keyClicks(box, c.typed);
+        ASSERT_EQ(box->text(), c.typed);
+        m_tips.clear();
+        apply();
+        EXPECT_EQ(tips(), QStringList{c.tip});
+        // Nothing is saved, and the field keeps what was typed for the operator to mend.
+        EXPECT_EQ(storedSettings().LeaveSpace, before.LeaveSpace);
+        EXPECT_EQ(storedSettings().PackageTime, before.PackageTime);
+        EXPECT_FALSE(storedPlan(0));
+        EXPECT_EQ(box->text(), c.typed);
+        EXPECT_EQ(m_page->focusWidget(), box);
+        // Showing the page again reads the stored settings back into the fields.
+        m_page->hide();
+    }
+    // A number within its range saves.
+    m_page->show();
+    leaveSpace()->setFocus();
+    leaveSpace()->selectAll();
+    QTest::keyClicks(leaveSpace(), "7000");
+    m_tips.clear();
+    apply();
+    EXPECT_EQ(tips(), QStringList{"Success!"});
+    EXPECT_EQ(storedSettings().LeaveSpace, 7000);
+}
+
 TEST_F(RecordSettingsPage, EveryShowingReloadsTheSettingsAndReturnsToAll)
 {
     const QString a = disk("a");

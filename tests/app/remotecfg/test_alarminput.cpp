@@ -4,6 +4,7 @@
 #include "calarminputconfig.h"
 #include "calarmperiod.h"
 #include "configpageharness.h"
+#include "fancymessagebox.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -375,11 +376,59 @@ TEST_F(AlarmInputPage, PtzLinksShowAndSaveAsEdited)
     EXPECT_EQ(sent.ptzLinks[3].value, 70000);
     EXPECT_EQ(sent.ptzOn, 1);
 
+    // Emptied, the value would go to the device as 0: the link keeps the last one and the
+    // empty field stops the save until the operator moves on.
     value->selectAll();
     QTest::keyClick(value, Qt::Key_Backspace);
-    EXPECT_EQ(channels->itemText(1), QStringLiteral("Channel2-Cruise-"));
+    EXPECT_EQ(channels->itemText(1), QStringLiteral("Channel2-Cruise-12"));
+    QSignalSpy tips(FancyMessageBox::instance(), &FancyMessageBox::tipShown);
+    EXPECT_EQ(save(), std::nullopt);
+    ASSERT_EQ(tips.count(), 1);
+    EXPECT_EQ(tips.at(0).at(0).toString(), QStringLiteral("Invalid value in \"PTZ Activation\""));
+    channels->setCurrentIndex(3);
     sent = parse(*save()).elements[kLocal].handler;
-    EXPECT_EQ(sent.ptzLinks[1].value, 0);
+    EXPECT_EQ(sent.ptzLinks[1].type, 2);
+    EXPECT_EQ(sent.ptzLinks[1].value, 12);
+}
+
+// Emptied, a number field would go to the device as 0: the save stops with a tip that names it
+// and puts the cursor there; a number typed back lets it go.
+TEST_F(AlarmInputPage, AnEmptiedNumberStopsTheSaveNamingTheField)
+{
+    const struct
+    {
+        const char* field;
+        const char* name;
+        int32_t AlarmEventHandler::*stored;
+    } cases[] = {
+        {"lineEditInterval", "Interval", &AlarmEventHandler::interval},
+        {"lineEditAlarmOutDelay", "AlarmOut, Delay", &AlarmEventHandler::alarmOutDelay},
+        {"lineEditRecordDelay", "Record, Delay", &AlarmEventHandler::recordDelay},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.field);
+        CAlarmInputConfig fresh;
+        ConfigPageHarness h(1, -1);
+        ASSERT_TRUE(h.open(&fresh));
+        h.answer(*record({1, 0, 4}));
+        auto* field = fresh.findChild<QLineEdit*>(QLatin1String(c.field));
+        ASSERT_TRUE(field->isVisibleTo(&fresh));
+        field->selectAll();
+        QTest::keyClick(field, Qt::Key_Delete);
+        QSignalSpy tips(FancyMessageBox::instance(), &FancyMessageBox::tipShown);
+        fresh.onApply();
+        EXPECT_EQ(h.takeSent(), std::nullopt);
+        ASSERT_EQ(tips.count(), 1);
+        EXPECT_EQ(tips.at(0).at(0).toString(),
+                  QStringLiteral("Invalid value in \"%1\"").arg(QLatin1String(c.name)));
+        EXPECT_EQ(fresh.focusWidget(), field);
+
+        QTest::keyClicks(field, QStringLiteral("0"));
+        fresh.onApply();
+        const std::optional<QByteArray> sent = h.takeSent();
+        ASSERT_TRUE(sent.has_value());
+        EXPECT_EQ(parse(*sent).elements[kLocal].handler.*c.stored, 0);
+    }
 }
 
 TEST_F(AlarmInputPage, HeaderBytesHideRowsThatStillLoadAndSave)

@@ -2,11 +2,13 @@
 // offers, each event's widgets, the network-abort channel rows and what a save writes.
 #include "cexceptionhandling.h"
 #include "configpageharness.h"
+#include "fancymessagebox.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
 #include <gtest/gtest.h>
@@ -111,29 +113,48 @@ TEST_F(ExceptionPage, RowsFollowTheSupportBytesInTheirOrder)
     EXPECT_EQ(save(), bytes(expected));
 }
 
+// Two digits of percent: a third digit or a letter cannot be typed, and a field left empty stops
+// the save with a tip that names it rather than going to the device as 0.
 TEST_F(ExceptionPage, LowerLimitTakesTwoDigitsAndSavesTextAsANumber)
 {
+    constexpr int32_t kRefused = -1;
     const struct
     {
-        const char* typed;
+        const char* typed; // null: untouched
         const char* shown;
         int32_t saved;
-    } cases[] = {{"", "100", 100}, {"123", "12", 12}, {"5d", "5d", 0}, {"7", "7", 7}};
+    } cases[] = {{nullptr, "100", 100},
+                 {"123", "12", 12},
+                 {"5d", "5", 5},
+                 {"7", "7", 7},
+                 {"d", "", kRefused}};
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.typed);
+        SCOPED_TRACE(c.typed ? c.typed : "untouched");
         auto record = patterned();
         record->storageLow.enable = 1;
         load(*record);
         select(QStringLiteral("Storage Space Lack Alarm"));
         auto* edit = find<QLineEdit>("lineEditLowerLimit");
-        if (*c.typed) {
+        if (c.typed) {
             edit->selectAll();
+            QTest::keyClick(edit, Qt::Key_Delete);
             QTest::keyClicks(edit, QLatin1String(c.typed));
         }
         EXPECT_EQ(edit->text(), QLatin1String(c.shown));
-        ABNORMAL_ALARM_CONFIG_INFO sent;
-        std::memcpy(&sent, save().constData(), sizeof sent);
-        EXPECT_EQ(sent.storageLow.lowerLimit, c.saved);
+        QSignalSpy tips(FancyMessageBox::instance(), &FancyMessageBox::tipShown);
+        page.onApply();
+        const std::optional<QByteArray> sent = harness.takeSent();
+        if (c.saved == kRefused) {
+            EXPECT_EQ(sent, std::nullopt);
+            ASSERT_EQ(tips.count(), 1);
+            EXPECT_EQ(tips.at(0).at(0).toString(),
+                      QStringLiteral("Invalid value in \"Lower Limit\""));
+            continue;
+        }
+        ASSERT_TRUE(sent.has_value());
+        ABNORMAL_ALARM_CONFIG_INFO stored;
+        std::memcpy(&stored, sent->constData(), sizeof stored);
+        EXPECT_EQ(stored.storageLow.lowerLimit, c.saved);
     }
 }
 

@@ -350,7 +350,7 @@ TEST(RecordSchedulePage, RecordLengthMustBeGiven)
             Page p(distinctDays());
             QSignalSpy returned(&p.page, &CRecordConfig::returnToMainPanel);
             p.child<QLineEdit>("lineEditRecordLen")->setText(c.length);
-            p.child<QLineEdit>("lineEditPreRecord")->clear();
+            p.child<QLineEdit>("lineEditPreRecord")->setText("0");
             tips.clear();
             p.button(button)->click();
             const std::optional<RECORDSETTING_CONFIG> out = p.sent();
@@ -395,6 +395,32 @@ TEST(RecordSchedulePage, NumberBoxesRefuseWhatCannotBeInRange)
     ASSERT_TRUE(out);
     EXPECT_EQ(out->recordLengthMinutes, 12);
     EXPECT_EQ(out->preRecordSeconds, 3);
+}
+
+// Emptied, the pre-record time would go to the device as 0: the save stops with a tip that names
+// the field.
+TEST(RecordSchedulePage, AnEmptiedPreRecordStopsTheSave)
+{
+    Page p(distinctDays());
+    auto* preRecord = p.child<QLineEdit>("lineEditPreRecord");
+    preRecord->selectAll();
+    QTest::keyClick(preRecord, Qt::Key_Delete);
+    QSignalSpy tips(FancyMessageBox::instance(), &FancyMessageBox::tipShown);
+    for (const char* button : {"Apply", "OK"}) {
+        SCOPED_TRACE(button);
+        QSignalSpy returned(&p.page, &CRecordConfig::returnToMainPanel);
+        tips.clear();
+        p.button(button)->click();
+        EXPECT_FALSE(p.sent().has_value());
+        ASSERT_EQ(tips.count(), 1);
+        EXPECT_EQ(tips.at(0).at(0).toString(), "Invalid value in \"PreRecord\"");
+        EXPECT_EQ(returned.count(), 0);
+    }
+    QTest::keyClicks(preRecord, "0");
+    p.button("Apply")->click();
+    const std::optional<RECORDSETTING_CONFIG> out = p.sent();
+    ASSERT_TRUE(out);
+    EXPECT_EQ(out->preRecordSeconds, 0);
 }
 
 TEST(RecordSchedulePage, DaySwitchesKeepTheEdits)

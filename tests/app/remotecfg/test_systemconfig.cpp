@@ -4,6 +4,7 @@
 #include "cdstsettingdlg.h"
 #include "configpageharness.h"
 #include "csystemconfig.h"
+#include "fancymessagebox.h"
 #include "generalconfigtext.h"
 #include "morrow.h"
 #include "pagechildren.h"
@@ -16,6 +17,7 @@
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QSignalSpy>
+#include <QTest>
 #include <QTimeEdit>
 #include <QTimer>
 #include <QToolButton>
@@ -354,7 +356,18 @@ TEST(SystemPage, StandbyTakesWholeMinutesUpToAnHour)
         int pos = 0;
         EXPECT_EQ(validator->validate(text, pos), c.state) << c.text;
     }
-    standby->clear();
+
+    // Emptied, the field would go to the device as 0: the save stops and names it.
+    standby->selectAll();
+    QTest::keyClick(standby, Qt::Key_Delete);
+    combo(loaded.page, "comboBoxLanguage")->setFocus();
+    QSignalSpy tips(FancyMessageBox::instance(), &FancyMessageBox::tipShown);
+    EXPECT_EQ(loaded.apply(), std::nullopt);
+    ASSERT_EQ(tips.count(), 1);
+    EXPECT_EQ(tips.at(0).at(0).toString(), "Invalid value in \"Standby Time\"");
+    EXPECT_EQ(loaded.page.focusWidget(), standby);
+
+    QTest::keyClicks(standby, "0");
     GENERAL_CONFIG_INFO expected = sample();
     expected.standbyMinutes = 0;
     EXPECT_EQ(loaded.apply(), bytesOf(expected));

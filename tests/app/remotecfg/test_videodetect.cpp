@@ -9,6 +9,7 @@
 #include "cvdmotiondetect.h"
 #include "cvdvideoloss.h"
 #include "cvideodetectconfig.h"
+#include "fancymessagebox.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -17,6 +18,7 @@
 #include <QSignalSpy>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QToolButton>
 #include <functional>
 #include <gtest/gtest.h>
@@ -566,6 +568,54 @@ TEST_F(VideoDetectContainer, ApplySavesTheTabInFrontOnlyAndShowsLeaveOneSetOfPag
     showWith({});
     container.onOk();
     EXPECT_FALSE(harness.takeSent().has_value());
+}
+
+// Emptied, a number field of a detection tab would go to the device as 0: Apply and OK send
+// nothing, OK stays on the tab, and the tip names the field.
+TEST_F(VideoDetectContainer, AnEmptiedNumberStopsApplyAndOkNamingTheField)
+{
+    const struct
+    {
+        int tab;
+        const char* field;
+        const char* name;
+    } cases[] = {
+        {0, "lineEditInterval", "Interval"},
+        {1, "lineEditAlarmOutDelay", "AlarmOut, Delay"},
+        {2, "lineEditRecordDelay", "Record, Delay"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.field);
+        showWith({6, 7, 8});
+        harness.answer(patterned<MOTION_ALARM_CONFIG_INFO>(2));
+        tabs()->setCurrentIndex(c.tab);
+        if (c.tab == 1)
+            harness.answer(patterned<SHELTER_ALARM_CONFIG_INFO>(2));
+        else if (c.tab == 2)
+            harness.answer(patterned<VIDEO_LOSS_ALARM_CONFIG_INFO>(2));
+        QWidget* page = tabs()->currentWidget();
+        auto* field = page->findChild<QLineEdit*>(QLatin1String(c.field));
+        ASSERT_NE(field, nullptr);
+        ASSERT_TRUE(field->isVisibleTo(page));
+        field->selectAll();
+        QTest::keyClick(field, Qt::Key_Delete);
+
+        QSignalSpy tips(FancyMessageBox::instance(), &FancyMessageBox::tipShown);
+        QSignalSpy returned(&container, &CVideoDetectConfig::returnToMainPanel);
+        container.onApply();
+        container.onOk();
+        EXPECT_FALSE(harness.takeSent().has_value());
+        EXPECT_EQ(returned.count(), 0);
+        ASSERT_EQ(tips.count(), 2);
+        for (const QList<QVariant>& tip : tips)
+            EXPECT_EQ(tip.at(0).toString(),
+                      QStringLiteral("Invalid value in \"%1\"").arg(QLatin1String(c.name)));
+
+        QTest::keyClicks(field, QStringLiteral("0"));
+        container.onOk();
+        EXPECT_TRUE(harness.takeSent().has_value());
+        EXPECT_EQ(returned.count(), 1);
+    }
 }
 
 TEST_F(VideoDetectContainer, RelaysThePictureRequestAndThePictureOfTheMotionPage)
