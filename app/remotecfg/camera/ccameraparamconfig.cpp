@@ -4,6 +4,7 @@
 #include "cconfigpagelayout.h"
 #include "cconfigpageregistry.h"
 #include "cdeviceconfigwidget.h"
+#include "cinputvalidators.h"
 
 #include <QComboBox>
 #include <QDebug>
@@ -28,6 +29,7 @@ constexpr int kNarrowList = 80;
 constexpr int kEditWidth = 80;
 constexpr int kSliderWidth = 150;
 constexpr int kSwitchGap = 10;
+constexpr int kHighestLevel = 100;
 // The time bounds when the device has none: 0 to 80 ms.
 const char* const kNoLower = "0";
 const char* const kNoUpper = "80.0";
@@ -231,15 +233,30 @@ CCameraParamConfig::CCameraParamConfig(QWidget* parent) : CRecordPage(OVK_CFG_CA
     bindings().index(byName("comboBoxIRSwap"), r.irSwap);
     bindings().index(profile, r.videoProfile);
 
-    const QRegularExpression number(QStringLiteral("100|[0-9]{1,3}"));
+    // Levels from 0 to 100, as the device takes them; "(Default 50)" is the only other hint.
     for (QLineEdit* edit : {m_aeReference, m_agcUpper, m_wideDynamicUpper})
-        edit->setValidator(new QRegularExpressionValidator(number, edit));
-    const QRegularExpression milliseconds(QStringLiteral("100|([0-9]{0,2}[.][0-9]{1,3})"));
+        edit->setValidator(new CStrictIntValidator(0, kHighestLevel, edit));
+    // Up to 100 ms in thousandths, whole milliseconds too.
+    const QRegularExpression milliseconds(
+        QStringLiteral("100([.]0{1,3})?|[0-9]{1,2}([.][0-9]{1,3})?|[.][0-9]{1,3}"));
     for (QLineEdit* edit : {m_timeLower, m_timeUpper})
         edit->setValidator(new QRegularExpressionValidator(milliseconds, edit));
+    const QString timeName = time->text();
+    fieldChecks().number(m_timeLower, timeName);
+    fieldChecks().number(m_timeUpper, timeName);
+    fieldChecks().ordered(m_timeLower, m_timeUpper, timeName,
+                          [](const QLineEdit* edit) { return microsecondsOf(edit); });
+    fieldChecks().number(m_agcUpper, CFieldChecks::inRow(tr("AGC"), tr("Upper")));
+    fieldChecks().number(m_wideDynamicUpper, CFieldChecks::inRow(tr("Wide Dynamic"), tr("Upper")));
+    fieldChecks().number(m_aeReference, tr("AE Reference"));
 
-    connect(ok, &QToolButton::clicked, this, &CCameraParamConfig::onSaveConfig);
-    connect(ok, &QToolButton::clicked, this, &CCameraParamConfig::returnToMainPanel);
+    // OK stays while a field holds what the record cannot take, for the operator to mend it.
+    connect(ok, &QToolButton::clicked, this, [this] {
+        if (!leavesOnOk())
+            return;
+        onSaveConfig();
+        emit returnToMainPanel();
+    });
     connect(cancel, &QToolButton::clicked, this, &CCameraParamConfig::returnToMainPanel);
     connect(apply, &QToolButton::clicked, this, &CCameraParamConfig::onApply);
     connect(m_dncThreshold, &QSlider::valueChanged, this,

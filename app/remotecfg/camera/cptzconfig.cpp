@@ -11,6 +11,7 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QRegularExpressionValidator>
 #include <QSpacerItem>
 #include <QToolButton>
 #include <algorithm>
@@ -62,7 +63,13 @@ CPTZConfig::CPTZConfig(QWidget* parent) : CRecordPage(OVK_CFG_PTZ, parent)
     m_address = new QLineEdit(this);
     m_address->setMaxLength(kAddressLength);
     m_address->setContextMenuPolicy(Qt::NoContextMenu);
-    field(1, tr("Address"), m_address, "lineEditAddress");
+    // Digits and a sign only: the range rule below brings any number into range, but text
+    // that is no number would go to the device as address 0.
+    m_address->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("-?[0-9]+")), m_address));
+    const QString addressName = tr("Address");
+    field(1, addressName, m_address, "lineEditAddress");
+    fieldChecks().number(m_address, addressName);
     m_baudRate = new QComboBox(this);
     field(2, tr("Baud Rate"), m_baudRate, "comboBoxBaudRate");
     m_dataBits = new QComboBox(this);
@@ -154,6 +161,8 @@ void CPTZConfig::onSaveConfig()
 
 void CPTZConfig::onOK()
 {
+    if (!leavesOnOk())
+        return;
     onApply();
     emit returnToMainPanel();
 }

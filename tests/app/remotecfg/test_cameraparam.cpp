@@ -2,6 +2,7 @@
 // number fields, slow shutter, sliders and the record a save sends.
 #include "ccameraparamconfig.h"
 #include "configpageharness.h"
+#include "fancymessagebox.h"
 #include "morrow.h"
 #include "pagechildren.h"
 
@@ -10,11 +11,14 @@
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QSlider>
+#include <QTest>
 #include <QToolButton>
 #include <QValidator>
 #include <cstring>
 #include <gtest/gtest.h>
 #include <memory>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -150,9 +154,6 @@ TEST(CameraPage, LoadAndSaveRules)
              edit(page, "lineEditExposureModeTimeUpper")->setText("0.001");
          },
          [](Record& r) { r.exposureTimeLower = 12500, r.exposureTimeUpper = 1; }},
-        {"bounds that are no number", nullptr,
-         [](CCameraParamConfig& page) { edit(page, "lineEditExposureModeTimeLower")->clear(); },
-         [](Record& r) { r.exposureTimeLower = 0; }},
         {"a manual exposure keeps the bounds", [](Record& r) { r.exposureMode = 2; },
          [](CCameraParamConfig& page) {
              edit(page, "lineEditExposureModeTimeLower")->setText("1.0");
@@ -175,7 +176,7 @@ TEST(CameraPage, LoadAndSaveRules)
         {"number fields", nullptr,
          [](CCameraParamConfig& page) {
              edit(page, "lineEditAGCUpper")->setText("100");
-             edit(page, "lineEditAEReference")->clear();
+             edit(page, "lineEditAEReference")->setText("0");
              edit(page, "lineEditWideDynamicUpper")->setText("7");
          },
          [](Record& r) { r.agcUpper = 100, r.aeReference = 0, r.wideDynamicUpper = 7; }},
@@ -268,12 +269,24 @@ TEST(CameraPage, Validators)
         QValidator::State state;
     } cases[] = {
         {"lineEditAGCUpper", "100", QValidator::Acceptable},
-        {"lineEditAGCUpper", "999", QValidator::Acceptable},
+        {"lineEditAGCUpper", "0", QValidator::Acceptable},
+        {"lineEditAGCUpper", "", QValidator::Intermediate},
+        {"lineEditAGCUpper", "101", QValidator::Invalid},
+        {"lineEditAGCUpper", "999", QValidator::Invalid},
         {"lineEditAGCUpper", "1234", QValidator::Invalid},
         {"lineEditAGCUpper", "-1", QValidator::Invalid},
+        {"lineEditAEReference", "150", QValidator::Invalid},
+        {"lineEditWideDynamicUpper", "150", QValidator::Invalid},
         {"lineEditExposureModeTimeLower", "12.345", QValidator::Acceptable},
         {"lineEditExposureModeTimeLower", "100", QValidator::Acceptable},
-        {"lineEditExposureModeTimeLower", "12", QValidator::Intermediate},
+        {"lineEditExposureModeTimeLower", "100.000", QValidator::Acceptable},
+        {"lineEditExposureModeTimeLower", "12", QValidator::Acceptable},
+        {"lineEditExposureModeTimeLower", ".5", QValidator::Acceptable},
+        {"lineEditExposureModeTimeLower", "12.", QValidator::Intermediate},
+        {"lineEditExposureModeTimeLower", ".", QValidator::Intermediate},
+        {"lineEditExposureModeTimeLower", "", QValidator::Intermediate},
+        {"lineEditExposureModeTimeLower", "100.5", QValidator::Invalid},
+        {"lineEditExposureModeTimeLower", "101", QValidator::Invalid},
         {"lineEditExposureModeTimeLower", "12.3456", QValidator::Invalid},
         {"lineEditExposureModeTimeLower", "1234", QValidator::Invalid},
     };
@@ -282,6 +295,131 @@ TEST(CameraPage, Validators)
         int pos = 0;
         EXPECT_EQ(edit(loaded.page, c.field)->validator()->validate(text, pos), c.state)
             << c.field << " " << c.text;
+    }
+}
+
+// Typed as the operator types: what the device cannot take cannot be typed, and a field left
+// empty or unfinished, or a lower exposure limit above the upper one, stops Apply and OK with a
+// tip that names the field; numbers the device sent go back as they came.
+TEST(CameraPage, TypedNumbersTheDeviceCannotTakeAreRefused)
+{
+    using Record = CAMERA_PARAM_INFO;
+    const QString invalidTime = "Invalid value in \"Time\"";
+    const QString disordered = "The lower limit of \"Time\" is above its upper limit";
+    const struct
+    {
+        const char* what;
+        void (*received)(Record&);                              // null: the sample
+        std::vector<std::pair<const char*, const char*>> typed; // field, text typed over it
+        QString tip;                                            // empty: the record is sent
+        void (*sent)(Record&);                                  // null: as received
+    } cases[] = {
+        {"AE reference 150",
+         nullptr,
+         {{"lineEditAEReference", "150"}},
+         {},
+         [](Record& r) { r.aeReference = 15; }},
+        {"AE reference emptied",
+         nullptr,
+         {{"lineEditAEReference", ""}},
+         "Invalid value in \"AE Reference\"",
+         nullptr},
+        {"AGC upper 101",
+         nullptr,
+         {{"lineEditAGCUpper", "101"}},
+         {},
+         [](Record& r) { r.agcUpper = 10; }},
+        {"AGC upper emptied",
+         nullptr,
+         {{"lineEditAGCUpper", ""}},
+         "Invalid value in \"AGC, Upper\"",
+         nullptr},
+        {"wide dynamic upper emptied",
+         nullptr,
+         {{"lineEditWideDynamicUpper", ""}},
+         "Invalid value in \"Wide Dynamic, Upper\"",
+         nullptr},
+        {"lower limit above the upper",
+         nullptr,
+         {{"lineEditExposureModeTimeLower", "50"}},
+         disordered,
+         nullptr},
+        {"upper limit below the lower",
+         nullptr,
+         {{"lineEditExposureModeTimeUpper", "5.5"}},
+         disordered,
+         nullptr},
+        {"limits typed in order",
+         nullptr,
+         {{"lineEditExposureModeTimeUpper", "100"}, {"lineEditExposureModeTimeLower", "50"}},
+         {},
+         [](Record& r) { r.exposureTimeLower = 50000, r.exposureTimeUpper = 100000; }},
+        {"equal limits",
+         nullptr,
+         {{"lineEditExposureModeTimeUpper", "12.345"}},
+         {},
+         [](Record& r) { r.exposureTimeUpper = 12345; }},
+        {"whole milliseconds",
+         nullptr,
+         {{"lineEditExposureModeTimeLower", "5"}},
+         {},
+         [](Record& r) { r.exposureTimeLower = 5000; }},
+        {"lower limit emptied",
+         nullptr,
+         {{"lineEditExposureModeTimeLower", ""}},
+         invalidTime,
+         nullptr},
+        {"a lone point", nullptr, {{"lineEditExposureModeTimeUpper", "."}}, invalidTime, nullptr},
+        {"a limit past 100 ms",
+         nullptr,
+         {{"lineEditExposureModeTimeUpper", "100.5"}},
+         invalidTime,
+         nullptr},
+        {"the device's own values",
+         [](Record& r) {
+             r.aeReference = 200, r.agcUpper = 4000;
+             r.exposureTimeLower = 60000, r.exposureTimeUpper = 20000;
+         },
+         {},
+         {},
+         nullptr},
+        {"the time row out of sight under a manual exposure",
+         [](Record& r) { r.exposureMode = 1; },
+         {{"lineEditExposureModeTimeLower", ""}, {"lineEditExposureModeTimeUpper", "1"}},
+         {},
+         nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::unique_ptr<Record> received = sample();
+        if (c.received)
+            c.received(*received);
+        for (const char* button : {"Apply", "OK"}) {
+            SCOPED_TRACE(button);
+            LoadedPage loaded(*received);
+            for (const auto& [field, text] : c.typed) {
+                QLineEdit* typedInto = edit(loaded.page, field);
+                typedInto->selectAll();
+                QTest::keyClick(typedInto, Qt::Key_Delete);
+                QTest::keyClicks(typedInto, QLatin1String(text));
+            }
+            QSignalSpy tips(FancyMessageBox::instance(), &FancyMessageBox::tipShown);
+            QSignalSpy returned(&loaded.page, &CCameraParamConfig::returnToMainPanel);
+            ::button(loaded.page, button)->click();
+            const std::optional<QByteArray> sent = loaded.harness.takeSent();
+            if (!c.tip.isEmpty()) {
+                EXPECT_EQ(sent, std::nullopt);
+                ASSERT_EQ(tips.count(), 1);
+                EXPECT_EQ(tips.at(0).at(0).toString(), c.tip);
+                EXPECT_EQ(returned.count(), 0) << "the operator stays to mend the field";
+                continue;
+            }
+            std::unique_ptr<Record> expected = sorted(std::make_unique<Record>(*received));
+            if (c.sent)
+                c.sent(*expected);
+            EXPECT_EQ(sent, bytesOf(*expected));
+            EXPECT_EQ(tips.count(), 0);
+        }
     }
 }
 

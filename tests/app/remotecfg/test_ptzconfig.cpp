@@ -121,25 +121,38 @@ TEST(PtzPage, ApplyChangesOnlyTheBoundChannelsEntry)
     EXPECT_EQ(loaded.apply(), bytesOf(*expected));
 }
 
+// Out of range the address is corrected as typed; letters cannot be typed, and an emptied
+// address, which would go to the device as 0, stops the save with a tip that names it.
 TEST(PtzPage, AddressRule)
 {
+    constexpr int32_t kRefused = -1;
     const struct
     {
         const char* typed;
         const char* shown;
         int32_t saved;
-    } cases[] = {{"300", "255", 255}, {"-5", "1", 1}, {"255", "255", 255}, {"0", "0", 0},
-                 {"ab", "ab", 0},     {"", "", 0},    {"9999", "255", 255}};
+    } cases[] = {{"300", "255", 255},  {"-5", "1", 1},       {"255", "255", 255},
+                 {"0", "0", 0},        {"ab", "", kRefused}, {"", "", kRefused},
+                 {"-", "-", kRefused}, {"9999", "255", 255}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);
         LoadedPage loaded(*sample());
         QLineEdit* field = address(loaded.page);
-        field->clear();
+        field->selectAll();
+        QTest::keyClick(field, Qt::Key_Delete);
         QTest::keyClicks(field, QLatin1String(c.typed));
         EXPECT_EQ(field->text(), QLatin1String(c.shown));
+        QSignalSpy tips(FancyMessageBox::instance(), &FancyMessageBox::tipShown);
+        const std::optional<QByteArray> sent = loaded.apply();
+        if (c.saved == kRefused) {
+            EXPECT_EQ(sent, std::nullopt);
+            ASSERT_EQ(tips.count(), 1);
+            EXPECT_EQ(tips.at(0).at(0).toString(), QStringLiteral("Invalid value in \"Address\""));
+            continue;
+        }
         std::unique_ptr<PTZ_CONFIG_INFO> expected = sample();
         expected->channels[kChannel].ptzAddress = c.saved;
-        EXPECT_EQ(loaded.apply(), bytesOf(*expected));
+        EXPECT_EQ(sent, bytesOf(*expected));
     }
 }
 
