@@ -8,6 +8,7 @@
 #include "cfieldnames.h"
 #include "cgloballogic.h"
 #include "cmessagebox.h"
+#include "cmodelmanager.h"
 #include "fancymessagebox.h"
 #include "morrow.h"
 #include "skin.h"
@@ -15,6 +16,7 @@
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QStackedLayout>
+#include <QStandardItemModel>
 
 namespace {
 
@@ -124,6 +126,9 @@ CDeviceConfigWidget::CDeviceConfigWidget(QWidget* parent) : CConfigPageHost(pare
             &CDeviceConfigPanel::onBindDeviceChannel);
     connect(m_panel, &CDeviceConfigPanel::functionSelected, this,
             &CDeviceConfigWidget::onFunctionSelected);
+    connect(CModelManager::instance()->model(CModelManager::DeviceTree),
+            &QAbstractItemModel::rowsInserted, this,
+            [this](const QModelIndex& parent) { onTreeRowsInserted(parent); });
     for (int id : RETURN_ORDER) {
         if (QWidget* page = functionPage(id))
             connect(page, SIGNAL(returnToMainPanel()), this, SLOT(onReturnMainPanel()));
@@ -197,6 +202,14 @@ void CDeviceConfigWidget::onBindDeviceChannel(long device, int channel)
             onUpdateCurrentConfigPage();
     }
     emit deviceChanged(device, channel);
+}
+
+void CDeviceConfigWidget::onTreeRowsInserted(const QModelIndex& parent)
+{
+    const QStandardItem* device =
+        CModelManager::instance()->deviceItem(CModelManager::DeviceTree, boundDevice());
+    if (device && parent.isValid() && device->index() == parent)
+        m_tree->onSelectDeviceChannel(boundDevice(), boundChannel());
 }
 
 void CDeviceConfigWidget::onUpdateCurrentConfigPage()

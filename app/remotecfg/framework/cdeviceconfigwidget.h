@@ -13,6 +13,7 @@
 class CDeviceConfigPanel;
 class CDeviceConfigWidget;
 class CDeviceTreeWidget;
+class QModelIndex;
 class QShowEvent;
 class QStackedLayout;
 struct ENCODE_CONFIG_INFO;
@@ -64,6 +65,9 @@ protected:
 
 private:
     void addFunctionButtons();
+    // A reconnect fills the bound device's channels into the tree anew, its own current item
+    // fallen back to the device meanwhile: the tree marks the bound channel again.
+    void onTreeRowsInserted(const QModelIndex& parent);
 
     QStackedLayout* m_stack;
     CDeviceTreeWidget* m_tree;

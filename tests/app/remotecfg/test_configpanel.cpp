@@ -1,6 +1,14 @@
 // The function panel: which functions show for a device, a channel or a camera and its
 // capabilities, and what binding a device does.
+#include "cdevicetree.h"
+#include "cdevicetreeview.h"
+#include "cmodelmanager.h"
 #include "configfixture.h"
+
+#include <QPersistentModelIndex>
+#include <QStandardItem>
+#include <QTest>
+#include <functional>
 
 namespace {
 
@@ -113,4 +121,85 @@ TEST_F(ConfigFixture, DeviceOfAnotherDialectLeavesEveryFunctionDisabled)
     bind(id, -1);
     for (CButtonPanel* group : m_window->panel()->findChildren<CButtonPanel*>())
         EXPECT_FALSE(group->isEnabled());
+}
+
+namespace {
+
+// The window over the shared device trees of this test's gateway: a tree model left by an earlier
+// test follows a gateway gone since.
+class ConfigTree : public ConfigFixture
+{
+protected:
+    void SetUp() override
+    {
+        CModelManager::destroyInstance();
+        ConfigFixture::SetUp();
+    }
+
+    void TearDown() override
+    {
+        ConfigFixture::TearDown();
+        CModelManager::destroyInstance();
+    }
+
+    static QStandardItem* treeItem(long device, int channel)
+    {
+        return CModelManager::instance()->channelItem(CModelManager::DeviceTree, device, channel,
+                                                      CModelManager::ChannelItem);
+    }
+
+    // Waits, handling events, until the condition holds.
+    static bool settle(const std::function<bool()>& condition, int limitMs = 60000)
+    {
+        return waitFor(
+            [&] {
+                QCoreApplication::processEvents();
+                return condition();
+            },
+            limitMs);
+    }
+};
+
+} // namespace
+
+// A reconnect fills the recorder's channels into the tree anew: the tree marks the channel the
+// pages are still bound to, not the whole recorder.
+TEST_F(ConfigTree, AReconnectKeepsTheBoundChannelMarkedInTheTree)
+{
+    openWindow();
+    const long group = m_gateway->addGroup("yard");
+    ASSERT_GT(group, 0);
+    const int id = startDevice(recorder(4), OVK_VENDOR_NATIVE, int(group));
+    ASSERT_TRUE(settle([&] { return treeItem(id, 3) != nullptr; }));
+
+    CDeviceTreeView* view = m_window->deviceTree()->tree()->view();
+    const QModelIndex camera = treeItem(id, 0)->index();
+    // As a click on the channel: the view's current item, then the tree's signal.
+    view->setCurrentIndex(camera);
+    emit view->leftClicked(camera);
+    ASSERT_EQ(m_window->boundChannel(), 0);
+    ASSERT_TRUE(settle([&] { return m_window->panel()->isEnabled(); }));
+
+    // The lost connection empties the recorder's row, and the tree's current item falls back
+    // to the recorder.
+    const QPersistentModelIndex recorderRow = treeItem(id, 0)->parent()->index();
+    bool emptied = false;
+    QModelIndex currentWhenEmptied;
+    QObject receiver;
+    QObject::connect(view->model(), &QAbstractItemModel::rowsRemoved, &receiver,
+                     [&](const QModelIndex& parent) {
+                         if (parent != recorderRow || view->model()->rowCount(parent) > 0)
+                             return;
+                         emptied = true;
+                         currentWhenEmptied = view->currentIndex();
+                     });
+    m_sim->dropConnections(0);
+    ASSERT_TRUE(settle([&] { return emptied && treeItem(id, 3) != nullptr; }));
+    EXPECT_EQ(currentWhenEmptied, QModelIndex(recorderRow));
+
+    EXPECT_EQ(m_window->boundDevice(), id);
+    EXPECT_EQ(m_window->boundChannel(), 0);
+    const QModelIndex again = treeItem(id, 0)->index();
+    EXPECT_EQ(view->currentIndex(), again);
+    EXPECT_TRUE(view->selectionModel()->isSelected(again));
 }
