@@ -1,6 +1,7 @@
 #include "calarmperiod.h"
 
 #include "cfreespotmover.h"
+#include "ctitlebanddialog.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -10,9 +11,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLinearGradient>
 #include <QPainter>
-#include <QPainterPath>
 #include <QRegularExpressionValidator>
 #include <QScreen>
 #include <QToolButton>
@@ -21,8 +20,6 @@ namespace {
 
 constexpr int kAllDays = 7;
 constexpr int kMinutesPerDay = 1440;
-constexpr int kTitleHeight = 35;
-constexpr int kCornerRadius = 15;
 constexpr int kTickLength = 7;
 
 const char* const DAY_NAMES[] = {
@@ -284,9 +281,7 @@ void CAlarmPeriod::showEvent(QShowEvent* event)
 void CAlarmPeriod::resizeEvent(QResizeEvent* event)
 {
     QDialog::resizeEvent(event);
-    QPainterPath path;
-    path.addRoundedRect(QRectF(rect()), kCornerRadius, kCornerRadius);
-    setMask(QRegion(path.toFillPolygon().toPolygon()));
+    CTitleBandDialog::maskRoundedCorners(this);
 }
 
 void CAlarmPeriod::measureTimeLine()
@@ -307,23 +302,11 @@ void CAlarmPeriod::measureTimeLine()
     m_columns[12] = m_right;
 }
 
+// Frameless, the dialog draws its own title band and edge: nothing else frames it.
 void CAlarmPeriod::paintEvent(QPaintEvent* event)
 {
+    CTitleBandDialog::paintTitleBand(this);
     QPainter painter(this);
-    const QRect band(1, 1, width() - 2, kTitleHeight);
-    QLinearGradient gradient(0, 0, 0, 65);
-    gradient.setColorAt(0, QColor(233, 233, 233));
-    gradient.setColorAt(1, QColor(158, 158, 158));
-    painter.fillRect(band, gradient);
-    painter.setOpacity(0.6);
-    painter.fillRect(QRect(1, kTitleHeight, width() - 2, 3), Qt::gray);
-    painter.setOpacity(1);
-    QFont title = painter.font();
-    title.setBold(true);
-    title.setPointSize(11);
-    painter.setFont(title);
-    painter.setPen(Qt::black);
-    painter.drawText(band, Qt::AlignCenter, windowTitle());
     drawTimeLine(painter);
     painter.end();
     QDialog::paintEvent(event);

@@ -2,20 +2,18 @@
 
 #include "cfreespotmover.h"
 #include "cmotiondetectarea.h"
+#include "ctitlebanddialog.h"
 
 #include <QGuiApplication>
 #include <QLabel>
-#include <QLinearGradient>
-#include <QPainter>
-#include <QPainterPath>
 #include <QScreen>
 #include <QToolButton>
 #include <algorithm>
 
 namespace {
 
-constexpr int kTitleHeight = 35;
-constexpr qreal kCornerRadius = 15;
+// The dialog's edge line.
+constexpr int kEdge = 1;
 
 int wordCount(int count)
 {
@@ -64,7 +62,11 @@ CAreaSelect::CAreaSelect(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::Fra
         move((desktop.width() - width()) / 2, (desktop.height() - height()) / 2);
     }
 
+    // The form's placeholder reaches past both sides of the dialog: the grid keeps its top and
+    // height and spans the width inside the edge, its first column whole.
     m_placement = placeholder->geometry();
+    m_placement.setLeft(kEdge);
+    m_placement.setRight(width() - 1 - kEdge);
     m_area = new CMotionDetectArea(this, m_placement.width(), m_placement.height());
     m_area->move(m_placement.topLeft());
     placeholder->hide();
@@ -133,31 +135,15 @@ void CAreaSelect::showEvent(QShowEvent* event)
     QDialog::showEvent(event);
 }
 
+// Frameless, the dialog draws its own title band and edge: nothing else frames it.
 void CAreaSelect::paintEvent(QPaintEvent* event)
 {
-    QPainter painter(this);
-    const QRect band(1, 1, width() - 2, kTitleHeight);
-    QLinearGradient gradient(0, 0, 0, 65);
-    gradient.setColorAt(0, QColor(233, 233, 233));
-    gradient.setColorAt(1, QColor(158, 158, 158));
-    painter.fillRect(band, gradient);
-    painter.setOpacity(0.6);
-    painter.fillRect(QRect(1, kTitleHeight, width() - 2, 3), Qt::gray);
-    painter.setOpacity(1);
-    QFont title = painter.font();
-    title.setBold(true);
-    title.setPointSize(11);
-    painter.setFont(title);
-    painter.setPen(Qt::black);
-    painter.drawText(band, Qt::AlignCenter, windowTitle());
-    painter.end();
+    CTitleBandDialog::paintTitleBand(this);
     QDialog::paintEvent(event);
 }
 
 void CAreaSelect::resizeEvent(QResizeEvent* event)
 {
     QDialog::resizeEvent(event);
-    QPainterPath path;
-    path.addRoundedRect(QRectF(rect()), kCornerRadius, kCornerRadius);
-    setMask(QRegion(path.toFillPolygon().toPolygon()));
+    CTitleBandDialog::maskRoundedCorners(this);
 }

@@ -1,6 +1,7 @@
 // The period dialog: loading a day, the corrections of typed times, "All days", OK and Cancel,
 // the time line's pixels and the drag by a free spot.
 #include "calarmperiod.h"
+#include "dialogedge.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -312,3 +313,12 @@ TEST_F(PeriodDialog, MovesByTheDragDistanceFromAFreeSpotOnly)
 }
 
 } // namespace
+
+// Frameless, the dialog draws its own edge all round: without it the dialog melts into the page.
+TEST(PeriodDialogLook, StandsOutFromThePage)
+{
+    QWidget page;
+    CAlarmPeriod dialog(&page);
+    EXPECT_GE(lowestEdgeContrast(&dialog, page.palette().color(QPalette::Window)),
+              kVisibleEdgeContrast);
+}

@@ -2,6 +2,7 @@
 // and the dialog's round trip of the region words through show, OK, Select All and Cancel.
 #include "careaselect.h"
 #include "cmotiondetectarea.h"
+#include "dialogedge.h"
 
 #include <QApplication>
 #include <QImage>
@@ -411,3 +412,25 @@ TEST_F(AreaDialog, MovesByTheDragDistanceFromAFreeSpotOnly)
 }
 
 } // namespace
+
+// Frameless, the dialog draws its own edge all round, and the grid stays inside it whole: a
+// picture the colour of the page under the dialog does not hide its sides.
+TEST(AreaDialogLook, StandsOutFromThePageWithTheGridInsideItsEdge)
+{
+    QWidget page;
+    const QColor ground = page.palette().color(QPalette::Window);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("capture.png"));
+    QImage picture(64, 36, QImage::Format_RGB32);
+    picture.fill(ground);
+    ASSERT_TRUE(picture.save(path, "PNG"));
+
+    CAreaSelect dialog(&page);
+    dialog.initRegion(12, 16, nullptr);
+    dialog.setPicture(path);
+    EXPECT_GE(lowestEdgeContrast(&dialog, ground), kVisibleEdgeContrast);
+    const QRect inside = dialog.rect().adjusted(1, 1, -1, -1);
+    EXPECT_TRUE(inside.contains(dialog.area()->geometry()))
+        << "the grid at " << dialog.area()->x() << "," << dialog.area()->y() << " "
+        << dialog.area()->width() << "x" << dialog.area()->height();
+}
