@@ -2349,6 +2349,16 @@ Click Cancel to exit.</source>
         <source>Go to File</source>
         <translation>Показать файл</translation>
     </message>
+    <message>
+        <source>Prompt</source>
+        <translation>Подсказка</translation>
+    </message>
+    <message>
+        <source>The folder could not be opened. The file is here:
+%1</source>
+        <translation>Не удалось открыть папку. Файл находится здесь:
+%1</translation>
+    </message>
 </context>
 <context>
     <name>CPlaybackSearchDevice</name>

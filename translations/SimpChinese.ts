@@ -2349,6 +2349,16 @@ Click Cancel to exit.</source>
         <source>Go to File</source>
         <translation>转到文件</translation>
     </message>
+    <message>
+        <source>Prompt</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>The folder could not be opened. The file is here:
+%1</source>
+        <translation>无法打开文件夹。文件位于：
+%1</translation>
+    </message>
 </context>
 <context>
     <name>CPlaybackSearchDevice</name>

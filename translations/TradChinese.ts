@@ -2349,6 +2349,16 @@ Click Cancel to exit.</source>
         <source>Go to File</source>
         <translation>前往檔案</translation>
     </message>
+    <message>
+        <source>Prompt</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>The folder could not be opened. The file is here:
+%1</source>
+        <translation>無法開啟資料夾。檔案位於：
+%1</translation>
+    </message>
 </context>
 <context>
     <name>CPlaybackSearchDevice</name>

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 
 class IFileShower
 {
@@ -10,9 +11,17 @@ public:
     virtual void showFile(const QString& path) = 0;
 };
 
-// Asks the session's file manager to select the file; when none answers, opens its folder.
+// Asks the session's file manager to select the file; when none answers, opens its folder; when
+// that fails too (no opener, or nothing that opens folders), hands the file's path on, so the
+// operator can be told where it is.
 class CDesktopFileShower : public IFileShower
 {
 public:
+    using Unshown = std::function<void(const QString& path)>;
+
+    explicit CDesktopFileShower(Unshown unshown = {});
     void showFile(const QString& path) override;
+
+private:
+    Unshown m_unshown;
 };

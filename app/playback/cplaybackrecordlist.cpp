@@ -5,13 +5,18 @@
 #include "cgloballogic.h"
 #include "citemoperationwidget.h"
 #include "citemprocessbardelegate.h"
+#include "cmessagebox.h"
 #include "ctipname.h"
 #include "fancymessagebox.h"
 #include "skin.h"
 
+#include <QApplication>
 #include <QButtonGroup>
+#include <QDir>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QHeaderView>
+#include <QPointer>
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QToolButton>
@@ -31,7 +36,11 @@ const int kColumnWidths[] = {120, 120, 120, 150, 150, 160, 25};
 CPlaybackRecordList::CPlaybackRecordList(int windowBase, QWidget* parent)
     : CPlaybackRecordBase(windowBase, parent),
       m_model(new QStandardItemModel(0, ColumnCount, this)), m_table(new QTableView(this)),
-      m_buttons(new QButtonGroup(this)), m_ownShower(std::make_unique<CDesktopFileShower>()),
+      m_buttons(new QButtonGroup(this)), m_ownShower(std::make_unique<CDesktopFileShower>(
+                                             [list = QPointer(this)](const QString& path) {
+                                                 if (list)
+                                                     list->tellWhereFileIs(path);
+                                             })),
       m_shower(m_ownShower.get())
 {
     m_model->setHorizontalHeaderLabels({tr("Device Name"), tr("Channel Name"), tr("Record Type"),
@@ -94,6 +103,14 @@ QString CPlaybackRecordList::sizeText(qint64 kilobytes)
 void CPlaybackRecordList::setFileShower(IFileShower* shower)
 {
     m_shower = shower ? shower : m_ownShower.get();
+}
+
+void CPlaybackRecordList::tellWhereFileIs(const QString& path)
+{
+    CMessageBox::warning(QApplication::activeWindow(), tr("Prompt"),
+                         tr("The folder could not be opened. The file is here:\n%1")
+                             .arg(QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath())),
+                         QString());
 }
 
 QString CPlaybackRecordList::typeName(int type) const

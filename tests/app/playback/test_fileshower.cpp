@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 #include <QUrl>
 #include <gtest/gtest.h>
+#include <memory>
 
 namespace {
 
@@ -87,8 +88,44 @@ TEST_F(FileShower, AsksTheFileManagerToSelectTheFile)
 
 TEST_F(FileShower, OpensTheFolderWhenNoFileManagerAnswers)
 {
-    CDesktopFileShower().showFile(m_file);
+    // Shared: the opener may end after the test.
+    const auto unshown = std::make_shared<QStringList>();
+    CDesktopFileShower([unshown](const QString& path) { *unshown << path; }).showFile(m_file);
     EXPECT_EQ(recordedArguments(m_record), QStringList{m_dir.filePath("rec dir")});
+    // The opener ended well: nothing to tell.
+    QTest::qWait(200);
+    EXPECT_EQ(*unshown, QStringList());
+}
+
+TEST_F(FileShower, HandsThePathOnWhenTheFolderCannotBeOpened)
+{
+    const struct
+    {
+        const char* name;
+        const char* opener; // the script standing in for xdg-open; none when null
+    } cases[] = {
+        {"nothing opens folders", "#!/bin/sh\nexit 3\n"},
+        {"no xdg-open", nullptr},
+    };
+    const QByteArray path = qgetenv("PATH");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString bin = m_dir.filePath(c.name);
+        ASSERT_TRUE(QDir().mkpath(bin));
+        if (c.opener) {
+            QFile script(bin + "/xdg-open");
+            ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+            script.write(c.opener);
+            script.close();
+            script.setPermissions(QFile::ReadOwner | QFile::ExeOwner);
+        }
+        qputenv("PATH", bin.toLocal8Bit());
+        QStringList unshown;
+        CDesktopFileShower([&](const QString& file) { unshown << file; }).showFile(m_file);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !unshown.isEmpty(); }, 20000));
+        EXPECT_EQ(unshown, QStringList{m_file});
+        qputenv("PATH", path);
+    }
 }
 
 #include "test_fileshower.moc"

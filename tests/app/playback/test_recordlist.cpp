@@ -1,9 +1,13 @@
 // The record list's rows: texts, the record kept in each row, messages, playing, sorting.
+#include "boxanswer.h"
 #include "citemprocessbardelegate.h"
 #include "recordlistfixture.h"
 
+#include <QDir>
+#include <QFile>
 #include <QHeaderView>
 #include <QTableView>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -193,6 +197,39 @@ TEST_F(RecordList, ARecordKeepsWhereItCameFromWhateverTheTab)
     // The local row's button shows its file; the device row's is no file to show.
     m_list->onOpenFile(1);
     EXPECT_EQ(m_shower.shown, QStringList({"/rec/local.h264"}));
+}
+
+// No session bus and an xdg-open that finds nothing to open folders with, as on a bare desktop.
+TEST_F(RecordList, GoToFileSaysWhereTheFileIsWhenItsFolderCannotBeOpened)
+{
+    QTemporaryDir bin;
+    ASSERT_TRUE(bin.isValid());
+    QFile opener(bin.filePath("xdg-open"));
+    ASSERT_TRUE(opener.open(QIODevice::WriteOnly));
+    opener.write("#!/bin/sh\nexit 3\n");
+    opener.close();
+    opener.setPermissions(QFile::ReadOwner | QFile::ExeOwner);
+    const QByteArray path = qgetenv("PATH");
+    const QByteArray bus = qgetenv("DBUS_SESSION_BUS_ADDRESS");
+    qputenv("PATH", bin.path().toLocal8Bit());
+    qputenv("DBUS_SESSION_BUS_ADDRESS", ("unix:path=" + bin.filePath("no-bus")).toLocal8Bit());
+
+    m_list->setFileShower(nullptr);
+    m_list->onGetRecordSource(1);
+    m_list->onRecordSearched(4, 1, record(4, 1, "/rec/local.h264", 2000, 60, 100, 3, 0), 0);
+    BoxAnswer answer([](CMessageBox* box) { press(box, "OK"); });
+    m_list->onOpenFile(0);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !answer.texts.isEmpty(); }, 20000));
+    EXPECT_TRUE(answer.texts.contains(
+        QStringLiteral("The folder could not be opened. The file is here:\n%1")
+            .arg(QDir::toNativeSeparators("/rec/local.h264"))))
+        << qPrintable(answer.texts.join(" | "));
+
+    qputenv("PATH", path);
+    if (bus.isEmpty())
+        qunsetenv("DBUS_SESSION_BUS_ADDRESS");
+    else
+        qputenv("DBUS_SESSION_BUS_ADDRESS", bus);
 }
 
 TEST_F(RecordList, RecordTypeNames)
