@@ -1292,6 +1292,10 @@
         <source>No</source>
         <translation>Нет</translation>
     </message>
+    <message>
+        <source>%1 enter a number within %2!</source>
+        <translation>%1 введите число в пределах %2!</translation>
+    </message>
 </context>
 <context>
     <name>CSystemConfigWidget</name>

@@ -1292,6 +1292,10 @@
         <source>No</source>
         <translation>否</translation>
     </message>
+    <message>
+        <source>%1 enter a number within %2!</source>
+        <translation>%1 请输入 %2 范围内的数字！</translation>
+    </message>
 </context>
 <context>
     <name>CSystemConfigWidget</name>

@@ -1292,6 +1292,10 @@
         <source>No</source>
         <translation>否</translation>
     </message>
+    <message>
+        <source>%1 enter a number within %2!</source>
+        <translation>%1 請輸入 %2 範圍內的數字！</translation>
+    </message>
 </context>
 <context>
     <name>CSystemConfigWidget</name>
