@@ -365,6 +365,11 @@ void CGlobalLogic::handleMessage(int type, int subType, intptr_t a3, intptr_t a4
         writeRow(RowPtzControl, int(a3), channel);
         break;
     case 317:
+        // Sound that did not open is no operation done: the operator is told instead.
+        if (a5 == 1 && a8 != 0) {
+            emit liveSoundFailed(device, channel, int(a8));
+            break;
+        }
         writeRow(a5 == 1 ? RowOpenSound : a5 == 0 ? RowCloseSound : 0, int(a3), channel);
         break;
     case 318:

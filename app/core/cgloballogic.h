@@ -221,6 +221,8 @@ signals:
     void notifyRebootResult(long device, int result);
     // 0 when the device's talk started, else why not (an error word of errorText).
     void talkStartResult(long device, int result);
+    // The sound of a live channel did not open, and why (an error word of errorText).
+    void liveSoundFailed(long device, int channel, int result);
     void tourChangeWindowMode(int count);
     void groupRemoved(long group);
     void updateRecordStatus(long device, int channel, int window, bool recording);

@@ -97,6 +97,8 @@ CDisplayWidget::CDisplayWidget(QWidget* parent, int kind, int base, int count)
     connect(m_wnd, &CVideoWnd::sig_SelectRegion, this, &CDisplayWidget::slot_SelectRegion);
     connect(m_wnd, &CVideoWnd::sig_onPtzClicked, this, &CDisplayWidget::slot_PtzClicked);
     connect(this, &CDisplayWidget::showPtzWidget, m_wnd, &CVideoWnd::showPtzWidget);
+    if (isLive())
+        connect(gateway(), &CGlobalLogic::liveSoundFailed, this, &CDisplayWidget::onSoundFailed);
 }
 
 CDisplayWidget::~CDisplayWidget()
@@ -287,6 +289,24 @@ void CDisplayWidget::onSoundWndChanged(void* previous, void* next)
         gateway()->closeSound(m_base + m_wnd->indexOfWindow(previous));
     if (m_wnd->wndSound(next))
         gateway()->openSound(m_base + m_wnd->indexOfWindow(next));
+}
+
+// The windows of the channel that were to sound show their sound off, and the operator hears why
+// from the host that had one of them.
+void CDisplayWidget::onSoundFailed(long device, int channel, int result)
+{
+    const int binding = int(uint32_t(channel) << 24 | uint32_t(device));
+    bool turnedOff = false;
+    for (int index = 0; index < m_registered; ++index) {
+        void* handle = m_wnd->windowAt(index);
+        if (m_wnd->wndBinding(handle) != binding || !m_wnd->wndSound(handle))
+            continue;
+        m_wnd->setWndSound(handle, false);
+        m_wnd->setWndBtnCheck(handle, Btn_Audio, false);
+        turnedOff = true;
+    }
+    if (turnedOff)
+        FancyMessageBox::showMessage(CGlobalLogic::errorText(result));
 }
 
 void CDisplayWidget::onMouseRightClicked(void* handle)

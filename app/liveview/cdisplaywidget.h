@@ -54,6 +54,7 @@ public slots:
     void onColorChanged(int brightness, int contrast, int saturation, int hue);
     void onActiveWnd(int index);
     void onSoundWndChanged(void* previous, void* next);
+    void onSoundFailed(long device, int channel, int result);
     void onMouseRightClicked(void* handle);
     void onMenuTriggered(QAction* action);
     void slot_RectanglePoint(void* handle, QPoint start, QPoint end);

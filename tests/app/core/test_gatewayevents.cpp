@@ -378,6 +378,23 @@ TEST_F(GatewayEvents, OperationRowsOfEvents)
     }
 }
 
+// Sound the library could not open writes no "Open Sound": the live pages hear why instead.
+TEST_F(GatewayEvents, LiveSoundThatDidNotOpenIsToldNotLogged)
+{
+    QueuedSpy failed(m_gateway, &CGlobalLogic::liveSoundFailed);
+    deliver(3, 17, 7, 2, 1, 0, 0, OVK_ERR_SOUND_DEVICE);
+    deliver(3, 17, 7, 3, 1, 0, 0, 0);
+    ASSERT_TRUE(failed.waitFor(1));
+    EXPECT_EQ(failed.size(), 1);
+    EXPECT_EQ(failed.first().at(0).toLongLong(), 7);
+    EXPECT_EQ(failed.first().at(1).toInt(), 2);
+    EXPECT_EQ(failed.first().at(2).toInt(), OVK_ERR_SOUND_DEVICE);
+    const QList<OVK_LogInfo> written = rows();
+    ASSERT_EQ(written.size(), 1);
+    EXPECT_EQ(written[0].SubLogType, 10);
+    EXPECT_EQ(written[0].ChannelID, 3);
+}
+
 TEST_F(GatewayEvents, RemovedViewRowNamesTheView)
 {
     OVK_ViewProjectInfo project;

@@ -438,6 +438,44 @@ TEST_F(DisplayHostPlaying, ColourAndSoundFollowTheActiveWindow)
     stopAll(2);
 }
 
+// The PC's speaker does not open.
+class DisplayHostWithoutSpeaker : public DisplayHostPlaying
+{
+protected:
+    void configure(QSettings& settings) override
+    {
+        settings.setValue("Sound/PlaybackDevice", "nosuchdevice");
+    }
+};
+
+TEST_F(DisplayHostWithoutSpeaker, AudioThatCannotSoundSaysWhyAndTurnsOffAgain)
+{
+    HostWindow w(4, {800, 600});
+    ASSERT_TRUE(w.show());
+    playAll(2);
+    if (HasFatalFailure())
+        return;
+    auto* monitor = qobject_cast<CMonitorWidget*>(w.cell(1));
+    ASSERT_NE(monitor, nullptr);
+    w.host->videoWnd()->slot_setActiveWnd(w.host->videoWnd()->windowAt(1));
+    // Each press is tried anew and told anew.
+    for (qsizetype press = 1; press <= 2; ++press) {
+        SCOPED_TRACE(press);
+        QTest::mouseClick(monitor->audioButton(), Qt::LeftButton);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return tips().size() >= press; }, kVideoWaitMs));
+        EXPECT_FALSE(monitor->audioButton()->isChecked());
+        EXPECT_FALSE(monitor->soundOn());
+        EXPECT_FALSE(OVK_Client_isSounding(1));
+    }
+    EXPECT_EQ(tips(), QStringList({"Sound Device Unavailable", "Sound Device Unavailable"}));
+    // A sound that never opened is no "Open Sound" of the log.
+    waitForLibraryToCatchUp();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(rowsOf(0, 10).isEmpty());
+    EXPECT_TRUE(OVK_Client_IsWindowPlaying(1));
+    stopAll(2);
+}
+
 TEST_F(DisplayHostPlaying, HostBuiltWhileTheLibraryPlaysAWindowShowsItPlaying)
 {
     QTemporaryDir disk;
