@@ -2,6 +2,7 @@
 
 #include "cappresources.h"
 #include "cappsettings.h"
+#include "cgloballogic.h"
 #include "csoundplayer.h"
 #include "fancymessagebox.h"
 
@@ -182,9 +183,11 @@ void CAlarmGlobalConfigWidget::browse(int row)
         m_rows[size_t(row)].path->setText(file);
 }
 
+// Without a sound device the operator is told, as talk tells.
 void CAlarmGlobalConfigWidget::play(int row)
 {
-    m_player->play(row, m_rows[size_t(row)].path->text());
+    if (!m_player->play(row, m_rows[size_t(row)].path->text()))
+        FancyMessageBox::showMessage(CGlobalLogic::errorText(OVK_ERR_SOUND_DEVICE));
 }
 
 void CAlarmGlobalConfigWidget::onBrowseSoundMD()

@@ -1,12 +1,17 @@
 #include "csoundplayer.h"
 
+#include <QAudioDevice>
+#include <QMediaDevices>
 #include <QSoundEffect>
 #include <QUrl>
 
 CSoundPlayer::CSoundPlayer(QObject* parent) : QObject(parent) {}
 
-void CSoundPlayer::play(int slot, const QString& file)
+bool CSoundPlayer::play(int slot, const QString& file)
 {
+    // The effect would report itself playing all the same.
+    if (QMediaDevices::defaultAudioOutput().isNull())
+        return false;
     QSoundEffect*& effect = m_effects[slot];
     if (!effect)
         effect = new QSoundEffect(this);
@@ -15,4 +20,5 @@ void CSoundPlayer::play(int slot, const QString& file)
     if (effect->source() != source)
         effect->setSource(source);
     effect->play();
+    return true;
 }

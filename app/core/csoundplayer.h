@@ -1,7 +1,7 @@
 // Plays wave files once without waiting for their end. Each slot keeps its effect as long as
 // the player lives, so a sound goes on after its caller has returned; a slot's next sound takes
-// the place of its last. A file that does not play, or no sound server, plays nothing and says
-// nothing.
+// the place of its last. A file that does not play plays nothing and says nothing; without a
+// sound device nothing is tried, and the caller hears of it.
 #pragma once
 
 #include <QHash>
@@ -17,7 +17,8 @@ class CSoundPlayer : public QObject
 public:
     explicit CSoundPlayer(QObject* parent = nullptr);
 
-    void play(int slot, const QString& file);
+    // False when the PC has no sound device to play on.
+    bool play(int slot, const QString& file);
 
 private:
     QHash<int, QSoundEffect*> m_effects;

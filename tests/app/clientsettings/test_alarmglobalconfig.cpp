@@ -207,6 +207,35 @@ TEST_F(AlarmConfigPage, BrowseTakesTheChosenWaveAndCancelKeepsThePath)
     EXPECT_EQ(CAppSettings::soundFileMD(), "");
 }
 
+// No sound server answers this process: the PC has no sound device.
+class AlarmConfigPageWithoutSound : public AlarmConfigPage
+{
+protected:
+    void SetUp() override
+    {
+        qputenv("PULSE_SERVER", "unix:/nonexistent");
+        AlarmConfigPage::SetUp();
+    }
+
+    void TearDown() override
+    {
+        AlarmConfigPage::TearDown();
+        qunsetenv("PULSE_SERVER");
+    }
+};
+
+TEST_F(AlarmConfigPageWithoutSound, PlaySaysTheSoundDeviceIsUnavailable)
+{
+    QStringList told;
+    for (int row : {MotionRow, IOAlarmRow}) {
+        SCOPED_TRACE(row);
+        told << "Sound Device Unavailable";
+        QTest::mouseClick(buttonWithText(form(), "Play", row), Qt::LeftButton);
+        EXPECT_TRUE(settle([&] { return tips().size() >= told.size(); }));
+    }
+    EXPECT_EQ(tips(), told);
+}
+
 // Alarms of an emulated device against the boxes the form applied.
 class AlarmFilterRoad : public AlarmConfigPage
 {

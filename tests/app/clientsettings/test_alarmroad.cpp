@@ -110,10 +110,10 @@ TEST_F(AlarmRoad, AMotionAlarmReachesTheListOpenedFromTheDesktopTip)
     ASSERT_TRUE(form->isVisible());
     QTest::mouseClick(formRow(form, MotionRow).type, Qt::LeftButton);
     QTest::mouseClick(formRow(form, MotionRow).sound, Qt::LeftButton);
-    // Without a sound server Play plays nothing and says nothing.
+    // Without a sound server Play plays nothing and says why.
     QTest::mouseClick(buttonWithText(form, "Play", MotionRow), Qt::LeftButton);
     QTest::mouseClick(buttonWithText(form, "Apply"), Qt::LeftButton);
-    EXPECT_EQ(m_tips, QStringList{"Success!"});
+    EXPECT_EQ(m_tips, QStringList({"Sound Device Unavailable", "Success!"}));
 
     auto* tip = qobject_cast<CDesktopInfoTipWidget*>(m_life.alarmTip());
     ASSERT_NE(tip, nullptr);
