@@ -11,6 +11,27 @@
 #include <QWidget>
 #include <algorithm>
 
+namespace {
+
+// The rectangle moved onto the free area of the screen that holds its middle (or the primary
+// screen), whole when it fits.
+QRect ontoScreen(QRect rect)
+{
+    QScreen* screen = QGuiApplication::screenAt(rect.center());
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return rect;
+    const QRect free = screen->availableGeometry();
+    rect.moveLeft(std::clamp(rect.left(), free.left(),
+                             std::max(free.left(), free.right() + 1 - rect.width())));
+    rect.moveTop(std::clamp(rect.top(), free.top(),
+                            std::max(free.top(), free.bottom() + 1 - rect.height())));
+    return rect;
+}
+
+} // namespace
+
 CAlarmTipDock::CAlarmTipDock(QWidget* tip, CULPMainWidget* window)
     : QObject(tip), m_tip(tip), m_window(window), m_stretch(window->tabBar()->freeStretch())
 {
@@ -22,12 +43,10 @@ CAlarmTipDock::CAlarmTipDock(QWidget* tip, CULPMainWidget* window)
 void CAlarmTipDock::install(QWidget* tip, CULPMainWidget* window)
 {
     auto* dock = new CAlarmTipDock(tip, window);
-    if (const std::optional<QPoint> place = CAppSettings::alarmTipPlace()) {
-        dock->m_docked = false;
-        dock->moveToRememberedPlace(*place);
-    } else {
+    if (const std::optional<QPoint> place = CAppSettings::alarmTipPlace())
+        dock->settle(*place);
+    else
         dock->dock();
-    }
 }
 
 bool CAlarmTipDock::eventFilter(QObject* watched, QEvent* event)
@@ -44,8 +63,12 @@ bool CAlarmTipDock::eventFilter(QObject* watched, QEvent* event)
     case QEvent::Move:
     case QEvent::Resize:
     case QEvent::Show:
+    case QEvent::WindowStateChange:
+        // A tip beside the window that the window now reaches goes into the stretch.
         if (m_docked)
             dock();
+        else if (onWindow(m_tip->geometry()))
+            settle(m_tip->pos());
         break;
     default:
         break;
@@ -53,34 +76,53 @@ bool CAlarmTipDock::eventFilter(QObject* watched, QEvent* event)
     return false;
 }
 
-// Right-aligned in the stretch, where new tabs, which come from the left, reach last.
+QRect CAlarmTipDock::stretchRect() const
+{
+    return QRect(m_stretch->mapToGlobal(QPoint(0, 0)), m_stretch->size());
+}
+
+// Right-aligned by default, where new tabs, which come from the left, reach last; on the part of
+// the stretch its screen shows when the window reaches past the screen.
 void CAlarmTipDock::dock()
 {
     if (!m_window || !m_stretch)
         return;
-    const QWidget* bar = m_stretch->parentWidget();
-    const QPoint stretchRight = m_stretch->mapToGlobal(QPoint(m_stretch->width(), 0));
-    const QPoint barTop = bar->mapToGlobal(QPoint(0, 0));
-    m_tip->move(stretchRight.x() - kGap - m_tip->width(),
-                barTop.y() + (bar->height() - m_tip->height()) / 2);
-}
-
-void CAlarmTipDock::moveToRememberedPlace(QPoint place)
-{
-    QScreen* screen = QGuiApplication::screenAt(place);
-    if (!screen)
-        screen = QGuiApplication::primaryScreen();
-    if (screen) {
-        const QRect free = screen->availableGeometry();
-        place.setX(std::clamp(place.x(), free.left(),
-                              std::max(free.left(), free.right() + 1 - m_tip->width())));
-        place.setY(std::clamp(place.y(), free.top(),
-                              std::max(free.top(), free.bottom() + 1 - m_tip->height())));
+    const QRect stretch = stretchRect();
+    QRect room = stretch;
+    if (const QScreen* screen = m_stretch->screen()) {
+        const QRect seen = stretch & screen->availableGeometry();
+        if (seen.width() >= m_tip->width() + 2 * kGap)
+            room = seen;
     }
-    m_tip->move(place);
+    const int lowest = room.left() + kGap;
+    const int highest = room.left() + room.width() - kGap - m_tip->width();
+    const int wanted = stretch.left() + stretch.width() - m_offset - m_tip->width();
+    const int x = highest < lowest ? highest : std::clamp(wanted, lowest, highest);
+    const QWidget* bar = m_stretch->parentWidget();
+    const QPoint barTop = bar->mapToGlobal(QPoint(0, 0));
+    m_tip->move(x, barTop.y() + (bar->height() - m_tip->height()) / 2);
 }
 
-// The tip moves itself while the left button drags it; a drop somewhere else ends the docking.
+bool CAlarmTipDock::onWindow(const QRect& tip) const
+{
+    return m_window && m_window->isVisible() && !m_window->isMinimized() &&
+           m_window->frameGeometry().intersects(tip);
+}
+
+void CAlarmTipDock::settle(QPoint place)
+{
+    const QRect shown = ontoScreen(QRect(place, m_tip->size()));
+    m_docked = onWindow(shown) && m_stretch;
+    if (!m_docked) {
+        m_tip->move(shown.topLeft());
+        return;
+    }
+    const QRect stretch = stretchRect();
+    m_offset = stretch.left() + stretch.width() - (shown.left() + shown.width());
+    dock();
+}
+
+// The tip moves itself while the left button drags it; the drop is settled and remembered.
 void CAlarmTipDock::watchTip(QEvent* event)
 {
     if (event->type() != QEvent::MouseButtonPress && event->type() != QEvent::MouseButtonRelease)
@@ -97,6 +139,6 @@ void CAlarmTipDock::watchTip(QEvent* event)
     m_pressed = false;
     if (m_tip->pos() == m_pressPlace)
         return;
-    m_docked = false;
+    settle(m_tip->pos());
     CAppSettings::setAlarmTipPlace(m_tip->pos());
 }

@@ -1,5 +1,6 @@
 #include "cdesktopinfotipwidget.h"
 
+#include "cstayontop.h"
 #include "skin.h"
 
 #include <QBitmap>
@@ -35,7 +36,8 @@ void setTextColour(QLabel* label, const QColor& colour)
 
 CDesktopInfoTipWidget::CDesktopInfoTipWidget(QWidget* parent)
     : QWidget(parent, Qt::FramelessWindowHint | Qt::Tool | Qt::WindowStaysOnTopHint),
-      m_movie(std::make_unique<QMovie>(skinPath() + QStringLiteral("/image/alarmtip.gif")))
+      m_movie(std::make_unique<QMovie>(skinPath() + QStringLiteral("/image/alarmtip.gif"))),
+      m_onTop(CStayOnTop::install(this))
 {
     setObjectName(QStringLiteral("DesktopInfoTipWidget"));
     setAttribute(Qt::WA_StyledBackground);
@@ -71,6 +73,8 @@ CDesktopInfoTipWidget::~CDesktopInfoTipWidget() = default;
 
 void CDesktopInfoTipWidget::onUpdateUnprocessedInfoNum(int, int unprocessed)
 {
+    const bool newAlarm = unprocessed > m_unprocessed;
+    m_unprocessed = unprocessed;
     if (unprocessed <= 0) {
         setTextColour(m_info, Qt::black);
         m_info->setText(QStringLiteral("0"));
@@ -80,6 +84,8 @@ void CDesktopInfoTipWidget::onUpdateUnprocessedInfoNum(int, int unprocessed)
         m_info->setText(QString::number(unprocessed));
         m_movie->start();
     }
+    if (newAlarm)
+        m_onTop->bringForward();
 }
 
 void CDesktopInfoTipWidget::mousePressEvent(QMouseEvent* event)

@@ -5,6 +5,7 @@
 #include <QWidget>
 #include <memory>
 
+class CStayOnTop;
 class QLabel;
 class QMovie;
 
@@ -26,7 +27,8 @@ signals:
     void showFunction(int id);
 
 public slots:
-    // Shows the unprocessed number; the total is not shown.
+    // Shows the unprocessed number; the total is not shown. A new alarm brings a shown tip in
+    // front of every window.
     void onUpdateUnprocessedInfoNum(int total, int unprocessed);
 
 protected:
@@ -39,4 +41,6 @@ private:
     QLabel* m_movieLabel;
     QLabel* m_info;
     std::unique_ptr<QMovie> m_movie;
+    CStayOnTop* m_onTop;
+    int m_unprocessed = 0;
 };

@@ -84,6 +84,13 @@ protected:
         }
     }
 
+    // From the tip's right edge to the right end of the bar's stretch, once the bar is laid out.
+    int fromStretchEnd()
+    {
+        window()->tabBar()->layout()->activate();
+        return globalRect(window()->tabBar()->freeStretch()).right() - m_tip->geometry().right();
+    }
+
     QPoint storedPlace() const
     {
         const QSettings file(m_home.filePath("config.ini"), QSettings::IniFormat);
@@ -126,38 +133,95 @@ TEST_F(AlarmTipDockTest, StaysInTheBarsFreeStretchWhateverTheWindowDoes)
     EXPECT_EQ(storedPlace(), QPoint(-1, -1));
 }
 
-TEST_F(AlarmTipDockTest, ADroppedTipStaysThereAndIsTakenAgainAtTheNextStart)
+TEST_F(AlarmTipDockTest, ADropOnTheWindowGoesIntoTheStretchAndIsTakenAgainAtTheNextStart)
 {
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    window()->setGeometry(screen.left() + 20, screen.top() + 40, 700, 450);
     CAlarmTipDock::install(m_tip.get(), window());
     m_tip->show();
     const QPoint docked = m_tip->pos();
-    drag(m_tip.get(), {-200, 150});
-    const QPoint dropped = docked + QPoint(-200, 150);
+    // Over the page below the bar, where it would cover the page's controls.
+    drag(m_tip.get(), {-100, 150});
+    const QPoint dropped = docked + QPoint(-100, 0);
     EXPECT_EQ(m_tip->pos(), dropped);
+    expectClearOfControls();
     EXPECT_EQ(storedPlace(), dropped);
 
-    // It no longer goes with the window.
-    window()->move(200, 100);
-    EXPECT_EQ(m_tip->pos(), dropped);
+    // It keeps its place along the stretch as the window moves and changes size.
+    const int along = fromStretchEnd();
+    window()->move(screen.left() + 50, screen.top() + 60);
+    expectClearOfControls();
+    EXPECT_EQ(fromStretchEnd(), along);
+    window()->resize(650, 450);
+    expectClearOfControls();
+    EXPECT_EQ(fromStretchEnd(), along);
+
+    // Past either end of the stretch it stops short of the tabs and of the bar's buttons.
+    for (const int step : {-2000, 4000}) {
+        SCOPED_TRACE(step);
+        drag(m_tip.get(), {step, 0});
+        expectClearOfControls();
+        const QRect stretch = globalRect(window()->tabBar()->freeStretch());
+        EXPECT_EQ(step < 0 ? m_tip->x() - stretch.left()
+                           : stretch.right() - m_tip->geometry().right(),
+                  CAlarmTipDock::kGap);
+    }
 
     // The next start.
+    const QPoint last = m_tip->pos();
     CAppSettings::resetForTest();
     m_tip = std::make_unique<CDesktopInfoTipWidget>();
     CAlarmTipDock::install(m_tip.get(), window());
-    EXPECT_EQ(m_tip->pos(), dropped);
+    EXPECT_EQ(m_tip->pos(), last);
+    expectClearOfControls();
 }
 
-TEST_F(AlarmTipDockTest, ARememberedPlaceOffTheScreenIsPulledOntoIt)
+TEST_F(AlarmTipDockTest, ADropBesideTheWindowStaysOnTheScreenUntilTheWindowReachesIt)
 {
     const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    window()->setGeometry(screen.left() + 150, screen.top() + 200, 600, 300);
+    CAlarmTipDock::install(m_tip.get(), window());
+    m_tip->show();
+    const struct
+    {
+        const char* where;
+        QPoint drop;  // the tip's top left where the drag ends
+        QPoint shown; // where it stays
+    } cases[] = {
+        {"free", screen.topLeft() + QPoint(20, 30), screen.topLeft() + QPoint(20, 30)},
+        {"above the screen", screen.topLeft() + QPoint(20, -3), screen.topLeft() + QPoint(20, 0)},
+        {"past the left edge", screen.topLeft() + QPoint(-60, 40),
+         screen.topLeft() + QPoint(0, 40)},
+        {"past the right edge", QPoint(screen.right() - 20, screen.top() + 50),
+         QPoint(screen.right() + 1 - m_tip->width(), screen.top() + 50)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.where);
+        drag(m_tip.get(), c.drop - m_tip->pos());
+        EXPECT_EQ(m_tip->pos(), c.shown);
+        EXPECT_TRUE(screen.contains(m_tip->geometry()));
+        EXPECT_EQ(storedPlace(), c.shown);
+        EXPECT_FALSE(window()->frameGeometry().intersects(m_tip->geometry()));
+    }
+
+    // The window moved onto the tip takes it into the stretch.
+    window()->move(screen.topLeft());
+    expectClearOfControls();
+}
+
+TEST_F(AlarmTipDockTest, ARememberedPlaceIsPulledOntoTheScreenAndOffTheWindow)
+{
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    window()->setGeometry(screen.left() + 150, screen.top() + 200, 600, 300);
     const struct
     {
         QPoint remembered;
-        QPoint shown;
+        QPoint shown; // none: in the stretch
     } cases[] = {
         {{5000, -300}, {screen.right() + 1 - m_tip->width(), screen.top()}},
         {{-90, 5000}, {screen.left(), screen.bottom() + 1 - m_tip->height()}},
         {{30, 40}, {30, 40}},
+        {screen.topLeft() + QPoint(300, 300), {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.remembered.x() << "," << c.remembered.y());
@@ -169,7 +233,10 @@ TEST_F(AlarmTipDockTest, ARememberedPlaceOffTheScreenIsPulledOntoIt)
         CAppSettings::resetForTest();
         m_tip = std::make_unique<CDesktopInfoTipWidget>();
         CAlarmTipDock::install(m_tip.get(), window());
-        EXPECT_EQ(m_tip->pos(), c.shown);
+        if (c.shown.isNull())
+            expectClearOfControls();
+        else
+            EXPECT_EQ(m_tip->pos(), c.shown);
     }
 }
 

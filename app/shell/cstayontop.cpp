@@ -1,0 +1,93 @@
+#include "cstayontop.h"
+
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QWidget>
+#include <QtGui/qguiapplication_platform.h>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <xcb/xcb.h>
+
+namespace {
+
+constexpr uint32_t kStateAdd = 1;
+constexpr uint32_t kSourceApplication = 1;
+
+xcb_connection_t* x11Connection()
+{
+    const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    return x11 ? x11->connection() : nullptr;
+}
+
+xcb_atom_t atom(xcb_connection_t* connection, const char* name)
+{
+    std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> reply(
+        xcb_intern_atom_reply(
+            connection, xcb_intern_atom(connection, 0, uint16_t(strlen(name)), name), nullptr),
+        &std::free);
+    return reply ? reply->atom : XCB_ATOM_NONE;
+}
+
+// The window manager's way to keep a window above the others (EWMH _NET_WM_STATE); without a
+// manager nobody reads it and the restack alone counts.
+void askForAbove(xcb_connection_t* connection, xcb_window_t window)
+{
+    xcb_client_message_event_t event{};
+    event.response_type = XCB_CLIENT_MESSAGE;
+    event.format = 32;
+    event.window = window;
+    event.type = atom(connection, "_NET_WM_STATE");
+    event.data.data32[0] = kStateAdd;
+    event.data.data32[1] = atom(connection, "_NET_WM_STATE_ABOVE");
+    event.data.data32[3] = kSourceApplication;
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+    xcb_send_event(connection, 0, root,
+                   XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char*>(&event));
+    xcb_flush(connection);
+}
+
+} // namespace
+
+CStayOnTop::CStayOnTop(QWidget* window) : QObject(window), m_window(window)
+{
+    QCoreApplication::instance()->installNativeEventFilter(this);
+}
+
+CStayOnTop::~CStayOnTop()
+{
+    QCoreApplication::instance()->removeNativeEventFilter(this);
+}
+
+CStayOnTop* CStayOnTop::install(QWidget* window)
+{
+    return new CStayOnTop(window);
+}
+
+void CStayOnTop::bringForward()
+{
+    if (!m_window->isVisible())
+        return;
+    if (xcb_connection_t* connection = x11Connection())
+        askForAbove(connection, xcb_window_t(m_window->winId()));
+    m_window->raise();
+}
+
+// A manager that starts takes each window in by putting it into a frame of its own.
+bool CStayOnTop::nativeEventFilter(const QByteArray& eventType, void* message, qintptr*)
+{
+    if (eventType != "xcb_generic_event_t" || !m_window->testAttribute(Qt::WA_WState_Created))
+        return false;
+    const auto* event = static_cast<const xcb_generic_event_t*>(message);
+    if ((event->response_type & ~0x80) != XCB_REPARENT_NOTIFY)
+        return false;
+    const auto* reparent = reinterpret_cast<const xcb_reparent_notify_event_t*>(event);
+    xcb_connection_t* connection = x11Connection();
+    if (!connection || reparent->window != xcb_window_t(m_window->winId()))
+        return false;
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+    if (reparent->parent != root)
+        bringForward();
+    return false;
+}
