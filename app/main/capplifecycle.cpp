@@ -18,6 +18,7 @@
 #include "cmaintabbar.h"
 #include "cmodelmanager.h"
 #include "cpagetable.h"
+#include "crecordingcloser.h"
 #include "csqllogmanager.h"
 #include "culpmainwidget.h"
 #include "cwindowmaximizer.h"
@@ -45,6 +46,9 @@ static void registerPictures()
 }
 
 namespace {
+
+// How long the close waits for the library to end the running recordings.
+constexpr int kRecordingsCloseMs = 10000;
 
 bool startDetached(const QString& program, const QStringList& arguments)
 {
@@ -128,6 +132,8 @@ CAppLifecycle::Start CAppLifecycle::startUp()
 void CAppLifecycle::shutDown(int loopResult)
 {
     if (m_loggedIn) {
+        // While the log and the library still take what a recording's end writes.
+        CRecordingCloser::closeAll(kRecordingsCloseMs);
         delete m_alarmTip.data();
         // The close buttons recorded the live pages of the windows they closed; the pages of
         // windows that went another way (the tray, a restart, the frame) are recorded here.

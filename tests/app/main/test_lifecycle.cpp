@@ -32,6 +32,8 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QDirIterator>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -814,6 +816,82 @@ TEST_F(DeviceLifecycleTest, WithoutTheSettingNothingOpensAndTheFileStays)
     EXPECT_FALSE(CGlobalLogic::instance()->isWindowPlaying(2));
     m_life.shutDown(0);
     EXPECT_EQ(session(), before);
+}
+
+// A window of the device recording whole days; the library keeps the plan for the process.
+void planRecording(int window, bool enable)
+{
+    OVK_RecordPlan plan;
+    plan.Wnd = window;
+    plan.Enable = enable ? 1 : 0;
+    plan.Begin = 0;
+    plan.End = 86399;
+    ASSERT_EQ(OVK_Client_SetRecordPlan(&plan), 1);
+}
+
+qint64 bytesUnder(const QString& folder)
+{
+    qint64 bytes = 0;
+    for (QDirIterator it(folder, QDir::Files, QDirIterator::Subdirectories); it.hasNext();)
+        bytes += QFileInfo(it.next()).size();
+    return bytes;
+}
+
+// A recording that runs when the program closes ends as one stopped by hand: logged before the
+// logout, indexed for local playback after a restart, and the window still records by plan.
+TEST_F(DeviceLifecycleTest, ARecordingRunningAtTheCloseIsLoggedAndIndexed)
+{
+    QTemporaryDir disk;
+    ASSERT_TRUE(disk.isValid());
+    // The first run's log store stopped with it; this run opens its own, as a new process does.
+    CSqlLogManager::resetForTest();
+    QueuedSpy connected(CGlobalLogic::instance(), &CGlobalLogic::deviceConnected);
+    QueuedSpy shown(CGlobalLogic::instance(), &CGlobalLogic::showVideoRsp);
+    ASSERT_EQ(m_life.startUp(), CAppLifecycle::Start::Running);
+    ASSERT_TRUE(connected.waitFor(1));
+    OVK_RecordSettings settings;
+    settings.LeaveSpace = 0;
+    settings.PackageTime = 30;
+    settings.Disks.push_back(disk.path().toStdString() + "/");
+    ASSERT_EQ(OVK_Client_SetRecordSettings(&settings), 1);
+    planRecording(0, true);
+    CGlobalLogic* logic = CGlobalLogic::instance();
+    logic->startPreview(m_device, 1, 0, 0);
+    ASSERT_TRUE(shown.waitFor(1));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return logic->isRecording(0); }, 20000));
+    // A file of at most 1024 bytes would be dropped, not indexed.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return bytesUnder(disk.path()) > 4096; }, 20000));
+
+    m_life.shutDown(0);
+    const QList<StoredRow> rows = LogFile(m_userDirectory + "/logs.db").rows("operateLogInfo");
+    qsizetype stop = -1;
+    qsizetype logout = -1;
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        if (rows[i].subType == 6 && rows[i].device == m_device && rows[i].channel == 1)
+            stop = i;
+        if (rows[i].subType == 2)
+            logout = i;
+    }
+    EXPECT_GE(stop, 0);
+    EXPECT_LT(stop, logout);
+
+    CAppLifecycle next;
+    next.setLoginStep(&adminLogin);
+    ASSERT_EQ(next.startUp(), CAppLifecycle::Start::Running);
+    OVK_RecordInfo found[4];
+    int32_t count = 4;
+    EXPECT_EQ(OVK_Client_QureyLocalRecordByChannel(m_device, 1, 0, INT32_MAX, 0, found, &count), 1);
+    ASSERT_EQ(count, 1);
+    EXPECT_TRUE(QString::fromUtf8(found[0].path).startsWith(disk.path())) << found[0].path;
+    EXPECT_GT(QFileInfo(QString::fromUtf8(found[0].path)).size(), 4096);
+    OVK_RecordPlan kept;
+    ASSERT_EQ(OVK_Client_GetRecordPlan(0, &kept), 1);
+    EXPECT_EQ(kept.Enable, 1);
+
+    planRecording(0, false);
+    const OVK_RecordSettings none;
+    OVK_Client_SetRecordSettings(&none);
+    next.shutDown(0);
 }
 
 TEST_F(DeviceLifecycleTest, TheFatalSignalHandlersStayTheProgramsThroughALivePreview)
