@@ -504,14 +504,21 @@ TEST_F(LifecycleTest, TheAlarmTipShowsTheCountAndGoesBeforeTheMainWindow)
     EXPECT_EQ(m_life.alarmTip(), nullptr);
 }
 
-TEST_F(LifecycleTest, TheAlarmTipStandsWhereTheOperatorLastDroppedIt)
+TEST_F(LifecycleTest, TheAlarmTipStartsNearWhereTheOperatorLastDroppedIt)
 {
     globalSettings().setValue("GUI/alarmtipx", 130);
     globalSettings().setValue("GUI/alarmtipy", 240);
     CAppSettings::resetForTest();
     ASSERT_EQ(m_life.startUp(), CAppLifecycle::Start::Running);
-    ASSERT_NE(m_life.alarmTip(), nullptr);
-    EXPECT_EQ(m_life.alarmTip()->pos(), QPoint(130, 240));
+    const QWidget* tip = m_life.alarmTip();
+    ASSERT_NE(tip, nullptr);
+    // The remembered place lies on the main window: the tip goes into the tab bar's free stretch,
+    // at its left end, near the drop, not at the right end where it sits without a place.
+    const QWidget* stretch = m_life.mainWindow()->tabBar()->freeStretch();
+    const QRect room(stretch->mapToGlobal(QPoint(0, 0)), stretch->size());
+    ASSERT_TRUE(m_life.mainWindow()->frameGeometry().contains(QPoint(130, 240)));
+    EXPECT_TRUE(room.contains(tip->geometry()));
+    EXPECT_LT(tip->geometry().center().x(), room.center().x());
     m_life.shutDown(0);
 }
 
