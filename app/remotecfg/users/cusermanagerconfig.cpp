@@ -18,6 +18,7 @@
 #include <QHeaderView>
 #include <QStandardItemModel>
 #include <QTableView>
+#include <QTextDocument>
 #include <QToolButton>
 #include <cstring>
 
@@ -34,6 +35,8 @@ QWidget* buildUserPage(QWidget* tools)
     return page;
 }
 
+// The user name a row stands for, kept apart from what its cells show.
+constexpr int kUserNameRole = Qt::UserRole + 1;
 constexpr int kButtonX = 541;
 constexpr int kButtonWidth = 91;
 constexpr int kButtonHeight = 31;
@@ -156,7 +159,10 @@ void CUserManagerConfig::refillTable()
             continue;
         const QString group = AccountFields::text(set.users[i].groupName);
         auto* number = new QStandardItem(QString::number(m_model->rowCount() + 1));
-        number->setToolTip(name);
+        // The tip shows the name as typed, whatever markup it looks like; the row keeps the
+        // name itself for deleting.
+        number->setToolTip(Qt::convertFromPlainText(name));
+        number->setData(name, kUserNameRole);
         number->setStatusTip(group);
         auto* nameItem = new QStandardItem(name);
         auto* groupItem = new QStandardItem(group);
@@ -343,7 +349,7 @@ void CUserManagerConfig::onDeleteUser()
         FancyMessageBox::showMessage(tr("Please Select One User!"));
         return;
     }
-    const QString name = m_model->item(selected.row(), 0)->toolTip();
+    const QString name = m_model->item(selected.row(), 0)->data(kUserNameRole).toString();
     const _USER_MANAGE_INFO& set = record();
     int entry = -1;
     for (int i = 0; i < AccountFields::userCount(set) && entry < 0; ++i) {

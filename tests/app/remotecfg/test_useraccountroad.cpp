@@ -173,7 +173,7 @@ TEST_F(UserAccountRoad, DeleteUserAsksAndOnlyYesRemovesTheRow)
     ASSERT_LT(seeded.userCount, MORROW_MAX_USERS);
     _USER_INFO& ann = seeded.users[seeded.userCount++];
     ann = seeded.users[0];
-    std::strcpy(ann.name, "ann");
+    std::strcpy(ann.name, "<b>ann</b>");
     ann.reserved = 0;
     const auto* bytes = reinterpret_cast<const uint8_t*>(&seeded);
     ASSERT_TRUE(m_sim->configStore().setRecord(0, MORROW_CMD_USER_MANAGE, -1,
@@ -181,7 +181,7 @@ TEST_F(UserAccountRoad, DeleteUserAsksAndOnlyYesRemovesTheRow)
     CUserManagerConfig* page = openUsers(-1);
     ASSERT_NE(page, nullptr);
     auto* table = page->findChild<QTableView*>(QStringLiteral("tableViewUser"));
-    const int row = int(listed(page, 1).indexOf("ann"));
+    const int row = int(listed(page, 1).indexOf("<b>ann</b>"));
     ASSERT_GE(row, 0);
     table->selectRow(row);
     struct Answer
@@ -203,7 +203,7 @@ TEST_F(UserAccountRoad, DeleteUserAsksAndOnlyYesRemovesTheRow)
     QuestionAnswerer yes([](CMessageBox* b) { QuestionAnswerer::press(b, "Yes"); });
     childButton(page, "DeleteUser")->click();
     EXPECT_TRUE(waitForTip("Delete User Success!"));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !listed(page, 1).contains("ann"); }, 10000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !listed(page, 1).contains("<b>ann</b>"); }, 10000));
     EXPECT_TRUE(listed(page, 1).contains("admin"));
 }
 

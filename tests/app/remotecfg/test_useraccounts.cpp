@@ -20,6 +20,7 @@
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QTest>
+#include <QTextDocument>
 #include <QToolButton>
 #include <cstring>
 #include <gtest/gtest.h>
@@ -130,6 +131,17 @@ QStringList rightList(int32_t count, const char (*rights)[32])
     for (int i = 0; i < count; ++i)
         names << QString::fromLatin1(rights[i]);
     return names;
+}
+
+// What a tool tip shows: Qt draws a tip that looks like markup as rich text.
+QString shownTip(const QStandardItem* item)
+{
+    QTextDocument shown;
+    if (Qt::mightBeRichText(item->toolTip()))
+        shown.setHtml(item->toolTip());
+    else
+        shown.setPlainText(item->toolTip());
+    return shown.toPlainText();
 }
 
 // The user page shown in the harness with the account set loaded.
@@ -255,7 +267,7 @@ TEST_F(UserPage, ListsTheUsersWithDefaultOnlyForTheWholeDevice)
     EXPECT_EQ(column(users, 0), QStringList({"1", "2", "3"}));
     EXPECT_EQ(column(users, 1), QStringList({"default", "admin", "guest"}));
     EXPECT_EQ(column(users, 2), QStringList({"user", "admin", "user"}));
-    EXPECT_EQ(users->item(2, 0)->toolTip(), "guest");
+    EXPECT_EQ(shownTip(users->item(2, 0)), "guest");
     EXPECT_EQ(users->item(2, 0)->statusTip(), "user");
     EXPECT_TRUE(child<QToolButton>(m_page.get(), "toolButtonCancel")->isHidden());
 
@@ -266,6 +278,16 @@ TEST_F(UserPage, ListsTheUsersWithDefaultOnlyForTheWholeDevice)
 
     m_page->onSaveConfig();
     EXPECT_FALSE(m_harness->takeSent());
+}
+
+TEST_F(UserPage, ANameThatLooksLikeMarkupShowsAsTyped)
+{
+    auto set = accounts();
+    put(set->users[2].name, "<b>ann</b> &amp;  x");
+    open(*set);
+    QStandardItemModel* users = modelOf(m_page.get(), "tableViewUser");
+    EXPECT_EQ(users->item(2, 1)->text(), "<b>ann</b> &amp;  x");
+    EXPECT_EQ(shownTip(users->item(2, 0)), "<b>ann</b> &amp;  x");
 }
 
 TEST_F(UserPage, FullListsRefuseTheirDialogs)
