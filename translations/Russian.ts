@@ -2095,16 +2095,23 @@ Click Cancel to exit.</source>
         <source>Device is exist!</source>
         <translation>Устройство уже существует!</translation>
     </message>
-    <message>
-        <source>Input device name!</source>
-        <translation>Введите имя устройства!</translation>
-    </message>
 </context>
 <context>
     <name>CDeviceRecords</name>
     <message>
         <source>Default Group</source>
         <translation>Группа по умолчанию</translation>
+    </message>
+</context>
+<context>
+    <name>CDeviceName</name>
+    <message>
+        <source>Input device name!</source>
+        <translation>Введите имя устройства!</translation>
+    </message>
+    <message>
+        <source>Device is exist!</source>
+        <translation>Устройство уже существует!</translation>
     </message>
 </context>
 <context>

@@ -2095,16 +2095,23 @@ Click Cancel to exit.</source>
         <source>Device is exist!</source>
         <translation>设备已存在!</translation>
     </message>
-    <message>
-        <source>Input device name!</source>
-        <translation>请输入设备名称!</translation>
-    </message>
 </context>
 <context>
     <name>CDeviceRecords</name>
     <message>
         <source>Default Group</source>
         <translation>默认分组</translation>
+    </message>
+</context>
+<context>
+    <name>CDeviceName</name>
+    <message>
+        <source>Input device name!</source>
+        <translation>请输入设备名称!</translation>
+    </message>
+    <message>
+        <source>Device is exist!</source>
+        <translation>设备已存在!</translation>
     </message>
 </context>
 <context>

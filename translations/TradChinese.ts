@@ -2095,16 +2095,23 @@ Click Cancel to exit.</source>
         <source>Device is exist!</source>
         <translation>設備已存在!</translation>
     </message>
-    <message>
-        <source>Input device name!</source>
-        <translation>請輸入設備名稱!</translation>
-    </message>
 </context>
 <context>
     <name>CDeviceRecords</name>
     <message>
         <source>Default Group</source>
         <translation>默認分組</translation>
+    </message>
+</context>
+<context>
+    <name>CDeviceName</name>
+    <message>
+        <source>Input device name!</source>
+        <translation>請輸入設備名稱!</translation>
+    </message>
+    <message>
+        <source>Device is exist!</source>
+        <translation>設備已存在!</translation>
     </message>
 </context>
 <context>

@@ -2,6 +2,7 @@
 
 #include "cappsettings.h"
 #include "cdeviceendpoint.h"
+#include "cdevicename.h"
 #include "cdevicerecords.h"
 #include "cfieldnames.h"
 #include "cfreespotmover.h"
@@ -227,9 +228,8 @@ bool CDeviceEditDlg::onSaveDeviceInfo()
         FancyMessageBox::showMessage(tr("User name is Empty!"));
         return false;
     }
-    // Blanks alone name no device: the list would show a nameless one.
-    if (name.trimmed().isEmpty()) {
-        FancyMessageBox::showMessage(tr("Input device name!"));
+    if (const std::optional<QString> refused = CDeviceName::refusal(name, m_deviceId)) {
+        FancyMessageBox::showMessage(*refused);
         return false;
     }
     if (loginType == kLoginByAddress) {

@@ -6,6 +6,7 @@
 #include "ccolumnfit.h"
 #include "cdeviceeditdlg.h"
 #include "cdeviceendpoint.h"
+#include "cdevicename.h"
 #include "cdevicerecords.h"
 #include "cgloballogic.h"
 #include "citemcbgroupdelegate.h"
@@ -338,7 +339,8 @@ void CDeviceManagerWidget::onIPSaved(int row, const QString& ip, int port, const
 }
 
 // Only the device table renames in place; a name edited in the search table waits there for
-// the add. An edit left with Escape renames nothing.
+// the add. An edit left with Escape renames nothing; a refused name is told and the cell shows
+// the stored one again.
 void CDeviceManagerWidget::onCloseEditDeviceName(QWidget* editor,
                                                  QAbstractItemDelegate::EndEditHint hint)
 {
@@ -346,17 +348,26 @@ void CDeviceManagerWidget::onCloseEditDeviceName(QWidget* editor,
         hint == QAbstractItemDelegate::RevertModelCache)
         return;
     const auto* line = qobject_cast<QLineEdit*>(editor);
-    const QStandardItem* first =
-        listModel(CModelManager::DeviceList)->item(CItemDeviceNameDelegate::editorRow(editor), 0);
-    if (!line || !first)
+    const int row = CItemDeviceNameDelegate::editorRow(editor);
+    QStandardItemModel* list = listModel(CModelManager::DeviceList);
+    const QStandardItem* first = list->item(row, 0);
+    QStandardItem* cell = list->item(row, kNameColumn);
+    if (!line || !first || !cell)
         return;
     const int id = first->data(CModelManager::IdRole).toInt();
     OVK_DeviceInfo device;
     if (CGlobalLogic::instance()->getDeviceInfo(id, &device) < 1)
         return;
     const QString text = line->text();
-    if (QString::fromLocal8Bit(device.Name, int(strnlen(device.Name, sizeof device.Name))) == text)
+    const QString stored =
+        QString::fromLocal8Bit(device.Name, int(strnlen(device.Name, sizeof device.Name)));
+    if (stored == text)
         return;
+    if (const std::optional<QString> refused = CDeviceName::refusal(text, id)) {
+        cell->setText(stored);
+        FancyMessageBox::showMessage(*refused);
+        return;
+    }
     CDeviceRecords::putText(device.Name, text);
     CGlobalLogic::instance()->editDevice(id, &device);
 }

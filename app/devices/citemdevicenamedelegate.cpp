@@ -14,6 +14,8 @@ QWidget* CItemDeviceNameDelegate::createEditor(QWidget* parent, const QStyleOpti
                                                const QModelIndex& index) const
 {
     auto* editor = new QLineEdit(parent);
+    // As long as the device dialog's name field takes.
+    editor->setMaxLength(31);
     editor->setPlaceholderText(QStringLiteral("%1").arg(index.row()));
     return editor;
 }

@@ -245,6 +245,25 @@ TEST_F(DeviceEditDlg, ATakenNameIsExist)
     EXPECT_TRUE(m_dialog->isVisible());
 }
 
+// The library refuses a taken name on an edit without a word: the dialog tells it and stays.
+TEST_F(DeviceEditDlg, AnEditToAnotherDevicesNameIsExist)
+{
+    ASSERT_GT(addByAddress("front"), 0);
+    const int gate = m_gateway->addDevice(0, false, "127.0.0.1", m_sim->devicePort(0), QString(),
+                                          "admin", "", "gate", OVK_VENDOR_NATIVE);
+    ASSERT_GT(gate, 0);
+    m_dialog->setDeviceId(gate);
+    m_dialog->show();
+    child("DeviceName")->setText("front");
+    EXPECT_EQ(click("OK"), QStringList{"Device is exist!"});
+    EXPECT_TRUE(m_dialog->isVisible());
+    EXPECT_STREQ(device(gate).Name, "gate");
+    // Its own name is no other device's.
+    child("DeviceName")->setText("gate");
+    EXPECT_EQ(click("OK"), QStringList());
+    EXPECT_FALSE(m_dialog->isVisible());
+}
+
 // Two records of one device log in over each other: an address and port that another listed
 // device uses are refused, naming that device; host names compare without regard to case.
 TEST_F(DeviceEditDlg, AnAddressAndPortInUseAreRefused)

@@ -326,6 +326,29 @@ TEST_F(DeviceManager, RenameInPlaceChangesTheRecordOnlyForANewName)
     EXPECT_EQ(edits(), QStringList{"porch"});
 }
 
+TEST_F(DeviceManager, RenameInPlaceRefusesABlankOrTakenNameAndShowsTheStoredOne)
+{
+    const int front = m_gateway->addDevice(0, false, "127.0.0.1", m_sim->devicePort(1), QString(),
+                                           "admin", "", "front", OVK_VENDOR_NATIVE);
+    ASSERT_GT(front, 0);
+    ASSERT_GT(m_gateway->addDevice(0, false, "127.0.0.1", m_sim->devicePort(0), QString(), "admin",
+                                   "", "gate", OVK_VENDOR_NATIVE),
+              0);
+    ASSERT_EQ(listed()->rowCount(), 2);
+    const int row = listed()->item(0, 0)->data(CM::IdRole).toInt() == front ? 0 : 1;
+    const struct
+    {
+        const char* typed;
+        const char* told;
+    } cases[] = {{"   ", "Input device name!"}, {"gate", "Device is exist!"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        EXPECT_EQ(tipsOf([&] { typeName(added(), row, c.typed); }), QStringList{c.told});
+        EXPECT_STREQ(device(front).Name, "front");
+        EXPECT_EQ(listed()->item(row, 1)->text(), "front");
+    }
+}
+
 TEST_F(DeviceManager, RemoveLogsTheCheckedDevicesOut)
 {
     const int id = m_gateway->addDevice(0, false, "127.0.0.1", m_sim->devicePort(1), QString(),
