@@ -24,16 +24,6 @@ constexpr int kLoginAuto = -1;
 // The library's result when its list holds the most devices it takes.
 constexpr int kDeviceListFull = -100;
 
-QString fieldText(const char* field, size_t size)
-{
-    return QString::fromLocal8Bit(field, int(strnlen(field, size)));
-}
-
-template <size_t N> QString fieldText(const char (&field)[N])
-{
-    return fieldText(field, N);
-}
-
 void selectData(QComboBox* combo, int data)
 {
     const int index = combo->findData(data);
@@ -174,11 +164,11 @@ void CDeviceEditDlg::fillExisting()
     selectData(m_ui->LoginType,
                device.LoginType == kLoginByAddress ? kLoginByAddress : kLoginByCloudId);
     m_ui->Port->setText(QString::number(device.Port));
-    m_ui->UserName->setText(fieldText(device.UserName));
-    m_ui->DeviceName->setText(fieldText(device.Name));
-    m_ui->IPorDomain->setText(fieldText(device.Address));
-    m_ui->Password->setText(fieldText(device.Password));
-    m_ui->CloudID->setText(fieldText(device.CloudID));
+    m_ui->UserName->setText(CDeviceRecords::text(device.UserName));
+    m_ui->DeviceName->setText(CDeviceRecords::text(device.Name));
+    m_ui->IPorDomain->setText(CDeviceRecords::text(device.Address));
+    m_ui->Password->setText(CDeviceRecords::text(device.Password));
+    m_ui->CloudID->setText(CDeviceRecords::text(device.CloudID));
     m_ui->LoginType->setEnabled(device.Vendor == OVK_VENDOR_NATIVE);
     selectData(m_ui->Group, device.GroupID);
 }

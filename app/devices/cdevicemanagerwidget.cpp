@@ -216,8 +216,7 @@ QString CDeviceManagerWidget::userSettingsFile() const
 {
     OVK_UserInfo user;
     CGlobalLogic::instance()->getLoginedUser(&user);
-    return CAppSettings::userSettingsFile(
-        QString::fromLocal8Bit(user.Name, int(strnlen(user.Name, sizeof user.Name))));
+    return CAppSettings::userSettingsFile(CDeviceRecords::text(user.Name));
 }
 
 void CDeviceManagerWidget::onSearchDevice()
@@ -359,8 +358,7 @@ void CDeviceManagerWidget::onCloseEditDeviceName(QWidget* editor,
     if (CGlobalLogic::instance()->getDeviceInfo(id, &device) < 1)
         return;
     const QString text = line->text();
-    const QString stored =
-        QString::fromLocal8Bit(device.Name, int(strnlen(device.Name, sizeof device.Name)));
+    const QString stored = CDeviceRecords::text(device.Name);
     if (stored == text)
         return;
     if (const std::optional<QString> refused = CDeviceName::refusal(text, id)) {

@@ -1,9 +1,11 @@
 #include "cdevicerecords.h"
 
 #include "cgloballogic.h"
+#include "cmodelmanager.h"
 
 #include <QByteArray>
 #include <QComboBox>
+#include <QStandardItemModel>
 #include <cstring>
 #include <vector>
 
@@ -20,6 +22,20 @@ void CDeviceRecords::putText(char* field, size_t size, const QString& text)
     }
     std::memcpy(field, bytes.constData(), size_t(bytes.size()));
     field[bytes.size()] = '\0';
+}
+
+std::vector<OVK_DeviceInfo> CDeviceRecords::listed(int exceptId)
+{
+    std::vector<OVK_DeviceInfo> devices;
+    const QStandardItemModel* list = CModelManager::instance()->model(CModelManager::DeviceList);
+    for (int row = 0; row < list->rowCount(); ++row) {
+        const QStandardItem* first = list->item(row, 0);
+        const int id = first ? first->data(CModelManager::IdRole).toInt() : 0;
+        OVK_DeviceInfo device;
+        if (id > 0 && id != exceptId && CGlobalLogic::instance()->getDeviceInfo(id, &device) > 0)
+            devices.push_back(device);
+    }
+    return devices;
 }
 
 void CDeviceRecords::fillGroups(QComboBox* combo)

@@ -1,10 +1,15 @@
-// What the device pages share about the library's records: texts written into their fixed
-// fields, and the group choice filled from the library's group list.
+// What the device pages share about the library's records: texts read from and written into
+// their fixed fields, the records of the listed devices, and the group choice filled from the
+// library's group list.
 #pragma once
+
+#include "ovkclient.h"
 
 #include <QCoreApplication>
 #include <QString>
 #include <cstddef>
+#include <cstring>
+#include <vector>
 
 class QComboBox;
 
@@ -23,6 +28,15 @@ public:
     {
         putText(field, N, text);
     }
+
+    // A NUL-terminated field's local 8-bit text.
+    template <size_t N> static QString text(const char (&field)[N])
+    {
+        return QString::fromLocal8Bit(field, qsizetype(strnlen(field, N)));
+    }
+
+    // The records of the devices the device list shows, all but the one with id `exceptId`.
+    static std::vector<OVK_DeviceInfo> listed(int exceptId = -1);
 
     // Replaces the combo's items by the library's groups in its order: the name as text (the
     // default group's translated), the group id as data.

@@ -99,12 +99,7 @@ TEST_F(AddGroupDlg, FramesItselfWithoutAWindowManager)
     EXPECT_TRUE(dialog.windowFlags() & Qt::FramelessWindowHint);
     EXPECT_GE(lowestEdgeContrast(&dialog, page.palette().color(QPalette::Window)),
               kVisibleEdgeContrast);
-    const QImage titled = dialog.grab().toImage();
-    dialog.setWindowTitle(QString());
-    const QImage untitled = dialog.grab().toImage();
-    EXPECT_NE(titled.copy(0, 0, titled.width(), CTitleBandDialog::kBandBottom),
-              untitled.copy(0, 0, untitled.width(), CTitleBandDialog::kBandBottom))
-        << "the title shows in the dialog's own picture";
+    EXPECT_TRUE(titleDrawnInBand(&dialog, CTitleBandDialog::kBandBottom));
 
     dialog.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));

@@ -1140,6 +1140,18 @@ int32_t saveAndRead(ConfigPageHarness& harness, CConfigPageBase& page, size_t of
     return kRefused;
 }
 
+// Empties the field and types the text key by key from its start, as the operator does.
+QLineEdit* retype(CConfigPageBase& page, const char* name, const char* typed)
+{
+    QLineEdit* field = edit(page, name);
+    field->setFocus();
+    field->selectAll();
+    QTest::keyClick(field, Qt::Key_Delete);
+    field->home(false);
+    QTest::keyClicks(field, QString::fromLatin1(typed));
+    return field;
+}
+
 } // namespace
 
 // Typed as the operator types: a keystroke the record field cannot take is refused, and a field
@@ -1153,11 +1165,7 @@ TEST(NetworkPages, NumberFieldsTakeOnlyWhatTheirRecordTakes)
         std::unique_ptr<CConfigPageBase> page(under.build());
         ASSERT_TRUE(harness.open(page.get()));
         harness.answer(under.record);
-        QLineEdit* field = edit(*page, c.field);
-        field->setFocus();
-        field->selectAll();
-        QTest::keyClick(field, Qt::Key_Delete);
-        QTest::keyClicks(field, QString::fromLatin1(c.typed));
+        QLineEdit* field = retype(*page, c.field, c.typed);
         EXPECT_EQ(field->text(), QLatin1String(c.shown));
         EXPECT_EQ(saveAndRead(harness, *page, c.offset, c.label), c.saved);
     }
@@ -1200,12 +1208,7 @@ TEST(NetworkPages, AnAddressThatIsNotWholeStopsTheSave)
         std::unique_ptr<CConfigPageBase> page(under.build());
         ASSERT_TRUE(harness.open(page.get()));
         harness.answer(under.record);
-        QLineEdit* field = edit(*page, c.field);
-        field->setFocus();
-        field->selectAll();
-        QTest::keyClick(field, Qt::Key_Delete);
-        field->home(false);
-        QTest::keyClicks(field, QString::fromLatin1(c.typed));
+        retype(*page, c.field, c.typed);
         EXPECT_EQ(saveAndRead(harness, *page, c.offset, c.label), c.saved);
     }
 }
