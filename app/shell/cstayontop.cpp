@@ -26,7 +26,7 @@ xcb_atom_t atom(xcb_connection_t* connection, const char* name)
         xcb_intern_atom_reply(
             connection, xcb_intern_atom(connection, 0, uint16_t(strlen(name)), name), nullptr),
         &std::free);
-    return reply ? reply->atom : XCB_ATOM_NONE;
+    return reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
 }
 
 // The window manager's way to keep a window above the others (EWMH _NET_WM_STATE); without a
