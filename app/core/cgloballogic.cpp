@@ -693,14 +693,17 @@ int CGlobalLogic::addDevice(int group, bool byCloudId, const QString& address, i
     const QByteArray user8 = user.toLocal8Bit();
     const QByteArray password8 = password.toLocal8Bit();
     const QByteArray name8 = name.toLocal8Bit();
+    // Without a name the library names the device by its address or serial; blanks alone would
+    // list it nameless.
+    const char* named = name.trimmed().isEmpty() ? nullptr : name8.constData();
     int result;
     if (!byCloudId || vendor != OVK_VENDOR_NATIVE)
         result =
             OVK_Client_AddDeviceByIP(address.toLocal8Bit().constData(), port, user8.constData(),
-                                     password8.constData(), vendor, name8.constData(), group);
+                                     password8.constData(), vendor, named, group);
     else
         result = OVK_Client_AddDeviceByID(cloudId.toLocal8Bit().constData(), user8.constData(),
-                                          password8.constData(), vendor, name8.constData(), group);
+                                          password8.constData(), vendor, named, group);
     if (result <= 0)
         return result;
     OVK_DeviceInfo device;

@@ -215,6 +215,30 @@ TEST_F(DeviceManager, AddTriesEveryCheckedRowAndTellsWhatFailed)
     EXPECT_EQ(listed()->rowCount(), 2);
 }
 
+// A found device without a name, or one the operator blanked, is named as the library names a
+// device it is given no name for: by its address, or by its serial when added by its key.
+TEST_F(DeviceManager, AddNamesARowWithABlankNameByItsAddressOrSerial)
+{
+    searchAgain();
+    const int dahua = searchRow("DH");
+    const int native = searchRow("SNA");
+    ASSERT_GE(dahua, 0);
+    ASSERT_GE(native, 0);
+    const QString address = found()->item(dahua, 0)->data(CM::AddressRole).toString();
+    found()->item(dahua, 1)->setText(QString());
+    found()->item(native, 1)->setText("   ");
+    found()->item(dahua, 0)->setCheckState(Qt::Checked);
+    found()->item(native, 0)->setCheckState(Qt::Checked);
+    EXPECT_EQ(click("Add"), QStringList());
+    ASSERT_EQ(listed()->rowCount(), 2);
+    QStringList names;
+    for (int row : {0, 1})
+        names << QString::fromLocal8Bit(
+            device(listed()->item(row, 0)->data(CM::IdRole).toInt()).Name);
+    names.sort();
+    EXPECT_EQ(names, QStringList({address, "SNA"}));
+}
+
 // A found device whose address and port a listed device already uses would log in over it:
 // its row is refused, naming the listed device, and the next checked row is still added.
 TEST_F(DeviceManager, AddRefusesARowWhoseAddressAndPortAreInUse)
