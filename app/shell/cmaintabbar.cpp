@@ -30,6 +30,7 @@
 #include <QPixmap>
 #include <QSignalMapper>
 #include <QToolButton>
+#include <algorithm>
 
 namespace {
 constexpr int kHeight = 70;
@@ -42,7 +43,7 @@ constexpr int kSystemIconSize = 18;
 constexpr int kHomePosition = 1;
 constexpr int kClosablePosition = 2;
 
-// Every shown tab is counted at this width; the rest of the bar keeps the reserve.
+// Every shown tab is counted at this width at least; the rest of the bar keeps the reserve.
 constexpr int kTabWidth = 100;
 constexpr int kReserve = 620;
 // The hidden-tab menu opens this far left of its button.
@@ -170,6 +171,20 @@ int CMainTabBar::currentId() const
     return checked ? m_buttons->id(checked) : -1;
 }
 
+// A title wider than the tab's least width (a longer translation) widens the tab in the bar.
+int CMainTabBar::countedWidth(const CMainTab* tab)
+{
+    return std::max(kTabWidth, tab->sizeHint().width());
+}
+
+int CMainTabBar::usedWidth() const
+{
+    int used = 0;
+    for (const CMainTab* tab : m_visible)
+        used += countedWidth(tab);
+    return used;
+}
+
 int CMainTabBar::tabRoom() const
 {
     return width() - kReserve;
@@ -202,9 +217,7 @@ int CMainTabBar::addTab(const QString& title, const QIcon& icon, bool closable, 
         m_tabs.insert(id, tab);
         m_layout->insertWidget(closable ? kClosablePosition : kHomePosition, tab);
         // While the window is being built the bar has no width yet: every tab counts.
-        if (m_usedWidth < tabRoom() || !isVisible())
-            m_usedWidth += kTabWidth;
-        else if (!m_visible.isEmpty())
+        if (isVisible() && usedWidth() >= tabRoom() && !m_visible.isEmpty())
             hideLastVisible();
         // After Home, when there is one.
         m_visible.insert(closable ? qMin(1, int(m_visible.size())) : 0, tab);
@@ -241,9 +254,7 @@ void CMainTabBar::closeTab(int id)
         // A tab that did not fit was not counted and leaves no room behind.
         if (!m_hidden.removeOne(tab)) {
             m_visible.removeOne(tab);
-            if (m_hidden.isEmpty()) {
-                m_usedWidth -= kTabWidth;
-            } else {
+            if (!m_hidden.isEmpty()) {
                 CMainTab* back = m_hidden.takeLast();
                 back->show();
                 m_visible.append(back);
@@ -386,16 +397,13 @@ void CMainTabBar::paintEvent(QPaintEvent*)
 
 void CMainTabBar::resizeEvent(QResizeEvent* event)
 {
-    while (m_usedWidth >= tabRoom() && !m_visible.isEmpty()) {
+    while (usedWidth() >= tabRoom() && !m_visible.isEmpty())
         hideLastVisible();
-        m_usedWidth -= kTabWidth;
-    }
     // A tab comes back only when it fits, so the next resize does not hide it again.
-    while (m_usedWidth + kTabWidth < tabRoom() && !m_hidden.isEmpty()) {
+    while (!m_hidden.isEmpty() && usedWidth() + countedWidth(m_hidden.last()) < tabRoom()) {
         CMainTab* back = m_hidden.takeLast();
         back->show();
         m_visible.append(back);
-        m_usedWidth += kTabWidth;
     }
     updateHiddenButton();
     CTitleBar::resizeEvent(event);

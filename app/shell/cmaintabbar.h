@@ -31,8 +31,8 @@ public:
     QList<int> hiddenTabIds() const;
     // The page id of the checked tab, -1 when none is checked.
     int currentId() const;
-    // The width the shown tabs are counted at.
-    int usedWidth() const { return m_usedWidth; }
+    // The width the shown tabs are counted at: each at its own width, at least 100 px.
+    int usedWidth() const;
     // The stretch between the tabs and the bar's buttons, which holds no control.
     QWidget* freeStretch() const { return m_freeStretch; }
 
@@ -74,6 +74,7 @@ protected:
 private:
     // The room the shown tabs may take.
     int tabRoom() const;
+    static int countedWidth(const CMainTab* tab);
     void hideLastVisible();
     void updateHiddenButton();
     QToolButton* addBarButton(const char* name, const char* picture, QSize size, QSize iconSize);
@@ -93,5 +94,4 @@ private:
     QList<CMainTab*> m_visible;
     // The last one hidden comes back first.
     QList<CMainTab*> m_hidden;
-    int m_usedWidth = 0;
 };

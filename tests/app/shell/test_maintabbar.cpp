@@ -442,6 +442,25 @@ TEST_F(MainTabBarTest, TabsThatDoNotFitWaitInTheMenuAndComeBackAsTheBarWidens)
     expectShownInOrder();
 }
 
+// A longer title (a translation) widens its tab: the tabs are counted at their own widths, so
+// those that would reach into the rest of the bar wait in the menu.
+TEST_F(MainTabBarTest, ATabWiderThanItsLeastWidthIsCountedAtItsOwnWidth)
+{
+    fillShownBar(1000, {});
+    for (int id : {6, 7, 8})
+        m_bar->addTab(QString("Configuration of devices %1").arg(id), QIcon(), true, nullptr, id);
+    ASSERT_GT(m_bar->tab(6)->sizeHint().width(), 100);
+    QResizeEvent same(m_bar->size(), m_bar->size());
+    QApplication::sendEvent(m_bar, &same);
+    m_bar->layout()->activate();
+    int shown = 0;
+    for (int id : m_bar->tabIds())
+        shown += m_bar->tab(id)->width();
+    EXPECT_LT(shown, 1000 - 620);
+    EXPECT_FALSE(m_bar->hiddenTabIds().isEmpty());
+    expectShownInOrder();
+}
+
 TEST_F(MainTabBarTest, AHiddenTabChosenFromTheMenuComesRightAfterHome)
 {
     // 140 px for tabs: Home and one more.
