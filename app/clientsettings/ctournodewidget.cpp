@@ -1,14 +1,14 @@
 #include "ctournodewidget.h"
 
+#include "celidedlabel.h"
 #include "ctournodewnd.h"
 #include "ovkclient.h"
 
 #include <QGridLayout>
-#include <QLabel>
 #include <QToolButton>
 
 CTourNodeWidget::CTourNodeWidget(QWidget* parent)
-    : QWidget(parent), m_title(new QLabel(QStringLiteral("Project 1"), this)),
+    : QWidget(parent), m_title(new CElidedLabel(QStringLiteral("Project 1"), this)),
       m_remove(new QToolButton(this)), m_picture(new CTourNodeWnd(this))
 {
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
@@ -16,7 +16,6 @@ CTourNodeWidget::CTourNodeWidget(QWidget* parent)
     auto* grid = new QGridLayout(this);
     grid->setContentsMargins(0, 0, 0, 0);
     grid->setSpacing(0);
-    m_title->setTextFormat(Qt::PlainText);
     m_title->setFixedHeight(20);
     grid->addWidget(m_title, 0, 0);
     grid->addItem(new QSpacerItem(0, 0, QSizePolicy::Expanding, QSizePolicy::Minimum), 0, 1);
@@ -34,13 +33,13 @@ void CTourNodeWidget::setProject(int index, const OVK_ProjectInfo& project)
     m_index = index;
     const QString name =
         QString::fromLocal8Bit(project.Name, qstrnlen(project.Name, sizeof project.Name));
-    m_title->setText(QStringLiteral("%1--%2 %3 %4")
-                         .arg(name, tr("Stay"), QString::number(project.StayTime), tr("S")));
+    m_title->setFullText(QStringLiteral("%1--%2 %3 %4")
+                             .arg(name, tr("Stay"), QString::number(project.StayTime), tr("S")));
 }
 
 QString CTourNodeWidget::title() const
 {
-    return m_title->text();
+    return m_title->fullText();
 }
 
 void CTourNodeWidget::onEdit()

@@ -6,7 +6,7 @@
 
 struct OVK_ProjectInfo;
 class CTourNodeWnd;
-class QLabel;
+class CElidedLabel;
 class QToolButton;
 
 class CTourNodeWidget : public QWidget
@@ -31,7 +31,7 @@ public slots:
     void onClose();
 
 private:
-    QLabel* m_title;
+    CElidedLabel* m_title;
     QToolButton* m_remove;
     CTourNodeWnd* m_picture;
     int m_index = -1;

@@ -64,8 +64,19 @@ TEST_F(TourPage, ACardShowsATourNameWithMarkupAsTyped)
     ASSERT_NE(card, nullptr);
     const auto* title = card->findChild<QLabel*>();
     ASSERT_NE(title, nullptr);
-    EXPECT_EQ(title->text(), QString(kMarkupName) + "--Stay 10 S");
     EXPECT_TRUE(showsAsTyped(title));
+    // Longer than the card: its start shows, ended with an ellipsis, and the tip holds it whole.
+    const QString whole = QString(kMarkupName) + "--Stay 10 S";
+    EXPECT_EQ(card->title(), whole);
+    page()->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(page()));
+    ASSERT_LT(title->width(), title->fontMetrics().horizontalAdvance(whole));
+    EXPECT_TRUE(title->text().endsWith(QStringLiteral("…")));
+    EXPECT_TRUE(whole.startsWith(title->text().chopped(1)));
+    EXPECT_LE(title->fontMetrics().horizontalAdvance(title->text()), title->contentsRect().width());
+    QTextDocument tip;
+    tip.setHtml(title->toolTip());
+    EXPECT_EQ(tip.toPlainText(), whole);
 }
 
 TEST_F(TourPage, AddOpensTheNextNewProjectAndItsSaveAddsACard)
