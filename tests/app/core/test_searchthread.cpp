@@ -50,7 +50,12 @@ TEST_F(SearchThread, FoundDevicesArriveQueuedAndAnAddedOneIsHidden)
 
     QStringList heard;
     QObject receiver;
+    std::atomic<bool> finished{false};
     CSearchDeviceThread search;
+    // The thread's end as the race checker sees it: Qt's own wait on a thread goes through a lock
+    // the checker cannot see, so without this the thread's last steps race with its deletion.
+    QObject::connect(
+        &search, &QThread::finished, &search, [&] { finished = true; }, Qt::DirectConnection);
     QObject::connect(&search, &CSearchDeviceThread::searchStateChanged, &receiver,
                      [&](bool on) { heard << (on ? "searching" : "idle"); });
     QObject::connect(&search, &CSearchDeviceThread::searchStarted, &receiver, [&] {
@@ -64,7 +69,7 @@ TEST_F(SearchThread, FoundDevicesArriveQueuedAndAnAddedOneIsHidden)
     search.setTimeout(1500);
     search.setShowAdded(true);
     search.start();
-    ASSERT_TRUE(settle([&] { return heard.contains("ended"); }));
+    ASSERT_TRUE(settle([&] { return heard.contains("ended") && finished; }));
     // The model was emptied when the search started, before the first row came.
     EXPECT_EQ(heard, QStringList({"searching", "started, 0 rows", "idle", "ended"}));
     QStandardItemModel* results = model(CM::SearchResult);
