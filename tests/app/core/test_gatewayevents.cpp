@@ -591,10 +591,13 @@ TEST_F(GatewayEvents, LoginRowAndTheDaysOfLogKept)
     };
     const DaysCase table[] = {{7, 30}, {45, 45}, {30, 30}, {29, 30}, {QVariant(), 30}};
     const QString folder = m_home.filePath("data/users/admin");
+    CSqlLogManager::instance()->setSavingDays(-1);
     loginAdmin();
+    // The login's handling reads the user's settings on the library's thread; it has ended once
+    // the days are kept, before this case writes those settings.
     ASSERT_TRUE(waitFor([&] {
         QCoreApplication::processEvents();
-        return !rowsOf(0, 1).isEmpty();
+        return !rowsOf(0, 1).isEmpty() && CSqlLogManager::instance()->savingDays() != -1;
     }));
     for (const DaysCase& c : table) {
         QDir().mkpath(folder);
