@@ -88,9 +88,7 @@ void CConfigureMdl::classifyLogEntry(const DeviceLogEntry& entry, OVK_LogInfo* r
         classifyDeviceLog(fixedtext::text(entry.type), fixedtext::text(entry.data));
     row->SubLogType = c.subLogType;
     row->Status = c.status;
-    // The entry's own user is who acted; the keyword stands in only for entries without one.
-    const std::string user = fixedtext::text(entry.user);
-    fixedtext::write(row->user, user.empty() ? c.keyword : user);
+    fixedtext::write(row->user, c.keyword);
     fixedtext::write(row->Info, c.info);
 }
 

@@ -35,8 +35,7 @@ public:
     explicit CConfigureMdl(CLogicMdl* hub);
     ~CConfigureMdl() override;
 
-    // Category (SubLogType), item (Status), user and Info of a device-log entry; an entry
-    // without a user gives its keyword in the user field.
+    // Category (SubLogType), item (Status), keyword (user) and Info of a device-log entry.
     static void classifyLogEntry(const DeviceLogEntry& entry, OVK_LogInfo* row);
 
     // The configuration context of a device, made on first use and kept while the module lives.

@@ -155,7 +155,7 @@ TEST_F(DeviceLogPaging, WalksThePagesTheLibraryKeeps)
     ASSERT_TRUE(settle([&] { return tab()->model()->rowCount() == 128 && buttons().second; }));
     EXPECT_EQ(buttons(), std::make_pair(false, true));
     EXPECT_EQ(rowTexts(tab()->model(), 0),
-              QStringList({"1", "2014-03-05 07:08:09", "admin", "SystemManager", "[Reboot]r0"}));
+              QStringList({"1", "2014-03-05 07:08:09", "", "SystemManager", "[Reboot]r0"}));
     EXPECT_EQ(rowTexts(tab()->model(), 1).mid(3),
               QStringList({"ConfigOperation", "[Save Config]GUI"}));
     EXPECT_EQ(rowTexts(tab()->model(), 2).mid(2),

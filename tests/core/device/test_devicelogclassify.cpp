@@ -90,42 +90,31 @@ INSTANTIATE_TEST_SUITE_P(
         // Type texts are exact; data texts are never a format.
         ClassifyCase{"reboot", "%s%n%x,%d", 8, 0, "%s%n%x", "%d"}));
 
-TEST(DeviceLogClassifyTexts, TheEntrysUserComesBeforeTheKeyword)
+// A row's user field carries the entry's keyword, never the entry's own user: callers read from
+// it which configuration was saved or who logged in.
+TEST(DeviceLogClassifyTexts, TheUserFieldCarriesTheKeywordWhoeverActed)
 {
-    struct
+    const struct
     {
         const char* type;
-        const char* user;
         const char* data;
-        const char* shownUser;
+        const char* keyword;
         const char* info;
-    } const cases[] = {
-        {"LogIn", "admin", "192.168.1.20", "admin", "192.168.1.20"},
-        {"SaveConfig", "admin", "Encode:main", "admin", ":main"},
-        {"LogIn", "admin", "alice,207", "admin", "haslanded!"},
-        {"LogIn", "", "alice,207", "alice", "haslanded!"},
+    } cases[] = {
+        {"SaveConfig", "Network:eth0", "Network", ":eth0"},
+        {"Reboot", "r0", "", "r0"},
+        {"LogIn", "alice,207", "alice", "haslanded!"},
     };
     for (const auto& c : cases) {
         DeviceLogEntry entry{};
         std::strcpy(entry.type, c.type);
-        std::strcpy(entry.user, c.user);
+        std::strcpy(entry.user, "admin");
         std::strcpy(entry.data, c.data);
         OVK_LogInfo row;
         CConfigureMdl::classifyLogEntry(entry, &row);
-        EXPECT_STREQ(row.user, c.shownUser) << c.type << " / " << c.data;
+        EXPECT_STREQ(row.user, c.keyword) << c.type << " / " << c.data;
         EXPECT_STREQ(row.Info, c.info) << c.type << " / " << c.data;
     }
-}
-
-TEST(DeviceLogClassifyTexts, AUserFillingItsFieldIsReadNoFurther)
-{
-    DeviceLogEntry entry{};
-    std::strcpy(entry.type, "LogIn");
-    std::memset(entry.user, 'u', sizeof entry.user); // not terminated inside its field
-    std::strcpy(entry.data, "x");
-    OVK_LogInfo row;
-    CConfigureMdl::classifyLogEntry(entry, &row);
-    EXPECT_EQ(std::string(row.user), std::string(sizeof entry.user, 'u'));
 }
 
 TEST(DeviceLogClassifyTexts, LongTextsAreCutToTheirFields)

@@ -135,21 +135,6 @@ TEST_F(DeviceLogPaging, AShortFirstPageEndsWithoutPagingState)
     EXPECT_EQ(m_events.count(OVK_MSG_DEVICE, 11), 0u);
 }
 
-TEST_F(DeviceLogPaging, RowsShowWhoActedOnTheDevice)
-{
-    m_sim->ptzLog().setLog(0, {{"LogIn", "admin", "192.168.1.20", {2026, 3, 1, 8, 15, 30}},
-                               {"SaveConfig", "admin", "General", {2026, 3, 1, 8, 16, 0}},
-                               {"LogIn", "", "bob,207", {2026, 3, 1, 8, 17, 0}}});
-    query(CConfigureMdl::LOG_NEW_SEARCH);
-    ASSERT_TRUE(waitFor([&] { return m_events.count(OVK_MSG_DEVICE, 10) == 3; }));
-    const auto rows = m_events.of(OVK_MSG_DEVICE, 10);
-    EXPECT_STREQ(rows[0].log.user, "admin");
-    EXPECT_STREQ(rows[0].log.Info, "192.168.1.20");
-    EXPECT_STREQ(rows[1].log.user, "admin");
-    EXPECT_STREQ(rows[1].log.Info, "General");
-    EXPECT_STREQ(rows[2].log.user, "bob"); // no user of its own: the keyword
-}
-
 TEST_F(DeviceLogPaging, UnknownDeviceNameSendsNothing)
 {
     EXPECT_EQ(OVK_Client_QueryDeviceLogInfo(QStringLiteral("nobody"), 0, 0, 0, 1, 0), 0);
