@@ -85,25 +85,13 @@ bool formRefuses(const QVariantList& values)
            port > kHighestPort;
 }
 
-// A name the list already holds, or an address and port a listed device answers at (host names
-// without regard to case): the store finds a device by its name, and two records of one device
-// log in over each other.
+// A name the list already holds: the store finds a device by its name. Two records of one
+// address and port are the library's own (it adds them under different names), so they come back.
 bool listHolds(QSqlDatabase& db, const QVariantList& values)
 {
     const CSqlResult named = CSqlStore::exec(
         db, QStringLiteral("SELECT ID FROM Devices WHERE Name=?"), {values.value(kNameColumn)});
-    if (!named.rows.isEmpty())
-        return true;
-    if (!byAddress(values))
-        return false;
-    const QString address = values.value(kAddressColumn).toString().trimmed();
-    const CSqlResult atPort =
-        CSqlStore::exec(db, QStringLiteral("SELECT Address FROM Devices WHERE Port=?"),
-                        {values.value(kPortColumn)});
-    for (const QVariantList& row : atPort.rows)
-        if (row.value(0).toString().trimmed().compare(address, Qt::CaseInsensitive) == 0)
-            return true;
-    return false;
+    return !named.rows.isEmpty();
 }
 
 QString dumpFile(const QString& folder)

@@ -20,7 +20,7 @@ public:
     {
         int imported = 0; // rows added
         int refused = 0;  // lines not of the dump's shape, or rows the device dialog refuses
-        int failed = 0;   // rows the list refused: an ID, a name or an address and port it holds
+        int failed = 0;   // rows the list refused: an ID or a name it holds
     };
 
     // 0 written, -1 when the dump cannot be opened for writing. Without a store the dump is empty.

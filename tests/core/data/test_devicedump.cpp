@@ -131,6 +131,36 @@ TEST_F(DeviceDumpTest, RestoreIntoAnEmptyStoreRoundTripsEveryRow)
     EXPECT_STREQ(restored->findDevice(4)->Password, "pw");
 }
 
+// The list may hold two records of one device under different names; its dump brings both back,
+// into an empty store and into the list that lost one of them.
+TEST_F(DeviceDumpTest, TwoRecordsOfOneAddressAndPortComeBack)
+{
+    for (const char* name : {"Gate", "Gate again"}) {
+        OVK_DeviceInfo d = makeDevice(name);
+        ASSERT_TRUE(m_store->addDevice(&d));
+    }
+    const QString source = m_userFolder;
+    const auto both = allRows(source);
+    ASSERT_EQ(both.size(), 2);
+    ASSERT_EQ(m_store->exportDevices(m_home.path()), 0);
+
+    auto restored = otherStore("restored");
+    CDeviceDump::Counts counts;
+    ASSERT_EQ(restored->importDevices(m_home.path(), &counts), 0);
+    EXPECT_EQ(counts.imported, 2);
+    EXPECT_EQ(counts.failed, 0);
+    EXPECT_EQ(allRows(CUserDataFolder::path()), both);
+
+    CUserDataFolder::set(source);
+    ASSERT_TRUE(m_store->loadDevices());
+    ASSERT_TRUE(m_store->removeDevice(both.last().value(0).toInt()));
+    counts = {};
+    ASSERT_EQ(m_store->importDevices(m_home.path(), &counts), 0);
+    EXPECT_EQ(counts.imported, 1);
+    EXPECT_EQ(counts.failed, 1); // the record still listed
+    EXPECT_EQ(allRows(source), both);
+}
+
 TEST_F(DeviceDumpTest, RestoreIntoItsSourceChangesNothing)
 {
     for (const char* name : {"A", "B"}) {
@@ -227,8 +257,8 @@ TEST_F(DeviceDumpTest, NumbersBeyondTheRecordsFieldsAreRefused)
 }
 
 // A row the device dialog would refuse is not restored: a name of blanks only, no user name, and
-// for a device reached by its address no address or a port outside 1 to 65535. A row whose name,
-// or address and port, the list holds already fails as one whose ID it holds does.
+// for a device reached by its address no address or a port outside 1 to 65535. A row whose name
+// the list holds already fails as one whose ID it holds does; an address and port it holds do not.
 TEST_F(DeviceDumpTest, RowsTheDeviceDialogRefusesAreNotRestored)
 {
     OVK_DeviceInfo kept = makeDevice("Kept");
@@ -261,7 +291,7 @@ TEST_F(DeviceDumpTest, RowsTheDeviceDialogRefusesAreNotRestored)
         {"no user name", "Door", "10.0.0.1", "80", "", "", 0, Refused},
         {"blank address", "Door", "  ", "80", "", "admin", 0, Refused},
         {"taken name", "Kept", "10.0.0.2", "80", "", "admin", 0, Failed},
-        {"taken address and port", "Hall", " cam.local", "34567", "", "admin", 0, Failed},
+        {"taken address and port", "Hall", " cam.local", "34567", "", "admin", 0, Imported},
         {"by serial at port 0", "Cloud", "", "0", "SN1", "admin", 2, Imported},
         {"taken address at another port", "Side", "Cam.Local", "34568", "", "admin", 0, Imported},
         {"highest port", "Top", "10.0.0.3", "65535", "", "admin", 0, Imported},
