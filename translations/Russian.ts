@@ -6585,4 +6585,11 @@ Click Cancel to exit.</source>
         <translation>Нижний предел поля «%1» больше верхнего</translation>
     </message>
 </context>
+<context>
+    <name>CNumberRange</name>
+    <message>
+        <source>&quot;%1&quot; takes a number from %2 to %3</source>
+        <translation>Поле «%1» принимает число от %2 до %3</translation>
+    </message>
+</context>
 </TS>

@@ -6585,4 +6585,11 @@ Click Cancel to exit.</source>
         <translation>「%1」的下限高於其上限</translation>
     </message>
 </context>
+<context>
+    <name>CNumberRange</name>
+    <message>
+        <source>&quot;%1&quot; takes a number from %2 to %3</source>
+        <translation>「%1」的取值範圍為 %2 到 %3</translation>
+    </message>
+</context>
 </TS>

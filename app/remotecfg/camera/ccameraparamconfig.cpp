@@ -30,6 +30,7 @@ constexpr int kEditWidth = 80;
 constexpr int kSliderWidth = 150;
 constexpr int kSwitchGap = 10;
 constexpr int kHighestLevel = 100;
+constexpr int kLongestExposureMs = 100;
 // The time bounds when the device has none: 0 to 80 ms.
 const char* const kNoLower = "0";
 const char* const kNoUpper = "80.0";
@@ -242,8 +243,8 @@ CCameraParamConfig::CCameraParamConfig(QWidget* parent) : CRecordPage(OVK_CFG_CA
     for (QLineEdit* edit : {m_timeLower, m_timeUpper})
         edit->setValidator(new QRegularExpressionValidator(milliseconds, edit));
     const QString timeName = time->text();
-    fieldChecks().number(m_timeLower, timeName);
-    fieldChecks().number(m_timeUpper, timeName);
+    fieldChecks().number(m_timeLower, timeName, 0, kLongestExposureMs);
+    fieldChecks().number(m_timeUpper, timeName, 0, kLongestExposureMs);
     fieldChecks().ordered(m_timeLower, m_timeUpper, timeName,
                           [](const QLineEdit* edit) { return microsecondsOf(edit); });
     fieldChecks().number(m_agcUpper, CFieldChecks::inRow(tr("AGC"), tr("Upper")));

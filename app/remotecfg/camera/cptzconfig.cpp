@@ -4,6 +4,7 @@
 #include "cconfigpagelayout.h"
 #include "cconfigpageregistry.h"
 #include "cdeviceconfigwidget.h"
+#include "cnumberrange.h"
 #include "fancymessagebox.h"
 
 #include <QComboBox>
@@ -69,7 +70,7 @@ CPTZConfig::CPTZConfig(QWidget* parent) : CRecordPage(OVK_CFG_PTZ, parent)
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("-?[0-9]+")), m_address));
     const QString addressName = tr("Address");
     field(1, addressName, m_address, "lineEditAddress");
-    fieldChecks().number(m_address, addressName);
+    fieldChecks().number(m_address, addressName, 0, kHighestAddress);
     m_baudRate = new QComboBox(this);
     field(2, tr("Baud Rate"), m_baudRate, "comboBoxBaudRate");
     m_dataBits = new QComboBox(this);
@@ -175,10 +176,13 @@ void CPTZConfig::onApply()
 void CPTZConfig::onAddressChanged(const QString& text)
 {
     const int address = text.toInt();
-    if (address > kHighestAddress)
-        m_address->setText(QString::number(kHighestAddress));
-    else if (address < 0)
-        m_address->setText(QStringLiteral("1"));
+    if (address >= 0 && address <= kHighestAddress)
+        return;
+    // The operator is told when a typed number is not kept; a record's is shown corrected.
+    if (m_address->isModified())
+        CNumberRange::of(m_address)->tell();
+    m_address->setText(address > kHighestAddress ? QString::number(kHighestAddress)
+                                                 : QStringLiteral("1"));
 }
 
 ConfigPageRegistration ptzConfigPage()

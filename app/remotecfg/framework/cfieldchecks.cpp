@@ -1,5 +1,6 @@
 #include "cfieldchecks.h"
 
+#include "cnumberrange.h"
 #include "fancymessagebox.h"
 
 #include <QLineEdit>
@@ -9,6 +10,13 @@ CFieldChecks::CFieldChecks(const QWidget* page) : m_page(page) {}
 
 void CFieldChecks::number(QLineEdit* edit, const QString& name)
 {
+    CNumberRange::attach(edit, name);
+    m_fields.push_back({edit, name});
+}
+
+void CFieldChecks::number(QLineEdit* edit, const QString& name, int bottom, int top)
+{
+    CNumberRange::attach(edit, name, bottom, top);
     m_fields.push_back({edit, name});
 }
 
@@ -42,7 +50,14 @@ void CFieldChecks::refuse(QLineEdit* edit, const QString& message)
 bool CFieldChecks::acceptable() const
 {
     for (const Field& field : m_fields) {
-        if (inSight(field.edit) && !holdsNumber(field.edit)) {
+        if (!inSight(field.edit))
+            continue;
+        const CNumberRange* range = CNumberRange::of(field.edit);
+        if (range && range->holdsRefused()) {
+            refuse(field.edit, range->text());
+            return false;
+        }
+        if (!holdsNumber(field.edit)) {
             refuse(field.edit, tr("Invalid value in \"%1\"").arg(field.name));
             return false;
         }

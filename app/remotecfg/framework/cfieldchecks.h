@@ -3,7 +3,9 @@
 // its range, a number without its end), and a range whose lower end the operator has put above
 // its upper end, stop the save with a message that names the field, and the cursor goes there.
 // What the page itself put into a field goes back as it came, a number the device sent in range
-// or not; a field out of sight is not checked, since the operator cannot mend it.
+// or not; a field out of sight is not checked, since the operator cannot mend it. A field with a
+// range tells it when it refuses a keystroke or paste, and stops the save while it holds what
+// the refusal left.
 #pragma once
 
 #include <QCoreApplication>
@@ -24,8 +26,11 @@ public:
 
     explicit CFieldChecks(const QWidget* page);
 
-    // A number field, by the name the operator reads beside it.
+    // A number field, by the name the operator reads beside it; its integer validator, if any,
+    // gives its range.
     void number(QLineEdit* edit, const QString& name);
+    // A number field whose range its validator does not give.
+    void number(QLineEdit* edit, const QString& name, int bottom, int top);
     // Two number fields that bound one range; checked once every field holds a number.
     void ordered(QLineEdit* lower, QLineEdit* upper, const QString& name, Reading read);
     // Whether the fields can be stored; when not, the operator has been told which one.

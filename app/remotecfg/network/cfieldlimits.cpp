@@ -1,6 +1,7 @@
 #include "cfieldlimits.h"
 
 #include "cinputvalidators.h"
+#include "cnumberrange.h"
 #include "fancymessagebox.h"
 
 #include <QLabel>
@@ -17,6 +18,7 @@ void CFieldLimits::number(QLineEdit* edit, const QLabel* label, int bottom, int 
 {
     edit->setValidator(new CStrictIntValidator(bottom, top, edit));
     edit->setToolTip(tr("From %1 to %2").arg(bottom).arg(top));
+    CNumberRange::attach(edit, label->text(), bottom, top);
     m_fields.push_back({edit, label, 0});
 }
 
@@ -48,6 +50,12 @@ void CFieldLimits::text(QLineEdit* edit, const QLabel* label, std::size_t width)
 bool CFieldLimits::acceptable() const
 {
     for (const Field& field : m_fields) {
+        const CNumberRange* range = CNumberRange::of(field.edit);
+        if (range && range->holdsRefused()) {
+            FancyMessageBox::showMessage(range->text());
+            field.edit->setFocus();
+            return false;
+        }
         if (!field.edit->hasAcceptableInput()) {
             FancyMessageBox::showMessage(
                 field.width > 0 ? tooLong(field)

@@ -1,6 +1,6 @@
 // What the checked fields of a network page can hold, each named by its label: numbers in a
 // range, whole IPv4 addresses, texts that fit their record fields. A keystroke or paste that
-// cannot end in what the field holds is refused, and a text field tells its limit when it
+// cannot end in what the field holds is refused, and the field tells its limit or range when it
 // refuses one. A field can still hold what its record cannot take (a blank, a lone sign, an
 // unfinished address, a value shown from the record): such a field stops a save, with a message
 // that names it, instead of going to the device as 0 or cut.

@@ -3,6 +3,7 @@
 #include "cconfigpagelayout.h"
 #include "cconfigpageregistry.h"
 #include "cdeviceconfigwidget.h"
+#include "cnumberrange.h"
 #include "cweekschedule.h"
 #include "scheduleformrows.h"
 #include "storagepages.h"
@@ -50,7 +51,8 @@ CSnapConfig::CSnapConfig(QWidget* parent, std::function<QDate()> today)
     auto* count = new QHBoxLayout;
     m_preSnap = named(new QLineEdit(this), "lineEditPreRecord");
     m_preSnap->setMaximumWidth(kNumberWidth);
-    count->addWidget(new QLabel(tr("Pre Snap"), this));
+    const QString preSnapName = tr("Pre Snap");
+    count->addWidget(new QLabel(preSnapName, this));
     count->addWidget(m_preSnap);
     count->addWidget(new QLabel(tr("Pictures"), this));
     count->addStretch();
@@ -78,15 +80,18 @@ CSnapConfig::CSnapConfig(QWidget* parent, std::function<QDate()> today)
     connect(m_preSnap, &QLineEdit::textChanged, this, &CSnapConfig::onPrePictureChanged);
 
     bindings().integer(m_preSnap, r.preSnapCount, 0, kLongestTypedCount);
+    CNumberRange::attach(m_preSnap, preSnapName, kFewestPictures, kMostPictures);
 }
 
 void CSnapConfig::onPrePictureChanged(const QString& text)
 {
     const int value = text.toInt();
-    if (value > kMostPictures)
-        m_preSnap->setText(QString::number(kMostPictures));
-    else if (value < kFewestPictures)
-        m_preSnap->setText(QString::number(kFewestPictures));
+    if (value >= kFewestPictures && value <= kMostPictures)
+        return;
+    // The operator is told when a typed count is not kept; a record's is shown corrected.
+    if (m_preSnap->isModified())
+        CNumberRange::of(m_preSnap)->tell();
+    m_preSnap->setText(QString::number(value > kMostPictures ? kMostPictures : kFewestPictures));
 }
 
 void CSnapConfig::load(const SDK_SnapshotConfig& record)

@@ -298,9 +298,10 @@ TEST(CameraPage, Validators)
     }
 }
 
-// Typed as the operator types: what the device cannot take cannot be typed, and a field left
-// empty or unfinished, or a lower exposure limit above the upper one, stops Apply and OK with a
-// tip that names the field; numbers the device sent go back as they came.
+// Typed as the operator types: what the device cannot take cannot be typed, and a field holding
+// what a refused keystroke left, left empty or unfinished, or a lower exposure limit above the
+// upper one, stops Apply and OK with a tip that names the field; numbers the device sent go back
+// as they came.
 TEST(CameraPage, TypedNumbersTheDeviceCannotTakeAreRefused)
 {
     using Record = CAMERA_PARAM_INFO;
@@ -317,8 +318,8 @@ TEST(CameraPage, TypedNumbersTheDeviceCannotTakeAreRefused)
         {"AE reference 150",
          nullptr,
          {{"lineEditAEReference", "150"}},
-         {},
-         [](Record& r) { r.aeReference = 15; }},
+         "\"AE Reference\" takes a number from 0 to 100",
+         nullptr},
         {"AE reference emptied",
          nullptr,
          {{"lineEditAEReference", ""}},
@@ -327,8 +328,8 @@ TEST(CameraPage, TypedNumbersTheDeviceCannotTakeAreRefused)
         {"AGC upper 101",
          nullptr,
          {{"lineEditAGCUpper", "101"}},
-         {},
-         [](Record& r) { r.agcUpper = 10; }},
+         "\"AGC, Upper\" takes a number from 0 to 100",
+         nullptr},
         {"AGC upper emptied",
          nullptr,
          {{"lineEditAGCUpper", ""}},
@@ -373,7 +374,7 @@ TEST(CameraPage, TypedNumbersTheDeviceCannotTakeAreRefused)
         {"a limit past 100 ms",
          nullptr,
          {{"lineEditExposureModeTimeUpper", "100.5"}},
-         invalidTime,
+         "\"Time\" takes a number from 0 to 100",
          nullptr},
         {"the device's own values",
          [](Record& r) {

@@ -113,8 +113,9 @@ TEST_F(ExceptionPage, RowsFollowTheSupportBytesInTheirOrder)
     EXPECT_EQ(save(), bytes(expected));
 }
 
-// Two digits of percent: a third digit or a letter cannot be typed, and a field left empty stops
-// the save with a tip that names it rather than going to the device as 0.
+// Two digits of percent: a third digit or a letter cannot be typed and the operator is told the
+// range; a field left empty, or holding what a refused keystroke left, stops the save with a tip
+// that names it rather than going to the device as 0 or shortened.
 TEST_F(ExceptionPage, LowerLimitTakesTwoDigitsAndSavesTextAsANumber)
 {
     constexpr int32_t kRefused = -1;
@@ -123,11 +124,8 @@ TEST_F(ExceptionPage, LowerLimitTakesTwoDigitsAndSavesTextAsANumber)
         const char* typed; // null: untouched
         const char* shown;
         int32_t saved;
-    } cases[] = {{nullptr, "100", 100},
-                 {"123", "12", 12},
-                 {"5d", "5", 5},
-                 {"7", "7", 7},
-                 {"d", "", kRefused}};
+    } cases[] = {{nullptr, "100", 100}, {"123", "12", kRefused}, {"5d", "5", kRefused},
+                 {"7", "7", 7},         {"d", "", kRefused},     {"", "", kRefused}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed ? c.typed : "untouched");
         auto record = patterned();
@@ -148,7 +146,8 @@ TEST_F(ExceptionPage, LowerLimitTakesTwoDigitsAndSavesTextAsANumber)
             EXPECT_EQ(sent, std::nullopt);
             ASSERT_EQ(tips.count(), 1);
             EXPECT_EQ(tips.at(0).at(0).toString(),
-                      QStringLiteral("Invalid value in \"Lower Limit\""));
+                      *c.typed ? QStringLiteral("\"Lower Limit\" takes a number from 0 to 99")
+                               : QStringLiteral("Invalid value in \"Lower Limit\""));
             continue;
         }
         ASSERT_TRUE(sent.has_value());

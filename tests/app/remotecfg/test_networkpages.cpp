@@ -1060,70 +1060,80 @@ QByteArray withInt32(QByteArray bytes, size_t offset, int32_t value)
     return bytes;
 }
 
+// What a save that sends nothing tells: that the field holds no number its record takes, or its
+// range, while it holds what a refused keystroke left.
 constexpr int32_t kRefused = std::numeric_limits<int32_t>::min();
+constexpr int32_t kOutOfRange = kRefused + 1;
 
-// A number field: what typing leaves in it, and what a save then writes to its record field;
-// kRefused when the save sends nothing and names the field instead.
+// A number field: what typing leaves in it, how many keystrokes it refused, each told with its
+// range, and what a save then writes to its record field, or kRefused or kOutOfRange.
 struct TypedNumberCase
 {
     PageUnderTest (*page)();
     const char* field;
     size_t offset;
     const char* label;
+    const char* range;
     const char* typed;
     const char* shown;
+    int refusals;
     int32_t saved;
 };
 
+#define TCP_PORT                                                                                   \
+    tcpPage, "lineEditTCPPort", offsetof(NET_CONFIG_INFO, tcpPort), "TCP Port", "1 to 65535"
+#define HTTP_PORT                                                                                  \
+    tcpPage, "lineEditHttpPort", offsetof(NET_CONFIG_INFO, httpPort), "Http Port", "1 to 65535"
+#define DAS_PORT                                                                                   \
+    dasPage, "lineEditServerPort", offsetof(NET_DAS_CONFIG_INFO, serverPort), "Server Port",       \
+        "1 to 65535"
+#define MTU cloudPage, "lineEditMTU", offsetof(NET_CLOUD_CONFIG_INFO, mtu), "MTU", "576 to 1500"
+#define SMTP_PORT                                                                                  \
+    emailPage, "lineEditSMTPPort", offsetof(NET_EMAIL_CONFIG_INFO, smtpPort), "Port", "1 to 65535"
+#define FILE_LENGTH                                                                                \
+    ftpPage, "lineEditMaxFileLen", offsetof(NET_FTP_CONFIG_INFO, maxFileLength), "Max File Len",   \
+        "0 to 99999"
+#define FTP_PORT                                                                                   \
+    ftpPage, "lineEditServerPort", offsetof(NET_FTP_CONFIG_INFO, serverPort), "Server Port",       \
+        "1 to 65535"
+#define RTSP_PORT                                                                                  \
+    rtspPage, "lineEditPort", offsetof(NET_RTSP_CONFIG_INFO, port), "Port", "1 to 65535"
+
 const TypedNumberCase TYPED_NUMBER_CASES[] = {
-    {tcpPage, "lineEditTCPPort", offsetof(NET_CONFIG_INFO, tcpPort), "TCP Port", "8o", "8", 8},
-    {tcpPage, "lineEditTCPPort", offsetof(NET_CONFIG_INFO, tcpPort), "TCP Port", "70000", "7000",
-     7000},
-    {tcpPage, "lineEditTCPPort", offsetof(NET_CONFIG_INFO, tcpPort), "TCP Port", "-80", "80", 80},
-    {tcpPage, "lineEditTCPPort", offsetof(NET_CONFIG_INFO, tcpPort), "TCP Port", "0", "0",
-     kRefused},
-    {tcpPage, "lineEditHttpPort", offsetof(NET_CONFIG_INFO, httpPort), "Http Port", "abc", "",
-     kRefused},
-    {tcpPage, "lineEditHttpPort", offsetof(NET_CONFIG_INFO, httpPort), "Http Port", "65536", "6553",
-     6553},
-    {tcpPage, "lineEditHttpPort", offsetof(NET_CONFIG_INFO, httpPort), "Http Port", "+", "+",
-     kRefused},
-    {dasPage, "lineEditServerPort", offsetof(NET_DAS_CONFIG_INFO, serverPort), "Server Port",
-     "99999", "9999", 9999},
-    {dasPage, "lineEditServerPort", offsetof(NET_DAS_CONFIG_INFO, serverPort), "Server Port", "x",
-     "", kRefused},
-    {cloudPage, "lineEditMTU", offsetof(NET_CLOUD_CONFIG_INFO, mtu), "MTU", "-5x", "5", kRefused},
-    {cloudPage, "lineEditMTU", offsetof(NET_CLOUD_CONFIG_INFO, mtu), "MTU", "0", "0", kRefused},
-    {cloudPage, "lineEditMTU", offsetof(NET_CLOUD_CONFIG_INFO, mtu), "MTU", "999999999", "999",
-     999},
-    {cloudPage, "lineEditMTU", offsetof(NET_CLOUD_CONFIG_INFO, mtu), "MTU", "1501", "150",
-     kRefused},
-    {cloudPage, "lineEditMTU", offsetof(NET_CLOUD_CONFIG_INFO, mtu), "MTU", "1,500", "1500", 1500},
-    {emailPage, "lineEditSMTPPort", offsetof(NET_EMAIL_CONFIG_INFO, smtpPort), "Port", "2s5", "25",
-     25},
-    {emailPage, "lineEditSMTPPort", offsetof(NET_EMAIL_CONFIG_INFO, smtpPort), "Port", "", "",
-     kRefused},
-    {ftpPage, "lineEditMaxFileLen", offsetof(NET_FTP_CONFIG_INFO, maxFileLength), "Max File Len",
-     "-5x", "5", 5},
-    {ftpPage, "lineEditMaxFileLen", offsetof(NET_FTP_CONFIG_INFO, maxFileLength), "Max File Len",
-     "", "", kRefused},
-    {ftpPage, "lineEditServerPort", offsetof(NET_FTP_CONFIG_INFO, serverPort), "Server Port", "2l",
-     "2", 2},
-    {ftpPage, "lineEditServerPort", offsetof(NET_FTP_CONFIG_INFO, serverPort), "Server Port", "990",
-     "990", 990},
-    {ftpPage, "lineEditServerPort", offsetof(NET_FTP_CONFIG_INFO, serverPort), "Server Port", "",
-     "", kRefused},
-    {rtspPage, "lineEditPort", offsetof(NET_RTSP_CONFIG_INFO, port), "Port", "8554", "8554", 8554},
-    {rtspPage, "lineEditPort", offsetof(NET_RTSP_CONFIG_INFO, port), "Port", "", "", kRefused},
-    {rtspPage, "lineEditPort", offsetof(NET_RTSP_CONFIG_INFO, port), "Port", "0", "0", kRefused},
-    {rtspPage, "lineEditPort", offsetof(NET_RTSP_CONFIG_INFO, port), "Port", "655350", "65535",
-     65535},
+    {TCP_PORT, "8o", "8", 1, kOutOfRange},  {TCP_PORT, "70000", "7000", 1, kOutOfRange},
+    {TCP_PORT, "-80", "80", 1, 80},         {TCP_PORT, "0", "0", 0, kRefused},
+    {HTTP_PORT, "abc", "", 3, kOutOfRange}, {HTTP_PORT, "65536", "6553", 1, kOutOfRange},
+    {HTTP_PORT, "+", "+", 0, kRefused},     {DAS_PORT, "99999", "9999", 1, kOutOfRange},
+    {DAS_PORT, "x", "", 1, kOutOfRange},    {MTU, "-5x", "5", 2, kOutOfRange},
+    {MTU, "0", "0", 0, kRefused},           {MTU, "999999999", "999", 6, kOutOfRange},
+    {MTU, "99999", "999", 2, kOutOfRange},  {MTU, "1501", "150", 1, kOutOfRange},
+    {MTU, "1,500", "1500", 1, 1500},        {SMTP_PORT, "2s5", "25", 1, 25},
+    {SMTP_PORT, "", "", 0, kRefused},       {FILE_LENGTH, "-5x", "5", 2, kOutOfRange},
+    {FILE_LENGTH, "", "", 0, kRefused},     {FTP_PORT, "2l", "2", 1, kOutOfRange},
+    {FTP_PORT, "990", "990", 0, 990},       {FTP_PORT, "", "", 0, kRefused},
+    {RTSP_PORT, "8554", "8554", 0, 8554},   {RTSP_PORT, "", "", 0, kRefused},
+    {RTSP_PORT, "0", "0", 0, kRefused},     {RTSP_PORT, "655350", "65535", 1, kOutOfRange},
 };
 
-// Saves the page; the value the save wrote at offset, or kRefused, with the tip that named the
-// field, when it sent nothing.
+#undef TCP_PORT
+#undef HTTP_PORT
+#undef DAS_PORT
+#undef MTU
+#undef SMTP_PORT
+#undef FILE_LENGTH
+#undef FTP_PORT
+#undef RTSP_PORT
+
+QString rangeTip(const char* label, const char* range)
+{
+    return QStringLiteral("\"%1\" takes a number from %2")
+        .arg(QLatin1String(label), QLatin1String(range));
+}
+
+// Saves the page; the value the save wrote at offset, or kRefused or (for a field with a range)
+// kOutOfRange, with the tip that named the field, when it sent nothing.
 int32_t saveAndRead(ConfigPageHarness& harness, CConfigPageBase& page, size_t offset,
-                    const char* label)
+                    const char* label, const char* range = nullptr)
 {
     QSignalSpy tips(FancyMessageBox::instance(), &FancyMessageBox::tipShown);
     page.onSaveConfig();
@@ -1133,10 +1143,12 @@ int32_t saveAndRead(ConfigPageHarness& harness, CConfigPageBase& page, size_t of
         return int32At(*sent, offset);
     }
     EXPECT_EQ(tips.count(), 1);
-    if (!tips.isEmpty()) {
-        EXPECT_EQ(tips.first().first().toString(),
-                  QStringLiteral("Invalid value in \"%1\"").arg(QLatin1String(label)));
-    }
+    if (tips.isEmpty())
+        return kRefused;
+    const QString tip = tips.first().first().toString();
+    if (range && tip == rangeTip(label, range))
+        return kOutOfRange;
+    EXPECT_EQ(tip, QStringLiteral("Invalid value in \"%1\"").arg(QLatin1String(label)));
     return kRefused;
 }
 
@@ -1154,8 +1166,9 @@ QLineEdit* retype(CConfigPageBase& page, const char* name, const char* typed)
 
 } // namespace
 
-// Typed as the operator types: a keystroke the record field cannot take is refused, and a field
-// left blank or out of range stops the save with a tip that names it.
+// Typed as the operator types: a keystroke the record field cannot take is refused and told
+// with the field's range at once; a field left blank or out of range, or holding what a refused
+// keystroke left, stops the save with a tip that names it.
 TEST(NetworkPages, NumberFieldsTakeOnlyWhatTheirRecordTakes)
 {
     for (const TypedNumberCase& c : TYPED_NUMBER_CASES) {
@@ -1165,9 +1178,53 @@ TEST(NetworkPages, NumberFieldsTakeOnlyWhatTheirRecordTakes)
         std::unique_ptr<CConfigPageBase> page(under.build());
         ASSERT_TRUE(harness.open(page.get()));
         harness.answer(under.record);
+        QSignalSpy tips(FancyMessageBox::instance(), &FancyMessageBox::tipShown);
         QLineEdit* field = retype(*page, c.field, c.typed);
         EXPECT_EQ(field->text(), QLatin1String(c.shown));
-        EXPECT_EQ(saveAndRead(harness, *page, c.offset, c.label), c.saved);
+        EXPECT_EQ(tips.count(), c.refusals);
+        for (const QList<QVariant>& tip : tips)
+            EXPECT_EQ(tip.first().toString(), rangeTip(c.label, c.range));
+        EXPECT_EQ(saveAndRead(harness, *page, c.offset, c.label, c.range), c.saved);
+    }
+}
+
+// A paste the field cannot take is told as a keystroke is and leaves the field as it was; the
+// device's number, untouched, still goes back as it came, and the field the operator typed in
+// holds the paste's refusal until the operator types again.
+TEST(NetworkPages, APasteANumberFieldCannotTakeIsTold)
+{
+    for (const char* paste : {"8080x", " 8081 ", "70000"}) {
+        SCOPED_TRACE(paste);
+        const PageUnderTest under = tcpPage();
+        ConfigPageHarness harness;
+        std::unique_ptr<CConfigPageBase> page(under.build());
+        ASSERT_TRUE(harness.open(page.get()));
+        harness.answer(under.record);
+        QLineEdit* field = edit(*page, "lineEditTCPPort");
+        QSignalSpy tips(FancyMessageBox::instance(), &FancyMessageBox::tipShown);
+        field->selectAll();
+        field->insert(QLatin1String(paste));
+        EXPECT_EQ(field->text(), QStringLiteral("34567"));
+        ASSERT_EQ(tips.count(), 1);
+        EXPECT_EQ(tips.first().first().toString(), rangeTip("TCP Port", "1 to 65535"));
+        page->onSaveConfig();
+        const std::optional<QByteArray> sent = harness.takeSent();
+        ASSERT_TRUE(sent.has_value());
+        EXPECT_EQ(int32At(*sent, offsetof(NET_CONFIG_INFO, tcpPort)), 34567);
+
+        retype(*page, "lineEditTCPPort", "808");
+        field->selectAll();
+        field->insert(QLatin1String(paste));
+        EXPECT_EQ(field->text(), QStringLiteral("808"));
+        page->onSaveConfig();
+        EXPECT_EQ(harness.takeSent(), std::nullopt);
+        EXPECT_EQ(tips.last().first().toString(), rangeTip("TCP Port", "1 to 65535"));
+        field->end(false);
+        QTest::keyClick(field, Qt::Key_1);
+        page->onSaveConfig();
+        const std::optional<QByteArray> mended = harness.takeSent();
+        ASSERT_TRUE(mended.has_value());
+        EXPECT_EQ(int32At(*mended, offsetof(NET_CONFIG_INFO, tcpPort)), 8081);
     }
 }
 

@@ -121,35 +121,46 @@ TEST(PtzPage, ApplyChangesOnlyTheBoundChannelsEntry)
     EXPECT_EQ(loaded.apply(), bytesOf(*expected));
 }
 
-// Out of range the address is corrected as typed; letters cannot be typed, and an emptied
-// address, which would go to the device as 0, stops the save with a tip that names it.
+// Out of range the address is corrected as typed, and the operator told its range; letters cannot
+// be typed and are told so too. An emptied address, which would go to the device as 0, or one
+// holding what a refused keystroke left, stops the save with a tip that names it.
 TEST(PtzPage, AddressRule)
 {
     constexpr int32_t kRefused = -1;
+    const QString range = QStringLiteral("\"Address\" takes a number from 0 to 255");
+    const QString invalid = QStringLiteral("Invalid value in \"Address\"");
     const struct
     {
         const char* typed;
         const char* shown;
+        int told;
         int32_t saved;
-    } cases[] = {{"300", "255", 255},  {"-5", "1", 1},       {"255", "255", 255},
-                 {"0", "0", 0},        {"ab", "", kRefused}, {"", "", kRefused},
-                 {"-", "-", kRefused}, {"9999", "255", 255}};
+        QString refusal;
+    } cases[] = {{"300", "255", 1, 255, {}},       {"-5", "1", 1, 1, {}},
+                 {"255", "255", 0, 255, {}},       {"0", "0", 0, 0, {}},
+                 {"ab", "", 2, kRefused, range},   {"", "", 0, kRefused, invalid},
+                 {"-", "-", 0, kRefused, invalid}, {"9999", "255", 2, 255, {}}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);
         LoadedPage loaded(*sample());
         QLineEdit* field = address(loaded.page);
         field->selectAll();
         QTest::keyClick(field, Qt::Key_Delete);
+        QSignalSpy told(FancyMessageBox::instance(), &FancyMessageBox::tipShown);
         QTest::keyClicks(field, QLatin1String(c.typed));
         EXPECT_EQ(field->text(), QLatin1String(c.shown));
+        EXPECT_EQ(told.count(), c.told);
+        for (const QList<QVariant>& tip : told)
+            EXPECT_EQ(tip.first().toString(), range);
         QSignalSpy tips(FancyMessageBox::instance(), &FancyMessageBox::tipShown);
         const std::optional<QByteArray> sent = loaded.apply();
         if (c.saved == kRefused) {
             EXPECT_EQ(sent, std::nullopt);
             ASSERT_EQ(tips.count(), 1);
-            EXPECT_EQ(tips.at(0).at(0).toString(), QStringLiteral("Invalid value in \"Address\""));
+            EXPECT_EQ(tips.at(0).at(0).toString(), c.refusal);
             continue;
         }
+        EXPECT_EQ(tips.count(), 0);
         std::unique_ptr<PTZ_CONFIG_INFO> expected = sample();
         expected->channels[kChannel].ptzAddress = c.saved;
         EXPECT_EQ(sent, bytesOf(*expected));

@@ -17,6 +17,7 @@
 #include <QToolButton>
 #include <cstring>
 #include <gtest/gtest.h>
+#include <utility>
 
 namespace {
 
@@ -367,7 +368,9 @@ TEST(RecordSchedulePage, RecordLengthMustBeGiven)
     }
 }
 
-// Values above the boxes' ranges cannot be typed; the device's own go back unless edited.
+// Values above the boxes' ranges cannot be typed, and the operator is told the range; a box left
+// with what a refused keystroke left stops the save until typed again. The device's own values go
+// back unless edited.
 TEST(RecordSchedulePage, NumberBoxesRefuseWhatCannotBeInRange)
 {
     RECORDSETTING_CONFIG r = distinctDays();
@@ -384,17 +387,33 @@ TEST(RecordSchedulePage, NumberBoxesRefuseWhatCannotBeInRange)
     EXPECT_EQ(out->recordLengthMinutes, 200);
     EXPECT_EQ(out->preRecordSeconds, -4);
 
+    const QString lengthRange = "\"RecordLen\" takes a number from 0 to 120";
+    const QString preRecordRange = "\"PreRecord\" takes a number from 0 to 30";
+    QSignalSpy tips(FancyMessageBox::instance(), &FancyMessageBox::tipShown);
     length->clear();
     QTest::keyClicks(length, "121");
     EXPECT_EQ(length->text(), "12");
     preRecord->clear();
     QTest::keyClicks(preRecord, "31");
     EXPECT_EQ(preRecord->text(), "3");
+    ASSERT_EQ(tips.count(), 2);
+    EXPECT_EQ(tips.at(0).at(0).toString(), lengthRange);
+    EXPECT_EQ(tips.at(1).at(0).toString(), preRecordRange);
+    const std::pair<QLineEdit*, QString> refusals[] = {{length, lengthRange},
+                                                       {preRecord, preRecordRange}};
+    for (const auto& [box, refusal] : refusals) {
+        tips.clear();
+        p.button("Apply")->click();
+        EXPECT_FALSE(p.sent().has_value());
+        ASSERT_EQ(tips.count(), 1);
+        EXPECT_EQ(tips.at(0).at(0).toString(), refusal);
+        QTest::keyClick(box, Qt::Key_0);
+    }
     p.button("Apply")->click();
     out = p.sent();
     ASSERT_TRUE(out);
-    EXPECT_EQ(out->recordLengthMinutes, 12);
-    EXPECT_EQ(out->preRecordSeconds, 3);
+    EXPECT_EQ(out->recordLengthMinutes, 120);
+    EXPECT_EQ(out->preRecordSeconds, 30);
 }
 
 // Emptied, the pre-record time would go to the device as 0: the save stops with a tip that names

@@ -2,6 +2,7 @@
 // its mode, its always shown Alarm column, its saves without a check, and the bytes it leaves.
 #include "configpageharness.h"
 #include "csnapconfig.h"
+#include "fancymessagebox.h"
 #include "morrow.h"
 
 #include <QCheckBox>
@@ -98,13 +99,19 @@ TEST(SnapSchedulePage, PreSnapCountFromTheDevice)
     }
 }
 
+// A typed count outside 1 to 3 is brought into it, and the operator told; a device's count is
+// brought into it without a word.
 TEST(SnapSchedulePage, TypedCountStaysWithinOneToThree)
 {
-    Page p(equalDays(1));
+    QSignalSpy tips(FancyMessageBox::instance(), &FancyMessageBox::tipShown);
+    Page p(equalDays(5));
     QLineEdit* count = p.count();
+    EXPECT_EQ(count->text(), "3");
+    EXPECT_EQ(tips.count(), 0);
     count->selectAll();
     QTest::keyClicks(count, "2");
     EXPECT_EQ(count->text(), "2");
+    EXPECT_EQ(tips.count(), 0);
     QTest::keyClick(count, Qt::Key_5);
     EXPECT_EQ(count->text(), "3");
     QTest::keyClick(count, Qt::Key_Backspace);
@@ -113,6 +120,9 @@ TEST(SnapSchedulePage, TypedCountStaysWithinOneToThree)
     count->selectAll();
     QTest::keyClicks(count, "31");
     EXPECT_EQ(count->text(), "3");
+    EXPECT_EQ(tips.count(), 3);
+    for (const QList<QVariant>& tip : tips)
+        EXPECT_EQ(tip.first().toString(), "\"Pre Snap\" takes a number from 1 to 3");
 }
 
 TEST(SnapSchedulePage, ApplyAndOkSendWithoutCheckAndKeepTheRest)
