@@ -3731,6 +3731,26 @@ Click Cancel to exit.</source>
 <context>
     <name>CAlarmPeriod</name>
     <message>
+        <source>Start Hour</source>
+        <translation>Час начала</translation>
+    </message>
+    <message>
+        <source>Start Minute</source>
+        <translation>Минута начала</translation>
+    </message>
+    <message>
+        <source>End Hour</source>
+        <translation>Час окончания</translation>
+    </message>
+    <message>
+        <source>End Minute</source>
+        <translation>Минута окончания</translation>
+    </message>
+    <message>
+        <source>Period %1</source>
+        <translation>Период %1</translation>
+    </message>
+    <message>
         <source>Time Period Setting</source>
         <translation>Настройка периода</translation>
     </message>

@@ -3731,6 +3731,26 @@ Click Cancel to exit.</source>
 <context>
     <name>CAlarmPeriod</name>
     <message>
+        <source>Start Hour</source>
+        <translation>开始小时</translation>
+    </message>
+    <message>
+        <source>Start Minute</source>
+        <translation>开始分钟</translation>
+    </message>
+    <message>
+        <source>End Hour</source>
+        <translation>结束小时</translation>
+    </message>
+    <message>
+        <source>End Minute</source>
+        <translation>结束分钟</translation>
+    </message>
+    <message>
+        <source>Period %1</source>
+        <translation>时间段%1</translation>
+    </message>
+    <message>
         <source>Time Period Setting</source>
         <translation>时间段设置</translation>
     </message>

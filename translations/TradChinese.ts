@@ -3731,6 +3731,26 @@ Click Cancel to exit.</source>
 <context>
     <name>CAlarmPeriod</name>
     <message>
+        <source>Start Hour</source>
+        <translation>開始小時</translation>
+    </message>
+    <message>
+        <source>Start Minute</source>
+        <translation>開始分鐘</translation>
+    </message>
+    <message>
+        <source>End Hour</source>
+        <translation>結束小時</translation>
+    </message>
+    <message>
+        <source>End Minute</source>
+        <translation>結束分鐘</translation>
+    </message>
+    <message>
+        <source>Period %1</source>
+        <translation>時間段%1</translation>
+    </message>
+    <message>
         <source>Time Period Setting</source>
         <translation>時間段設定</translation>
     </message>

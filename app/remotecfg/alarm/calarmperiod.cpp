@@ -1,7 +1,9 @@
 #include "calarmperiod.h"
 
+#include "cfieldchecks.h"
 #include "cfreespotmover.h"
 #include "ctitlebanddialog.h"
+#include "fancymessagebox.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -42,6 +44,18 @@ int value(const QLineEdit* edit)
 bool isHourEdit(size_t index)
 {
     return index % 2 == 0;
+}
+
+const char* const TIME_NAMES[] = {QT_TRANSLATE_NOOP("CAlarmPeriod", "Start Hour"),
+                                  QT_TRANSLATE_NOOP("CAlarmPeriod", "Start Minute"),
+                                  QT_TRANSLATE_NOOP("CAlarmPeriod", "End Hour"),
+                                  QT_TRANSLATE_NOOP("CAlarmPeriod", "End Minute")};
+
+// A time box by its section and place, as a refusal names it and its tooltip tells.
+QString timeName(size_t index)
+{
+    return CFieldChecks::inRow(CAlarmPeriod::tr("Period %1").arg(index / 4 + 1),
+                               CAlarmPeriod::tr(TIME_NAMES[index % 4]));
 }
 
 QLineEdit* timeEdit(const QString& name, const QString& pattern, QWidget* parent)
@@ -105,6 +119,7 @@ CAlarmPeriod::CAlarmPeriod(QWidget* parent)
         m_edits[first + 3] = timeEdit(QStringLiteral("lineEditEndMinter") + number, minute, this);
         const char* between[] = {":", "--", ":"};
         for (size_t i = 0; i < 4; ++i) {
+            m_edits[first + i]->setToolTip(timeName(first + i));
             times->addWidget(m_edits[first + i]);
             if (i < 3)
                 times->addWidget(new QLabel(QLatin1String(between[i]), this));
@@ -196,12 +211,11 @@ void CAlarmPeriod::onTimeChanged(const QString&)
 {
     if (m_loading || m_normalising)
         return;
-    // Corrections re-enter through textChanged; one pass in list order gives the same result.
+    // Corrections re-enter through textChanged; one pass in list order gives the same result. An
+    // emptied box stays empty for the operator to type into; OK refuses it.
     m_normalising = true;
     for (size_t i = 0; i < m_edits.size(); ++i) {
         QLineEdit* edit = m_edits[i];
-        if (edit->text().isEmpty())
-            edit->setText(QStringLiteral("0"));
         const int typed = value(edit);
         if (isHourEdit(i) && typed >= 25) {
             edit->setText(QStringLiteral("24"));
@@ -249,6 +263,14 @@ void CAlarmPeriod::storeShown(bool times)
 
 void CAlarmPeriod::onbtnOK()
 {
+    for (size_t i = 0; i < m_edits.size(); ++i) {
+        if (m_edits[i]->text().isEmpty()) {
+            FancyMessageBox::showMessage(
+                CFieldChecks::tr("Invalid value in \"%1\"").arg(timeName(i)));
+            m_edits[i]->setFocus();
+            return;
+        }
+    }
     if (m_week->currentIndex() == kAllDays) {
         for (int d = 1; d < MORROW_WEEK_DAYS; ++d) {
             for (int s = 0; s < kShownSections; ++s) {

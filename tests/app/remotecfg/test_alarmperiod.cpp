@@ -1,7 +1,8 @@
-// The period dialog: loading a day, the corrections of typed times, "All days", OK and Cancel,
-// the time line's pixels and the drag by a free spot.
+// The period dialog: loading a day, the corrections of typed times, emptied boxes, "All days", OK
+// and Cancel, the time line's pixels and the drag by a free spot.
 #include "calarmperiod.h"
 #include "dialogedge.h"
+#include "fancymessagebox.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -123,7 +124,7 @@ TEST_F(PeriodDialog, TypedTimesAreCorrectedAndStoredInTheShownDay)
         {"lineEditEndHour3", "24", "24", "lineEditEndMinter3", "0", 24},
         {"lineEditBeginHour4", "23", "23", "lineEditBeginMinter4", "31", 23},
         {"lineEditBeginMinter1", "75", "59", nullptr, nullptr, 59},
-        {"lineEditEndMinter4", "", "0", nullptr, nullptr, 0},
+        {"lineEditEndMinter4", "", "", nullptr, nullptr, 0},
         {"lineEditBeginHour2", "-5", "-5", "lineEditBeginMinter2", "31", -5},
         {"lineEditEndHour1", "-", "-", "lineEditEndMinter1", "31", 0},
     };
@@ -176,6 +177,53 @@ TEST_F(PeriodDialog, ValidatorsRefuseThreeDigitsAndLetters)
     dialog.setPeriod(nullptr);
     type(edit("lineEditBeginHour1"), QStringLiteral("1a23"));
     EXPECT_EQ(edit("lineEditBeginHour1")->text(), QStringLiteral("12"));
+}
+
+// An emptied box stays empty for the next digits: Backspace over "8" then "10" gives 10.
+TEST_F(PeriodDialog, AnEmptiedBoxTakesTheNumberTypedNext)
+{
+    TimeSectionTable table = patterned();
+    table.days[1][1].endHour = 8;
+    dialog.setPeriod(&table);
+    QLineEdit* hour = edit("lineEditEndHour2");
+    hour->end(false);
+    QTest::keyClick(hour, Qt::Key_Backspace);
+    EXPECT_EQ(hour->text(), QString());
+    QTest::keyClicks(hour, QStringLiteral("10"));
+    EXPECT_EQ(hour->text(), QStringLiteral("10"));
+    EXPECT_EQ(dialog.period().days[1][1].endHour, 10);
+}
+
+// OK with an emptied box tells which one and keeps the dialog open, handing nothing to the page.
+TEST_F(PeriodDialog, OkRefusesAnEmptyBoxNamingIt)
+{
+    const struct
+    {
+        const char* box;
+        const char* name;
+    } cases[] = {{"lineEditEndHour2", "Period 2, End Hour"},
+                 {"lineEditBeginMinter4", "Period 4, Start Minute"},
+                 {"lineEditBeginHour1", "Period 1, Start Hour"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.box);
+        const TimeSectionTable table = patterned();
+        dialog.setPeriod(&table);
+        dialog.show();
+        QSignalSpy confirmed(&dialog, &CAlarmPeriod::getAlarmPeriod);
+        QSignalSpy tips(FancyMessageBox::instance(), &FancyMessageBox::tipShown);
+        type(edit(c.box), QString());
+        button(QStringLiteral("OK"))->click();
+        EXPECT_TRUE(dialog.isVisible());
+        EXPECT_EQ(confirmed.count(), 0);
+        ASSERT_EQ(tips.count(), 1);
+        EXPECT_EQ(tips.first().first().toString(),
+                  QStringLiteral("Invalid value in \"%1\"").arg(QLatin1String(c.name)));
+        EXPECT_EQ(edit(c.box)->toolTip(), QLatin1String(c.name));
+        type(edit(c.box), QStringLiteral("7"));
+        button(QStringLiteral("OK"))->click();
+        EXPECT_FALSE(dialog.isVisible());
+        EXPECT_EQ(confirmed.count(), 1);
+    }
 }
 
 TEST_F(PeriodDialog, AllDaysShowsSundayAndOkCopiesItToEveryDay)
@@ -322,3 +370,4 @@ TEST(PeriodDialogLook, StandsOutFromThePage)
     EXPECT_GE(lowestEdgeContrast(&dialog, page.palette().color(QPalette::Window)),
               kVisibleEdgeContrast);
 }
+
