@@ -2,6 +2,7 @@
 
 #include "cfieldchecks.h"
 #include "cfreespotmover.h"
+#include "cscreenfit.h"
 #include "ctitlebanddialog.h"
 #include "fancymessagebox.h"
 
@@ -163,6 +164,7 @@ CAlarmPeriod::CAlarmPeriod(QWidget* parent)
     connect(m_cancel, &QToolButton::clicked, this, &CAlarmPeriod::onbtnCancel);
     connect(m_week, &QComboBox::currentIndexChanged, this, &CAlarmPeriod::onWeekChanged);
     CFreeSpotMover::install(this);
+    CScreenFit::install(this);
 }
 
 void CAlarmPeriod::setPeriod(const TimeSectionTable* table)

@@ -2,6 +2,7 @@
 
 #include "cfreespotmover.h"
 #include "cmotiondetectarea.h"
+#include "cscreenfit.h"
 #include "ctitlebanddialog.h"
 
 #include <QGuiApplication>
@@ -75,6 +76,7 @@ CAreaSelect::CAreaSelect(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::Fra
     connect(cancel, &QToolButton::clicked, this, &CAreaSelect::onbtnCancel);
     connect(selectAll, &QToolButton::clicked, this, &CAreaSelect::onSelectAll);
     CFreeSpotMover::install(this);
+    CScreenFit::install(this);
 }
 
 void CAreaSelect::initRegion(int rows, int columns, const uint32_t* region)

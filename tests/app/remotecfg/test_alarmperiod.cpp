@@ -1,6 +1,7 @@
 // The period dialog: loading a day, the corrections of typed times, emptied boxes, "All days", OK
-// and Cancel, the time line's pixels and the drag by a free spot.
+// and Cancel, the time line's pixels, the drag by a free spot and where it opens.
 #include "calarmperiod.h"
+#include "careaselect.h"
 #include "dialogedge.h"
 #include "fancymessagebox.h"
 
@@ -11,10 +12,13 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
+#include <functional>
 #include <gtest/gtest.h>
+#include <memory>
 
 namespace {
 
@@ -371,3 +375,42 @@ TEST(PeriodDialogLook, StandsOutFromThePage)
               kVisibleEdgeContrast);
 }
 
+// Each opening puts the dialog whole on the screen: one left partly off it comes back by the
+// shortest move, one left whole on it opens where it was.
+TEST(PeriodAndRegionDialogs, OpenWholeOnTheScreen)
+{
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    const struct
+    {
+        const char* dialog;
+        std::function<QDialog*()> build;
+    } dialogs[] = {{"period", [] { return new CAlarmPeriod; }},
+                   {"region", [] { return new CAreaSelect; }}};
+    for (const auto& d : dialogs) {
+        const std::unique_ptr<QDialog> dialog(d.build());
+        const QSize size = dialog->frameGeometry().size();
+        const struct
+        {
+            QPoint left;
+            QPoint opens;
+        } cases[] = {
+            {{100, -300}, {100, screen.top()}},
+            {{-250, 40}, {screen.left(), 40}},
+            {{screen.right() - 20, screen.bottom() - 20},
+             {screen.right() + 1 - size.width(), screen.bottom() + 1 - size.height()}},
+            {{30, 20}, {30, 20}},
+        };
+        for (const auto& c : cases) {
+            SCOPED_TRACE(testing::Message()
+                         << d.dialog << " left at " << c.left.x() << "," << c.left.y());
+            dialog->show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog.get()));
+            dialog->move(c.left);
+            dialog->hide();
+            dialog->show();
+            EXPECT_EQ(dialog->pos(), c.opens);
+            EXPECT_TRUE(screen.contains(dialog->frameGeometry()));
+            dialog->hide();
+        }
+    }
+}
