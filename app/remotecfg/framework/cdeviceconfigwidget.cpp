@@ -4,6 +4,8 @@
 #include "cconfigpageregistry.h"
 #include "cconfigrequests.h"
 #include "cdeviceconfigpanel.h"
+#include "cdevicetree.h"
+#include "cdevicetreeview.h"
 #include "cdevicetreewidget.h"
 #include "cfieldnames.h"
 #include "cgloballogic.h"
@@ -15,6 +17,7 @@
 
 #include <QApplication>
 #include <QHBoxLayout>
+#include <QItemSelectionModel>
 #include <QStackedLayout>
 #include <QStandardItemModel>
 
@@ -149,6 +152,7 @@ CDeviceConfigWidget::CDeviceConfigWidget(QWidget* parent) : CConfigPageHost(pare
     }
     connect(logic, &CGlobalLogic::capturePictureByDeviceConfig, this,
             &CDeviceConfigWidget::onCapturePictureByDeviceConfig);
+    connect(logic, &CGlobalLogic::deviceRemoved, this, &CDeviceConfigWidget::onDeviceRemoved);
     // The library writes no page buffer once it has stopped.
     connect(logic, &QObject::destroyed, [] { CConfigRequests::instance().freeKept(); });
 }
@@ -202,6 +206,17 @@ void CDeviceConfigWidget::onBindDeviceChannel(long device, int channel)
             onUpdateCurrentConfigPage();
     }
     emit deviceChanged(device, channel);
+}
+
+// The deleted device is let go as when the operator picks no device, without the click that
+// would unbind it; the item the tree fell back to is bound to nothing, and so is not marked.
+void CDeviceConfigWidget::onDeviceRemoved(const OVK_DeviceInfo& device)
+{
+    if (device.ID != boundDevice())
+        return;
+    m_tree->tree()->view()->selectionModel()->clear();
+    onBindDeviceChannel(0, -1);
+    m_panel->onBindDeviceChannel(0, -1);
 }
 
 void CDeviceConfigWidget::onTreeRowsInserted(const QModelIndex& parent)

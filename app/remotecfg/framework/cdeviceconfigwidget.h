@@ -17,6 +17,7 @@ class QModelIndex;
 class QShowEvent;
 class QStackedLayout;
 struct ENCODE_CONFIG_INFO;
+struct OVK_DeviceInfo;
 struct SDK_VIDEO_FORMAT;
 
 class CDeviceConfigWidget : public CConfigPageHost
@@ -68,6 +69,7 @@ private:
     // A reconnect fills the bound device's channels into the tree anew, its own current item
     // fallen back to the device meanwhile: the tree marks the bound channel again.
     void onTreeRowsInserted(const QModelIndex& parent);
+    void onDeviceRemoved(const OVK_DeviceInfo& device);
 
     QStackedLayout* m_stack;
     CDeviceTreeWidget* m_tree;

@@ -4,7 +4,9 @@
 #include "cdevicetreeview.h"
 #include "cmodelmanager.h"
 #include "configfixture.h"
+#include "refusingport.h"
 
+#include <QItemSelectionModel>
 #include <QPersistentModelIndex>
 #include <QStandardItem>
 #include <QTest>
@@ -202,4 +204,44 @@ TEST_F(ConfigTree, AReconnectKeepsTheBoundChannelMarkedInTheTree)
     const QModelIndex again = treeItem(id, 0)->index();
     EXPECT_EQ(view->currentIndex(), again);
     EXPECT_TRUE(view->selectionModel()->isSelected(again));
+}
+
+// The bound device deleted lets the window go as when no device is picked: the functions
+// disabled, the panel shown, nothing marked in the tree. Another device deleted changes nothing.
+TEST_F(ConfigTree, TheDeletedBoundDeviceIsLetGo)
+{
+    openWindow();
+    const long group = m_gateway->addGroup("gate");
+    ASSERT_GT(group, 0);
+    const int id = startDevice(recorder(4), OVK_VENDOR_NATIVE, int(group));
+    const RefusingPort nowhere;
+    const int other =
+        m_gateway->addDevice(int(group), false, "127.0.0.1", nowhere.port(), QString(), "admin",
+                             "pw", "gate-other", OVK_VENDOR_NATIVE);
+    ASSERT_GT(other, 0);
+    ASSERT_TRUE(settle([&] { return treeItem(id, 3) != nullptr; }));
+
+    CDeviceTreeView* view = m_window->deviceTree()->tree()->view();
+    const QModelIndex camera = treeItem(id, 1)->index();
+    view->setCurrentIndex(camera);
+    emit view->leftClicked(camera);
+    ASSERT_TRUE(settle([&] { return m_window->panel()->isEnabled(); }));
+    m_window->onFunctionSelected(SystemFunction);
+    QWidget* page = m_window->currentPage();
+    ASSERT_NE(page, m_window->panel());
+
+    ASSERT_GT(m_gateway->removeDevice(other), 0);
+    EXPECT_EQ(m_window->boundDevice(), id);
+    EXPECT_EQ(m_window->boundChannel(), 1);
+    EXPECT_EQ(m_window->currentPage(), page);
+    EXPECT_EQ(view->currentIndex(), treeItem(id, 1)->index());
+
+    ASSERT_GT(m_gateway->removeDevice(id), 0);
+    EXPECT_EQ(m_window->boundDevice(), 0);
+    EXPECT_EQ(m_window->boundChannel(), -1);
+    EXPECT_EQ(m_window->currentPage(), m_window->panel());
+    for (CButtonPanel* functions : m_window->panel()->findChildren<CButtonPanel*>())
+        EXPECT_FALSE(functions->isEnabled());
+    EXPECT_FALSE(view->currentIndex().isValid());
+    EXPECT_FALSE(view->selectionModel()->hasSelection());
 }
