@@ -1950,6 +1950,10 @@ Click Cancel to exit.</source>
         <source>Group name is already used!</source>
         <translation>Имя группы уже используется!</translation>
     </message>
+    <message>
+        <source>Group name cannot begin or end with a blank!</source>
+        <translation>Имя группы не может начинаться или заканчиваться пробелом!</translation>
+    </message>
 </context>
 <context>
     <name>CModifyIPWidget</name>

@@ -1950,6 +1950,10 @@ Click Cancel to exit.</source>
         <source>Group name is already used!</source>
         <translation>分組名稱已被使用!</translation>
     </message>
+    <message>
+        <source>Group name cannot begin or end with a blank!</source>
+        <translation>分組名稱不能以空格開頭或結尾!</translation>
+    </message>
 </context>
 <context>
     <name>CModifyIPWidget</name>

@@ -83,15 +83,21 @@ void CAddGroupDlg::onSaveAndContinue()
 }
 
 // Blanks alone are no name: the trees would show the group as a nameless folder. They are emptied
-// so that the name can be typed.
+// so that the name can be typed. Blanks around a name hide in every list, so " Hall" and "Hall"
+// would be two groups that read the same.
 bool CAddGroupDlg::addGroup()
 {
-    if (m_name->text().trimmed().isEmpty()) {
+    const QString name = m_name->text();
+    if (name.trimmed().isEmpty()) {
         m_name->clear();
         FancyMessageBox::showMessage(tr("Input group name!"));
         return false;
     }
-    const int result = CGlobalLogic::instance()->addGroup(m_name->text());
+    if (name.trimmed() != name) {
+        FancyMessageBox::showMessage(tr("Group name cannot begin or end with a blank!"));
+        return false;
+    }
+    const int result = CGlobalLogic::instance()->addGroup(name);
     if (result <= 0) {
         FancyMessageBox::showMessage(result == kNameTaken ? tr("Group name is already used!")
                                                           : CGlobalLogic::errorText(result));

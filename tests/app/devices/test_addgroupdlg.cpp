@@ -41,6 +41,21 @@ TEST_F(AddGroupDlg, EachButtonAddsOrTellsWhyNot)
         // Blanks alone would be a nameless folder in every tree.
         {"   ", "Save and Continue", {"Input group name!"}, true, false, ""},
         {"\t ", "Save", {"Input group name!"}, true, false, ""},
+        // Blanks around a name would make two groups that read the same.
+        {" padded",
+         "Save and Continue",
+         {"Group name cannot begin or end with a blank!"},
+         true,
+         false,
+         " padded"},
+        {"padded\t",
+         "Save",
+         {"Group name cannot begin or end with a blank!"},
+         true,
+         false,
+         "padded\t"},
+        {" Hall ", "Save", {"Group name cannot begin or end with a blank!"}, true, false, " Hall "},
+        {"Front door", "Save and Continue", {"Added Success!"}, true, true, ""},
         {"Hall", "Save and Continue", {"Group name is already used!"}, true, false, "Hall"},
         {"Hall", "Save", {"Group name is already used!"}, true, false, "Hall"},
     };
