@@ -1864,6 +1864,10 @@ Click Cancel to exit.</source>
         <source>Input view name!</source>
         <translation>Введите имя вида!</translation>
     </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Отмена</translation>
+    </message>
 </context>
 <context>
     <name>CCaptureDialog</name>

@@ -1864,6 +1864,10 @@ Click Cancel to exit.</source>
         <source>Input view name!</source>
         <translation>請輸入檢視名稱！</translation>
     </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
 </context>
 <context>
     <name>CCaptureDialog</name>

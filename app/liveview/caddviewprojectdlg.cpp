@@ -17,6 +17,16 @@ namespace {
 constexpr int kMaxNameLength = 32;
 constexpr int kRowHeight = 30;
 
+QToolButton* commonButton(const QString& text)
+{
+    auto* button = new QToolButton;
+    button->setObjectName(QStringLiteral("CommonToolButton"));
+    CLeastWidth::apply(button, 80);
+    button->setFixedHeight(35);
+    button->setText(text);
+    return button;
+}
+
 } // namespace
 
 CAddViewProjectDlg::CAddViewProjectDlg(QWidget* parent)
@@ -34,14 +44,14 @@ CAddViewProjectDlg::CAddViewProjectDlg(QWidget* parent)
     nameRow->addWidget(m_nameLabel);
     nameRow->addWidget(m_nameEdit);
 
-    auto* save = new QToolButton;
-    save->setObjectName(QStringLiteral("CommonToolButton"));
-    CLeastWidth::apply(save, 80);
-    save->setFixedHeight(35);
-    save->setText(tr("Save"));
+    QToolButton* save = commonButton(tr("Save"));
     connect(save, &QToolButton::clicked, this, &CAddViewProjectDlg::onSave);
+    // Without a window manager the dialog has no close button of its own.
+    QToolButton* cancel = commonButton(tr("Cancel"));
+    connect(cancel, &QToolButton::clicked, this, &QDialog::reject);
     auto* buttonRow = new QHBoxLayout;
     buttonRow->addWidget(save);
+    buttonRow->addWidget(cancel);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(60, 30, 60, 30);

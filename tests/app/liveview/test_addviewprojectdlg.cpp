@@ -58,6 +58,28 @@ TEST_F(AddViewDialog, TheFormTakesAtMost32Characters)
     EXPECT_EQ(edit->text(), QString(32, QLatin1Char('v')));
 }
 
+// Without a window manager the dialog has no frame to close it by: Cancel leaves it unsaved.
+TEST_F(AddViewDialog, CancelLeavesWithoutSaving)
+{
+    CAddViewProjectDlg dialog;
+    QSignalSpy saved(&dialog, &CAddViewProjectDlg::viewSaved);
+    QToolButton* cancel = nullptr;
+    for (auto* button : dialog.findChildren<QToolButton*>("CommonToolButton")) {
+        if (button->text() == "Cancel")
+            cancel = button;
+    }
+    ASSERT_NE(cancel, nullptr);
+    EXPECT_EQ(cancel->size(), QSize(80, 35));
+    QTimer::singleShot(0, &dialog, [&] {
+        dialog.findChild<QLineEdit*>()->setText("lobby");
+        cancel->click();
+    });
+    EXPECT_EQ(dialog.exec(), QDialog::Rejected);
+    EXPECT_TRUE(saved.isEmpty());
+    EXPECT_TRUE(tips().isEmpty());
+    EXPECT_FALSE(dialog.isVisible());
+}
+
 TEST_F(AddViewDialog, AnEmptyNameShowsATipAndTheDialogStays)
 {
     CAddViewProjectDlg dialog;
