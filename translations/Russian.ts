@@ -6509,14 +6509,6 @@ Click Cancel to exit.</source>
         <source>From %1 to %2</source>
         <translation>От %1 до %2</translation>
     </message>
-    <message>
-        <source>At most %1 bytes: one for each Latin letter, digit or sign, two to four for any other character</source>
-        <translation>Не более %1 байт: латинская буква, цифра или знак занимает один байт, любой другой символ — от двух до четырёх</translation>
-    </message>
-    <message>
-        <source>&quot;%1&quot; takes at most %2 bytes</source>
-        <translation>Поле «%1» вмещает не более %2 байт</translation>
-    </message>
 </context>
 <context>
     <name>CFieldNames</name>
@@ -6618,6 +6610,25 @@ Click Cancel to exit.</source>
     <message>
         <source>&quot;%1&quot; takes a number from %2 to %3</source>
         <translation>Поле «%1» принимает число от %2 до %3</translation>
+    </message>
+</context>
+<context>
+    <name>CTextFieldLimit</name>
+    <message>
+        <source>At most %1 bytes: one for each Latin letter, digit or sign, two to four for any other character</source>
+        <translation>Не более %1 байт: латинская буква, цифра или знак занимает один байт, любой другой символ — от двух до четырёх</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; takes at most %2 bytes</source>
+        <translation>Поле «%1» вмещает не более %2 байт</translation>
+    </message>
+    <message>
+        <source>At most %1 characters and %2 bytes: one byte for each Latin letter, digit or sign, two to four for any other character</source>
+        <translation>Не более %1 символов и %2 байт: латинская буква, цифра или знак занимает один байт, любой другой символ — от двух до четырёх</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; takes at most %2 characters and %3 bytes</source>
+        <translation>Поле «%1» вмещает не более %2 символов и %3 байт</translation>
     </message>
 </context>
 </TS>

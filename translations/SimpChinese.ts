@@ -6509,14 +6509,6 @@ Click Cancel to exit.</source>
         <source>From %1 to %2</source>
         <translation>%1 到 %2</translation>
     </message>
-    <message>
-        <source>At most %1 bytes: one for each Latin letter, digit or sign, two to four for any other character</source>
-        <translation>最多 %1 字节：每个拉丁字母、数字或符号占一个字节，其他字符占两到四个字节</translation>
-    </message>
-    <message>
-        <source>&quot;%1&quot; takes at most %2 bytes</source>
-        <translation>“%1”最多 %2 字节</translation>
-    </message>
 </context>
 <context>
     <name>CFieldNames</name>
@@ -6618,6 +6610,25 @@ Click Cancel to exit.</source>
     <message>
         <source>&quot;%1&quot; takes a number from %2 to %3</source>
         <translation>“%1”的取值范围为 %2 到 %3</translation>
+    </message>
+</context>
+<context>
+    <name>CTextFieldLimit</name>
+    <message>
+        <source>At most %1 bytes: one for each Latin letter, digit or sign, two to four for any other character</source>
+        <translation>最多 %1 字节：每个拉丁字母、数字或符号占一个字节，其他字符占两到四个字节</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; takes at most %2 bytes</source>
+        <translation>“%1”最多 %2 字节</translation>
+    </message>
+    <message>
+        <source>At most %1 characters and %2 bytes: one byte for each Latin letter, digit or sign, two to four for any other character</source>
+        <translation>最多 %1 个字符、%2 字节：每个拉丁字母、数字或符号占一个字节，其他字符占两到四个字节</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; takes at most %2 characters and %3 bytes</source>
+        <translation>“%1”最多 %2 个字符、%3 字节</translation>
     </message>
 </context>
 </TS>

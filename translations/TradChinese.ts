@@ -6509,14 +6509,6 @@ Click Cancel to exit.</source>
         <source>From %1 to %2</source>
         <translation>%1 到 %2</translation>
     </message>
-    <message>
-        <source>At most %1 bytes: one for each Latin letter, digit or sign, two to four for any other character</source>
-        <translation>最多 %1 位元組：每個拉丁字母、數字或符號佔一個位元組，其他字元佔兩到四個位元組</translation>
-    </message>
-    <message>
-        <source>&quot;%1&quot; takes at most %2 bytes</source>
-        <translation>「%1」最多 %2 位元組</translation>
-    </message>
 </context>
 <context>
     <name>CFieldNames</name>
@@ -6618,6 +6610,25 @@ Click Cancel to exit.</source>
     <message>
         <source>&quot;%1&quot; takes a number from %2 to %3</source>
         <translation>「%1」的取值範圍為 %2 到 %3</translation>
+    </message>
+</context>
+<context>
+    <name>CTextFieldLimit</name>
+    <message>
+        <source>At most %1 bytes: one for each Latin letter, digit or sign, two to four for any other character</source>
+        <translation>最多 %1 位元組：每個拉丁字母、數字或符號佔一個位元組，其他字元佔兩到四個位元組</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; takes at most %2 bytes</source>
+        <translation>「%1」最多 %2 位元組</translation>
+    </message>
+    <message>
+        <source>At most %1 characters and %2 bytes: one byte for each Latin letter, digit or sign, two to four for any other character</source>
+        <translation>最多 %1 個字元、%2 位元組：每個拉丁字母、數字或符號佔一個位元組，其他字元佔兩到四個位元組</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; takes at most %2 characters and %3 bytes</source>
+        <translation>「%1」最多 %2 個字元、%3 位元組</translation>
     </message>
 </context>
 </TS>

@@ -8,6 +8,7 @@
 #include "cfreespotmover.h"
 #include "cgloballogic.h"
 #include "cinputvalidators.h"
+#include "ctextfieldlimit.h"
 #include "ctitlebanddialog.h"
 #include "cwindowplacement.h"
 #include "fancymessagebox.h"
@@ -43,19 +44,21 @@ CDeviceEditDlg::CDeviceEditDlg(QWidget* parent)
     setContentsMargins(6, 38, 6, 6);
     m_ui->CloudID->setValidator(new QRegularExpressionValidator(
         QRegularExpression(QStringLiteral("[0-9a-fA-F]+$")), m_ui->CloudID));
-    // Each text goes into a field of the device record: what would not fit is not typed.
+    // Each text goes into a field of the device record, with its NUL: what would not fit is not
+    // typed, and the field says why.
     const struct
     {
         QLineEdit* edit;
+        const QLabel* label;
         int fieldSize;
     } texts[] = {
-        {m_ui->DeviceName, sizeof(OVK_DeviceInfo::Name)},
-        {m_ui->IPorDomain, sizeof(OVK_DeviceInfo::Address)},
-        {m_ui->UserName, sizeof(OVK_DeviceInfo::UserName)},
-        {m_ui->Password, sizeof(OVK_DeviceInfo::Password)},
+        {m_ui->DeviceName, m_ui->labelName, sizeof(OVK_DeviceInfo::Name)},
+        {m_ui->IPorDomain, m_ui->labelAddr, sizeof(OVK_DeviceInfo::Address)},
+        {m_ui->UserName, m_ui->labelUserName, sizeof(OVK_DeviceInfo::UserName)},
+        {m_ui->Password, m_ui->labelPassword, sizeof(OVK_DeviceInfo::Password)},
     };
     for (const auto& text : texts)
-        text.edit->setValidator(new CTextBytesValidator(text.fieldSize, text.edit));
+        CTextFieldLimit::apply(text.edit, text.label, text.fieldSize - 1);
     m_ui->Port->setValidator(new CStrictIntValidator(CDeviceEndpoint::kLowestPort,
                                                      CDeviceEndpoint::kHighestPort, m_ui->Port));
     m_ui->LoginType->addItem(tr("IP/Domain"), kLoginByAddress);

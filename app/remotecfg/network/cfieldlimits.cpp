@@ -2,6 +2,7 @@
 
 #include "cinputvalidators.h"
 #include "cnumberrange.h"
+#include "ctextfieldlimit.h"
 #include "fancymessagebox.h"
 
 #include <QLabel>
@@ -35,16 +36,9 @@ void CFieldLimits::address(QLineEdit* edit, const QLabel* label)
 
 void CFieldLimits::text(QLineEdit* edit, const QLabel* label, std::size_t width)
 {
-    // No length limit beside it: that would cut a pasted text silently. The validator counts a
-    // NUL in its field size.
-    edit->setValidator(new CTextBytesValidator(int(width) + 1, edit));
-    edit->setToolTip(tr("At most %1 bytes: one for each Latin letter, digit or sign, two to four "
-                        "for any other character")
-                         .arg(width));
-    const Field field{edit, label, width};
-    m_fields.push_back(field);
-    QObject::connect(edit, &QLineEdit::inputRejected, edit,
-                     [field] { FancyMessageBox::showMessage(tooLong(field)); });
+    // No length limit beside it: the field tells the bytes alone.
+    CTextFieldLimit::apply(edit, label, int(width));
+    m_fields.push_back({edit, label, width});
 }
 
 bool CFieldLimits::acceptable() const
@@ -58,16 +52,12 @@ bool CFieldLimits::acceptable() const
         }
         if (!field.edit->hasAcceptableInput()) {
             FancyMessageBox::showMessage(
-                field.width > 0 ? tooLong(field)
-                                : tr("Invalid value in \"%1\"").arg(field.label->text()));
+                field.width > 0
+                    ? CTextFieldLimit::tooLong(field.edit, field.label, int(field.width))
+                    : tr("Invalid value in \"%1\"").arg(field.label->text()));
             field.edit->setFocus();
             return false;
         }
     }
     return true;
-}
-
-QString CFieldLimits::tooLong(const Field& field)
-{
-    return tr("\"%1\" takes at most %2 bytes").arg(field.label->text()).arg(field.width);
 }

@@ -46,7 +46,5 @@ private:
         std::size_t width;
     };
 
-    static QString tooLong(const Field& field);
-
     std::vector<Field> m_fields;
 };

@@ -235,6 +235,48 @@ TEST_F(DeviceEditDlg, TextsStopAtTheirRecordFieldsAsTheyAreTyped)
     EXPECT_EQ(QString::fromUtf8(stored.Name), wide.left(21));
 }
 
+// A text field full to its characters or to its record field's bytes says so when one more
+// letter is refused, and its tooltip tells both limits.
+TEST_F(DeviceEditDlg, TextsTellTheirLimits)
+{
+    const struct
+    {
+        const char* field;
+        const char* label;
+        int characters;
+    } fields[] = {{"DeviceName", "Device Name", 31},
+                  {"IPorDomain", "IP/Domain", 32},
+                  {"UserName", "UserName", 31},
+                  {"Password", "Password", 31}};
+    const struct
+    {
+        const char* what;
+        QChar letter;
+        int bytes;
+    } letters[] = {
+        {"Latin", QLatin1Char('a'), 1}, {"Cyrillic", QChar(0x0436), 2}, {"Han", QChar(0x8bbe), 3}};
+    m_dialog->show();
+    for (const auto& f : fields) {
+        SCOPED_TRACE(f.field);
+        QLineEdit* edit = child(f.field);
+        EXPECT_EQ(edit->toolTip(),
+                  QString("At most %1 characters and 63 bytes: one byte for each Latin letter, "
+                          "digit or sign, two to four for any other character")
+                      .arg(f.characters));
+        for (const auto& l : letters) {
+            SCOPED_TRACE(l.what);
+            const QString fits(std::min(f.characters, 63 / l.bytes), l.letter);
+            edit->clear();
+            EXPECT_EQ(tipsOf([&] { type(edit, fits); }), QStringList());
+            EXPECT_EQ(tipsOf([&] { type(edit, QString(l.letter)); }),
+                      QStringList{QString("\"%1\" takes at most %2 characters and 63 bytes")
+                                      .arg(f.label)
+                                      .arg(f.characters)});
+            EXPECT_EQ(edit->text(), fits);
+        }
+    }
+}
+
 TEST_F(DeviceEditDlg, ATakenNameIsExist)
 {
     ASSERT_GT(addByAddress("front"), 0);
