@@ -2373,9 +2373,9 @@ Click Cancel to exit.</source>
         <translation>Подсказка</translation>
     </message>
     <message>
-        <source>The folder could not be opened. The file is here:
+        <source>No file manager shows the file. It is here:
 %1</source>
-        <translation>Не удалось открыть папку. Файл находится здесь:
+        <translation>Нет файлового менеджера, который показал бы файл. Он находится здесь:
 %1</translation>
     </message>
 </context>

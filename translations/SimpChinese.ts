@@ -2373,9 +2373,9 @@ Click Cancel to exit.</source>
         <translation>提示</translation>
     </message>
     <message>
-        <source>The folder could not be opened. The file is here:
+        <source>No file manager shows the file. It is here:
 %1</source>
-        <translation>无法打开文件夹。文件位于：
+        <translation>没有能显示该文件的文件管理器。文件位于：
 %1</translation>
     </message>
 </context>

@@ -2373,9 +2373,9 @@ Click Cancel to exit.</source>
         <translation>提示</translation>
     </message>
     <message>
-        <source>The folder could not be opened. The file is here:
+        <source>No file manager shows the file. It is here:
 %1</source>
-        <translation>無法開啟資料夾。檔案位於：
+        <translation>沒有能顯示該檔案的檔案管理員。檔案位於：
 %1</translation>
     </message>
 </context>

@@ -10,30 +10,13 @@
 
 namespace {
 
-// xdg-open ends with an error when no program opens folders; it is watched, not detached, to
-// learn that. It may run as long as the file manager it started.
-void openFolder(const QString& path, const CDesktopFileShower::Unshown& unshown)
+// xdg-open may search the desktop's programs for seconds before it opens the folder or gives up,
+// so the operator is told where the file is first; the folder opens behind that when it can.
+void showWithoutFileManager(const QString& path, const CDesktopFileShower::Unshown& unshown)
 {
-    auto* opener = new QProcess;
-    opener->setProcessChannelMode(QProcess::ForwardedChannels);
-    const auto fail = [unshown, path] {
-        if (unshown)
-            unshown(path);
-    };
-    QObject::connect(opener, &QProcess::finished, opener,
-                     [opener, fail](int code, QProcess::ExitStatus status) {
-                         if (status != QProcess::NormalExit || code != 0)
-                             fail();
-                         opener->deleteLater();
-                     });
-    QObject::connect(opener, &QProcess::errorOccurred, opener,
-                     [opener, fail](QProcess::ProcessError error) {
-                         if (error != QProcess::FailedToStart)
-                             return;
-                         fail();
-                         opener->deleteLater();
-                     });
-    opener->start(QStringLiteral("xdg-open"), {QFileInfo(path).absolutePath()});
+    QProcess::startDetached(QStringLiteral("xdg-open"), {QFileInfo(path).absolutePath()});
+    if (unshown)
+        unshown(path);
 }
 
 } // namespace
@@ -44,7 +27,7 @@ void CDesktopFileShower::showFile(const QString& path)
 {
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected()) {
-        openFolder(path, m_unshown);
+        showWithoutFileManager(path, m_unshown);
         return;
     }
     QDBusMessage call = QDBusMessage::createMethodCall("org.freedesktop.FileManager1",
@@ -55,8 +38,8 @@ void CDesktopFileShower::showFile(const QString& path)
     auto* watcher = new QDBusPendingCallWatcher(bus.asyncCall(call));
     QObject::connect(watcher, &QDBusPendingCallWatcher::finished, watcher,
                      [path, unshown = m_unshown](QDBusPendingCallWatcher* finished) {
-                         if (finished->isError())
-                             openFolder(path, unshown);
                          finished->deleteLater();
+                         if (finished->isError())
+                             showWithoutFileManager(path, unshown);
                      });
 }

@@ -11,9 +11,9 @@ public:
     virtual void showFile(const QString& path) = 0;
 };
 
-// Asks the session's file manager to select the file; when none answers, opens its folder; when
-// that fails too (no opener, or nothing that opens folders), hands the file's path on, so the
-// operator can be told where it is.
+// Asks the session's file manager to select the file; when none answers, hands the file's path
+// on at once, so the operator can be told where it is, and opens its folder where the desktop
+// can.
 class CDesktopFileShower : public IFileShower
 {
 public:

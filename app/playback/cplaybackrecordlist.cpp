@@ -108,7 +108,7 @@ void CPlaybackRecordList::setFileShower(IFileShower* shower)
 void CPlaybackRecordList::tellWhereFileIs(const QString& path)
 {
     CMessageBox::warning(QApplication::activeWindow(), tr("Prompt"),
-                         tr("The folder could not be opened. The file is here:\n%1")
+                         tr("No file manager shows the file. It is here:\n%1")
                              .arg(QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath())),
                          QString());
 }

@@ -103,7 +103,7 @@ private:
     void setProgress(int row, int perMille);
     void onButtonClicked(QAbstractButton* button);
     bool rowIsFile(int row, long device, int channel, const QByteArray& fileName) const;
-    // Tells the operator where a file is whose folder could not be opened.
+    // Tells the operator where a file is that no file manager shows.
     void tellWhereFileIs(const QString& path);
 
     int m_recordType = 0;

@@ -1,6 +1,7 @@
 #include "cplaybackwidget.h"
 
 #include "cdisplaywidget.h"
+#include "cglobaldata.h"
 #include "cgloballogic.h"
 #include "cplaybackrecordlist.h"
 #include "cplaybackrecordtime.h"
@@ -21,7 +22,7 @@
 
 namespace {
 
-constexpr int kWindows = 64;
+constexpr int kWindows = CGlobalData::kWindowsPerPage;
 constexpr int kShownWindows = 4;
 constexpr int kToggleThickness = 9;
 constexpr int kToggleLength = 192;

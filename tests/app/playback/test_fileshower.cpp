@@ -1,5 +1,6 @@
 // Showing a file in its folder: the session's file manager is asked over a private D-Bus;
-// without one, the folder is opened by a stand-in for xdg-open found on the path.
+// without one, the operator is told where the file is and the folder is opened by a stand-in for
+// xdg-open found on the path.
 #include "cfileshower.h"
 #include "recordedarguments.h"
 
@@ -86,33 +87,34 @@ TEST_F(FileShower, AsksTheFileManagerToSelectTheFile)
     QDBusConnection::disconnectFromBus("filemanager");
 }
 
-TEST_F(FileShower, OpensTheFolderWhenNoFileManagerAnswers)
+// Without a file manager the operator is told where the file is at once, whatever the folder
+// opener does and however long it takes; the folder is still opened where it can be.
+TEST_F(FileShower, WithoutAFileManagerThePathIsHandedOnAtOnceAndTheFolderOpened)
 {
-    // Shared: the opener may end after the test.
-    const auto unshown = std::make_shared<QStringList>();
-    CDesktopFileShower([unshown](const QString& path) { *unshown << path; }).showFile(m_file);
-    EXPECT_EQ(recordedArguments(m_record), QStringList{m_dir.filePath("rec dir")});
-    // The opener ended well: nothing to tell.
-    QTest::qWait(200);
-    EXPECT_EQ(*unshown, QStringList());
-}
-
-TEST_F(FileShower, HandsThePathOnWhenTheFolderCannotBeOpened)
-{
+    const QString release = m_dir.filePath("release");
+    const QString started = m_dir.filePath("started");
     const struct
     {
         const char* name;
-        const char* opener; // the script standing in for xdg-open; none when null
+        QByteArray opener; // the script standing in for xdg-open; the recorder when empty
     } cases[] = {
+        {"an opener that opens the folder", {}},
         {"nothing opens folders", "#!/bin/sh\nexit 3\n"},
-        {"no xdg-open", nullptr},
+        {"no xdg-open", "none"},
+        // As xdg-open searching the desktop's programs: it ends only when the test lets it.
+        {"an opener still searching",
+         "#!/bin/sh\nPATH=/usr/bin:/bin\ntouch '" + started.toLocal8Bit() +
+             "'\nfor i in $(seq 600); do\n  if [ -e '" + release.toLocal8Bit() + "' ]; then rm '" +
+             started.toLocal8Bit() + "'; exit 3; fi\n  sleep 0.1\ndone\nexit 3\n"},
     };
     const QByteArray path = qgetenv("PATH");
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const QString bin = m_dir.filePath(c.name);
         ASSERT_TRUE(QDir().mkpath(bin));
-        if (c.opener) {
+        if (c.opener.isEmpty()) {
+            ASSERT_TRUE(QFile::link(ARG_RECORDER, bin + "/xdg-open"));
+        } else if (c.opener != "none") {
             QFile script(bin + "/xdg-open");
             ASSERT_TRUE(script.open(QIODevice::WriteOnly));
             script.write(c.opener);
@@ -120,12 +122,18 @@ TEST_F(FileShower, HandsThePathOnWhenTheFolderCannotBeOpened)
             script.setPermissions(QFile::ReadOwner | QFile::ExeOwner);
         }
         qputenv("PATH", bin.toLocal8Bit());
-        QStringList unshown;
-        CDesktopFileShower([&](const QString& file) { unshown << file; }).showFile(m_file);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return !unshown.isEmpty(); }, 20000));
-        EXPECT_EQ(unshown, QStringList{m_file});
+        // Shared: the opener may end after the case.
+        const auto unshown = std::make_shared<QStringList>();
+        CDesktopFileShower([unshown](const QString& file) { *unshown << file; }).showFile(m_file);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !unshown->isEmpty(); }, 20000));
+        EXPECT_EQ(*unshown, QStringList{m_file});
         qputenv("PATH", path);
     }
+    // The searching opener ran and was still running when the path was handed on.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QFile::exists(started); }, 20000));
+    QFile(release).open(QIODevice::WriteOnly);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !QFile::exists(started); }, 20000));
+    EXPECT_EQ(recordedArguments(m_record), QStringList{m_dir.filePath("rec dir")});
 }
 
 #include "test_fileshower.moc"

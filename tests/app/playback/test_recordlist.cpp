@@ -200,7 +200,7 @@ TEST_F(RecordList, ARecordKeepsWhereItCameFromWhateverTheTab)
 }
 
 // No session bus and an xdg-open that finds nothing to open folders with, as on a bare desktop.
-TEST_F(RecordList, GoToFileSaysWhereTheFileIsWhenItsFolderCannotBeOpened)
+TEST_F(RecordList, GoToFileSaysWhereTheFileIsWithoutAFileManager)
 {
     QTemporaryDir bin;
     ASSERT_TRUE(bin.isValid());
@@ -221,7 +221,7 @@ TEST_F(RecordList, GoToFileSaysWhereTheFileIsWhenItsFolderCannotBeOpened)
     m_list->onOpenFile(0);
     EXPECT_TRUE(QTest::qWaitFor([&] { return !answer.texts.isEmpty(); }, 20000));
     EXPECT_TRUE(answer.texts.contains(
-        QStringLiteral("The folder could not be opened. The file is here:\n%1")
+        QStringLiteral("No file manager shows the file. It is here:\n%1")
             .arg(QDir::toNativeSeparators("/rec/local.h264"))))
         << qPrintable(answer.texts.join(" | "));
 
