@@ -44,6 +44,8 @@ class CGlobalData : public QObject
 public:
     static constexpr int kLivePages = 4;
     static constexpr int kWindowsPerPage = 64;
+    // The playback page's windows follow the live pages' windows.
+    static constexpr int kPlaybackWindowBase = kLivePages * kWindowsPerPage;
 
     static CGlobalData* instance();
 

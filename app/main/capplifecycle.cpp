@@ -18,9 +18,9 @@
 #include "cmaintabbar.h"
 #include "cmodelmanager.h"
 #include "cpagetable.h"
-#include "crecordingcloser.h"
 #include "csqllogmanager.h"
 #include "culpmainwidget.h"
+#include "cwindowcloser.h"
 #include "cwindowmaximizer.h"
 #include "cwizarddlg.h"
 #include "fancymessagebox.h"
@@ -47,8 +47,8 @@ static void registerPictures()
 
 namespace {
 
-// How long the close waits for the library to end the running recordings.
-constexpr int kRecordingsCloseMs = 10000;
+// How long the close waits for the library to close the live windows and end their recordings.
+constexpr int kWindowsCloseMs = 10000;
 
 bool startDetached(const QString& program, const QStringList& arguments)
 {
@@ -132,8 +132,9 @@ CAppLifecycle::Start CAppLifecycle::startUp()
 void CAppLifecycle::shutDown(int loopResult)
 {
     if (m_loggedIn) {
-        // While the log and the library still take what a recording's end writes.
-        CRecordingCloser::closeAll(kRecordingsCloseMs);
+        // While the log and the library still take what the windows' ends write, before the
+        // main window's logout row.
+        CWindowCloser::closeAll(kWindowsCloseMs);
         delete m_alarmTip.data();
         // The close buttons recorded the live pages of the windows they closed; the pages of
         // windows that went another way (the tray, a restart, the frame) are recorded here.

@@ -1,5 +1,6 @@
 #include "cfuncwidgetmanager.h"
 
+#include "cglobaldata.h"
 #include "cgloballogic.h"
 
 #include <QFile>
@@ -26,7 +27,7 @@ const PageKind PAGE_KINDS[] = {
     {CFuncWidgetManager::FirstLivePage + 2, OVK_RIGHT_MONITOR_PROJ, 128},
     {CFuncWidgetManager::FirstLivePage + 3, OVK_RIGHT_MONITOR_PROJ, 192},
     {CFuncWidgetManager::DeviceManagerPage, OVK_RIGHT_DEVICE_MANAGER, 0},
-    {CFuncWidgetManager::PlaybackPage, OVK_RIGHT_PLAYBACK, 256},
+    {CFuncWidgetManager::PlaybackPage, OVK_RIGHT_PLAYBACK, CGlobalData::kPlaybackWindowBase},
     {CFuncWidgetManager::RecordSettingsPage, OVK_RIGHT_RECORD, 0},
     {CFuncWidgetManager::LogPage, OVK_RIGHT_CLIENT_LOG, 0},
     {CFuncWidgetManager::TourPage, kNoRight, 0},

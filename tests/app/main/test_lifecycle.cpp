@@ -28,6 +28,7 @@
 #include "logfile.h"
 #include "ovkclient.h"
 #include "queuedspy.h"
+#include "recordstore.h"
 #include "skin.h"
 
 #include <QApplication>
@@ -50,8 +51,10 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <algorithm>
 #include <array>
 #include <csignal>
+#include <cstring>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -899,6 +902,74 @@ TEST_F(DeviceLifecycleTest, ARecordingRunningAtTheCloseIsLoggedAndIndexed)
     const OVK_RecordSettings none;
     OVK_Client_SetRecordSettings(&none);
     next.shutDown(0);
+}
+
+// Live windows and a playback open when the program closes end as ones closed by hand, logged
+// before the logout; the live windows keep their bindings for the live-window file.
+TEST_F(DeviceLifecycleTest, WindowsOpenAtTheCloseAreLoggedAsClosedBeforeTheLogout)
+{
+    CSqlLogManager::resetForTest();
+    const int64_t begin = QDateTime(QDate(2026, 3, 5), QTime(8, 0)).toSecsSinceEpoch();
+    // Long enough to be still playing at the close.
+    m_sim->records().addFiles(0, 0, begin, 1, 600);
+    const DevSimRecordFile file = m_sim->records().files(0, 0).front();
+    OVK_RecordInfo record;
+    record.deviceId = m_device;
+    record.channel = 0;
+    record.isDeviceFile = 1;
+    record.recordType = file.type;
+    record.sizeKB = int32_t((file.bytes + 1023) / 1024);
+    std::strncpy(record.path, file.name.c_str(), sizeof record.path - 1);
+    record.startTime = file.begin;
+    record.endTime = file.end;
+
+    QueuedSpy connected(CGlobalLogic::instance(), &CGlobalLogic::deviceConnected);
+    QueuedSpy shown(CGlobalLogic::instance(), &CGlobalLogic::showVideoRsp);
+    QueuedSpy positions(CGlobalLogic::instance(), &CGlobalLogic::playbackTimePos);
+    ASSERT_EQ(m_life.startUp(), CAppLifecycle::Start::Running);
+    ASSERT_TRUE(connected.waitFor(1));
+    CGlobalLogic* logic = CGlobalLogic::instance();
+    logic->startPreview(m_device, 1, 0, 0);
+    logic->startPreview(m_device, 2, 5, 0);
+    ASSERT_TRUE(shown.waitFor(2));
+    const int playback = CGlobalData::kPlaybackWindowBase;
+    ASSERT_EQ(logic->createPlayWindow(playback, 0, 1), 0);
+    ASSERT_EQ(logic->playbackByFile(playback, {record}, QDateTime()), 1);
+    ASSERT_TRUE(positions.waitFor(1));
+
+    m_life.shutDown(0);
+    const QList<StoredRow> rows = LogFile(m_userDirectory + "/logs.db").rows("operateLogInfo");
+    qsizetype logout = -1;
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        if (rows[i].subType == 2)
+            logout = i;
+    }
+    ASSERT_GE(logout, 0);
+    const struct
+    {
+        const char* what;
+        int subType;
+        int channel;
+    } closed[] = {{"Stop Preview of window 0", 4, 1},
+                  {"Stop Preview of window 5", 4, 2},
+                  {"Stop Playback", 8, 0}};
+    for (const auto& c : closed) {
+        SCOPED_TRACE(c.what);
+        qsizetype found = -1;
+        for (qsizetype i = 0; i < rows.size(); ++i) {
+            if (rows[i].subType == c.subType && rows[i].device == m_device &&
+                rows[i].channel == c.channel)
+                found = i;
+        }
+        EXPECT_GE(found, 0);
+        EXPECT_LT(found, logout);
+    }
+    // The live windows keep their bindings, which the live-window file is written from.
+    QList<int> bound;
+    for (const WindowBinding& binding : CGlobalData::instance()->windowBindings())
+        bound << binding.window;
+    std::sort(bound.begin(), bound.end());
+    EXPECT_EQ(bound, QList<int>({0, 5}));
 }
 
 TEST_F(DeviceLifecycleTest, TheFatalSignalHandlersStayTheProgramsThroughALivePreview)
