@@ -47,6 +47,7 @@ void CAlarmTipDock::install(QWidget* tip, CULPMainWidget* window)
         dock->settle(*place);
     else
         dock->dock();
+    dock->keepRoom();
 }
 
 bool CAlarmTipDock::eventFilter(QObject* watched, QEvent* event)
@@ -55,6 +56,9 @@ bool CAlarmTipDock::eventFilter(QObject* watched, QEvent* event)
         // A longer count widens the tip.
         if (event->type() == QEvent::Resize && m_docked)
             dock();
+        if (event->type() == QEvent::Resize || event->type() == QEvent::Show ||
+            event->type() == QEvent::Hide)
+            keepRoom();
         watchTip(event);
         return false;
     }
@@ -103,6 +107,14 @@ void CAlarmTipDock::dock()
     m_tip->move(x, barTop.y() + (bar->height() - m_tip->height()) / 2);
 }
 
+// No tab goes under a shown docked tip.
+void CAlarmTipDock::keepRoom()
+{
+    if (m_window)
+        m_window->tabBar()->keepInStretch(m_docked && m_tip->isVisible() ? m_tip->width() + 2 * kGap
+                                                                         : 0);
+}
+
 bool CAlarmTipDock::onWindow(const QRect& tip) const
 {
     return m_window && m_window->isVisible() && !m_window->isMinimized() &&
@@ -113,6 +125,7 @@ void CAlarmTipDock::settle(QPoint place)
 {
     const QRect shown = ontoScreen(QRect(place, m_tip->size()));
     m_docked = onWindow(shown) && m_stretch;
+    keepRoom();
     if (!m_docked) {
         m_tip->move(shown.topLeft());
         return;

@@ -35,6 +35,8 @@ private:
     void dock();
     // Takes a place for the tip: on its screen, and into the stretch when it lies on the window.
     void settle(QPoint place);
+    // Keeps the tip's room in the stretch while it is docked there and shown.
+    void keepRoom();
     bool onWindow(const QRect& tip) const;
     QRect stretchRect() const;
     void watchTip(QEvent* event);

@@ -190,6 +190,39 @@ int CMainTabBar::tabRoom() const
     return width() - kReserve;
 }
 
+// The bar's other items at their laid-out widths, the menu button as it will be.
+bool CMainTabBar::clearOfKept(int used, bool withMenu) const
+{
+    if (m_keptInStretch <= 0)
+        return true;
+    const QMargins margins = m_layout->contentsMargins();
+    int taken = margins.left() + margins.right() + used + m_keptInStretch;
+    for (int i = 0; i < m_layout->count(); ++i) {
+        const QWidget* widget = m_layout->itemAt(i)->widget();
+        if (!widget || widget == m_freeStretch || qobject_cast<const CMainTab*>(widget))
+            continue;
+        if (widget == m_hiddenButton ? withMenu : !widget->isHidden())
+            taken += std::clamp(widget->sizeHint().width(), widget->minimumWidth(),
+                                widget->maximumWidth());
+    }
+    return taken <= width();
+}
+
+void CMainTabBar::clearKeptRoom(const CMainTab* stays)
+{
+    while (isVisible() && m_visible.size() > 1 && m_visible.last() != stays &&
+           !clearOfKept(usedWidth(), !m_hidden.isEmpty()))
+        hideLastVisible();
+}
+
+void CMainTabBar::keepInStretch(int width)
+{
+    if (width == m_keptInStretch)
+        return;
+    m_keptInStretch = width;
+    fitTabs();
+}
+
 void CMainTabBar::hideLastVisible()
 {
     CMainTab* last = m_visible.takeLast();
@@ -221,6 +254,7 @@ int CMainTabBar::addTab(const QString& title, const QIcon& icon, bool closable, 
             hideLastVisible();
         // After Home, when there is one.
         m_visible.insert(closable ? qMin(1, int(m_visible.size())) : 0, tab);
+        clearKeptRoom(tab);
         connect(tab, &CMainTab::closed, this, &CMainTabBar::onClosed);
     }
     setCurrentIndex(id);
@@ -239,6 +273,8 @@ void CMainTabBar::setCurrentIndex(int id)
         tab->show();
         m_visible.insert(closable ? qMin(1, int(m_visible.size())) : 0, tab);
         hideLastVisible();
+        // A wider tab than the one it replaced.
+        clearKeptRoom(tab);
         updateHiddenButton();
     }
     tab->tabButton()->setChecked(true);
@@ -254,7 +290,8 @@ void CMainTabBar::closeTab(int id)
         // A tab that did not fit was not counted and leaves no room behind.
         if (!m_hidden.removeOne(tab)) {
             m_visible.removeOne(tab);
-            if (!m_hidden.isEmpty()) {
+            if (!m_hidden.isEmpty() &&
+                clearOfKept(usedWidth() + countedWidth(m_hidden.last()), m_hidden.size() > 1)) {
                 CMainTab* back = m_hidden.takeLast();
                 back->show();
                 m_visible.append(back);
@@ -395,17 +432,24 @@ void CMainTabBar::paintEvent(QPaintEvent*)
     painter.fillRect(QRect(1, height() - 1, width() - 2, 3), Qt::gray);
 }
 
-void CMainTabBar::resizeEvent(QResizeEvent* event)
+void CMainTabBar::fitTabs()
 {
     while (usedWidth() >= tabRoom() && !m_visible.isEmpty())
         hideLastVisible();
+    clearKeptRoom(nullptr);
     // A tab comes back only when it fits, so the next resize does not hide it again.
-    while (!m_hidden.isEmpty() && usedWidth() + countedWidth(m_hidden.last()) < tabRoom()) {
+    while (!m_hidden.isEmpty() && usedWidth() + countedWidth(m_hidden.last()) < tabRoom() &&
+           clearOfKept(usedWidth() + countedWidth(m_hidden.last()), m_hidden.size() > 1)) {
         CMainTab* back = m_hidden.takeLast();
         back->show();
         m_visible.append(back);
     }
     updateHiddenButton();
+}
+
+void CMainTabBar::resizeEvent(QResizeEvent* event)
+{
+    fitTabs();
     CTitleBar::resizeEvent(event);
 }
 

@@ -35,6 +35,9 @@ public:
     int usedWidth() const;
     // The stretch between the tabs and the bar's buttons, which holds no control.
     QWidget* freeStretch() const { return m_freeStretch; }
+    // Keeps this much of the stretch clear for what sits there (the docked alarm tip): a tab
+    // that would reach into it waits in the menu. 0 gives the room back.
+    void keepInStretch(int width);
 
     // Records for each live-view page whether it is open and, when open, its window count, for
     // the live-window file the shutdown writes. keepClosed leaves what an earlier snapshot
@@ -75,6 +78,12 @@ private:
     // The room the shown tabs may take.
     int tabRoom() const;
     static int countedWidth(const CMainTab* tab);
+    // Whether tabs of this width leave the room kept in the stretch.
+    bool clearOfKept(int used, bool withMenu) const;
+    // Hides the last shown tabs, never `stays`, until the rest leave the kept room.
+    void clearKeptRoom(const CMainTab* stays);
+    // Hides and brings back tabs to fit the bar's width.
+    void fitTabs();
     void hideLastVisible();
     void updateHiddenButton();
     QToolButton* addBarButton(const char* name, const char* picture, QSize size, QSize iconSize);
@@ -85,6 +94,7 @@ private:
     QButtonGroup* m_buttons;
     QSignalMapper* m_mapper;
     QWidget* m_freeStretch;
+    int m_keptInStretch = 0;
     QToolButton* m_hiddenButton = nullptr;
     QToolButton* m_updateButton = nullptr;
     QToolButton* m_skinButton = nullptr;

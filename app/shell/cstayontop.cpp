@@ -1,5 +1,6 @@
 #include "cstayontop.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QWidget>
@@ -48,6 +49,34 @@ void askForAbove(xcb_connection_t* connection, xcb_window_t window)
     xcb_flush(connection);
 }
 
+// A window manager keeps a focused full-screen window above every "above" window but its own
+// transients (EWMH), so the window goes in front of the program's full-screen window as one of
+// them; without one it is transient for the client leader again, as Qt made it.
+void followFullScreen(xcb_connection_t* connection, const QWidget* window)
+{
+    const xcb_window_t own = xcb_window_t(window->winId());
+    xcb_window_t parent = XCB_WINDOW_NONE;
+    for (const QWidget* other : QApplication::topLevelWidgets()) {
+        if (other != window && other->isVisible() && other->isFullScreen())
+            parent = xcb_window_t(other->winId());
+    }
+    if (parent == XCB_WINDOW_NONE) {
+        std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)> leader(
+            xcb_get_property_reply(connection,
+                                   xcb_get_property(connection, 0, own,
+                                                    atom(connection, "WM_CLIENT_LEADER"),
+                                                    XCB_ATOM_WINDOW, 0, 1),
+                                   nullptr),
+            &std::free);
+        if (leader && xcb_get_property_value_length(leader.get()) == sizeof(xcb_window_t))
+            parent = *static_cast<const xcb_window_t*>(xcb_get_property_value(leader.get()));
+    }
+    if (parent == XCB_WINDOW_NONE)
+        return;
+    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, own, XCB_ATOM_WM_TRANSIENT_FOR,
+                        XCB_ATOM_WINDOW, 32, 1, &parent);
+}
+
 } // namespace
 
 CStayOnTop::CStayOnTop(QWidget* window) : QObject(window), m_window(window)
@@ -69,8 +98,10 @@ void CStayOnTop::bringForward()
 {
     if (!m_window->isVisible())
         return;
-    if (xcb_connection_t* connection = x11Connection())
+    if (xcb_connection_t* connection = x11Connection()) {
+        followFullScreen(connection, m_window);
         askForAbove(connection, xcb_window_t(m_window->winId()));
+    }
     m_window->raise();
 }
 

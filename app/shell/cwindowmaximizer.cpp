@@ -2,15 +2,24 @@
 
 #include "windowmanager.h"
 
+#include <QCoreApplication>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
 #include <QWindowStateChangeEvent>
+#include <QtGui/qguiapplication_platform.h>
+#include <xcb/xcb.h>
 
 CWindowMaximizer::CWindowMaximizer(QWidget* window) : QObject(window), m_window(window)
 {
     m_window->installEventFilter(this);
+    QCoreApplication::instance()->installNativeEventFilter(this);
+}
+
+CWindowMaximizer::~CWindowMaximizer()
+{
+    QCoreApplication::instance()->removeNativeEventFilter(this);
 }
 
 CWindowMaximizer* CWindowMaximizer::of(QWidget* window)
@@ -37,14 +46,30 @@ void CWindowMaximizer::maximize()
     // Qt would keep its maximised state only until the geometry changes, so the state is kept
     // here instead.
     m_normalGeometry = m_window->geometry();
+    fillScreen();
+    m_window->show();
+    m_byHand = true;
+    emit maximizedChanged(true);
+}
+
+void CWindowMaximizer::fillScreen()
+{
     QScreen* screen = m_window->screen();
     if (!screen)
         screen = QGuiApplication::primaryScreen();
     if (screen)
         m_window->setGeometry(screen->availableGeometry());
-    m_window->show();
+}
+
+// A manager that goes gives the window its normal geometry back but leaves Qt's state as it was.
+void CWindowMaximizer::takeOverFromManager()
+{
+    if (m_byHand || !m_window->isVisible() || !m_window->isMaximized())
+        return;
+    m_normalGeometry = m_window->normalGeometry();
     m_byHand = true;
-    emit maximizedChanged(true);
+    m_window->setWindowState(m_window->windowState() & ~Qt::WindowMaximized);
+    fillScreen();
 }
 
 void CWindowMaximizer::restore()
@@ -66,5 +91,25 @@ bool CWindowMaximizer::eventFilter(QObject* watched, QEvent* event)
         if (was != isMaximized())
             emit maximizedChanged(isMaximized());
     }
+    return false;
+}
+
+// A manager lets a window go by putting it back on the root.
+bool CWindowMaximizer::nativeEventFilter(const QByteArray& eventType, void* message, qintptr*)
+{
+    if (eventType != "xcb_generic_event_t" || !m_window->testAttribute(Qt::WA_WState_Created))
+        return false;
+    const auto* event = static_cast<const xcb_generic_event_t*>(message);
+    if ((event->response_type & ~0x80) != XCB_REPARENT_NOTIFY)
+        return false;
+    const auto* reparent = reinterpret_cast<const xcb_reparent_notify_event_t*>(event);
+    const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (!x11 || reparent->window != xcb_window_t(m_window->winId()))
+        return false;
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(x11->connection())).data->root;
+    // After Qt has taken the geometry the manager gave back.
+    if (reparent->parent == root)
+        QMetaObject::invokeMethod(this, &CWindowMaximizer::takeOverFromManager,
+                                  Qt::QueuedConnection);
     return false;
 }

@@ -1,18 +1,22 @@
 // The desktop alarm tip on a private X server: a new alarm brings it in front of the main window
-// that was raised over it, and a window manager that starts again, without knowing the tip's
-// state, keeps it in front.
+// that was raised over it and of a full-screen window, a window manager that starts again,
+// without knowing the tip's state, keeps it in front, and no tab goes under it.
 #include "calarmtipdock.h"
+#include "capptranslations.h"
 #include "cdesktopinfotipwidget.h"
+#include "cwindowmaximizer.h"
 #include "mainwindowfixture.h"
+#include "windowmanagerprocess.h"
 #include "xdisplay.h"
 
-#include <QProcess>
+#include <QLayout>
 #include <QScreen>
-#include <QStandardPaths>
 #include <QTest>
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <algorithm>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -93,7 +97,7 @@ protected:
             return;
         m_tip.reset();
         m_window.reset();
-        stopWindowManager();
+        m_windowManager.stop();
         MainWindowTest::TearDown();
     }
 
@@ -112,26 +116,10 @@ protected:
     Window tipWindow() const { return windowOf(m_tip.get()); }
     Window mainWindow() { return windowOf(window()); }
 
-    void startWindowManager()
-    {
-        const QString openbox = QStandardPaths::findExecutable(QStringLiteral("openbox"));
-        ASSERT_FALSE(openbox.isEmpty());
-        m_windowManager.start(openbox, {QStringLiteral("--sm-disable")});
-        ASSERT_TRUE(m_windowManager.waitForStarted(10000));
-    }
-
-    void stopWindowManager()
-    {
-        if (m_windowManager.state() == QProcess::NotRunning)
-            return;
-        m_windowManager.terminate();
-        if (!m_windowManager.waitForFinished(10000))
-            m_windowManager.kill();
-        m_windowManager.waitForFinished(10000);
-    }
+    void startWindowManager() { ASSERT_TRUE(m_windowManager.start()); }
 
     std::unique_ptr<CDesktopInfoTipWidget> m_tip;
-    QProcess m_windowManager;
+    WindowManagerProcess m_windowManager;
 };
 
 TEST_F(AlarmTipX11Test, ANewAlarmBringsTheTipInFrontOfTheMainWindow)
@@ -158,22 +146,22 @@ TEST_F(AlarmTipX11Test, ANewAlarmBringsTheTipInFrontOfTheMainWindow)
 
 TEST_F(AlarmTipX11Test, AWindowManagerStartedAgainKeepsTheTipInFront)
 {
-    if (QStandardPaths::findExecutable(QStringLiteral("openbox")).isEmpty())
+    if (WindowManagerProcess::program().isEmpty())
         GTEST_SKIP() << "openbox is not installed";
-    startWindowManager();
-    showBoth();
+    ASSERT_NO_FATAL_FAILURE(startWindowManager());
+    ASSERT_NO_FATAL_FAILURE(showBoth());
     ASSERT_TRUE(
         QTest::qWaitFor([&] { return framed(tipWindow()) && framed(mainWindow()); }, 20000));
     ASSERT_TRUE(QTest::qWaitFor([&] { return stackedAbove(tipWindow(), mainWindow()); }, 5000));
 
-    stopWindowManager();
+    m_windowManager.stop();
     ASSERT_TRUE(
         QTest::qWaitFor([&] { return !framed(tipWindow()) && !framed(mainWindow()); }, 20000));
     // Some managers take a window's state with them when they go; the next one does not know
     // the tip is to stay above.
     XDeleteProperty(x(), tipWindow(), XInternAtom(x(), "_NET_WM_STATE", False));
     XSync(x(), False);
-    startWindowManager();
+    ASSERT_NO_FATAL_FAILURE(startWindowManager());
     ASSERT_TRUE(
         QTest::qWaitFor([&] { return framed(tipWindow()) && framed(mainWindow()); }, 20000));
     // The new manager keeps the tip above the others, also when the operator goes on working
@@ -183,5 +171,123 @@ TEST_F(AlarmTipX11Test, AWindowManagerStartedAgainKeepsTheTipInFront)
     window()->activateWindow();
     EXPECT_TRUE(QTest::qWaitFor([&] { return stackedAbove(tipWindow(), mainWindow()); }, 5000));
 }
+
+} // namespace
+
+// The live view going full screen: a child of the main window becomes a window of its own that
+// a window manager keeps above every other while it has the focus.
+TEST_F(AlarmTipX11Test, ANewAlarmBringsTheTipInFrontOfAFullScreenWindow)
+{
+    if (WindowManagerProcess::program().isEmpty())
+        GTEST_SKIP() << "openbox is not installed";
+    ASSERT_NO_FATAL_FAILURE(startWindowManager());
+    ASSERT_NO_FATAL_FAILURE(showBoth());
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return framed(tipWindow()) && framed(mainWindow()); }, 20000));
+    auto* view = new QWidget(window());
+    view->setWindowFlags(Qt::Window);
+    view->setGeometry(window()->screen()->geometry());
+    view->showFullScreen();
+    view->raise();
+    view->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(view, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return stackedAbove(windowOf(view), tipWindow()); }, 5000));
+
+    m_tip->onUpdateUnprocessedInfoNum(1, 1);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return stackedAbove(tipWindow(), windowOf(view)); }, 5000));
+
+    // Back in the main window the tip stays in front of it.
+    view->setWindowFlags(Qt::Widget);
+    window()->raise();
+    window()->activateWindow();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return stackedAbove(tipWindow(), mainWindow()); }, 5000));
+    EXPECT_TRUE(keptAbove(tipWindow()));
+}
+
+namespace {
+
+QRect onScreen(const QWidget* widget)
+{
+    return QRect(widget->mapToGlobal(QPoint(0, 0)), widget->size());
+}
+
+// Pages opened one after another from Home, each tab going in right after Home, in a window of
+// the program's default size or maximised, in a language of long titles or short ones.
+struct TabOrder
+{
+    const char* name;
+    const char* language;
+    bool maximised;
+    std::vector<int> pages;
+};
+
+class AlarmTipTabsX11Test : public AlarmTipX11Test, public testing::WithParamInterface<TabOrder>
+{
+protected:
+    void SetUp() override
+    {
+        AlarmTipX11Test::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        // As the program starts: its texts, then its skin under the style sheet.
+        m_translations = std::make_unique<CAppTranslations>(GetParam().language);
+        qApp->setStyleSheet(skinStyleSheet());
+    }
+
+    void TearDown() override
+    {
+        if (!testDisplay().display())
+            return;
+        qApp->setStyleSheet(QString());
+        AlarmTipX11Test::TearDown();
+        m_translations.reset();
+    }
+
+    std::unique_ptr<CAppTranslations> m_translations;
+};
+
+TEST_P(AlarmTipTabsX11Test, ATabThatDoesNotFitBesideTheTipWaitsInTheMenu)
+{
+    const TabOrder& order = GetParam();
+    if (QString(order.language) != QLatin1String("English"))
+        ASSERT_NE(CULPMainWidget::tr("Device Manager"), QStringLiteral("Device Manager"));
+    window()->setGeometry(20, 20, 1080, 700);
+    if (order.maximised)
+        CWindowMaximizer::of(window())->maximize();
+    else
+        window()->show();
+    m_tip = std::make_unique<CDesktopInfoTipWidget>();
+    CAlarmTipDock::install(m_tip.get(), window());
+    m_tip->show();
+    m_tip->onUpdateUnprocessedInfoNum(12, 12);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window(), 20000));
+    CMainTabBar* bar = window()->tabBar();
+    QList<int> opened{0};
+    for (int page : order.pages) {
+        SCOPED_TRACE(page);
+        window()->onSelectedFuction(page);
+        opened << page;
+        bar->layout()->activate();
+        const QRect tip = m_tip->geometry();
+        EXPECT_TRUE(onScreen(bar->freeStretch()).contains(tip));
+        for (int id : bar->tabIds())
+            EXPECT_FALSE(onScreen(bar->tab(id)).intersects(tip)) << "tab " << id;
+        QList<int> all = bar->tabIds() + bar->hiddenTabIds();
+        std::sort(all.begin(), all.end());
+        std::sort(opened.begin(), opened.end());
+        EXPECT_EQ(all, opened);
+        EXPECT_EQ(bar->currentId(), page);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Orders, AlarmTipTabsX11Test,
+    testing::Values(TabOrder{"RussianMaximised", "Russian", true, {6, 7, 9, 10, 11, 14, 16, 8}},
+                    TabOrder{
+                        "RussianMaximisedBackwards", "Russian", true, {16, 14, 11, 10, 9, 8, 7, 6}},
+                    TabOrder{"RussianDefaultSize", "Russian", false, {7, 6, 16, 9, 11, 10}},
+                    TabOrder{"EnglishMaximised", "English", true, {6, 7, 8, 9, 10, 11, 14, 16}},
+                    TabOrder{"EnglishDefaultSize", "English", false, {16, 6, 14, 7, 10, 9}}),
+    [](const testing::TestParamInfo<TabOrder>& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -1,9 +1,10 @@
 // Maximising a main window on a bare X server, which has no window manager to do it: the
 // window fills the screen's free area and comes back to where it was, by the button and when
-// the start-up opens it maximised.
+// the start-up opens it maximised; a window a manager maximised stays so when the manager goes.
 #include "cwindowmaximizer.h"
 #include "mainwindowfixture.h"
 #include "windowmanager.h"
+#include "windowmanagerprocess.h"
 #include "xdisplay.h"
 
 #include <QScreen>
@@ -77,18 +78,26 @@ protected:
             MainWindowTest::TearDown();
     }
 
-    // The server shows the window at this place and size within the limit.
+    // The server shows the window at this place and size on the screen within the limit.
     bool serverShows(const QRect& expected)
     {
         return QTest::qWaitFor(
             [&] {
                 QRect place;
                 bool viewable = false;
-                return xGeometry(windowOf(m_window.get()), &place, &viewable) && viewable &&
-                       place == expected;
+                const Window w = windowOf(m_window.get());
+                Window child = 0;
+                int x0 = 0;
+                int y0 = 0;
+                return xGeometry(w, &place, &viewable) && viewable &&
+                       XTranslateCoordinates(x(), w, DefaultRootWindow(x()), 0, 0, &x0, &y0,
+                                             &child) &&
+                       QRect(QPoint(x0, y0), place.size()) == expected;
             },
             5000);
     }
+
+    bool framed() { return xParent(windowOf(m_window.get())) != DefaultRootWindow(x()); }
 
     QToolButton* maximiseButton() const
     {
@@ -125,6 +134,33 @@ TEST_F(MaximiseX11Test, AWindowOpenedMaximisedFillsTheScreenAndItsButtonRestores
     QTest::mouseClick(maximiseButton(), Qt::LeftButton);
     EXPECT_TRUE(serverShows(kNormal));
     EXPECT_FALSE(maximiseButton()->isChecked());
+}
+
+TEST_F(MaximiseX11Test, AWindowTheManagerMaximisedStaysMaximisedWhenTheManagerGoes)
+{
+    if (WindowManagerProcess::program().isEmpty())
+        GTEST_SKIP() << "openbox is not installed";
+    WindowManagerProcess manager;
+    ASSERT_TRUE(manager.start());
+    m_window->show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return framed(); }, 20000));
+    ASSERT_TRUE(serverShows(kNormal));
+    QTest::mouseClick(maximiseButton(), Qt::LeftButton);
+    const QRect screen = m_window->screen()->availableGeometry();
+    ASSERT_TRUE(serverShows(screen));
+
+    manager.stop();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !framed(); }, 20000));
+    EXPECT_TRUE(serverShows(screen));
+    EXPECT_TRUE(maximiseButton()->isChecked());
+
+    // The first press brings it back, the next fills the screen again.
+    QTest::mouseClick(maximiseButton(), Qt::LeftButton);
+    EXPECT_TRUE(serverShows(kNormal));
+    EXPECT_FALSE(maximiseButton()->isChecked());
+    QTest::mouseClick(maximiseButton(), Qt::LeftButton);
+    EXPECT_TRUE(serverShows(screen));
+    EXPECT_TRUE(maximiseButton()->isChecked());
 }
 
 TEST_F(MaximiseX11Test, AWindowManagerIsKnownByItsCheckWindow)
