@@ -1,8 +1,10 @@
-// The threads of this process counted before the code under test starts any, to show later that
+// The threads of this process noted before the code under test starts any, to show later that
 // every thread it started has ended.
 #pragma once
 
 #include <gtest/gtest.h>
+#include <set>
+#include <utility>
 
 // Threads of this process, library threads among them.
 int processThreads();
@@ -13,16 +15,22 @@ int settledThreads();
 class ThreadBaseline
 {
 public:
-    // Counts once a first thread has come and gone: sanitizer runtimes start a helper thread at
-    // the first thread creation.
+    // Notes the threads once a first thread has come and gone: sanitizer runtimes start a helper
+    // thread at the first thread creation.
     ThreadBaseline();
 
-    int count() const { return m_count; }
-    // Waits until the process has no more threads than at the count.
+    // Threads running now that were not running at the note.
+    int started() const;
+    // Waits until every thread running now was already running at the note. A thread of an
+    // earlier test that ends meanwhile changes nothing.
     testing::AssertionResult ended() const;
-    // Waits until the process has exactly the threads it had at the count.
-    testing::AssertionResult endedExactly() const;
 
 private:
-    int m_count = 0;
+    // A thread's number with its start time, as a number may be given again to a later thread.
+    using ThreadId = std::pair<int, unsigned long long>;
+
+    static std::set<ThreadId> running();
+    std::set<ThreadId> newSince() const;
+
+    std::set<ThreadId> m_noted;
 };

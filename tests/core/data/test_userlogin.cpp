@@ -227,7 +227,7 @@ TEST_F(UserLoginTest, StoppingTheLibraryEndsAReloadInProgress)
     OVK_Client_UnInit();
     // The pings of 200 devices, one after the other, take 10 s; the stop cuts the reload short
     // instead of waiting for the last of them, and leaves no thread to go on with it.
-    EXPECT_TRUE(threads.endedExactly());
+    EXPECT_TRUE(threads.ended());
     EXPECT_LT(pings, 200);
     CDeviceProbe::setProbe({});
 }

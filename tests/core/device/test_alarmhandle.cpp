@@ -56,6 +56,6 @@ TEST(AlarmHandle, StopsWithTheLibraryAndServesTheNextRun)
         ASSERT_TRUE(waitFor([&] { return log.size() == 1; }));
         EXPECT_EQ(log.at(0).message.subType, OVK_ALARM_MOTION);
         OVK_Client_UnInit();
-        EXPECT_TRUE(threads.endedExactly());
+        EXPECT_TRUE(threads.ended());
     }
 }

@@ -283,11 +283,11 @@ TEST(LibraryLifetime, StartStopCyclesLeaveNoThreadRunning)
     const ThreadBaseline threads;
     for (int i = 0; i < 5; ++i) {
         EXPECT_EQ(OVK_Client_Init(0, nullptr, 0), 0);
-        EXPECT_GT(processThreads(), threads.count());
+        EXPECT_GT(threads.started(), 0);
         CAppThread::post(notification(26));
         EXPECT_EQ(OVK_Client_UnInit(), 0);
         // A joined thread may take a moment to leave the task list.
-        EXPECT_TRUE(threads.endedExactly());
+        EXPECT_TRUE(threads.ended());
     }
 }
 
@@ -295,7 +295,7 @@ TEST(LibraryLifetime, HubStartedBeforeInitStopsAtUnInit)
 {
     const ThreadBaseline threads;
     CAppThread::post(notification(26));
-    EXPECT_GT(processThreads(), threads.count());
+    EXPECT_GT(threads.started(), 0);
     EXPECT_EQ(OVK_Client_UnInit(), 0);
-    EXPECT_TRUE(threads.endedExactly());
+    EXPECT_TRUE(threads.ended());
 }

@@ -42,7 +42,7 @@ TEST(PlayerThreads, CallbackThreadEndsAtUnInitAndServesTheNextStart)
         EXPECT_EQ(ended, round);
         EXPECT_EQ(OVK_Client_UnInit(), 0);
         // A joined thread may take a moment to leave the task list.
-        EXPECT_TRUE(threads.endedExactly());
+        EXPECT_TRUE(threads.ended());
     }
 }
 

@@ -122,7 +122,7 @@ TEST_F(DhplayTest, CleanupEndsTheCallbackThreadAndTheNextCallbackStartsIt)
         ASSERT_TRUE(waitFor([&] { return ended == round; }));
         EXPECT_EQ(DHPLAY_Stop(32), 1);
         EXPECT_EQ(DHPLAY_Cleanup(), 1);
-        EXPECT_TRUE(threads.endedExactly());
+        EXPECT_TRUE(threads.ended());
     }
     EXPECT_EQ(DHPLAY_CloseFile(32), 1);
 }
