@@ -9,7 +9,10 @@
 #include "clogindevicemdl.h"
 #include "ctiming.h"
 #include "devsim.h"
+#include "dhnetsdk.h"
 #include "libraryfixture.h"
+#include "onvifclient.h"
+#include "vantrel.h"
 #include "waitfor.h"
 
 #include <QSqlDatabase>
@@ -449,6 +452,111 @@ TEST_F(LoginModuleTest, RemovalLogsTheDeviceOutFirst)
     OVK_DeviceInfo gone;
     EXPECT_EQ(OVK_Client_GetDeviceInfo(id, &gone), OVK_ERR_NOT_EXIST);
 }
+
+namespace {
+
+constexpr char kSimMac[] = "00:11:22:33:44:55";
+// A loopback port where nobody answers, so no search leaves the machine.
+constexpr int kSilentPort = 9;
+
+// How the device came into the list the first time.
+enum class FirstAdd
+{
+    ByAddress,  // typed in by hand
+    FromSearch, // picked from the LAN search, by its key
+};
+
+// The device manager removes a device and the user adds it again by hand at the same address and
+// port, with the LAN search pointed at the emulator.
+class DeviceAddedAgain : public LoginModuleTest, public testing::WithParamInterface<FirstAdd>
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(LoginModuleTest::SetUp());
+        m_sim = startSim({simDevice("SN1", "p")});
+        ASSERT_NE(m_sim, nullptr);
+        VT_SetSearchTarget("127.0.0.1", m_sim->searchPort());
+        DHN_SetSearchTarget("127.0.0.1", kSilentPort);
+        ONVIF_Settings settings;
+        ONVIF_GetSettings(&settings);
+        m_discovery = settings;
+        std::strcpy(settings.discoveryAddress, "127.0.0.1");
+        settings.discoveryPort = kSilentPort;
+        ONVIF_SetSettings(&settings);
+        loginAdmin();
+    }
+
+    void TearDown() override
+    {
+        LoginModuleTest::TearDown();
+        VT_SetSearchTarget("255.255.255.255", 34569);
+        DHN_SetSearchTarget("255.255.255.255", 37810);
+        ONVIF_SetSettings(&m_discovery);
+    }
+
+    // Whether a LAN search that leaves out the devices of the list finds the emulator's device;
+    // searched again until it does, as an answer may come late on a loaded machine.
+    bool searchFinds() const
+    {
+        return waitFor([] {
+            OVK_LanDeviceInfo found[12];
+            int32_t count = 12;
+            OVK_Client_SearchDevice(found, &count, false, 1000);
+            for (int i = 0; i < count; ++i)
+                if (std::strcmp(found[i].SerialNO, "SN1") == 0)
+                    return true;
+            return false;
+        });
+    }
+
+    int addByAddress() const
+    {
+        return OVK_Client_AddDeviceByIP("127.0.0.1", m_sim->devicePort(0), "admin", "p",
+                                        OVK_VENDOR_NATIVE, "door", 0);
+    }
+
+    DevSim* m_sim = nullptr;
+    ONVIF_Settings m_discovery{};
+};
+
+} // namespace
+
+TEST_P(DeviceAddedAgain, LogsInAndIsFoundAgainAfterItsRemoval)
+{
+    const std::string key = std::string("SN1_") + kSimMac;
+    ASSERT_TRUE(searchFinds());
+    // The device's answer names the address and port it listens at, as a real device's does.
+    ASSERT_GT(OVK_Client_ModifyIPWithoutLogin(key.c_str(), "127.0.0.1", m_sim->devicePort(0),
+                                              "255.0.0.0", "127.0.0.1", "admin", "p"),
+              0);
+    const int first =
+        GetParam() == FirstAdd::ByAddress
+            ? addByAddress()
+            : OVK_Client_AddDeviceByID(key.c_str(), "admin", "p", OVK_VENDOR_NATIVE, "door", 0);
+    ASSERT_GT(first, 0);
+    ASSERT_TRUE(waitLoggedIn(first));
+    ASSERT_TRUE(waitFor([&] { return m_sim->state(0).sessions == 1; }));
+
+    // As the device manager removes a row: the record is read, then the device removed.
+    OVK_DeviceInfo row;
+    ASSERT_EQ(OVK_Client_GetDeviceInfo(first, &row), OVK_SUCCESS);
+    ASSERT_EQ(OVK_Client_RemoveDevice(first), OVK_SUCCESS);
+    EXPECT_TRUE(waitFor([&] { return m_sim->state(0).sessions == 0; }));
+    EXPECT_TRUE(searchFinds());
+
+    const int again = addByAddress();
+    ASSERT_GT(again, 0);
+    EXPECT_NE(again, first);
+    EXPECT_TRUE(waitLoggedIn(again));
+    EXPECT_TRUE(waitFor([&] { return m_sim->state(0).sessions == 1; }));
+}
+
+INSTANTIATE_TEST_SUITE_P(FirstAdds, DeviceAddedAgain,
+                         testing::Values(FirstAdd::ByAddress, FirstAdd::FromSearch),
+                         [](const testing::TestParamInfo<FirstAdd>& info) {
+                             return info.param == FirstAdd::ByAddress ? "ByAddress" : "FromSearch";
+                         });
 
 TEST_F(LoginModuleTest, LoginRequestsOfOtherModulesAreAnswered)
 {
