@@ -555,8 +555,10 @@ bool CLoginDeviceMdl::changeAddressIfNeeded(const OVK_DeviceInfo& device, const 
     const bool doubled = center->countLanDevicesWithIp(probe) > 1;
     if (!doubled && !(found && !CDeviceProbe::answers(address.constData(), pingMs)))
         return true;
+    // A device typed in by hand has no MAC, so no search ever finds it here: waiting for one
+    // would keep it logged out for good.
     if (!found || fixedtext::bytes(lan.MAC).isEmpty())
-        return false;
+        return fixedtext::bytes(device.MAC).isEmpty();
 
     AddressSource source;
     {

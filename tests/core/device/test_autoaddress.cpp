@@ -145,3 +145,21 @@ TEST_F(AutoAddressTest, DeviceSharingItsAddressButMissingFromTheSearchWaitsWitho
     EXPECT_EQ(m_device.logins, 0);
     EXPECT_TRUE(m_device.netChanges().empty());
 }
+
+// Typed in by hand, the device has no MAC a search could ever file it under: it is not held
+// back for a search, it logs in where it is.
+TEST_F(AutoAddressTest, DeviceTypedInByHandAtASharedAddressLogsInWhereItIs)
+{
+    CDataCenter* center = CDataCenter::instance();
+    center->updateLanDevice("A_1", lanEntry("A", "1", "192.168.1.40"));
+    center->updateLanDevice("B_2", lanEntry("B", "2", "192.168.1.40"));
+    answers("192.168.1.40");
+    const int id = OVK_Client_AddDeviceByIP("192.168.1.40", 34567, "admin", "", OVK_VENDOR_NATIVE,
+                                            "by hand", 0);
+    ASSERT_GT(id, 0);
+    ASSERT_TRUE(waitFor([&] { return m_device.logins > 0; }));
+    EXPECT_TRUE(m_device.netChanges().empty());
+    OVK_DeviceInfo d;
+    ASSERT_EQ(OVK_Client_GetDeviceInfo(id, &d), OVK_SUCCESS);
+    EXPECT_STREQ(d.Address, "192.168.1.40");
+}
