@@ -220,9 +220,9 @@ TEST_F(RecordList, GoToFileSaysWhereTheFileIsWithoutAFileManager)
     BoxAnswer answer([](CMessageBox* box) { press(box, "OK"); });
     m_list->onOpenFile(0);
     EXPECT_TRUE(QTest::qWaitFor([&] { return !answer.texts.isEmpty(); }, 20000));
-    EXPECT_TRUE(answer.texts.contains(
-        QStringLiteral("No file manager shows the file. It is here:\n%1")
-            .arg(QDir::toNativeSeparators("/rec/local.h264"))))
+    EXPECT_TRUE(
+        answer.texts.contains(QStringLiteral("No file manager shows the file. It is here:\n%1")
+                                  .arg(QDir::toNativeSeparators("/rec/local.h264"))))
         << qPrintable(answer.texts.join(" | "));
 
     qputenv("PATH", path);
