@@ -16,6 +16,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
+#include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
@@ -394,7 +395,8 @@ TEST(PeriodAndRegionDialogs, OpenWholeOnTheScreen)
             QPoint left;
             QPoint opens;
         } cases[] = {
-            {{100, -300}, {100, screen.top()}},
+            // A dialog wider than the screen's rest from x 100 moves left as well.
+            {{100, -300}, {std::min(100, screen.right() + 1 - size.width()), screen.top()}},
             {{-250, 40}, {screen.left(), 40}},
             {{screen.right() - 20, screen.bottom() - 20},
              {screen.right() + 1 - size.width(), screen.bottom() + 1 - size.height()}},

@@ -651,6 +651,9 @@ TEST(FtpPage, EnableAnonymousAndFileLength)
     edit(page, "lineEditUserName")->setText(QStringLiteral("still"));
     edit(page, "lineEditServerAddr")->setText(QString(64, QLatin1Char('f')));
     page.onSaveConfig();
+    EXPECT_EQ(harness.takeSent(), std::nullopt); // not the shortened number
+    typeInto(length, QStringLiteral("12345"));
+    page.onSaveConfig();
     NET_FTP_CONFIG_INFO expected = record;
     expected.enable = 1;
     expected.anonymous = 1;
@@ -930,6 +933,9 @@ TEST(RtspPage, TypingAndTheEnableBox)
     EXPECT_EQ(port->text(), "8554");
     typeInto(port, QStringLiteral("70000"));
     EXPECT_EQ(port->text(), "7000");
+    page.onSaveConfig();
+    EXPECT_EQ(harness.takeSent(), std::nullopt); // not the shortened number
+    typeInto(port, QStringLiteral("7000"));
     box(page, "checkBoxEnable")->setChecked(false);
     EXPECT_FALSE(port->isEnabled());
     page.onSaveConfig();
