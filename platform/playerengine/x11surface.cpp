@@ -30,11 +30,12 @@ AVPixelFormat formatOf(const XImage* image, const Visual* visual)
     return AV_PIX_FMT_NONE;
 }
 
-// Image rows hold whole groups of eight pixels: libswscale's fast YUV to RGB conversion writes
-// eight at a time and leaves the last few columns of a narrower row unwritten.
+// Image rows hold whole groups of sixteen pixels: libswscale's fast YUV to RGB conversion
+// leaves the last few columns unwritten unless a row holds a group of eight, yet writes sixteen
+// at a time, past the end of the last row of a narrower image.
 int paddedWidth(int width)
 {
-    return (width + 7) & ~7;
+    return (width + 15) & ~15;
 }
 
 } // namespace

@@ -1,13 +1,24 @@
 // Drawing surfaces on a private Xvfb: a window's two images take turns, every picture reaches
-// the window, and a window may vanish while both its images are with the server.
+// the window, a converted picture stays within its image, and a window may vanish while both
+// its images are with the server.
+#include "picturescaler.h"
 #include "playertestutil.h"
 #include "testdisplay.h"
 #include "waitfor.h"
 #include "x11surface.h"
 
 #include <gtest/gtest.h>
+
+extern "C" {
+#include <libavutil/frame.h>
+}
+
+#include <algorithm>
+#include <cstring>
+#include <unistd.h>
 // Xlib's macros (None, Bool ...) must come after the test framework's headers.
 #include <X11/Xlib.h>
+#include <X11/extensions/XShm.h>
 
 using namespace playerengine;
 
@@ -139,6 +150,50 @@ TEST_F(X11SurfaceTest, WindowDestroyedWhileBothImagesAreOut)
     ASSERT_NE(paint(surface, 0x00ff00), nullptr);
     ASSERT_TRUE(surface.present());
     EXPECT_TRUE(waitColour(next, 0x00ff00));
+}
+
+// The fast conversion to the window's pixels writes whole groups of pixels, past a row's end and
+// so past the last row's. A shared image's segment ends on a page boundary: the bytes from the
+// picture's end up to it are the segment's own, and nothing may land there.
+TEST_F(X11SurfaceTest, AConvertedPictureStaysWithinItsImage)
+{
+    ASSERT_TRUE(XShmQueryExtension(display));
+    const uintptr_t page = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
+    struct Size
+    {
+        int width, height;
+    };
+    // Widths that are not whole groups of sixteen pixels; even heights take the fast path.
+    for (const Size size : {Size{36, 2}, Size{100, 100}, Size{200, 50}}) {
+        const Window w = screen->makeWindow(size.width, size.height);
+        X11Surface surface(w, [] {});
+        int stride = 0;
+        AVPixelFormat format = AV_PIX_FMT_NONE;
+        uint8_t* pixels = surface.image(&stride, &format);
+        ASSERT_NE(pixels, nullptr) << size.width;
+        ASSERT_EQ(surface.width(), size.width);
+        ASSERT_EQ(surface.height(), size.height);
+        uint8_t* end = pixels + static_cast<ptrdiff_t>(stride) * surface.height();
+        uint8_t* segmentEnd =
+            reinterpret_cast<uint8_t*>((reinterpret_cast<uintptr_t>(end) + page - 1) / page * page);
+
+        AVFrame* picture = av_frame_alloc();
+        picture->format = AV_PIX_FMT_YUV420P;
+        picture->width = size.width;
+        picture->height = size.height;
+        ASSERT_GE(av_frame_get_buffer(picture, 0), 0);
+        for (int plane = 0; plane < 3; ++plane) {
+            const int rows = plane == 0 ? size.height : (size.height + 1) / 2;
+            std::memset(picture->data[plane], 0x80,
+                        static_cast<size_t>(picture->linesize[plane]) * rows);
+        }
+        PictureScaler scaler;
+        EXPECT_TRUE(scaler.convert(picture, nullptr, Color{}, pixels, stride, surface.width(),
+                                   surface.height(), format));
+        av_frame_free(&picture);
+        EXPECT_TRUE(std::all_of(end, segmentEnd, [](uint8_t byte) { return byte == 0; }))
+            << size.width << "x" << size.height;
+    }
 }
 
 } // namespace
