@@ -211,8 +211,9 @@ QRect onScreen(const QWidget* widget)
     return QRect(widget->mapToGlobal(QPoint(0, 0)), widget->size());
 }
 
-// Pages opened one after another from Home, each tab going in right after Home, in a window of
-// the program's default size or maximised, in a language of long titles or short ones.
+// Pages opened one after another from Home, each tab going in right after Home, some opened
+// again while their tab waits in the menu (it comes back after Home, in place of the last tab), in
+// a window of the program's default size or maximised, in a language of long titles or short ones.
 struct TabOrder
 {
     const char* name;
@@ -266,7 +267,8 @@ TEST_P(AlarmTipTabsX11Test, ATabThatDoesNotFitBesideTheTipWaitsInTheMenu)
     for (int page : order.pages) {
         SCOPED_TRACE(page);
         window()->onSelectedFuction(page);
-        opened << page;
+        if (!opened.contains(page))
+            opened << page;
         bar->layout()->activate();
         const QRect tip = m_tip->geometry();
         EXPECT_TRUE(onScreen(bar->freeStretch()).contains(tip));
@@ -286,6 +288,14 @@ INSTANTIATE_TEST_SUITE_P(
                     TabOrder{
                         "RussianMaximisedBackwards", "Russian", true, {16, 14, 11, 10, 9, 8, 7, 6}},
                     TabOrder{"RussianDefaultSize", "Russian", false, {7, 6, 16, 9, 11, 10}},
+                    TabOrder{"RussianMaximisedReopened",
+                             "Russian",
+                             true,
+                             {9, 14, 11, 10, 8, 10, 7, 10, 14, 11, 10, 7}},
+                    TabOrder{"RussianDefaultSizeReopened",
+                             "Russian",
+                             false,
+                             {6, 9, 11, 16, 10, 14, 14, 6, 8, 11, 14, 14}},
                     TabOrder{"EnglishMaximised", "English", true, {6, 7, 8, 9, 10, 11, 14, 16}},
                     TabOrder{"EnglishDefaultSize", "English", false, {16, 6, 14, 7, 10, 9}}),
     [](const testing::TestParamInfo<TabOrder>& info) { return std::string(info.param.name); });
