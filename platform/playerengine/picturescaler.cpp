@@ -10,7 +10,9 @@ extern "C" {
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <libyuv/scale.h>
+#include <memory>
 #include <vector>
 
 namespace playerengine {
@@ -190,13 +192,23 @@ bool writeBmp(const AVFrame* picture, const char* path)
 {
     const int w = picture->width;
     const int h = picture->height;
-    const int stride = (w * 3 + 3) & ~3;
-    std::vector<uint8_t> pixels(static_cast<size_t>(stride) * h);
+    // libswscale writes packed pixels in whole vector groups, up to 40 bytes past a row's last
+    // pixel; a frame of FFmpeg's own rows has room for that, a row of the file's width has not.
+    std::unique_ptr<AVFrame, void (*)(AVFrame*)> bgr(av_frame_alloc(),
+                                                     [](AVFrame* f) { av_frame_free(&f); });
+    if (!bgr)
+        return false;
+    bgr->format = AV_PIX_FMT_BGR24;
+    bgr->width = w;
+    bgr->height = h;
     PictureScaler scaler;
-    if (!scaler.convert(picture, nullptr, Color{}, pixels.data(), stride, w, h, AV_PIX_FMT_BGR24))
+    if (av_frame_get_buffer(bgr.get(), 0) < 0 ||
+        !scaler.convert(picture, nullptr, Color{}, bgr->data[0], bgr->linesize[0], w, h,
+                        AV_PIX_FMT_BGR24))
         return false;
 
-    const uint32_t imageSize = static_cast<uint32_t>(pixels.size());
+    const int stride = (w * 3 + 3) & ~3;
+    const uint32_t imageSize = static_cast<uint32_t>(stride) * static_cast<uint32_t>(h);
     uint8_t header[54] = {'B', 'M'};
     auto put32 = [&](int at, uint32_t v) {
         for (int i = 0; i < 4; ++i)
@@ -217,9 +229,13 @@ bool writeBmp(const AVFrame* picture, const char* path)
     if (!f)
         return false;
     bool ok = fwrite(header, 1, sizeof header, f) == sizeof header;
-    for (int y = h - 1; ok && y >= 0; --y)
-        ok = fwrite(pixels.data() + static_cast<size_t>(y) * stride, 1, stride, f) ==
-             static_cast<size_t>(stride);
+    // Each row padded with zeros to a whole number of words.
+    std::vector<uint8_t> row(static_cast<size_t>(stride), 0);
+    for (int y = h - 1; ok && y >= 0; --y) {
+        std::memcpy(row.data(), bgr->data[0] + static_cast<ptrdiff_t>(y) * bgr->linesize[0],
+                    static_cast<size_t>(w) * 3);
+        ok = fwrite(row.data(), 1, row.size(), f) == row.size();
+    }
     return fclose(f) == 0 && ok;
 }
 

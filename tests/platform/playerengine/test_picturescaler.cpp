@@ -1,6 +1,8 @@
 // The picture step against libswscale's precise one-step path: a pattern of coloured blocks
-// scaled down and up keeps its colours and the places of its edges.
+// scaled down and up keeps its colours and the places of its edges; a snapshot file of any width
+// holds the picture.
 #include "picturescaler.h"
+#include "playertestutil.h"
 
 #include <gtest/gtest.h>
 
@@ -12,6 +14,7 @@ extern "C" {
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 using namespace playerengine;
@@ -206,5 +209,36 @@ const Case kCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Sizes, PictureStepTest, ::testing::ValuesIn(kCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Widths at which the converter, writing whole vector groups, goes past a row's last pixel:
+// every row of the file is the picture's, padded with zeros.
+TEST(SnapshotFile, HoldsThePictureAtAnyWidth)
+{
+    for (const auto& [width, height] : {std::pair{103, 16}, {105, 64}, {110, 18}, {352, 288}}) {
+        SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
+        AVFrame* picture = makePattern(width, height, false);
+        const std::string path = testing::TempDir() + "snapshot-" + std::to_string(width) + ".bmp";
+        ASSERT_TRUE(writeBmp(picture, path.c_str()));
+        const Bmp bmp = readBmp(path);
+        ASSERT_TRUE(bmp.valid);
+        EXPECT_EQ(bmp.width, width);
+        EXPECT_EQ(bmp.height, height);
+        for (int row = 0; row < kBlocks; ++row)
+            for (int column = 0; column < kBlocks; ++column) {
+                const Rgb c = blockColour(column, row);
+                const uint32_t expected = uint32_t(c.r) << 16 | uint32_t(c.g) << 8 | uint32_t(c.b);
+                EXPECT_TRUE(colourNear(bmp.rgbAt((2 * column + 1) * width / (2 * kBlocks),
+                                                 (2 * row + 1) * height / (2 * kBlocks)),
+                                       expected))
+                    << "block " << column << "," << row;
+            }
+        const int stride = (width * 3 + 3) & ~3;
+        for (int y = 0; y < height; ++y)
+            for (int x = width * 3; x < stride; ++x)
+                EXPECT_EQ(bmp.pixels[static_cast<size_t>(y) * stride + x], 0) << "row " << y;
+        std::remove(path.c_str());
+        av_frame_free(&picture);
+    }
+}
 
 } // namespace
