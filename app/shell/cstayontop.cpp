@@ -1,5 +1,7 @@
 #include "cstayontop.h"
 
+#include "windowmanager.h"
+
 #include <QApplication>
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -108,17 +110,7 @@ void CStayOnTop::bringForward()
 // A manager that starts takes each window in by putting it into a frame of its own.
 bool CStayOnTop::nativeEventFilter(const QByteArray& eventType, void* message, qintptr*)
 {
-    if (eventType != "xcb_generic_event_t" || !m_window->testAttribute(Qt::WA_WState_Created))
-        return false;
-    const auto* event = static_cast<const xcb_generic_event_t*>(message);
-    if ((event->response_type & ~0x80) != XCB_REPARENT_NOTIFY)
-        return false;
-    const auto* reparent = reinterpret_cast<const xcb_reparent_notify_event_t*>(event);
-    xcb_connection_t* connection = x11Connection();
-    if (!connection || reparent->window != xcb_window_t(m_window->winId()))
-        return false;
-    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
-    if (reparent->parent != root)
+    if (reparentOf(m_window, eventType, message) == Reparent::IntoFrame)
         bringForward();
     return false;
 }

@@ -8,8 +8,6 @@
 #include <QScreen>
 #include <QWidget>
 #include <QWindowStateChangeEvent>
-#include <QtGui/qguiapplication_platform.h>
-#include <xcb/xcb.h>
 
 CWindowMaximizer::CWindowMaximizer(QWidget* window) : QObject(window), m_window(window)
 {
@@ -97,18 +95,8 @@ bool CWindowMaximizer::eventFilter(QObject* watched, QEvent* event)
 // A manager lets a window go by putting it back on the root.
 bool CWindowMaximizer::nativeEventFilter(const QByteArray& eventType, void* message, qintptr*)
 {
-    if (eventType != "xcb_generic_event_t" || !m_window->testAttribute(Qt::WA_WState_Created))
-        return false;
-    const auto* event = static_cast<const xcb_generic_event_t*>(message);
-    if ((event->response_type & ~0x80) != XCB_REPARENT_NOTIFY)
-        return false;
-    const auto* reparent = reinterpret_cast<const xcb_reparent_notify_event_t*>(event);
-    const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    if (!x11 || reparent->window != xcb_window_t(m_window->winId()))
-        return false;
-    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(x11->connection())).data->root;
     // After Qt has taken the geometry the manager gave back.
-    if (reparent->parent == root)
+    if (reparentOf(m_window, eventType, message) == Reparent::ToRoot)
         QMetaObject::invokeMethod(this, &CWindowMaximizer::takeOverFromManager,
                                   Qt::QueuedConnection);
     return false;

@@ -1,6 +1,8 @@
 #include "windowmanager.h"
 
+#include <QByteArray>
 #include <QGuiApplication>
+#include <QWidget>
 #include <QtGui/qguiapplication_platform.h>
 #include <cstdlib>
 #include <memory>
@@ -44,4 +46,19 @@ bool windowManagerRuns()
     const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
     const xcb_window_t manager = checkWindow(connection, atom->atom, root);
     return manager != XCB_WINDOW_NONE && checkWindow(connection, atom->atom, manager) == manager;
+}
+
+Reparent reparentOf(const QWidget* window, const QByteArray& eventType, const void* message)
+{
+    if (eventType != "xcb_generic_event_t" || !window->testAttribute(Qt::WA_WState_Created))
+        return Reparent::None;
+    const auto* event = static_cast<const xcb_generic_event_t*>(message);
+    if ((event->response_type & ~0x80) != XCB_REPARENT_NOTIFY)
+        return Reparent::None;
+    const auto* reparent = reinterpret_cast<const xcb_reparent_notify_event_t*>(event);
+    const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (!x11 || reparent->window != xcb_window_t(window->winId()))
+        return Reparent::None;
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(x11->connection())).data->root;
+    return reparent->parent == root ? Reparent::ToRoot : Reparent::IntoFrame;
 }

@@ -2,5 +2,17 @@
 // and as large as the program made it, whatever state the program asks for.
 #pragma once
 
+class QByteArray;
+class QWidget;
+
 // Off X11 the platform itself places and sizes windows, which counts as a window manager.
 bool windowManagerRuns();
+
+// What a native event tells of the window's parent.
+enum class Reparent
+{
+    None,      // nothing: another event, or another window
+    ToRoot,    // put back on the root: a manager let the window go
+    IntoFrame, // put into a frame: a manager took the window in
+};
+Reparent reparentOf(const QWidget* window, const QByteArray& eventType, const void* message);
