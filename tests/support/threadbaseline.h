@@ -6,12 +6,6 @@
 #include <set>
 #include <utility>
 
-// Threads of this process, library threads among them.
-int processThreads();
-// The threads once their number has held still for a while: threads that started threads of
-// their own may still be bringing them up on a loaded machine.
-int settledThreads();
-
 class ThreadBaseline
 {
 public:

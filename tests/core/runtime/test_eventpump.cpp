@@ -204,10 +204,10 @@ TEST_F(EventPump, SecondInitReplacesTheCallbackAndStartsNothing)
 {
     drain();
     const size_t drained = log.size();
-    const int threads = settledThreads();
+    const ThreadBaseline threads;
     CallbackLog second;
     EXPECT_EQ(OVK_Client_Init(0, &CallbackLog::record, reinterpret_cast<intptr_t>(&second)), 0);
-    EXPECT_EQ(settledThreads(), threads);
+    EXPECT_EQ(threads.started(), 0);
     CClientContext::instance().pushUpcall(notification(26));
     ASSERT_TRUE(waitFor([&] { return second.size() == 1; }));
     EXPECT_EQ(log.size(), drained);
