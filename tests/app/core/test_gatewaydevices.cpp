@@ -1,5 +1,6 @@
 // The gateway against emulated devices: devices connecting and lost, live windows and their
 // bindings, alarms with their rows, and the operations that change the library's lists.
+#include "devicerecordfile.h"
 #include "gatewayfixture.h"
 #include "recordstore.h"
 #include "waitfor.h"
@@ -524,15 +525,7 @@ TEST_F(GatewayDevices, EndOfADevicePlaybackWritesOneStopRowFromThePositions)
     const int64_t begin = QDateTime(QDate(2026, 3, 5), QTime(8, 0)).toSecsSinceEpoch();
     m_sim->records().addFiles(0, 0, begin, 1, 2);
     const DevSimRecordFile file = m_sim->records().files(0, 0).front();
-    OVK_RecordInfo record;
-    record.deviceId = id;
-    record.channel = 0;
-    record.isDeviceFile = 1;
-    record.recordType = file.type;
-    record.sizeKB = int32_t((file.bytes + 1023) / 1024);
-    std::strncpy(record.path, file.name.c_str(), sizeof record.path - 1);
-    record.startTime = file.begin;
-    record.endTime = file.end;
+    const OVK_RecordInfo record = deviceRecordOf(file, id);
 
     QueuedSpy positions(m_gateway, &CGlobalLogic::playbackTimePos);
     ASSERT_EQ(m_gateway->createPlayWindow(256, 0, 1), 0);

@@ -22,6 +22,7 @@
 #include "csqllogmanager.h"
 #include "culpmainwidget.h"
 #include "cwizarddlg.h"
+#include "devicerecordfile.h"
 #include "devsim.h"
 #include "fancymessagebox.h"
 #include "ilivepage.h"
@@ -54,7 +55,6 @@
 #include <algorithm>
 #include <array>
 #include <csignal>
-#include <cstring>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -913,15 +913,7 @@ TEST_F(DeviceLifecycleTest, WindowsOpenAtTheCloseAreLoggedAsClosedBeforeTheLogou
     // Long enough to be still playing at the close.
     m_sim->records().addFiles(0, 0, begin, 1, 600);
     const DevSimRecordFile file = m_sim->records().files(0, 0).front();
-    OVK_RecordInfo record;
-    record.deviceId = m_device;
-    record.channel = 0;
-    record.isDeviceFile = 1;
-    record.recordType = file.type;
-    record.sizeKB = int32_t((file.bytes + 1023) / 1024);
-    std::strncpy(record.path, file.name.c_str(), sizeof record.path - 1);
-    record.startTime = file.begin;
-    record.endTime = file.end;
+    const OVK_RecordInfo record = deviceRecordOf(file, m_device);
 
     QueuedSpy connected(CGlobalLogic::instance(), &CGlobalLogic::deviceConnected);
     QueuedSpy shown(CGlobalLogic::instance(), &CGlobalLogic::showVideoRsp);

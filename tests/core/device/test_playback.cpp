@@ -9,6 +9,7 @@
 #include "cstoragemanager.h"
 #include "ctiming.h"
 #include "deadlockguard.h"
+#include "devicerecordfile.h"
 #include "framedecoder.h"
 #include "isocketinterface.h"
 #include "libraryfixture.h"
@@ -201,19 +202,7 @@ protected:
         return out;
     }
 
-    OVK_RecordInfo deviceRecord(const DevSimRecordFile& f)
-    {
-        OVK_RecordInfo r;
-        r.deviceId = m_device;
-        r.channel = f.channel;
-        r.isDeviceFile = 1;
-        r.recordType = f.type;
-        r.sizeKB = int32_t((f.bytes + 1023) / 1024);
-        std::strncpy(r.path, f.name.c_str(), sizeof r.path - 1);
-        r.startTime = f.begin;
-        r.endTime = f.end;
-        return r;
-    }
+    OVK_RecordInfo deviceRecord(const DevSimRecordFile& f) { return deviceRecordOf(f, m_device); }
 
     // Consecutive recordings of channel 0 of seconds each, written in our framing and indexed
     // as the local recorder indexes them.

@@ -7,6 +7,7 @@
 #include "cplaybackmdl.h"
 #include "ctiming.h"
 #include "dahuadialect.h"
+#include "devicerecordfile.h"
 #include "libraryfixture.h"
 #include "onvifdevicesim.h"
 #include "recordstore.h"
@@ -14,7 +15,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cstring>
 #include <ctime>
 #include <gtest/gtest.h>
 #include <map>
@@ -135,14 +135,7 @@ protected:
     {
         const int window = index == kNative ? kNativeWindow : kDahuaWindow;
         const DevSimRecordFile f = m_sim->records().files(index, 0).front();
-        OVK_RecordInfo r;
-        r.deviceId = m_devices[index];
-        r.isDeviceFile = 1;
-        r.recordType = f.type;
-        r.sizeKB = int32_t((f.bytes + 1023) / 1024);
-        std::strncpy(r.path, f.name.c_str(), sizeof r.path - 1);
-        r.startTime = f.begin;
-        r.endTime = f.end;
+        const OVK_RecordInfo r = deviceRecordOf(f, m_devices[index]);
         const size_t opened = count(OVK_MSG_VIDEO, 8);
         EXPECT_EQ(OVK_Client_PlaybackByFile(window, &r, 1, 0, &onPosition, nullptr), 1);
         EXPECT_TRUE(waitFor([&] { return count(OVK_MSG_VIDEO, 8) > opened; }));
