@@ -52,11 +52,8 @@ bool CFieldChecks::acceptable() const
     for (const Field& field : m_fields) {
         if (!inSight(field.edit))
             continue;
-        const CNumberRange* range = CNumberRange::of(field.edit);
-        if (range && range->holdsRefused()) {
-            refuse(field.edit, range->text());
+        if (CNumberRange::stopsSave(field.edit))
             return false;
-        }
         if (!holdsNumber(field.edit)) {
             refuse(field.edit, tr("Invalid value in \"%1\"").arg(field.name));
             return false;

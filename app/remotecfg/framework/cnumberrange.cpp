@@ -6,7 +6,7 @@
 #include <QLineEdit>
 
 CNumberRange::CNumberRange(QLineEdit* edit, const QString& name, int bottom, int top)
-    : QObject(edit), m_edit(edit), m_name(name), m_bottom(bottom), m_top(top)
+    : QObject(edit), m_name(name), m_bottom(bottom), m_top(top)
 {
     connect(edit, &QLineEdit::inputRejected, this, [this] {
         m_refused = true;
@@ -43,7 +43,12 @@ void CNumberRange::tell() const
     FancyMessageBox::showMessage(text());
 }
 
-bool CNumberRange::holdsRefused() const
+bool CNumberRange::stopsSave(QLineEdit* edit)
 {
-    return m_refused && m_edit->isModified();
+    const CNumberRange* range = of(edit);
+    if (!range || !range->m_refused || !edit->isModified())
+        return false;
+    range->tell();
+    edit->setFocus();
+    return true;
 }

@@ -22,17 +22,19 @@ public:
     // The field's range; null without one.
     static CNumberRange* of(const QLineEdit* edit);
 
-    QString text() const;
+    // Shows the range's tip.
     void tell() const;
-    // Whether the field holds what a refused keystroke or paste left in it since the operator
-    // last changed it. A field the operator has not changed holds the number the page put
-    // there, which goes back as it came.
-    bool holdsRefused() const;
+    // Whether the field's range stops a save: the field holds what a refused keystroke or paste
+    // left in it since the operator last changed it. Then the tip shows and the cursor goes
+    // there. A field the operator has not changed holds the number the page put there, which
+    // goes back as it came.
+    static bool stopsSave(QLineEdit* edit);
 
 private:
     CNumberRange(QLineEdit* edit, const QString& name, int bottom, int top);
 
-    QLineEdit* m_edit;
+    QString text() const;
+
     QString m_name;
     int m_bottom;
     int m_top;

@@ -44,12 +44,8 @@ void CFieldLimits::text(QLineEdit* edit, const QLabel* label, std::size_t width)
 bool CFieldLimits::acceptable() const
 {
     for (const Field& field : m_fields) {
-        const CNumberRange* range = CNumberRange::of(field.edit);
-        if (range && range->holdsRefused()) {
-            FancyMessageBox::showMessage(range->text());
-            field.edit->setFocus();
+        if (CNumberRange::stopsSave(field.edit))
             return false;
-        }
         if (!field.edit->hasAcceptableInput()) {
             FancyMessageBox::showMessage(
                 field.width > 0
