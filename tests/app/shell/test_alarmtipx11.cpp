@@ -113,6 +113,15 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowExposed(m_tip.get(), 20000));
     }
 
+    // A window manager started first, then both windows shown and framed by it.
+    void showBothUnderManager()
+    {
+        ASSERT_NO_FATAL_FAILURE(startWindowManager());
+        ASSERT_NO_FATAL_FAILURE(showBoth());
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return framed(tipWindow()) && framed(mainWindow()); }, 20000));
+    }
+
     Window tipWindow() const { return windowOf(m_tip.get()); }
     Window mainWindow() { return windowOf(window()); }
 
@@ -148,10 +157,7 @@ TEST_F(AlarmTipX11Test, AWindowManagerStartedAgainKeepsTheTipInFront)
 {
     if (WindowManagerProcess::program().isEmpty())
         GTEST_SKIP() << "openbox is not installed";
-    ASSERT_NO_FATAL_FAILURE(startWindowManager());
-    ASSERT_NO_FATAL_FAILURE(showBoth());
-    ASSERT_TRUE(
-        QTest::qWaitFor([&] { return framed(tipWindow()) && framed(mainWindow()); }, 20000));
+    ASSERT_NO_FATAL_FAILURE(showBothUnderManager());
     ASSERT_TRUE(QTest::qWaitFor([&] { return stackedAbove(tipWindow(), mainWindow()); }, 5000));
 
     m_windowManager.stop();
@@ -180,10 +186,7 @@ TEST_F(AlarmTipX11Test, ANewAlarmBringsTheTipInFrontOfAFullScreenWindow)
 {
     if (WindowManagerProcess::program().isEmpty())
         GTEST_SKIP() << "openbox is not installed";
-    ASSERT_NO_FATAL_FAILURE(startWindowManager());
-    ASSERT_NO_FATAL_FAILURE(showBoth());
-    ASSERT_TRUE(
-        QTest::qWaitFor([&] { return framed(tipWindow()) && framed(mainWindow()); }, 20000));
+    ASSERT_NO_FATAL_FAILURE(showBothUnderManager());
     auto* view = new QWidget(window());
     view->setWindowFlags(Qt::Window);
     view->setGeometry(window()->screen()->geometry());
