@@ -3,12 +3,11 @@
 // boxes, and it keeps its place when the login type changes and when it is opened again.
 #include "cdeviceeditdlg.h"
 #include "devicesfixture.h"
+#include "windowmanagerprocess.h"
 #include "xvfbserver.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
-#include <QProcess>
-#include <QStandardPaths>
 #include <QTest>
 #include <QtGui/qguiapplication_platform.h>
 #include <cstdlib>
@@ -50,34 +49,6 @@ QRect onScreen(QWidget* window)
     return at ? QRect(QPoint(at->dst_x, at->dst_y), window->size()) : QRect();
 }
 
-// Whether the window manager has taken on a window of its own connection's: put it in a frame.
-// A window mapped while the manager starts may go unnoticed, so the probe is mapped anew until
-// it is taken on.
-bool windowManagerTakesWindows()
-{
-    xcb_connection_t* c = xcb_connect(nullptr, nullptr);
-    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
-    const xcb_window_t probe = xcb_generate_id(c);
-    xcb_create_window(c, XCB_COPY_FROM_PARENT, probe, root, 0, 0, 10, 10, 0,
-                      XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT, 0, nullptr);
-    bool framed = false;
-    for (int attempt = 0; attempt < 20 && !framed; ++attempt) {
-        xcb_unmap_window(c, probe);
-        xcb_map_window(c, probe);
-        xcb_flush(c);
-        framed = QTest::qWaitFor(
-            [&] {
-                const XcbReply<xcb_query_tree_reply_t> tree(
-                    xcb_query_tree_reply(c, xcb_query_tree(c, probe), nullptr), &std::free);
-                return tree && tree->parent != root;
-            },
-            1000);
-    }
-    xcb_destroy_window(c, probe);
-    xcb_disconnect(c);
-    return framed;
-}
-
 class DeviceEditDlgX11 : public DevicesFixture, public testing::WithParamInterface<bool>
 {
 protected:
@@ -86,12 +57,9 @@ protected:
         if (!server().running())
             GTEST_SKIP() << "no X server";
         if (GetParam()) {
-            const QString openbox = QStandardPaths::findExecutable(QStringLiteral("openbox"));
-            if (openbox.isEmpty())
+            if (WindowManagerProcess::program().isEmpty())
                 GTEST_SKIP() << "openbox is not installed";
-            m_windowManager.start(openbox, {QStringLiteral("--sm-disable")});
-            ASSERT_TRUE(m_windowManager.waitForStarted(10000));
-            ASSERT_TRUE(windowManagerTakesWindows());
+            ASSERT_TRUE(m_windowManager.start());
         }
         DevicesFixture::SetUp();
         m_fixtureUp = true;
@@ -104,15 +72,10 @@ protected:
     {
         if (m_fixtureUp)
             DevicesFixture::TearDown();
-        if (m_windowManager.state() != QProcess::NotRunning) {
-            m_windowManager.terminate();
-            if (!m_windowManager.waitForFinished(10000))
-                m_windowManager.kill();
-            m_windowManager.waitForFinished(10000);
-        }
+        m_windowManager.stop();
     }
 
-    QProcess m_windowManager;
+    WindowManagerProcess m_windowManager;
     bool m_fixtureUp = false;
 };
 

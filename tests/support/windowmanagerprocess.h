@@ -1,9 +1,8 @@
-// A window manager (openbox) on the tests' X server, started and stopped by a test. It counts as
-// started once it owns the screen: openbox drops the map requests that reach it while it starts,
-// leaving those windows unmapped, so a test shows its windows only once a probe gets framed.
+// A window manager (openbox) on the X server the tests' DISPLAY names, started and stopped by a
+// test. It counts as started once it owns the screen: openbox drops the map requests that reach it
+// while it starts, leaving those windows unmapped, so a test shows its windows only once a probe
+// gets framed.
 #pragma once
-
-#include "xdisplay.h"
 
 #include <QProcess>
 #include <QStandardPaths>
@@ -38,7 +37,7 @@ private:
     // then is framed; one mapped before is framed only by a manager that finds it on the screen.
     static bool framesAProbe()
     {
-        Display* display = XOpenDisplay(DisplayString(x()));
+        Display* display = XOpenDisplay(nullptr);
         if (!display)
             return false;
         const Window root = DefaultRootWindow(display);
