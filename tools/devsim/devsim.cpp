@@ -346,10 +346,11 @@ bool DevSim::answer(Connection* c, unsigned requestType, uint32_t sequence, uint
 bool DevSim::waitDelay()
 {
     std::unique_lock lock(m_mutex);
-    if (m_delayMs <= 0)
-        return !m_stopping;
-    return !m_stopWake.wait_for(lock, std::chrono::milliseconds(m_delayMs),
-                                [this] { return m_stopping; });
+    const auto start = std::chrono::steady_clock::now();
+    const auto end = [&] { return start + std::chrono::milliseconds(m_delayMs); };
+    while (!m_stopping && std::chrono::steady_clock::now() < end())
+        m_stopWake.wait_until(lock, end());
+    return !m_stopping;
 }
 
 int DevSim::findDevice(const std::string& serial) const
@@ -657,8 +658,11 @@ void DevSim::dropConnections(int device)
 
 void DevSim::setAnswerDelay(int delayMs)
 {
-    std::lock_guard lock(m_mutex);
-    m_delayMs = delayMs;
+    {
+        std::lock_guard lock(m_mutex);
+        m_delayMs = delayMs;
+    }
+    m_stopWake.notify_all();
 }
 
 void DevSim::failNext(int requestType, int32_t error)

@@ -122,8 +122,9 @@ public:
     // Closes every connection of the device, as a cable pulled out.
     void dropConnections(int device);
 
-    // Faults, for every device: answers wait delayMs first; the next request of a type is
-    // answered with an error word, or with garbage.
+    // Faults, for every device: answers wait delayMs first (a delay changed meanwhile holds the
+    // answers already waiting to their new length, so 0 lets them go); the next request of a
+    // type is answered with an error word, or with garbage.
     void setAnswerDelay(int delayMs);
     void failNext(int requestType, int32_t error);
     void garbleNext(int requestType, Garbage kind);

@@ -211,17 +211,18 @@ TEST_F(ConfigFixture, OnlyTheLastOfSeveralReadsLoads)
                                       .arg(channel)
                                       .arg(CConfigRequests::instance().readsInFlight(buffer));
                      });
-    m_sim->setAnswerDelay(200);
+    // The answers wait until all three reads are out, however slow the machine.
+    m_sim->setAnswerDelay(60000);
     for (int channel : {0, 1, 0}) {
         emit m_window->deviceTree()->channelClicked(id, channel);
         QCoreApplication::processEvents();
     }
     EXPECT_GT(CConfigRequests::instance().readsInFlight(buffer), 2);
+    m_sim->setAnswerDelay(0);
     ASSERT_TRUE(waitFor([&] {
         QCoreApplication::processEvents();
         return CConfigRequests::instance().readsInFlight(buffer) == 0;
     }));
-    m_sim->setAnswerDelay(0);
     EXPECT_EQ(loads, QStringList{"code 0 channel 0 reads out 0"});
     EXPECT_TRUE(m_window->panel()->isEnabled());
 }
