@@ -315,7 +315,7 @@ void CModelManager::onTreeCheckChildChanged(QStandardItem* item)
 
 void CModelManager::onGroupAdded(OVK_DeviceGroupInfo group)
 {
-    const QString name = group.ID == 0 ? tr("Default Group") : text8(group.Name);
+    const QString name = group.ID == 0 ? defaultGroupName() : text8(group.Name);
     for (int tree : kTrees) {
         auto* item = new QStandardItem(skinIcon("/icons/Group.png"), name);
         item->setData(GroupItem, ItemTypeRole);
@@ -554,8 +554,13 @@ QString CModelManager::groupName(int group) const
 {
     OVK_DeviceGroupInfo info;
     if (group == 0 || CGlobalLogic::instance()->getGroupInfo(group, &info) <= 0)
-        return tr("Default Group");
+        return defaultGroupName();
     return text8(info.Name);
+}
+
+QString CModelManager::defaultGroupName()
+{
+    return tr("Default Group");
 }
 
 void CModelManager::addDeviceListRow(const OVK_DeviceInfo& device)
@@ -651,7 +656,7 @@ void CModelManager::onDeviceSearched(OVK_LanDeviceInfo device)
         vendor->setData(device.Vendor, VendorRole);
         row << vendor;
     }
-    QStandardItem* group = textItem(tr("Default Group"), true);
+    QStandardItem* group = textItem(defaultGroupName(), true);
     group->setData(0, GroupIdRole);
     row << group;
     m_models[SearchResult]->appendRow(row);

@@ -73,6 +73,9 @@ public:
     QStandardItem* deviceItem(int type, long device) const;
     QStandardItem* channelItem(int type, long device, int channel, int itemType) const;
 
+    // The default group as the lists show it, in the operator's language.
+    static QString defaultGroupName();
+
     static int childCheckState(QStandardItem* item);
     static void setCheckStateRecursive(QStandardItem* item, bool checked);
 

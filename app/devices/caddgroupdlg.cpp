@@ -4,6 +4,7 @@
 #include "cfreespotmover.h"
 #include "cgloballogic.h"
 #include "cleastwidth.h"
+#include "cmodelmanager.h"
 #include "ctitlebanddialog.h"
 #include "cwindowplacement.h"
 #include "fancymessagebox.h"
@@ -97,7 +98,11 @@ bool CAddGroupDlg::addGroup()
         FancyMessageBox::showMessage(tr("Group name cannot begin or end with a blank!"));
         return false;
     }
-    const int result = CGlobalLogic::instance()->addGroup(name);
+    // The library knows the default group by its stored name only; the lists show it translated,
+    // and a group of that name would read as a second default group.
+    const int result = name == CModelManager::defaultGroupName()
+                           ? kNameTaken
+                           : CGlobalLogic::instance()->addGroup(name);
     if (result <= 0) {
         FancyMessageBox::showMessage(result == kNameTaken ? tr("Group name is already used!")
                                                           : CGlobalLogic::errorText(result));

@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QToolButton>
+#include <QTranslator>
 
 namespace {
 
@@ -74,6 +75,38 @@ TEST_F(AddGroupDlg, EachButtonAddsOrTellsWhyNot)
         if (c.added)
             expected << c.name;
         EXPECT_EQ(groupNames(), expected);
+    }
+}
+
+// The default group reads in the operator's language; its stored name is one an operator of
+// another language never sees. Either is taken: a group of that name would read as a second
+// default group.
+TEST_F(AddGroupDlg, TheDefaultGroupsShownAndStoredNamesAreTaken)
+{
+    QTranslator russian;
+    ASSERT_TRUE(russian.load(QStringLiteral(ULP_BUILD_BIN "/translations/Russian.qm")));
+    QCoreApplication::installTranslator(&russian);
+    logIn();
+    const QString taken =
+        QCoreApplication::translate("CAddGroupDlg", "Group name is already used!");
+    ASSERT_NE(taken, "Group name is already used!");
+    const QStringList before = groupNames();
+    for (const QString& name :
+         {QStringLiteral("Группа по умолчанию"), QStringLiteral("Default Group")}) {
+        SCOPED_TRACE(name.toStdString());
+        CAddGroupDlg dialog;
+        dialog.show();
+        auto* field = dialog.findChild<QLineEdit*>();
+        field->setText(name);
+        EXPECT_EQ(tipsOf([&] {
+                      QTest::mouseClick(
+                          button(dialog, QCoreApplication::translate("CAddGroupDlg", "Save")),
+                          Qt::LeftButton);
+                  }),
+                  QStringList{taken});
+        EXPECT_TRUE(dialog.isVisible());
+        EXPECT_EQ(field->text(), name);
+        EXPECT_EQ(groupNames(), before);
     }
 }
 
