@@ -11,6 +11,7 @@
 #include "ccapturedialog.h"
 #include "ccrashhandler.h"
 #include "cdesktopinfotipwidget.h"
+#include "cdialogfocus.h"
 #include "cfuncwidgetmanager.h"
 #include "cglobaldata.h"
 #include "cgloballogic.h"
@@ -90,6 +91,7 @@ int CAppLifecycle::run()
 CAppLifecycle::Start CAppLifecycle::startUp()
 {
     registerPictures();
+    CDialogFocus::install();
     m_name = CAppName::fromFilePath(QCoreApplication::applicationFilePath());
     QCoreApplication::setApplicationName(m_name);
     loadTranslations();
