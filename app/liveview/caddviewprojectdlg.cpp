@@ -2,6 +2,7 @@
 
 #include "cfieldnames.h"
 #include "cleastwidth.h"
+#include "ctitlebanddialog.h"
 #include "fancymessagebox.h"
 
 #include <QHBoxLayout>
@@ -34,7 +35,8 @@ CAddViewProjectDlg::CAddViewProjectDlg(QWidget* parent)
 {
     setWindowTitle(tr("Add View"));
     setFixedSize(350, 200);
-    setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
+    // Without a window manager nothing else would tell it from the page under it.
+    CTitleBandDialog::frame(this);
 
     m_nameLabel->setFixedHeight(kRowHeight);
     m_nameEdit->setFixedHeight(kRowHeight);
@@ -54,7 +56,7 @@ CAddViewProjectDlg::CAddViewProjectDlg(QWidget* parent)
     buttonRow->addWidget(cancel);
 
     auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(60, 30, 60, 30);
+    layout->setContentsMargins(60, 20, 60, 20);
     layout->setSpacing(20);
     layout->addLayout(nameRow);
     layout->addLayout(buttonRow);

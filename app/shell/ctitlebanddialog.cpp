@@ -1,5 +1,9 @@
 #include "ctitlebanddialog.h"
 
+#include "cfreespotmover.h"
+#include "cwindowplacement.h"
+
+#include <QEvent>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
@@ -11,6 +15,24 @@ namespace {
 constexpr int kBandLineHeight = 3;
 constexpr int kTitleBandHeight = CTitleBandDialog::kBandBottom - kBandLineHeight;
 constexpr qreal kCornerRadius = 15;
+
+// The band goes under the dialog's own painting, the outline follows its size.
+class BandPainter : public QObject
+{
+public:
+    explicit BandPainter(QWidget* dialog) : QObject(dialog) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        auto* dialog = static_cast<QWidget*>(watched);
+        if (event->type() == QEvent::Paint)
+            CTitleBandDialog::paintTitleBand(dialog);
+        else if (event->type() == QEvent::Resize)
+            CTitleBandDialog::maskRoundedCorners(dialog);
+        return false;
+    }
+};
 } // namespace
 
 void CTitleBandDialog::paintTitleBand(QWidget* dialog, const QColor& bandEnd)
@@ -43,4 +65,20 @@ void CTitleBandDialog::maskRoundedCorners(QWidget* dialog)
     QPainterPath outline;
     outline.addRoundedRect(QRectF(dialog->rect()), kCornerRadius, kCornerRadius);
     dialog->setMask(QRegion(outline.toFillPolygon().toPolygon()));
+}
+
+void CTitleBandDialog::frame(QWidget* dialog)
+{
+    dialog->setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
+    const QMargins margins = dialog->contentsMargins();
+    dialog->setContentsMargins(margins.left(), margins.top() + kBandBottom, margins.right(),
+                               margins.bottom());
+    // A form placed by hand keeps its children where it put them, below the band.
+    if (!dialog->layout()) {
+        for (QWidget* child : dialog->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            child->move(child->pos() + QPoint(0, kBandBottom));
+    }
+    dialog->installEventFilter(new BandPainter(dialog));
+    CFreeSpotMover::install(dialog);
+    CWindowPlacement::install(dialog);
 }

@@ -16,4 +16,9 @@ constexpr int kBandBottom = 38;
 void paintTitleBand(QWidget* dialog, const QColor& bandEnd = QColor(158, 158, 158));
 // Cuts the window to its rounded outline; called on every resize.
 void maskRoundedCorners(QWidget* dialog);
+// Frames a dialog so, for its life, with a window manager or without one: frameless, the band
+// painted above the content (which the layout, or for a form placed by hand each child, moves
+// below it), the outline cut on every resize, dragged by its free spots and opened centred on its
+// parent's window. A fixed-size dialog grows by kBandBottom itself where its content needs it.
+void frame(QWidget* dialog);
 } // namespace CTitleBandDialog
