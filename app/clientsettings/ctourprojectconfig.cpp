@@ -5,6 +5,7 @@
 #include "cgloballogic.h"
 #include "cinputvalidators.h"
 #include "cleastwidth.h"
+#include "ctitlebanddialog.h"
 #include "cvideownd.h"
 #include "cvtoolbtnpanel.h"
 #include "fancymessagebox.h"
@@ -50,8 +51,10 @@ CTourProjectConfig::CTourProjectConfig(QWidget* parent)
       m_continue(commonButton(tr("Save And Continue"), 120)), m_save(commonButton(tr("Save"), 75)),
       m_cancel(commonButton(tr("Cancel"), 75))
 {
-    setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
-    setFixedSize(800, 480);
+    // The band is the dialog's only title: no window manager may draw one.
+    setWindowTitle(tr("Tour Config"));
+    setFixedSize(800, 480 + CTitleBandDialog::kBandBottom);
+    CTitleBandDialog::frame(this);
 
     m_name->setMaxLength(kMaxNameLength);
     m_name->setContextMenuPolicy(Qt::NoContextMenu);

@@ -1,6 +1,7 @@
 #include "ceditmapsources.h"
 
 #include "cfieldnames.h"
+#include "ctitlebanddialog.h"
 #include "fancymessagebox.h"
 
 #include <QDir>
@@ -16,7 +17,7 @@ CEditMapSources::CEditMapSources(QWidget* parent) : QDialog(parent)
     setObjectName("CEditMapSources");
     resize(443, 124);
     setWindowTitle("Form");
-    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+    CTitleBandDialog::frame(this);
     auto* grid = new QGridLayout(this);
     grid->setObjectName("gridLayout");
 

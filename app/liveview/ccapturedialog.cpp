@@ -2,6 +2,7 @@
 
 #include "cfieldnames.h"
 #include "cgloballogic.h"
+#include "ctitlebanddialog.h"
 #include "ui_ccapturedialog.h"
 
 #include <QDateTime>
@@ -12,7 +13,8 @@ CCaptureDialog::CCaptureDialog(QWidget* parent)
 {
     m_ui->setupUi(this);
     CFieldNames::byLabels(this);
-    setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
+    setFixedSize(width(), height() + CTitleBandDialog::kBandBottom);
+    CTitleBandDialog::frame(this);
     // The style sheet draws both buttons as the program's dialog buttons.
     m_ui->toolButtonSave->setObjectName(QStringLiteral("CommonToolButton"));
     m_ui->toolButtonCancel->setObjectName(QStringLiteral("CommonToolButton"));

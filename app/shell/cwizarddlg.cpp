@@ -4,6 +4,7 @@
 #include "cgloballogic.h"
 #include "cmessagebox.h"
 #include "cmodelmanager.h"
+#include "ctitlebanddialog.h"
 #include "cwaitingwidget.h"
 
 #include <QApplication>
@@ -66,8 +67,8 @@ void CWizardDlg::buildForm()
     setObjectName(QStringLiteral("CWizardDlg"));
     setWindowTitle(tr("Wizard"));
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    resize(kWidth, kHeight);
-    setFixedSize(kWidth, kHeight);
+    setFixedSize(kWidth, kHeight + CTitleBandDialog::kBandBottom);
+    CTitleBandDialog::frame(this);
 
     auto* grid = new QGridLayout(this);
     grid->setObjectName(QStringLiteral("gridLayout_2"));

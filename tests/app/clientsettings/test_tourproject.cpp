@@ -258,12 +258,13 @@ TEST_F(TourEditor, TheEditorOpensInTheMiddleOfThePagesWindow)
         CTourProjectConfig* editor = openEditor(-1);
         ASSERT_NE(editor, nullptr);
         const QRect placed = editor->frameGeometry();
-        const QPoint middle = page()->frameGeometry().center();
-        EXPECT_NEAR(placed.center().y(), middle.y(), 1);
-        if (placed.width() <= screen.width())
-            EXPECT_NEAR(placed.center().x(), middle.x(), 1);
-        else
-            EXPECT_EQ(placed.left(), screen.left());
+        QRect centred(QPoint(), placed.size());
+        centred.moveCenter(page()->frameGeometry().center());
+        // Pushed back onto the screen where the middle would take it past an edge.
+        const QPoint expected(
+            qMax(screen.left(), qMin(centred.left(), screen.right() + 1 - placed.width())),
+            qMax(screen.top(), qMin(centred.top(), screen.bottom() + 1 - placed.height())));
+        EXPECT_EQ(placed.topLeft(), expected);
         editor->move(screen.topLeft());
         editor->cancelButton()->click();
     }

@@ -5,6 +5,7 @@
 #include "capptiming.h"
 #include "captureoperator.h"
 #include "ccapturedialog.h"
+#include "ctitlebanddialog.h"
 #include "livewindow.h"
 #include "pagefixture.h"
 #include "plaintext.h"
@@ -103,8 +104,10 @@ TEST_F(CaptureDialog, TheFormHasItsNamesPlacesAndTexts)
     CCaptureDialog dialog;
     EXPECT_EQ(dialog.objectName(), "CaptureDlg");
     EXPECT_EQ(dialog.windowTitle(), "Capture Infomation");
-    EXPECT_EQ(dialog.minimumSize(), QSize(731, 460));
-    EXPECT_EQ(dialog.maximumSize(), QSize(731, 460));
+    // The form as drawn, below the title band the dialog frames itself with.
+    constexpr int band = CTitleBandDialog::kBandBottom;
+    EXPECT_EQ(dialog.minimumSize(), QSize(731, 460 + band));
+    EXPECT_EQ(dialog.maximumSize(), QSize(731, 460 + band));
     EXPECT_FALSE(dialog.windowFlags().testFlag(Qt::WindowContextHelpButtonHint));
 
     const struct
@@ -112,10 +115,10 @@ TEST_F(CaptureDialog, TheFormHasItsNamesPlacesAndTexts)
         const char* name;
         QRect place;
     } places[] = {
-        {"groupBoxPic", {10, 0, 491, 411}},
+        {"groupBoxPic", {10, band, 491, 411}},
         {"verticalLayoutWidget", {10, 20, 471, 381}},
-        {"gridLayoutWidget", {510, 40, 206, 371}},
-        {"horizontalLayoutWidget", {10, 420, 701, 32}},
+        {"gridLayoutWidget", {510, 40 + band, 206, 371}},
+        {"horizontalLayoutWidget", {10, 420 + band, 701, 32}},
     };
     for (const auto& row : places) {
         const QWidget* widget = dialog.findChild<QWidget*>(row.name);

@@ -2,7 +2,11 @@
 // either skin each draws its own edge and its title in a band, and is dragged by that band.
 #include "caddviewprojectdlg.h"
 #include "cappsettings.h"
+#include "ccapturedialog.h"
+#include "ceditmapsources.h"
 #include "ctitlebanddialog.h"
+#include "ctourprojectconfig.h"
+#include "cwizarddlg.h"
 #include "dialogedge.h"
 #include "gatewayfixture.h"
 #include "skin.h"
@@ -25,6 +29,10 @@ TEST_F(DialogFrames, EachDrawsItsEdgeAndTitleBandInEitherSkin)
         std::function<QDialog*(QWidget*)> make;
     } dialogs[] = {
         {"Add View", [](QWidget* page) { return new CAddViewProjectDlg(page); }},
+        {"capture", [](QWidget* page) { return new CCaptureDialog(page); }},
+        {"tour", [](QWidget* page) { return new CTourProjectConfig(page); }},
+        {"wizard", [](QWidget* page) { return new CWizardDlg(page); }},
+        {"map sources", [](QWidget* page) { return new CEditMapSources(page); }},
     };
     for (const char* theme : {"default", "midnight"}) {
         CAppSettings::setTheme(QLatin1String(theme));

@@ -4,6 +4,7 @@
 #include "cappsettings.h"
 #include "capptiming.h"
 #include "cmessagebox.h"
+#include "ctitlebanddialog.h"
 #include "cwaitingwidget.h"
 #include "cwizarddlg.h"
 #include "modelfixture.h"
@@ -347,7 +348,7 @@ TEST_F(Wizard, TheFormAndItsCountdown)
     CWizardDlg wizard;
     EXPECT_EQ(wizard.objectName(), "CWizardDlg");
     EXPECT_EQ(wizard.windowTitle(), "Wizard");
-    EXPECT_EQ(wizard.size(), QSize(400, 179));
+    EXPECT_EQ(wizard.size(), QSize(400, 179 + CTitleBandDialog::kBandBottom));
     EXPECT_EQ(wizard.minimumSize(), wizard.maximumSize());
     EXPECT_TRUE(wizard.findChild<QRadioButton*>("radioButtonAutoAdd")->isChecked());
     EXPECT_EQ(wizard.findChild<QLabel*>("labelTip")->text(), "Select a way to add some devices.");
