@@ -25,6 +25,7 @@ constexpr const char* kKeyMainLicence = "GUI/mainlicence";
 constexpr const char* kKeyLoginLicence = "GUI/loginlicence";
 constexpr const char* kKeyAlarmTipX = "GUI/alarmtipx";
 constexpr const char* kKeyAlarmTipY = "GUI/alarmtipy";
+constexpr const char* kKeyAlarmTipDock = "GUI/alarmtipdock";
 constexpr const char* kKeyUsername = "Login/username";
 constexpr const char* kKeyPassword = "Login/password";
 constexpr const char* kKeyLoginType = "Login/type";
@@ -75,6 +76,7 @@ struct Image
     QString mainLicence;
     QString loginLicence;
     std::optional<QPoint> alarmTipPlace;
+    std::optional<int> alarmTipDockOffset;
     sLoginInfo login;
     bool autoLogin = false;
     bool savePassword = false;
@@ -218,6 +220,9 @@ void load()
     m.mainLicence = text(kKeyMainLicence);
     m.loginLicence = text(kKeyLoginLicence);
     m.alarmTipPlace = place(kKeyAlarmTipX, kKeyAlarmTipY);
+    bool dockIsNumber = false;
+    const int dockOffset = file.value(QLatin1String(kKeyAlarmTipDock)).toInt(&dockIsNumber);
+    m.alarmTipDockOffset = dockIsNumber ? std::optional<int>(dockOffset) : std::nullopt;
     m.login.username = text(kKeyUsername, adminUserName());
     m.login.password = text(kKeyPassword);
     m.login.type = number(kKeyLoginType, 0);
@@ -342,14 +347,24 @@ std::optional<QPoint> alarmTipPlace()
     return loaded(&Image::alarmTipPlace);
 }
 
-void setAlarmTipPlace(const QPoint& place)
+std::optional<int> alarmTipDockOffset()
+{
+    return loaded(&Image::alarmTipDockOffset);
+}
+
+void setAlarmTipPlace(const QPoint& place, std::optional<int> dockOffset)
 {
     {
         QSettings file(CAppHome::globalSettingsFile(), QSettings::IniFormat);
         file.setValue(QLatin1String(kKeyAlarmTipX), place.x());
         file.setValue(QLatin1String(kKeyAlarmTipY), place.y());
+        if (dockOffset)
+            file.setValue(QLatin1String(kKeyAlarmTipDock), *dockOffset);
+        else
+            file.remove(QLatin1String(kKeyAlarmTipDock));
     }
     image().alarmTipPlace = place;
+    image().alarmTipDockOffset = dockOffset;
 }
 
 sLoginInfo loginInfo()

@@ -41,7 +41,10 @@ QString mainLicenceText();
 QString loginLicenceText();
 // Where the operator last dragged the desktop alarm tip, on the desktop; none until then.
 std::optional<QPoint> alarmTipPlace();
-void setAlarmTipPlace(const QPoint& place);
+// From the tip's right edge to the right end of the tab bar's free stretch, when the last drag
+// took the tip into the stretch; none when it was dropped beside the main window.
+std::optional<int> alarmTipDockOffset();
+void setAlarmTipPlace(const QPoint& place, std::optional<int> dockOffset);
 
 sLoginInfo loginInfo();
 void setLoginInfo(const QString& user, const QString& password, int type);

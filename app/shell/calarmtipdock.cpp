@@ -43,10 +43,16 @@ CAlarmTipDock::CAlarmTipDock(QWidget* tip, CULPMainWidget* window)
 void CAlarmTipDock::install(QWidget* tip, CULPMainWidget* window)
 {
     auto* dock = new CAlarmTipDock(tip, window);
-    if (const std::optional<QPoint> place = CAppSettings::alarmTipPlace())
+    // A tip the operator put into the stretch goes back there wherever the window now stands:
+    // its old screen point may lie beside the window.
+    const std::optional<QPoint> place = CAppSettings::alarmTipPlace();
+    const std::optional<int> offset = CAppSettings::alarmTipDockOffset();
+    if (place && !offset) {
         dock->settle(*place);
-    else
+    } else {
+        dock->m_offset = offset.value_or(kGap);
         dock->dock();
+    }
     dock->keepRoom();
 }
 
@@ -153,5 +159,6 @@ void CAlarmTipDock::watchTip(QEvent* event)
     if (m_tip->pos() == m_pressPlace)
         return;
     settle(m_tip->pos());
-    CAppSettings::setAlarmTipPlace(m_tip->pos());
+    CAppSettings::setAlarmTipPlace(m_tip->pos(),
+                                   m_docked ? std::optional<int>(m_offset) : std::nullopt);
 }

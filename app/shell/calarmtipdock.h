@@ -3,7 +3,8 @@
 // window as it moves, changes size or is maximised. The operator may drag it: dropped on the
 // main window it goes into the stretch, as near to the drop as the stretch allows, and keeps
 // that place along it; dropped beside the window it stays there, pulled onto the screen, until
-// the window reaches it. The last drop is kept in the settings for the next start.
+// the window reaches it. The last drop is kept in the settings for the next start: one into the
+// stretch goes back into it there, wherever the window then stands.
 #pragma once
 
 #include <QObject>

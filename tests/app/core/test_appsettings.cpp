@@ -393,11 +393,18 @@ const SetterCase kSetters[] = {
      "/no/such.wav"},
     {"AlarmTipPlace",
      [] {
-         CAppSettings::setAlarmTipPlace({-20, 640});
+         CAppSettings::setAlarmTipPlace({-20, 640}, std::nullopt);
      },
      {{"GUI/alarmtipx", -20}, {"GUI/alarmtipy", 640}},
      [] { return QVariant(CAppSettings::alarmTipPlace().value_or(QPoint())); },
      QPoint(-20, 640)},
+    {"AlarmTipDocked",
+     [] {
+         CAppSettings::setAlarmTipPlace({300, 40}, 25);
+     },
+     {{"GUI/alarmtipx", 300}, {"GUI/alarmtipy", 40}, {"GUI/alarmtipdock", 25}},
+     [] { return QVariant(CAppSettings::alarmTipDockOffset().value_or(-1)); },
+     25},
 };
 
 TEST_F(AppSettingsTest, SetterWritesItsKeysAtOnceAndLeavesTheLibrarysKeys)

@@ -176,6 +176,39 @@ TEST_F(AlarmTipDockTest, ADropOnTheWindowGoesIntoTheStretchAndIsTakenAgainAtTheN
     expectClearOfControls();
 }
 
+// The window opens elsewhere than it stood at the drop: the tip's old screen point lies beside
+// it, and the tip goes back into the stretch all the same, at its place along it.
+TEST_F(AlarmTipDockTest, ADropIntoTheStretchGoesBackThereAtTheNextStartWhereverTheWindowStands)
+{
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    const QRect atDrop(screen.left() + 20, screen.top() + 40, 700, 450);
+    const struct
+    {
+        const char* where;
+        QRect atStart;
+    } cases[] = {
+        {"lower", atDrop.translated(0, 150)},
+        {"right and narrower", QRect(atDrop.topLeft() + QPoint(90, 0), QSize(600, 450))},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.where);
+        window()->setGeometry(atDrop);
+        m_tip = std::make_unique<CDesktopInfoTipWidget>();
+        CAlarmTipDock::install(m_tip.get(), window());
+        m_tip->show();
+        drag(m_tip.get(), {-100, 0});
+        const int along = fromStretchEnd();
+
+        window()->setGeometry(c.atStart);
+        CAppSettings::resetForTest();
+        m_tip = std::make_unique<CDesktopInfoTipWidget>();
+        CAlarmTipDock::install(m_tip.get(), window());
+        m_tip->show();
+        expectClearOfControls();
+        EXPECT_EQ(fromStretchEnd(), along);
+    }
+}
+
 TEST_F(AlarmTipDockTest, ADropBesideTheWindowStaysOnTheScreenUntilTheWindowReachesIt)
 {
     const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
