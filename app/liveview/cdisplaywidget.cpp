@@ -175,21 +175,34 @@ int CDisplayWidget::getWindowMode()
     return m_wnd->windowCount(0);
 }
 
+// The container is never a top-level window itself: a window manager that framed its native
+// window would let it go on its own time after the return to the page and could take it in
+// again as a stray window, together with the render targets the library draws into.
 void CDisplayWidget::showFullScreen(bool on)
 {
+    if (on == isGridFullScreen())
+        return;
     if (on) {
-        m_wnd->setWindowFlags(Qt::Window);
+        m_fullScreen = new QWidget(this, Qt::Window);
+        m_fullScreen->installEventFilter(this);
+        auto* layout = new QHBoxLayout(m_fullScreen);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->addWidget(m_wnd);
         // Where no window manager takes the full-screen state the window sizes itself.
-        m_wnd->setGeometry(screen()->geometry());
-        m_wnd->showFullScreen();
-        m_wnd->raise();
+        m_fullScreen->setGeometry(screen()->geometry());
+        m_fullScreen->showFullScreen();
+        m_fullScreen->raise();
         // Escape must reach the filter on the container.
-        m_wnd->activateWindow();
+        m_fullScreen->activateWindow();
         m_wnd->setFocus();
         FancyMessageBox::showMessage(tr("Press the key 'ESC' to exit the full screen"));
     } else {
-        m_wnd->setWindowFlags(Qt::Widget);
+        m_layout->addWidget(m_wnd);
         m_wnd->show();
+        m_fullScreen->hide();
+        // Its key or close event may still be on the way.
+        m_fullScreen->deleteLater();
+        m_fullScreen = nullptr;
     }
 }
 
@@ -397,7 +410,12 @@ void CDisplayWidget::slot_PtzClicked()
 bool CDisplayWidget::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == m_wnd && event->type() == QEvent::KeyPress &&
-        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape && m_wnd->isFullScreen()) {
+        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape && isGridFullScreen()) {
+        showFullScreen(false);
+        emit setWndModeNum();
+    } else if (watched == m_fullScreen && event->type() == QEvent::Close) {
+        // The full-screen window closed by other means, or with the program, gives the grid
+        // back first.
         showFullScreen(false);
         emit setWndModeNum();
     } else if (event->type() == QEvent::PlatformSurface &&

@@ -76,10 +76,13 @@ private:
     // Record without a disk: tells so, and offers the record settings to whom may open them.
     void askForDisks();
     bool isLive() const { return m_base < 256; }
+    bool isGridFullScreen() const { return m_fullScreen != nullptr; }
     int playKind() const { return m_kind == 2 ? 1 : 0; }
 
     QHBoxLayout* m_layout;
     CVideoWnd* m_wnd;
+    // The top-level window that holds the container while it is full screen.
+    QWidget* m_fullScreen = nullptr;
     int m_registered = 0;
     int m_base;
     int m_kind;

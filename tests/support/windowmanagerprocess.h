@@ -32,6 +32,10 @@ public:
         m_process.waitForFinished(10000);
     }
 
+    // The manager handles the events that reach it in order, so once a probe mapped now is
+    // framed it has dealt with everything the program did before.
+    static bool caughtUp() { return framesAProbe(); }
+
 private:
     // The manager redirects the maps on the root once it has taken the screen, so a probe mapped
     // then is framed; one mapped before is framed only by a manager that finds it on the screen.

@@ -335,21 +335,30 @@ TEST_F(DisplayHost, EscapeLeavesFullScreenOnlyWhenFullScreen)
     QApplication::sendEvent(wnd, &escape);
     EXPECT_EQ(back.count(), 0);
 
+    // The container goes into a full-screen window of its own; it never is a window itself.
     host->showFullScreen(true);
-    EXPECT_TRUE(wnd->isWindow());
-    EXPECT_TRUE(wnd->isFullScreen());
+    EXPECT_FALSE(wnd->isWindow());
+    EXPECT_NE(wnd->window(), host->window());
+    EXPECT_TRUE(wnd->window()->isFullScreen());
     EXPECT_TRUE(QTest::qWaitFor(
         [&] { return tips().contains("Press the key 'ESC' to exit the full screen"); }));
     QKeyEvent other(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier);
     QApplication::sendEvent(wnd, &other);
-    EXPECT_TRUE(wnd->isFullScreen());
+    EXPECT_TRUE(wnd->window()->isFullScreen());
     EXPECT_EQ(back.count(), 0);
 
     QApplication::sendEvent(wnd, &escape);
     EXPECT_EQ(back.count(), 1);
-    EXPECT_FALSE(wnd->isWindow());
     EXPECT_EQ(wnd->parentWidget(), host.get());
     EXPECT_TRUE(QTest::qWaitFor([&] { return wnd->geometry() == host->rect(); }));
+
+    // The full-screen window closed by other means gives the grid back too.
+    host->showFullScreen(true);
+    ASSERT_NE(wnd->window(), host->window());
+    EXPECT_TRUE(wnd->window()->close());
+    EXPECT_EQ(back.count(), 2);
+    EXPECT_EQ(wnd->parentWidget(), host.get());
+    EXPECT_TRUE(wnd->isVisible());
 }
 
 TEST_F(DisplayHost, PtzButtonNeedsThePtzRight)

@@ -1,7 +1,9 @@
 // The window grid host on a private X server, the real library behind the gateway and emulated
 // devices streaming into it: what reaches the screen in every cell through split changes, full
-// screen and digital zoom, and the window buttons that record and capture.
+// screen and digital zoom, and the window buttons that record and capture; under a window
+// manager, full screen left after an alarm tip came in front of it.
 #include "ccolorcontrolwidget.h"
+#include "cdesktopinfotipwidget.h"
 #include "cdisplaywidget.h"
 #include "cmonitorwidget.h"
 #include "cvideoframe.h"
@@ -10,17 +12,23 @@
 #include "hostwindow.h"
 #include "qsubwidget.h"
 #include "sidebarelsewhere.h"
+#include "skin.h"
+#include "windowmanagerprocess.h"
 #include "xdisplay.h"
 
 #include <QApplication>
 #include <QFileInfo>
+#include <QPointer>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QWindow>
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>
@@ -506,6 +514,167 @@ TEST_F(DisplayHostPlaying, HostBuiltWhileTheLibraryPlaysAWindowShowsItPlaying)
             << i;
     m_gateway->stopPlanRecord(66);
     m_gateway->stopPreviewByWnd(66);
+}
+
+// A window manager (openbox) on the server, and the desktop alarm tip shown as the program shows
+// it, in front of every window on a new alarm.
+class DisplayHostUnderManager : public DisplayHostPlaying
+{
+protected:
+    void SetUp() override
+    {
+        if (WindowManagerProcess::program().isEmpty())
+            GTEST_SKIP() << "openbox is not installed";
+        DisplayHostPlaying::SetUp();
+        if (HasFatalFailure())
+            return;
+        loadSkin();
+        ASSERT_TRUE(m_manager.start());
+    }
+
+    void TearDown() override
+    {
+        DisplayHostPlaying::TearDown();
+        m_manager.stop();
+    }
+
+    static Window parentOf(Window w)
+    {
+        Window root = 0, parent = 0, *children = nullptr;
+        unsigned count = 0;
+        if (!XQueryTree(x(), w, &root, &parent, &children, &count))
+            return 0;
+        if (children)
+            XFree(children);
+        return parent;
+    }
+
+    // The window or one of its ancestors is `ancestor`.
+    static bool inside(Window w, Window ancestor)
+    {
+        for (; w; w = parentOf(w))
+            if (w == ancestor)
+                return true;
+        return false;
+    }
+
+    // The ancestor of the window that is a child of the root: a top-level window of the program
+    // or the frame the manager put one into.
+    static Window topOf(Window w)
+    {
+        const Window root = DefaultRootWindow(x());
+        for (Window parent = parentOf(w); parent && parent != root; parent = parentOf(w))
+            w = parent;
+        return w;
+    }
+
+    static bool stackedAbove(Window upper, Window lower)
+    {
+        Window root = 0, parent = 0, *children = nullptr;
+        unsigned count = 0;
+        if (!XQueryTree(x(), DefaultRootWindow(x()), &root, &parent, &children, &count))
+            return false;
+        int upAt = -1;
+        int lowAt = -1;
+        // Bottom first.
+        for (unsigned i = 0; i < count; ++i) {
+            if (children[i] == topOf(upper))
+                upAt = int(i);
+            if (children[i] == topOf(lower))
+                lowAt = int(i);
+        }
+        XFree(children);
+        return upAt >= 0 && lowAt >= 0 && upAt > lowAt;
+    }
+
+    // The manager has put the window into the full-screen state (EWMH).
+    static bool fullScreenState(Window w)
+    {
+        const Atom state = XInternAtom(x(), "_NET_WM_STATE", False);
+        const Atom full = XInternAtom(x(), "_NET_WM_STATE_FULLSCREEN", False);
+        Atom type = 0;
+        int format = 0;
+        unsigned long count = 0;
+        unsigned long left = 0;
+        unsigned char* data = nullptr;
+        if (XGetWindowProperty(x(), w, state, 0, 64, False, XA_ATOM, &type, &format, &count, &left,
+                               &data) != Success ||
+            !data)
+            return false;
+        bool found = false;
+        for (unsigned long i = 0; i < count; ++i)
+            found = found || reinterpret_cast<const Atom*>(data)[i] == full;
+        XFree(data);
+        return found;
+    }
+
+    // The operator's Escape key, to the window that has the keyboard.
+    static void pressEscape()
+    {
+        const KeyCode escape = XKeysymToKeycode(x(), XK_Escape);
+        XTestFakeKeyEvent(x(), escape, True, CurrentTime);
+        XTestFakeKeyEvent(x(), escape, False, CurrentTime);
+        XFlush(x());
+    }
+
+    WindowManagerProcess m_manager;
+};
+
+// Live view full screen with four windows playing, an alarm bringing the tip in front of it,
+// then Escape, round after round: the grid is back in its page, on screen at the page's size,
+// and stays there once the manager has dealt with the full-screen window; its video goes on.
+TEST_F(DisplayHostUnderManager, EscapeAfterAnAlarmInFullScreenBringsTheGridBackToItsPage)
+{
+    constexpr int kRounds = 10;
+    HostWindow w(4, {873, 565});
+    ASSERT_TRUE(w.show());
+    const Window page = xWindow(&w.page);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return parentOf(page) != DefaultRootWindow(x()); }, 20000));
+    CDesktopInfoTipWidget tip;
+    tip.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&tip));
+    playAll(4);
+    if (HasFatalFailure())
+        return;
+    ASSERT_TRUE(allMoving(targets(w, 4)));
+    CVideoWnd* wnd = w.host->videoWnd();
+    QSignalSpy back(w.host, &CDisplayWidget::setWndModeNum);
+
+    const auto inPage = [&] {
+        QRect place;
+        bool shown = false;
+        const Window grid = xWindow(wnd);
+        return inside(grid, page) && xGeometry(grid, &place, &shown) && shown &&
+               place.size() == w.host->size();
+    };
+    for (int round = 1; round <= kRounds; ++round) {
+        SCOPED_TRACE(round);
+        w.host->showFullScreen(true);
+        const QPointer<QWidget> full = wnd->window();
+        ASSERT_NE(full.data(), &w.page);
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                return full && fullScreenState(xWindow(full)) && full->isActiveWindow() &&
+                       QApplication::focusWidget() == wnd;
+            },
+            20000));
+        tip.onUpdateUnprocessedInfoNum(round, round);
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return full && stackedAbove(xWindow(&tip), xWindow(full)); }));
+
+        pressEscape();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return back.count() == round; }, 20000));
+        EXPECT_TRUE(QTest::qWaitFor(inPage, 20000));
+        // A manager that framed the grid's own window lets it go when it likes, and may take it
+        // in again as a window of its own.
+        ASSERT_TRUE(WindowManagerProcess::caughtUp());
+        QTest::qWait(0);
+        EXPECT_TRUE(inPage());
+        if (HasFailure())
+            break;
+    }
+    EXPECT_TRUE(allMoving(targets(w, 4)));
+    stopAll(4);
 }
 
 } // namespace
