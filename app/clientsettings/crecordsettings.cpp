@@ -5,6 +5,7 @@
 #include "cgloballogic.h"
 #include "clocaldrivelist.h"
 #include "cmessagebox.h"
+#include "cnumberrange.h"
 #include "fancymessagebox.h"
 
 #include <QApplication>
@@ -104,6 +105,8 @@ CRecordSettings::CRecordSettings(QWidget* parent, std::unique_ptr<IDriveList> dr
     buildForm();
     CFieldNames::byLabels(this);
     readRanges();
+    CNumberRange::attach(m_sbLeaveSpace, CFieldNames::labelName(m_leaveSpaceName));
+    CNumberRange::attach(m_sbPackageTime, CFieldNames::labelName(m_packageTimeName));
     buildDiskList(*drives);
     connect(comboBoxWindow, &QComboBox::currentIndexChanged, this,
             &CRecordSettings::onCurrentWindow);
@@ -320,23 +323,10 @@ void CRecordSettings::onEndTime(const QTime& time)
     setSpan(&OVK_RecordPlan::End, time);
 }
 
-// A spin box keeps its last value while its text is out of range: Apply would save that value
-// instead of what the operator typed.
-bool CRecordSettings::holdsNumber(QSpinBox* box, const QLabel* name, const QLabel* range)
-{
-    if (box->hasAcceptableInput())
-        return true;
-    FancyMessageBox::showMessage(
-        tr("%1 enter a number within %2!").arg(name->text(), range->text()));
-    box->setFocus();
-    box->selectAll();
-    return false;
-}
-
 void CRecordSettings::onApply()
 {
-    if (!holdsNumber(m_sbLeaveSpace, m_leaveSpaceName, labelReseveSpace) ||
-        !holdsNumber(m_sbPackageTime, m_packageTimeName, labelPacketTime))
+    // A box holds its last number while its text is none, and keeps what a refused key left.
+    if (CNumberRange::stopsSave(m_sbLeaveSpace) || CNumberRange::stopsSave(m_sbPackageTime))
         return;
     const uint8_t enable = m_ckbEnable->isChecked() ? 1 : 0;
     plan(m_currentWindow).Enable = enable;

@@ -50,8 +50,6 @@ private:
     // The cached record of a window value, made fresh for that window when missing.
     OVK_RecordPlan& plan(int window);
     void setSpan(int32_t OVK_RecordPlan::*field, const QTime& time);
-    // False, with the reason shown, when the box's text is no number of its range.
-    static bool holdsNumber(QSpinBox* box, const QLabel* name, const QLabel* range);
 
     QGroupBox* gridGroupBox;
     QGridLayout* m_diskGrid;

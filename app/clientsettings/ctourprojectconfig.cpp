@@ -2,9 +2,12 @@
 
 #include "caddviewprojectdlg.h"
 #include "cdevicetreewidget.h"
+#include "cfieldnames.h"
 #include "cgloballogic.h"
 #include "cinputvalidators.h"
 #include "cleastwidth.h"
+#include "cnumberrange.h"
+#include "ctextfieldlimit.h"
 #include "ctitlebanddialog.h"
 #include "cvideownd.h"
 #include "cvtoolbtnpanel.h"
@@ -56,7 +59,6 @@ CTourProjectConfig::CTourProjectConfig(QWidget* parent)
     setFixedSize(800, 480 + CTitleBandDialog::kBandBottom);
     CTitleBandDialog::frame(this);
 
-    m_name->setMaxLength(kMaxNameLength);
     m_name->setContextMenuPolicy(Qt::NoContextMenu);
     m_stay->setValidator(new CStrictIntValidator(kMinStay, kMaxStay, m_stay));
     m_stay->setContextMenuPolicy(Qt::NoContextMenu);
@@ -79,6 +81,8 @@ CTourProjectConfig::CTourProjectConfig(QWidget* parent)
     nameLabel->setBuddy(m_name);
     auto* stayLabel = new QLabel(tr("StayTime:"));
     stayLabel->setBuddy(m_stay);
+    CTextFieldLimit::apply(m_name, nameLabel, kMaxNameLength, CAddViewProjectDlg::kNameBytes);
+    CNumberRange::attach(m_stay, CFieldNames::labelName(stayLabel));
     layout->addWidget(nameLabel, 0, 0);
     layout->addWidget(m_name, 0, 1);
     layout->addWidget(stayLabel, 0, 2);
@@ -209,10 +213,13 @@ void CTourProjectConfig::onVideoOpration(void* window, Btn_Type_EX button)
 
 bool CTourProjectConfig::takeForm()
 {
+    if (CNumberRange::stopsSave(m_stay))
+        return false;
     bool number = false;
     const int stay = m_stay->text().toInt(&number);
     if (!number || stay < kMinStay) {
-        FancyMessageBox::showMessage(tr("The stay time must be 5 to 120 seconds!"));
+        CNumberRange::of(m_stay)->tell();
+        m_stay->setFocus();
         return false;
     }
     m_project.WindowMode = m_grid->windowCount(0);

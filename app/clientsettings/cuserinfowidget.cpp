@@ -2,6 +2,7 @@
 
 #include "cfieldnames.h"
 #include "cgloballogic.h"
+#include "ctextfieldlimit.h"
 #include "ctipname.h"
 #include "cuserauthoritywidget.h"
 #include "cuserfolder.h"
@@ -47,7 +48,6 @@ void setField(char (&field)[64], const QString& text)
 QLineEdit* cardEdit(bool password, QWidget* parent)
 {
     auto* edit = new QLineEdit(parent);
-    edit->setMaxLength(kMaxTypedLength);
     if (password)
         edit->setEchoMode(QLineEdit::Password);
     return edit;
@@ -98,9 +98,16 @@ CUserInfoWidget::CUserInfoWidget(QWidget* parent)
     auto* fields = new QGridLayout;
     fields->setContentsMargins(0, 0, 0, 0);
     fields->setHorizontalSpacing(4);
-    fields->addWidget(new QLabel(tr("Name:"), this), 0, 0);
+    auto* nameLabel = new QLabel(tr("Name:"), this);
+    auto* passwordLabel = new QLabel(tr("Password:"), this);
+    // The record's fields hold 63 bytes and their NUL.
+    constexpr int bytes = int(sizeof(OVK_UserInfo::Name)) - 1;
+    CTextFieldLimit::apply(m_name, nameLabel, kMaxTypedLength, bytes);
+    CTextFieldLimit::apply(m_password, passwordLabel, kMaxTypedLength, bytes);
+    CTextFieldLimit::apply(m_confirm, m_confirmLabel, kMaxTypedLength, bytes);
+    fields->addWidget(nameLabel, 0, 0);
     fields->addWidget(m_name, 0, 1);
-    fields->addWidget(new QLabel(tr("Password:"), this), 1, 0);
+    fields->addWidget(passwordLabel, 1, 0);
     fields->addWidget(m_password, 1, 1);
     fields->addWidget(m_edit, 1, 2);
     fields->addWidget(m_confirmLabel, 2, 0);

@@ -5,6 +5,7 @@
 #include "cgloballogic.h"
 #include "cleastwidth.h"
 #include "cmodelmanager.h"
+#include "ctextfieldlimit.h"
 #include "ctitlebanddialog.h"
 #include "cwindowplacement.h"
 #include "fancymessagebox.h"
@@ -40,7 +41,7 @@ CAddGroupDlg::CAddGroupDlg(QWidget* parent)
     label->setFixedHeight(30);
     m_name->setFixedHeight(30);
     m_name->setPlaceholderText(tr("Input group name please"));
-    m_name->setMaxLength(32);
+    CTextFieldLimit::apply(m_name, label, 32, int(sizeof(OVK_DeviceGroupInfo::Name)) - 1);
     auto* nameRow = new QHBoxLayout;
     nameRow->addWidget(label);
     nameRow->addWidget(m_name);

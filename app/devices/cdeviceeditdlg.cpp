@@ -8,6 +8,7 @@
 #include "cfreespotmover.h"
 #include "cgloballogic.h"
 #include "cinputvalidators.h"
+#include "cnumberrange.h"
 #include "ctextfieldlimit.h"
 #include "ctitlebanddialog.h"
 #include "cwindowplacement.h"
@@ -50,17 +51,22 @@ CDeviceEditDlg::CDeviceEditDlg(QWidget* parent)
     {
         QLineEdit* edit;
         const QLabel* label;
+        int characters;
         int fieldSize;
     } texts[] = {
-        {m_ui->DeviceName, m_ui->labelName, sizeof(OVK_DeviceInfo::Name)},
-        {m_ui->IPorDomain, m_ui->labelAddr, sizeof(OVK_DeviceInfo::Address)},
-        {m_ui->UserName, m_ui->labelUserName, sizeof(OVK_DeviceInfo::UserName)},
-        {m_ui->Password, m_ui->labelPassword, sizeof(OVK_DeviceInfo::Password)},
+        {m_ui->DeviceName, m_ui->labelName, 31, sizeof(OVK_DeviceInfo::Name)},
+        {m_ui->IPorDomain, m_ui->labelAddr, 32, sizeof(OVK_DeviceInfo::Address)},
+        {m_ui->UserName, m_ui->labelUserName, 31, sizeof(OVK_DeviceInfo::UserName)},
+        {m_ui->Password, m_ui->labelPassword, 31, sizeof(OVK_DeviceInfo::Password)},
+        // A serial number is hexadecimal: one byte a character.
+        {m_ui->CloudID, m_ui->labelCloudID, 16, 0},
     };
     for (const auto& text : texts)
-        CTextFieldLimit::apply(text.edit, text.label, text.fieldSize - 1);
+        CTextFieldLimit::apply(text.edit, text.label, text.characters,
+                               std::max(text.fieldSize - 1, 0));
     m_ui->Port->setValidator(new CStrictIntValidator(CDeviceEndpoint::kLowestPort,
                                                      CDeviceEndpoint::kHighestPort, m_ui->Port));
+    CNumberRange::attach(m_ui->Port, CFieldNames::labelName(m_ui->labelPort));
     m_ui->LoginType->addItem(tr("IP/Domain"), kLoginByAddress);
     m_ui->LoginType->addItem(tr("CloudID"), kLoginByCloudId);
     m_ui->CloudID->hide();
@@ -212,9 +218,15 @@ bool CDeviceEditDlg::onSaveDeviceInfo()
         return false;
     }
     // A port outside 1 to 65535 would be stored and the device never reached.
-    if (loginType == kLoginByAddress && !m_ui->Port->hasAcceptableInput()) {
-        FancyMessageBox::showMessage(CDeviceEndpoint::portRangeText());
-        return false;
+    if (loginType == kLoginByAddress) {
+        if (CNumberRange::stopsSave(m_ui->Port))
+            return false;
+        // A stored port out of range, not typed, is not saved either.
+        if (!m_ui->Port->hasAcceptableInput()) {
+            CNumberRange::of(m_ui->Port)->tell();
+            m_ui->Port->setFocus();
+            return false;
+        }
     }
     const QString user = m_ui->UserName->text();
     if (user.isEmpty()) {

@@ -2,11 +2,6 @@
 
 #include "cdevicerecords.h"
 
-QString CDeviceEndpoint::portRangeText()
-{
-    return tr("Port must be between %1 and %2!").arg(kLowestPort).arg(kHighestPort);
-}
-
 std::optional<QString> CDeviceEndpoint::holder(const QString& address, int port, int exceptId)
 {
     const QString wanted = address.trimmed();

@@ -16,8 +16,6 @@ public:
     static constexpr int kHighestPort = 65535;
 
     static bool isPort(int port) { return port >= kLowestPort && port <= kHighestPort; }
-    // What the operator is told when the port lies outside that range.
-    static QString portRangeText();
     // The name of the listed device other than `exceptId` at that address and port; host names
     // compare without regard to case.
     static std::optional<QString> holder(const QString& address, int port, int exceptId = -1);

@@ -1,5 +1,8 @@
 #include "citemdevicenamedelegate.h"
 
+#include "ctextfieldlimit.h"
+#include "ovkclient.h"
+
 #include <QLineEdit>
 
 CItemDeviceNameDelegate::CItemDeviceNameDelegate(QObject* parent) : QItemDelegate(parent) {}
@@ -14,8 +17,8 @@ QWidget* CItemDeviceNameDelegate::createEditor(QWidget* parent, const QStyleOpti
                                                const QModelIndex& index) const
 {
     auto* editor = new QLineEdit(parent);
-    // As long as the device dialog's name field takes.
-    editor->setMaxLength(31);
+    // As much as the device dialog's name field takes.
+    CTextFieldLimit::apply(editor, tr("Device Name"), 31, int(sizeof(OVK_DeviceInfo::Name)) - 1);
     editor->setPlaceholderText(QStringLiteral("%1").arg(index.row()));
     return editor;
 }

@@ -6,6 +6,8 @@
 
 class CItemDeviceNameDelegate : public QItemDelegate
 {
+    Q_OBJECT
+
 public:
     explicit CItemDeviceNameDelegate(QObject* parent = nullptr);
 

@@ -5,8 +5,16 @@
 #include "cfieldnames.h"
 #include "cgloballogic.h"
 #include "cinputvalidators.h"
+#include "cnumberrange.h"
+#include "ctextfieldlimit.h"
 #include "fancymessagebox.h"
 #include "ui_cmodifyipwidget.h"
+
+namespace {
+
+constexpr int kLongestLogin = 31;
+
+} // namespace
 
 CModifyIPWidget::CModifyIPWidget(QWidget* parent)
     : QWidget(parent), m_ui(std::make_unique<Ui::CModifyIPWidget>())
@@ -18,6 +26,12 @@ CModifyIPWidget::CModifyIPWidget(QWidget* parent)
     setAttribute(Qt::WA_StyledBackground);
     for (QLineEdit* field : {m_ui->lineEditIP, m_ui->lineEditSubMask, m_ui->lineEditGateway})
         CIPv4Field::setUp(field);
+    m_ui->lineEditPort->setValidator(new CStrictIntValidator(
+        CDeviceEndpoint::kLowestPort, CDeviceEndpoint::kHighestPort, m_ui->lineEditPort));
+    CNumberRange::attach(m_ui->lineEditPort, CFieldNames::labelName(m_ui->labelPort));
+    // The device takes its login as the device dialog's fields do.
+    CTextFieldLimit::apply(m_ui->lineEditUserName, m_ui->labelUserName, kLongestLogin, 0);
+    CTextFieldLimit::apply(m_ui->lineEditPassword, m_ui->labelPassword, kLongestLogin, 0);
     m_ui->lineEditUserName->setText(CAppSettings::defaultUser());
     connect(m_ui->toolButtonOK, &QToolButton::clicked, this, &CModifyIPWidget::onSave);
 }
@@ -48,10 +62,13 @@ void CModifyIPWidget::setGateway(const QString& gateway)
 // refused here, before anything is sent.
 void CModifyIPWidget::onSave()
 {
+    if (CNumberRange::stopsSave(m_ui->lineEditPort))
+        return;
     bool isNumber = false;
     const int port = m_ui->lineEditPort->text().toInt(&isNumber);
     if (!isNumber || !CDeviceEndpoint::isPort(port)) {
-        FancyMessageBox::showMessage(CDeviceEndpoint::portRangeText());
+        CNumberRange::of(m_ui->lineEditPort)->tell();
+        m_ui->lineEditPort->setFocus();
         return;
     }
     const QString address = m_ui->lineEditIP->text();

@@ -2,6 +2,7 @@
 
 #include "cfieldnames.h"
 #include "cleastwidth.h"
+#include "ctextfieldlimit.h"
 #include "ctitlebanddialog.h"
 #include "fancymessagebox.h"
 
@@ -41,7 +42,7 @@ CAddViewProjectDlg::CAddViewProjectDlg(QWidget* parent)
     m_nameLabel->setFixedHeight(kRowHeight);
     m_nameEdit->setFixedHeight(kRowHeight);
     m_nameEdit->setPlaceholderText(tr("Input view name please"));
-    m_nameEdit->setMaxLength(kMaxNameLength);
+    CTextFieldLimit::apply(m_nameEdit, m_nameLabel, kMaxNameLength, kNameBytes);
     auto* nameRow = new QHBoxLayout;
     nameRow->addWidget(m_nameLabel);
     nameRow->addWidget(m_nameEdit);

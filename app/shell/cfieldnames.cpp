@@ -169,3 +169,11 @@ void CFieldNames::byRowAndHeading(QGridLayout* table)
         }
     }
 }
+
+QString CFieldNames::labelName(const QLabel* label)
+{
+    QString name = shownText(label).trimmed();
+    while (name.endsWith(QLatin1Char(':')) || name.endsWith(QChar(0xFF1A)))
+        name.chop(1);
+    return name;
+}

@@ -3,7 +3,10 @@
 // none; a field of a table has no label of its own, only its row's and its column's.
 #pragma once
 
+#include <QString>
+
 class QGridLayout;
+class QLabel;
 class QWidget;
 
 class CFieldNames
@@ -17,4 +20,7 @@ public:
     // further row: each field below a heading is named "row, heading". A field with no heading
     // above it is left to byLabels.
     static void byRowAndHeading(QGridLayout* table);
+    // The name a label gives its field: its text as it reads, without the colon that ends it in
+    // a form ("Device Name:" names "Device Name").
+    static QString labelName(const QLabel* label);
 };

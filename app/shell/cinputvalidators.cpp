@@ -51,13 +51,21 @@ QValidator::State CStrictIntValidator::validate(QString& input, int&) const
     return value < bottom() ? Invalid : Intermediate;
 }
 
-CTextBytesValidator::CTextBytesValidator(int fieldSize, QObject* parent)
-    : QValidator(parent), m_fieldSize(fieldSize)
-{}
-
-QValidator::State CTextBytesValidator::validate(QString& input, int&) const
+CTextLimitValidator::CTextLimitValidator(int characters, int bytes, QValidator* rule,
+                                         QObject* parent)
+    : QValidator(parent), m_characters(characters), m_bytes(bytes), m_rule(rule)
 {
-    return input.toLocal8Bit().size() < m_fieldSize ? Acceptable : Invalid;
+    if (rule)
+        rule->setParent(this);
+}
+
+QValidator::State CTextLimitValidator::validate(QString& input, int& pos) const
+{
+    m_overLimit = (m_characters > 0 && input.size() > m_characters) ||
+                  (m_bytes > 0 && input.toLocal8Bit().size() > m_bytes);
+    if (m_overLimit)
+        return Invalid;
+    return m_rule ? m_rule->validate(input, pos) : Acceptable;
 }
 
 CIPv4Validator::CIPv4Validator(QObject* parent) : QValidator(parent) {}

@@ -1,6 +1,6 @@
 // Validators of typed numbers, texts and addresses that refuse what cannot become valid: an
 // integer above its range, with group separators or with a forbidden sign, a text longer than
-// the record field it is saved into, and an IPv4 address whose group is above 255.
+// its limit, and an IPv4 address whose group is above 255.
 #pragma once
 
 #include <QIntValidator>
@@ -23,20 +23,28 @@ public:
     State validate(QString& input, int& pos) const override;
 };
 
-// A text field's validator for a fixed record field of fieldSize bytes, its NUL included: text
-// whose local 8-bit form does not fit is Invalid, so a keystroke is refused rather than the text
-// cut when it is saved.
-class CTextBytesValidator : public QValidator
+// A text field's validator for a limit of characters, or of bytes of a record field in the local
+// code page, or both (0 for none; the bytes without the record's closing NUL): text over either
+// is Invalid, so a keystroke or paste is refused rather than the text cut when it is saved. A
+// text within the limit is left to the field's own rule, if it has one.
+class CTextLimitValidator : public QValidator
 {
     Q_OBJECT
 
 public:
-    explicit CTextBytesValidator(int fieldSize, QObject* parent = nullptr);
+    // Takes the rule over as its child.
+    CTextLimitValidator(int characters, int bytes, QValidator* rule = nullptr,
+                        QObject* parent = nullptr);
 
     State validate(QString& input, int& pos) const override;
+    // Whether the last text refused was over the limit, not against the rule.
+    bool refusedOverLimit() const { return m_overLimit; }
 
 private:
-    int m_fieldSize;
+    int m_characters;
+    int m_bytes;
+    QValidator* m_rule;
+    mutable bool m_overLimit = false;
 };
 
 // The validator of an address field masked "000.000.000.000": it sees the masked text, blanks

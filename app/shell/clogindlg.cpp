@@ -4,6 +4,7 @@
 #include "cfieldnames.h"
 #include "cgloballogic.h"
 #include "cipher.h"
+#include "ctextfieldlimit.h"
 #include "cwindow.h"
 #include "fancymessagebox.h"
 #include "skin.h"
@@ -55,7 +56,6 @@ QLineEdit* loginField(QWidget* parent, const char* name)
     font.setPointSize(10);
     field->setFont(font);
     field->setContextMenuPolicy(Qt::NoContextMenu);
-    field->setMaxLength(kFieldLimit);
     return field;
 }
 
@@ -187,6 +187,7 @@ void CLoginDlg::buildForm()
     grid->addWidget(userLabel, 4, 1);
     m_user = loginField(form, "UserName");
     m_user->setMinimumWidth(160);
+    CTextFieldLimit::apply(m_user, userLabel, kFieldLimit, 0);
     grid->addWidget(m_user, 4, 2, 1, 2);
 
     auto* passwordLabel = new QLabel(tr("Password:"), form);
@@ -194,6 +195,7 @@ void CLoginDlg::buildForm()
     grid->addWidget(passwordLabel, 5, 1);
     m_password = loginField(form, "Password");
     m_password->setEchoMode(QLineEdit::Password);
+    CTextFieldLimit::apply(m_password, passwordLabel, kFieldLimit, 0);
     grid->addWidget(m_password, 5, 2, 1, 2);
 
     auto* saveRow = new QHBoxLayout;

@@ -1,5 +1,6 @@
 #include "ctextfieldlimit.h"
 
+#include "cfieldnames.h"
 #include "cinputvalidators.h"
 #include "fancymessagebox.h"
 
@@ -8,47 +9,66 @@
 
 namespace {
 
-// The label without the colon that ends it in a form: "Device Name:" names "Device Name".
-QString fieldName(const QLabel* label)
-{
-    QString name = label->text().trimmed();
-    while (name.endsWith(QLatin1Char(':')) || name.endsWith(QChar(0xFF1A)))
-        name.chop(1);
-    return name;
-}
-
-bool limitsCharacters(const QLineEdit* edit, int bytes)
-{
-    return edit->maxLength() < bytes;
-}
+// A line edit's own length when none is set.
+constexpr int kUnlimitedLength = 32767;
 
 } // namespace
 
-void CTextFieldLimit::apply(QLineEdit* edit, const QLabel* label, int bytes)
+CTextFieldLimit::CTextFieldLimit(QLineEdit* edit, const QString& name, int characters, int bytes)
+    : QObject(edit), m_name(name), m_characters(characters), m_bytes(bytes)
 {
-    // The validator counts a NUL in its field size.
-    edit->setValidator(new CTextBytesValidator(bytes + 1, edit));
-    edit->setToolTip(
-        limitsCharacters(edit, bytes)
-            ? tr("At most %1 characters and %2 bytes: one byte for each Latin letter, digit or "
-                 "sign, two to four for any other character")
-                  .arg(edit->maxLength())
-                  .arg(bytes)
-            : tr("At most %1 bytes: one for each Latin letter, digit or sign, two to four for "
-                 "any other character")
-                  .arg(bytes));
-    QObject::connect(edit, &QLineEdit::inputRejected, edit, [edit, label, bytes] {
-        FancyMessageBox::showMessage(tooLong(edit, label, bytes));
+    // The line edit would cut a paste to its length before the validator sees it.
+    edit->setMaxLength(kUnlimitedLength);
+    // A rule the field has already (which characters it takes) stays beside the limit.
+    auto* validator = new CTextLimitValidator(characters, bytes,
+                                              const_cast<QValidator*>(edit->validator()), edit);
+    edit->setValidator(validator);
+    if (characters > 0 && bytes > 0)
+        edit->setToolTip(
+            tr("At most %1 characters and %2 bytes: one byte for each Latin letter, digit or "
+               "sign, two to four for any other character")
+                .arg(characters)
+                .arg(bytes));
+    else if (bytes > 0)
+        edit->setToolTip(tr("At most %1 bytes: one for each Latin letter, digit or sign, two to "
+                            "four for any other character")
+                             .arg(bytes));
+    else
+        edit->setToolTip(tr("At most %1 characters").arg(characters));
+    connect(edit, &QLineEdit::inputRejected, this, [this, validator] {
+        if (validator->refusedOverLimit())
+            FancyMessageBox::showMessage(tooLong());
     });
 }
 
-QString CTextFieldLimit::tooLong(const QLineEdit* edit, const QLabel* label, int bytes)
+CTextFieldLimit* CTextFieldLimit::apply(QLineEdit* edit, const QString& name, int characters,
+                                        int bytes)
 {
-    if (limitsCharacters(edit, bytes)) {
+    if (CTextFieldLimit* limit = of(edit))
+        return limit;
+    return new CTextFieldLimit(edit, name, characters, bytes);
+}
+
+CTextFieldLimit* CTextFieldLimit::apply(QLineEdit* edit, const QLabel* label, int characters,
+                                        int bytes)
+{
+    return apply(edit, CFieldNames::labelName(label), characters, bytes);
+}
+
+CTextFieldLimit* CTextFieldLimit::of(const QLineEdit* edit)
+{
+    return edit->findChild<CTextFieldLimit*>(QString(), Qt::FindDirectChildrenOnly);
+}
+
+QString CTextFieldLimit::tooLong() const
+{
+    if (m_characters > 0 && m_bytes > 0) {
         return tr("\"%1\" takes at most %2 characters and %3 bytes")
-            .arg(fieldName(label))
-            .arg(edit->maxLength())
-            .arg(bytes);
+            .arg(m_name)
+            .arg(m_characters)
+            .arg(m_bytes);
     }
-    return tr("\"%1\" takes at most %2 bytes").arg(fieldName(label)).arg(bytes);
+    if (m_bytes > 0)
+        return tr("\"%1\" takes at most %2 bytes").arg(m_name).arg(m_bytes);
+    return tr("\"%1\" takes at most %2 characters").arg(m_name).arg(m_characters);
 }

@@ -2,9 +2,9 @@
 
 #include "cfieldchecks.h"
 #include "cfreespotmover.h"
+#include "cnumberrange.h"
 #include "cscreenfit.h"
 #include "ctitlebanddialog.h"
-#include "fancymessagebox.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -41,6 +41,10 @@ int value(const QLineEdit* edit)
     const int number = edit->text().toInt(&ok);
     return ok ? number : 0;
 }
+
+// 24:00 ends a day.
+constexpr int kLastHour = 24;
+constexpr int kLastMinute = 59;
 
 bool isHourEdit(size_t index)
 {
@@ -121,6 +125,8 @@ CAlarmPeriod::CAlarmPeriod(QWidget* parent)
         const char* between[] = {":", "--", ":"};
         for (size_t i = 0; i < 4; ++i) {
             m_edits[first + i]->setToolTip(timeName(first + i));
+            CNumberRange::attach(m_edits[first + i], timeName(first + i), 0,
+                                 isHourEdit(first + i) ? kLastHour : kLastMinute);
             times->addWidget(m_edits[first + i]);
             if (i < 3)
                 times->addWidget(new QLabel(QLatin1String(between[i]), this));
@@ -265,13 +271,9 @@ void CAlarmPeriod::storeShown(bool times)
 
 void CAlarmPeriod::onbtnOK()
 {
-    for (size_t i = 0; i < m_edits.size(); ++i) {
-        if (m_edits[i]->text().isEmpty()) {
-            FancyMessageBox::showMessage(
-                CFieldChecks::tr("Invalid value in \"%1\"").arg(timeName(i)));
-            m_edits[i]->setFocus();
+    for (QLineEdit* edit : m_edits) {
+        if (CNumberRange::stopsSave(edit))
             return;
-        }
     }
     if (m_week->currentIndex() == kAllDays) {
         for (int d = 1; d < MORROW_WEEK_DAYS; ++d) {

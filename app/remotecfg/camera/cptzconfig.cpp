@@ -71,6 +71,9 @@ CPTZConfig::CPTZConfig(QWidget* parent) : CRecordPage(OVK_CFG_PTZ, parent)
     const QString addressName = tr("Address");
     field(1, addressName, m_address, "lineEditAddress");
     fieldChecks().number(m_address, addressName, 0, kHighestAddress);
+    // A record's address shows corrected; a typed one is corrected when the operator leaves the
+    // field or saves, and told.
+    CNumberRange::of(m_address)->correctTo(1, kHighestAddress);
     m_baudRate = new QComboBox(this);
     field(2, tr("Baud Rate"), m_baudRate, "comboBoxBaudRate");
     m_dataBits = new QComboBox(this);
@@ -98,7 +101,6 @@ CPTZConfig::CPTZConfig(QWidget* parent) : CRecordPage(OVK_CFG_PTZ, parent)
     connect(ok, &QToolButton::clicked, this, &CPTZConfig::onOK);
     connect(apply, &QToolButton::clicked, this, &CPTZConfig::onApply);
     connect(cancel, &QToolButton::clicked, this, &CPTZConfig::returnToMainPanel);
-    connect(m_address, &QLineEdit::textChanged, this, &CPTZConfig::onAddressChanged);
 }
 
 PtzChannelEntry* CPTZConfig::boundEntry(PTZ_CONFIG_INFO& record)
@@ -171,18 +173,6 @@ void CPTZConfig::onOK()
 void CPTZConfig::onApply()
 {
     onSaveConfig();
-}
-
-void CPTZConfig::onAddressChanged(const QString& text)
-{
-    const int address = text.toInt();
-    if (address >= 0 && address <= kHighestAddress)
-        return;
-    // The operator is told when a typed number is not kept; a record's is shown corrected.
-    if (m_address->isModified())
-        CNumberRange::of(m_address)->tell();
-    m_address->setText(address > kHighestAddress ? QString::number(kHighestAddress)
-                                                 : QStringLiteral("1"));
 }
 
 ConfigPageRegistration ptzConfigPage()

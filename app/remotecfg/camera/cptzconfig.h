@@ -23,7 +23,6 @@ public slots:
     void onSaveConfig() override;
     void onOK();
     void onApply();
-    void onAddressChanged(const QString& text);
 
 protected:
     void load(const PTZ_CONFIG_INFO& record) override;

@@ -6,6 +6,7 @@
 #include "cgloballogic.h"
 #include "coverplayosdwidget.h"
 #include "cregionalcoveragewidget.h"
+#include "ctextfieldlimit.h"
 #include "devicetimetext.h"
 #include "encodepages.h"
 #include "fancymessagebox.h"
@@ -102,7 +103,8 @@ COutputModeConfig::COutputModeConfig(QWidget* parent) : CRecordPage(OVK_CFG_OUTP
     for (int i = 0; i < 3; ++i)
         buttons[i] = frame->addCommand(text(captions[i]));
     setMouseTracking(true);
-    m_name->setMaxLength(kLongestName);
+    CTextFieldLimit::apply(m_name, text(QT_TRANSLATE_NOOP("CEncodeOverlayConfig", "Channel Name")),
+                           kLongestName, int(kNameBytes));
 
     connect(buttons[0], &QToolButton::clicked, this, &COutputModeConfig::onApply);
     connect(buttons[1], &QToolButton::clicked, this, &COutputModeConfig::onOK);

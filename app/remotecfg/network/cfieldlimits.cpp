@@ -37,7 +37,7 @@ void CFieldLimits::address(QLineEdit* edit, const QLabel* label)
 void CFieldLimits::text(QLineEdit* edit, const QLabel* label, std::size_t width)
 {
     // No length limit beside it: the field tells the bytes alone.
-    CTextFieldLimit::apply(edit, label, int(width));
+    CTextFieldLimit::apply(edit, label, 0, int(width));
     m_fields.push_back({edit, label, width});
 }
 
@@ -47,10 +47,13 @@ bool CFieldLimits::acceptable() const
         if (CNumberRange::stopsSave(field.edit))
             return false;
         if (!field.edit->hasAcceptableInput()) {
-            FancyMessageBox::showMessage(
-                field.width > 0
-                    ? CTextFieldLimit::tooLong(field.edit, field.label, int(field.width))
-                    : tr("Invalid value in \"%1\"").arg(field.label->text()));
+            // A number the device sent out of the range is refused with the range too.
+            if (const CNumberRange* range = CNumberRange::of(field.edit))
+                range->tell();
+            else
+                FancyMessageBox::showMessage(
+                    field.width > 0 ? CTextFieldLimit::of(field.edit)->tooLong()
+                                    : tr("Invalid value in \"%1\"").arg(field.label->text()));
             field.edit->setFocus();
             return false;
         }

@@ -77,21 +77,12 @@ CSnapConfig::CSnapConfig(QWidget* parent, std::function<QDate()> today)
     connect(ok, &QToolButton::clicked, this, &CSnapConfig::onOK);
     connect(cancel, &QToolButton::clicked, this, &CSnapConfig::returnToMainPanel);
     connect(apply, &QToolButton::clicked, this, &CSnapConfig::onApply);
-    connect(m_preSnap, &QLineEdit::textChanged, this, &CSnapConfig::onPrePictureChanged);
 
     bindings().integer(m_preSnap, r.preSnapCount, 0, kLongestTypedCount);
-    CNumberRange::attach(m_preSnap, preSnapName, kFewestPictures, kMostPictures);
-}
-
-void CSnapConfig::onPrePictureChanged(const QString& text)
-{
-    const int value = text.toInt();
-    if (value >= kFewestPictures && value <= kMostPictures)
-        return;
-    // The operator is told when a typed count is not kept; a record's is shown corrected.
-    if (m_preSnap->isModified())
-        CNumberRange::of(m_preSnap)->tell();
-    m_preSnap->setText(QString::number(value > kMostPictures ? kMostPictures : kFewestPictures));
+    fieldChecks().number(m_preSnap, preSnapName, kFewestPictures, kMostPictures);
+    // A record's count shows corrected; a typed one is corrected when the operator leaves the
+    // box or saves, and told, so the box can be emptied and typed over.
+    CNumberRange::of(m_preSnap)->correctTo(kFewestPictures, kMostPictures);
 }
 
 void CSnapConfig::load(const SDK_SnapshotConfig& record)
@@ -147,6 +138,8 @@ void CSnapConfig::onApply()
 
 void CSnapConfig::onOK()
 {
+    if (!leavesOnOk())
+        return;
     onApply();
     emit returnToMainPanel();
 }

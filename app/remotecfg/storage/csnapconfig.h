@@ -29,8 +29,6 @@ public slots:
     void onModeChanged();
     void onOK();
     void onApply();
-    // Keeps the count within 1 to 3 on every change of its text.
-    void onPrePictureChanged(const QString& text);
 
 protected:
     void load(const SDK_SnapshotConfig& record) override;

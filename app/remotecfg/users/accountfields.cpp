@@ -1,6 +1,6 @@
 #include "accountfields.h"
 
-#include "cinputvalidators.h"
+#include "ctextfieldlimit.h"
 
 #include <QLineEdit>
 #include <algorithm>
@@ -31,9 +31,9 @@ void setText(char (&field)[kTextBytes], const QString& text)
     setBytes(field, text.toLocal8Bit());
 }
 
-void limitToField(QLineEdit* edit)
+void limitToField(QLineEdit* edit, const QString& name)
 {
-    edit->setValidator(new CTextBytesValidator(kTextBytes, edit));
+    CTextFieldLimit::apply(edit, name, 0, kTextBytes - 1);
 }
 
 int userCount(const _USER_MANAGE_INFO& info)

@@ -20,8 +20,8 @@ QString text(const char (&field)[kTextBytes]);
 // refuse longer input (limitToField), so nothing is cut here in practice.
 void setText(char (&field)[kTextBytes], const QString& text);
 void setBytes(char (&field)[kTextBytes], const QByteArray& bytes);
-// Makes the line edit refuse input that does not fit a char[32] field.
-void limitToField(QLineEdit* edit);
+// Makes the line edit refuse input that does not fit a char[32] field, and tell so by its name.
+void limitToField(QLineEdit* edit, const QString& name);
 
 // The counts of a record within the sizes of its arrays.
 int userCount(const _USER_MANAGE_INFO& info);

@@ -56,8 +56,8 @@ CUserManagerAddGroup::CUserManagerAddGroup(QWidget* parent) : CAccountDialog(par
     m_rightsView->setObjectName(QStringLiteral("tableViewRight"));
     outer->addWidget(m_rightsView, 1, 0, 1, 2);
     m_rights = new CRightsEditor(m_rightsView, m_selectAll, {tr("No."), tr("Authority")});
-    for (QLineEdit* edit : {m_group, m_describe})
-        AccountFields::limitToField(edit);
+    AccountFields::limitToField(m_group, groupLabel->text());
+    AccountFields::limitToField(m_describe, describeLabel->text());
 
     QToolButton* ok = commandButton(this, tr("OK"), QRect(180, 610, 91, 31));
     QToolButton* cancel = commandButton(this, tr("Cancel"), QRect(330, 610, 91, 31));

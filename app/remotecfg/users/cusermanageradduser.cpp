@@ -27,7 +27,6 @@ QLineEdit* fieldEdit(const char* name, QWidget* parent)
 {
     auto* edit = new QLineEdit(parent);
     edit->setObjectName(QLatin1String(name));
-    AccountFields::limitToField(edit);
     return edit;
 }
 
@@ -79,6 +78,10 @@ CUserManagerAddUser::CUserManagerAddUser(QWidget* parent) : CAccountDialog(paren
     rightsView->setObjectName(QStringLiteral("tableViewRight"));
     outer->addWidget(rightsView, 1, 0, 1, 2);
     m_rights = new CRightsEditor(rightsView, m_selectAll, {tr("No."), tr("Authority")});
+    AccountFields::limitToField(m_userName, tr("UserName"));
+    AccountFields::limitToField(m_password, tr("UserPassword"));
+    AccountFields::limitToField(m_confirm, tr("ConfirmPassword"));
+    AccountFields::limitToField(m_describe, tr("Memo"));
 
     QToolButton* ok = commandButton(this, tr("OK"), QRect(170, 590, 101, 31));
     QToolButton* cancel = commandButton(this, tr("Cancel"), QRect(290, 590, 101, 31));

@@ -18,7 +18,6 @@ QLineEdit* passwordEdit(const char* name, QWidget* parent)
     auto* edit = new QLineEdit(parent);
     edit->setObjectName(QLatin1String(name));
     edit->setEchoMode(QLineEdit::Password);
-    AccountFields::limitToField(edit);
     return edit;
 }
 
@@ -57,6 +56,9 @@ CUserManagerModifyPassword::CUserManagerModifyPassword(QWidget* parent) : CAccou
     grid->addWidget(m_newPassword, 2, 1, 1, 2);
     grid->addWidget(fieldLabel(tr("Confirm Password"), "labelConfirmPassword", form), 3, 0);
     grid->addWidget(m_confirmPassword, 3, 1, 1, 2);
+    AccountFields::limitToField(m_oldPassword, tr("Old Password"));
+    AccountFields::limitToField(m_newPassword, tr("New Password"));
+    AccountFields::limitToField(m_confirmPassword, tr("Confirm Password"));
 
     QToolButton* ok = commandButton(this, tr("OK"), QRect(150, 280, 91, 31));
     QToolButton* cancel = commandButton(this, tr("Cancel"), QRect(290, 280, 91, 31));

@@ -51,8 +51,6 @@ CUserManagerModifyUser::CUserManagerModifyUser(QWidget* parent) : CAccountDialog
     m_group->setObjectName(QStringLiteral("comboBoxGroup"));
     m_selectAll = new QCheckBox(tr("SelectAll"), form);
     m_selectAll->setObjectName(QStringLiteral("checkBoxSelectAll"));
-    for (QLineEdit* edit : {m_user, m_describe})
-        AccountFields::limitToField(edit);
     fields->addWidget(fieldLabel(tr("UserName"), "labelUserName", form), 0, 0);
     fields->addWidget(m_userName, 0, 1, 1, 2);
     fields->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding), 0, 3, 1, 2);
@@ -61,6 +59,8 @@ CUserManagerModifyUser::CUserManagerModifyUser(QWidget* parent) : CAccountDialog
     fields->addWidget(m_sharable, 1, 4);
     fields->addWidget(fieldLabel(tr("Memo"), "labelDescribe", form), 2, 0);
     fields->addWidget(m_describe, 2, 1, 1, 4);
+    AccountFields::limitToField(m_user, tr("User"));
+    AccountFields::limitToField(m_describe, tr("Memo"));
     fields->addWidget(fieldLabel(tr("Group"), "labelGroup", form), 3, 0);
     fields->addWidget(m_group, 3, 1, 2, 2);
     fields->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding), 3, 3, 2, 2);

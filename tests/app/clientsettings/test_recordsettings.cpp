@@ -215,9 +215,9 @@ TEST_F(RecordSettingsPage, ANumberTypedOutsideItsRangeIsRefusedNamingTheField)
         const char* typed;
         const char* tip;
     } cases[] = {
-        {"m_sbLeaveSpace", "100", "Disk Reserve Space: enter a number within 5000-5000000(MB)!"},
-        {"m_sbLeaveSpace", "", "Disk Reserve Space: enter a number within 5000-5000000(MB)!"},
-        {"m_sbPackageTime", "3", "File Packet Time: enter a number within 5-120(minute)!"},
+        {"m_sbLeaveSpace", "100", "\"Disk Reserve Space\" takes a number from 5000 to 5000000"},
+        {"m_sbLeaveSpace", "", "\"Disk Reserve Space\" takes a number from 5000 to 5000000"},
+        {"m_sbPackageTime", "3", "\"File Packet Time\" takes a number from 5 to 120"},
     };
     openPage({});
     const OVK_RecordSettings before = storedSettings();
@@ -251,6 +251,37 @@ TEST_F(RecordSettingsPage, ANumberTypedOutsideItsRangeIsRefusedNamingTheField)
     apply();
     EXPECT_EQ(tips(), QStringList{"Success!"});
     EXPECT_EQ(storedSettings().LeaveSpace, 7000);
+}
+
+// A key that would leave the range is refused with the range at once; the number it leaves is not
+// the one typed, so Apply refuses it until the operator types again.
+TEST_F(RecordSettingsPage, AKeyPastTheRangeIsToldAndItsNumberNotSaved)
+{
+    openPage({});
+    const OVK_RecordSettings before = storedSettings();
+    m_page->show();
+    QSpinBox* box = widget<QSpinBox>("m_sbPackageTime");
+    box->setFocus();
+    box->selectAll();
+    const QString range = "\"File Packet Time\" takes a number from 5 to 120";
+    m_tips.clear();
+    QTest::keyClicks(box, "12");
+    EXPECT_TRUE(tips().isEmpty());
+    QTest::keyClick(box, Qt::Key_1);
+    EXPECT_EQ(box->text(), "12");
+    EXPECT_EQ(tips(), QStringList{range});
+    m_tips.clear();
+    apply();
+    EXPECT_EQ(tips(), QStringList{range});
+    EXPECT_EQ(storedSettings().PackageTime, before.PackageTime);
+    EXPECT_EQ(m_page->focusWidget(), box);
+    // Typed again, the number is the operator's.
+    QTest::keyClick(box, Qt::Key_Backspace);
+    QTest::keyClicks(box, "5");
+    m_tips.clear();
+    apply();
+    EXPECT_EQ(tips(), QStringList{"Success!"});
+    EXPECT_EQ(storedSettings().PackageTime, 15);
 }
 
 TEST_F(RecordSettingsPage, EveryShowingReloadsTheSettingsAndReturnsToAll)

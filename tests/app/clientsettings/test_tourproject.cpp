@@ -177,6 +177,9 @@ TEST_F(TourEditor, TheStayTimeTakesFiveToOneHundredTwenty)
         EXPECT_EQ(stay->text(), row.kept);
     }
 
+    // Each refused key said the range at once: "121", "999" and the sign of "-5".
+    const QString range = "\"StayTime\" takes a number from 5 to 120";
+    EXPECT_EQ(tips().count(range), 3);
     // Below five, or empty, Save stores nothing, says why and keeps the dialog open.
     QSignalSpy edited(editor, &CTourProjectConfig::projectEdited);
     for (const char* text : {"4", ""}) {
@@ -184,7 +187,7 @@ TEST_F(TourEditor, TheStayTimeTakesFiveToOneHundredTwenty)
         editor->saveButton()->click();
         editor->continueButton()->click();
     }
-    EXPECT_EQ(tips().count("The stay time must be 5 to 120 seconds!"), 4);
+    EXPECT_EQ(tips().count(range), 3 + 4);
     EXPECT_EQ(edited.size(), 0);
     EXPECT_EQ(m_gateway->getTourProjectsCount(), 0);
     EXPECT_TRUE(editor->isVisible());

@@ -190,7 +190,7 @@ TEST_F(DeviceEditDlg, ThePortTakesOnly1To65535)
         SCOPED_TRACE(refused);
         port->clear();
         QTest::keyClicks(port, refused);
-        EXPECT_EQ(click("OK"), QStringList{"Port must be between 1 and 65535!"});
+        EXPECT_EQ(click("OK"), QStringList{"\"Port\" takes a number from 1 to 65535"});
         EXPECT_TRUE(m_dialog->isVisible());
     }
     OVK_DeviceInfo stored;

@@ -93,7 +93,7 @@ TEST_F(ModifyIPWidget, OnlyPortsFromOneTo65535AreSent)
     QSignalSpy saved(m_form.get(), &CModifyIPWidget::ipSaved);
     for (const char* port : {"", "0", "65536", "x"}) {
         field("lineEditPort")->setText(port);
-        EXPECT_EQ(save(), QStringList{"Port must be between 1 and 65535!"}) << port;
+        EXPECT_EQ(save(), QStringList{"\"Port\" takes a number from 1 to 65535"}) << port;
     }
     EXPECT_EQ(m_sim->state(0).current.address, "127.0.0.1");
     field("lineEditPort")->setText("65535");

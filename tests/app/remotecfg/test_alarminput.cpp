@@ -384,7 +384,8 @@ TEST_F(AlarmInputPage, PtzLinksShowAndSaveAsEdited)
     QSignalSpy tips(FancyMessageBox::instance(), &FancyMessageBox::tipShown);
     EXPECT_EQ(save(), std::nullopt);
     ASSERT_EQ(tips.count(), 1);
-    EXPECT_EQ(tips.at(0).at(0).toString(), QStringLiteral("Invalid value in \"PTZ Activation\""));
+    EXPECT_EQ(tips.at(0).at(0).toString(),
+              QStringLiteral("\"PTZ Activation\" takes a number from 0 to 255"));
     channels->setCurrentIndex(3);
     sent = parse(*save()).elements[kLocal].handler;
     EXPECT_EQ(sent.ptzLinks[1].type, 2);
@@ -399,11 +400,12 @@ TEST_F(AlarmInputPage, AnEmptiedNumberStopsTheSaveNamingTheField)
     {
         const char* field;
         const char* name;
+        int top;
         int32_t AlarmEventHandler::*stored;
     } cases[] = {
-        {"lineEditInterval", "Interval", &AlarmEventHandler::interval},
-        {"lineEditAlarmOutDelay", "AlarmOut, Delay", &AlarmEventHandler::alarmOutDelay},
-        {"lineEditRecordDelay", "Record, Delay", &AlarmEventHandler::recordDelay},
+        {"lineEditInterval", "Interval", 600, &AlarmEventHandler::interval},
+        {"lineEditAlarmOutDelay", "AlarmOut, Delay", 3000, &AlarmEventHandler::alarmOutDelay},
+        {"lineEditRecordDelay", "Record, Delay", 300, &AlarmEventHandler::recordDelay},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.field);
@@ -419,8 +421,9 @@ TEST_F(AlarmInputPage, AnEmptiedNumberStopsTheSaveNamingTheField)
         fresh.onApply();
         EXPECT_EQ(h.takeSent(), std::nullopt);
         ASSERT_EQ(tips.count(), 1);
-        EXPECT_EQ(tips.at(0).at(0).toString(),
-                  QStringLiteral("Invalid value in \"%1\"").arg(QLatin1String(c.name)));
+        EXPECT_EQ(tips.at(0).at(0).toString(), QStringLiteral("\"%1\" takes a number from 0 to %2")
+                                                   .arg(QLatin1String(c.name))
+                                                   .arg(c.top));
         EXPECT_EQ(fresh.focusWidget(), field);
 
         QTest::keyClicks(field, QStringLiteral("0"));

@@ -199,16 +199,18 @@ TEST_F(PeriodDialog, AnEmptiedBoxTakesTheNumberTypedNext)
     EXPECT_EQ(dialog.period().days[1][1].endHour, 10);
 }
 
-// OK with an emptied box tells which one and keeps the dialog open, handing nothing to the page.
+// OK with an emptied box tells which one and its range, and keeps the dialog open, handing
+// nothing to the page.
 TEST_F(PeriodDialog, OkRefusesAnEmptyBoxNamingIt)
 {
     const struct
     {
         const char* box;
         const char* name;
-    } cases[] = {{"lineEditEndHour2", "Period 2, End Hour"},
-                 {"lineEditBeginMinter4", "Period 4, Start Minute"},
-                 {"lineEditBeginHour1", "Period 1, Start Hour"}};
+        int top;
+    } cases[] = {{"lineEditEndHour2", "Period 2, End Hour", 24},
+                 {"lineEditBeginMinter4", "Period 4, Start Minute", 59},
+                 {"lineEditBeginHour1", "Period 1, Start Hour", 24}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.box);
         const TimeSectionTable table = patterned();
@@ -222,7 +224,9 @@ TEST_F(PeriodDialog, OkRefusesAnEmptyBoxNamingIt)
         EXPECT_EQ(confirmed.count(), 0);
         ASSERT_EQ(tips.count(), 1);
         EXPECT_EQ(tips.first().first().toString(),
-                  QStringLiteral("Invalid value in \"%1\"").arg(QLatin1String(c.name)));
+                  QStringLiteral("\"%1\" takes a number from 0 to %2")
+                      .arg(QLatin1String(c.name))
+                      .arg(c.top));
         EXPECT_EQ(edit(c.box)->toolTip(), QLatin1String(c.name));
         type(edit(c.box), QStringLiteral("7"));
         button(QStringLiteral("OK"))->click();

@@ -300,12 +300,12 @@ TEST(CameraPage, Validators)
 
 // Typed as the operator types: what the device cannot take cannot be typed, and a field holding
 // what a refused keystroke left, left empty or unfinished, or a lower exposure limit above the
-// upper one, stops Apply and OK with a tip that names the field; numbers the device sent go back
-// as they came.
+// upper one, stops Apply and OK with a tip that names the field (and its range); numbers the
+// device sent go back as they came.
 TEST(CameraPage, TypedNumbersTheDeviceCannotTakeAreRefused)
 {
     using Record = CAMERA_PARAM_INFO;
-    const QString invalidTime = "Invalid value in \"Time\"";
+    const QString timeRange = "\"Time\" takes a number from 0 to 100";
     const QString disordered = "The lower limit of \"Time\" is above its upper limit";
     const struct
     {
@@ -323,7 +323,7 @@ TEST(CameraPage, TypedNumbersTheDeviceCannotTakeAreRefused)
         {"AE reference emptied",
          nullptr,
          {{"lineEditAEReference", ""}},
-         "Invalid value in \"AE Reference\"",
+         "\"AE Reference\" takes a number from 0 to 100",
          nullptr},
         {"AGC upper 101",
          nullptr,
@@ -333,12 +333,12 @@ TEST(CameraPage, TypedNumbersTheDeviceCannotTakeAreRefused)
         {"AGC upper emptied",
          nullptr,
          {{"lineEditAGCUpper", ""}},
-         "Invalid value in \"AGC, Upper\"",
+         "\"AGC, Upper\" takes a number from 0 to 100",
          nullptr},
         {"wide dynamic upper emptied",
          nullptr,
          {{"lineEditWideDynamicUpper", ""}},
-         "Invalid value in \"Wide Dynamic, Upper\"",
+         "\"Wide Dynamic, Upper\" takes a number from 0 to 100",
          nullptr},
         {"lower limit above the upper",
          nullptr,
@@ -368,9 +368,9 @@ TEST(CameraPage, TypedNumbersTheDeviceCannotTakeAreRefused)
         {"lower limit emptied",
          nullptr,
          {{"lineEditExposureModeTimeLower", ""}},
-         invalidTime,
+         timeRange,
          nullptr},
-        {"a lone point", nullptr, {{"lineEditExposureModeTimeUpper", "."}}, invalidTime, nullptr},
+        {"a lone point", nullptr, {{"lineEditExposureModeTimeUpper", "."}}, timeRange, nullptr},
         {"a limit past 100 ms",
          nullptr,
          {{"lineEditExposureModeTimeUpper", "100.5"}},

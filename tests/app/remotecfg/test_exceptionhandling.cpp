@@ -146,8 +146,7 @@ TEST_F(ExceptionPage, LowerLimitTakesTwoDigitsAndSavesTextAsANumber)
             EXPECT_EQ(sent, std::nullopt);
             ASSERT_EQ(tips.count(), 1);
             EXPECT_EQ(tips.at(0).at(0).toString(),
-                      *c.typed ? QStringLiteral("\"Lower Limit\" takes a number from 0 to 99")
-                               : QStringLiteral("Invalid value in \"Lower Limit\""));
+                      QStringLiteral("\"Lower Limit\" takes a number from 0 to 99"));
             continue;
         }
         ASSERT_TRUE(sent.has_value());

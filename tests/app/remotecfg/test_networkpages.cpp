@@ -1066,8 +1066,8 @@ QByteArray withInt32(QByteArray bytes, size_t offset, int32_t value)
     return bytes;
 }
 
-// What a save that sends nothing tells: that the field holds no number its record takes, or its
-// range, while it holds what a refused keystroke left.
+// What a save that sends nothing tells: that the field holds no number its record takes (an
+// address), or its range (a number field).
 constexpr int32_t kRefused = std::numeric_limits<int32_t>::min();
 constexpr int32_t kOutOfRange = kRefused + 1;
 
@@ -1106,19 +1106,33 @@ struct TypedNumberCase
     rtspPage, "lineEditPort", offsetof(NET_RTSP_CONFIG_INFO, port), "Port", "1 to 65535"
 
 const TypedNumberCase TYPED_NUMBER_CASES[] = {
-    {TCP_PORT, "8o", "8", 1, kOutOfRange},  {TCP_PORT, "70000", "7000", 1, kOutOfRange},
-    {TCP_PORT, "-80", "80", 1, 80},         {TCP_PORT, "0", "0", 0, kRefused},
-    {HTTP_PORT, "abc", "", 3, kOutOfRange}, {HTTP_PORT, "65536", "6553", 1, kOutOfRange},
-    {HTTP_PORT, "+", "+", 0, kRefused},     {DAS_PORT, "99999", "9999", 1, kOutOfRange},
-    {DAS_PORT, "x", "", 1, kOutOfRange},    {MTU, "-5x", "5", 2, kOutOfRange},
-    {MTU, "0", "0", 0, kRefused},           {MTU, "999999999", "999", 6, kOutOfRange},
-    {MTU, "99999", "999", 2, kOutOfRange},  {MTU, "1501", "150", 1, kOutOfRange},
-    {MTU, "1,500", "1500", 1, 1500},        {SMTP_PORT, "2s5", "25", 1, 25},
-    {SMTP_PORT, "", "", 0, kRefused},       {FILE_LENGTH, "-5x", "5", 2, kOutOfRange},
-    {FILE_LENGTH, "", "", 0, kRefused},     {FTP_PORT, "2l", "2", 1, kOutOfRange},
-    {FTP_PORT, "990", "990", 0, 990},       {FTP_PORT, "", "", 0, kRefused},
-    {RTSP_PORT, "8554", "8554", 0, 8554},   {RTSP_PORT, "", "", 0, kRefused},
-    {RTSP_PORT, "0", "0", 0, kRefused},     {RTSP_PORT, "655350", "65535", 1, kOutOfRange},
+    {TCP_PORT, "8o", "8", 1, kOutOfRange},
+    {TCP_PORT, "70000", "7000", 1, kOutOfRange},
+    {TCP_PORT, "-80", "80", 1, 80},
+    {TCP_PORT, "0", "0", 0, kOutOfRange},
+    {HTTP_PORT, "abc", "", 3, kOutOfRange},
+    {HTTP_PORT, "65536", "6553", 1, kOutOfRange},
+    {HTTP_PORT, "+", "+", 0, kOutOfRange},
+    {DAS_PORT, "99999", "9999", 1, kOutOfRange},
+    {DAS_PORT, "x", "", 1, kOutOfRange},
+    {MTU, "-5x", "5", 2, kOutOfRange},
+    {MTU, "0", "0", 0, kOutOfRange},
+    {MTU, "100", "100", 0, kOutOfRange},
+    {MTU, "999999999", "999", 6, kOutOfRange},
+    {MTU, "99999", "999", 2, kOutOfRange},
+    {MTU, "1501", "150", 1, kOutOfRange},
+    {MTU, "1,500", "1500", 1, 1500},
+    {SMTP_PORT, "2s5", "25", 1, 25},
+    {SMTP_PORT, "", "", 0, kOutOfRange},
+    {FILE_LENGTH, "-5x", "5", 2, kOutOfRange},
+    {FILE_LENGTH, "", "", 0, kOutOfRange},
+    {FTP_PORT, "2l", "2", 1, kOutOfRange},
+    {FTP_PORT, "990", "990", 0, 990},
+    {FTP_PORT, "", "", 0, kOutOfRange},
+    {RTSP_PORT, "8554", "8554", 0, 8554},
+    {RTSP_PORT, "", "", 0, kOutOfRange},
+    {RTSP_PORT, "0", "0", 0, kOutOfRange},
+    {RTSP_PORT, "655350", "65535", 1, kOutOfRange},
 };
 
 #undef TCP_PORT
@@ -1173,8 +1187,8 @@ QLineEdit* retype(CConfigPageBase& page, const char* name, const char* typed)
 } // namespace
 
 // Typed as the operator types: a keystroke the record field cannot take is refused and told
-// with the field's range at once; a field left blank or out of range, or holding what a refused
-// keystroke left, stops the save with a tip that names it.
+// with the field's range at once; a field left blank or out of range ("MTU" 100 below its 576),
+// or holding what a refused keystroke left, stops the save with a tip that names it and its range.
 TEST(NetworkPages, NumberFieldsTakeOnlyWhatTheirRecordTakes)
 {
     for (const TypedNumberCase& c : TYPED_NUMBER_CASES) {
@@ -1277,7 +1291,7 @@ TEST(NetworkPages, AnAddressThatIsNotWholeStopsTheSave)
 }
 
 // A number from the record that its field cannot take is shown as it is, and the page does not
-// send it as 0 or cut: the save names the field.
+// send it as 0 or cut: the save names the field and its range.
 TEST(NetworkPages, ANumberOutOfRangeFromTheRecordStopsTheSave)
 {
     const struct
@@ -1287,28 +1301,30 @@ TEST(NetworkPages, ANumberOutOfRangeFromTheRecordStopsTheSave)
         size_t offset;
         const char* label;
         int32_t stored;
+        const char* range = "1 to 65535";
     } cases[] = {
         {tcpPage, "lineEditTCPPort", offsetof(NET_CONFIG_INFO, tcpPort), "TCP Port", -3},
         {tcpPage, "lineEditHttpPort", offsetof(NET_CONFIG_INFO, httpPort), "Http Port", 70000},
         {tcpPage, "lineEditHttpPort", offsetof(NET_CONFIG_INFO, httpPort), "Http Port", 0},
         {dasPage, "lineEditServerPort", offsetof(NET_DAS_CONFIG_INFO, serverPort), "Server Port",
          -2},
-        {cloudPage, "lineEditMTU", offsetof(NET_CLOUD_CONFIG_INFO, mtu), "MTU", -1},
+        {cloudPage, "lineEditMTU", offsetof(NET_CLOUD_CONFIG_INFO, mtu), "MTU", -1, "576 to 1500"},
         {emailPage, "lineEditSMTPPort", offsetof(NET_EMAIL_CONFIG_INFO, smtpPort), "Port", -25},
         {ftpPage, "lineEditServerPort", offsetof(NET_FTP_CONFIG_INFO, serverPort), "Server Port",
          -7},
         {ftpPage, "lineEditMaxFileLen", offsetof(NET_FTP_CONFIG_INFO, maxFileLength),
-         "Max File Len", 100000},
+         "Max File Len", 100000, "0 to 99999"},
         {ftpPage, "lineEditMaxFileLen", offsetof(NET_FTP_CONFIG_INFO, maxFileLength),
-         "Max File Len", -1},
+         "Max File Len", -1, "0 to 99999"},
         {ftpPage, "lineEditServerPort", offsetof(NET_FTP_CONFIG_INFO, serverPort), "Server Port",
          0},
         {ftpPage, "lineEditServerPort", offsetof(NET_FTP_CONFIG_INFO, serverPort), "Server Port",
          70000},
         {rtspPage, "lineEditPort", offsetof(NET_RTSP_CONFIG_INFO, port), "Port", 0},
         {rtspPage, "lineEditPort", offsetof(NET_RTSP_CONFIG_INFO, port), "Port", 65536},
-        {cloudPage, "lineEditMTU", offsetof(NET_CLOUD_CONFIG_INFO, mtu), "MTU", 0},
-        {cloudPage, "lineEditMTU", offsetof(NET_CLOUD_CONFIG_INFO, mtu), "MTU", 9000},
+        {cloudPage, "lineEditMTU", offsetof(NET_CLOUD_CONFIG_INFO, mtu), "MTU", 0, "576 to 1500"},
+        {cloudPage, "lineEditMTU", offsetof(NET_CLOUD_CONFIG_INFO, mtu), "MTU", 9000,
+         "576 to 1500"},
     };
     for (const auto& c : cases) {
         const PageUnderTest under = c.page();
@@ -1318,7 +1334,7 @@ TEST(NetworkPages, ANumberOutOfRangeFromTheRecordStopsTheSave)
         ASSERT_TRUE(harness.open(page.get()));
         harness.answer(withInt32(under.record, c.offset, c.stored));
         EXPECT_EQ(edit(*page, c.field)->text(), QString::number(c.stored));
-        EXPECT_EQ(saveAndRead(harness, *page, c.offset, c.label), kRefused);
+        EXPECT_EQ(saveAndRead(harness, *page, c.offset, c.label, c.range), kOutOfRange);
     }
 }
 
@@ -1336,7 +1352,7 @@ TEST(EmailPage, TestStopsAtAPortOutOfRange)
     EXPECT_EQ(status(page), QString());
     EXPECT_TRUE(testButton(page)->isEnabled());
     ASSERT_EQ(tips.count(), 1);
-    EXPECT_EQ(tips.first().first().toString(), QStringLiteral("Invalid value in \"Port\""));
+    EXPECT_EQ(tips.first().first().toString(), rangeTip("Port", "1 to 65535"));
 }
 
 namespace {

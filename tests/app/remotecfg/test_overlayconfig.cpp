@@ -339,6 +339,41 @@ TEST_F(OverlayPage, NameRuleRestoresTheLastAcceptedName)
     EXPECT_EQ(loaded.page.titleItem()->text(), "Yardx");
 }
 
+// The name takes 42 characters and the 63 bytes its record slot holds before its NUL: a paste
+// too long is refused whole with a tip that tells both, never cut to 42, and a Cyrillic letter
+// past the bytes is refused as it is typed, with the same tip.
+TEST_F(OverlayPage, TheNameTellsItsLimitOnAPasteOrKey)
+{
+    auto record = sample();
+    LoadedPage loaded(*record);
+    auto* name = loaded.child<QLineEdit>("lineEditChannelName");
+    const QString limit = "\"Channel Name\" takes at most 42 characters and 63 bytes";
+    EXPECT_TRUE(name->toolTip().startsWith("At most 42 characters and 63 bytes"));
+    QSignalSpy tips(FancyMessageBox::instance(), &FancyMessageBox::tipShown);
+    name->clear();
+    name->insert(QString(43, QLatin1Char('n')));
+    EXPECT_EQ(name->text(), "");
+    ASSERT_EQ(tips.count(), 1);
+    EXPECT_EQ(tips.last().first().toString(), limit);
+
+    // Two bytes a letter: 31 fit, the 32nd would take 64. Typed as a keyboard sends a letter
+    // without a key code of its own.
+    const QChar zhe(0x0436);
+    const auto typeZhe = [name, zhe] {
+        QTest::sendKeyEvent(QTest::Press, name, Qt::Key_unknown, QString(zhe), Qt::NoModifier);
+        QTest::sendKeyEvent(QTest::Release, name, Qt::Key_unknown, QString(zhe), Qt::NoModifier);
+    };
+    tips.clear();
+    for (int i = 0; i < 31; ++i)
+        typeZhe();
+    EXPECT_EQ(name->text(), QString(31, zhe));
+    EXPECT_EQ(tips.count(), 0);
+    typeZhe();
+    EXPECT_EQ(name->text(), QString(31, zhe));
+    ASSERT_EQ(tips.count(), 1);
+    EXPECT_EQ(tips.last().first().toString(), limit);
+}
+
 // A name's local form can be four times its characters: it is cut at a character to fit its slot
 // with the NUL, and the next channel's name stays.
 TEST_F(OverlayPage, LongMultibyteNameStaysInItsSlot)

@@ -121,25 +121,32 @@ TEST(PtzPage, ApplyChangesOnlyTheBoundChannelsEntry)
     EXPECT_EQ(loaded.apply(), bytesOf(*expected));
 }
 
-// Out of range the address is corrected as typed, and the operator told its range; letters cannot
-// be typed and are told so too. An emptied address, which would go to the device as 0, or one
-// holding what a refused keystroke left, stops the save with a tip that names it.
+// The address can be emptied and typed over. Out of range it is corrected when the operator
+// leaves the field or saves, and the operator told what it became and the range; a save that
+// corrects sends nothing. Letters and a fifth digit cannot be typed and are told so. An emptied
+// address, which would go to the device as 0, or a lone sign stops the save with the range.
 TEST(PtzPage, AddressRule)
 {
     constexpr int32_t kRefused = -1;
     const QString range = QStringLiteral("\"Address\" takes a number from 0 to 255");
-    const QString invalid = QStringLiteral("Invalid value in \"Address\"");
     const struct
     {
         const char* typed;
         const char* shown;
         int told;
-        int32_t saved;
         QString refusal;
-    } cases[] = {{"300", "255", 1, 255, {}},       {"-5", "1", 1, 1, {}},
-                 {"255", "255", 0, 255, {}},       {"0", "0", 0, 0, {}},
-                 {"ab", "", 2, kRefused, range},   {"", "", 0, kRefused, invalid},
-                 {"-", "-", 0, kRefused, invalid}, {"9999", "255", 2, 255, {}}};
+        int32_t saved;
+    } cases[] = {
+        {"300", "300", 0, range + ": 300 became 255", 255},
+        {"-5", "-5", 0, range + ": -5 became 1", 1},
+        {"255", "255", 0, {}, 255},
+        {"0", "0", 0, {}, 0},
+        {"ab", "", 2, range, kRefused},
+        {"", "", 0, range, kRefused},
+        {"-", "-", 0, range, kRefused},
+        {"9999", "9999", 0, range + ": 9999 became 255", 255},
+        {"25599", "2559", 1, range + ": 2559 became 255", 255},
+    };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);
         LoadedPage loaded(*sample());
@@ -153,18 +160,37 @@ TEST(PtzPage, AddressRule)
         for (const QList<QVariant>& tip : told)
             EXPECT_EQ(tip.first().toString(), range);
         QSignalSpy tips(FancyMessageBox::instance(), &FancyMessageBox::tipShown);
-        const std::optional<QByteArray> sent = loaded.apply();
-        if (c.saved == kRefused) {
+        std::optional<QByteArray> sent = loaded.apply();
+        if (!c.refusal.isEmpty()) {
             EXPECT_EQ(sent, std::nullopt);
             ASSERT_EQ(tips.count(), 1);
             EXPECT_EQ(tips.at(0).at(0).toString(), c.refusal);
-            continue;
+            if (c.saved == kRefused)
+                continue;
+            EXPECT_EQ(field->text(), QString::number(c.saved));
+            tips.clear();
+            sent = loaded.apply();
         }
         EXPECT_EQ(tips.count(), 0);
         std::unique_ptr<PTZ_CONFIG_INFO> expected = sample();
         expected->channels[kChannel].ptzAddress = c.saved;
         EXPECT_EQ(sent, bytesOf(*expected));
     }
+}
+
+// Leaving the field corrects a typed address at once, and tells it.
+TEST(PtzPage, AddressLeftOutOfRangeIsCorrectedAndTold)
+{
+    LoadedPage loaded(*sample());
+    QLineEdit* field = address(loaded.page);
+    field->selectAll();
+    QTest::keyClicks(field, "300");
+    QSignalSpy tips(FancyMessageBox::instance(), &FancyMessageBox::tipShown);
+    QTest::keyClick(field, Qt::Key_Return);
+    EXPECT_EQ(field->text(), "255");
+    ASSERT_EQ(tips.count(), 1);
+    EXPECT_EQ(tips.at(0).at(0).toString(),
+              QStringLiteral("\"Address\" takes a number from 0 to 255: 300 became 255"));
 }
 
 TEST(PtzPage, LoadRules)

@@ -432,7 +432,7 @@ TEST(RecordSchedulePage, AnEmptiedPreRecordStopsTheSave)
         p.button(button)->click();
         EXPECT_FALSE(p.sent().has_value());
         ASSERT_EQ(tips.count(), 1);
-        EXPECT_EQ(tips.at(0).at(0).toString(), "Invalid value in \"PreRecord\"");
+        EXPECT_EQ(tips.at(0).at(0).toString(), "\"PreRecord\" takes a number from 0 to 30");
         EXPECT_EQ(returned.count(), 0);
     }
     QTest::keyClicks(preRecord, "0");

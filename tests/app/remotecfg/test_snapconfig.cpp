@@ -99,30 +99,67 @@ TEST(SnapSchedulePage, PreSnapCountFromTheDevice)
     }
 }
 
-// A typed count outside 1 to 3 is brought into it, and the operator told; a device's count is
-// brought into it without a word.
-TEST(SnapSchedulePage, TypedCountStaysWithinOneToThree)
+// The box can be emptied and typed over: 2 typed over 1 is 2. A typed count outside 1 to 3 is
+// brought into it when the operator leaves the box or saves, and the operator told what it
+// became; a save that corrects sends nothing, so only a count the operator has seen is sent.
+TEST(SnapSchedulePage, ATypedCountIsCorrectedWhenLeftOrSavedAndTold)
 {
     QSignalSpy tips(FancyMessageBox::instance(), &FancyMessageBox::tipShown);
-    Page p(equalDays(5));
+    const auto lastTip = [&tips] {
+        return tips.isEmpty() ? QString() : tips.last().first().toString();
+    };
+    const QString range = "\"Pre Snap\" takes a number from 1 to 3";
+    Page p(equalDays(1));
     QLineEdit* count = p.count();
-    EXPECT_EQ(count->text(), "3");
-    EXPECT_EQ(tips.count(), 0);
-    count->selectAll();
-    QTest::keyClicks(count, "2");
+    ASSERT_EQ(count->text(), "1");
+    count->end(false);
+    QTest::keyClick(count, Qt::Key_Backspace);
+    EXPECT_EQ(count->text(), "");
+    QTest::keyClick(count, Qt::Key_2);
     EXPECT_EQ(count->text(), "2");
     EXPECT_EQ(tips.count(), 0);
-    QTest::keyClick(count, Qt::Key_5);
-    EXPECT_EQ(count->text(), "3");
-    QTest::keyClick(count, Qt::Key_Backspace);
-    EXPECT_EQ(count->text(), "1");
-    // The box takes no more than 30 while typing.
+    p.button("Apply")->click();
+    std::optional<SDK_SnapshotConfig> out = p.sent();
+    ASSERT_TRUE(out);
+    EXPECT_EQ(out->preSnapCount, 2);
+
+    // Left with 25: 3, told.
     count->selectAll();
-    QTest::keyClicks(count, "31");
+    QTest::keyClicks(count, "25");
+    EXPECT_EQ(count->text(), "25");
+    EXPECT_EQ(tips.count(), 0);
+    QTest::keyClick(count, Qt::Key_Return);
     EXPECT_EQ(count->text(), "3");
-    EXPECT_EQ(tips.count(), 3);
-    for (const QList<QVariant>& tip : tips)
-        EXPECT_EQ(tip.first().toString(), "\"Pre Snap\" takes a number from 1 to 3");
+    EXPECT_EQ(lastTip(), range + ": 25 became 3");
+    p.button("Apply")->click();
+    out = p.sent();
+    ASSERT_TRUE(out);
+    EXPECT_EQ(out->preSnapCount, 3);
+
+    // Saved with 0: 1, told, and nothing sent until the operator saves what is shown.
+    count->selectAll();
+    QTest::keyClick(count, Qt::Key_0);
+    p.button("Apply")->click();
+    EXPECT_EQ(count->text(), "1");
+    EXPECT_EQ(lastTip(), range + ": 0 became 1");
+    EXPECT_FALSE(p.sent());
+    p.button("Apply")->click();
+    out = p.sent();
+    ASSERT_TRUE(out);
+    EXPECT_EQ(out->preSnapCount, 1);
+
+    // An empty box and a key past what the box takes stop the save with the range.
+    for (const char* typed : {"", "31"}) {
+        SCOPED_TRACE(typed);
+        count->selectAll();
+        QTest::keyClick(count, Qt::Key_Backspace);
+        tips.clear();
+        QTest::keyClicks(count, typed);
+        EXPECT_EQ(tips.count(), *typed ? 1 : 0);
+        p.button("OK")->click();
+        EXPECT_EQ(lastTip(), range);
+        EXPECT_FALSE(p.sent());
+    }
 }
 
 TEST(SnapSchedulePage, ApplyAndOkSendWithoutCheckAndKeepTheRest)

@@ -364,7 +364,7 @@ TEST(SystemPage, StandbyTakesWholeMinutesUpToAnHour)
     QSignalSpy tips(FancyMessageBox::instance(), &FancyMessageBox::tipShown);
     EXPECT_EQ(loaded.apply(), std::nullopt);
     ASSERT_EQ(tips.count(), 1);
-    EXPECT_EQ(tips.at(0).at(0).toString(), "Invalid value in \"Standby Time\"");
+    EXPECT_EQ(tips.at(0).at(0).toString(), "\"Standby Time\" takes a number from 0 to 60");
     EXPECT_EQ(loaded.page.focusWidget(), standby);
 
     QTest::keyClicks(standby, "0");

@@ -626,6 +626,37 @@ TEST_F(UserPage, TextFieldsTakeNoMoreThanTheirRecordFieldHolds)
     EXPECT_EQ(QByteArray(sent.password, 32), QByteArray(31, 'p') + '\0');
 }
 
+// The name refuses its 32nd character and a paste too long for it with a tip that names it and
+// tells its limit; the paste leaves the field as it was, never cut.
+TEST_F(UserPage, AddUserTellsTheNameLimitOnAKeyOrPaste)
+{
+    const auto set = accounts();
+    open(*set);
+    m_page->onAddUser();
+    auto* user = dialog<CUserManagerAddUser>();
+    auto* name = child<QLineEdit>(user, "lineEditUserName");
+    const QString limit = "\"UserName\" takes at most 31 bytes";
+    EXPECT_TRUE(name->toolTip().startsWith("At most 31 bytes"));
+    const qsizetype before = tips().size();
+    QTest::keyClicks(name, QString(31, QLatin1Char('a')));
+    EXPECT_EQ(tips().size(), before);
+    QTest::keyClick(name, Qt::Key_B);
+    EXPECT_EQ(name->text(), QString(31, QLatin1Char('a')));
+    ASSERT_EQ(tips().size(), before + 1);
+    EXPECT_EQ(tips().last(), limit);
+
+    for (const QString& field : {QString(), QStringLiteral("ann")}) {
+        SCOPED_TRACE(field.toStdString());
+        name->setText(field);
+        name->end(false);
+        const qsizetype told = tips().size();
+        name->insert(QString(40, QLatin1Char('c')));
+        EXPECT_EQ(name->text(), field);
+        ASSERT_EQ(tips().size(), told + 1);
+        EXPECT_EQ(tips().last(), limit);
+    }
+}
+
 // Frameless, the account dialogs draw their own edge: without it they melt into the page.
 TEST_F(UserPage, AccountDialogsStandOutFromThePage)
 {

@@ -579,10 +579,11 @@ TEST_F(VideoDetectContainer, AnEmptiedNumberStopsApplyAndOkNamingTheField)
         int tab;
         const char* field;
         const char* name;
+        int top;
     } cases[] = {
-        {0, "lineEditInterval", "Interval"},
-        {1, "lineEditAlarmOutDelay", "AlarmOut, Delay"},
-        {2, "lineEditRecordDelay", "Record, Delay"},
+        {0, "lineEditInterval", "Interval", 600},
+        {1, "lineEditAlarmOutDelay", "AlarmOut, Delay", 3000},
+        {2, "lineEditRecordDelay", "Record, Delay", 300},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.field);
@@ -608,8 +609,9 @@ TEST_F(VideoDetectContainer, AnEmptiedNumberStopsApplyAndOkNamingTheField)
         EXPECT_EQ(returned.count(), 0);
         ASSERT_EQ(tips.count(), 2);
         for (const QList<QVariant>& tip : tips)
-            EXPECT_EQ(tip.at(0).toString(),
-                      QStringLiteral("Invalid value in \"%1\"").arg(QLatin1String(c.name)));
+            EXPECT_EQ(tip.at(0).toString(), QStringLiteral("\"%1\" takes a number from 0 to %2")
+                                                .arg(QLatin1String(c.name))
+                                                .arg(c.top));
 
         QTest::keyClicks(field, QStringLiteral("0"));
         container.onOk();

@@ -58,26 +58,33 @@ TEST(StrictIntValidator, AFieldRefusesTheKeystrokeAboveItsMaximum)
     EXPECT_EQ(field.text(), QStringLiteral("120"));
 }
 
-TEST(TextBytesValidator, RefusesTextThatDoesNotFitItsFieldWithTheNul)
+TEST(TextLimitValidator, RefusesTextOverItsCharactersOrItsBytes)
 {
     const struct
     {
-        int fieldSize;
+        int characters;
+        int bytes;
         QString text;
         QValidator::State state;
     } cases[] = {
-        {8, QString(), QValidator::Acceptable},
-        {8, QStringLiteral("abcdefg"), QValidator::Acceptable},
-        {8, QStringLiteral("abcdefgh"), QValidator::Invalid},
-        {7, QString(2, QChar(0x8bbe)), QValidator::Acceptable}, // 6 bytes
-        {7, QString(2, QChar(0x8bbe)) + QLatin1Char('a'), QValidator::Invalid},
-        {4, QString(1, QChar(0x8bbe)), QValidator::Acceptable},
-        {3, QString(1, QChar(0x8bbe)), QValidator::Invalid},
+        {0, 7, QString(), QValidator::Acceptable},
+        {0, 7, QStringLiteral("abcdefg"), QValidator::Acceptable},
+        {0, 7, QStringLiteral("abcdefgh"), QValidator::Invalid},
+        {0, 6, QString(2, QChar(0x8bbe)), QValidator::Acceptable}, // 6 bytes
+        {0, 6, QString(2, QChar(0x8bbe)) + QLatin1Char('a'), QValidator::Invalid},
+        {0, 3, QString(1, QChar(0x8bbe)), QValidator::Acceptable},
+        {0, 2, QString(1, QChar(0x8bbe)), QValidator::Invalid},
+        {3, 0, QStringLiteral("abc"), QValidator::Acceptable},
+        {3, 0, QStringLiteral("abcd"), QValidator::Invalid},
+        {3, 0, QString(3, QChar(0x8bbe)), QValidator::Acceptable},
+        {3, 8, QString(3, QChar(0x8bbe)), QValidator::Invalid}, // 9 bytes
+        {3, 9, QString(3, QChar(0x8bbe)), QValidator::Acceptable},
+        {3, 9, QString(4, QLatin1Char('a')), QValidator::Invalid},
     };
     for (const auto& c : cases) {
-        const CTextBytesValidator validator(c.fieldSize);
+        const CTextLimitValidator validator(c.characters, c.bytes);
         EXPECT_EQ(check(validator, c.text), c.state)
-            << c.fieldSize << " '" << c.text.toStdString() << "'";
+            << c.characters << "/" << c.bytes << " '" << c.text.toStdString() << "'";
     }
 }
 

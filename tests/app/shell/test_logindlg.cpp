@@ -206,7 +206,9 @@ TEST_F(LoginDialog, TheFormHasItsCellsLimitsAndTexts)
     for (const char* name : {"UserName", "Password"}) {
         SCOPED_TRACE(name);
         QLineEdit* field = fieldOf(dialog, name);
-        EXPECT_EQ(field->maxLength(), 32);
+        QTest::keyClicks(field, QString(40, QLatin1Char('a')));
+        EXPECT_EQ(field->text().size(), 32);
+        field->clear();
         EXPECT_EQ(field->minimumHeight(), 30);
         EXPECT_EQ(field->contextMenuPolicy(), Qt::NoContextMenu);
     }

@@ -1,0 +1,144 @@
+#include "cnumberrange.h"
+
+#include "fancymessagebox.h"
+
+#include <QEvent>
+#include <QIntValidator>
+#include <QLineEdit>
+#include <QSpinBox>
+
+CNumberRange::CNumberRange(QWidget* field, QLineEdit* edit, const QString& name, int bottom,
+                           int top)
+    : QObject(field), m_field(field), m_edit(edit), m_box(qobject_cast<QAbstractSpinBox*>(field)),
+      m_name(name), m_bottom(bottom), m_top(top)
+{
+    connect(edit, &QLineEdit::inputRejected, this, [this] {
+        m_refused = true;
+        tell();
+    });
+    connect(edit, &QLineEdit::textEdited, this, [this] { m_refused = false; });
+    if (auto* box = qobject_cast<QSpinBox*>(m_box)) {
+        // The box keeps the number it last held while its text is none; a number it takes,
+        // typed or set, is what it holds.
+        connect(box, &QSpinBox::valueChanged, this, [this] { m_refused = false; });
+        box->installEventFilter(this);
+    }
+}
+
+CNumberRange* CNumberRange::attach(QLineEdit* edit, const QString& name, int bottom, int top)
+{
+    if (CNumberRange* range = of(edit))
+        return range;
+    return new CNumberRange(edit, edit, name, bottom, top);
+}
+
+CNumberRange* CNumberRange::attach(QLineEdit* edit, const QString& name)
+{
+    const auto* validator = qobject_cast<const QIntValidator*>(edit->validator());
+    return validator ? attach(edit, name, validator->bottom(), validator->top()) : nullptr;
+}
+
+CNumberRange* CNumberRange::attach(QSpinBox* box, const QString& name)
+{
+    if (CNumberRange* range = of(box))
+        return range;
+    return new CNumberRange(box, box->findChild<QLineEdit*>(), name, box->minimum(),
+                            box->maximum());
+}
+
+CNumberRange* CNumberRange::of(const QWidget* field)
+{
+    return field->findChild<CNumberRange*>(QString(), Qt::FindDirectChildrenOnly);
+}
+
+void CNumberRange::correctTo(int whenBelow, int whenAbove)
+{
+    m_corrects = true;
+    m_whenBelow = whenBelow;
+    m_whenAbove = whenAbove;
+    correct(false);
+    connect(m_edit, &QLineEdit::textChanged, this, [this] {
+        if (!typed())
+            correct(false);
+    });
+    connect(m_edit, &QLineEdit::editingFinished, this, [this] {
+        if (typed())
+            correct(true);
+    });
+}
+
+QString CNumberRange::text() const
+{
+    return tr("\"%1\" takes a number from %2 to %3").arg(m_name).arg(m_bottom).arg(m_top);
+}
+
+void CNumberRange::tell() const
+{
+    FancyMessageBox::showMessage(text());
+}
+
+bool CNumberRange::typed() const
+{
+    return m_edit->isModified();
+}
+
+bool CNumberRange::inRange() const
+{
+    if (m_box)
+        return m_box->hasAcceptableInput();
+    // A field may take a fraction ("12.5" ms) within its whole-numbered range.
+    bool number = false;
+    const double value = m_edit->text().toDouble(&number);
+    return number && value >= m_bottom && value <= m_top;
+}
+
+bool CNumberRange::correct(bool told)
+{
+    bool number = false;
+    const qlonglong value = m_edit->text().toLongLong(&number);
+    if (!m_corrects || !number || (value >= m_bottom && value <= m_top))
+        return false;
+    const int corrected = value < m_bottom ? m_whenBelow : m_whenAbove;
+    m_edit->setText(QString::number(corrected));
+    if (told) {
+        FancyMessageBox::showMessage(tr("\"%1\" takes a number from %2 to %3: %4 became %5")
+                                         .arg(m_name)
+                                         .arg(m_bottom)
+                                         .arg(m_top)
+                                         .arg(value)
+                                         .arg(corrected));
+    }
+    return true;
+}
+
+bool CNumberRange::stops()
+{
+    if (!m_box && !typed())
+        return false;
+    if (correct(true)) {
+        m_field->setFocus();
+        return true;
+    }
+    if (!m_refused && inRange())
+        return false;
+    tell();
+    m_field->setFocus();
+    return true;
+}
+
+bool CNumberRange::stopsSave(QWidget* field)
+{
+    CNumberRange* range = of(field);
+    return range && range->stops();
+}
+
+// A spin box left with no number in it shows its last number again, which the operator did not
+// type: told, and a save stopped until the operator types again.
+bool CNumberRange::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_box && event->type() == QEvent::FocusOut && !m_box->hasAcceptableInput()) {
+        m_refused = true;
+        tell();
+    }
+    return QObject::eventFilter(watched, event);
+}

@@ -1,0 +1,71 @@
+// A number field's range (a line edit's or a spin box's), told to the operator the way a text
+// field tells its limit: when the field refuses a keystroke or paste, the tip ""<name>" takes a
+// number from <bottom> to <top>" shows at once. The field can be emptied while typing; what the
+// operator typed that is no number in the range (an empty field, a lone sign, a number short of
+// the range), and what a refused keystroke or paste left, stop a save with the same tip, the
+// cursor put in the field. A number the page itself put there goes back as it came.
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+class QAbstractSpinBox;
+class QLineEdit;
+class QSpinBox;
+class QWidget;
+
+class CNumberRange : public QObject
+{
+    Q_OBJECT
+
+public:
+    // Gives a field its range, which lives as long as the field; a field keeps its first range.
+    static CNumberRange* attach(QLineEdit* edit, const QString& name, int bottom, int top);
+    // The range of the field's integer validator; none without one.
+    static CNumberRange* attach(QLineEdit* edit, const QString& name);
+    // The spin box's own range.
+    static CNumberRange* attach(QSpinBox* box, const QString& name);
+    // The field's range; null without one.
+    static CNumberRange* of(const QWidget* field);
+
+    // A typed number out of the range is brought to whenBelow or whenAbove when the operator
+    // leaves the field or saves, and the operator is told what it became; one the page puts
+    // there is brought into range without a word.
+    void correctTo(int whenBelow, int whenAbove);
+
+    QString name() const { return m_name; }
+    int bottom() const { return m_bottom; }
+    int top() const { return m_top; }
+
+    // Shows the range's tip.
+    void tell() const;
+    // Whether the field stops a save: see above. Then the operator has been told and the cursor
+    // is in the field; a correction asked for is made, and stops this save.
+    static bool stopsSave(QWidget* field);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    CNumberRange(QWidget* field, QLineEdit* edit, const QString& name, int bottom, int top);
+
+    QString text() const;
+    // Whether the operator typed what the field shows.
+    bool typed() const;
+    // Whether the field shows a number in the range.
+    bool inRange() const;
+    // Brings a number out of the range into it; true when it did.
+    bool correct(bool told);
+    bool stops();
+
+    QWidget* m_field;
+    QLineEdit* m_edit;
+    QAbstractSpinBox* m_box;
+    QString m_name;
+    int m_bottom;
+    int m_top;
+    bool m_refused = false;
+    bool m_corrects = false;
+    int m_whenBelow = 0;
+    int m_whenAbove = 0;
+};
