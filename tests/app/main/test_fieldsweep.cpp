@@ -1,0 +1,345 @@
+// Every number field and every text field with a limit behaves one way, wherever it is: on each
+// page the program's page table builds (the main window's pages, the configuration window's pages
+// and its tool tabs), on the dialogs those pages hold, and on the dialogs the pages make only when
+// the operator asks for one. Fields are found by what they are (a spin box, a line edit with an
+// integer validator or a told range, a line edit with a length or byte limit), not from a list:
+// a field added later is swept too.
+//
+// A number field refuses a key or paste that leaves its range with a tip naming it and its range,
+// can be emptied while typing, and stops a save with that tip while it holds what the refusal
+// left or holds no number; a number in its range saves. A text field refuses a paste or key that
+// does not fit whole, never cut, with a tip naming it and its limit.
+#include "caddgroupdlg.h"
+#include "caddviewprojectdlg.h"
+#include "cconfigpageregistry.h"
+#include "cdeviceconfigwidget.h"
+#include "cfuncwidgetmanager.h"
+#include "cinputvalidators.h"
+#include "citemdevicenamedelegate.h"
+#include "clogindlg.h"
+#include "cmodifyipwidget.h"
+#include "cnumberrange.h"
+#include "configfunction.h"
+#include "ctextfieldlimit.h"
+#include "ctourprojectconfig.h"
+#include "fancymessagebox.h"
+#include "modelfixture.h"
+
+#include <QAbstractSpinBox>
+#include <QComboBox>
+#include <QIntValidator>
+#include <QLineEdit>
+#include <QPointer>
+#include <QSignalSpy>
+#include <QSpinBox>
+#include <QStandardItemModel>
+#include <QStyleOptionViewItem>
+#include <QTest>
+#include <functional>
+#include <iostream>
+#include <memory>
+#include <vector>
+
+namespace {
+
+// A line edit's length when none is set.
+constexpr int kUnlimited = 32767;
+
+enum class Kind
+{
+    None,
+    Number,
+    Text,
+};
+
+QString describe(const QWidget* field)
+{
+    return QStringLiteral("%1 \"%2\"")
+        .arg(QString::fromLatin1(field->metaObject()->className()), field->objectName());
+}
+
+// What a widget is as a field: the line edits of spin boxes and combo boxes belong to those, and
+// a masked address field tells its form by its mask.
+Kind kindOf(QWidget* widget)
+{
+    if (qobject_cast<QSpinBox*>(widget))
+        return Kind::Number;
+    auto* edit = qobject_cast<QLineEdit*>(widget);
+    if (!edit || qobject_cast<QAbstractSpinBox*>(edit->parentWidget()) ||
+        qobject_cast<QComboBox*>(edit->parentWidget()) || !edit->inputMask().isEmpty())
+        return Kind::None;
+    if (CNumberRange::of(edit) || qobject_cast<const QIntValidator*>(edit->validator()))
+        return Kind::Number;
+    if (CTextFieldLimit::of(edit) || edit->maxLength() < kUnlimited ||
+        qobject_cast<const CTextLimitValidator*>(edit->validator()))
+        return Kind::Text;
+    return Kind::None;
+}
+
+// The field's own line edit: a spin box's is inside it.
+QLineEdit* lineOf(QWidget* field)
+{
+    if (auto* edit = qobject_cast<QLineEdit*>(field))
+        return edit;
+    return field->findChild<QLineEdit*>();
+}
+
+// Whether a tip names the field and gives the numbers of its range or limit.
+bool tells(const QString& tip, const QString& name, const std::vector<int>& numbers)
+{
+    if (!tip.contains(QLatin1Char('"') + name + QLatin1Char('"')))
+        return false;
+    for (int number : numbers)
+        if (!tip.contains(QString::number(number)))
+            return false;
+    return true;
+}
+
+class TipSpy
+{
+public:
+    TipSpy() : m_spy(FancyMessageBox::instance(), &FancyMessageBox::tipShown) {}
+
+    void clear() { m_spy.clear(); }
+    bool any() const { return !m_spy.isEmpty(); }
+    QString last() const { return m_spy.isEmpty() ? QString() : m_spy.last().at(0).toString(); }
+
+private:
+    QSignalSpy m_spy;
+};
+
+void emptyByKeys(QWidget* field)
+{
+    lineOf(field)->selectAll();
+    QTest::keyClick(field, Qt::Key_Backspace);
+}
+
+// The checks of one number field; its faults.
+QStringList checkNumber(QWidget* field)
+{
+    QStringList faults;
+    CNumberRange* range = CNumberRange::of(field);
+    if (!range)
+        return {QStringLiteral("refuses keys without telling its range")};
+    if (range->name().isEmpty())
+        faults << QStringLiteral("tells its range without a name");
+    const std::vector<int> numbers = {range->bottom(), range->top()};
+    QLineEdit* line = lineOf(field);
+    TipSpy tips;
+
+    // A number typed first: the field may start empty, the page's record not loaded.
+    emptyByKeys(field);
+    QTest::keyClicks(field, QString::number(range->bottom()));
+    emptyByKeys(field);
+    if (!line->text().isEmpty())
+        faults << QStringLiteral("cannot be emptied while typing: shows \"%1\"").arg(line->text());
+    tips.clear();
+    if (!CNumberRange::stopsSave(field))
+        faults << QStringLiteral("lets an empty field be saved");
+    else if (!tells(tips.last(), range->name(), numbers))
+        faults << QStringLiteral("refuses an empty field with \"%1\"").arg(tips.last());
+
+    // The digits of its top and more: some key must be refused.
+    emptyByKeys(field);
+    tips.clear();
+    QTest::keyClicks(field, QString::number(range->top()) + QStringLiteral("999999999999"));
+    if (!tips.any())
+        faults
+            << QStringLiteral("refuses a key without a word, left with \"%1\"").arg(line->text());
+    else if (!tells(tips.last(), range->name(), numbers))
+        faults << QStringLiteral("refuses a key with \"%1\"").arg(tips.last());
+    tips.clear();
+    if (!CNumberRange::stopsSave(field))
+        faults << QStringLiteral("saves \"%1\", left by a refused key").arg(line->text());
+    else if (!tells(tips.last(), range->name(), numbers))
+        faults << QStringLiteral("stops a save with \"%1\"").arg(tips.last());
+
+    emptyByKeys(field);
+    QTest::keyClicks(field, QString::number(range->bottom()));
+    if (CNumberRange::stopsSave(field))
+        faults << QStringLiteral("refuses to save %1, in its range").arg(range->bottom());
+    return faults;
+}
+
+// The checks of one text field with a limit; its faults.
+QStringList checkText(QLineEdit* edit)
+{
+    CTextFieldLimit* limit = CTextFieldLimit::of(edit);
+    if (!limit)
+        return {QStringLiteral("stops at %1 characters without a word").arg(edit->maxLength())};
+    QStringList faults;
+    if (limit->name().isEmpty())
+        faults << QStringLiteral("tells its limit without a name");
+    if (edit->maxLength() != kUnlimited)
+        faults << QStringLiteral("cuts a paste at %1 characters").arg(edit->maxLength());
+    std::vector<int> numbers;
+    for (int number : {limit->characters(), limit->bytes()})
+        if (number > 0)
+            numbers.push_back(number);
+    if (numbers.empty())
+        return faults << QStringLiteral("tells no limit");
+    const int most = limit->characters() > 0 ? limit->characters() : limit->bytes();
+    TipSpy tips;
+
+    edit->clear();
+    tips.clear();
+    edit->insert(QString(most + 1, QLatin1Char('a')));
+    if (!edit->text().isEmpty())
+        faults << QStringLiteral("takes a too long paste as \"%1\"").arg(edit->text());
+    if (!tips.any())
+        faults << QStringLiteral("refuses a too long paste without a word");
+    else if (!tells(tips.last(), limit->name(), numbers))
+        faults << QStringLiteral("refuses a paste with \"%1\"").arg(tips.last());
+
+    edit->setText(QString(most, QLatin1Char('a')));
+    edit->end(false);
+    tips.clear();
+    QTest::keyClick(edit, Qt::Key_A);
+    if (edit->text().size() != most)
+        faults << QStringLiteral("takes %1 characters").arg(edit->text().size());
+    if (!tips.any())
+        faults << QStringLiteral("refuses a key past its limit without a word");
+    else if (!tells(tips.last(), limit->name(), numbers))
+        faults << QStringLiteral("refuses a key with \"%1\"").arg(tips.last());
+    emptyByKeys(edit);
+    if (!edit->text().isEmpty())
+        faults << QStringLiteral("cannot be emptied while typing");
+    return faults;
+}
+
+QString limitOf(QWidget* field, Kind kind)
+{
+    if (kind == Kind::Number) {
+        const CNumberRange* range = CNumberRange::of(field);
+        return range ? QStringLiteral("\"%1\" number %2 to %3")
+                           .arg(range->name())
+                           .arg(range->bottom())
+                           .arg(range->top())
+                     : QStringLiteral("number, no told range");
+    }
+    const CTextFieldLimit* limit = CTextFieldLimit::of(qobject_cast<QLineEdit*>(field));
+    return limit ? QStringLiteral("\"%1\" text, %2 characters, %3 bytes")
+                       .arg(limit->name())
+                       .arg(limit->characters())
+                       .arg(limit->bytes())
+                 : QStringLiteral("text, no told limit");
+}
+
+class FieldSweep : public ModelFixture
+{
+protected:
+    void SetUp() override
+    {
+        ModelFixture::SetUp();
+        if (HasFatalFailure())
+            return;
+        logIn();
+    }
+
+    void TearDown() override
+    {
+        m_owned.clear();
+        CFuncWidgetManager::destroyInstance();
+        ModelFixture::TearDown();
+    }
+
+    // Sweeps every field of a widget and the widgets it holds, hidden ones and dialogs among them.
+    void sweep(QWidget* root, const QString& where)
+    {
+        ASSERT_NE(root, nullptr) << qPrintable(where);
+        QList<QWidget*> widgets = root->findChildren<QWidget*>();
+        widgets.prepend(root);
+        for (QWidget* widget : widgets) {
+            const Kind kind = kindOf(widget);
+            if (kind == Kind::None)
+                continue;
+            // A field out of reach (a disabled page, a form the record has not filled) is
+            // reached as the operator will reach it.
+            for (QWidget* w = widget; w; w = w->parentWidget())
+                w->setEnabled(true);
+            auto* edit = qobject_cast<QLineEdit*>(widget);
+            if (edit)
+                edit->setReadOnly(false);
+            const QStringList faults = kind == Kind::Number ? checkNumber(widget) : checkText(edit);
+            ++(kind == Kind::Number ? m_numbers : m_texts);
+            std::cout << qPrintable(where) << " | " << qPrintable(describe(widget)) << " | "
+                      << qPrintable(limitOf(widget, kind)) << '\n';
+            for (const QString& fault : faults)
+                ADD_FAILURE() << qPrintable(where + QStringLiteral(", ") + describe(widget) +
+                                            QStringLiteral(": ") + fault);
+        }
+    }
+
+    // Keeps a widget the test made for as long as the test runs.
+    QWidget* own(QWidget* widget)
+    {
+        m_owned.emplace_back(widget);
+        return widget;
+    }
+
+    int m_numbers = 0;
+    int m_texts = 0;
+    std::vector<std::unique_ptr<QWidget>> m_owned;
+};
+
+TEST_F(FieldSweep, EveryPageOfThePageTable)
+{
+    CFuncWidgetManager* pages = CFuncWidgetManager::instance();
+    int built = 0;
+    for (int id = 0; id < 64; ++id) {
+        if (!pages->hasPage(id))
+            continue;
+        ++built;
+        sweep(pages->getFuncWidget(id), QStringLiteral("page %1").arg(id));
+    }
+    EXPECT_GT(built, 0);
+    EXPECT_GT(m_numbers, 0);
+    EXPECT_GT(m_texts, 0);
+}
+
+TEST_F(FieldSweep, EveryConfigurationPageAndToolTab)
+{
+    auto* window = qobject_cast<CDeviceConfigWidget*>(
+        CFuncWidgetManager::instance()->getFuncWidget(CFuncWidgetManager::DeviceConfigPage));
+    ASSERT_NE(window, nullptr);
+    int built = 0;
+    for (int id = kFirstFunctionId; id < kFirstFunctionId + kFunctionCount; ++id) {
+        if (!CConfigPageRegistry::find(ConfigFunction(id)))
+            continue;
+        ++built;
+        sweep(window->functionPage(id), QStringLiteral("configuration function %1").arg(id));
+    }
+    EXPECT_GT(built, 0);
+    for (const ConfigToolTabRegistration& tab : CConfigPageRegistry::toolTabs()) {
+        QWidget* tools = own(new QWidget);
+        sweep(tab.build(tools), QStringLiteral("tool tab %1").arg(tab.title()));
+    }
+    EXPECT_FALSE(CConfigPageRegistry::toolTabs().isEmpty());
+    EXPECT_GT(m_numbers, 0);
+    EXPECT_GT(m_texts, 0);
+}
+
+// The dialogs a page makes only when the operator asks for one: the login, a new group or view,
+// a tour project, a device's address form and the in-place rename of a device.
+TEST_F(FieldSweep, EveryDialogAPageMakesOnDemand)
+{
+    const std::vector<std::pair<const char*, std::function<QWidget*()>>> dialogs = {
+        {"login", [] { return new CLoginDlg; }},
+        {"add group", [] { return new CAddGroupDlg; }},
+        {"add view", [] { return new CAddViewProjectDlg; }},
+        {"tour project", [] { return new CTourProjectConfig; }},
+        {"device address", [] { return new CModifyIPWidget; }},
+    };
+    for (const auto& [name, make] : dialogs)
+        sweep(own(make()), QStringLiteral("dialog %1").arg(QLatin1String(name)));
+
+    QWidget* table = own(new QWidget);
+    QStandardItemModel model(1, 1);
+    CItemDeviceNameDelegate names;
+    sweep(names.createEditor(table, QStyleOptionViewItem(), model.index(0, 0)),
+          QStringLiteral("device rename"));
+    EXPECT_GT(m_numbers, 0);
+    EXPECT_GT(m_texts, 0);
+}
+
+} // namespace
