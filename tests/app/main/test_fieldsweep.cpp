@@ -166,7 +166,7 @@ QStringList checkText(QLineEdit* edit)
 {
     CTextFieldLimit* limit = CTextFieldLimit::of(edit);
     if (!limit)
-        return {QStringLiteral("stops at %1 characters without a word").arg(edit->maxLength())};
+        return {QStringLiteral("refuses text past its limit without a word")};
     QStringList faults;
     if (limit->name().isEmpty())
         faults << QStringLiteral("tells its limit without a name");
