@@ -12,6 +12,7 @@
 #include "caddgroupdlg.h"
 #include "caddviewprojectdlg.h"
 #include "cconfigpageregistry.h"
+#include "cdeviceconfigpanel.h"
 #include "cdeviceconfigwidget.h"
 #include "cfuncwidgetmanager.h"
 #include "cinputvalidators.h"
@@ -24,6 +25,7 @@
 #include "ctourprojectconfig.h"
 #include "fancymessagebox.h"
 #include "modelfixture.h"
+#include "morrow.h"
 
 #include <QAbstractSpinBox>
 #include <QComboBox>
@@ -302,13 +304,21 @@ TEST_F(FieldSweep, EveryConfigurationPageAndToolTab)
     auto* window = qobject_cast<CDeviceConfigWidget*>(
         CFuncWidgetManager::instance()->getFuncWidget(CFuncWidgetManager::DeviceConfigPage));
     ASSERT_NE(window, nullptr);
+    // A device that offers every function: the tab containers build a tab for each on showing.
+    const std::vector<uint8_t> everything(sizeof(SDK_SystemFunction), 1);
+    const uint8_t* offered = BoundDevice.functions;
+    BoundDevice.functions = everything.data();
+    window->show();
     int built = 0;
     for (int id = kFirstFunctionId; id < kFirstFunctionId + kFunctionCount; ++id) {
         if (!CConfigPageRegistry::find(ConfigFunction(id)))
             continue;
         ++built;
+        window->onFunctionSelected(id);
         sweep(window->functionPage(id), QStringLiteral("configuration function %1").arg(id));
     }
+    window->hide();
+    BoundDevice.functions = offered;
     EXPECT_GT(built, 0);
     for (const ConfigToolTabRegistration& tab : CConfigPageRegistry::toolTabs()) {
         QWidget* tools = own(new QWidget);
