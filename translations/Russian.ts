@@ -1292,10 +1292,6 @@
         <source>No</source>
         <translation>Нет</translation>
     </message>
-    <message>
-        <source>%1 enter a number within %2!</source>
-        <translation>%1 введите число в пределах %2!</translation>
-    </message>
 </context>
 <context>
     <name>CSystemConfigWidget</name>
@@ -2124,10 +2120,6 @@ Click Cancel to exit.</source>
 </context>
 <context>
     <name>CDeviceEndpoint</name>
-    <message>
-        <source>Port must be between %1 and %2!</source>
-        <translation>Порт должен быть от %1 до %2!</translation>
-    </message>
     <message>
         <source>IP/Port %1:%2 is already used by the device &quot;%3&quot;!</source>
         <translation>IP/порт %1:%2 уже занят устройством «%3»!</translation>
@@ -3705,12 +3697,12 @@ Click Cancel to exit.</source>
         <translation>Канал уже назначен!</translation>
     </message>
     <message>
-        <source>The stay time must be 5 to 120 seconds!</source>
-        <translation>Время показа должно быть от 5 до 120 секунд!</translation>
-    </message>
-    <message>
         <source>Save Failed!</source>
         <translation>Не удалось сохранить!</translation>
+    </message>
+    <message>
+        <source>Tour Config</source>
+        <translation>Настройка обхода</translation>
     </message>
 </context>
 <context>
@@ -6611,6 +6603,10 @@ Click Cancel to exit.</source>
         <source>&quot;%1&quot; takes a number from %2 to %3</source>
         <translation>Поле «%1» принимает число от %2 до %3</translation>
     </message>
+    <message>
+        <source>&quot;%1&quot; takes a number from %2 to %3: %4 became %5</source>
+        <translation>Поле «%1» принимает число от %2 до %3: %4 заменено на %5</translation>
+    </message>
 </context>
 <context>
     <name>CTextFieldLimit</name>
@@ -6629,6 +6625,21 @@ Click Cancel to exit.</source>
     <message>
         <source>&quot;%1&quot; takes at most %2 characters and %3 bytes</source>
         <translation>Поле «%1» вмещает не более %2 символов и %3 байт</translation>
+    </message>
+    <message>
+        <source>At most %1 characters</source>
+        <translation>Не более %1 символов</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; takes at most %2 characters</source>
+        <translation>Поле «%1» вмещает не более %2 символов</translation>
+    </message>
+</context>
+<context>
+    <name>CItemDeviceNameDelegate</name>
+    <message>
+        <source>Device Name</source>
+        <translation>Имя устройства</translation>
     </message>
 </context>
 </TS>

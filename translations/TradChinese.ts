@@ -1292,10 +1292,6 @@
         <source>No</source>
         <translation>否</translation>
     </message>
-    <message>
-        <source>%1 enter a number within %2!</source>
-        <translation>%1 請輸入 %2 範圍內的數字！</translation>
-    </message>
 </context>
 <context>
     <name>CSystemConfigWidget</name>
@@ -2124,10 +2120,6 @@ Click Cancel to exit.</source>
 </context>
 <context>
     <name>CDeviceEndpoint</name>
-    <message>
-        <source>Port must be between %1 and %2!</source>
-        <translation>埠必須在%1到%2之間!</translation>
-    </message>
     <message>
         <source>IP/Port %1:%2 is already used by the device &quot;%3&quot;!</source>
         <translation>IP/埠 %1:%2 已被設備&quot;%3&quot;使用!</translation>
@@ -3705,12 +3697,12 @@ Click Cancel to exit.</source>
         <translation>該通道已綁定！</translation>
     </message>
     <message>
-        <source>The stay time must be 5 to 120 seconds!</source>
-        <translation>停留時間必須為5到120秒！</translation>
-    </message>
-    <message>
         <source>Save Failed!</source>
         <translation>保存失敗！</translation>
+    </message>
+    <message>
+        <source>Tour Config</source>
+        <translation>輪巡設定</translation>
     </message>
 </context>
 <context>
@@ -6611,6 +6603,10 @@ Click Cancel to exit.</source>
         <source>&quot;%1&quot; takes a number from %2 to %3</source>
         <translation>「%1」的取值範圍為 %2 到 %3</translation>
     </message>
+    <message>
+        <source>&quot;%1&quot; takes a number from %2 to %3: %4 became %5</source>
+        <translation>「%1」的取值範圍為 %2 到 %3：%4 已改為 %5</translation>
+    </message>
 </context>
 <context>
     <name>CTextFieldLimit</name>
@@ -6629,6 +6625,21 @@ Click Cancel to exit.</source>
     <message>
         <source>&quot;%1&quot; takes at most %2 characters and %3 bytes</source>
         <translation>「%1」最多 %2 個字元、%3 位元組</translation>
+    </message>
+    <message>
+        <source>At most %1 characters</source>
+        <translation>最多 %1 個字元</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; takes at most %2 characters</source>
+        <translation>「%1」最多 %2 個字元</translation>
+    </message>
+</context>
+<context>
+    <name>CItemDeviceNameDelegate</name>
+    <message>
+        <source>Device Name</source>
+        <translation>設備名稱</translation>
     </message>
 </context>
 </TS>
