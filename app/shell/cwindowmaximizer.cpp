@@ -70,6 +70,21 @@ void CWindowMaximizer::takeOverFromManager()
     fillScreen();
 }
 
+// Qt changes a widget's geometry at once when the program sets it, but the geometry it last heard
+// from the server only when the server's notice comes, and it drops a notice that a newer one
+// follows. A restore by hand under a manager that the manager's maximise overtakes then ends on
+// the geometry Qt last heard: Qt sees no change and the widget keeps the normal geometry while
+// the window fills the screen. So under a manager the window is only moved through the server,
+// the manager told its normal geometry first, then asked to maximise it.
+void CWindowMaximizer::handOverToManager()
+{
+    if (!m_byHand || !m_window->isVisible())
+        return;
+    m_byHand = false;
+    requestGeometry(m_window, m_normalGeometry);
+    m_window->showMaximized();
+}
+
 void CWindowMaximizer::restore()
 {
     if (!m_byHand) {
@@ -92,12 +107,21 @@ bool CWindowMaximizer::eventFilter(QObject* watched, QEvent* event)
     return false;
 }
 
-// A manager lets a window go by putting it back on the root.
+// A manager lets a window go by putting it back on the root, and takes it in by putting it into
+// a frame.
 bool CWindowMaximizer::nativeEventFilter(const QByteArray& eventType, void* message, qintptr*)
 {
-    // After Qt has taken the geometry the manager gave back.
-    if (reparentOf(m_window, eventType, message) == Reparent::ToRoot)
+    // After Qt has taken the geometry the manager gave back, or the frame.
+    switch (reparentOf(m_window, eventType, message)) {
+    case Reparent::ToRoot:
         QMetaObject::invokeMethod(this, &CWindowMaximizer::takeOverFromManager,
                                   Qt::QueuedConnection);
+        break;
+    case Reparent::IntoFrame:
+        QMetaObject::invokeMethod(this, &CWindowMaximizer::handOverToManager, Qt::QueuedConnection);
+        break;
+    case Reparent::None:
+        break;
+    }
     return false;
 }

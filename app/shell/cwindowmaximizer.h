@@ -1,7 +1,8 @@
 // Maximises a top-level window and brings it back to its normal geometry. A window manager does
 // the work where one runs; a bare X server ignores the request, so there the window is fitted
 // to its screen's free area by hand and given its normal geometry back by hand. A window the
-// manager maximised stays maximised when the manager goes, from then on by hand.
+// manager maximised stays maximised when the manager goes, from then on by hand, and one
+// maximised by hand stays maximised when a manager comes, from then on by the manager.
 #pragma once
 
 #include <QAbstractNativeEventFilter>
@@ -40,6 +41,8 @@ private:
     void fillScreen();
     // The manager that maximised the window has let it go: the window stays maximised.
     void takeOverFromManager();
+    // A manager has taken in the window maximised by hand: the window stays maximised.
+    void handOverToManager();
 
     QWidget* m_window;
     // Where the window was before it was maximised by hand.

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QGuiApplication>
+#include <QRect>
 #include <QWidget>
 #include <QtGui/qguiapplication_platform.h>
 #include <cstdlib>
@@ -61,4 +62,20 @@ Reparent reparentOf(const QWidget* window, const QByteArray& eventType, const vo
         return Reparent::None;
     const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(x11->connection())).data->root;
     return reparent->parent == root ? Reparent::ToRoot : Reparent::IntoFrame;
+}
+
+void requestGeometry(const QWidget* window, const QRect& geometry)
+{
+    const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    xcb_connection_t* connection = x11 ? x11->connection() : nullptr;
+    if (!connection || !window->testAttribute(Qt::WA_WState_Created))
+        return;
+    const qreal ratio = window->devicePixelRatioF();
+    const QRect native(geometry.topLeft() * ratio, geometry.size() * ratio);
+    const uint16_t mask = XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y | XCB_CONFIG_WINDOW_WIDTH |
+                          XCB_CONFIG_WINDOW_HEIGHT;
+    const uint32_t values[] = {uint32_t(native.x()), uint32_t(native.y()), uint32_t(native.width()),
+                               uint32_t(native.height())};
+    xcb_configure_window(connection, xcb_window_t(window->winId()), mask, values);
+    xcb_flush(connection);
 }

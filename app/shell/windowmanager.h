@@ -3,6 +3,7 @@
 #pragma once
 
 class QByteArray;
+class QRect;
 class QWidget;
 
 // Off X11 the platform itself places and sizes windows, which counts as a window manager.
@@ -16,3 +17,8 @@ enum class Reparent
     IntoFrame, // put into a frame: a manager took the window in
 };
 Reparent reparentOf(const QWidget* window, const QByteArray& eventType, const void* message);
+
+// Asks for the window's geometry through the X server, where a manager that runs turns it into
+// its own: Qt learns it from the server alone, as it learns the manager's own moves. Nothing off
+// X11.
+void requestGeometry(const QWidget* window, const QRect& geometry);

@@ -1,6 +1,7 @@
 // The desktop alarm tip on a private X server: a new alarm brings it in front of the main window
 // that was raised over it and of a full-screen window, a window manager that starts again,
-// without knowing the tip's state, keeps it in front, and no tab goes under it.
+// without knowing the tip's state, keeps it in front, one that starts under the main window
+// maximised keeps it maximised and working, and no tab goes under it.
 #include "calarmtipdock.h"
 #include "capptranslations.h"
 #include "cdesktopinfotipwidget.h"
@@ -12,6 +13,7 @@
 #include <QLayout>
 #include <QScreen>
 #include <QTest>
+#include <QToolButton>
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <algorithm>
@@ -52,11 +54,11 @@ bool stackedAbove(Window upper, Window lower)
     return upAt >= 0 && lowAt >= 0 && upAt > lowAt;
 }
 
-// Whether the window manager says it keeps the window above the others (EWMH).
-bool keptAbove(Window w)
+// Whether the window manager says the window is in the state (EWMH) `name`.
+bool inState(Window w, const char* name)
 {
     const Atom state = XInternAtom(x(), "_NET_WM_STATE", False);
-    const Atom above = XInternAtom(x(), "_NET_WM_STATE_ABOVE", False);
+    const Atom wanted = XInternAtom(x(), name, False);
     Atom type = 0;
     int format = 0;
     unsigned long count = 0;
@@ -68,9 +70,15 @@ bool keptAbove(Window w)
         return false;
     bool found = false;
     for (unsigned long i = 0; i < count; ++i)
-        found = found || reinterpret_cast<const Atom*>(data)[i] == above;
+        found = found || reinterpret_cast<const Atom*>(data)[i] == wanted;
     XFree(data);
     return found;
+}
+
+// Whether the window manager keeps the window above the others.
+bool keptAbove(Window w)
+{
+    return inState(w, "_NET_WM_STATE_ABOVE");
 }
 
 // Whether a window manager has put the window into a frame of its own.
@@ -208,6 +216,81 @@ TEST_F(AlarmTipX11Test, ANewAlarmBringsTheTipInFrontOfAFullScreenWindow)
 }
 
 namespace {
+
+// Where the server shows the window: its place on the screen and its size.
+QRect shownOnServer(Window w)
+{
+    QRect place;
+    bool viewable = false;
+    Window child = 0;
+    int x0 = 0;
+    int y0 = 0;
+    if (!xGeometry(w, &place, &viewable) || !viewable ||
+        !XTranslateCoordinates(x(), w, DefaultRootWindow(x()), 0, 0, &x0, &y0, &child))
+        return QRect();
+    return QRect(QPoint(x0, y0), place.size());
+}
+
+// A window manager that starts under the main window maximised by hand, with pages open and the
+// tip showing alarms, keeps it maximised: the window goes back to its normal place, maximises
+// again and goes back on a double click on the tab bar, and the tip follows it in the tab bar
+// each time.
+TEST_F(AlarmTipX11Test, AWindowManagerStartedUnderTheMaximisedWindowLeavesItWorking)
+{
+    if (WindowManagerProcess::program().isEmpty())
+        GTEST_SKIP() << "openbox is not installed";
+    const QRect normal(120, 100, 1000, 650);
+    // Frameless, as the program makes it.
+    m_window = std::make_unique<CULPMainWidget>(nullptr, Qt::FramelessWindowHint);
+    window()->setGeometry(normal);
+    CWindowMaximizer::of(window())->maximize();
+    m_tip = std::make_unique<CDesktopInfoTipWidget>();
+    CAlarmTipDock::install(m_tip.get(), window());
+    m_tip->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window(), 20000));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(m_tip.get(), 20000));
+    const QRect screen = window()->screen()->availableGeometry();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shownOnServer(mainWindow()) == screen; }, 5000));
+
+    ASSERT_NO_FATAL_FAILURE(startWindowManager());
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return framed(tipWindow()) && framed(mainWindow()); }, 20000));
+    for (int page : {6, 7, 9})
+        window()->onSelectedFuction(page);
+    m_tip->onUpdateUnprocessedInfoNum(3, 3);
+    auto* button = window()->tabBar()->findChild<QToolButton*>("SysMax");
+    // The manager's state and the program's, which follows it on the manager's notices.
+    const auto maximised = [&] {
+        return inState(mainWindow(), "_NET_WM_STATE_MAXIMIZED_VERT") &&
+               inState(mainWindow(), "_NET_WM_STATE_MAXIMIZED_HORZ") &&
+               shownOnServer(mainWindow()) == screen && button->isChecked();
+    };
+    const auto shownNormal = [&] {
+        return !inState(mainWindow(), "_NET_WM_STATE_MAXIMIZED_VERT") &&
+               shownOnServer(mainWindow()) == normal && !button->isChecked();
+    };
+    EXPECT_TRUE(QTest::qWaitFor(maximised, 5000));
+    ASSERT_TRUE(WindowManagerProcess::caughtUp());
+
+    const auto tipInStretch = [&] {
+        const QWidget* stretch = window()->tabBar()->freeStretch();
+        const QRect shown = shownOnServer(windowOf(stretch->window()));
+        const QRect room(shown.topLeft() + stretch->mapTo(stretch->window(), QPoint(0, 0)),
+                         stretch->size());
+        return room.contains(shownOnServer(tipWindow()));
+    };
+    QTest::mouseClick(button, Qt::LeftButton);
+    EXPECT_TRUE(QTest::qWaitFor(shownNormal, 5000));
+    EXPECT_TRUE(QTest::qWaitFor(tipInStretch, 5000));
+
+    QTest::mouseClick(button, Qt::LeftButton);
+    EXPECT_TRUE(QTest::qWaitFor(maximised, 5000));
+    EXPECT_TRUE(QTest::qWaitFor(tipInStretch, 5000));
+
+    QTest::mouseDClick(window()->tabBar()->freeStretch(), Qt::LeftButton);
+    EXPECT_TRUE(QTest::qWaitFor(shownNormal, 5000));
+    EXPECT_TRUE(QTest::qWaitFor(tipInStretch, 5000));
+}
 
 QRect onScreen(const QWidget* widget)
 {
