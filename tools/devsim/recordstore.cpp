@@ -249,6 +249,13 @@ std::pair<int, int> RecordStore::lastControl(int device) const
     return it == m_lastControl.end() ? std::pair{-1, 0} : it->second;
 }
 
+int RecordStore::controlCount(int device) const
+{
+    std::lock_guard lock(m_mutex);
+    const auto it = m_controlCount.find(device);
+    return it == m_controlCount.end() ? 0 : it->second;
+}
+
 void RecordStore::find(int device, int channels, const uint8_t* request, uint8_t* answer) const
 {
     memset(answer, 0, VTW_FIND_ANS_SIZE);
@@ -323,6 +330,7 @@ int32_t RecordStore::control(uint32_t session, const uint8_t* request)
         }
         p.repace = true;
         m_lastControl[p.device] = {action, value};
+        ++m_controlCount[p.device];
         eventfd_write(p.eventFd, 1);
     }
     return 0;

@@ -54,6 +54,8 @@ public:
     int activePlaybacks(int device) const;
     // The last control action a playback of the device was given (-1 none) and its value.
     std::pair<int, int> lastControl(int device) const;
+    // How many control actions playbacks of the device were given.
+    int controlCount(int device) const;
 
     // Answers a search (request payload of the protocol) into answer (the whole answer
     // payload, result word first); channels is the device's channel count.
@@ -91,6 +93,7 @@ private:
     std::map<int, std::map<int, std::vector<DevSimRecordFile>>> m_files;
     std::map<int, int> m_stall;
     std::map<int, std::pair<int, int>> m_lastControl;
+    std::map<int, int> m_controlCount;
     std::map<int32_t, std::shared_ptr<Playback>> m_playbacks;
     int32_t m_nextPlayback = 1;
 };

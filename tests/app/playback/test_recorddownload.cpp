@@ -196,14 +196,16 @@ TEST_F(RecordDownload, SyncPlayDrivesTheWindowOfEveryRow)
     EXPECT_TRUE(settle([&] { return statuses() == std::pair{1, 2}; }));
     panel.onPlayOrPause(1);
     EXPECT_TRUE(settle([&] { return statuses() == std::pair{1, 1}; }));
-    const std::pair<int, int> before = m_sim->records().lastControl(0);
+    // The statuses change at the command; the device hears of it later.
+    ASSERT_TRUE(settle([&] { return m_sim->records().controlCount(0) == 6; }));
     panel.onPlaybackFasted(2);
     panel.onPlaybackSlowed(-1);
     panel.StopPlayback(258);
     EXPECT_EQ(statuses(), (std::pair{1, 1}));
-    EXPECT_EQ(m_sim->records().lastControl(0), before);
     panel.onPlaybackFasted(0);
     EXPECT_TRUE(settle([&] { return m_sim->records().lastControl(0) == std::pair{3, 1}; }));
+    // Only the last speed reached the device.
+    EXPECT_EQ(m_sim->records().controlCount(0), 7);
 
     panel.onSynPlayStateChanged(2);
     panel.StopPlayback(300);
