@@ -24,7 +24,6 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QWindow>
-#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
@@ -538,21 +537,10 @@ protected:
         m_manager.stop();
     }
 
-    static Window parentOf(Window w)
-    {
-        Window root = 0, parent = 0, *children = nullptr;
-        unsigned count = 0;
-        if (!XQueryTree(x(), w, &root, &parent, &children, &count))
-            return 0;
-        if (children)
-            XFree(children);
-        return parent;
-    }
-
     // The window or one of its ancestors is `ancestor`.
     static bool inside(Window w, Window ancestor)
     {
-        for (; w; w = parentOf(w))
+        for (; w; w = xParent(w))
             if (w == ancestor)
                 return true;
         return false;
@@ -563,7 +551,7 @@ protected:
     static Window topOf(Window w)
     {
         const Window root = DefaultRootWindow(x());
-        for (Window parent = parentOf(w); parent && parent != root; parent = parentOf(w))
+        for (Window parent = xParent(w); parent && parent != root; parent = xParent(w))
             w = parent;
         return w;
     }
@@ -587,27 +575,6 @@ protected:
         return upAt >= 0 && lowAt >= 0 && upAt > lowAt;
     }
 
-    // The manager has put the window into the full-screen state (EWMH).
-    static bool fullScreenState(Window w)
-    {
-        const Atom state = XInternAtom(x(), "_NET_WM_STATE", False);
-        const Atom full = XInternAtom(x(), "_NET_WM_STATE_FULLSCREEN", False);
-        Atom type = 0;
-        int format = 0;
-        unsigned long count = 0;
-        unsigned long left = 0;
-        unsigned char* data = nullptr;
-        if (XGetWindowProperty(x(), w, state, 0, 64, False, XA_ATOM, &type, &format, &count, &left,
-                               &data) != Success ||
-            !data)
-            return false;
-        bool found = false;
-        for (unsigned long i = 0; i < count; ++i)
-            found = found || reinterpret_cast<const Atom*>(data)[i] == full;
-        XFree(data);
-        return found;
-    }
-
     // The operator's Escape key, to the window that has the keyboard.
     static void pressEscape()
     {
@@ -629,7 +596,7 @@ TEST_F(DisplayHostUnderManager, EscapeAfterAnAlarmInFullScreenBringsTheGridBackT
     HostWindow w(4, {873, 565});
     ASSERT_TRUE(w.show());
     const Window page = xWindow(&w.page);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return parentOf(page) != DefaultRootWindow(x()); }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return xParent(page) != DefaultRootWindow(x()); }, 20000));
     CDesktopInfoTipWidget tip;
     tip.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&tip));
@@ -654,8 +621,8 @@ TEST_F(DisplayHostUnderManager, EscapeAfterAnAlarmInFullScreenBringsTheGridBackT
         ASSERT_NE(full.data(), &w.page);
         ASSERT_TRUE(QTest::qWaitFor(
             [&] {
-                return full && fullScreenState(xWindow(full)) && full->isActiveWindow() &&
-                       QApplication::focusWidget() == wnd;
+                return full && xInState(xWindow(full), "_NET_WM_STATE_FULLSCREEN") &&
+                       full->isActiveWindow() && QApplication::focusWidget() == wnd;
             },
             20000));
         tip.onUpdateUnprocessedInfoNum(round, round);

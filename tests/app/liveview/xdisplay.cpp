@@ -6,6 +6,7 @@
 #include <QRect>
 #include <QTest>
 #include <QWidget>
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <cstdlib>
 
@@ -49,6 +50,26 @@ Window xParent(Window w)
     if (children)
         XFree(children);
     return parent;
+}
+
+bool xInState(Window w, const char* name)
+{
+    const Atom state = XInternAtom(x(), "_NET_WM_STATE", False);
+    const Atom wanted = XInternAtom(x(), name, False);
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long left = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(x(), w, state, 0, 64, False, XA_ATOM, &type, &format, &count, &left,
+                           &data) != Success ||
+        !data)
+        return false;
+    bool found = false;
+    for (unsigned long i = 0; i < count; ++i)
+        found = found || reinterpret_cast<const Atom*>(data)[i] == wanted;
+    XFree(data);
+    return found;
 }
 
 Window renderTarget(const CDisplayWidget* grid, int index)

@@ -18,6 +18,8 @@ Window windowOf(const QWidget* widget);
 // The window's place in its parent and whether it is on screen; false when it does not exist.
 bool xGeometry(Window w, QRect* place, bool* viewable);
 Window xParent(Window w);
+// Whether the window manager says the window is in the state (EWMH) name.
+bool xInState(Window w, const char* name);
 
 // The render target of the grid host's window at a grid index.
 Window renderTarget(const CDisplayWidget* grid, int index);

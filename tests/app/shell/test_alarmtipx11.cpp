@@ -14,7 +14,6 @@
 #include <QScreen>
 #include <QTest>
 #include <QToolButton>
-#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <algorithm>
 #include <memory>
@@ -54,31 +53,10 @@ bool stackedAbove(Window upper, Window lower)
     return upAt >= 0 && lowAt >= 0 && upAt > lowAt;
 }
 
-// Whether the window manager says the window is in the state (EWMH) `name`.
-bool inState(Window w, const char* name)
-{
-    const Atom state = XInternAtom(x(), "_NET_WM_STATE", False);
-    const Atom wanted = XInternAtom(x(), name, False);
-    Atom type = 0;
-    int format = 0;
-    unsigned long count = 0;
-    unsigned long left = 0;
-    unsigned char* data = nullptr;
-    if (XGetWindowProperty(x(), w, state, 0, 64, False, XA_ATOM, &type, &format, &count, &left,
-                           &data) != Success ||
-        !data)
-        return false;
-    bool found = false;
-    for (unsigned long i = 0; i < count; ++i)
-        found = found || reinterpret_cast<const Atom*>(data)[i] == wanted;
-    XFree(data);
-    return found;
-}
-
 // Whether the window manager keeps the window above the others.
 bool keptAbove(Window w)
 {
-    return inState(w, "_NET_WM_STATE_ABOVE");
+    return xInState(w, "_NET_WM_STATE_ABOVE");
 }
 
 // Whether a window manager has put the window into a frame of its own.
@@ -261,12 +239,12 @@ TEST_F(AlarmTipX11Test, AWindowManagerStartedUnderTheMaximisedWindowLeavesItWork
     auto* button = window()->tabBar()->findChild<QToolButton*>("SysMax");
     // The manager's state and the program's, which follows it on the manager's notices.
     const auto maximised = [&] {
-        return inState(mainWindow(), "_NET_WM_STATE_MAXIMIZED_VERT") &&
-               inState(mainWindow(), "_NET_WM_STATE_MAXIMIZED_HORZ") &&
+        return xInState(mainWindow(), "_NET_WM_STATE_MAXIMIZED_VERT") &&
+               xInState(mainWindow(), "_NET_WM_STATE_MAXIMIZED_HORZ") &&
                shownOnServer(mainWindow()) == screen && button->isChecked();
     };
     const auto shownNormal = [&] {
-        return !inState(mainWindow(), "_NET_WM_STATE_MAXIMIZED_VERT") &&
+        return !xInState(mainWindow(), "_NET_WM_STATE_MAXIMIZED_VERT") &&
                shownOnServer(mainWindow()) == normal && !button->isChecked();
     };
     EXPECT_TRUE(QTest::qWaitFor(maximised, 5000));
