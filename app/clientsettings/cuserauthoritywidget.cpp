@@ -1,6 +1,7 @@
 #include "cuserauthoritywidget.h"
 
 #include "cfreespotmover.h"
+#include "cselectallbox.h"
 #include "ctitlebanddialog.h"
 #include "cwindowplacement.h"
 
@@ -71,6 +72,7 @@ CUserAuthorityWidget::CUserAuthorityWidget(QWidget* parent)
     connect(m_ok, &QToolButton::clicked, this, &CUserAuthorityWidget::onBtnOk);
     connect(m_cancel, &QToolButton::clicked, this, &CUserAuthorityWidget::onBtnCancel);
     connect(m_selectAll, &QCheckBox::stateChanged, this, &CUserAuthorityWidget::onStateChangded);
+    CSelectAllBox::follow(m_selectAll, m_model);
 
     CFreeSpotMover::install(this);
     CWindowPlacement::install(this);

@@ -1,6 +1,6 @@
-// The rights dialog of one client account: ten check rows, one per right bit, and Select All;
-// OK hands the account back with the rights word the rows make. The administrator's rights can
-// only be looked at.
+// The rights dialog of one client account: ten check rows, one per right bit, and Select All,
+// which is ticked while every row is; OK hands the account back with the rights word the rows
+// make. The administrator's rights can only be looked at.
 #pragma once
 
 #include "ovkclient.h"

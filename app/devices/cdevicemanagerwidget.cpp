@@ -15,6 +15,7 @@
 #include "citemoperationwidget.h"
 #include "cmodelmanager.h"
 #include "csearchdevicethread.h"
+#include "cselectallbox.h"
 #include "ctipname.h"
 #include "fancymessagebox.h"
 #include "skin.h"
@@ -173,6 +174,7 @@ QCheckBox* CDeviceManagerWidget::addSelectAll(QTableView* table, int leftMargin)
     box->setFixedSize(20, 20);
     box->setToolTip(tr("Select All"));
     CTipName::apply(box);
+    CSelectAllBox::follow(box, table->model());
     strip->addWidget(box, 0);
     strip->raise();
     return box;

@@ -52,6 +52,7 @@ public slots:
 
 private:
     void setUpTable(QTableView* table, const QList<int>& widths);
+    // The box over column 0 of the table, ticked while every row of its model is.
     QCheckBox* addSelectAll(QTableView* table, int leftMargin);
     void addOperationStrip(int row);
     // The group column of a search row: after the Vendor column when there is one.

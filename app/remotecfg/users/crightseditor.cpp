@@ -1,6 +1,7 @@
 #include "crightseditor.h"
 
 #include "accountfields.h"
+#include "cselectallbox.h"
 #include "rightnametable.h"
 
 #include <QCheckBox>
@@ -29,6 +30,7 @@ CRightsEditor::CRightsEditor(QTableView* view, QCheckBox* selectAll, const QStri
     view->setSelectionMode(QAbstractItemView::SingleSelection);
     view->setSelectionBehavior(QAbstractItemView::SelectRows);
     connect(selectAll, &QCheckBox::stateChanged, this, &CRightsEditor::onIsSelectAll);
+    CSelectAllBox::follow(selectAll, m_model);
 }
 
 void CRightsEditor::setRows(const QList<QByteArray>& names, const RightNameTable* table)

@@ -1,6 +1,6 @@
 // The rights table of the group and user dialogs: one checkable row per right name of a source
-// list, in the list's order, a "SelectAll" box that checks or clears every row (a command, not
-// a summary of the rows), and the checked rows read back as a record's right list.
+// list, in the list's order, a "SelectAll" box that checks or clears every row and is ticked
+// while every row is, and the checked rows read back as a record's right list.
 #pragma once
 
 #include <QByteArray>

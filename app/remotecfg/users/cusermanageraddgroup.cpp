@@ -40,8 +40,8 @@ CUserManagerAddGroup::CUserManagerAddGroup(QWidget* parent) : CAccountDialog(par
     describeLabel->setObjectName(QStringLiteral("labelDescribe"));
     m_describe = new QLineEdit(form);
     m_describe->setObjectName(QStringLiteral("lineEditDescribe"));
-    m_selectAll = new QCheckBox(tr("SelectAll"), form);
-    m_selectAll->setObjectName(QStringLiteral("checkBoxSelectAll"));
+    auto* selectAll = new QCheckBox(tr("SelectAll"), form);
+    selectAll->setObjectName(QStringLiteral("checkBoxSelectAll"));
     fields->addWidget(m_groupNameLabel, 0, 0);
     fields->addWidget(m_groupName, 0, 1);
     fields->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding), 0, 2, 1, 2);
@@ -49,13 +49,13 @@ CUserManagerAddGroup::CUserManagerAddGroup(QWidget* parent) : CAccountDialog(par
     fields->addWidget(m_group, 1, 1, 1, 2);
     fields->addWidget(describeLabel, 2, 0);
     fields->addWidget(m_describe, 2, 1, 1, 3);
-    fields->addWidget(m_selectAll, 3, 0);
+    fields->addWidget(selectAll, 3, 0);
     outer->addLayout(fields, 0, 0);
     outer->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding), 0, 1);
     m_rightsView = new QTableView(form);
     m_rightsView->setObjectName(QStringLiteral("tableViewRight"));
     outer->addWidget(m_rightsView, 1, 0, 1, 2);
-    m_rights = new CRightsEditor(m_rightsView, m_selectAll, {tr("No."), tr("Authority")});
+    m_rights = new CRightsEditor(m_rightsView, selectAll, {tr("No."), tr("Authority")});
     AccountFields::limitToField(m_group, groupLabel->text());
     AccountFields::limitToField(m_describe, describeLabel->text());
 
@@ -84,7 +84,6 @@ int CUserManagerAddGroup::loadUserManageInfo(long device, int channel, int code,
     m_addRequest = {};
     m_modifyRequest = {};
     m_names = table ? *table : RightNameTable{};
-    m_selectAll->setChecked(false);
     m_groupName->clear();
     const bool modify = modifying();
     m_groupNameLabel->setVisible(modify);

@@ -6,7 +6,6 @@
 #include "rightnametable.h"
 
 class CRightsEditor;
-class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -44,7 +43,6 @@ private:
     QComboBox* m_groupName;
     QLineEdit* m_group;
     QLineEdit* m_describe;
-    QCheckBox* m_selectAll;
     QTableView* m_rightsView;
     CRightsEditor* m_rights;
 };

@@ -57,8 +57,8 @@ CUserManagerAddUser::CUserManagerAddUser(QWidget* parent) : CAccountDialog(paren
     m_describe = fieldEdit("lineEditDescribe", form);
     m_group = new QComboBox(form);
     m_group->setObjectName(QStringLiteral("comboBoxGroup"));
-    m_selectAll = new QCheckBox(tr("SelectAll"), form);
-    m_selectAll->setObjectName(QStringLiteral("checkBoxSelectAll"));
+    auto* selectAll = new QCheckBox(tr("SelectAll"), form);
+    selectAll->setObjectName(QStringLiteral("checkBoxSelectAll"));
     fields->addWidget(fieldLabel(tr("UserName"), "labelUserName", form), 0, 0);
     fields->addWidget(m_userName, 0, 1);
     fields->addWidget(m_sharable, 0, 2);
@@ -71,13 +71,13 @@ CUserManagerAddUser::CUserManagerAddUser(QWidget* parent) : CAccountDialog(paren
     fields->addWidget(fieldLabel(tr("Group"), "labelGroup", form), 3, 0);
     fields->addWidget(m_group, 3, 1);
     fields->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding), 3, 2, 1, 2);
-    fields->addWidget(m_selectAll, 4, 0);
+    fields->addWidget(selectAll, 4, 0);
     outer->addLayout(fields, 0, 0);
     outer->addItem(new QSpacerItem(0, 20, QSizePolicy::Expanding), 0, 1);
     auto* rightsView = new QTableView(form);
     rightsView->setObjectName(QStringLiteral("tableViewRight"));
     outer->addWidget(rightsView, 1, 0, 1, 2);
-    m_rights = new CRightsEditor(rightsView, m_selectAll, {tr("No."), tr("Authority")});
+    m_rights = new CRightsEditor(rightsView, selectAll, {tr("No."), tr("Authority")});
     AccountFields::limitToField(m_userName, tr("UserName"));
     AccountFields::limitToField(m_password, tr("UserPassword"));
     AccountFields::limitToField(m_confirm, tr("ConfirmPassword"));
@@ -87,7 +87,6 @@ CUserManagerAddUser::CUserManagerAddUser(QWidget* parent) : CAccountDialog(paren
     QToolButton* cancel = commandButton(this, tr("Cancel"), QRect(290, 590, 101, 31));
     CFieldNames::byLabels(this);
     placeAtScreenCentre();
-    m_selectAll->setChecked(false);
     m_sharable->setChecked(true);
     connect(ok, &QToolButton::clicked, this, &CUserManagerAddUser::onbtnOK);
     connect(cancel, &QToolButton::clicked, this, &CUserManagerAddUser::onbtnCancel);
@@ -103,7 +102,6 @@ int CUserManagerAddUser::loadUserManageInfo(long device, int channel, int code,
         return 0;
     m_request = {};
     takeAccountSet(device, channel, code, *info);
-    m_selectAll->setChecked(false);
     m_sharable->setChecked(true);
     m_names = table ? *table : RightNameTable{};
     resetForm();

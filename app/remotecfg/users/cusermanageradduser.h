@@ -39,6 +39,5 @@ private:
     QLineEdit* m_confirm;
     QLineEdit* m_describe;
     QComboBox* m_group;
-    QCheckBox* m_selectAll;
     CRightsEditor* m_rights;
 };

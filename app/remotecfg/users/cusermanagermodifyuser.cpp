@@ -49,8 +49,8 @@ CUserManagerModifyUser::CUserManagerModifyUser(QWidget* parent) : CAccountDialog
     m_describe->setObjectName(QStringLiteral("lineEditDescribe"));
     m_group = new QComboBox(form);
     m_group->setObjectName(QStringLiteral("comboBoxGroup"));
-    m_selectAll = new QCheckBox(tr("SelectAll"), form);
-    m_selectAll->setObjectName(QStringLiteral("checkBoxSelectAll"));
+    auto* selectAll = new QCheckBox(tr("SelectAll"), form);
+    selectAll->setObjectName(QStringLiteral("checkBoxSelectAll"));
     fields->addWidget(fieldLabel(tr("UserName"), "labelUserName", form), 0, 0);
     fields->addWidget(m_userName, 0, 1, 1, 2);
     fields->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding), 0, 3, 1, 2);
@@ -64,16 +64,15 @@ CUserManagerModifyUser::CUserManagerModifyUser(QWidget* parent) : CAccountDialog
     fields->addWidget(fieldLabel(tr("Group"), "labelGroup", form), 3, 0);
     fields->addWidget(m_group, 3, 1, 2, 2);
     fields->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding), 3, 3, 2, 2);
-    fields->addWidget(m_selectAll, 5, 0);
+    fields->addWidget(selectAll, 5, 0);
     outer->addLayout(fields, 0, 0);
     auto* rightsView = new QTableView(form);
     rightsView->setObjectName(QStringLiteral("tableViewRight"));
     outer->addWidget(rightsView, 1, 0);
-    m_rights = new CRightsEditor(rightsView, m_selectAll, {tr("No."), tr("Authority")});
+    m_rights = new CRightsEditor(rightsView, selectAll, {tr("No."), tr("Authority")});
 
     QToolButton* modify = commandButton(this, tr("Modify"), QRect(190, 580, 81, 31));
     QToolButton* cancel = commandButton(this, tr("Cancel"), QRect(290, 580, 81, 31));
-    m_selectAll->setChecked(false);
     m_sharable->setChecked(true);
     CFieldNames::byLabels(this);
     placeAtScreenCentre();
@@ -94,7 +93,6 @@ int CUserManagerModifyUser::loadUserManageInfo(long device, int channel, int cod
     takeAccountSet(device, channel, code, *info);
     m_request = {};
     m_forChannel = channel != -1;
-    m_selectAll->setChecked(false);
     m_sharable->setChecked(true);
     m_names = table ? *table : RightNameTable{};
     {

@@ -43,6 +43,5 @@ private:
     QCheckBox* m_sharable;
     QLineEdit* m_describe;
     QComboBox* m_group;
-    QCheckBox* m_selectAll;
     CRightsEditor* m_rights;
 };

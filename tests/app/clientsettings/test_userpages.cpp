@@ -318,6 +318,41 @@ TEST_F(UserPage, RightsAreShownAndStoredBitByBit)
     EXPECT_EQ(storedUser("operator").Right, 0x3FF);
 }
 
+// Select All shows whether every right is ticked, as an account's rights fill the rows and as
+// rows are ticked by hand; ticking or unticking it still ticks or clears every row.
+TEST_F(UserPage, SelectAllIsTickedWhileEveryRightIs)
+{
+    add();
+    CUserInfoWidget* c = card("operator");
+    CUserAuthorityWidget* dialog = openRights(c);
+    QCheckBox* all = dialog->selectAll();
+    ASSERT_EQ(checkedBits(dialog), 0x3FF);
+    EXPECT_TRUE(all->isChecked());
+
+    rightRows(dialog)->item(4, 0)->setCheckState(Qt::Unchecked);
+    EXPECT_FALSE(all->isChecked());
+    EXPECT_EQ(checkedBits(dialog), 0x3EF);
+    rightRows(dialog)->item(4, 0)->setCheckState(Qt::Checked);
+    EXPECT_TRUE(all->isChecked());
+
+    all->click();
+    EXPECT_EQ(checkedBits(dialog), 0);
+    EXPECT_FALSE(all->isChecked());
+    rightRows(dialog)->item(2, 0)->setCheckState(Qt::Checked);
+    all->click();
+    EXPECT_EQ(checkedBits(dialog), 0x3FF);
+    EXPECT_TRUE(all->isChecked());
+    QTest::mouseClick(dialog->cancelButton(), Qt::LeftButton);
+
+    // Another account's own rights decide, whatever the box showed for the last one.
+    OVK_UserInfo some = c->userInfo();
+    some.Right = 0x005;
+    c->setUser(some);
+    openRights(c);
+    EXPECT_EQ(checkedBits(dialog), 0x005);
+    EXPECT_FALSE(all->isChecked());
+}
+
 TEST_F(UserPage, ThePictureLeavesEditModeAndRightsGoUnderTheStoredName)
 {
     add();

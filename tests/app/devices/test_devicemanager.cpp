@@ -393,6 +393,52 @@ TEST_F(DeviceManager, RemoveLogsTheCheckedDevicesOut)
     EXPECT_TRUE(waitFor([&] { return m_sim->state(1).sessions == 0; }));
 }
 
+// Each table's select-all box is ticked exactly while every row is, as rows are ticked by hand
+// and come or go; its click still ticks or clears every row.
+TEST_F(DeviceManager, EachSelectAllBoxFollowsItsRows)
+{
+    searchAgain();
+    for (int port : {1, 2})
+        ASSERT_GT(m_gateway->addDevice(0, false, "127.0.0.9", port, QString(), "admin", "",
+                                       QString("camera %1").arg(port), OVK_VENDOR_NATIVE),
+                  0);
+    for (QTableView* table : {searched(), added()}) {
+        SCOPED_TRACE(qPrintable(table->objectName()));
+        auto* rows = qobject_cast<QStandardItemModel*>(table->model());
+        auto* all = table->findChild<QCheckBox*>();
+        ASSERT_NE(all, nullptr);
+        ASSERT_GT(rows->rowCount(), 1);
+        const auto ticked = [rows] {
+            int count = 0;
+            for (int row = 0; row < rows->rowCount(); ++row)
+                count += rows->item(row, 0)->checkState() == Qt::Checked;
+            return count;
+        };
+        EXPECT_FALSE(all->isChecked());
+        for (int row = 0; row < rows->rowCount(); ++row)
+            rows->item(row, 0)->setCheckState(Qt::Checked);
+        EXPECT_TRUE(all->isChecked());
+        rows->item(1, 0)->setCheckState(Qt::Unchecked);
+        EXPECT_FALSE(all->isChecked());
+        EXPECT_EQ(ticked(), rows->rowCount() - 1);
+
+        all->click();
+        EXPECT_EQ(ticked(), rows->rowCount());
+        EXPECT_TRUE(all->isChecked());
+        all->click();
+        EXPECT_EQ(ticked(), 0);
+        EXPECT_FALSE(all->isChecked());
+        all->click();
+        ASSERT_TRUE(all->isChecked());
+    }
+    // A device added to a fully ticked list comes unticked.
+    ASSERT_GT(m_gateway->addDevice(0, false, "127.0.0.9", 3, QString(), "admin", "", "camera 3",
+                                   OVK_VENDOR_NATIVE),
+              0);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return listed()->rowCount() == 3; }));
+    EXPECT_FALSE(added()->findChild<QCheckBox*>()->isChecked());
+}
+
 TEST_F(DeviceManager, TheEditButtonOpensTheDialogForItsDevice)
 {
     const int id = m_gateway->addDevice(0, false, "127.0.0.9", 1, QString(), "admin", "", "front",

@@ -23,6 +23,7 @@
 #include <QTextDocument>
 #include <QToolButton>
 #include <cstring>
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -341,7 +342,8 @@ TEST_F(UserPage, AddGroupSendsTheCheckedRightsInDeviceOrder)
     ASSERT_TRUE(group->isVisible());
     EXPECT_EQ(group->windowTitle(), "Add Group Dlg");
     EXPECT_TRUE(child<QComboBox>(group, "comboBoxGroupName")->isHidden());
-    EXPECT_FALSE(child<QCheckBox>(group, "checkBoxSelectAll")->isChecked());
+    // Every right is checked, and "SelectAll" shows it.
+    EXPECT_TRUE(child<QCheckBox>(group, "checkBoxSelectAll")->isChecked());
     QStandardItemModel* rights = modelOf(group, "tableViewRight");
     EXPECT_EQ(column(rights, 0), QStringList({"1", "2", "3", "4"}));
     EXPECT_EQ(column(rights, 1), QStringList({"Account", "Monitor_01", "Replay_16", "Talk_01"}));
@@ -372,6 +374,72 @@ TEST_F(UserPage, AddGroupSendsTheCheckedRightsInDeviceOrder)
     answerRefresh(*set);
     EXPECT_FALSE(group->isVisible());
     EXPECT_EQ(tips().last(), "Add Group Success!");
+}
+
+// In each dialog with a rights table "SelectAll" is ticked exactly while every right is, as the
+// dialog fills the rows and as rows are ticked by hand; its click still ticks or clears them all.
+TEST_F(UserPage, SelectAllFollowsTheRightsOfEveryAccountDialog)
+{
+    const auto set = accounts();
+    const struct
+    {
+        const char* name;
+        std::function<QWidget*()> open;
+        bool allTicked;
+    } cases[] = {
+        {"add group",
+         [this]() -> QWidget* {
+             m_page->onAddGroup();
+             return dialog<CUserManagerAddGroup>();
+         },
+         true},
+        {"modify group, second group",
+         [this]() -> QWidget* {
+             m_page->onModifyGroup();
+             auto* group = dialog<CUserManagerAddGroup>();
+             child<QComboBox>(group, "comboBoxGroupName")->setCurrentIndex(1);
+             return group;
+         },
+         false},
+        {"add user, first group",
+         [this]() -> QWidget* {
+             m_page->onAddUser();
+             return dialog<CUserManagerAddUser>();
+         },
+         true},
+        {"modify user",
+         [this]() -> QWidget* {
+             m_page->onModifyUser();
+             return dialog<CUserManagerModifyUser>();
+         },
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        open(*set);
+        QWidget* shown = c.open();
+        ASSERT_TRUE(shown->isVisible());
+        QStandardItemModel* rights = modelOf(shown, "tableViewRight");
+        auto* all = child<QCheckBox>(shown, "checkBoxSelectAll");
+        const int rows = rights->rowCount();
+        ASSERT_GT(rows, 1);
+        EXPECT_EQ(checks(rights).count(true) == rows, c.allTicked);
+        EXPECT_EQ(all->isChecked(), c.allTicked);
+
+        for (int row = 0; row < rows; ++row)
+            setRowChecked(rights, row, true);
+        EXPECT_TRUE(all->isChecked());
+        setRowChecked(rights, 0, false);
+        EXPECT_FALSE(all->isChecked());
+        EXPECT_EQ(checks(rights).count(true), rows - 1);
+
+        all->click();
+        EXPECT_EQ(checks(rights).count(true), rows);
+        EXPECT_TRUE(all->isChecked());
+        all->click();
+        EXPECT_EQ(checks(rights).count(true), 0);
+        EXPECT_FALSE(all->isChecked());
+    }
 }
 
 TEST_F(UserPage, ModifyGroupNamesTheGroupAsTheDeviceHasIt)
