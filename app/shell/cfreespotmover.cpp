@@ -1,5 +1,6 @@
 #include "cfreespotmover.h"
 
+#include <QApplication>
 #include <QMouseEvent>
 #include <QWidget>
 #include <QWindow>
@@ -11,6 +12,9 @@ void CFreeSpotMover::install(QWidget* window)
     window->installEventFilter(new CFreeSpotMover(window));
 }
 
+// The window system's move starts only once the mouse drags: asked at the press, a window
+// manager takes the pointer and the keyboard until the next click or Escape, so after a plain
+// click the window would stick to the pointer and the first Escape would only end that move.
 bool CFreeSpotMover::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched != m_window)
@@ -21,24 +25,32 @@ bool CFreeSpotMover::eventFilter(QObject* watched, QEvent* event)
         // A press that a child passed on (a label, say) is not on a free spot.
         if (mouse->button() != Qt::LeftButton || m_window->childAt(mouse->position().toPoint()))
             return false;
-        QWindow* handle = m_window->windowHandle();
-        if (handle && handle->startSystemMove())
-            return true;
-        m_dragging = true;
-        m_pressOffset = mouse->globalPosition().toPoint() - m_window->pos();
+        m_drag = Drag::Pressed;
+        m_pressAt = mouse->globalPosition().toPoint();
+        m_pressOffset = m_pressAt - m_window->pos();
         return true;
     }
     case QEvent::MouseMove: {
-        if (!m_dragging)
+        const QPoint at = static_cast<QMouseEvent*>(event)->globalPosition().toPoint();
+        if (m_drag == Drag::Pressed) {
+            if ((at - m_pressAt).manhattanLength() < QApplication::startDragDistance())
+                return true;
+            QWindow* handle = m_window->windowHandle();
+            if (handle && handle->startSystemMove()) {
+                m_drag = Drag::None;
+                return true;
+            }
+            m_drag = Drag::Following;
+        }
+        if (m_drag != Drag::Following)
             return false;
-        m_window->move(static_cast<QMouseEvent*>(event)->globalPosition().toPoint() -
-                       m_pressOffset);
+        m_window->move(at - m_pressOffset);
         return true;
     }
     case QEvent::MouseButtonRelease:
-        if (!m_dragging || static_cast<QMouseEvent*>(event)->button() != Qt::LeftButton)
+        if (m_drag == Drag::None || static_cast<QMouseEvent*>(event)->button() != Qt::LeftButton)
             return false;
-        m_dragging = false;
+        m_drag = Drag::None;
         return true;
     default:
         return false;

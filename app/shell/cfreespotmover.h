@@ -19,10 +19,20 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    enum class Drag
+    {
+        None,
+        // Pressed on a free spot; a drag once the mouse has gone the drag distance.
+        Pressed,
+        // The mover follows the mouse.
+        Following,
+    };
+
     explicit CFreeSpotMover(QWidget* window);
 
     QWidget* m_window;
-    bool m_dragging = false;
+    Drag m_drag = Drag::None;
+    QPoint m_pressAt;
     // The cursor's global position minus the window's position at the press.
     QPoint m_pressOffset;
 };

@@ -360,6 +360,10 @@ TEST_F(PeriodDialog, MovesByTheDragDistanceFromAFreeSpotOnly)
     const QPoint start = dialog.pos();
     const QPoint spot(300, 10);
     ASSERT_EQ(dialog.childAt(spot), nullptr);
+    // A click whose pointer slips less than the drag distance is no drag.
+    const QPoint slip(QApplication::startDragDistance() / 2, 1);
+    drag(&dialog, spot, slip);
+    EXPECT_EQ(dialog.pos(), start);
     drag(&dialog, spot, QPoint(40, 25));
     EXPECT_EQ(dialog.pos(), start + QPoint(40, 25));
 
