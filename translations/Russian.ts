@@ -3798,6 +3798,14 @@ Click Cancel to exit.</source>
         <source>Cancel</source>
         <translation>Отмена</translation>
     </message>
+    <message>
+        <source>&quot;%1&quot; is 0 at hour 24: %2 became 0</source>
+        <translation>Поле «%1» равно 0 при часе 24: %2 заменено на 0</translation>
+    </message>
+    <message>
+        <source>%1 (minute %2 became 0)</source>
+        <translation>%1 (минута %2 заменена на 0)</translation>
+    </message>
 </context>
 <context>
     <name>CAlarmInputConfig</name>

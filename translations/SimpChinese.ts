@@ -3798,6 +3798,14 @@ Click Cancel to exit.</source>
         <source>Cancel</source>
         <translation>取消</translation>
     </message>
+    <message>
+        <source>&quot;%1&quot; is 0 at hour 24: %2 became 0</source>
+        <translation>小时为 24 时“%1”为 0：%2 已改为 0</translation>
+    </message>
+    <message>
+        <source>%1 (minute %2 became 0)</source>
+        <translation>%1（分钟 %2 已改为 0）</translation>
+    </message>
 </context>
 <context>
     <name>CAlarmInputConfig</name>

@@ -3798,6 +3798,14 @@ Click Cancel to exit.</source>
         <source>Cancel</source>
         <translation>取消</translation>
     </message>
+    <message>
+        <source>&quot;%1&quot; is 0 at hour 24: %2 became 0</source>
+        <translation>小時為 24 時「%1」為 0：%2 已改為 0</translation>
+    </message>
+    <message>
+        <source>%1 (minute %2 became 0)</source>
+        <translation>%1（分鐘 %2 已改為 0）</translation>
+    </message>
 </context>
 <context>
     <name>CAlarmInputConfig</name>

@@ -74,7 +74,22 @@ QString CNumberRange::text() const
 
 void CNumberRange::tell() const
 {
-    FancyMessageBox::showMessage(text());
+    tell(text());
+}
+
+void CNumberRange::tell(const QString& tip) const
+{
+    FancyMessageBox::showMessage(tip);
+}
+
+QString CNumberRange::correction(qlonglong typed, int corrected) const
+{
+    return tr("\"%1\" takes a number from %2 to %3: %4 became %5")
+        .arg(m_name)
+        .arg(m_bottom)
+        .arg(m_top)
+        .arg(typed)
+        .arg(corrected);
 }
 
 bool CNumberRange::typed() const
@@ -100,14 +115,8 @@ bool CNumberRange::correct(bool told)
         return false;
     const int corrected = value < m_bottom ? m_whenBelow : m_whenAbove;
     m_edit->setText(QString::number(corrected));
-    if (told) {
-        FancyMessageBox::showMessage(tr("\"%1\" takes a number from %2 to %3: %4 became %5")
-                                         .arg(m_name)
-                                         .arg(m_bottom)
-                                         .arg(m_top)
-                                         .arg(value)
-                                         .arg(corrected));
-    }
+    if (told)
+        tell(correction(value, corrected));
     return true;
 }
 

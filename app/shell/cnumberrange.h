@@ -39,6 +39,10 @@ public:
 
     // Shows the range's tip.
     void tell() const;
+    // Shows a tip about the field where the range's own tips show.
+    void tell(const QString& tip) const;
+    // What a typed number became: ""<name>" takes a number from <b> to <t>: 25 became 3".
+    QString correction(qlonglong typed, int corrected) const;
     // Whether the field stops a save: see above. Then the operator has been told and the cursor
     // is in the field; a correction asked for is made, and stops this save.
     static bool stopsSave(QWidget* field);

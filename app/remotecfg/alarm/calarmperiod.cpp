@@ -223,20 +223,43 @@ void CAlarmPeriod::onTimeChanged(const QString&)
     // emptied box stays empty for the operator to type into; OK refuses it.
     m_normalising = true;
     for (size_t i = 0; i < m_edits.size(); ++i) {
-        QLineEdit* edit = m_edits[i];
-        const int typed = value(edit);
-        if (isHourEdit(i) && typed >= 25) {
-            edit->setText(QStringLiteral("24"));
-            m_edits[i + 1]->setText(QStringLiteral("0"));
-        } else if (!isHourEdit(i) && typed >= 60) {
-            edit->setText(QStringLiteral("59"));
-        } else if (isHourEdit(i) && typed == 24) {
-            m_edits[i + 1]->setText(QStringLiteral("0"));
-        }
+        QLineEdit* about = nullptr;
+        const QString tip = correctTime(i, about);
+        if (!tip.isEmpty())
+            CNumberRange::of(about)->tell(tip);
     }
     m_normalising = false;
     storeShown(true);
     update();
+}
+
+// What the operator typed is told when corrected, as every number field tells it; a time the
+// device sent is corrected without a word, as a number a page puts in a field is.
+QString CAlarmPeriod::correctTime(size_t index, QLineEdit*& about)
+{
+    QLineEdit* edit = m_edits[index];
+    const bool typed = edit->isModified();
+    const int number = value(edit);
+    const int top = isHourEdit(index) ? kLastHour : kLastMinute;
+    QString tip;
+    about = edit;
+    if (number > top) {
+        if (typed)
+            tip = CNumberRange::of(edit)->correction(number, top);
+        edit->setText(QString::number(top));
+    }
+    if (!isHourEdit(index) || value(edit) != kLastHour)
+        return tip;
+    QLineEdit* minute = m_edits[index + 1];
+    const int was = value(minute);
+    const bool told = typed || minute->isModified();
+    minute->setText(QStringLiteral("0"));
+    if (was == 0 || !told)
+        return tip;
+    if (!tip.isEmpty())
+        return tr("%1 (minute %2 became 0)").arg(tip).arg(was);
+    about = minute;
+    return tr("\"%1\" is 0 at hour 24: %2 became 0").arg(timeName(index + 1)).arg(was);
 }
 
 void CAlarmPeriod::onTimeStateChanged(int)
@@ -354,9 +377,10 @@ void CAlarmPeriod::drawTimeLine(QPainter& painter) const
                                      kMinutesPerDay;
             if (x2 < x1)
                 continue;
+            // A time outside the day (a typed "-5", a device's 30) draws no further than the
+            // chart's edges: left of it stand the day names.
+            x1 = std::max<qint64>(x1, m_left);
             x2 = std::min<qint64>(x2, m_right);
-            // A negative start runs off the dialog's left edge, not past it.
-            x1 = std::max<qint64>(x1, 0);
             if (x2 < x1)
                 continue;
             const int y1 = m_rows[size_t(day)] + 1;

@@ -55,6 +55,9 @@ private:
     void drawTimeLine(QPainter& painter) const;
     // Writes the shown sections into the selected day, or into every day for "All days".
     void storeShown(bool times);
+    // Brings time box `index` into its range and, for an hour of 24, its minute to 0; returns
+    // the tip for the typed numbers it changed (empty for none) and the box the tip is about.
+    QString correctTime(size_t index, QLineEdit*& about);
 
     TimeSectionTable m_table{};
     TimeSectionTable m_cancelCopy{};

@@ -1,5 +1,5 @@
-// The period dialog: loading a day, the corrections of typed times, emptied boxes, "All days", OK
-// and Cancel, the time line's pixels, the drag by a free spot and where it opens.
+// The period dialog: loading a day, the corrections of typed times and their tips, emptied boxes,
+// "All days", OK and Cancel, the time line's pixels, the drag by a free spot and where it opens.
 #include "calarmperiod.h"
 #include "careaselect.h"
 #include "dialogedge.h"
@@ -123,15 +123,21 @@ TEST_F(PeriodDialog, TypedTimesAreCorrectedAndStoredInTheShownDay)
         const char* minute;
         const char* minuteShown;
         int stored;
+        // The tip of the correction; null for none.
+        const char* tip;
     } cases[] = {
-        {"lineEditBeginHour1", "25", "24", "lineEditBeginMinter1", "0", 24},
-        {"lineEditEndHour2", "99", "24", "lineEditEndMinter2", "0", 24},
-        {"lineEditEndHour3", "24", "24", "lineEditEndMinter3", "0", 24},
-        {"lineEditBeginHour4", "23", "23", "lineEditBeginMinter4", "31", 23},
-        {"lineEditBeginMinter1", "75", "59", nullptr, nullptr, 59},
-        {"lineEditEndMinter4", "", "", nullptr, nullptr, 0},
-        {"lineEditBeginHour2", "-5", "-5", "lineEditBeginMinter2", "31", -5},
-        {"lineEditEndHour1", "-", "-", "lineEditEndMinter1", "31", 0},
+        {"lineEditBeginHour1", "25", "24", "lineEditBeginMinter1", "0", 24,
+         "\"Period 1, Start Hour\" takes a number from 0 to 24: 25 became 24 (minute 31 became 0)"},
+        {"lineEditEndHour2", "99", "24", "lineEditEndMinter2", "0", 24,
+         "\"Period 2, End Hour\" takes a number from 0 to 24: 99 became 24 (minute 31 became 0)"},
+        {"lineEditEndHour3", "24", "24", "lineEditEndMinter3", "0", 24,
+         "\"Period 3, End Minute\" is 0 at hour 24: 31 became 0"},
+        {"lineEditBeginHour4", "23", "23", "lineEditBeginMinter4", "31", 23, nullptr},
+        {"lineEditBeginMinter1", "75", "59", nullptr, nullptr, 59,
+         "\"Period 1, Start Minute\" takes a number from 0 to 59: 75 became 59"},
+        {"lineEditEndMinter4", "", "", nullptr, nullptr, 0, nullptr},
+        {"lineEditBeginHour2", "-5", "-5", "lineEditBeginMinter2", "31", -5, nullptr},
+        {"lineEditEndHour1", "-", "-", "lineEditEndMinter1", "31", 0, nullptr},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.edit + std::string(" ") + c.typed);
@@ -139,8 +145,16 @@ TEST_F(PeriodDialog, TypedTimesAreCorrectedAndStoredInTheShownDay)
         for (auto& section : table.days[1])
             section.startMinute = section.endMinute = 31;
         dialog.setPeriod(&table);
+        QSignalSpy tips(FancyMessageBox::instance(), &FancyMessageBox::tipShown);
         type(edit(c.edit), QLatin1String(c.typed));
         EXPECT_EQ(edit(c.edit)->text(), QLatin1String(c.shown));
+        // Told once, at the key that made the number the box cannot hold.
+        if (c.tip) {
+            ASSERT_EQ(tips.count(), 1);
+            EXPECT_EQ(tips.first().first().toString(), QString::fromUtf8(c.tip));
+        } else {
+            EXPECT_EQ(tips.count(), 0);
+        }
         if (c.minute) {
             EXPECT_EQ(edit(c.minute)->text(), QLatin1String(c.minuteShown));
         }
@@ -172,9 +186,36 @@ TEST_F(PeriodDialog, AMinuteAfterHour24TurnsBackToZero)
 {
     dialog.setPeriod(nullptr);
     type(edit("lineEditEndHour1"), QStringLiteral("24"));
+    QSignalSpy tips(FancyMessageBox::instance(), &FancyMessageBox::tipShown);
     type(edit("lineEditEndMinter1"), QStringLiteral("30"));
     EXPECT_EQ(edit("lineEditEndMinter1")->text(), QStringLiteral("0"));
     EXPECT_EQ(dialog.period().days[1][0].endMinute, 0);
+    // The 3 is taken back at once; the 0 after it changes no number and is not told.
+    ASSERT_EQ(tips.count(), 1);
+    EXPECT_EQ(tips.first().first().toString(),
+              QStringLiteral("\"Period 1, End Minute\" is 0 at hour 24: 3 became 0"));
+}
+
+// Times a device sent that the boxes cannot hold show as they came; the next key corrects them
+// without a word, as a number a page puts in a field is: the tip tells what the operator typed.
+TEST_F(PeriodDialog, ADevicesTimesAreCorrectedAtTheNextKeyWithoutAWord)
+{
+    TimeSectionTable table;
+    table.days[1][1] = TimeSection{1, 30, 15, 0, 12, 0, 0};
+    table.days[1][3] = TimeSection{1, 2, 0, 0, 3, 70, 0};
+    QSignalSpy tips(FancyMessageBox::instance(), &FancyMessageBox::tipShown);
+    dialog.setPeriod(&table);
+    EXPECT_EQ(edit("lineEditBeginHour2")->text(), QStringLiteral("30"));
+    type(edit("lineEditEndMinter1"), QStringLiteral("7"));
+    EXPECT_EQ(edit("lineEditBeginHour2")->text(), QStringLiteral("24"));
+    EXPECT_EQ(edit("lineEditBeginMinter2")->text(), QStringLiteral("0"));
+    EXPECT_EQ(edit("lineEditEndMinter4")->text(), QStringLiteral("59"));
+    EXPECT_EQ(tips.count(), 0);
+    QTest::keyClick(edit("lineEditEndMinter1"), Qt::Key_7);
+    EXPECT_EQ(edit("lineEditEndMinter1")->text(), QStringLiteral("59"));
+    ASSERT_EQ(tips.count(), 1);
+    EXPECT_EQ(tips.first().first().toString(),
+              QStringLiteral("\"Period 1, End Minute\" takes a number from 0 to 59: 77 became 59"));
 }
 
 TEST_F(PeriodDialog, ValidatorsRefuseThreeDigitsAndLetters)
@@ -334,6 +375,46 @@ TEST_F(PeriodDialog, TimeLineDrawsEnabledSectionsByTheMinute)
     EXPECT_EQ(at(area.left() + area.width() - 1, middle(3)), green);
     EXPECT_EQ(at(area.left() + area.width(), middle(3)), Qt::black);
     EXPECT_EQ(at(area.left() + 22 * 60 * area.width() / 1440, middle(3)), green);
+}
+
+// Times outside the day draw no further than the chart's edges, whatever the table holds: left
+// of the chart stand the day names, right of it nothing of the dialog's.
+TEST_F(PeriodDialog, BarsStayInsideTheChart)
+{
+    const struct
+    {
+        const char* what;
+        TimeSection section;
+        // Minutes of the day the bar covers; none when from > to.
+        int from;
+        int to;
+    } cases[] = {
+        {"a negative start", {1, -5, 0, 0, 3, 0, 0}, 0, 180},
+        {"all before the day", {1, -30, 0, 0, -2, 0, 0}, 1, 0},
+        {"an end past the day", {1, 20, 0, 0, 30, 0, 0}, 1200, 1440},
+        {"all after the day", {1, 25, 0, 0, 26, 0, 0}, 1, 0},
+    };
+    TimeSectionTable table;
+    for (size_t i = 0; i < std::size(cases); ++i)
+        table.days[i][0] = cases[i].section;
+    dialog.setPeriod(&table);
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    const QImage image = dialog.grab().toImage();
+    const QRect area = dialog.timeLineArea();
+    const QColor green(0, 128, 0);
+    const auto x = [&](int minute) { return area.left() + minute * area.width() / 1440; };
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const auto& c = cases[i];
+        SCOPED_TRACE(c.what);
+        const int y = (dialog.rowLine(int(i)) + dialog.rowLine(int(i) + 1)) / 2;
+        for (int px = 0; px < image.width(); ++px) {
+            // The chart's edge lines are drawn over the bars' ends.
+            const bool inBar = c.from <= c.to && px > area.left() && px >= x(c.from) &&
+                               px <= x(c.to) && px < area.left() + area.width();
+            ASSERT_EQ(image.pixelColor(px, y) == green, inBar) << px;
+        }
+    }
 }
 
 // Mouse events sent to the dialog as the window system would, pointer positions global.
