@@ -2615,6 +2615,10 @@ Click Cancel to exit.</source>
         <source>Save Config</source>
         <translation>Сохранение настроек</translation>
     </message>
+    <message>
+        <source>the page holds no values from the device, so nothing was saved</source>
+        <translation>на странице нет значений с устройства, поэтому ничего не сохранено</translation>
+    </message>
 </context>
 <context>
     <name>CDeviceConfigPanel</name>

@@ -2615,6 +2615,10 @@ Click Cancel to exit.</source>
         <source>Save Config</source>
         <translation>保存配置</translation>
     </message>
+    <message>
+        <source>the page holds no values from the device, so nothing was saved</source>
+        <translation>页面中没有来自设备的值，因此未保存任何内容</translation>
+    </message>
 </context>
 <context>
     <name>CDeviceConfigPanel</name>

@@ -2615,6 +2615,10 @@ Click Cancel to exit.</source>
         <source>Save Config</source>
         <translation>儲存設定</translation>
     </message>
+    <message>
+        <source>the page holds no values from the device, so nothing was saved</source>
+        <translation>頁面中沒有來自裝置的值，因此未儲存任何內容</translation>
+    </message>
 </context>
 <context>
     <name>CDeviceConfigPanel</name>

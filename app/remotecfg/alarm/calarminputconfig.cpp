@@ -179,12 +179,10 @@ void CAlarmInputConfig::loadElement(const AlarmInElement& element)
     m_period->setPeriod(&block.timeSections);
 }
 
-void CAlarmInputConfig::onSaveConfig()
+// With neither alarm type no element is the page's: nothing is sent.
+bool CAlarmInputConfig::holdsEntry()
 {
-    // With neither alarm type no element is the page's: the widgets may be an earlier device's.
-    if (!m_localAlarm && !m_ipcAlarm)
-        return;
-    CRecordPage::onSaveConfig();
+    return m_localAlarm || m_ipcAlarm;
 }
 
 void CAlarmInputConfig::store(ALARM_IN_CONFIG_INFO&)

@@ -25,9 +25,6 @@ public:
 
     CAlarmPeriod* periodDialog() const { return m_period; }
 
-    // Sends nothing after a record that offered neither alarm type.
-    void onSaveConfig() override;
-
 signals:
     void returnToMainPanel();
 
@@ -53,6 +50,7 @@ public slots:
 protected:
     void load(const ALARM_IN_CONFIG_INFO& record) override;
     void store(ALARM_IN_CONFIG_INFO& record) override;
+    bool holdsEntry() override;
 
 private:
     bool localShown() const;

@@ -153,13 +153,12 @@ void CPTZConfig::store(PTZ_CONFIG_INFO& record)
     entry->parity = m_parity->currentIndex();
 }
 
-void CPTZConfig::onSaveConfig()
+bool CPTZConfig::holdsEntry()
 {
-    if (!boundEntry(record())) {
-        FancyMessageBox::showMessage(resultTip(OVK_CFG_PTZ, true, -1));
-        return;
-    }
-    CRecordPage::onSaveConfig();
+    if (boundEntry(record()))
+        return true;
+    FancyMessageBox::showMessage(resultTip(OVK_CFG_PTZ, true, -1));
+    return false;
 }
 
 void CPTZConfig::onOK()

@@ -19,14 +19,14 @@ signals:
     void returnToMainPanel();
 
 public slots:
-    // Refused, with its tip, for a bound channel the record has no entry for.
-    void onSaveConfig() override;
     void onOK();
     void onApply();
 
 protected:
     void load(const PTZ_CONFIG_INFO& record) override;
     void store(PTZ_CONFIG_INFO& record) override;
+    // Refused, with its tip, for a bound channel the record has no entry for.
+    bool holdsEntry() override;
 
 private:
     // The record's entry of the bound channel; null outside the 32 entries.

@@ -323,13 +323,12 @@ void CEncodeMediaConfig::store(ENCODE_CONFIG_INFO& r)
     *m_committedChannel = entry;
 }
 
-void CEncodeMediaConfig::onSaveConfig()
+bool CEncodeMediaConfig::holdsEntry()
 {
-    if (!validChannel(BoundDevice.channel)) {
-        FancyMessageBox::showMessage(resultTip(OVK_CFG_ENCODE, true, -1));
-        return;
-    }
-    CRecordPage::onSaveConfig();
+    if (validChannel(BoundDevice.channel))
+        return true;
+    FancyMessageBox::showMessage(resultTip(OVK_CFG_ENCODE, true, -1));
+    return false;
 }
 
 void CEncodeMediaConfig::enableForStreamControl(int which, int index)

@@ -28,7 +28,6 @@ signals:
                                           int* list);
 
 public slots:
-    void onSaveConfig() override;
     void onUpdateQualifiedRate(int stream, char* list);
     void onUpdateEncodeBitRateValue(int stream, char* list, int value);
 
@@ -46,6 +45,8 @@ protected:
     void showEvent(QShowEvent* event) override;
     void load(const ENCODE_CONFIG_INFO& record) override;
     void store(ENCODE_CONFIG_INFO& record) override;
+    // Refused, with its tip, for a bound channel past the record's entries.
+    bool holdsEntry() override;
 
 private:
     // One stream's column of the form.

@@ -328,11 +328,9 @@ void COutputModeConfig::placeMasks()
     }
 }
 
-void COutputModeConfig::onSaveConfig()
+bool COutputModeConfig::holdsEntry()
 {
-    if (!channelInRecord(true))
-        return;
-    CRecordPage::onSaveConfig();
+    return channelInRecord(true);
 }
 
 void COutputModeConfig::store(OUTPUT_MODE_GENERAL_INFO& record)

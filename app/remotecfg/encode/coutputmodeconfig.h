@@ -47,7 +47,6 @@ signals:
     void capture();
 
 public slots:
-    void onSaveConfig() override;
     void onSliderValueChanged(int value);
     void onAddReginMask();
     void onUpdateCapturePic(QString path);
@@ -65,6 +64,7 @@ protected:
     void load(const OUTPUT_MODE_GENERAL_INFO& record) override;
     QList<QWidget*> shownValues() const override;
     void store(OUTPUT_MODE_GENERAL_INFO& record) override;
+    bool holdsEntry() override;
 
 private:
     void buildForm();

@@ -11,8 +11,6 @@
 
 namespace {
 
-constexpr int kNoDevice = -2;
-
 struct PageTitle
 {
     int code;
@@ -76,15 +74,17 @@ QString CConfigPageBase::resultTip(int code, bool save, int result)
            QLatin1Char(' ') + CGlobalLogic::errorText(result);
 }
 
-int CConfigPageBase::recordReadResult() const
+QString CConfigPageBase::nothingSavedTip(int code)
 {
-    const CConfigPageHost* host = CConfigPageHost::current();
-    return host ? host->recordReadResult(m_buffer) : kNoDevice;
+    return (pageTitle(code) + QLatin1Char(' ') + tr("Save Config") + QStringLiteral(": ") +
+            tr("the page holds no values from the device, so nothing was saved"))
+        .trimmed();
 }
 
 bool CConfigPageBase::saveAllowed() const
 {
-    return recordReadResult() > 0;
+    const CConfigPageHost* host = CConfigPageHost::current();
+    return host && host->recordReadResult(m_buffer) > 0;
 }
 
 void CConfigPageBase::showEvent(QShowEvent* event)
@@ -122,9 +122,8 @@ void CConfigPageBase::onUpdateConfig(int code, long, int)
 
 void CConfigPageBase::onSaveConfig()
 {
-    const int read = recordReadResult();
-    if (read <= 0) {
-        FancyMessageBox::showMessage(resultTip(m_code, true, read));
+    if (!saveAllowed()) {
+        FancyMessageBox::showMessage(nothingSavedTip(m_code));
         return;
     }
     emit saveConfig(m_code, m_buffer, m_size);

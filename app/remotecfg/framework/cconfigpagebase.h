@@ -38,6 +38,9 @@ public:
     static QString pageTitle(int code);
     // "<title> Get Config <result>" or "<title> Save Config <result>".
     static QString resultTip(int code, bool save, int result);
+    // Why a save sends nothing while the buffer holds no record read from the bound device and
+    // channel: no result of the device's stands behind it.
+    static QString nothingSavedTip(int code);
 
 signals:
     void getConfig(int code, char* buffer, int size);
@@ -53,8 +56,6 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    int recordReadResult() const;
-
     int m_code = 0;
     char* m_buffer;
     int m_size = kBufferBytes;

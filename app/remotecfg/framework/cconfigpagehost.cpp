@@ -59,9 +59,8 @@ void CConfigPageHost::onGetDeviceConfig(int code, char* buffer, int size)
 // Pages ask before they write; this keeps anything that sends a buffer directly to the rule.
 void CConfigPageHost::onSaveDeviceConfig(int code, char* buffer, int size)
 {
-    const int read = recordReadResult(buffer);
-    if (read <= 0) {
-        FancyMessageBox::showMessage(CConfigPageBase::resultTip(code, true, read));
+    if (recordReadResult(buffer) <= 0) {
+        FancyMessageBox::showMessage(CConfigPageBase::nothingSavedTip(code));
         return;
     }
     sendRecord(code, buffer, size);

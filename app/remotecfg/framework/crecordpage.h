@@ -56,12 +56,12 @@ public:
         m_form.blank(shownValues());
     }
 
-    // The base refuses, with its tip, a save the buffer is not ready for; the page, with its
-    // own message, one whose fields hold what the record cannot take.
+    // The base refuses, with its tip, a save the buffer is not ready for, before the page judges
+    // the record or its fields: a record never read has nothing of the page's to judge.
     void onSaveConfig() override
     {
         if (this->saveAllowed()) {
-            if (!inputAcceptable())
+            if (!holdsEntry() || !inputAcceptable())
                 return;
             m_bindings.store();
             store(record());
@@ -86,6 +86,9 @@ protected:
     // What the bindings do not cover: a page's own rules between record and widgets.
     virtual void load(const Record&) {}
     virtual void store(Record&) {}
+    // Whether the record read has the part the page writes (the bound channel's entry, an alarm
+    // type's element); a page that says no has told the operator why, or has nothing to send.
+    virtual bool holdsEntry() { return true; }
     // By default the number fields the page lists in its checks decide.
     bool inputAcceptable() override { return m_checks.acceptable(); }
     // The widgets that show the record outside the page's editors: value labels, and items

@@ -74,11 +74,9 @@ void CNetDDNSConfig::load(const NET_DDNS_CONFIG_INFO& record)
     m_type->setCurrentIndex(types > 0 ? 0 : -1);
 }
 
-void CNetDDNSConfig::onSaveConfig()
+bool CNetDDNSConfig::holdsEntry()
 {
-    if (m_type->currentIndex() < 0)
-        return;
-    CRecordPage::onSaveConfig();
+    return m_type->currentIndex() >= 0;
 }
 
 bool CNetDDNSConfig::inputAcceptable()

@@ -18,8 +18,6 @@ public:
     explicit CNetDDNSConfig(QWidget* parent = nullptr);
 
 public slots:
-    // With no type listed there is no entry to write, and nothing is sent.
-    void onSaveConfig() override;
     void onSelectDDNS(int index);
     void onCheckEnabledChanged(int state);
 
@@ -27,6 +25,8 @@ protected:
     void load(const NET_DDNS_CONFIG_INFO& record) override;
     void store(NET_DDNS_CONFIG_INFO& record) override;
     bool inputAcceptable() override;
+    // With no type listed there is no entry to write, and nothing is sent.
+    bool holdsEntry() override;
 
 private:
     QComboBox* m_type;

@@ -508,6 +508,32 @@ TEST_F(AlarmInputPage, SendsNothingWithoutAGoodRecordOrAnAlarmType)
     EXPECT_FALSE(save().has_value());
 }
 
+// A recorder's digital channel whose read failed: Apply says the page holds nothing of the
+// device's, whether the page showed nothing yet or an earlier channel's alarm.
+TEST_F(AlarmInputPage, ApplyAfterAFailedReadSaysNothingWasSaved)
+{
+    const QString nothingSaved = QStringLiteral(
+        "Save Config: the page holds no values from the device, so nothing was saved");
+    for (const bool earlier : {false, true}) {
+        SCOPED_TRACE(earlier ? "after a local alarm" : "first read");
+        CAlarmInputConfig fresh;
+        if (earlier) {
+            ConfigPageHarness local(1, 0);
+            ASSERT_TRUE(local.open(&fresh));
+            local.answer(*record({4, 4, 8}));
+            fresh.hide();
+        }
+        ConfigPageHarness digital(1, 9);
+        ASSERT_TRUE(digital.open(&fresh));
+        digital.fail(-1);
+        QSignalSpy tips(FancyMessageBox::instance(), &FancyMessageBox::tipShown);
+        fresh.onApply();
+        EXPECT_EQ(digital.takeSent(), std::nullopt);
+        ASSERT_EQ(tips.count(), 1);
+        EXPECT_EQ(tips.first().first().toString(), nothingSaved);
+    }
+}
+
 TEST_F(AlarmInputPage, OkSavesAndReturnsCancelOnlyReturns)
 {
     auto info = record({1, 0, 8});

@@ -419,7 +419,9 @@ TEST_F(NetworkRoad, AfterAFailedReadApplySendsNothing)
     edit(page, "lineEditTCPPort")->setText("1");
     childButton(m_network, "OK")->click();
     EXPECT_EQ(m_window->currentPage(), m_window->panel());
-    EXPECT_EQ(m_tips.filter("Save Config"), QStringList{"TCP/IP Save Config Invalid Param"});
+    EXPECT_EQ(m_tips.filter("Save Config"),
+              QStringList{"TCP/IP Save Config: the page holds no values from the device, so "
+                          "nothing was saved"});
     EXPECT_EQ(QByteArray(page->configBuffer(), int(sizeof(NET_CONFIG_INFO))),
               QByteArray(int(sizeof(NET_CONFIG_INFO)), 0));
     EXPECT_EQ(m_sim->configStore().writeCount(0, MORROW_CMD_NET_COMMON), 0);

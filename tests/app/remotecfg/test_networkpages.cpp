@@ -944,7 +944,8 @@ TEST(RtspPage, TypingAndTheEnableBox)
     EXPECT_EQ(sent.port, 7000);
 }
 
-// A save without a good read writes nothing into the buffer and sends nothing, on every page.
+// A save without a good read writes nothing into the buffer and sends nothing, on every page,
+// and says why: no result of the device's stands behind it.
 TEST(NetworkPages, NoRecordNoSave)
 {
     const struct
@@ -958,7 +959,8 @@ TEST(NetworkPages, NoRecordNoSave)
         {"Cloud", [] { return new CNetRQCloudConfig; }, "lineEditMTU"},
         {"Email", [] { return new CNetEmailConfig; }, "lineEditSMTPPort"},
         {"FTP", [] { return new CNetFTPConfig; }, "lineEditMaxFileLen"},
-        {"PPPoE", [] { return new CNetPPOEConfig; }, "lineEditUserName"},
+        {"DDNS", [] { return new CNetDDNSConfig; }, "lineEditDomain"},
+        {"PPOE", [] { return new CNetPPOEConfig; }, "lineEditUserName"},
         {"RTSP", [] { return new CNetRTSPConfig; }, "lineEditPort"},
     };
     for (const auto& p : pages) {
@@ -968,12 +970,20 @@ TEST(NetworkPages, NoRecordNoSave)
             std::unique_ptr<CConfigPageBase> page(p.build());
             ASSERT_TRUE(harness.open(page.get()));
             if (failed)
-                harness.fail(-3);
-            page->findChild<QLineEdit*>(QLatin1String(p.field))->setText(QStringLiteral("99"));
+                harness.fail(-1);
+            auto* field = page->findChild<QLineEdit*>(QLatin1String(p.field));
+            ASSERT_NE(field, nullptr);
+            field->setText(QStringLiteral("99"));
+            QSignalSpy tips(FancyMessageBox::instance(), &FancyMessageBox::tipShown);
             page->onSaveConfig();
             EXPECT_EQ(harness.takeSent(), std::nullopt);
             EXPECT_EQ(QByteArray(page->configBuffer(), page->configSize()),
                       QByteArray(page->configSize(), 0));
+            ASSERT_EQ(tips.count(), 1);
+            EXPECT_EQ(tips.first().first().toString(),
+                      QLatin1String(p.page) +
+                          " Save Config: the page holds no values from the device, so nothing "
+                          "was saved");
         }
     }
 }

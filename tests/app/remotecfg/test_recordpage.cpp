@@ -2,11 +2,13 @@
 // save sends, and how each kind of widget reads and writes its field.
 #include "configpageharness.h"
 #include "crecordpage.h"
+#include "fancymessagebox.h"
 #include "morrow.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QSignalSpy>
 #include <QTimeEdit>
 #include <gtest/gtest.h>
 
@@ -147,16 +149,27 @@ TEST(RecordPage, SaveWritesTheWidgetsAndKeepsTheRestAsReceived)
     EXPECT_EQ(page.stores, 1);
 }
 
+// Each refused save says why: the page's, and one that hands the buffer to the window itself.
 TEST(RecordPage, NothingIsStoredOrSentBeforeTheRecordOrAfterAFailedRead)
 {
     ConfigPageHarness harness;
     TestPage page;
     ASSERT_TRUE(harness.open(&page));
     page.number->setText("9");
+    const QString nothingSaved = QStringLiteral(
+        "Save Config: the page holds no values from the device, so nothing was saved");
+    QSignalSpy tips(FancyMessageBox::instance(), &FancyMessageBox::tipShown);
     page.onSaveConfig();
+    ASSERT_EQ(tips.count(), 1);
+    EXPECT_EQ(tips.at(0).first().toString(), nothingSaved);
     harness.fail(-3);
+    tips.clear();
     page.onSaveConfig();
+    harness.onSaveDeviceConfig(kTestCode, page.configBuffer(), page.configSize());
     EXPECT_EQ(harness.takeSent(), std::nullopt);
+    ASSERT_EQ(tips.count(), 2);
+    EXPECT_EQ(tips.at(0).first().toString(), nothingSaved);
+    EXPECT_EQ(tips.at(1).first().toString(), nothingSaved);
     EXPECT_EQ(page.stores, 0);
     EXPECT_EQ(reinterpret_cast<const TestRecord*>(page.configBuffer())->number, 0);
     EXPECT_EQ(page.configSize(), int(sizeof(TestRecord)));

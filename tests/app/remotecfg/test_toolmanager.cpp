@@ -145,7 +145,9 @@ TEST_F(ToolManager, FailedReadAllowsNoSave)
     const std::vector<char> before(page->configBuffer(),
                                    page->configBuffer() + sizeof(RESUME_DEFAULT_INFO));
     childButton(m_tools, "OK")->click();
-    EXPECT_EQ(m_tips.filter("Save Config"), QStringList{" Save Config Invalid Param"});
+    EXPECT_EQ(m_tips.filter("Save Config"),
+              QStringList{"Save Config: the page holds no values from the device, so nothing "
+                          "was saved"});
     EXPECT_EQ(
         std::vector<char>(page->configBuffer(), page->configBuffer() + sizeof(RESUME_DEFAULT_INFO)),
         before);
