@@ -6506,10 +6506,6 @@ Click Cancel to exit.</source>
 <context>
     <name>CFieldLimits</name>
     <message>
-        <source>Invalid value in &quot;%1&quot;</source>
-        <translation>Недопустимое значение в поле «%1»</translation>
-    </message>
-    <message>
         <source>From %1 to %2</source>
         <translation>От %1 до %2</translation>
     </message>
@@ -6610,10 +6606,29 @@ Click Cancel to exit.</source>
     </message>
 </context>
 <context>
+    <name>CAddressField</name>
+    <message>
+        <source>&quot;%1&quot; takes an address of four numbers from 0 to 255</source>
+        <translation>Поле «%1» принимает адрес из четырёх чисел от 0 до 255</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; takes a host name or an address of four numbers from 0 to 255</source>
+        <translation>Поле «%1» принимает имя узла или адрес из четырёх чисел от 0 до 255</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; shows %2, not what was typed: type an address of four numbers from 0 to 255</source>
+        <translation>Поле «%1» показывает %2, а не то, что было введено: введите адрес из четырёх чисел от 0 до 255</translation>
+    </message>
+</context>
+<context>
     <name>CNumberRange</name>
     <message>
         <source>&quot;%1&quot; takes a number from %2 to %3</source>
         <translation>Поле «%1» принимает число от %2 до %3</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; shows %2, not what was typed: type a number from %3 to %4</source>
+        <translation>Поле «%1» показывает %2, а не то, что было введено: введите число от %3 до %4</translation>
     </message>
     <message>
         <source>&quot;%1&quot; takes a number from %2 to %3: %4 became %5</source>

@@ -6506,10 +6506,6 @@ Click Cancel to exit.</source>
 <context>
     <name>CFieldLimits</name>
     <message>
-        <source>Invalid value in &quot;%1&quot;</source>
-        <translation>“%1”中的值无效</translation>
-    </message>
-    <message>
         <source>From %1 to %2</source>
         <translation>%1 到 %2</translation>
     </message>
@@ -6610,10 +6606,29 @@ Click Cancel to exit.</source>
     </message>
 </context>
 <context>
+    <name>CAddressField</name>
+    <message>
+        <source>&quot;%1&quot; takes an address of four numbers from 0 to 255</source>
+        <translation>“%1”应为由四个 0 到 255 之间的数字组成的地址</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; takes a host name or an address of four numbers from 0 to 255</source>
+        <translation>“%1”应为主机名，或由四个 0 到 255 之间的数字组成的地址</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; shows %2, not what was typed: type an address of four numbers from 0 to 255</source>
+        <translation>“%1”显示的是 %2，并非输入的内容：请输入由四个 0 到 255 之间的数字组成的地址</translation>
+    </message>
+</context>
+<context>
     <name>CNumberRange</name>
     <message>
         <source>&quot;%1&quot; takes a number from %2 to %3</source>
         <translation>“%1”的取值范围为 %2 到 %3</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; shows %2, not what was typed: type a number from %3 to %4</source>
+        <translation>“%1”显示的是 %2，并非输入的内容：请输入 %3 到 %4 之间的数字</translation>
     </message>
     <message>
         <source>&quot;%1&quot; takes a number from %2 to %3: %4 became %5</source>

@@ -1,5 +1,6 @@
 #include "cdeviceeditdlg.h"
 
+#include "caddressfield.h"
 #include "cappsettings.h"
 #include "cdeviceendpoint.h"
 #include "cdevicename.h"
@@ -64,6 +65,7 @@ CDeviceEditDlg::CDeviceEditDlg(QWidget* parent)
     for (const auto& text : texts)
         CTextFieldLimit::apply(text.edit, text.label, text.characters,
                                std::max(text.fieldSize - 1, 0));
+    CAddressField::attachHostOrAddress(m_ui->IPorDomain, CFieldNames::labelName(m_ui->labelAddr));
     m_ui->Port->setValidator(new CStrictIntValidator(CDeviceEndpoint::kLowestPort,
                                                      CDeviceEndpoint::kHighestPort, m_ui->Port));
     CNumberRange::attach(m_ui->Port, CFieldNames::labelName(m_ui->labelPort));
@@ -217,9 +219,10 @@ bool CDeviceEditDlg::onSaveDeviceInfo()
         FancyMessageBox::showMessage(tr("Input IP or Domain!"));
         return false;
     }
-    // A port outside 1 to 65535 would be stored and the device never reached.
+    // Digits and dots that are no address, or a port outside 1 to 65535, would be stored and the
+    // device never reached.
     if (loginType == kLoginByAddress) {
-        if (CNumberRange::stopsSave(m_ui->Port))
+        if (CAddressField::stopsSave(m_ui->IPorDomain) || CNumberRange::stopsSave(m_ui->Port))
             return false;
         // A stored port out of range, not typed, is not saved either.
         if (!m_ui->Port->hasAcceptableInput()) {

@@ -1,5 +1,6 @@
 #include "cmodifyipwidget.h"
 
+#include "caddressfield.h"
 #include "cappsettings.h"
 #include "cdeviceendpoint.h"
 #include "cfieldnames.h"
@@ -24,8 +25,9 @@ CModifyIPWidget::CModifyIPWidget(QWidget* parent)
     // It lies over the table's rows, which must not show through; the skin gives the colour.
     setAutoFillBackground(true);
     setAttribute(Qt::WA_StyledBackground);
-    for (QLineEdit* field : {m_ui->lineEditIP, m_ui->lineEditSubMask, m_ui->lineEditGateway})
-        CIPv4Field::setUp(field);
+    CAddressField::attach(m_ui->lineEditIP, CFieldNames::labelName(m_ui->labelIP));
+    CAddressField::attach(m_ui->lineEditSubMask, CFieldNames::labelName(m_ui->labelSubMask));
+    CAddressField::attach(m_ui->lineEditGateway, CFieldNames::labelName(m_ui->labelGateway));
     m_ui->lineEditPort->setValidator(new CStrictIntValidator(
         CDeviceEndpoint::kLowestPort, CDeviceEndpoint::kHighestPort, m_ui->lineEditPort));
     CNumberRange::attach(m_ui->lineEditPort, CFieldNames::labelName(m_ui->labelPort));
@@ -58,11 +60,11 @@ void CModifyIPWidget::setGateway(const QString& gateway)
     m_ui->lineEditGateway->setText(gateway);
 }
 
-// A port outside 1 to 65535 would reach the device as a number it cannot listen on; it is
-// refused here, before anything is sent.
+// An address that is not whole, or a port outside 1 to 65535, would put the device out of reach;
+// it is refused here, before anything is sent.
 void CModifyIPWidget::onSave()
 {
-    if (CNumberRange::stopsSave(m_ui->lineEditPort))
+    if (CAddressField::stopsSave(m_ui->lineEditIP) || CNumberRange::stopsSave(m_ui->lineEditPort))
         return;
     bool isNumber = false;
     const int port = m_ui->lineEditPort->text().toInt(&isNumber);
@@ -71,6 +73,9 @@ void CModifyIPWidget::onSave()
         m_ui->lineEditPort->setFocus();
         return;
     }
+    if (CAddressField::stopsSave(m_ui->lineEditSubMask) ||
+        CAddressField::stopsSave(m_ui->lineEditGateway))
+        return;
     const QString address = m_ui->lineEditIP->text();
     const QString mask = m_ui->lineEditSubMask->text();
     const QString gateway = m_ui->lineEditGateway->text();

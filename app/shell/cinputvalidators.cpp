@@ -1,6 +1,5 @@
 #include "cinputvalidators.h"
 
-#include <QLineEdit>
 #include <QStringList>
 
 namespace {
@@ -92,13 +91,6 @@ QValidator::State CIPv4Validator::validate(QString& input, int&) const
 }
 
 namespace CIPv4Field {
-
-void setUp(QLineEdit* field)
-{
-    field->setInputMask(QLatin1String(kMask));
-    field->setMaxLength(15);
-    field->setValidator(new CIPv4Validator(field));
-}
 
 std::optional<uint32_t> read(const QString& text)
 {

@@ -9,7 +9,8 @@
 #include <cstdint>
 #include <optional>
 
-class QLineEdit;
+// A line edit's own length when none is set.
+inline constexpr int kUnlimitedLength = 32767;
 
 // An integer field's validator: out-of-range text that more digits cannot bring into range is
 // Invalid (the keystroke is refused), as is any character but digits and an allowed sign.
@@ -63,8 +64,6 @@ namespace CIPv4Field {
 
 inline constexpr char kMask[] = "000.000.000.000";
 
-// Gives the field its mask, its validator and a length of 15 characters.
-void setUp(QLineEdit* field);
 // The address of the field's text as four decimal groups ("010" is 10); none when a group is
 // blank, not decimal or above 255.
 std::optional<uint32_t> read(const QString& text);

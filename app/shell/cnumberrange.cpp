@@ -1,26 +1,39 @@
 #include "cnumberrange.h"
 
+#include "cinputvalidators.h"
+#include "crefusalmark.h"
 #include "fancymessagebox.h"
 
 #include <QEvent>
 #include <QIntValidator>
 #include <QLineEdit>
 #include <QSpinBox>
+#include <utility>
 
 CNumberRange::CNumberRange(QWidget* field, QLineEdit* edit, const QString& name, int bottom,
                            int top)
     : QObject(field), m_field(field), m_edit(edit), m_box(qobject_cast<QAbstractSpinBox*>(field)),
-      m_name(name), m_bottom(bottom), m_top(top)
+      m_name(name), m_bottom(bottom), m_top(top), m_mark(new CRefusalMark(edit))
 {
-    connect(edit, &QLineEdit::inputRejected, this, [this] {
-        m_refused = true;
-        tell();
-    });
-    connect(edit, &QLineEdit::textEdited, this, [this] { m_refused = false; });
+    if (!m_box && edit->maxLength() < kUnlimitedLength) {
+        // The edit would cut a paste to its length before the validator sees it.
+        edit->setValidator(new CTextLimitValidator(
+            edit->maxLength(), 0, const_cast<QValidator*>(edit->validator()), edit));
+        edit->setMaxLength(kUnlimitedLength);
+    }
+    connect(edit, &QLineEdit::inputRejected, this, [this] { tell(); });
     if (auto* box = qobject_cast<QSpinBox*>(m_box)) {
-        // The box keeps the number it last held while its text is none; a number it takes,
-        // typed or set, is what it holds.
-        connect(box, &QSpinBox::valueChanged, this, [this] { m_refused = false; });
+        // A number the page sets reaches the box's text without the text saying so.
+        connect(box, &QSpinBox::valueChanged, this, [this] {
+            if (!typed())
+                m_mark->reset();
+        });
+        connect(box, &QSpinBox::editingFinished, this, [this] {
+            if (std::exchange(m_leftWithoutNumber, false)) {
+                m_mark->set();
+                tell();
+            }
+        });
         box->installEventFilter(this);
     }
 }
@@ -79,7 +92,7 @@ void CNumberRange::tell() const
 
 void CNumberRange::tell(const QString& tip) const
 {
-    FancyMessageBox::showMessage(tip);
+    FancyMessageBox::showMessage(tip, m_field);
 }
 
 QString CNumberRange::correction(qlonglong typed, int corrected) const
@@ -128,9 +141,15 @@ bool CNumberRange::stops()
         m_field->setFocus();
         return true;
     }
-    if (!m_refused && inRange())
+    const bool holdsNumber = inRange();
+    if (holdsNumber && !m_mark->isSet())
         return false;
-    tell();
+    // A number in the range that a refusal left is not what the operator typed.
+    tell(holdsNumber ? tr("\"%1\" shows %2, not what was typed: type a number from %3 to %4")
+                           .arg(m_name, m_edit->text())
+                           .arg(m_bottom)
+                           .arg(m_top)
+                     : text());
     m_field->setFocus();
     return true;
 }
@@ -142,12 +161,10 @@ bool CNumberRange::stopsSave(QWidget* field)
 }
 
 // A spin box left with no number in it shows its last number again, which the operator did not
-// type: told, and a save stopped until the operator types again.
+// type: told once the box shows it, and a save stopped until the operator changes it.
 bool CNumberRange::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m_box && event->type() == QEvent::FocusOut && !m_box->hasAcceptableInput()) {
-        m_refused = true;
-        tell();
-    }
+    if (watched == m_box && event->type() == QEvent::FocusOut && !m_box->hasAcceptableInput())
+        m_leftWithoutNumber = true;
     return QObject::eventFilter(watched, event);
 }

@@ -1,14 +1,17 @@
 // A number field's range (a line edit's or a spin box's), told to the operator the way a text
 // field tells its limit: when the field refuses a keystroke or paste, the tip ""<name>" takes a
-// number from <bottom> to <top>" shows at once. The field can be emptied while typing; what the
-// operator typed that is no number in the range (an empty field, a lone sign, a number short of
-// the range), and what a refused keystroke or paste left, stop a save with the same tip, the
-// cursor put in the field. A number the page itself put there goes back as it came.
+// number from <bottom> to <top>" shows beside it at once. A paste is refused whole, never cut to
+// the field's length. The field can be emptied while typing; what the operator typed that is no
+// number in the range (an empty field, a lone sign, a number short of the range) stops a save
+// with the same tip, the cursor put in the field, and what a refused keystroke or paste left
+// stops it with a tip that says the field shows what was not typed. A number the page itself put
+// there goes back as it came.
 #pragma once
 
 #include <QObject>
 #include <QString>
 
+class CRefusalMark;
 class QAbstractSpinBox;
 class QLineEdit;
 class QSpinBox;
@@ -68,7 +71,9 @@ private:
     QString m_name;
     int m_bottom;
     int m_top;
-    bool m_refused = false;
+    CRefusalMark* m_mark;
+    // Focus left the box with no number in it; it shows its last number once it has gone.
+    bool m_leftWithoutNumber = false;
     bool m_corrects = false;
     int m_whenBelow = 0;
     int m_whenAbove = 0;

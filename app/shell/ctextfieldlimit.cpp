@@ -7,13 +7,6 @@
 #include <QLabel>
 #include <QLineEdit>
 
-namespace {
-
-// A line edit's own length when none is set.
-constexpr int kUnlimitedLength = 32767;
-
-} // namespace
-
 CTextFieldLimit::CTextFieldLimit(QLineEdit* edit, const QString& name, int characters, int bytes)
     : QObject(edit), m_name(name), m_characters(characters), m_bytes(bytes)
 {
@@ -35,9 +28,9 @@ CTextFieldLimit::CTextFieldLimit(QLineEdit* edit, const QString& name, int chara
                              .arg(bytes));
     else
         edit->setToolTip(tr("At most %1 characters").arg(characters));
-    connect(edit, &QLineEdit::inputRejected, this, [this, validator] {
+    connect(edit, &QLineEdit::inputRejected, this, [this, edit, validator] {
         if (validator->refusedOverLimit())
-            FancyMessageBox::showMessage(tooLong());
+            FancyMessageBox::showMessage(tooLong(), edit);
     });
 }
 

@@ -16,6 +16,8 @@ namespace {
 constexpr int kHeight = 50;
 constexpr int kWidthMargin = 20;
 constexpr int kPointSize = 10;
+// Between a field and its tip.
+constexpr int kFieldGap = 4;
 
 QFont tipFont()
 {
@@ -33,6 +35,22 @@ QRect tipArea(const QWidget* tip)
         return active->frameGeometry();
     const QScreen* screen = QGuiApplication::primaryScreen();
     return screen ? screen->availableGeometry() : QRect();
+}
+
+// Beside the field a tip is about, where the operator is typing: below it when the screen has
+// room there, else above it, never over it; moved sideways to stay on the screen.
+QPoint besideField(const QSize& tip, const QWidget* field)
+{
+    const QRect at(field->mapToGlobal(QPoint(0, 0)), field->size());
+    QRect place(QPoint(at.left(), at.bottom() + 1 + kFieldGap), tip);
+    const QScreen* screen = field->screen();
+    if (!screen)
+        return place.topLeft();
+    const QRect room = screen->availableGeometry();
+    if (place.bottom() > room.bottom())
+        place.moveBottom(at.top() - 1 - kFieldGap);
+    place.moveLeft(qBound(room.left(), place.left(), room.right() + 1 - tip.width()));
+    return place.topLeft();
 }
 } // namespace
 
@@ -71,6 +89,14 @@ void FancyMessageBox::showMessage(const QString& text)
     box->slot_message(text);
 }
 
+void FancyMessageBox::showMessage(const QString& text, const QWidget* field)
+{
+    FancyMessageBox* box = instance();
+    box->m_field = field;
+    box->slot_message(text);
+    box->m_field = nullptr;
+}
+
 void FancyMessageBox::postMessage(const QString& text)
 {
     emit instance()->signal_message(text);
@@ -92,7 +118,7 @@ void FancyMessageBox::slot_message(QString text)
     resize(QFontMetrics(tipFont()).horizontalAdvance(text) + kWidthMargin, kHeight);
     QRect place = rect();
     place.moveCenter(tipArea(this).center());
-    move(place.topLeft());
+    move(m_field ? besideField(size(), m_field) : place.topLeft());
     // A new tip replaces the text at once and starts the whole fade over.
     if (m_fade->state() == QAbstractAnimation::Running)
         m_fade->stop();

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QLabel>
+#include <QPointer>
 #include <QString>
 
 class QGraphicsOpacityEffect;
@@ -19,6 +20,9 @@ public:
     static FancyMessageBox* instance();
     // Shows a tip; from another thread the text is handed to the GUI thread.
     static void showMessage(const QString& text);
+    // Shows a tip about a field beside it, on the GUI thread: below the field where the screen
+    // has room, else above it; never over it.
+    static void showMessage(const QString& text, const QWidget* field);
     // Hands a tip to the GUI thread, whatever the calling thread.
     static void postMessage(const QString& text);
 
@@ -43,4 +47,6 @@ private:
 
     QGraphicsOpacityEffect* m_effect;
     QPropertyAnimation* m_fade;
+    // The field the tip being shown is about; none for a tip over the active window.
+    QPointer<const QWidget> m_field;
 };

@@ -43,7 +43,7 @@ bool CFieldChecks::holdsNumber(const QLineEdit* edit)
 
 void CFieldChecks::refuse(QLineEdit* edit, const QString& message)
 {
-    FancyMessageBox::showMessage(message);
+    FancyMessageBox::showMessage(message, edit);
     edit->setFocus();
 }
 

@@ -1,5 +1,6 @@
 #include "cfieldlimits.h"
 
+#include "caddressfield.h"
 #include "cinputvalidators.h"
 #include "cnumberrange.h"
 #include "ctextfieldlimit.h"
@@ -20,7 +21,7 @@ void CFieldLimits::number(QLineEdit* edit, const QLabel* label, int bottom, int 
     edit->setValidator(new CStrictIntValidator(bottom, top, edit));
     edit->setToolTip(tr("From %1 to %2").arg(bottom).arg(top));
     CNumberRange::attach(edit, label->text(), bottom, top);
-    m_fields.push_back({edit, label, 0});
+    m_fields.push_back(edit);
 }
 
 void CFieldLimits::port(QLineEdit* edit, const QLabel* label)
@@ -30,33 +31,37 @@ void CFieldLimits::port(QLineEdit* edit, const QLabel* label)
 
 void CFieldLimits::address(QLineEdit* edit, const QLabel* label)
 {
-    CIPv4Field::setUp(edit);
-    m_fields.push_back({edit, label, 0});
+    CAddressField::attach(edit, label->text());
+    m_fields.push_back(edit);
 }
 
 void CFieldLimits::text(QLineEdit* edit, const QLabel* label, std::size_t width)
 {
     // No length limit beside it: the field tells the bytes alone.
     CTextFieldLimit::apply(edit, label, 0, int(width));
-    m_fields.push_back({edit, label, width});
+    m_fields.push_back(edit);
+}
+
+void CFieldLimits::server(QLineEdit* edit, const QLabel* label, std::size_t width)
+{
+    text(edit, label, width);
+    CAddressField::attachHostOrAddress(edit, label->text());
 }
 
 bool CFieldLimits::acceptable() const
 {
-    for (const Field& field : m_fields) {
-        if (CNumberRange::stopsSave(field.edit))
+    for (QLineEdit* edit : m_fields) {
+        if (CNumberRange::stopsSave(edit) || CAddressField::stopsSave(edit))
             return false;
-        if (!field.edit->hasAcceptableInput()) {
-            // A number the device sent out of the range is refused with the range too.
-            if (const CNumberRange* range = CNumberRange::of(field.edit))
-                range->tell();
-            else
-                FancyMessageBox::showMessage(
-                    field.width > 0 ? CTextFieldLimit::of(field.edit)->tooLong()
-                                    : tr("Invalid value in \"%1\"").arg(field.label->text()));
-            field.edit->setFocus();
-            return false;
-        }
+        if (edit->hasAcceptableInput())
+            continue;
+        // A number the device sent out of the range is refused with the range too.
+        if (const CNumberRange* range = CNumberRange::of(edit))
+            range->tell();
+        else
+            FancyMessageBox::showMessage(CTextFieldLimit::of(edit)->tooLong(), edit);
+        edit->setFocus();
+        return false;
     }
     return true;
 }

@@ -1,9 +1,10 @@
 // What the checked fields of a network page can hold, each named by its label: numbers in a
-// range, whole IPv4 addresses, texts that fit their record fields. A keystroke or paste that
-// cannot end in what the field holds is refused, and the field tells its limit or range when it
-// refuses one. A field can still hold what its record cannot take (a blank, a lone sign, an
-// unfinished address, a value shown from the record): such a field stops a save, with a message
-// that names it, instead of going to the device as 0 or cut.
+// range, whole IPv4 addresses, texts that fit their record fields, server addresses. A keystroke
+// or paste that cannot end in what the field holds is refused, and the field tells its limit,
+// range or rule beside it when it refuses one. A field can still hold what its record cannot
+// take (a blank, a lone sign, an unfinished address, a value shown from the record, what a
+// refusal left): such a field stops a save, with a message that names it, instead of going to
+// the device as 0 or cut.
 #pragma once
 
 #include <QCoreApplication>
@@ -32,19 +33,18 @@ public:
     {
         text(edit, label, sizeof field);
     }
+    // A server's host name or address, saved as a text is.
+    void server(QLineEdit* edit, const QLabel* label, std::size_t width);
+    template <std::size_t N>
+    void server(QLineEdit* edit, const QLabel* label, const char (&field)[N])
+    {
+        server(edit, label, sizeof field);
+    }
 
     // Whether every field holds what its record field takes; when one does not, tells the
     // operator which and puts the cursor there.
     bool acceptable() const;
 
 private:
-    struct Field
-    {
-        QLineEdit* edit;
-        const QLabel* label;
-        // The width of a text's record field; 0 for other fields.
-        std::size_t width;
-    };
-
-    std::vector<Field> m_fields;
+    std::vector<QLineEdit*> m_fields;
 };

@@ -254,7 +254,8 @@ TEST_F(RecordSettingsPage, ANumberTypedOutsideItsRangeIsRefusedNamingTheField)
 }
 
 // A key that would leave the range is refused with the range at once; the number it leaves is not
-// the one typed, so Apply refuses it until the operator types again.
+// the one typed, so Apply refuses it, saying so and not with a range that number is in, while the
+// operator only adds keys to it; changed, the number is the operator's.
 TEST_F(RecordSettingsPage, AKeyPastTheRangeIsToldAndItsNumberNotSaved)
 {
     openPage({});
@@ -270,12 +271,22 @@ TEST_F(RecordSettingsPage, AKeyPastTheRangeIsToldAndItsNumberNotSaved)
     QTest::keyClick(box, Qt::Key_1);
     EXPECT_EQ(box->text(), "12");
     EXPECT_EQ(tips(), QStringList{range});
-    m_tips.clear();
-    apply();
-    EXPECT_EQ(tips(), QStringList{range});
-    EXPECT_EQ(storedSettings().PackageTime, before.PackageTime);
-    EXPECT_EQ(m_page->focusWidget(), box);
-    // Typed again, the number is the operator's.
+    const auto refusedSave = [&](const char* shown) {
+        m_tips.clear();
+        apply();
+        EXPECT_EQ(tips(), QStringList{QStringLiteral("\"File Packet Time\" shows %1, not what was "
+                                                     "typed: type a number from 5 to 120")
+                                          .arg(QLatin1String(shown))});
+        EXPECT_EQ(storedSettings().PackageTime, before.PackageTime);
+        EXPECT_EQ(m_page->focusWidget(), box);
+    };
+    refusedSave("12");
+    // A key added to what the refusal left does not make it the operator's.
+    QTest::keyClick(box, Qt::Key_0);
+    EXPECT_EQ(box->text(), "120");
+    refusedSave("120");
+    // Changed, the number is the operator's.
+    QTest::keyClick(box, Qt::Key_Backspace);
     QTest::keyClick(box, Qt::Key_Backspace);
     QTest::keyClicks(box, "5");
     m_tips.clear();

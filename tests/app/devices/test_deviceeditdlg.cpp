@@ -84,12 +84,17 @@ TEST_F(DeviceEditDlg, TheChecksRunInOrderAndSaveNothing)
         const char* deviceName;
         const char* tip;
     };
+    const char* const kNoAddress =
+        "\"IP/Domain\" takes a host name or an address of four numbers from 0 to 255";
     const Case cases[] = {
         {"serial of 3", 2, "ABC", "", "", "", "Wrong serial format!"},
         {"serial of 11", 2, "0123456789A", "", "admin", "", "Wrong serial format!"},
         {"serial of 13", 2, "0123456789ABC", "", "admin", "", "Wrong serial format!"},
         {"no address", 0, "", "", "", "", "Input IP or Domain!"},
         {"blank address", 0, "", " \t ", "admin", "", "Input IP or Domain!"},
+        // Digits and dots alone name no host: they must be an address.
+        {"a group above 255", 0, "", "300.1.1.1", "", "", kNoAddress},
+        {"three groups", 0, "", "10.1.1", "admin", "", kNoAddress},
         {"no user by address", 0, "", "127.0.0.1", "", "", "User name is Empty!"},
         {"no user by serial", 2, "0123456789", "", "", "", "User name is Empty!"},
         // A nameless device in the list could not be told from the others.

@@ -106,9 +106,15 @@ TEST_F(ModifyIPWidget, OnlyPortsFromOneTo65535AreSent)
 
 TEST_F(ModifyIPWidget, TheAddressFieldsTakeOnlyDottedAddresses)
 {
-    for (const char* name : {"lineEditIP", "lineEditSubMask", "lineEditGateway"}) {
-        SCOPED_TRACE(name);
-        QLineEdit* address = field(name);
+    const struct
+    {
+        const char* name;
+        const char* label;
+    } fields[] = {
+        {"lineEditIP", "IP"}, {"lineEditSubMask", "Submask"}, {"lineEditGateway", "Gateway"}};
+    for (const auto& f : fields) {
+        SCOPED_TRACE(f.name);
+        QLineEdit* address = field(f.name);
         EXPECT_EQ(address->inputMask(), QString("000.000.000.000"));
         address->clear();
         address->setCursorPosition(0);
@@ -116,13 +122,55 @@ TEST_F(ModifyIPWidget, TheAddressFieldsTakeOnlyDottedAddresses)
         EXPECT_EQ(address->text(), "255.1.20.199");
         address->clear();
         address->setCursorPosition(0);
-        QTest::keyClicks(address, "256");
+        const QStringList told = tipsOf([&] { QTest::keyClicks(address, "256"); });
         EXPECT_NE(address->text(), "256");
         EXPECT_FALSE(address->hasAcceptableInput());
+        EXPECT_EQ(told, QStringList{
+                            QStringLiteral("\"%1\" takes an address of four numbers from 0 to 255")
+                                .arg(QLatin1String(f.label))});
     }
-    EXPECT_EQ(field("lineEditPort")->maxLength(), 5);
     EXPECT_EQ(field("lineEditUserName")->text(), "admin");
     EXPECT_EQ(field("lineEditPassword")->echoMode(), QLineEdit::Password);
+}
+
+// The port takes five digits; a paste of more is refused whole and told, never cut to five.
+TEST_F(ModifyIPWidget, APortPasteIsRefusedWholeNotCutToFiveDigits)
+{
+    QLineEdit* port = field("lineEditPort");
+    port->selectAll();
+    const QStringList told = tipsOf([&] { port->insert("123456"); });
+    EXPECT_EQ(port->text(), "34567");
+    EXPECT_EQ(told, QStringList{"\"Port\" takes a number from 1 to 65535"});
+    port->selectAll();
+    port->insert("12345");
+    EXPECT_EQ(port->text(), "12345");
+}
+
+// An address that is not whole, or what a refused key left in it, is not sent: the device would
+// be out of reach. The form says which field and why, in the form's order.
+TEST_F(ModifyIPWidget, AnAddressNotWholeOrLeftByARefusalIsNotSent)
+{
+    QSignalSpy saved(m_form.get(), &CModifyIPWidget::ipSaved);
+    const auto retype = [&](const char* name, const char* keys) {
+        QLineEdit* address = field(name);
+        address->setFocus();
+        address->selectAll();
+        QTest::keyClick(address, Qt::Key_Delete);
+        address->home(false);
+        QTest::keyClicks(address, QLatin1String(keys));
+    };
+    retype("lineEditIP", "10.9.0");
+    retype("lineEditGateway", "300.9.0.1");
+    EXPECT_EQ(save(), QStringList{"\"IP\" takes an address of four numbers from 0 to 255"});
+    retype("lineEditIP", "10.9.0.8");
+    EXPECT_EQ(save(), QStringList{"\"Gateway\" shows 30.9.0.1, not what was typed: type an "
+                                  "address of four numbers from 0 to 255"});
+    EXPECT_EQ(m_sim->state(0).current.address, "127.0.0.1");
+    EXPECT_TRUE(saved.isEmpty());
+    retype("lineEditGateway", "10.9.0.1");
+    EXPECT_EQ(save(), QStringList{"Success!"});
+    EXPECT_EQ(m_sim->state(0).current.address, "10.9.0.8");
+    EXPECT_EQ(m_sim->state(0).current.gateway, "10.9.0.1");
 }
 
 } // namespace

@@ -114,18 +114,27 @@ TEST_F(ExceptionPage, RowsFollowTheSupportBytesInTheirOrder)
 }
 
 // Two digits of percent: a third digit or a letter cannot be typed and the operator is told the
-// range; a field left empty, or holding what a refused keystroke left, stops the save with a tip
-// that names it rather than going to the device as 0 or shortened.
+// range; a field left empty stops the save with a tip that names it and its range, one holding
+// what a refused keystroke left with a tip that says it is not what was typed, rather than going
+// to the device as 0 or shortened.
 TEST_F(ExceptionPage, LowerLimitTakesTwoDigitsAndSavesTextAsANumber)
 {
     constexpr int32_t kRefused = -1;
+    const QString range = QStringLiteral("\"Lower Limit\" takes a number from 0 to 99");
+    const QString notTyped =
+        QStringLiteral("\"Lower Limit\" shows %1, not what was typed: type a number from 0 to 99");
     const struct
     {
         const char* typed; // null: untouched
         const char* shown;
         int32_t saved;
-    } cases[] = {{nullptr, "100", 100}, {"123", "12", kRefused}, {"5d", "5", kRefused},
-                 {"7", "7", 7},         {"d", "", kRefused},     {"", "", kRefused}};
+        QString tip; // of a refused save
+    } cases[] = {{nullptr, "100", 100, {}},
+                 {"123", "12", kRefused, notTyped.arg(12)},
+                 {"5d", "5", kRefused, notTyped.arg(5)},
+                 {"7", "7", 7, {}},
+                 {"d", "", kRefused, range},
+                 {"", "", kRefused, range}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed ? c.typed : "untouched");
         auto record = patterned();
@@ -145,8 +154,7 @@ TEST_F(ExceptionPage, LowerLimitTakesTwoDigitsAndSavesTextAsANumber)
         if (c.saved == kRefused) {
             EXPECT_EQ(sent, std::nullopt);
             ASSERT_EQ(tips.count(), 1);
-            EXPECT_EQ(tips.at(0).at(0).toString(),
-                      QStringLiteral("\"Lower Limit\" takes a number from 0 to 99"));
+            EXPECT_EQ(tips.at(0).at(0).toString(), c.tip);
             continue;
         }
         ASSERT_TRUE(sent.has_value());

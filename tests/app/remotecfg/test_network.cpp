@@ -208,30 +208,44 @@ TEST_F(NetworkRoad, ANewAddressAsksToRestartAndRebootsOnlyOnYes)
     EXPECT_TRUE(m_tips.filter("Save Config").isEmpty());
 }
 
-// An unfinished address is never sent: the device would take 0.0.0.0 and, restarted, be out of
-// reach. The page names the field; finished, the address goes out and the restart is asked.
-TEST_F(NetworkRoad, AnUnfinishedAddressIsRefusedAndNothingIsSent)
+// An unfinished address, or one a refused digit cut short, is never sent: the device would take
+// it and, restarted, be out of reach. The page names the field; typed again whole, the address
+// goes out and the restart is asked.
+TEST_F(NetworkRoad, AnUnfinishedOrCutAddressIsRefusedAndNothingIsSent)
 {
     start();
     CNetTCPIPConfig* page = openNetwork();
     ASSERT_NE(page, nullptr);
     QLineEdit* ip = edit(page, "lineEditIP");
-    ip->setFocus();
-    ip->selectAll();
-    QTest::keyClick(ip, Qt::Key_Delete);
-    ip->home(false);
-    QTest::keyClicks(ip, QStringLiteral("10.1"));
+    const auto retype = [ip](const QString& keys) {
+        ip->setFocus();
+        ip->selectAll();
+        QTest::keyClick(ip, Qt::Key_Delete);
+        ip->home(false);
+        QTest::keyClicks(ip, keys);
+    };
+    const struct
     {
+        const char* typed;
+        const char* tip;
+    } refusals[] = {
+        {"10.1", "\"IP\" takes an address of four numbers from 0 to 255"},
+        {"300.1.1.1", "\"IP\" shows 30.1.1.1, not what was typed: type an address of four "
+                      "numbers from 0 to 255"},
+    };
+    for (const auto& [typed, tip] : refusals) {
+        SCOPED_TRACE(typed);
+        retype(QLatin1String(typed));
         // Were the address sent, the device's restart question would come.
         QuestionAnswerer unasked([](CMessageBox* b) { QuestionAnswerer::press(b, "No"); });
         childButton(m_network, "Apply")->click();
-        EXPECT_TRUE(waitForTip(QStringLiteral("Invalid value in \"IP\"")));
+        EXPECT_TRUE(waitForTip(QLatin1String(tip)));
         EXPECT_EQ(rebootsServed(), 0);
         EXPECT_EQ(m_sim->configStore().writeCount(0, MORROW_CMD_NET_COMMON), 0);
         EXPECT_TRUE(unasked.text.isEmpty()) << unasked.text.toStdString();
     }
 
-    QTest::keyClicks(ip, QStringLiteral(".2.3"));
+    retype(QStringLiteral("10.1.2.3"));
     QuestionAnswerer answerer([](CMessageBox* b) { QuestionAnswerer::press(b, "No"); });
     childButton(m_network, "Apply")->click();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !answerer.text.isEmpty(); }, 10000));

@@ -13,8 +13,10 @@
 #include "morrow.h"
 
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -236,21 +238,100 @@ TEST(TcpIpPage, WhatEditedFieldsSave)
     EXPECT_EQ(harness.takeSent(), bytesOf(expected));
 }
 
-TEST(TcpIpPage, AGroupAbove255CannotBeTyped)
+// A key an address field refuses is told at once with the field's name and its rule. What the
+// refusal left, the rest of the address typed after it, is not saved: Apply sends nothing and
+// names the field until the operator changes the group the refusal cut; then the address saves.
+TEST(TcpIpPage, AGroupAbove255IsToldAndWhatItLeftIsNotSaved)
+{
+    const struct
+    {
+        const char* field;
+        const char* label;
+        const char* typed;
+        const char* shown;
+        const char* mended;
+        uint32_t saved;
+        size_t offset;
+    } cases[] = {
+        {"lineEditIP", "IP", "300.1.1.1", "30.1.1.1", "10.1.1.1", ipv4Field(10, 1, 1, 1),
+         offsetof(NET_CONFIG_INFO, hostIp)},
+        {"lineEditSubmask", "Submask", "255.255.256.0", "255.255.25.0", "255.255.255.0",
+         ipv4Field(255, 255, 255, 0), offsetof(NET_CONFIG_INFO, subnetMask)},
+        {"lineEditGateway", "Gateway", "256.1.1.1", "25.1.1.1", "192.1.1.1",
+         ipv4Field(192, 1, 1, 1), offsetof(NET_CONFIG_INFO, gateway)},
+        {"lineEditPrimaryDNS", "Primary DNS", "8.8.8.888", "8.8.8.88", "8.8.8.8",
+         ipv4Field(8, 8, 8, 8), offsetof(NET_CONFIG_INFO, primaryDns)},
+        {"lineEditSecDNS", "Secondary DNS", "999.1.1.1", "99.1.1.1", "1.1.1.1",
+         ipv4Field(1, 1, 1, 1), offsetof(NET_CONFIG_INFO, secondaryDns)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.field);
+        ConfigPageHarness harness;
+        CNetTCPIPConfig page;
+        ASSERT_TRUE(harness.open(&page));
+        harness.answer(tcpRecord());
+        QLineEdit* field = edit(page, c.field);
+        field->setFocus();
+        field->selectAll();
+        QTest::keyClick(field, Qt::Key_Delete);
+        field->home(false);
+        QSignalSpy tips(FancyMessageBox::instance(), &FancyMessageBox::tipShown);
+        QTest::keyClicks(field, QLatin1String(c.typed));
+        EXPECT_EQ(field->text(), QLatin1String(c.shown));
+        ASSERT_EQ(tips.count(), 1);
+        EXPECT_EQ(tips.takeFirst().first().toString(),
+                  QStringLiteral("\"%1\" takes an address of four numbers from 0 to 255")
+                      .arg(QLatin1String(c.label)));
+        page.onSaveConfig();
+        EXPECT_EQ(harness.takeSent(), std::nullopt);
+        ASSERT_EQ(tips.count(), 1);
+        EXPECT_EQ(tips.takeFirst().first().toString(),
+                  QStringLiteral("\"%1\" shows %2, not what was typed: type an address of four "
+                                 "numbers from 0 to 255")
+                      .arg(QLatin1String(c.label), QLatin1String(c.shown)));
+        EXPECT_EQ(page.focusWidget(), field);
+
+        // Typed over, the address is the operator's.
+        field->selectAll();
+        QTest::keyClicks(field, QLatin1String(c.mended));
+        page.onSaveConfig();
+        EXPECT_EQ(tips.count(), 0);
+        const std::optional<QByteArray> sent = harness.takeSent();
+        ASSERT_TRUE(sent.has_value());
+        uint32_t saved = 0;
+        std::memcpy(&saved, sent->constData() + c.offset, sizeof saved);
+        EXPECT_EQ(saved, c.saved);
+    }
+}
+
+// A paste an address field cannot take whole is refused and told, the device's address left to go
+// back as it came; a whole address pasted replaces the field's and is saved.
+TEST(TcpIpPage, APastedAddressIsTakenWholeOrRefusedAndTold)
 {
     ConfigPageHarness harness;
     CNetTCPIPConfig page;
     ASSERT_TRUE(harness.open(&page));
-    harness.answer(tcpRecord());
-    for (const char* name : {"lineEditIP", "lineEditSubmask", "lineEditGateway",
-                             "lineEditPrimaryDNS", "lineEditSecDNS"}) {
-        QLineEdit* field = edit(page, name);
-        field->clear();
-        field->setFocus();
-        field->home(false);
-        QTest::keyClicks(field, "300");
-        EXPECT_EQ(field->text().section(QLatin1Char('.'), 0, 0).trimmed(), "30") << name;
+    const NET_CONFIG_INFO record = tcpRecord();
+    harness.answer(record);
+    QLineEdit* ip = edit(page, "lineEditIP");
+    ip->setFocus();
+    for (const char* pasted : {"300.1.1.1", "10.1.x.1", "10.1"}) {
+        SCOPED_TRACE(pasted);
+        QGuiApplication::clipboard()->setText(QLatin1String(pasted));
+        QSignalSpy tips(FancyMessageBox::instance(), &FancyMessageBox::tipShown);
+        QTest::keyClick(ip, Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(ip->text(), QStringLiteral("172.16.5.20"));
+        ASSERT_EQ(tips.count(), 1);
+        EXPECT_EQ(tips.first().first().toString(),
+                  QStringLiteral("\"IP\" takes an address of four numbers from 0 to 255"));
+        page.onSaveConfig();
+        EXPECT_EQ(sentRecord<NET_CONFIG_INFO>(harness).hostIp, record.hostIp);
     }
+    QGuiApplication::clipboard()->setText(QStringLiteral("10.20.30.40"));
+    QTest::keyClick(ip, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(ip->text(), QStringLiteral("10.20.30.40"));
+    page.onSaveConfig();
+    EXPECT_EQ(sentRecord<NET_CONFIG_INFO>(harness).hostIp, ipv4Field(10, 20, 30, 40));
 }
 
 // Answers that are not the page's own record of the bound device and channel touch nothing.
@@ -1076,13 +1157,14 @@ QByteArray withInt32(QByteArray bytes, size_t offset, int32_t value)
     return bytes;
 }
 
-// What a save that sends nothing tells: that the field holds no number its record takes (an
-// address), or its range (a number field).
+// What a save that sends nothing tells: that the field holds no whole address, its range (a number
+// field), or that it shows what a refused keystroke left, not what was typed.
 constexpr int32_t kRefused = std::numeric_limits<int32_t>::min();
 constexpr int32_t kOutOfRange = kRefused + 1;
+constexpr int32_t kNotTyped = kRefused + 2;
 
 // A number field: what typing leaves in it, how many keystrokes it refused, each told with its
-// range, and what a save then writes to its record field, or kRefused or kOutOfRange.
+// range, and what a save then writes to its record field, or kOutOfRange or kNotTyped.
 struct TypedNumberCase
 {
     PageUnderTest (*page)();
@@ -1116,33 +1198,35 @@ struct TypedNumberCase
     rtspPage, "lineEditPort", offsetof(NET_RTSP_CONFIG_INFO, port), "Port", "1 to 65535"
 
 const TypedNumberCase TYPED_NUMBER_CASES[] = {
-    {TCP_PORT, "8o", "8", 1, kOutOfRange},
-    {TCP_PORT, "70000", "7000", 1, kOutOfRange},
+    {TCP_PORT, "8o", "8", 1, kNotTyped},
+    {TCP_PORT, "70000", "7000", 1, kNotTyped},
     {TCP_PORT, "-80", "80", 1, 80},
     {TCP_PORT, "0", "0", 0, kOutOfRange},
     {HTTP_PORT, "abc", "", 3, kOutOfRange},
-    {HTTP_PORT, "65536", "6553", 1, kOutOfRange},
+    {HTTP_PORT, "65536", "6553", 1, kNotTyped},
     {HTTP_PORT, "+", "+", 0, kOutOfRange},
-    {DAS_PORT, "99999", "9999", 1, kOutOfRange},
+    {DAS_PORT, "99999", "9999", 1, kNotTyped},
     {DAS_PORT, "x", "", 1, kOutOfRange},
     {MTU, "-5x", "5", 2, kOutOfRange},
     {MTU, "0", "0", 0, kOutOfRange},
     {MTU, "100", "100", 0, kOutOfRange},
-    {MTU, "999999999", "999", 6, kOutOfRange},
-    {MTU, "99999", "999", 2, kOutOfRange},
+    {MTU, "999999999", "999", 6, kNotTyped},
+    {MTU, "99999", "999", 2, kNotTyped},
     {MTU, "1501", "150", 1, kOutOfRange},
-    {MTU, "1,500", "1500", 1, 1500},
-    {SMTP_PORT, "2s5", "25", 1, 25},
+    {MTU, "1,500", "1500", 1, kNotTyped},
+    {MTU, "1400", "1400", 0, 1400},
+    {SMTP_PORT, "2s5", "25", 1, kNotTyped},
+    {SMTP_PORT, "25", "25", 0, 25},
     {SMTP_PORT, "", "", 0, kOutOfRange},
-    {FILE_LENGTH, "-5x", "5", 2, kOutOfRange},
+    {FILE_LENGTH, "-5x", "5", 2, kNotTyped},
     {FILE_LENGTH, "", "", 0, kOutOfRange},
-    {FTP_PORT, "2l", "2", 1, kOutOfRange},
+    {FTP_PORT, "2l", "2", 1, kNotTyped},
     {FTP_PORT, "990", "990", 0, 990},
     {FTP_PORT, "", "", 0, kOutOfRange},
     {RTSP_PORT, "8554", "8554", 0, 8554},
     {RTSP_PORT, "", "", 0, kOutOfRange},
     {RTSP_PORT, "0", "0", 0, kOutOfRange},
-    {RTSP_PORT, "655350", "65535", 1, kOutOfRange},
+    {RTSP_PORT, "655350", "65535", 1, kNotTyped},
 };
 
 #undef TCP_PORT
@@ -1160,10 +1244,23 @@ QString rangeTip(const char* label, const char* range)
         .arg(QLatin1String(label), QLatin1String(range));
 }
 
-// Saves the page; the value the save wrote at offset, or kRefused or (for a field with a range)
-// kOutOfRange, with the tip that named the field, when it sent nothing.
+QString notTypedTip(const char* label, const char* shown, const char* range)
+{
+    return QStringLiteral("\"%1\" shows %2, not what was typed: type a number from %3")
+        .arg(QLatin1String(label), QLatin1String(shown), QLatin1String(range));
+}
+
+QString addressTip(const char* label)
+{
+    return QStringLiteral("\"%1\" takes an address of four numbers from 0 to 255")
+        .arg(QLatin1String(label));
+}
+
+// Saves the page; the value the save wrote at offset, or what the tip that named the field told
+// when it sent nothing: kRefused for an address, kOutOfRange or kNotTyped for a number field with
+// a range, which shows what a refused keystroke left.
 int32_t saveAndRead(ConfigPageHarness& harness, CConfigPageBase& page, size_t offset,
-                    const char* label, const char* range = nullptr)
+                    const char* label, const char* range = nullptr, const char* shown = nullptr)
 {
     QSignalSpy tips(FancyMessageBox::instance(), &FancyMessageBox::tipShown);
     page.onSaveConfig();
@@ -1178,7 +1275,9 @@ int32_t saveAndRead(ConfigPageHarness& harness, CConfigPageBase& page, size_t of
     const QString tip = tips.first().first().toString();
     if (range && tip == rangeTip(label, range))
         return kOutOfRange;
-    EXPECT_EQ(tip, QStringLiteral("Invalid value in \"%1\"").arg(QLatin1String(label)));
+    if (range && shown && tip == notTypedTip(label, shown, range))
+        return kNotTyped;
+    EXPECT_EQ(tip, addressTip(label));
     return kRefused;
 }
 
@@ -1214,13 +1313,13 @@ TEST(NetworkPages, NumberFieldsTakeOnlyWhatTheirRecordTakes)
         EXPECT_EQ(tips.count(), c.refusals);
         for (const QList<QVariant>& tip : tips)
             EXPECT_EQ(tip.first().toString(), rangeTip(c.label, c.range));
-        EXPECT_EQ(saveAndRead(harness, *page, c.offset, c.label, c.range), c.saved);
+        EXPECT_EQ(saveAndRead(harness, *page, c.offset, c.label, c.range, c.shown), c.saved);
     }
 }
 
 // A paste the field cannot take is told as a keystroke is and leaves the field as it was; the
 // device's number, untouched, still goes back as it came, and the field the operator typed in
-// holds the paste's refusal until the operator types again.
+// holds the paste's refusal, more keys added to it, until the operator changes what it shows.
 TEST(NetworkPages, APasteANumberFieldCannotTakeIsTold)
 {
     for (const char* paste : {"8080x", " 8081 ", "70000"}) {
@@ -1248,8 +1347,13 @@ TEST(NetworkPages, APasteANumberFieldCannotTakeIsTold)
         EXPECT_EQ(field->text(), QStringLiteral("808"));
         page->onSaveConfig();
         EXPECT_EQ(harness.takeSent(), std::nullopt);
-        EXPECT_EQ(tips.last().first().toString(), rangeTip("TCP Port", "1 to 65535"));
+        EXPECT_EQ(tips.last().first().toString(), notTypedTip("TCP Port", "808", "1 to 65535"));
         field->end(false);
+        QTest::keyClick(field, Qt::Key_1);
+        page->onSaveConfig();
+        EXPECT_EQ(harness.takeSent(), std::nullopt);
+        EXPECT_EQ(tips.last().first().toString(), notTypedTip("TCP Port", "8081", "1 to 65535"));
+        QTest::keyClick(field, Qt::Key_Backspace);
         QTest::keyClick(field, Qt::Key_1);
         page->onSaveConfig();
         const std::optional<QByteArray> mended = harness.takeSent();
@@ -1297,6 +1401,61 @@ TEST(NetworkPages, AnAddressThatIsNotWholeStopsTheSave)
         harness.answer(under.record);
         retype(*page, c.field, c.typed);
         EXPECT_EQ(saveAndRead(harness, *page, c.offset, c.label), c.saved);
+    }
+}
+
+// A server is named by a host name or an address; digits and dots alone, which no host name is,
+// must be a whole address, else the save names the field and sends nothing.
+TEST(NetworkPages, AServerOfDigitsAndDotsAloneMustBeAnAddress)
+{
+    const struct
+    {
+        PageUnderTest (*page)();
+        const char* field;
+        const char* label;
+        size_t offset;
+    } servers[] = {
+        {dasPage, "lineEditServerAddr", "Server Address",
+         offsetof(NET_DAS_CONFIG_INFO, serverAddress)},
+        {emailPage, "lineEditSMTPServerAddr", "SMTP Server",
+         offsetof(NET_EMAIL_CONFIG_INFO, smtpServer)},
+        {ftpPage, "lineEditServerAddr", "Server Address",
+         offsetof(NET_FTP_CONFIG_INFO, serverAddress)},
+    };
+    const struct
+    {
+        const char* typed;
+        bool refused;
+    } texts[] = {{"300.1.1.1", true},
+                 {"10.0.1", true},
+                 {"10.0.0.1", false},
+                 {"mail.example.net", false},
+                 {"10x.0.0.1", false}};
+    for (const auto& server : servers) {
+        for (const auto& text : texts) {
+            const PageUnderTest under = server.page();
+            SCOPED_TRACE(testing::Message() << under.name << " \"" << text.typed << '"');
+            ConfigPageHarness harness;
+            std::unique_ptr<CConfigPageBase> page(under.build());
+            ASSERT_TRUE(harness.open(page.get()));
+            harness.answer(under.record);
+            retype(*page, server.field, text.typed);
+            QSignalSpy tips(FancyMessageBox::instance(), &FancyMessageBox::tipShown);
+            page->onSaveConfig();
+            const std::optional<QByteArray> sent = harness.takeSent();
+            if (text.refused) {
+                EXPECT_EQ(sent, std::nullopt);
+                ASSERT_EQ(tips.count(), 1);
+                EXPECT_EQ(tips.first().first().toString(),
+                          QStringLiteral("\"%1\" takes a host name or an address of four numbers "
+                                         "from 0 to 255")
+                              .arg(QLatin1String(server.label)));
+                continue;
+            }
+            EXPECT_EQ(tips.count(), 0);
+            ASSERT_TRUE(sent.has_value());
+            EXPECT_EQ(QByteArray(sent->constData() + server.offset), QByteArray(text.typed));
+        }
     }
 }
 

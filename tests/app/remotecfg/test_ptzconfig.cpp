@@ -6,7 +6,9 @@
 #include "morrow.h"
 #include "pagechildren.h"
 
+#include <QClipboard>
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
@@ -191,6 +193,36 @@ TEST(PtzPage, AddressLeftOutOfRangeIsCorrectedAndTold)
     ASSERT_EQ(tips.count(), 1);
     EXPECT_EQ(tips.at(0).at(0).toString(),
               QStringLiteral("\"Address\" takes a number from 0 to 255: 300 became 255"));
+}
+
+// A paste the address cannot take, by its digits or by its four characters, is refused whole and
+// told, never cut to fit; a paste it takes is corrected as typed digits are.
+TEST(PtzPage, APasteIsRefusedWholeNotCutToFourCharacters)
+{
+    const QString range = QStringLiteral("\"Address\" takes a number from 0 to 255");
+    for (const char* pasted : {"8080x", "80800", "1 2"}) {
+        SCOPED_TRACE(pasted);
+        LoadedPage loaded(*sample());
+        QLineEdit* field = address(loaded.page);
+        field->setFocus();
+        field->selectAll();
+        QGuiApplication::clipboard()->setText(QLatin1String(pasted));
+        QSignalSpy told(FancyMessageBox::instance(), &FancyMessageBox::tipShown);
+        QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(field->text(), QStringLiteral("12"));
+        ASSERT_EQ(told.count(), 1);
+        EXPECT_EQ(told.first().first().toString(), range);
+    }
+    LoadedPage loaded(*sample());
+    QLineEdit* field = address(loaded.page);
+    field->selectAll();
+    QGuiApplication::clipboard()->setText(QStringLiteral("8080"));
+    QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(field->text(), QStringLiteral("8080"));
+    QSignalSpy tips(FancyMessageBox::instance(), &FancyMessageBox::tipShown);
+    EXPECT_EQ(loaded.apply(), std::nullopt);
+    ASSERT_EQ(tips.count(), 1);
+    EXPECT_EQ(tips.first().first().toString(), range + QStringLiteral(": 8080 became 255"));
 }
 
 TEST(PtzPage, LoadRules)

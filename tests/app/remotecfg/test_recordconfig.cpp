@@ -369,8 +369,8 @@ TEST(RecordSchedulePage, RecordLengthMustBeGiven)
 }
 
 // Values above the boxes' ranges cannot be typed, and the operator is told the range; a box left
-// with what a refused keystroke left stops the save until typed again. The device's own values go
-// back unless edited.
+// with what a refused keystroke left stops the save, saying so, until what it shows is changed.
+// The device's own values go back unless edited.
 TEST(RecordSchedulePage, NumberBoxesRefuseWhatCannotBeInRange)
 {
     RECORDSETTING_CONFIG r = distinctDays();
@@ -399,15 +399,32 @@ TEST(RecordSchedulePage, NumberBoxesRefuseWhatCannotBeInRange)
     ASSERT_EQ(tips.count(), 2);
     EXPECT_EQ(tips.at(0).at(0).toString(), lengthRange);
     EXPECT_EQ(tips.at(1).at(0).toString(), preRecordRange);
-    const std::pair<QLineEdit*, QString> refusals[] = {{length, lengthRange},
-                                                       {preRecord, preRecordRange}};
-    for (const auto& [box, refusal] : refusals) {
+    const struct
+    {
+        QLineEdit* box;
+        QString refusal;
+        const char* retyped;
+    } refusals[] = {
+        {length, "\"RecordLen\" shows 12, not what was typed: type a number from 0 to 120", "20"},
+        {preRecord, "\"PreRecord\" shows 3, not what was typed: type a number from 0 to 30", "30"},
+    };
+    for (const auto& [box, refusal, retyped] : refusals) {
         tips.clear();
         p.button("Apply")->click();
         EXPECT_FALSE(p.sent().has_value());
         ASSERT_EQ(tips.count(), 1);
         EXPECT_EQ(tips.at(0).at(0).toString(), refusal);
+        // A key added to what the refusal left does not make it the operator's; a changed one
+        // does.
         QTest::keyClick(box, Qt::Key_0);
+        tips.clear();
+        p.button("Apply")->click();
+        EXPECT_FALSE(p.sent().has_value());
+        EXPECT_EQ(tips.count(), 1);
+        box->end(false);
+        QTest::keyClick(box, Qt::Key_Backspace);
+        QTest::keyClick(box, Qt::Key_Backspace);
+        QTest::keyClicks(box, QLatin1String(retyped));
     }
     p.button("Apply")->click();
     out = p.sent();

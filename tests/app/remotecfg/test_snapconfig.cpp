@@ -148,8 +148,17 @@ TEST(SnapSchedulePage, ATypedCountIsCorrectedWhenLeftOrSavedAndTold)
     ASSERT_TRUE(out);
     EXPECT_EQ(out->preSnapCount, 1);
 
-    // An empty box and a key past what the box takes stop the save with the range.
-    for (const char* typed : {"", "31"}) {
+    // An empty box stops the save with the range, a key past what the box takes with what the box
+    // shows instead.
+    const struct
+    {
+        const char* typed;
+        QString tip;
+    } refused[] = {
+        {"", range},
+        {"31", "\"Pre Snap\" shows 3, not what was typed: type a number from 1 to 3"},
+    };
+    for (const auto& [typed, tip] : refused) {
         SCOPED_TRACE(typed);
         count->selectAll();
         QTest::keyClick(count, Qt::Key_Backspace);
@@ -157,7 +166,7 @@ TEST(SnapSchedulePage, ATypedCountIsCorrectedWhenLeftOrSavedAndTold)
         QTest::keyClicks(count, typed);
         EXPECT_EQ(tips.count(), *typed ? 1 : 0);
         p.button("OK")->click();
-        EXPECT_EQ(lastTip(), range);
+        EXPECT_EQ(lastTip(), tip);
         EXPECT_FALSE(p.sent());
     }
 }

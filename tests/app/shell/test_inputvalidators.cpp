@@ -1,5 +1,5 @@
-// What the strict integer validator, the record text validator and the IPv4 address field let
-// an operator type and read.
+// What the strict integer validator, the record text validator and the IPv4 validator let an
+// operator type, and how an address field's text is read.
 #include "cinputvalidators.h"
 
 #include <QLineEdit>
@@ -130,20 +130,6 @@ TEST(IPv4Field, ReadsFourDecimalGroups)
     for (const auto& c : cases)
         EXPECT_EQ(CIPv4Field::read(QString::fromLatin1(c.text)), c.address) << c.text;
     EXPECT_EQ(CIPv4Field::text(0xC0A80A01u), QStringLiteral("192.168.10.1"));
-}
-
-TEST(IPv4Field, AGroupAbove255CannotBeTyped)
-{
-    QLineEdit field;
-    CIPv4Field::setUp(&field);
-    field.setFocus();
-    field.home(false);
-    QTest::keyClicks(&field, "300");
-    EXPECT_EQ(field.text().section(QLatin1Char('.'), 0, 0).trimmed(), QStringLiteral("30"));
-    EXPECT_FALSE(field.hasAcceptableInput());
-    field.setText(QStringLiteral("192.168.010.001"));
-    EXPECT_TRUE(field.hasAcceptableInput());
-    EXPECT_EQ(CIPv4Field::read(field.text()), 0xC0A80A01u);
 }
 
 } // namespace

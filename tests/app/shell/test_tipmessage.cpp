@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFontMetrics>
+#include <QLineEdit>
 #include <QPropertyAnimation>
 #include <QScreen>
 #include <QTest>
@@ -129,6 +130,36 @@ TEST_F(TipMessage, SecondTipReplacesTheFirstAndStartsTheFadeOver)
     ASSERT_TRUE(QTest::qWaitFor([box] { return !box->isVisible(); }, 20000));
     // The first fade would have ended within 0.6 of the duration after the second tip.
     EXPECT_GE(sinceSecond.elapsed(), fadeMs * 9 / 10);
+}
+
+// A tip about a field stands beside it, where the operator types: below it where the screen has
+// room, above a field at the screen's bottom, moved sideways to stay on the screen; never over it.
+TEST_F(TipMessage, AFieldsTipStandsBelowOrAboveItNeverOverIt)
+{
+    FancyMessageBox* box = FancyMessageBox::instance();
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    QWidget window;
+    window.setGeometry(screen.right() - 399, screen.top() + 100, 400, screen.height() - 100);
+    auto* middle = new QLineEdit(&window);
+    middle->setGeometry(20, window.height() / 2, 200, 24);
+    auto* bottom = new QLineEdit(&window);
+    bottom->setGeometry(20, window.height() - 30, 200, 24);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    const QString tip =
+        QStringLiteral("\"Secondary DNS\" takes an address of four numbers from 0 to 255");
+    ASSERT_GT(textWidth(tip) + 20, 380);
+    for (QLineEdit* field : {middle, bottom}) {
+        FancyMessageBox::showMessage(tip, field);
+        const QRect at(field->mapToGlobal(QPoint(0, 0)), field->size());
+        const QRect shown = box->geometry();
+        EXPECT_FALSE(shown.intersects(at));
+        if (field == middle)
+            EXPECT_GT(shown.top(), at.bottom());
+        else
+            EXPECT_LT(shown.bottom(), at.top());
+        EXPECT_TRUE(screen.contains(shown));
+    }
 }
 
 } // namespace

@@ -1,0 +1,183 @@
+#include "caddressfield.h"
+
+#include "cinputvalidators.h"
+#include "crefusalmark.h"
+#include "fancymessagebox.h"
+
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
+#include <algorithm>
+
+namespace {
+
+// The text of the Paste item of a line edit's own menu, before Qt translates it.
+constexpr char kPasteItem[] = "&Paste";
+
+} // namespace
+
+CAddressField::CAddressField(QLineEdit* edit, const QString& name, bool hostNames)
+    : QObject(edit), m_edit(edit), m_name(name), m_hostNames(hostNames)
+{
+    if (hostNames)
+        return;
+    edit->setInputMask(QLatin1String(CIPv4Field::kMask));
+    edit->setValidator(new CIPv4Validator(edit));
+    m_mark = new CRefusalMark(edit);
+    connect(edit, &QLineEdit::inputRejected, this, [this] { tell(rule()); });
+    // The mask would spread a paste over the groups and drop what does not fit without a word.
+    edit->installEventFilter(this);
+}
+
+CAddressField* CAddressField::attach(QLineEdit* edit, const QString& name)
+{
+    if (CAddressField* field = of(edit))
+        return field;
+    return new CAddressField(edit, name, false);
+}
+
+CAddressField* CAddressField::attachHostOrAddress(QLineEdit* edit, const QString& name)
+{
+    if (CAddressField* field = of(edit))
+        return field;
+    return new CAddressField(edit, name, true);
+}
+
+CAddressField* CAddressField::of(const QWidget* field)
+{
+    return field->findChild<CAddressField*>(QString(), Qt::FindDirectChildrenOnly);
+}
+
+QString CAddressField::rule() const
+{
+    if (m_hostNames)
+        return tr("\"%1\" takes a host name or an address of four numbers from 0 to 255")
+            .arg(m_name);
+    return tr("\"%1\" takes an address of four numbers from 0 to 255").arg(m_name);
+}
+
+void CAddressField::tell(const QString& tip) const
+{
+    FancyMessageBox::showMessage(tip, m_edit);
+}
+
+void CAddressField::paste(const QString& text)
+{
+    const QString pasted = text.trimmed();
+    if (pasted.isEmpty())
+        return;
+    const std::optional<uint32_t> address = CIPv4Field::read(pasted);
+    if (!address) {
+        m_mark->set();
+        tell(rule());
+        return;
+    }
+    m_edit->selectAll();
+    m_edit->insert(CIPv4Field::text(*address));
+    m_mark->reset();
+}
+
+// The edit's own menu, its Paste going through the field's rule.
+void CAddressField::showMenu(const QPoint& at)
+{
+    QMenu* menu = m_edit->createStandardContextMenu();
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    const QString pasteText = QCoreApplication::translate("QLineEdit", kPasteItem);
+    for (QAction* action : menu->actions()) {
+        if (!action->text().startsWith(pasteText))
+            continue;
+        action->disconnect(m_edit);
+        connect(action, &QAction::triggered, this,
+                [this] { paste(QGuiApplication::clipboard()->text()); });
+    }
+    menu->popup(at);
+}
+
+// A host name's last label is never all digits: digits and dots alone are an address.
+bool CAddressField::holdsAddress() const
+{
+    const QString text = m_edit->text().trimmed();
+    if (m_hostNames) {
+        const bool dotted = std::all_of(text.cbegin(), text.cend(), [](QChar c) {
+            return c == QLatin1Char('.') || (c >= QLatin1Char('0') && c <= QLatin1Char('9'));
+        });
+        if (text.isEmpty() || !dotted)
+            return true;
+    }
+    return CIPv4Field::read(text).has_value();
+}
+
+bool CAddressField::stops()
+{
+    QString tip;
+    // The page's own address, untouched, goes back as it came.
+    if (m_mark && m_mark->isSet() && m_edit->isModified())
+        tip = tr("\"%1\" shows %2, not what was typed: type an address of four numbers from 0 "
+                 "to 255")
+                  .arg(m_name, m_edit->text());
+    else if (!holdsAddress())
+        tip = rule();
+    else
+        return false;
+    tell(tip);
+    m_edit->setFocus();
+    return true;
+}
+
+bool CAddressField::stopsSave(QWidget* field)
+{
+    CAddressField* address = of(field);
+    return address && address->stops();
+}
+
+bool CAddressField::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched != m_edit || m_edit->isReadOnly())
+        return QObject::eventFilter(watched, event);
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    switch (event->type()) {
+    case QEvent::KeyPress: {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->matches(QKeySequence::Paste)) {
+            paste(clipboard->text());
+            return true;
+        }
+        // A dot after a full group, which took the cursor past the group's own dot, is that dot;
+        // the mask would refuse it.
+        const int at = m_edit->cursorPosition();
+        if (key->text() == QLatin1String(".") && !m_edit->hasSelectedText() && at > 0 &&
+            m_edit->displayText().at(at - 1) == QLatin1Char('.'))
+            return true;
+        break;
+    }
+    case QEvent::MouseButtonRelease:
+        if (static_cast<QMouseEvent*>(event)->button() == Qt::MiddleButton &&
+            clipboard->supportsSelection()) {
+            paste(clipboard->text(QClipboard::Selection));
+            return true;
+        }
+        break;
+    case QEvent::Drop: {
+        auto* drop = static_cast<QDropEvent*>(event);
+        if (drop->mimeData()->hasText()) {
+            paste(drop->mimeData()->text());
+            drop->acceptProposedAction();
+            return true;
+        }
+        break;
+    }
+    case QEvent::ContextMenu:
+        if (m_edit->contextMenuPolicy() == Qt::DefaultContextMenu) {
+            showMenu(static_cast<QContextMenuEvent*>(event)->globalPos());
+            return true;
+        }
+        break;
+    default:
+        break;
+    }
+    return QObject::eventFilter(watched, event);
+}
