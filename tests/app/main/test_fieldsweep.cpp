@@ -1,15 +1,21 @@
-// Every number field and every text field with a limit behaves one way, wherever it is: on each
-// page the program's page table builds (the main window's pages, the configuration window's pages
-// and its tool tabs), on the dialogs those pages hold, and on the dialogs the pages make only when
-// the operator asks for one. Fields are found by what they are (a spin box, a line edit with an
-// integer validator or a told range, a line edit with a length or byte limit), not from a list:
-// a field added later is swept too.
+// Every number field, every text field with a limit and every address field behaves one way,
+// wherever it is: on each page the program's page table builds (the main window's pages, the
+// configuration window's pages and its tool tabs), on the dialogs those pages hold, and on the
+// dialogs the pages make only when the operator asks for one. Fields are found by what they are (a
+// spin box, a line edit with an integer validator or a told range, a line edit with a length or
+// byte limit, a line edit masked for an address or with an address rule), not from a list: a field
+// added later is swept too.
 //
 // A number field refuses a key or paste that leaves its range with a tip naming it and its range,
-// can be emptied while typing, and stops a save with that tip while it holds what the refusal
-// left or holds no number; a number in its range saves. A text field refuses a paste or key that
-// does not fit whole, never cut, with a tip naming it and its limit.
+// never cuts a paste, can be emptied while typing, and stops a save while it holds no number or
+// what the refusal left, telling that it shows what was not typed; a number in its range saves. A
+// text field refuses a paste or key that does not fit whole, never cut, with a tip naming it and
+// its limit. An address field refuses a group above 255, typed or pasted, with a tip naming it and
+// its rule, and stops a save while it holds what the refusal left or no whole address; a field
+// that takes host names stops a save while its digits and dots are no address. No tip about a
+// field covers it.
 #include "caddgroupdlg.h"
+#include "caddressfield.h"
 #include "caddviewprojectdlg.h"
 #include "cconfigpageregistry.h"
 #include "cdeviceconfigpanel.h"
@@ -28,7 +34,9 @@
 #include "morrow.h"
 
 #include <QAbstractSpinBox>
+#include <QClipboard>
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QIntValidator>
 #include <QLineEdit>
 #include <QPointer>
@@ -37,6 +45,7 @@
 #include <QStandardItemModel>
 #include <QStyleOptionViewItem>
 #include <QTest>
+#include <algorithm>
 #include <functional>
 #include <iostream>
 #include <memory>
@@ -49,9 +58,9 @@ constexpr int kUnlimited = 32767;
 
 enum class Kind
 {
-    None,
     Number,
     Text,
+    Address,
 };
 
 QString describe(const QWidget* field)
@@ -60,22 +69,29 @@ QString describe(const QWidget* field)
         .arg(QString::fromLatin1(field->metaObject()->className()), field->objectName());
 }
 
-// What a widget is as a field: the line edits of spin boxes and combo boxes belong to those, and
-// a masked address field tells its form by its mask.
-Kind kindOf(QWidget* widget)
+// What a widget is as a field: the line edits of spin boxes and combo boxes belong to those, a
+// masked address field tells its form by its mask, and a text field may take an address.
+QList<Kind> kindsOf(QWidget* widget)
 {
     if (qobject_cast<QSpinBox*>(widget))
-        return Kind::Number;
+        return {Kind::Number};
     auto* edit = qobject_cast<QLineEdit*>(widget);
     if (!edit || qobject_cast<QAbstractSpinBox*>(edit->parentWidget()) ||
-        qobject_cast<QComboBox*>(edit->parentWidget()) || !edit->inputMask().isEmpty())
-        return Kind::None;
+        qobject_cast<QComboBox*>(edit->parentWidget()))
+        return {};
+    if (edit->inputMask() == QLatin1String(CIPv4Field::kMask))
+        return {Kind::Address};
+    if (!edit->inputMask().isEmpty())
+        return {};
     if (CNumberRange::of(edit) || qobject_cast<const QIntValidator*>(edit->validator()))
-        return Kind::Number;
+        return {Kind::Number};
+    QList<Kind> kinds;
     if (CTextFieldLimit::of(edit) || edit->maxLength() < kUnlimited ||
         qobject_cast<const CTextLimitValidator*>(edit->validator()))
-        return Kind::Text;
-    return Kind::None;
+        kinds << Kind::Text;
+    if (CAddressField::of(edit))
+        kinds << Kind::Address;
+    return kinds;
 }
 
 // The field's own line edit: a spin box's is inside it.
@@ -100,14 +116,28 @@ bool tells(const QString& tip, const QString& name, const std::vector<int>& numb
 class TipSpy
 {
 public:
-    TipSpy() : m_spy(FancyMessageBox::instance(), &FancyMessageBox::tipShown) {}
+    TipSpy() : m_spy(FancyMessageBox::instance(), &FancyMessageBox::tipShown)
+    {
+        FancyMessageBox* box = FancyMessageBox::instance();
+        QObject::connect(box, &FancyMessageBox::tipShown, &m_context,
+                         [this, box] { m_places << box->geometry(); });
+    }
 
     void clear() { m_spy.clear(); }
     bool any() const { return !m_spy.isEmpty(); }
     QString last() const { return m_spy.isEmpty() ? QString() : m_spy.last().at(0).toString(); }
+    // Whether a tip shown since the spy began stood over the field.
+    bool covered(const QWidget* field) const
+    {
+        const QRect at(field->mapToGlobal(QPoint(0, 0)), field->size());
+        return std::any_of(m_places.cbegin(), m_places.cend(),
+                           [&at](const QRect& place) { return place.intersects(at); });
+    }
 
 private:
     QSignalSpy m_spy;
+    QObject m_context;
+    QList<QRect> m_places;
 };
 
 void emptyByKeys(QWidget* field)
@@ -145,21 +175,42 @@ QStringList checkNumber(QWidget* field)
     emptyByKeys(field);
     tips.clear();
     QTest::keyClicks(field, QString::number(range->top()) + QStringLiteral("999999999999"));
+    const QString refusal = tips.last();
     if (!tips.any())
         faults
             << QStringLiteral("refuses a key without a word, left with \"%1\"").arg(line->text());
-    else if (!tells(tips.last(), range->name(), numbers))
-        faults << QStringLiteral("refuses a key with \"%1\"").arg(tips.last());
+    else if (!tells(refusal, range->name(), numbers))
+        faults << QStringLiteral("refuses a key with \"%1\"").arg(refusal);
+    // A number in the range that the refusal left is not what was typed, and its range would not
+    // say why it is refused.
+    const QString shown = line->text();
+    bool number = false;
+    const qlonglong value = shown.toLongLong(&number);
+    const bool inRange = number && value >= range->bottom() && value <= range->top();
     tips.clear();
     if (!CNumberRange::stopsSave(field))
-        faults << QStringLiteral("saves \"%1\", left by a refused key").arg(line->text());
-    else if (!tells(tips.last(), range->name(), numbers))
-        faults << QStringLiteral("stops a save with \"%1\"").arg(tips.last());
+        faults << QStringLiteral("saves \"%1\", left by a refused key").arg(shown);
+    else if (inRange ? !tells(tips.last(), range->name(), {}) || !tips.last().contains(shown) ||
+                           tips.last() == refusal
+                     : !tells(tips.last(), range->name(), numbers))
+        faults << QStringLiteral("stops a save of %1 with \"%2\"").arg(shown, tips.last());
+
+    // More digits than it shows, and a letter: refused whole, not cut to fit.
+    emptyByKeys(field);
+    tips.clear();
+    const QString paste = QString::number(range->top()) + QStringLiteral("0000x");
+    line->insert(paste);
+    if (!line->text().isEmpty())
+        faults << QStringLiteral("takes a paste of \"%1\" as \"%2\"").arg(paste, line->text());
+    if (!tips.any())
+        faults << QStringLiteral("refuses a paste without a word");
 
     emptyByKeys(field);
     QTest::keyClicks(field, QString::number(range->bottom()));
     if (CNumberRange::stopsSave(field))
         faults << QStringLiteral("refuses to save %1, in its range").arg(range->bottom());
+    if (tips.covered(field))
+        faults << QStringLiteral("is covered by its tip");
     return faults;
 }
 
@@ -206,6 +257,81 @@ QStringList checkText(QLineEdit* edit)
     emptyByKeys(edit);
     if (!edit->text().isEmpty())
         faults << QStringLiteral("cannot be emptied while typing");
+    if (tips.covered(edit))
+        faults << QStringLiteral("is covered by its tip");
+    return faults;
+}
+
+// Empties an address field and types from its start, as the operator does.
+void typeAddress(QLineEdit* edit, const QString& keys)
+{
+    emptyByKeys(edit);
+    edit->home(false);
+    QTest::keyClicks(edit, keys);
+}
+
+// The checks of one address field; its faults.
+QStringList checkAddress(QLineEdit* edit)
+{
+    CAddressField* address = CAddressField::of(edit);
+    if (!address)
+        return {QStringLiteral("refuses a group above 255 without a word")};
+    QStringList faults;
+    if (address->name().isEmpty())
+        faults << QStringLiteral("tells its rule without a name");
+    const std::vector<int> rule = {0, 255};
+    TipSpy tips;
+    const auto stopped = [&](const QString& text, bool stops) {
+        edit->setText(text);
+        tips.clear();
+        if (CAddressField::stopsSave(edit) != stops)
+            faults << (stops ? QStringLiteral("saves \"%1\"") : QStringLiteral("refuses \"%1\""))
+                          .arg(text);
+        else if (stops && !tells(tips.last(), address->name(), rule))
+            faults << QStringLiteral("refuses \"%1\" with \"%2\"").arg(text, tips.last());
+    };
+
+    if (address->takesHostNames()) {
+        for (const char* text : {"300.1.1.1", "10.1.1"})
+            stopped(QLatin1String(text), true);
+        for (const char* text : {"10.0.0.1", "cam.example.net"})
+            stopped(QLatin1String(text), false);
+        return faults;
+    }
+
+    tips.clear();
+    typeAddress(edit, QStringLiteral("300.1.1.1"));
+    if (!tips.any())
+        faults << QStringLiteral("takes 300 without a word, left with \"%1\"").arg(edit->text());
+    else if (!tells(tips.last(), address->name(), rule))
+        faults << QStringLiteral("refuses a key with \"%1\"").arg(tips.last());
+    const QString shown = edit->text();
+    tips.clear();
+    if (!CAddressField::stopsSave(edit))
+        faults << QStringLiteral("saves \"%1\", left by a refused key").arg(shown);
+    else if (!tells(tips.last(), address->name(), rule) || !tips.last().contains(shown))
+        faults << QStringLiteral("stops a save of %1 with \"%2\"").arg(shown, tips.last());
+
+    edit->setText(QStringLiteral("10.0.0.1"));
+    QGuiApplication::clipboard()->setText(QStringLiteral("300.1.1.1"));
+    tips.clear();
+    QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+    if (edit->text() != QLatin1String("10.0.0.1"))
+        faults << QStringLiteral("takes a paste of 300.1.1.1 as \"%1\"").arg(edit->text());
+    if (!tips.any())
+        faults << QStringLiteral("refuses a paste without a word");
+    else if (!tells(tips.last(), address->name(), rule))
+        faults << QStringLiteral("refuses a paste with \"%1\"").arg(tips.last());
+
+    typeAddress(edit, QStringLiteral("10.1"));
+    tips.clear();
+    if (!CAddressField::stopsSave(edit))
+        faults << QStringLiteral("saves \"%1\", no whole address").arg(edit->text());
+    typeAddress(edit, QStringLiteral("192.168.1.10"));
+    if (CAddressField::stopsSave(edit))
+        faults << QStringLiteral("refuses to save 192.168.1.10");
+    if (tips.covered(edit))
+        faults << QStringLiteral("is covered by its tip");
     return faults;
 }
 
@@ -218,6 +344,14 @@ QString limitOf(QWidget* field, Kind kind)
                            .arg(range->bottom())
                            .arg(range->top())
                      : QStringLiteral("number, no told range");
+    }
+    if (kind == Kind::Address) {
+        const CAddressField* address = CAddressField::of(field);
+        if (!address)
+            return QStringLiteral("address, no told rule");
+        return QStringLiteral("\"%1\" %2")
+            .arg(address->name(), address->takesHostNames() ? QStringLiteral("host or address")
+                                                            : QStringLiteral("address"));
     }
     const CTextFieldLimit* limit = CTextFieldLimit::of(qobject_cast<QLineEdit*>(field));
     return limit ? QStringLiteral("\"%1\" text, %2 characters, %3 bytes")
@@ -252,8 +386,8 @@ protected:
         QList<QWidget*> widgets = root->findChildren<QWidget*>();
         widgets.prepend(root);
         for (QWidget* widget : widgets) {
-            const Kind kind = kindOf(widget);
-            if (kind == Kind::None)
+            const QList<Kind> kinds = kindsOf(widget);
+            if (kinds.isEmpty())
                 continue;
             // A field out of reach (a disabled page, a form the record has not filled) is
             // reached as the operator will reach it.
@@ -262,13 +396,28 @@ protected:
             auto* edit = qobject_cast<QLineEdit*>(widget);
             if (edit)
                 edit->setReadOnly(false);
-            const QStringList faults = kind == Kind::Number ? checkNumber(widget) : checkText(edit);
-            ++(kind == Kind::Number ? m_numbers : m_texts);
-            std::cout << qPrintable(where) << " | " << qPrintable(describe(widget)) << " | "
-                      << qPrintable(limitOf(widget, kind)) << '\n';
-            for (const QString& fault : faults)
-                ADD_FAILURE() << qPrintable(where + QStringLiteral(", ") + describe(widget) +
-                                            QStringLiteral(": ") + fault);
+            for (const Kind kind : kinds) {
+                QStringList faults;
+                switch (kind) {
+                case Kind::Number:
+                    faults = checkNumber(widget);
+                    ++m_numbers;
+                    break;
+                case Kind::Text:
+                    faults = checkText(edit);
+                    ++m_texts;
+                    break;
+                case Kind::Address:
+                    faults = checkAddress(edit);
+                    ++m_addresses;
+                    break;
+                }
+                std::cout << qPrintable(where) << " | " << qPrintable(describe(widget)) << " | "
+                          << qPrintable(limitOf(widget, kind)) << '\n';
+                for (const QString& fault : faults)
+                    ADD_FAILURE() << qPrintable(where + QStringLiteral(", ") + describe(widget) +
+                                                QStringLiteral(": ") + fault);
+            }
         }
     }
 
@@ -281,6 +430,7 @@ protected:
 
     int m_numbers = 0;
     int m_texts = 0;
+    int m_addresses = 0;
     std::vector<std::unique_ptr<QWidget>> m_owned;
 };
 
@@ -297,6 +447,7 @@ TEST_F(FieldSweep, EveryPageOfThePageTable)
     EXPECT_GT(built, 0);
     EXPECT_GT(m_numbers, 0);
     EXPECT_GT(m_texts, 0);
+    EXPECT_GT(m_addresses, 0);
 }
 
 TEST_F(FieldSweep, EveryConfigurationPageAndToolTab)
@@ -327,6 +478,7 @@ TEST_F(FieldSweep, EveryConfigurationPageAndToolTab)
     EXPECT_FALSE(CConfigPageRegistry::toolTabs().isEmpty());
     EXPECT_GT(m_numbers, 0);
     EXPECT_GT(m_texts, 0);
+    EXPECT_GT(m_addresses, 0);
 }
 
 // The dialogs a page makes only when the operator asks for one: the login, a new group or view,
@@ -350,6 +502,7 @@ TEST_F(FieldSweep, EveryDialogAPageMakesOnDemand)
           QStringLiteral("device rename"));
     EXPECT_GT(m_numbers, 0);
     EXPECT_GT(m_texts, 0);
+    EXPECT_GT(m_addresses, 0);
 }
 
 } // namespace
