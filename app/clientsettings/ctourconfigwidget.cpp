@@ -126,12 +126,15 @@ void CTourConfigWidget::placeEditor()
 }
 
 // The editor is a window of its own: it leaves with the page when another tab is chosen, and
-// comes back with it, still holding what the operator bound.
+// comes back with it, still holding what the operator bound and typing where the operator was:
+// it comes back, it does not open again at its first field.
 void CTourConfigWidget::hideEvent(QHideEvent* event)
 {
     m_editorAway = m_editor && m_editor->isVisible();
-    if (m_editorAway)
+    if (m_editorAway) {
+        m_editorFocus = m_editor->focusWidget();
         m_editor->hide();
+    }
     QWidget::hideEvent(event);
 }
 
@@ -142,6 +145,8 @@ void CTourConfigWidget::showEvent(QShowEvent* event)
         return;
     m_editorAway = false;
     m_editor->show();
+    if (m_editorFocus)
+        m_editorFocus->setFocus();
 }
 
 void CTourConfigWidget::onRemoveProject(int index)

@@ -5,6 +5,7 @@
 #include "ovkclient.h"
 
 #include <QMap>
+#include <QPointer>
 #include <QWidget>
 
 class CTourNodeWidget;
@@ -46,6 +47,7 @@ private:
     QToolButton* m_add;
     QMap<int, CTourNodeWidget*> m_cards;
     CTourProjectConfig* m_editor = nullptr;
-    // The editor was open when the page was hidden.
+    // The editor was open when the page was hidden, and the editor's field that had the focus.
     bool m_editorAway = false;
+    QPointer<QWidget> m_editorFocus;
 };

@@ -1,6 +1,7 @@
 #include "cuserinfowidget.h"
 
 #include "cfieldnames.h"
+#include "cfirstfield.h"
 #include "cgloballogic.h"
 #include "ctextfieldlimit.h"
 #include "ctipname.h"
@@ -172,6 +173,8 @@ void CUserInfoWidget::setEditMode(bool edit)
                           static_cast<QWidget*>(m_cancel), static_cast<QWidget*>(m_confirmLabel)})
         part->setVisible(edit);
     showMatch();
+    if (edit)
+        CFirstField::focus(this);
 }
 
 void CUserInfoWidget::showMatch()

@@ -4,6 +4,7 @@
 #include "cappsettings.h"
 #include "cdeviceendpoint.h"
 #include "cfieldnames.h"
+#include "cfirstfield.h"
 #include "cgloballogic.h"
 #include "cinputvalidators.h"
 #include "cnumberrange.h"
@@ -90,4 +91,11 @@ void CModifyIPWidget::onSave()
     }
     FancyMessageBox::showMessage(tr("Success!"));
     emit ipSaved(m_row, address, port, mask, gateway);
+}
+
+// The table opens the form by focusing it: the keys go on to its first field to fill.
+void CModifyIPWidget::focusInEvent(QFocusEvent* event)
+{
+    QWidget::focusInEvent(event);
+    CFirstField::focus(this);
 }

@@ -34,6 +34,9 @@ signals:
 public slots:
     void onSave();
 
+protected:
+    void focusInEvent(QFocusEvent* event) override;
+
 private:
     std::unique_ptr<Ui::CModifyIPWidget> m_ui;
     int m_row = -1;

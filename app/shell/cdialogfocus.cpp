@@ -1,5 +1,7 @@
 #include "cdialogfocus.h"
 
+#include "cfirstfield.h"
+
 #include <QApplication>
 #include <QDialog>
 #include <QEvent>
@@ -29,13 +31,19 @@ void CDialogFocus::install()
     qApp->installEventFilter(new CDialogFocus(qApp));
 }
 
-// Asked at the show, the activation waits until the server has mapped the window.
+// Asked at the show, the activation waits until the server has mapped the window; the field
+// chosen now takes the keys then. A dialog reopened starts at its first field again.
 bool CDialogFocus::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::Show && watched->isWidgetType()) {
         auto* widget = static_cast<QWidget*>(watched);
-        if (isDialogWindow(widget) && !widget->testAttribute(Qt::WA_DontShowOnScreen))
-            widget->activateWindow();
+        if (isDialogWindow(widget)) {
+            // Not when the window system maps it again, as after the program was minimised.
+            if (!event->spontaneous())
+                CFirstField::focus(widget);
+            if (!widget->testAttribute(Qt::WA_DontShowOnScreen))
+                widget->activateWindow();
+        }
     }
     return false;
 }

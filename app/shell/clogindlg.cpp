@@ -2,6 +2,7 @@
 
 #include "cappsettings.h"
 #include "cfieldnames.h"
+#include "cfirstfield.h"
 #include "cgloballogic.h"
 #include "cipher.h"
 #include "ctextfieldlimit.h"
@@ -139,7 +140,7 @@ CLoginDlg::CLoginDlg(QWidget* parent, int platformCap) : CFancyDialog(parent)
 
     restoreLogin();
     fillAccountTypes(platformCap);
-    (m_user->text().isEmpty() ? m_user : m_password)->setFocus();
+    CFirstField::focus(frame());
 
     auto* fade = new QPropertyAnimation(this, "windowOpacity", this);
     fade->setDuration(kFadeMs);

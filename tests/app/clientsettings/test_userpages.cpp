@@ -4,9 +4,11 @@
 #include "userpagesfixture.h"
 
 #include <QAccessible>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <functional>
 
 namespace {
 
@@ -94,6 +96,37 @@ TEST_F(UserPage, TheMatchMarkAndOkFollowTheTwoPasswords)
     QTest::mouseClick(textButton(c, "Cancel"), Qt::LeftButton);
     EXPECT_EQ(name(c)->text(), "operator");
     EXPECT_FALSE(inEditMode(c));
+}
+
+// Edit opens a card for typing: the first keys go to its first field left to fill, the password
+// of an account without one, else the emptied confirmation.
+TEST_F(UserPage, EditSendsTheFirstKeysToTheFirstFieldToFill)
+{
+    add();
+    CUserInfoWidget* account = card("operator");
+    m_page->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(m_page.get()));
+    const struct
+    {
+        const char* account;
+        std::function<QLineEdit*(CUserInfoWidget*)> field;
+    } cases[] = {
+        {"without a password", password},
+        {"with a password", confirm},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.account);
+        QTest::mouseClick(named(account, "EditDeviceButton"), Qt::LeftButton);
+        QLineEdit* field = c.field(account);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == field; }));
+        QTest::keyClicks(nullptr, "pw");
+        EXPECT_EQ(field->text(), "pw");
+        // Typed into both, the password is saved for the next case.
+        confirm(account)->setText(password(account)->text());
+        QTest::mouseClick(textButton(account, "OK"), Qt::LeftButton);
+        ASSERT_FALSE(inEditMode(account));
+        EXPECT_STREQ(storedUser("operator").Password, "pw");
+    }
 }
 
 TEST_F(UserPage, AnEmptyNameIsRefusedBeforeTheStore)

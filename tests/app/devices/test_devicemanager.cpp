@@ -316,6 +316,25 @@ TEST_F(DeviceManager, TheAddressFormChangesANativeDeviceOverItsCell)
     EXPECT_EQ(found()->item(a, 3)->text(), "10.9.0.6:4000");
 }
 
+// The form opens with its address filled from the search and the login name given: the keys go
+// to the password, the first field left to fill.
+TEST_F(DeviceManager, TheAddressFormTakesTheKeysInItsFirstFieldToFill)
+{
+    searchAgain();
+    openEditor(searched(), searchRow("SNA"), 3);
+    auto* form = m_page->findChild<CModifyIPWidget*>();
+    ASSERT_NE(form, nullptr);
+    auto* password = form->findChild<QLineEdit*>("lineEditPassword");
+    for (const char* filled : {"lineEditIP", "lineEditPort", "lineEditUserName"})
+        ASSERT_FALSE(form->findChild<QLineEdit*>(filled)->text().isEmpty()) << filled;
+    ASSERT_TRUE(password->text().isEmpty());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == password; }))
+        << (QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className()
+                                        : "nothing");
+    QTest::keyClicks(nullptr, "secret");
+    EXPECT_EQ(password->text(), "secret");
+}
+
 TEST_F(DeviceManager, RenameInPlaceChangesTheRecordOnlyForANewName)
 {
     // The library reports a login's status change and then the device, and an edit with the
