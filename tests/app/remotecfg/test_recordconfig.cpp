@@ -402,25 +402,29 @@ TEST(RecordSchedulePage, NumberBoxesRefuseWhatCannotBeInRange)
     const struct
     {
         QLineEdit* box;
-        QString refusal;
+        const char* label;
+        const char* range;
+        const char* shown;
         const char* retyped;
     } refusals[] = {
-        {length, "\"RecordLen\" shows 12, not what was typed: type a number from 0 to 120", "20"},
-        {preRecord, "\"PreRecord\" shows 3, not what was typed: type a number from 0 to 30", "30"},
+        {length, "RecordLen", "0 to 120", "12", "20"},
+        {preRecord, "PreRecord", "0 to 30", "3", "30"},
     };
-    for (const auto& [box, refusal, retyped] : refusals) {
-        tips.clear();
-        p.button("Apply")->click();
-        EXPECT_FALSE(p.sent().has_value());
-        ASSERT_EQ(tips.count(), 1);
-        EXPECT_EQ(tips.at(0).at(0).toString(), refusal);
+    for (const auto& [box, label, range, shown, retyped] : refusals) {
+        const auto refused = [&](const QString& now) {
+            tips.clear();
+            p.button("Apply")->click();
+            EXPECT_FALSE(p.sent().has_value());
+            ASSERT_EQ(tips.count(), 1);
+            EXPECT_EQ(tips.at(0).at(0).toString(),
+                      QStringLiteral("\"%1\" shows %2, not what was typed: type a number from %3")
+                          .arg(QLatin1String(label), now, QLatin1String(range)));
+        };
+        refused(QLatin1String(shown));
         // A key added to what the refusal left does not make it the operator's; a changed one
         // does.
         QTest::keyClick(box, Qt::Key_0);
-        tips.clear();
-        p.button("Apply")->click();
-        EXPECT_FALSE(p.sent().has_value());
-        EXPECT_EQ(tips.count(), 1);
+        refused(QLatin1String(shown) + QLatin1Char('0'));
         box->end(false);
         QTest::keyClick(box, Qt::Key_Backspace);
         QTest::keyClick(box, Qt::Key_Backspace);
