@@ -31,6 +31,7 @@
 #include <QSignalMapper>
 #include <QToolButton>
 #include <algorithm>
+#include <iterator>
 
 namespace {
 constexpr int kHeight = 70;
@@ -43,7 +44,7 @@ constexpr int kSystemIconSize = 18;
 constexpr int kHomePosition = 1;
 constexpr int kClosablePosition = 2;
 
-// Every shown tab is counted at this width at least; the rest of the bar keeps the reserve.
+// Every shown tab is counted at this width; the rest of the bar keeps the reserve.
 constexpr int kTabWidth = 100;
 constexpr int kReserve = 620;
 // The hidden-tab menu opens this far left of its button.
@@ -171,18 +172,9 @@ int CMainTabBar::currentId() const
     return checked ? m_buttons->id(checked) : -1;
 }
 
-// A title wider than the tab's least width (a longer translation) widens the tab in the bar.
-int CMainTabBar::countedWidth(const CMainTab* tab)
-{
-    return std::max(kTabWidth, tab->sizeHint().width());
-}
-
 int CMainTabBar::usedWidth() const
 {
-    int used = 0;
-    for (const CMainTab* tab : m_visible)
-        used += countedWidth(tab);
-    return used;
+    return kTabWidth * int(m_visible.size());
 }
 
 int CMainTabBar::tabRoom() const
@@ -190,13 +182,12 @@ int CMainTabBar::tabRoom() const
     return width() - kReserve;
 }
 
-// The bar's other items at their laid-out widths, the menu button as it will be.
-bool CMainTabBar::clearOfKept(int used, bool withMenu) const
+// The margins, the bar's other items at their laid-out widths (the menu button as it will be)
+// and the room kept in the stretch.
+int CMainTabBar::takenBesideTabs(bool withMenu) const
 {
-    if (m_keptInStretch <= 0)
-        return true;
     const QMargins margins = m_layout->contentsMargins();
-    int taken = margins.left() + margins.right() + used + m_keptInStretch;
+    int taken = margins.left() + margins.right() + m_keptInStretch;
     for (int i = 0; i < m_layout->count(); ++i) {
         const QWidget* widget = m_layout->itemAt(i)->widget();
         if (!widget || widget == m_freeStretch || qobject_cast<const CMainTab*>(widget))
@@ -205,14 +196,27 @@ bool CMainTabBar::clearOfKept(int used, bool withMenu) const
             taken += std::clamp(widget->sizeHint().width(), widget->minimumWidth(),
                                 widget->maximumWidth());
     }
-    return taken <= width();
+    return taken;
 }
 
-void CMainTabBar::clearKeptRoom(const CMainTab* stays)
+// Each tab is counted at 100 px and taken while the count is below the bar's width less the
+// reserve. A tab whose title is longer than that (a translation) is wider on the bar: it waits
+// too when its own width would reach past what the bar's other items and the kept room leave.
+qsizetype CMainTabBar::fittingTabs(const QList<CMainTab*>& order) const
 {
-    while (isVisible() && m_visible.size() > 1 && m_visible.last() != stays &&
-           !clearOfKept(usedWidth(), !m_hidden.isEmpty()))
-        hideLastVisible();
+    int counted = 0;
+    int own = 0;
+    qsizetype taken = 0;
+    for (; taken < order.size() && counted < tabRoom(); ++taken) {
+        CMainTab* tab = order.at(taken);
+        // A tab that never showed has not had the skin's style sheet yet.
+        tab->ensurePolished();
+        own += tab->sizeHint().width();
+        if (own > width() - takenBesideTabs(taken + 1 < order.size()))
+            break;
+        counted += kTabWidth;
+    }
+    return taken;
 }
 
 void CMainTabBar::keepInStretch(int width)
@@ -249,12 +253,9 @@ int CMainTabBar::addTab(const QString& title, const QIcon& icon, bool closable, 
         tab->show();
         m_tabs.insert(id, tab);
         m_layout->insertWidget(closable ? kClosablePosition : kHomePosition, tab);
-        // While the window is being built the bar has no width yet: every tab counts.
-        if (isVisible() && usedWidth() >= tabRoom() && !m_visible.isEmpty())
-            hideLastVisible();
-        // After Home, when there is one.
+        // After Home, when there is one; the last shown tab makes room for it.
         m_visible.insert(closable ? qMin(1, int(m_visible.size())) : 0, tab);
-        clearKeptRoom(tab);
+        fitTabs();
         connect(tab, &CMainTab::closed, this, &CMainTabBar::onClosed);
     }
     setCurrentIndex(id);
@@ -274,8 +275,7 @@ void CMainTabBar::setCurrentIndex(int id)
         m_visible.insert(closable ? qMin(1, int(m_visible.size())) : 0, tab);
         hideLastVisible();
         // A wider tab than the one it replaced.
-        clearKeptRoom(tab);
-        updateHiddenButton();
+        fitTabs();
     }
     tab->tabButton()->setChecked(true);
 }
@@ -287,15 +287,11 @@ void CMainTabBar::closeTab(int id)
     CMainTab* tab = m_tabs.take(id);
     if (tab) {
         tab->hide();
-        // A tab that did not fit was not counted and leaves no room behind.
+        // A tab that did not fit was not counted and leaves no room behind; a shown one lets the
+        // last hidden one back.
         if (!m_hidden.removeOne(tab)) {
             m_visible.removeOne(tab);
-            if (!m_hidden.isEmpty() &&
-                clearOfKept(usedWidth() + countedWidth(m_hidden.last()), m_hidden.size() > 1)) {
-                CMainTab* back = m_hidden.takeLast();
-                back->show();
-                m_visible.append(back);
-            }
+            fitTabs();
         }
         if (m_tabs.isEmpty()) {
             emit tabIsEmpty();
@@ -432,14 +428,19 @@ void CMainTabBar::paintEvent(QPaintEvent*)
     painter.fillRect(QRect(1, height() - 1, width() - 2, 3), Qt::gray);
 }
 
+// The last shown tabs wait in the menu, or the last hidden ones come back, until the bar shows
+// as many as fit. While the window is being built the bar has no width yet: every tab counts
+// until it shows.
 void CMainTabBar::fitTabs()
 {
-    while (usedWidth() >= tabRoom() && !m_visible.isEmpty())
+    if (!isVisible())
+        return;
+    QList<CMainTab*> order = m_visible;
+    std::copy(m_hidden.crbegin(), m_hidden.crend(), std::back_inserter(order));
+    const qsizetype shown = fittingTabs(order);
+    while (m_visible.size() > shown)
         hideLastVisible();
-    clearKeptRoom(nullptr);
-    // A tab comes back only when it fits, so the next resize does not hide it again.
-    while (!m_hidden.isEmpty() && usedWidth() + countedWidth(m_hidden.last()) < tabRoom() &&
-           clearOfKept(usedWidth() + countedWidth(m_hidden.last()), m_hidden.size() > 1)) {
+    while (m_visible.size() < shown) {
         CMainTab* back = m_hidden.takeLast();
         back->show();
         m_visible.append(back);
@@ -451,6 +452,12 @@ void CMainTabBar::resizeEvent(QResizeEvent* event)
 {
     fitTabs();
     CTitleBar::resizeEvent(event);
+}
+
+void CMainTabBar::showEvent(QShowEvent* event)
+{
+    CTitleBar::showEvent(event);
+    fitTabs();
 }
 
 void CMainTabBar::dragEnterEvent(QDragEnterEvent* event)

@@ -31,7 +31,7 @@ public:
     QList<int> hiddenTabIds() const;
     // The page id of the checked tab, -1 when none is checked.
     int currentId() const;
-    // The width the shown tabs are counted at: each at its own width, at least 100 px.
+    // The width the shown tabs are counted at: 100 px each.
     int usedWidth() const;
     // The stretch between the tabs and the bar's buttons, which holds no control.
     QWidget* freeStretch() const { return m_freeStretch; }
@@ -70,18 +70,19 @@ public slots:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    // The tabs added while the window was being built are fitted to the width it shows with.
+    void showEvent(QShowEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
 
 private:
-    // The room the shown tabs may take.
+    // The room the shown tabs are counted in: the bar's width less 620 px.
     int tabRoom() const;
-    static int countedWidth(const CMainTab* tab);
-    // Whether tabs of this width leave the room kept in the stretch.
-    bool clearOfKept(int used, bool withMenu) const;
-    // Hides the last shown tabs, never `stays`, until the rest leave the kept room.
-    void clearKeptRoom(const CMainTab* stays);
+    // What the bar's own width leaves its tabs without: margins, other items, the kept room.
+    int takenBesideTabs(bool withMenu) const;
+    // How many tabs of the order, from its start, the bar shows.
+    qsizetype fittingTabs(const QList<CMainTab*>& order) const;
     // Hides and brings back tabs to fit the bar's width.
     void fitTabs();
     void hideLastVisible();

@@ -1,7 +1,9 @@
 // Where the desktop alarm tip stands: in the free stretch of the main window's tab bar, clear
 // of every control, however the window moves, grows, is maximised or fills with tabs; once
-// dragged, where the operator dropped it, at this start and the next.
+// dragged, where the operator dropped it, at this start and the next. The tabs beside it: as
+// many as the bar counts room for, fewer only where they would not fit beside the shown tip.
 #include "calarmtipdock.h"
+#include "capptranslations.h"
 #include "cdesktopinfotipwidget.h"
 #include "mainwindowfixture.h"
 
@@ -11,6 +13,7 @@
 #include <QMouseEvent>
 #include <QScreen>
 #include <QTest>
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -287,5 +290,92 @@ TEST_F(AlarmTipDockTest, ClicksWithoutADragKeepItDocked)
     expectClearOfControls();
     EXPECT_EQ(storedPlace(), QPoint(-1, -1));
 }
+
+// A window of 1080 px keeps 620 px of its tab bar for the rest and counts 100 px a tab: Home and
+// four more show, in a language of short titles or long ones, whether the tip was hidden or
+// shown, as pages open (Alarm Info among them) and after the next resize; with the tip shown a
+// tab waits only when it would not fit beside it.
+class TabsBesideTheTipTest : public AlarmTipDockTest,
+                             public testing::WithParamInterface<const char*>
+{
+protected:
+    void SetUp() override
+    {
+        AlarmTipDockTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        // As the program starts: its texts, then its skin under the style sheet.
+        m_translations = std::make_unique<CAppTranslations>(GetParam());
+        qApp->setStyleSheet(skinStyleSheet());
+        window()->setGeometry(20, 20, 1080, 700);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return window()->tabBar()->width() == 1080; }));
+        CAlarmTipDock::install(m_tip.get(), window());
+        m_tip->show();
+        m_tip->onUpdateUnprocessedInfoNum(12, 12);
+    }
+
+    void TearDown() override
+    {
+        qApp->setStyleSheet(QString());
+        AlarmTipDockTest::TearDown();
+        m_translations.reset();
+    }
+
+    // Home and four more, or all tabs when there are fewer, as the count gives at 1080 px.
+    void expectFiveShown()
+    {
+        CMainTabBar* bar = window()->tabBar();
+        const qsizetype all = bar->tabIds().size() + bar->hiddenTabIds().size();
+        EXPECT_EQ(bar->tabIds().size(), std::min<qsizetype>(5, all))
+            << "free stretch " << bar->freeStretch()->width();
+        EXPECT_EQ(bar->usedWidth(), 100 * bar->tabIds().size());
+    }
+
+    // No more than five, clear of the tip, and a tab that waits would not fit beside it.
+    void expectAsManyAsFitBesideTheTip()
+    {
+        CMainTabBar* bar = window()->tabBar();
+        bar->layout()->activate();
+        const QList<int> waiting = bar->hiddenTabIds();
+        EXPECT_LE(bar->tabIds().size(), 5);
+        if (!waiting.isEmpty() && bar->tabIds().size() < 5) {
+            const int free = bar->freeStretch()->width() - m_tip->width() - 2 * CAlarmTipDock::kGap;
+            EXPECT_LT(free, bar->tab(waiting.last())->sizeHint().width());
+        }
+        expectClearOfControls();
+    }
+
+    std::unique_ptr<CAppTranslations> m_translations;
+};
+
+TEST_P(TabsBesideTheTipTest, FiveTabsShowWhenTheyFit)
+{
+    if (QLatin1String(GetParam()) != QLatin1String("English"))
+        ASSERT_NE(CULPMainWidget::tr("Device Manager"), QStringLiteral("Device Manager"));
+    CMainTabBar* bar = window()->tabBar();
+    // The operator hid the tip with its menu.
+    m_tip->hide();
+    for (int page : {6, 7, 12, 8, 9, 10, 11, 14, 16}) {
+        SCOPED_TRACE(page);
+        window()->onSelectedFuction(page);
+        expectFiveShown();
+        EXPECT_EQ(bar->currentId(), page);
+    }
+    QResizeEvent same(bar->size(), bar->size());
+    QApplication::sendEvent(bar, &same);
+    expectFiveShown();
+
+    m_tip->show();
+    expectAsManyAsFitBesideTheTip();
+    for (int page : {12, 6, 16}) {
+        SCOPED_TRACE(page);
+        window()->onSelectedFuction(page);
+        expectAsManyAsFitBesideTheTip();
+    }
+    m_tip->hide();
+    expectFiveShown();
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, TabsBesideTheTipTest, testing::Values("English", "Russian"));
 
 } // namespace

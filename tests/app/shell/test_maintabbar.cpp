@@ -397,7 +397,8 @@ TEST_F(MainTabBarTest, WithoutTheSettingThereIsNoSkinButton)
     EXPECT_FALSE(skin->isVisible());
 }
 
-// A bar 1000 px wide keeps 620 px for the rest and counts 100 px a tab: 380 px for tabs.
+// A bar 1000 px wide keeps 620 px for the rest and counts 100 px a tab: tabs are taken while the
+// count is below 380, so Home and three more show.
 TEST_F(MainTabBarTest, TabsThatDoNotFitWaitInTheMenuAndComeBackAsTheBarWidens)
 {
     fillShownBar(1000, {6, 7, 8});
@@ -413,52 +414,58 @@ TEST_F(MainTabBarTest, TabsThatDoNotFitWaitInTheMenuAndComeBackAsTheBarWidens)
     EXPECT_EQ(m_bar->currentId(), 9);
     expectShownInOrder();
 
-    // The next resize brings the count below the limit.
+    // A resize to the same width counts the same.
     QResizeEvent same(m_bar->size(), m_bar->size());
     QApplication::sendEvent(m_bar, &same);
-    EXPECT_EQ(m_bar->tabIds(), QList<int>({0, 9, 8}));
-    EXPECT_EQ(m_bar->hiddenTabIds(), QList<int>({6, 7}));
-    EXPECT_EQ(m_bar->usedWidth(), 300);
-    expectShownInOrder();
-
-    // The last one hidden comes back first, and only when it fits.
-    setBarWidth(1010);
-    EXPECT_EQ(m_bar->tabIds(), QList<int>({0, 9, 8}));
-    setBarWidth(1100);
     EXPECT_EQ(m_bar->tabIds(), QList<int>({0, 9, 8, 7}));
     EXPECT_EQ(m_bar->hiddenTabIds(), QList<int>{6});
-    EXPECT_EQ(m_bar->usedWidth(), 400);
-    expectShownInOrder();
-    setBarWidth(1300);
+
+    // The count of 400 is below the limit only from 1021 px on.
+    setBarWidth(1020);
+    EXPECT_EQ(m_bar->tabIds(), QList<int>({0, 9, 8, 7}));
+    setBarWidth(1021);
     EXPECT_EQ(m_bar->tabIds(), QList<int>({0, 9, 8, 7, 6}));
     EXPECT_TRUE(m_bar->hiddenTabIds().isEmpty());
     EXPECT_EQ(m_bar->usedWidth(), 500);
     expectShownInOrder();
 
-    // Narrowing hides the last shown ones again.
+    // Narrowing hides the last shown ones; widening brings back the last hidden first.
     setBarWidth(900);
-    EXPECT_EQ(m_bar->tabIds(), QList<int>({0, 9}));
-    EXPECT_EQ(m_bar->hiddenTabIds(), QList<int>({6, 7, 8}));
+    EXPECT_EQ(m_bar->tabIds(), QList<int>({0, 9, 8}));
+    EXPECT_EQ(m_bar->hiddenTabIds(), QList<int>({6, 7}));
+    expectShownInOrder();
+    setBarWidth(1000);
+    EXPECT_EQ(m_bar->tabIds(), QList<int>({0, 9, 8, 7}));
+    EXPECT_EQ(m_bar->hiddenTabIds(), QList<int>{6});
     expectShownInOrder();
 }
 
-// A longer title (a translation) widens its tab: the tabs are counted at their own widths, so
-// those that would reach into the rest of the bar wait in the menu.
-TEST_F(MainTabBarTest, ATabWiderThanItsLeastWidthIsCountedAtItsOwnWidth)
+// A longer title (a translation) widens its tab. The tabs are still counted at 100 px, but one
+// that would reach past the bar's other items waits in the menu: the bar shows as many as fit.
+TEST_F(MainTabBarTest, TabsWiderThanTheirCountShowAsFarAsTheyFit)
 {
     fillShownBar(1000, {});
     for (int id : {6, 7, 8})
-        m_bar->addTab(QString("Configuration of devices %1").arg(id), QIcon(), true, nullptr, id);
-    ASSERT_GT(m_bar->tab(6)->sizeHint().width(), 100);
-    QResizeEvent same(m_bar->size(), m_bar->size());
-    QApplication::sendEvent(m_bar, &same);
+        m_bar->addTab(QString("Configuration of the recording devices %1").arg(id), QIcon(), true,
+                      nullptr, id);
     m_bar->layout()->activate();
-    int shown = 0;
-    for (int id : m_bar->tabIds())
-        shown += m_bar->tab(id)->width();
-    EXPECT_LT(shown, 1000 - 620);
-    EXPECT_FALSE(m_bar->hiddenTabIds().isEmpty());
+    ASSERT_GT(m_bar->tab(6)->sizeHint().width(), 200);
+    const QList<int> shown = m_bar->tabIds();
+    const QList<int> waiting = m_bar->hiddenTabIds();
+    ASSERT_FALSE(waiting.isEmpty());
+    EXPECT_EQ(m_bar->usedWidth(), 100 * shown.size());
+    // Each shown tab has its whole width, and the free stretch has no room for the next one.
+    for (int id : shown)
+        EXPECT_EQ(m_bar->tab(id)->width(), m_bar->tab(id)->sizeHint().width()) << id;
+    EXPECT_LT(m_bar->freeStretch()->width(), m_bar->tab(waiting.last())->sizeHint().width());
     expectShownInOrder();
+
+    // Narrow titles in the same bar take the four places the count gives.
+    for (int id : {6, 7, 8})
+        m_bar->closeTab(id);
+    for (int id : {6, 7, 8})
+        m_bar->addTab(QString("Page %1").arg(id), QIcon(), true, nullptr, id);
+    EXPECT_EQ(m_bar->tabIds(), QList<int>({0, 8, 7, 6}));
 }
 
 TEST_F(MainTabBarTest, AHiddenTabChosenFromTheMenuComesRightAfterHome)
