@@ -5,7 +5,6 @@
 #include "sidebar.h"
 #include "skin.h"
 
-#include <QCoreApplication>
 #include <QFontMetrics>
 #include <QMouseEvent>
 #include <QPainter>
@@ -37,7 +36,6 @@ QSubWidget::QSubWidget(QWidget* parent, int index)
       m_strip(new QWidget(this, Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint))
 {
     setObjectName(QStringLiteral("CSubWidget"));
-    m_target->installEventFilter(this);
     m_handle = reinterpret_cast<void*>(m_target->winId());
     m_target->hide();
     setCursor(Qt::PointingHandCursor);
@@ -123,28 +121,6 @@ void QSubWidget::raiseStrip()
     m_strip->raise();
     if (SideBar* bar = SideBar::instance(); bar && bar->parentWidget() == this)
         bar->raise();
-}
-
-bool QSubWidget::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched != m_target)
-        return QFrame::eventFilter(watched, event);
-    switch (event->type()) {
-    case QEvent::MouseButtonPress:
-    case QEvent::MouseButtonRelease:
-    case QEvent::MouseButtonDblClick:
-    case QEvent::MouseMove: {
-        // The surface handles the render target's mouse, in its own coordinates.
-        const auto* e = static_cast<QMouseEvent*>(event);
-        QMouseEvent mapped(e->type(), e->position() + m_target->pos(), e->scenePosition(),
-                           e->globalPosition(), e->button(), e->buttons(), e->modifiers(),
-                           e->pointingDevice());
-        QCoreApplication::sendEvent(this, &mapped);
-        return true;
-    }
-    default:
-        return QFrame::eventFilter(watched, event);
-    }
 }
 
 void QSubWidget::paintEvent(QPaintEvent* event)

@@ -1,7 +1,8 @@
 // The window grid host on a private X server, the real library behind the gateway and emulated
 // devices streaming into it: what reaches the screen in every cell through split changes, full
-// screen and digital zoom, and the window buttons that record and capture; under a window
-// manager, full screen left after an alarm tip came in front of it.
+// screen and digital zoom, and the window buttons that record and capture; the operator's mouse
+// on playing and idle windows, with and without a window manager; under a window manager, full
+// screen left after an alarm tip came in front of it.
 #include "ccolorcontrolwidget.h"
 #include "cdesktopinfotipwidget.h"
 #include "cdisplaywidget.h"
@@ -14,6 +15,7 @@
 #include "sidebarelsewhere.h"
 #include "skin.h"
 #include "windowmanagerprocess.h"
+#include "windowmouse.h"
 #include "xdisplay.h"
 
 #include <QApplication>
@@ -643,5 +645,88 @@ TEST_F(DisplayHostUnderManager, EscapeAfterAnAlarmInFullScreenBringsTheGridBackT
     EXPECT_TRUE(allMoving(targets(w, 4)));
     stopAll(4);
 }
+
+// The operator's mouse through the X server on a window of the grid, without a window manager
+// and under one (the parameter).
+class DisplayHostMouse : public DisplayHostPlaying, public testing::WithParamInterface<bool>
+{
+protected:
+    void SetUp() override
+    {
+        if (GetParam() && WindowManagerProcess::program().isEmpty())
+            GTEST_SKIP() << "openbox is not installed";
+        DisplayHostPlaying::SetUp();
+        if (HasFatalFailure())
+            return;
+        if (GetParam())
+            ASSERT_TRUE(m_manager.start());
+    }
+
+    void TearDown() override
+    {
+        DisplayHostPlaying::TearDown();
+        m_manager.stop();
+    }
+
+    // Shown, and where a manager frames the page, framed and placed: the clicks go to where Qt
+    // says the windows are.
+    bool show(HostWindow& w)
+    {
+        if (!w.show())
+            return false;
+        if (!GetParam())
+            return true;
+        const Window page = xWindow(&w.page);
+        return QTest::qWaitFor([&] { return xParent(page) != DefaultRootWindow(x()); }, 20000) &&
+               WindowManagerProcess::caughtUp() && QTest::qWaitFor([&] {
+                   int left = 0, top = 0;
+                   Window child = 0;
+                   XTranslateCoordinates(x(), page, DefaultRootWindow(x()), 0, 0, &left, &top,
+                                         &child);
+                   return w.page.mapToGlobal(QPoint()) == QPoint(left, top);
+               });
+    }
+
+    WindowManagerProcess m_manager;
+};
+
+// Every action the picture of a playing window takes: it is the library's X window that the
+// clicks land in.
+TEST_P(DisplayHostMouse, APlayingPictureTakesEveryMouseActionOfAWindow)
+{
+    HostWindow w(4, {800, 600});
+    ASSERT_TRUE(show(w));
+    playAll(4);
+    if (HasFatalFailure())
+        return;
+    ASSERT_TRUE(allMoving(targets(w, 4)));
+    const WindowMouse mouse(w.host, 1);
+    ASSERT_TRUE(mouse.pictureUnderMiddle());
+
+    EXPECT_TRUE(mouse.select());
+    EXPECT_TRUE(mouse.fillAndBack());
+    EXPECT_TRUE(mouse.menuTurnsZoomOn());
+    EXPECT_TRUE(mouse.bandZooms());
+    EXPECT_TRUE(allMoving(targets(w, 4)));
+    stopAll(4);
+}
+
+// The same clicks on a window that plays nothing, where the surface itself is under the mouse.
+TEST_P(DisplayHostMouse, AnIdleWindowTakesTheSameClicks)
+{
+    HostWindow w(4, {800, 600});
+    ASSERT_TRUE(show(w));
+    const WindowMouse mouse(w.host, 1);
+    ASSERT_FALSE(mouse.pictureUnderMiddle());
+
+    EXPECT_TRUE(mouse.select());
+    EXPECT_TRUE(mouse.fillAndBack());
+    EXPECT_TRUE(mouse.rightClickOnlySelects());
+}
+
+INSTANTIATE_TEST_SUITE_P(WindowManager, DisplayHostMouse, testing::Values(false, true),
+                         [](const testing::TestParamInfo<bool>& info) {
+                             return info.param ? "Openbox" : "NoManager";
+                         });
 
 } // namespace

@@ -170,11 +170,12 @@ TEST(VideoCell, NewCellIsIdleAndInactive)
     ASSERT_NE(cell->renderHandle(), nullptr);
     EXPECT_EQ(cell->renderHandle(), reinterpret_cast<void*>(target->winId()));
     EXPECT_EQ(surface->renderHandle(), cell->renderHandle());
-    for (Qt::WidgetAttribute a : {Qt::WA_NativeWindow, Qt::WA_PaintOnScreen,
-                                  Qt::WA_NoSystemBackground, Qt::WA_OpaquePaintEvent})
+    for (Qt::WidgetAttribute a :
+         {Qt::WA_NativeWindow, Qt::WA_PaintOnScreen, Qt::WA_NoSystemBackground,
+          Qt::WA_OpaquePaintEvent, Qt::WA_TransparentForMouseEvents})
         EXPECT_TRUE(target->testAttribute(a)) << a;
+    EXPECT_TRUE(target->windowHandle()->flags() & Qt::WindowTransparentForInput);
     EXPECT_EQ(target->paintEngine(), nullptr);
-    EXPECT_TRUE(target->hasMouseTracking());
     EXPECT_EQ(surface->cursor().shape(), Qt::PointingHandCursor);
 
     QWidget* strip = cell->toolStrip();

@@ -10,6 +10,7 @@
 #include "sidebarelsewhere.h"
 #include "skinnedhome.h"
 #include "xdisplay.h"
+#include "xpointer.h"
 
 #include <QTest>
 #include <QVBoxLayout>
@@ -179,6 +180,8 @@ TEST_F(VideoCellOnX, BandIsDrawnInRedOnTheRenderWindow)
     EXPECT_NE(testDisplay().pixel(target, 70, 60), red);
 }
 
+// The operator's mouse through the X server: over the picture window the surface takes the
+// clicks, a double click as one, and the band in its own coordinates.
 TEST_F(VideoCellOnX, MouseOnThePictureWindowReachesTheSurface)
 {
     CellWindow w(QRect(0, 0, 402, 322));
@@ -192,23 +195,44 @@ TEST_F(VideoCellOnX, MouseOnThePictureWindowReachesTheSurface)
     QSignalSpy active(w.cell, &CVideoWidget::sig_activWnd);
     QSignalSpy regions(surface, &QSubWidget::sig_selectRegion);
     QSignalSpy maximise(w.cell, &CVideoWidget::sig_dbWndclick);
+    const QPoint origin = surface->renderTarget()->mapToGlobal(QPoint());
 
-    // The second press of a double click comes as the double click alone; a click selects
-    // nothing.
-    QTest::mouseDClick(picture, Qt::LeftButton, {}, QPoint(50, 50));
-    ASSERT_EQ(maximise.count(), 1);
+    pointerTo(origin + QPoint(50, 50));
+    for (int i = 0; i < 2; ++i) {
+        QTest::qWait(90);
+        button(true);
+        button(false);
+    }
+    ASSERT_TRUE(QTest::qWaitFor([&] { return maximise.count() == 1; }));
     EXPECT_EQ(maximise.at(0).at(0), QVariant::fromValue(w.cell->renderHandle()));
-    EXPECT_EQ(active.count(), 1);
+    EXPECT_GE(active.count(), 1);
     EXPECT_EQ(regions.count(), 0);
 
     // Positions come in the surface's coordinates, the picture starting below the strip.
-    QTest::mousePress(picture, Qt::LeftButton, {}, QPoint(10, 10));
-    QTest::mouseMove(picture, QPoint(110, 60));
-    QTest::mouseRelease(picture, Qt::LeftButton, {}, QPoint(110, 60));
-    EXPECT_EQ(active.count(), 2);
-    ASSERT_EQ(regions.count(), 1);
+    const QList<std::function<bool()>> steps{[&] {
+                                                 pointerTo(origin + QPoint(10, 10));
+                                                 return true;
+                                             },
+                                             [] {
+                                                 button(true);
+                                                 return true;
+                                             },
+                                             [&] {
+                                                 pointerTo(origin + QPoint(60, 35));
+                                                 return true;
+                                             },
+                                             [&] {
+                                                 pointerTo(origin + QPoint(110, 60));
+                                                 return true;
+                                             },
+                                             [] {
+                                                 button(false);
+                                                 return true;
+                                             }};
+    ASSERT_TRUE(runPointerSteps(steps, [&] { return regions.count() == 1; }));
     EXPECT_EQ(regions.at(0).at(1), QPoint(10, 30));
     EXPECT_EQ(regions.at(0).at(2), QPoint(110, 80));
+    EXPECT_EQ(maximise.count(), 1);
 }
 
 // The library started against an emulated device, logged in, the device online.

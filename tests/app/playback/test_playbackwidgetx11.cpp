@@ -1,10 +1,13 @@
 // The playback page on a private X server with the real library and an emulated recorder: a
-// device search, a file played in the first window with pause, speed, seek and stop, and the
-// time mode playing every row from one clicked moment.
+// device search, a file played in the first window with pause, speed, seek and stop, the time
+// mode playing every row from one clicked moment, and the operator's clicks on the playing
+// window with and without a window manager.
 #include "cplaybacktoolbtnpanel.h"
 #include "cvideownd.h"
 #include "devicesfixture.h"
 #include "playbackpagefixture.h"
+#include "windowmanagerprocess.h"
+#include "windowmouse.h"
 #include "xdisplay.h"
 
 #include <QCheckBox>
@@ -256,3 +259,81 @@ TEST_F(PlaybackPageOnX, ALocalRecordingIsFoundOnLocalAndPlays)
     toolButton(CPlaybackToolBtnPanel::Stop)->click();
     EXPECT_TRUE(idle(0));
 }
+
+namespace {
+
+// The playback page with a file playing in its first window of four, without a window manager
+// and under one (the parameter).
+class PlaybackWindowMouse : public PlaybackPageOnX, public testing::WithParamInterface<bool>
+{
+protected:
+    void SetUp() override
+    {
+        if (GetParam() && WindowManagerProcess::program().isEmpty())
+            GTEST_SKIP() << "openbox is not installed";
+        PlaybackPageOnX::SetUp();
+        if (HasFatalFailure() || IsSkipped())
+            return;
+        if (GetParam())
+            ASSERT_TRUE(m_manager.start());
+    }
+
+    void TearDown() override
+    {
+        PlaybackPageOnX::TearDown();
+        m_manager.stop();
+    }
+
+    // The page shown, framed and placed where a manager runs, with a file playing in window 0.
+    void playAFile()
+    {
+        ASSERT_TRUE(showPage());
+        if (GetParam()) {
+            const Window page = windowOf(m_page);
+            ASSERT_TRUE(
+                QTest::qWaitFor([&] { return xParent(page) != DefaultRootWindow(x()); }, 20000));
+            ASSERT_TRUE(WindowManagerProcess::caughtUp());
+            ASSERT_TRUE(QTest::qWaitFor([&] {
+                int left = 0, top = 0;
+                Window child = 0;
+                XTranslateCoordinates(x(), page, DefaultRootWindow(x()), 0, 0, &left, &top, &child);
+                return m_page->mapToGlobal(QPoint()) == QPoint(left, top);
+            }));
+        }
+        m_page->display()->setWindowMode(4);
+        const int device = addConnected(0, Recorder, "R");
+        searchDevice(device, 2 * kFiles);
+        const QRect cell = table()->visualRect(m_page->listPanel()->model()->index(0, 1));
+        sendMouse(table()->viewport(), QEvent::MouseButtonPress, cell.center());
+        sendMouse(table()->viewport(), QEvent::MouseButtonRelease, cell.center());
+        sendMouse(table()->viewport(), QEvent::MouseButtonDblClick, cell.center());
+        sendMouse(table()->viewport(), QEvent::MouseButtonRelease, cell.center());
+        ASSERT_TRUE(moving(0));
+    }
+
+    WindowManagerProcess m_manager;
+};
+
+// A click selects the playing window and a double click on its picture fills the grid and
+// gives it back.
+TEST_P(PlaybackWindowMouse, APlayingPictureTakesClicksAndDoubleClicks)
+{
+    playAFile();
+    if (HasFatalFailure())
+        return;
+    const WindowMouse mouse(m_page->display(), 0);
+    ASSERT_TRUE(mouse.pictureUnderMiddle());
+
+    EXPECT_TRUE(mouse.select());
+    EXPECT_TRUE(mouse.fillAndBack());
+    EXPECT_TRUE(moving(0));
+    toolButton(CPlaybackToolBtnPanel::Stop)->click();
+    EXPECT_TRUE(idle(0));
+}
+
+INSTANTIATE_TEST_SUITE_P(WindowManager, PlaybackWindowMouse, testing::Values(false, true),
+                         [](const testing::TestParamInfo<bool>& info) {
+                             return info.param ? "Openbox" : "NoManager";
+                         });
+
+} // namespace
