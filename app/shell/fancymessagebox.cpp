@@ -1,6 +1,7 @@
 #include "fancymessagebox.h"
 
 #include "capptiming.h"
+#include "cstayontop.h"
 #include "ctiprelay.h"
 
 #include <QApplication>
@@ -49,7 +50,8 @@ QPoint besideField(const QSize& tip, const QWidget* field)
     const QRect room = screen->availableGeometry();
     if (place.bottom() > room.bottom())
         place.moveBottom(at.top() - 1 - kFieldGap);
-    place.moveLeft(qBound(room.left(), place.left(), room.right() + 1 - tip.width()));
+    // A tip wider than the screen starts at its left edge.
+    place.moveLeft(qMax(room.left(), qMin(place.left(), room.right() + 1 - tip.width())));
     return place.topLeft();
 }
 } // namespace
@@ -57,9 +59,12 @@ QPoint besideField(const QSize& tip, const QWidget* field)
 FancyMessageBox::FancyMessageBox()
     : QLabel(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),
       m_effect(new QGraphicsOpacityEffect(this)),
-      m_fade(new QPropertyAnimation(this, "opacity", this))
+      m_fade(new QPropertyAnimation(this, "opacity", this)), m_onTop(CStayOnTop::install(this))
 {
     setAttribute(Qt::WA_TranslucentBackground);
+    // A tip never takes the keyboard: Escape must still reach the full-screen grid under it.
+    setAttribute(Qt::WA_ShowWithoutActivating);
+    setWindowFlag(Qt::WindowDoesNotAcceptFocus);
     setFixedHeight(kHeight);
     setGraphicsEffect(m_effect);
     // Opacity in over the first 0.4 of the fade, held until 0.9, out by the end.
@@ -123,6 +128,8 @@ void FancyMessageBox::slot_message(QString text)
     if (m_fade->state() == QAbstractAnimation::Running)
         m_fade->stop();
     show();
+    // In front of every window, a full-screen one too, with or without a window manager.
+    m_onTop->bringForward();
     setOpacity(0);
     m_fade->setDuration(CAppTiming::instance().tipFadeMs);
     m_fade->start();

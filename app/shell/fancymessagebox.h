@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <QString>
 
+class CStayOnTop;
 class QGraphicsOpacityEffect;
 class QPropertyAnimation;
 
@@ -47,6 +48,7 @@ private:
 
     QGraphicsOpacityEffect* m_effect;
     QPropertyAnimation* m_fade;
+    CStayOnTop* m_onTop;
     // The field the tip being shown is about; none for a tip over the active window.
     QPointer<const QWidget> m_field;
 };

@@ -9,6 +9,7 @@
 #include "cmonitorwidget.h"
 #include "cvideoframe.h"
 #include "cvideownd.h"
+#include "fancymessagebox.h"
 #include "gatewayfixture.h"
 #include "hostwindow.h"
 #include "qsubwidget.h"
@@ -643,6 +644,46 @@ TEST_F(DisplayHostUnderManager, EscapeAfterAnAlarmInFullScreenBringsTheGridBackT
             break;
     }
     EXPECT_TRUE(allMoving(targets(w, 4)));
+    stopAll(4);
+}
+
+// Full screen shows the hint to press Escape in front of the full-screen video, and the hint
+// leaves the keyboard to the grid: Escape still brings it back.
+TEST_F(DisplayHostUnderManager, TheEscapeHintShowsInFrontOfTheFullScreenVideo)
+{
+    HostWindow w(4, {873, 565});
+    ASSERT_TRUE(w.show());
+    const Window page = xWindow(&w.page);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return xParent(page) != DefaultRootWindow(x()); }, 20000));
+    playAll(4);
+    if (HasFatalFailure())
+        return;
+    ASSERT_TRUE(allMoving(targets(w, 4)));
+    CVideoWnd* wnd = w.host->videoWnd();
+    QSignalSpy back(w.host, &CDisplayWidget::setWndModeNum);
+
+    w.host->showFullScreen(true);
+    const QPointer<QWidget> full = wnd->window();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            return full && xInState(xWindow(full), "_NET_WM_STATE_FULLSCREEN") &&
+                   full->isActiveWindow() && QApplication::focusWidget() == wnd;
+        },
+        20000));
+    const FancyMessageBox* hint = FancyMessageBox::instance();
+    EXPECT_EQ(hint->text(), "Press the key 'ESC' to exit the full screen");
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        return hint->isVisible() && viewable(xWindow(hint)) &&
+               stackedAbove(xWindow(hint), xWindow(full));
+    }));
+    // Still in front once the manager has dealt with all the program did.
+    ASSERT_TRUE(WindowManagerProcess::caughtUp());
+    QTest::qWait(0);
+    EXPECT_TRUE(stackedAbove(xWindow(hint), xWindow(full)));
+    EXPECT_TRUE(full->isActiveWindow());
+
+    pressEscape();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return back.count() == 1; }, 20000));
     stopAll(4);
 }
 
