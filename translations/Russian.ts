@@ -3646,6 +3646,14 @@ Click Cancel to exit.</source>
 <context>
     <name>CTourNodeWidget</name>
     <message>
+        <source>Edit Tour</source>
+        <translation>Изменить обход</translation>
+    </message>
+    <message>
+        <source>Delete Tour</source>
+        <translation>Удалить обход</translation>
+    </message>
+    <message>
         <source>Stay</source>
         <translation>Показ</translation>
     </message>

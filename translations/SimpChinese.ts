@@ -3646,6 +3646,14 @@ Click Cancel to exit.</source>
 <context>
     <name>CTourNodeWidget</name>
     <message>
+        <source>Edit Tour</source>
+        <translation>编辑轮巡</translation>
+    </message>
+    <message>
+        <source>Delete Tour</source>
+        <translation>删除轮巡</translation>
+    </message>
+    <message>
         <source>Stay</source>
         <translation>停留</translation>
     </message>

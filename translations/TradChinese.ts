@@ -3646,6 +3646,14 @@ Click Cancel to exit.</source>
 <context>
     <name>CTourNodeWidget</name>
     <message>
+        <source>Edit Tour</source>
+        <translation>編輯輪巡</translation>
+    </message>
+    <message>
+        <source>Delete Tour</source>
+        <translation>刪除輪巡</translation>
+    </message>
+    <message>
         <source>Stay</source>
         <translation>停留</translation>
     </message>

@@ -1,7 +1,9 @@
 #include "celidedlabel.h"
 
+#include <QEvent>
 #include <QFontMetrics>
 #include <QTextDocument>
+#include <QtMath>
 
 CElidedLabel::CElidedLabel(const QString& text, QWidget* parent) : QLabel(parent)
 {
@@ -15,11 +17,12 @@ void CElidedLabel::setFullText(const QString& text)
     showFitting();
 }
 
+// The whole text's width rounded up: a width rounded down would end it in an ellipsis.
 QSize CElidedLabel::sizeHint() const
 {
     const QMargins margins = contentsMargins();
-    return {fontMetrics().horizontalAdvance(m_full) + margins.left() + margins.right() +
-                2 * margin(),
+    return {qCeil(QFontMetricsF(font()).horizontalAdvance(m_full)) + margins.left() +
+                margins.right() + 2 * margin(),
             QLabel::sizeHint().height()};
 }
 
@@ -35,9 +38,19 @@ void CElidedLabel::resizeEvent(QResizeEvent* event)
     showFitting();
 }
 
+void CElidedLabel::changeEvent(QEvent* event)
+{
+    QLabel::changeEvent(event);
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) {
+        showFitting();
+        updateGeometry();
+    }
+}
+
 void CElidedLabel::showFitting()
 {
-    const QString shown = fontMetrics().elidedText(m_full, Qt::ElideRight, contentsRect().width());
+    const QString shown =
+        fontMetrics().elidedText(m_full, Qt::ElideRight, contentsRect().width() - 2 * margin());
     setText(shown);
     // A tip that looks like markup would be drawn as rich text: the whole name goes as plain.
     setToolTip(shown == m_full ? QString() : Qt::convertFromPlainText(m_full));

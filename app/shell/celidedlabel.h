@@ -23,6 +23,8 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    // A font given after the text was fitted, as by a style sheet, fits the text again in it.
+    void changeEvent(QEvent* event) override;
 
 private:
     void showFitting();

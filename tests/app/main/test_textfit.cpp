@@ -2,7 +2,8 @@
 // each shipped language and reads in each skin: the page is shown off screen at the main window's
 // size and painted, and every text the style draws for one of those widgets must be the widget's
 // own, not shortened, fit in the space the widget gives it, and stand out from what is painted
-// behind it.
+// behind it. A text an operator typed, such as a tour's name on its card, may be shortened only
+// where its place cannot give it the width it asks for, and then shows whole in its tip.
 #include "caboutdialog.h"
 #include "caddgroupdlg.h"
 #include "caddviewprojectdlg.h"
@@ -17,7 +18,9 @@
 #include "cdeviceeditdlg.h"
 #include "cdevicetreewidget.h"
 #include "ceditmapsources.h"
+#include "celidedlabel.h"
 #include "cfuncwidgetmanager.h"
+#include "cgloballogic.h"
 #include "clogindlg.h"
 #include "cloginfowidget.h"
 #include "cmaintabbar.h"
@@ -78,6 +81,7 @@
 #include <QWindow>
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <ostream>
@@ -140,6 +144,17 @@ QStringList ownTexts(const QWidget* widget)
     return {};
 }
 
+// What a widget's tool tip shows: Qt draws a tip that looks like markup as rich text.
+QString plainTip(const QWidget* widget)
+{
+    QTextDocument shown;
+    if (Qt::mightBeRichText(widget->toolTip()))
+        shown.setHtml(widget->toolTip());
+    else
+        shown.setPlainText(widget->toolTip());
+    return shown.toPlainText();
+}
+
 // The part of a widget's rectangle that its window shows: what its ancestors do not clip.
 QRect shownRect(const QWidget* widget)
 {
@@ -169,6 +184,18 @@ QString fault(const DrawnText& drawn)
     const QString quoted = QLatin1Char('"') + drawn.text + QLatin1Char('"');
     if (drawn.text.contains(kEllipsis) && !own.join(QString()).contains(kEllipsis))
         return QStringLiteral("%1 shows %2, shortened").arg(describe(widget), quoted);
+    // A text is shortened only where its place cannot give it the width it asks for, and then
+    // offers its whole self as a tip.
+    if (const auto* elided = qobject_cast<const CElidedLabel*>(widget);
+        elided && drawn.text != elided->fullText()) {
+        if (widget->width() >= widget->sizeHint().width())
+            return QStringLiteral("%1 shows %2 of \"%3\" in the %4 px it asks for")
+                .arg(describe(widget), quoted, elided->fullText())
+                .arg(widget->width());
+        if (plainTip(widget) != elided->fullText())
+            return QStringLiteral("%1 shows %2 of \"%3\", without it whole as a tip")
+                .arg(describe(widget), quoted, elided->fullText());
+    }
 
     const QFontMetrics metrics(drawn.font, const_cast<QWidget*>(widget));
     const QRect needed = metrics.boundingRect(drawn.rect, drawn.flags, drawn.text);
@@ -544,6 +571,7 @@ enum class Subject
     Page,           // a page of the main window, by its id
     RecorderConfig, // the configuration window's pages over a recorder that offers every function
     RecorderPage,   // a page of the main window listing that recorder and its records
+    NamedTours,     // the tour page with projects the operator named
     DesktopTip,
     LoginDialog,
     DeviceEditDialog,
@@ -582,6 +610,7 @@ const SubjectRow SUBJECTS[] = {
     {"RecorderConfig", Subject::RecorderConfig, P::DeviceConfigPage},
     {"DeviceManagerWithRecorder", Subject::RecorderPage, P::DeviceManagerPage},
     {"PlaybackWithRecords", Subject::RecorderPage, P::PlaybackPage},
+    {"TourWithNamedProjects", Subject::NamedTours, P::TourPage},
     {"AlarmConfig", Subject::Page, P::AlarmConfigPage},
     {"Users", Subject::Page, P::UserPage},
     {"EMap", Subject::Page, P::EMapPage},
@@ -821,6 +850,27 @@ void TextFit::lookAtSubject(const SubjectRow& row)
         look(name);
         return;
     }
+    case Subject::NamedTours: {
+        // A short name whose card title the stay time makes too long in some languages, one too
+        // long in every language, and one that fits.
+        const struct
+        {
+            const char* name;
+            int stay;
+        } tours[] = {
+            {"Тур 'A'", 10}, {"Night round of the north gate and the yard", 120}, {"A", 5}};
+        for (const auto& tour : tours) {
+            OVK_ProjectInfo project;
+            const QByteArray bytes = QString::fromUtf8(tour.name).toLocal8Bit();
+            std::memcpy(project.Name, bytes.constData(),
+                        std::min(size_t(bytes.size()), sizeof project.Name - 1));
+            project.StayTime = tour.stay;
+            project.WindowMode = 4;
+            EXPECT_GT(CGlobalLogic::instance()->appendTourProject(&project), 0) << tour.name;
+        }
+        showPage(row.pageId);
+        return look(name);
+    }
     case Subject::DesktopTip:
         return lookAtDialog(CFuncWidgetManager::instance()->getFuncWidget(P::DesktopTipPage), name);
     case Subject::LoginDialog:
@@ -889,7 +939,7 @@ TEST_P(TextFit, ShowsEveryTextWholeAndLegible)
 {
     const SubjectRow& row = std::get<0>(GetParam());
     if ((row.subject == Subject::Page || row.subject == Subject::RecorderConfig ||
-         row.subject == Subject::RecorderPage) &&
+         row.subject == Subject::RecorderPage || row.subject == Subject::NamedTours) &&
         row.pageId != 0 && !CFuncWidgetManager::instance()->hasPage(row.pageId))
         GTEST_SKIP() << "no page " << row.pageId << " in this build";
     lookAtSubject(row);
@@ -921,7 +971,7 @@ TEST_P(AccessibleNames, NameEveryEnabledControl)
 {
     const SubjectRow& row = std::get<0>(GetParam());
     if ((row.subject == Subject::Page || row.subject == Subject::RecorderConfig ||
-         row.subject == Subject::RecorderPage) &&
+         row.subject == Subject::RecorderPage || row.subject == Subject::NamedTours) &&
         row.pageId != 0 && !CFuncWidgetManager::instance()->hasPage(row.pageId))
         GTEST_SKIP() << "no page " << row.pageId << " in this build";
     lookAtSubject(row);
@@ -951,6 +1001,14 @@ protected:
     void TearDown() override { CAppSettings::resetForTest(); }
 
     AppHome m_home;
+};
+
+// A label that asks for less than its text needs, as one that rounds its text's width down.
+class UnderAskingLabel : public CElidedLabel
+{
+public:
+    using CElidedLabel::CElidedLabel;
+    QSize sizeHint() const override { return CElidedLabel::sizeHint() - QSize(4, 0); }
 };
 
 TEST_F(TextFitProbe, FindsShortenedAndCutTextsOnly)
@@ -1020,6 +1078,14 @@ TEST_F(TextFitProbe, FindsShortenedAndCutTextsOnly)
          true},
         {"tab bar", tabs, {400, 30}, false},
         {"elided tabs", tabs, {120, 30}, true},
+        {"operator's text in a narrow place, whole in its tip",
+         [&](QWidget* p) -> QWidget* { return new CElidedLabel(longText, p); },
+         {60, 20},
+         false},
+        {"operator's text shortened at the width it asks for",
+         [&](QWidget* p) -> QWidget* { return new UnderAskingLabel(longText, p); },
+         {},
+         true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -1028,7 +1094,7 @@ TEST_F(TextFitProbe, FindsShortenedAndCutTextsOnly)
         QWidget window;
         window.resize(420, 200);
         QWidget* widget = c.make(&window);
-        widget->setGeometry(QRect(QPoint(10, 10), c.size));
+        widget->setGeometry(QRect(QPoint(10, 10), c.size.isValid() ? c.size : widget->sizeHint()));
         window.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
         inspector.look(QString::fromLatin1(c.name));

@@ -1,0 +1,85 @@
+// A label for a text that may be longer than its room: whole where it has the width it asks for,
+// else as much as fits ended with "…" and whole in its tip, in whatever font it is given.
+#include "celidedlabel.h"
+
+#include <QFontMetricsF>
+#include <QTextDocument>
+#include <QWidget>
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString kTexts[] = {
+    QStringLiteral("Тур 'A'--Показ 10 с"),
+    QStringLiteral("A--Stay 5 S"),
+    QStringLiteral("Night round <b>&amp; yard--Stay 120 S"),
+    QStringLiteral("Тур 'A'--停留 10 秒"),
+};
+
+QString plainTip(const QWidget& widget)
+{
+    QTextDocument shown;
+    shown.setHtml(widget.toolTip());
+    return widget.toolTip().isEmpty() ? QString() : shown.toPlainText();
+}
+
+bool fitsItsRoom(const CElidedLabel& label)
+{
+    return QFontMetricsF(label.font()).horizontalAdvance(label.text()) <=
+           label.contentsRect().width();
+}
+
+TEST(ElidedLabel, ShowsItsWholeTextAtTheWidthItAsksFor)
+{
+    for (const QString& text : kTexts) {
+        SCOPED_TRACE(qPrintable(text));
+        QWidget window;
+        CElidedLabel label(text, &window);
+        label.resize(label.sizeHint());
+        window.show();
+        EXPECT_EQ(label.text(), text);
+        EXPECT_TRUE(fitsItsRoom(label));
+        EXPECT_TRUE(label.toolTip().isEmpty());
+    }
+}
+
+TEST(ElidedLabel, ANarrowerPlaceShowsTheStartAndTheWholeTextAsItsTip)
+{
+    for (const QString& text : kTexts) {
+        SCOPED_TRACE(qPrintable(text));
+        QWidget window;
+        CElidedLabel label(text, &window);
+        label.resize(label.sizeHint().width() - 8, label.sizeHint().height());
+        window.show();
+        ASSERT_TRUE(label.text().endsWith(QStringLiteral("…")));
+        EXPECT_TRUE(text.startsWith(label.text().chopped(1)));
+        EXPECT_TRUE(fitsItsRoom(label));
+        EXPECT_EQ(plainTip(label), text);
+        EXPECT_EQ(label.fullText(), text);
+    }
+}
+
+// The skin's style sheet gives the label its font after the text was fitted.
+TEST(ElidedLabel, AFontGivenLaterFitsTheTextAgain)
+{
+    const QString text = kTexts[0];
+    QWidget window;
+    CElidedLabel label(text, &window);
+    label.resize(label.sizeHint());
+    window.show();
+    ASSERT_EQ(label.text(), text);
+
+    label.setStyleSheet(QStringLiteral("font-size: 24px;"));
+    ASSERT_GT(QFontMetricsF(label.font()).horizontalAdvance(text), label.contentsRect().width());
+    EXPECT_TRUE(label.text().endsWith(QStringLiteral("…")));
+    EXPECT_TRUE(fitsItsRoom(label));
+    EXPECT_EQ(plainTip(label), text);
+    // And asks for the room the larger text needs.
+    EXPECT_GE(label.sizeHint().width(), QFontMetricsF(label.font()).horizontalAdvance(text));
+
+    label.setStyleSheet(QStringLiteral("font-size: 6px;"));
+    EXPECT_EQ(label.text(), text);
+    EXPECT_TRUE(label.toolTip().isEmpty());
+}
+
+} // namespace
