@@ -115,6 +115,8 @@ public:
 
     // The entry, by its text, that the next menu answers with.
     void choose(const QString& text) { m_choice = text; }
+    // For a test that answers the menus itself, as the operator does.
+    void stop() { m_timer.stop(); }
     // Work done while the next menu is open, before it is answered.
     void whileOpen(std::function<void()> work) { m_work = std::move(work); }
     // Entries of the last menu seen since the last call; empty when none opened.

@@ -1,6 +1,6 @@
 // The playback page on a private X server with the real library and an emulated recorder: a
 // device search, a file played in the first window with pause, speed, seek and stop, the time
-// mode playing every row from one clicked moment, and the operator's clicks on the playing
+// mode playing every row from one clicked moment, and the operator's mouse on the playing
 // window with and without a window manager.
 #include "cplaybacktoolbtnpanel.h"
 #include "cvideownd.h"
@@ -314,9 +314,7 @@ protected:
     WindowManagerProcess m_manager;
 };
 
-// A click selects the playing window and a double click on its picture fills the grid and
-// gives it back.
-TEST_P(PlaybackWindowMouse, APlayingPictureTakesClicksAndDoubleClicks)
+TEST_P(PlaybackWindowMouse, APlayingPictureTakesEveryMouseActionOfAWindow)
 {
     playAFile();
     if (HasFatalFailure())
@@ -324,8 +322,11 @@ TEST_P(PlaybackWindowMouse, APlayingPictureTakesClicksAndDoubleClicks)
     const WindowMouse mouse(m_page->display(), 0);
     ASSERT_TRUE(mouse.pictureUnderMiddle());
 
+    m_menus.stop();
     EXPECT_TRUE(mouse.select());
     EXPECT_TRUE(mouse.fillAndBack());
+    EXPECT_TRUE(mouse.menuTurnsZoomOn());
+    EXPECT_TRUE(mouse.bandZooms());
     EXPECT_TRUE(moving(0));
     toolButton(CPlaybackToolBtnPanel::Stop)->click();
     EXPECT_TRUE(idle(0));
