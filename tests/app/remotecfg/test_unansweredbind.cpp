@@ -291,8 +291,7 @@ TEST_P(UnansweredBind, LeavesNothingOfTheDeviceBeforeAndSendsNothing)
             // Apply sends nothing and says why.
             if (QToolButton* apply = applyButton()) {
                 apply->click();
-                EXPECT_TRUE(
-                    waitForTip(CConfigPageBase::resultTip(page->configCode(), true, result)))
+                EXPECT_TRUE(waitForTip(CConfigPageBase::nothingSavedTip(page->configCode())))
                     << lines(m_tips);
             }
         } else {
