@@ -713,19 +713,9 @@ protected:
     // says the windows are.
     bool show(HostWindow& w)
     {
-        if (!w.show())
-            return false;
-        if (!GetParam())
-            return true;
-        const Window page = xWindow(&w.page);
-        return QTest::qWaitFor([&] { return xParent(page) != DefaultRootWindow(x()); }, 20000) &&
-               WindowManagerProcess::caughtUp() && QTest::qWaitFor([&] {
-                   int left = 0, top = 0;
-                   Window child = 0;
-                   XTranslateCoordinates(x(), page, DefaultRootWindow(x()), 0, 0, &left, &top,
-                                         &child);
-                   return w.page.mapToGlobal(QPoint()) == QPoint(left, top);
-               });
+        return w.show() &&
+               (!GetParam() || (framedAndPlaced(&w.page) && WindowManagerProcess::caughtUp() &&
+                                framedAndPlaced(&w.page)));
     }
 
     WindowManagerProcess m_manager;

@@ -289,16 +289,9 @@ protected:
     {
         ASSERT_TRUE(showPage());
         if (GetParam()) {
-            const Window page = windowOf(m_page);
-            ASSERT_TRUE(
-                QTest::qWaitFor([&] { return xParent(page) != DefaultRootWindow(x()); }, 20000));
+            ASSERT_TRUE(framedAndPlaced(m_page));
             ASSERT_TRUE(WindowManagerProcess::caughtUp());
-            ASSERT_TRUE(QTest::qWaitFor([&] {
-                int left = 0, top = 0;
-                Window child = 0;
-                XTranslateCoordinates(x(), page, DefaultRootWindow(x()), 0, 0, &left, &top, &child);
-                return m_page->mapToGlobal(QPoint()) == QPoint(left, top);
-            }));
+            ASSERT_TRUE(framedAndPlaced(m_page));
         }
         m_page->display()->setWindowMode(4);
         const int device = addConnected(0, Recorder, "R");
