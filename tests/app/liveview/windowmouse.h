@@ -84,17 +84,36 @@ public:
                     return action;
             return static_cast<QAction*>(nullptr);
         };
+        // The pointer goes onto the entry once the menu is up; a hand that sees no menu after a
+        // while clicks again.
+        auto since = std::make_shared<QElapsedTimer>();
+        since->start();
+        const QPoint at = middle();
+        const auto pointAtZoom = [zoomEntry, since, at] {
+            if (QAction* zoom = zoomEntry()) {
+                const auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+                pointerTo(menu->mapToGlobal(menu->actionGeometry(zoom).center()));
+                return true;
+            }
+            if (since->elapsed() > 3000) {
+                pointerTo(at);
+                XTestFakeButtonEvent(x(), 3, True, CurrentTime);
+                XTestFakeButtonEvent(x(), 3, False, CurrentTime);
+                XFlush(x());
+                since->start();
+            }
+            return false;
+        };
         const auto chooseZoom = [zoomEntry] {
             QAction* zoom = zoomEntry();
-            if (!zoom)
-                return false;
             const auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-            pointerTo(menu->mapToGlobal(menu->actionGeometry(zoom).center()));
+            if (!zoom || menu->activeAction() != zoom)
+                return false;
             button(true);
             button(false);
             return true;
         };
-        return run(clicks(3, 1) << chooseZoom, [this] {
+        return run(clicks(3, 1) << pointAtZoom << chooseZoom, [this] {
             return !QApplication::activePopupWidget() &&
                    surface()->mouseMode() == QSubWidget::ZoomSelection;
         });
