@@ -16,6 +16,7 @@
 #include "cfuncwidgetmanager.h"
 #include "clogindlg.h"
 #include "configfunction.h"
+#include "configurationwalk.h"
 #include "ctourconfigwidget.h"
 #include "ctourprojectconfig.h"
 #include "cusermanagermodifypassword.h"
@@ -190,28 +191,11 @@ TEST_F(DialogFocus, EveryDialogOfThePageTable)
 
 TEST_F(DialogFocus, EveryDialogOfTheConfigurationPagesAndToolTabs)
 {
-    auto* window = qobject_cast<CDeviceConfigWidget*>(
-        CFuncWidgetManager::instance()->getFuncWidget(CFuncWidgetManager::DeviceConfigPage));
-    ASSERT_NE(window, nullptr);
-    // A device that offers every function: the tab containers build a tab for each on showing.
-    const std::vector<uint8_t> everything(sizeof(SDK_SystemFunction), 1);
-    const uint8_t* offered = BoundDevice.functions;
-    BoundDevice.functions = everything.data();
-    window->show();
-    for (int id = kFirstFunctionId; id < kFirstFunctionId + kFunctionCount; ++id) {
-        if (!CConfigPageRegistry::find(ConfigFunction(id)))
-            continue;
-        window->onFunctionSelected(id);
-        openEachHeldBy(window->functionPage(id),
-                       QStringLiteral("configuration function %1").arg(id));
-    }
-    window->hide();
-    BoundDevice.functions = offered;
-    for (const ConfigToolTabRegistration& tab : CConfigPageRegistry::toolTabs()) {
-        auto* tools = new QWidget;
-        m_owned.emplace_back(tools);
-        openEachHeldBy(tab.build(tools), QStringLiteral("tool tab %1").arg(tab.title()));
-    }
+    ConfigurationWalk walked;
+    ASSERT_TRUE(walkConfiguration(
+        [this](QWidget* page, const QString& where) { openEachHeldBy(page, where); }, m_owned,
+        &walked));
+    EXPECT_GT(walked.functions, 0);
     EXPECT_GT(m_opened, 0);
 }
 

@@ -27,6 +27,7 @@
 #include "cmodifyipwidget.h"
 #include "cnumberrange.h"
 #include "configfunction.h"
+#include "configurationwalk.h"
 #include "ctextfieldlimit.h"
 #include "ctourprojectconfig.h"
 #include "fancymessagebox.h"
@@ -452,30 +453,11 @@ TEST_F(FieldSweep, EveryPageOfThePageTable)
 
 TEST_F(FieldSweep, EveryConfigurationPageAndToolTab)
 {
-    auto* window = qobject_cast<CDeviceConfigWidget*>(
-        CFuncWidgetManager::instance()->getFuncWidget(CFuncWidgetManager::DeviceConfigPage));
-    ASSERT_NE(window, nullptr);
-    // A device that offers every function: the tab containers build a tab for each on showing.
-    const std::vector<uint8_t> everything(sizeof(SDK_SystemFunction), 1);
-    const uint8_t* offered = BoundDevice.functions;
-    BoundDevice.functions = everything.data();
-    window->show();
-    int built = 0;
-    for (int id = kFirstFunctionId; id < kFirstFunctionId + kFunctionCount; ++id) {
-        if (!CConfigPageRegistry::find(ConfigFunction(id)))
-            continue;
-        ++built;
-        window->onFunctionSelected(id);
-        sweep(window->functionPage(id), QStringLiteral("configuration function %1").arg(id));
-    }
-    window->hide();
-    BoundDevice.functions = offered;
-    EXPECT_GT(built, 0);
-    for (const ConfigToolTabRegistration& tab : CConfigPageRegistry::toolTabs()) {
-        QWidget* tools = own(new QWidget);
-        sweep(tab.build(tools), QStringLiteral("tool tab %1").arg(tab.title()));
-    }
-    EXPECT_FALSE(CConfigPageRegistry::toolTabs().isEmpty());
+    ConfigurationWalk walked;
+    ASSERT_TRUE(walkConfiguration(
+        [this](QWidget* page, const QString& where) { sweep(page, where); }, m_owned, &walked));
+    EXPECT_GT(walked.functions, 0);
+    EXPECT_GT(walked.toolTabs, 0);
     EXPECT_GT(m_numbers, 0);
     EXPECT_GT(m_texts, 0);
     EXPECT_GT(m_addresses, 0);
