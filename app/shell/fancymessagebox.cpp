@@ -97,9 +97,7 @@ void FancyMessageBox::showMessage(const QString& text)
 void FancyMessageBox::showMessage(const QString& text, const QWidget* field)
 {
     FancyMessageBox* box = instance();
-    box->m_field = field;
-    box->slot_message(text);
-    box->m_field = nullptr;
+    box->showTip(text, field);
 }
 
 void FancyMessageBox::postMessage(const QString& text)
@@ -119,11 +117,16 @@ void FancyMessageBox::setOpacity(qreal opacity)
 
 void FancyMessageBox::slot_message(QString text)
 {
+    showTip(text, nullptr);
+}
+
+void FancyMessageBox::showTip(const QString& text, const QWidget* field)
+{
     setText(text);
     resize(QFontMetrics(tipFont()).horizontalAdvance(text) + kWidthMargin, kHeight);
     QRect place = rect();
     place.moveCenter(tipArea(this).center());
-    move(m_field ? besideField(size(), m_field) : place.topLeft());
+    move(field ? besideField(size(), field) : place.topLeft());
     // A new tip replaces the text at once and starts the whole fade over.
     if (m_fade->state() == QAbstractAnimation::Running)
         m_fade->stop();

@@ -3,7 +3,6 @@
 #pragma once
 
 #include <QLabel>
-#include <QPointer>
 #include <QString>
 
 class CStayOnTop;
@@ -46,9 +45,10 @@ protected:
 private:
     FancyMessageBox();
 
+    // Shows the tip beside the field it is about, or over the active window without one.
+    void showTip(const QString& text, const QWidget* field);
+
     QGraphicsOpacityEffect* m_effect;
     QPropertyAnimation* m_fade;
     CStayOnTop* m_onTop;
-    // The field the tip being shown is about; none for a tip over the active window.
-    QPointer<const QWidget> m_field;
 };
