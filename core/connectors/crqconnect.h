@@ -51,6 +51,7 @@ public:
     bool seekPlayBack(int handle, int seconds, int byteOffset, int, int) override;
     bool fastPlayBack(int handle, int channel, int level) override;
     bool slowPlayBack(int handle, int channel, int level) override;
+    bool hasPlaybackSpeeds() const override { return true; }
     bool searchLanDevices(OVK_LanDeviceInfo* out, int capacity, int* count, int timeoutMs) override;
     bool searchLanDevicesByCallback(OVK_LanDeviceInfo* out, int capacity, int* count,
                                     int timeoutMs) override;

@@ -5,6 +5,11 @@ bool ISocketInterFace::searchLanDevicesByCallback(OVK_LanDeviceInfo*, int, int*,
     return false;
 }
 
+bool ISocketInterFace::hasPlaybackSpeeds() const
+{
+    return false;
+}
+
 int ISocketInterFace::addStreamCallback(int handle, StreamDataCallback callback, void* user)
 {
     QMutexLocker lock(&m_streamMutex);

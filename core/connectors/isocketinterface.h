@@ -170,6 +170,9 @@ public:
     virtual bool fastPlayBack(int handle, int channel, int level) = 0;
     // True when the layer slowed the playback down; false where the vendor has no speeds.
     virtual bool slowPlayBack(int handle, int channel, int level) = 0;
+    // True where the device sends a playback at the speeds of fastPlayBack and slowPlayBack;
+    // elsewhere it sends at normal speed only.
+    virtual bool hasPlaybackSpeeds() const;
     // True with *count entries (1..capacity) in out; false, both untouched, when the search
     // failed, found nothing or was given a bad argument.
     virtual bool searchLanDevices(OVK_LanDeviceInfo* out, int capacity, int* count,

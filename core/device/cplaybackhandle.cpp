@@ -2,11 +2,14 @@
 
 #include "capptthread.h"
 #include "cclientcontext.h"
+#include "cdatacenter.h"
 #include "cdecodechannelmanager.h"
+#include "connectorfactory.h"
 #include "cplaybackmdl.h"
 #include "cplaybackregistry.h"
 #include "ctiming.h"
 #include "cwndstate.h"
+#include "isocketinterface.h"
 #include "messagecodes.h"
 
 #include <algorithm>
@@ -303,7 +306,13 @@ bool CPlaybackHandle::stopRemoteSession(int playbackId, bool last, int index)
         ++request->currentIndex;
     else
         request->currentIndex = index;
+    // The next file's session starts at normal speed; the caller is told so when it showed
+    // another.
+    const bool stepped = isStepped(state->speed());
     state->setSpeed(CWndState::kNormalSpeed);
+    if (stepped)
+        notifyGui(Row::Video::kPlaybackSpeed, request->deviceId, request->channel,
+                  CWndState::kNormalSpeed, 0, 0, 1);
     post(Msg::Playback::kOpenByFile, MSG_REQUEST, {{0, playbackId}, {1, 0}});
     return true;
 }
@@ -348,6 +357,9 @@ void CPlaybackHandle::pause(int window)
     const int playState = state->playState();
     if (playState != kPlayDevice && playState != kPlayLocal)
         return;
+    // Normal speed again, for the player as for the window; a device's task returns the device
+    // to it with the pause.
+    stepPlayer(channelOf(window), state->speed(), CWndState::kNormalSpeed);
     state->setSpeed(CWndState::kNormalSpeed);
     const int open = state->openWord();
     if (playState == kPlayDevice) {
@@ -402,9 +414,12 @@ int CPlaybackHandle::changeSpeed(int window, bool faster)
     CDecodeChannel* channel = channelOf(window);
     if (!channel)
         return 0;
+    const bool device = playState == kPlayDevice;
+    // A device that sends at one pace only would leave the player waiting for its pictures.
+    if (device && !deviceHasSpeeds(state->deviceId()))
+        return 0;
     const int newSpeed = faster ? speed * 2 : speed / 2;
     state->setSpeed(newSpeed);
-    const bool device = playState == kPlayDevice;
     if (device)
         post(faster ? Msg::Playback::kFaster : Msg::Playback::kSlower, MSG_REQUEST,
              {{0, newSpeed}, {1, 0}, {6, state->sessionId()}, {8, window}});
@@ -415,6 +430,29 @@ int CPlaybackHandle::changeSpeed(int window, bool faster)
     notifyGui(Row::Video::kPlaybackSpeed, state->deviceId(), state->channel(), newSpeed, 0, 0,
               device ? 1 : 0);
     return 1;
+}
+
+bool CPlaybackHandle::isStepped(int speed)
+{
+    return speed > 0 && speed != CWndState::kNormalSpeed;
+}
+
+void CPlaybackHandle::stepPlayer(CDecodeChannel* channel, int from, int to)
+{
+    if (!channel || !isStepped(from))
+        return;
+    for (int s = from; s > to; s /= 2)
+        channel->slow(0);
+    for (int s = from; s < to; s *= 2)
+        channel->fast(0);
+}
+
+bool CPlaybackHandle::deviceHasSpeeds(int deviceId)
+{
+    const auto device = CDataCenter::instance()->findDevice(deviceId);
+    ISocketInterFace* connector =
+        device ? getConnector(device->DeviceType, device->Vendor) : nullptr;
+    return connector && connector->hasPlaybackSpeeds();
 }
 
 void CPlaybackHandle::seek(int window, int position)

@@ -72,6 +72,12 @@ private:
     static void tellPosition(const CPlaybackRequest& request, int window, int perMille,
                              int64_t played);
     int changeSpeed(int window, bool faster);
+    // A speed value away from normal.
+    static bool isStepped(int speed);
+    // Fast or slow steps on the player from one speed value to another.
+    static void stepPlayer(CDecodeChannel* channel, int from, int to);
+    // Whether the device's connector plays at other speeds than normal.
+    static bool deviceHasSpeeds(int deviceId);
     void localFileEnded(int window);
     void setPosition(int port, int window);
     void removePosition(int port);

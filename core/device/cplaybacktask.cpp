@@ -50,6 +50,9 @@ void CPlaybackTask::reset()
     m_done = 0;
     m_lastPositionMs = 0;
     m_window = -1;
+    // A new session starts at the device's normal speed.
+    m_direction = 0;
+    m_level = 0;
 }
 
 std::string CPlaybackTask::fileName() const
@@ -241,12 +244,20 @@ bool CPlaybackTask::togglePause()
     if (ok && m_mode == kModePlayback) {
         CDecodeChannel* channel = decodeChannel();
         ok = channel && channel->pause(0, paused);
-        if (ok) {
-            m_direction = 0;
-            m_level = 0;
-        }
+        if (ok)
+            backToNormalSpeed(connector);
     }
     return ok;
+}
+
+void CPlaybackTask::backToNormalSpeed(ISocketInterFace* connector)
+{
+    const bool stepped = m_level != 0;
+    m_direction = 0;
+    m_level = 0;
+    // Left untold, the device would go on sending at the old pace.
+    if (stepped && connector)
+        connector->fastPlayBack(m_handle, m_channel, 0);
 }
 
 bool CPlaybackTask::setSpeed(int step)
@@ -270,8 +281,10 @@ bool CPlaybackTask::setSpeed(int step)
         const int level = m_level - 1;
         m_level = level;
         if (level <= 0) {
+            // Level 0 is normal speed, which only the faster call names.
             m_level = 0;
             m_direction = 0;
+            return connector->fastPlayBack(handle, channel, 0);
         }
         return faster ? connector->slowPlayBack(handle, channel, m_level)
                       : connector->fastPlayBack(handle, channel, m_level);
@@ -332,8 +345,7 @@ bool CPlaybackTask::nextFrame()
     if (!channel || !channel->isOpen())
         return false;
     m_paused = true;
-    m_direction = 0;
-    m_level = 0;
+    backToNormalSpeed(sessionConnector());
     return channel->nextFrame(0);
 }
 
@@ -343,8 +355,7 @@ bool CPlaybackTask::prevFrame()
     if (!channel || !channel->isOpen())
         return false;
     m_paused = true;
-    m_direction = 0;
-    m_level = 0;
+    backToNormalSpeed(sessionConnector());
     return channel->prevFrame(0);
 }
 

@@ -94,6 +94,8 @@ public:
 
 private:
     void reset();
+    // Direction and level back to normal, and the device told so when it was stepped.
+    void backToNormalSpeed(ISocketInterFace* connector);
     void startProgress();
     void stopProgress();
     static void progressTask(void* user);

@@ -53,7 +53,7 @@ DHPLAY_API int DHPLAY_CloseFile(int port);
 DHPLAY_API int DHPLAY_Play(int port, unsigned long window);
 DHPLAY_API int DHPLAY_Stop(int port);
 DHPLAY_API int DHPLAY_Pause(int port, int pause);
-/* Speed steps of two, four steps each way. */
+/* Speed steps of two, four steps each way; a port opened again plays at normal speed. */
 DHPLAY_API int DHPLAY_Fast(int port);
 DHPLAY_API int DHPLAY_Slow(int port);
 /* Files only: 0.0-1.0 of the file's bytes; playing goes on from the key frame before. */

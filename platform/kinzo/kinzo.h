@@ -65,7 +65,7 @@ KINZO_API int KINZO_PLAY_CloseFile(int port);
 KINZO_API int KINZO_PLAY_Play(int port, unsigned long window);
 KINZO_API int KINZO_PLAY_Stop(int port);
 KINZO_API int KINZO_PLAY_Pause(int port, int pause);
-/* Speed steps of two, four steps each way. */
+/* Speed steps of two, four steps each way; a port opened again plays at normal speed. */
 KINZO_API int KINZO_PLAY_Fast(int port);
 KINZO_API int KINZO_PLAY_Slow(int port);
 /* Files only: 0.0-1.0 of the file's bytes; playing goes on from the key frame before. */

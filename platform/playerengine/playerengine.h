@@ -126,7 +126,8 @@ public:
     bool pause(int port, bool paused);
     bool fast(int port);
     bool slow(int port);
-    // Speed step: 0 normal, +n 2^n times faster, -n 2^n times slower.
+    // Speed step: 0 normal, +n 2^n times faster, -n 2^n times slower. Closing the file or
+    // stream returns the port to normal speed.
     int speedLevel(int port);
 
     bool setPosition(int port, float position);

@@ -73,6 +73,8 @@ void PlayerPort::close()
     m_playedMs = -1;
     m_shownIndex = -1;
     m_sound = false;
+    // The next file or stream starts at normal speed, whatever this one was played at.
+    m_speed = 0;
     if (m_lastFrame)
         av_frame_unref(m_lastFrame);
 }
