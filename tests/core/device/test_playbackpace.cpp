@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 #include <mutex>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -112,7 +113,14 @@ protected:
         m_devices[kDahua] = storeDevice("Gate", m_sim->devicePort(kDahua), "pw", OVK_VENDOR_DAHUA);
         init(m_log);
         ASSERT_NO_FATAL_FAILURE(loginAdmin());
-        ASSERT_TRUE(waitFor([&] { return m_log.of(OVK_MSG_DEVICE, 3).size() >= 2; }));
+        // Both devices logged in: a login that failed on a loaded machine is tried again.
+        ASSERT_TRUE(waitFor([&] {
+            const auto logins = m_log.of(OVK_MSG_DEVICE, 3);
+            return std::all_of(std::begin(m_devices), std::end(m_devices), [&](int device) {
+                return std::any_of(logins.begin(), logins.end(),
+                                   [&](const auto& m) { return m.a3 == device && m.a5 == 1; });
+            });
+        }));
         OVK_Client_CreatePlayWindow(kWindow, 0, 1);
     }
 
@@ -237,6 +245,16 @@ const SpeedSequence kSequences[] = {
      {Step::Fast, Step::PauseOrResume, Step::PauseOrResume, Step::Slow},
      kNormal / 2},
 };
+
+void PrintTo(Source source, std::ostream* out)
+{
+    *out << nameOf(source);
+}
+
+void PrintTo(const SpeedSequence& sequence, std::ostream* out)
+{
+    *out << sequence.name;
+}
 
 class PlaybackPaceSequence : public PlaybackPace,
                              public testing::WithParamInterface<std::tuple<Source, SpeedSequence>>
