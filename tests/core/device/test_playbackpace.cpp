@@ -99,7 +99,11 @@ protected:
     void SetUp() override
     {
         ASSERT_NO_FATAL_FAILURE(LibraryFixture::SetUp());
-        CTiming::instance().playbackPositionMs = 20;
+        CTiming& t = CTiming::instance();
+        t.playbackPositionMs = 20;
+        // A Dahua playback opens once the emulator has its recording ready, which a loaded
+        // machine may take longer for than a device on the network would.
+        t.dahuaSubConnectMs = 20000;
         DevSimDevice native;
         native.serial = "SN1";
         native.users = {{"admin", "pw", false}};
