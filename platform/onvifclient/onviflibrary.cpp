@@ -62,6 +62,7 @@ void OnvifLibrary::cleanup()
         logins.swap(m_logins);
         streams.swap(m_streams);
         stopped.swap(m_stoppedFromInside);
+        m_brokenStreams.clear();
     }
     m_wake.notify_all();
     m_keepAlive.join();
@@ -244,7 +245,8 @@ int OnvifLibrary::realPlay(int login, const ONVIF_ClientInfo& client, ONVIF_Fram
         target.uri, client.channel, target.profile,
         [handle, callback, user](const ONVIF_FrameInfo& info, const uint8_t* data, int32_t n) {
             callback(handle, &info, data, n, user);
-        });
+        },
+        [this, login](RtspReader::Break how) { streamBroke(login, how); });
     if (const int rc = reader->start(); rc != ONVIF_OK)
         return rc;
     std::unique_lock lock(m_mutex);
@@ -369,26 +371,60 @@ int OnvifLibrary::stopAlarmListen(int login)
     return 1;
 }
 
+void OnvifLibrary::streamBroke(int login, RtspReader::Break how)
+{
+    {
+        std::lock_guard lock(m_mutex);
+        RtspReader::Break& known = m_brokenStreams.try_emplace(login, how).first->second;
+        if (how == RtspReader::Break::Stalled)
+            known = how;
+    }
+    m_wake.notify_all();
+}
+
+// Every login is checked each period. A login whose stream broke is checked at once instead, and
+// a failed check then reports it without waiting for more misses, as a closed connection is
+// reported on the other roads; a stream that stalled with its connection open reports its device
+// without a check, since a device that hangs may still accept the check's connection.
 void OnvifLibrary::keepAlive()
 {
+    using Clock = std::chrono::steady_clock;
     std::unique_lock lock(m_mutex);
+    int generation = m_settingsGeneration;
+    Settings s = Settings::current();
+    Clock::time_point due = Clock::now() + std::chrono::milliseconds(s.values.keepAlivePeriodMs);
     while (m_running) {
-        const Settings s = Settings::current();
-        const int generation = m_settingsGeneration;
-        // A new period takes effect at once, not after the old one ran out.
-        if (m_wake.wait_for(lock, std::chrono::milliseconds(s.values.keepAlivePeriodMs), [&] {
-                return !m_running.load() || m_settingsGeneration != generation;
-            }))
+        m_wake.wait_until(lock, due, [&] {
+            return !m_running.load() || m_settingsGeneration != generation ||
+                   !m_brokenStreams.empty();
+        });
+        if (!m_running)
+            break;
+        if (m_settingsGeneration != generation) {
+            // A new period takes effect at once, not after the old one ran out.
+            generation = m_settingsGeneration;
+            s = Settings::current();
+            due = Clock::now() + std::chrono::milliseconds(s.values.keepAlivePeriodMs);
             continue;
+        }
+        const bool periodic = Clock::now() >= due;
+        if (periodic)
+            due = Clock::now() + std::chrono::milliseconds(s.values.keepAlivePeriodMs);
+        std::map<int, RtspReader::Break> broken;
+        broken.swap(m_brokenStreams);
         std::vector<std::pair<int, std::shared_ptr<OnvifSession>>> sessions;
         for (const auto& [id, l] : m_logins)
-            sessions.emplace_back(id, l.session);
+            if (periodic || broken.count(id))
+                sessions.emplace_back(id, l.session);
         lock.unlock();
-        std::vector<int> lost;
         std::vector<std::pair<int, bool>> results;
-        for (const auto& [id, session] : sessions)
-            results.emplace_back(id, answered(session->ping()));
+        for (const auto& [id, session] : sessions) {
+            const auto it = broken.find(id);
+            const bool stalled = it != broken.end() && it->second == RtspReader::Break::Stalled;
+            results.emplace_back(id, !stalled && answered(session->ping()));
+        }
         lock.lock();
+        std::vector<int> lost;
         for (const auto& [id, ok] : results) {
             const auto it = m_logins.find(id);
             if (it == m_logins.end())
@@ -397,7 +433,7 @@ void OnvifLibrary::keepAlive()
             l.misses = ok ? 0 : l.misses + 1;
             if (ok)
                 l.reported = false;
-            else if (l.misses >= s.values.keepAliveMisses && !l.reported) {
+            else if ((broken.count(id) || l.misses >= s.values.keepAliveMisses) && !l.reported) {
                 l.reported = true;
                 lost.push_back(id);
             }

@@ -1,5 +1,6 @@
 // The layer's state behind its C calls: logins, live streams and event listeners by handle, the
-// disconnect callback and the keep-alive thread that notices lost devices.
+// disconnect callback and the keep-alive thread that notices lost devices, at once for a device
+// whose stream broke.
 #pragma once
 
 #include "onvifclient.h"
@@ -56,6 +57,7 @@ private:
     };
 
     std::shared_ptr<OnvifSession> session(int login);
+    void streamBroke(int login, RtspReader::Break how);
     void keepAlive();
     void stopStreams(std::vector<std::unique_ptr<RtspReader>> readers);
 
@@ -65,6 +67,7 @@ private:
     std::map<int, Login> m_logins;
     std::map<int, Stream> m_streams;
     std::vector<std::unique_ptr<RtspReader>> m_stoppedFromInside; // joined at cleanup
+    std::map<int, RtspReader::Break> m_brokenStreams; // logins to check before the next period
     int m_settingsGeneration = 0;
     int m_nextLogin = 1;
     int m_nextStream = 1;

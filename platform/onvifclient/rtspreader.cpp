@@ -21,9 +21,9 @@ int64_t steadyMs()
 }
 } // namespace
 
-RtspReader::RtspReader(QUrl uri, int channel, MediaProfile profile, Sink sink)
+RtspReader::RtspReader(QUrl uri, int channel, MediaProfile profile, Sink sink, BreakSink broken)
     : m_uri(std::move(uri)), m_channel(channel), m_profile(std::move(profile)),
-      m_sink(std::move(sink))
+      m_sink(std::move(sink)), m_broken(std::move(broken))
 {}
 
 RtspReader::~RtspReader()
@@ -119,9 +119,10 @@ void RtspReader::stop()
 void RtspReader::run()
 {
     while (!m_stop.load()) {
-        if (m_ctx)
-            readUntilBroken();
+        const Break how = m_ctx ? readUntilBroken() : Break::Closed;
         close();
+        if (!m_stop.load())
+            m_broken(how);
         std::unique_lock lock(m_mutex);
         m_wake.wait_for(lock, std::chrono::milliseconds(Settings::current().values.retryMs),
                         [this] { return m_stop.load(); });
@@ -133,7 +134,7 @@ void RtspReader::run()
     m_finished = true;
 }
 
-void RtspReader::readUntilBroken()
+RtspReader::Break RtspReader::readUntilBroken()
 {
     const int timeoutMs = Settings::current().values.streamTimeoutMs;
     const AVStream* video = m_ctx->streams[m_videoIndex];
@@ -145,10 +146,15 @@ void RtspReader::readUntilBroken()
                                  static_cast<size_t>(video->codecpar->extradata_size));
     AVPacket* packet = av_packet_alloc();
     AccessUnitBuilder::Unit unit;
+    Break how = Break::Closed;
     while (packet && !m_stop.load()) {
         m_deadlineMs = steadyMs() + timeoutMs;
-        if (av_read_frame(m_ctx, packet) < 0)
+        if (av_read_frame(m_ctx, packet) < 0) {
+            // Only the interrupt callback's deadline ends a read of an open connection.
+            if (steadyMs() > m_deadlineMs.load())
+                how = Break::Stalled;
             break;
+        }
         const bool isVideo = packet->stream_index == m_videoIndex;
         const bool isAudio = packet->stream_index == m_audioIndex;
         if ((isVideo || isAudio) && packet->size > 0) {
@@ -165,6 +171,7 @@ void RtspReader::readUntilBroken()
         av_packet_unref(packet);
     }
     av_packet_free(&packet);
+    return how;
 }
 
 int64_t RtspReader::Clock::captureMs(int64_t ptsMs)

@@ -1,6 +1,6 @@
 // Pulls one live RTSP stream (RTP over TCP) with libavformat on its own thread and hands each
-// video access unit, and G.711 sound, on in our stream framing. A broken stream is opened again
-// until stopped.
+// video access unit, and G.711 sound, on in our stream framing. A broken stream is told to its
+// owner and opened again until stopped.
 #pragma once
 
 #include "onvifclient.h"
@@ -23,8 +23,16 @@ class RtspReader
 {
 public:
     using Sink = std::function<void(const ONVIF_FrameInfo&, const uint8_t*, int32_t)>;
+    // How a stream that was playing, or was being opened again, broke.
+    enum class Break
+    {
+        Closed,  // the connection ended or failed, or the stream could not be opened
+        Stalled, // the connection stayed open but brought nothing for the stream time-out
+    };
+    // Called on the reader's thread each time the stream breaks, before it is opened again.
+    using BreakSink = std::function<void(Break)>;
 
-    RtspReader(QUrl uri, int channel, MediaProfile profile, Sink sink);
+    RtspReader(QUrl uri, int channel, MediaProfile profile, Sink sink, BreakSink broken);
     ~RtspReader();
     RtspReader(const RtspReader&) = delete;
     RtspReader& operator=(const RtspReader&) = delete;
@@ -41,7 +49,7 @@ private:
     int open();
     void close();
     void run();
-    void readUntilBroken();
+    Break readUntilBroken();
     struct Clock
     {
         int64_t firstPts = INT64_MIN;
@@ -58,6 +66,7 @@ private:
     const int m_channel;
     const MediaProfile m_profile;
     const Sink m_sink;
+    const BreakSink m_broken;
     std::atomic<bool> m_stop{false};
     std::atomic<bool> m_finished{false};
     std::atomic<int64_t> m_deadlineMs{0}; // steady-clock ms after which I/O gives up

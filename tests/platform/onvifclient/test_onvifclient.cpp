@@ -693,3 +693,45 @@ TEST_F(OnvifLayer, LostDeviceIsReportedOnce)
     }));
     EXPECT_EQ(lost.calls.load(), 1);
 }
+
+// The keep-alive period is an hour here: only the stream can tell that its device went away.
+TEST_F(OnvifLayer, DeviceWhoseStreamBreaksIsReportedLostAtOnce)
+{
+    const struct
+    {
+        const char* what;
+        bool stalls;
+        int streamTimeoutMs;
+    } cases[] = {
+        // The stall rule cannot fire: only the closed connection tells.
+        {"devsim stopped, its connections closed", false, 3600 * 1000},
+        // The device still answers its clock read: only the stall rule tells.
+        {"connection held open with nothing on it", true, 5000},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        OnvifDeviceSim& sim = start();
+        ONVIF_Settings s;
+        ONVIF_GetSettings(&s);
+        s.streamTimeoutMs = c.streamTimeoutMs;
+        ASSERT_EQ(ONVIF_SetSettings(&s), 1);
+        Lost lost;
+        ONVIF_SetDisconnectCallback(&onDisconnect, &lost);
+        const int handle = login();
+        ASSERT_GT(handle, 0);
+        Frames frames;
+        const int stream = ONVIF_RealPlay(handle, ONVIF_ClientInfo{}, &onFrame, &frames);
+        ASSERT_GT(stream, 0);
+        ASSERT_TRUE(waitFor([&] { return frames.count() >= 3; }));
+        EXPECT_EQ(lost.calls.load(), 0);
+        if (c.stalls)
+            sim.setStreaming(false);
+        else
+            sim.stop();
+        EXPECT_TRUE(waitFor([&] { return lost.calls.load() == 1; }));
+        EXPECT_EQ(lost.login.load(), handle);
+        EXPECT_EQ(ONVIF_StopRealPlay(stream), 1);
+        EXPECT_EQ(ONVIF_Logout(handle), 1);
+        ONVIF_SetDisconnectCallback(nullptr, nullptr);
+    }
+}

@@ -81,6 +81,12 @@ void OnvifDeviceSim::setAnswering(bool answering)
     m_state->answering = answering;
 }
 
+void OnvifDeviceSim::setStreaming(bool streaming)
+{
+    if (m_rtsp)
+        m_rtsp->setStreaming(streaming);
+}
+
 std::vector<OnvifPtzCall> OnvifDeviceSim::ptzCalls() const
 {
     return read(&OnvifSimState::ptz);

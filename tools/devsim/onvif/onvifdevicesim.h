@@ -107,6 +107,8 @@ public:
 
     // False makes every SOAP request fail with 503 (a device gone away).
     void setAnswering(bool answering);
+    // False keeps every RTSP connection open but sends nothing on it (a device that hangs).
+    void setStreaming(bool streaming);
 
     std::vector<OnvifPtzCall> ptzCalls() const;
     std::vector<OnvifPreset> presets() const;

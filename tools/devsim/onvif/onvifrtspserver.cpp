@@ -51,19 +51,21 @@ bool OnvifRtspServer::start(int sources, const QString& user, const QString& pas
                                "video/x-raw,width=%2,height=%3,framerate=10/1 ! "
                                "x264enc tune=zerolatency speed-preset=ultrafast key-int-max=10 "
                                "threads=1 bitrate=200 ! "
-                               "video/x-h264,stream-format=byte-stream,alignment=au ! "
+                               "video/x-h264,stream-format=byte-stream,alignment=au ! valve ! "
                                "rtph264pay name=pay0 pt=96 config-interval=0 %4)")
                     .arg(source % 20)
                     .arg(width)
                     .arg(height)
                     .arg(stream == 0 ? QStringLiteral("audiotestsrc is-live=true freq=440 ! "
                                                       "audio/x-raw,rate=8000,channels=1 ! "
-                                                      "mulawenc ! rtppcmupay name=pay1 pt=0 ")
+                                                      "mulawenc ! valve ! "
+                                                      "rtppcmupay name=pay1 pt=0 ")
                                      : QString())
                     .toUtf8();
             GstRTSPMediaFactory* factory = gst_rtsp_media_factory_new();
             gst_rtsp_media_factory_set_launch(factory, launch.constData());
             gst_rtsp_media_factory_set_shared(factory, TRUE);
+            g_signal_connect(factory, "media-configure", G_CALLBACK(onMediaConfigure), this);
             gst_rtsp_media_factory_add_role(
                 factory, kRole, GST_RTSP_PERM_MEDIA_FACTORY_ACCESS, G_TYPE_BOOLEAN, TRUE,
                 GST_RTSP_PERM_MEDIA_FACTORY_CONSTRUCT, G_TYPE_BOOLEAN, TRUE, nullptr);
@@ -87,6 +89,47 @@ bool OnvifRtspServer::start(int sources, const QString& user, const QString& pas
     return m_port > 0;
 }
 
+void OnvifRtspServer::setGates(GstElement* pipeline, bool open)
+{
+    GstIterator* valves = gst_bin_iterate_all_by_element_factory_name(GST_BIN(pipeline), "valve");
+    GValue item = G_VALUE_INIT;
+    while (gst_iterator_next(valves, &item) == GST_ITERATOR_OK) {
+        g_object_set(g_value_get_object(&item), "drop", open ? FALSE : TRUE, nullptr);
+        g_value_reset(&item);
+    }
+    g_value_unset(&item);
+    gst_iterator_free(valves);
+}
+
+void OnvifRtspServer::onMediaConfigure(GstRTSPMediaFactory*, GstRTSPMedia* media,
+                                       OnvifRtspServer* self)
+{
+    GstElement* pipeline = gst_rtsp_media_get_element(media);
+    setGates(pipeline, self->m_streaming);
+    gst_object_unref(pipeline);
+}
+
+void OnvifRtspServer::setStreaming(bool streaming)
+{
+    m_streaming = streaming;
+    if (!m_server)
+        return;
+    GstRTSPSessionPool* pool = gst_rtsp_server_get_session_pool(m_server);
+    GList* sessions = gst_rtsp_session_pool_filter(pool, nullptr, nullptr);
+    for (GList* s = sessions; s; s = s->next) {
+        GList* medias = gst_rtsp_session_filter(GST_RTSP_SESSION(s->data), nullptr, nullptr);
+        for (GList* m = medias; m; m = m->next) {
+            GstRTSPMedia* media = gst_rtsp_session_media_get_media(GST_RTSP_SESSION_MEDIA(m->data));
+            GstElement* pipeline = gst_rtsp_media_get_element(media);
+            setGates(pipeline, streaming);
+            gst_object_unref(pipeline);
+        }
+        g_list_free_full(medias, g_object_unref);
+    }
+    g_list_free_full(sessions, g_object_unref);
+    g_object_unref(pool);
+}
+
 void OnvifRtspServer::stop()
 {
     if (m_thread.joinable()) {
@@ -94,6 +137,11 @@ void OnvifRtspServer::stop()
         m_thread.join();
     }
     if (m_server) {
+        // A device that goes away closes its connections; the server alone would keep them.
+        gst_rtsp_server_client_filter(
+            m_server,
+            [](GstRTSPServer*, GstRTSPClient*, gpointer) { return GST_RTSP_FILTER_REMOVE; },
+            nullptr);
         // Sessions and media go with the server; the attached source goes with the context.
         GstRTSPSessionPool* pool = gst_rtsp_server_get_session_pool(m_server);
         gst_rtsp_session_pool_cleanup(pool);
