@@ -3,6 +3,7 @@
 #include "cclientcontext.h"
 #include "cdatacenter.h"
 #include "cdecodechannelmanager.h"
+#include "cfilestampclock.h"
 #include "connectorfactory.h"
 #include "isocketinterface.h"
 #include "messagecodes.h"
@@ -10,14 +11,19 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 
 namespace {
 
 constexpr const char* kFileTimeFormat = "yyyyMMddhhmmsszzz";
 
-QString fileNameAt(const QDateTime& now)
+// Claims the recording file of a start time in a folder. Names repeat (two starts within a
+// millisecond, the hour the clock turns back): a taken name gets a numbered one of its own.
+QString claimFileAt(const QString& dir, const QDateTime& now)
 {
-    return now.toString(QLatin1String(kFileTimeFormat)) + QStringLiteral(".h264");
+    return reserveFreeFile(dir + QLatin1Char('/') + now.toString(QLatin1String(kFileTimeFormat)) +
+                           QStringLiteral(".h264"));
 }
 
 } // namespace
@@ -153,7 +159,7 @@ void CLiveChannel::onStreamData(const uint8_t* data, int length)
 
 bool CLiveChannel::startManualRecord(int recordType, const QString& folder)
 {
-    const QDateTime now = QDateTime::currentDateTime();
+    const QDateTime now = CFileStampClock::now();
     m_manualFolder = folder;
     // Nothing is ever written at the root for a missing folder.
     if (folder.isEmpty())
@@ -164,13 +170,16 @@ bool CLiveChannel::startManualRecord(int recordType, const QString& folder)
     CDecodeChannel* decode = decodeChannel();
     if (!device || !decode)
         return false;
-    const QString name = fileNameAt(now);
-    const QString path = dir + QLatin1Char('/') + name;
+    const QString path = claimFileAt(dir, now);
+    if (path.isEmpty())
+        return false;
     const bool ok = decode->startDataRecord(0, path.toLocal8Bit().constData(), recordType);
     m_manual = ok;
     if (ok) {
-        m_manualName = name;
+        m_manualName = QFileInfo(path).fileName();
         m_manualStartMs = now.toMSecsSinceEpoch();
+    } else {
+        QFile::remove(path);
     }
     return ok;
 }
@@ -187,7 +196,7 @@ void CLiveChannel::stopManualRecord()
 
 bool CLiveChannel::startPlanRecord(const QString& folder)
 {
-    const QDateTime now = QDateTime::currentDateTime();
+    const QDateTime now = CFileStampClock::now();
     m_planFolder = folder;
     if (folder.isEmpty())
         return false;
@@ -198,13 +207,15 @@ bool CLiveChannel::startPlanRecord(const QString& folder)
     CDecodeChannel* decode = decodeChannel();
     if (!device || !decode)
         return false;
-    const QString name = fileNameAt(now);
     bool ok = true;
     if (!decode->isDumping()) {
-        ok = decode->openDumpFile(0, (dir + QLatin1Char('/') + name).toLocal8Bit().constData());
+        const QString path = claimFileAt(dir, now);
+        ok = !path.isEmpty() && decode->openDumpFile(0, path.toLocal8Bit().constData());
         if (ok) {
-            m_planName = name;
+            m_planName = QFileInfo(path).fileName();
             m_planStartMs = now.toMSecsSinceEpoch();
+        } else if (!path.isEmpty()) {
+            QFile::remove(path);
         }
     }
     if (ok != m_plan)

@@ -9,9 +9,12 @@
 #include "crecordsettingsstore.h"
 #include "ctiming.h"
 #include "messagecodes.h"
+#include "pathutils.h"
 
 #include <QDateTime>
 #include <QDebug>
+#include <QFile>
+#include <QFileInfo>
 #include <chrono>
 #include <thread>
 
@@ -396,7 +399,16 @@ int CMonitorMdl::capture(const ProcessMessage& m)
         askLogin(m);
         return 0;
     }
-    const QString path = localText(m.text1);
+    // The library's own name is a time to the millisecond, which captures of several windows
+    // share: each gets a free name of its own. A path the caller chose is used as it is.
+    const bool ownName = m.args[Msg::Monitor::kCaptureOwnNameArg] != 0;
+    QString path = localText(m.text1);
+    if (ownName) {
+        makePath(QFileInfo(path).path().toLocal8Bit().toStdString());
+        path = reserveFreeFile(path);
+    }
+    if (path.isEmpty())
+        return 0;
     const QString key = channelKey(deviceId, channel);
     if (!findChannel(key))
         addChannel(key, deviceId, channel, kCaptureWindow);
@@ -430,8 +442,14 @@ int CMonitorMdl::capture(const ProcessMessage& m)
         }
         removeChannel(key);
     }
-    if (ok)
-        answer(m, 0);
+    if (!ok) {
+        if (ownName)
+            QFile::remove(path);
+        return 0;
+    }
+    ProcessMessage done = m;
+    ProcessMessage::setText(done.text1, path.toLocal8Bit().constData());
+    answer(done, 0);
     return 0;
 }
 

@@ -3,6 +3,7 @@
 #include "cclientcontext.h"
 #include "cdatacenter.h"
 #include "cdecodechannelmanager.h"
+#include "cfilestampclock.h"
 #include "connectorfactory.h"
 #include "ctiming.h"
 #include "messagecodes.h"
@@ -12,6 +13,7 @@
 #include <algorithm>
 #include <chrono>
 #include <climits>
+#include <cstdio>
 
 namespace {
 
@@ -109,6 +111,14 @@ int CPlaybackTask::openFiles(bool download, const CPlaybackRequest& request, con
 {
     // A session still open belongs to the connector it was opened with.
     ISocketInterFace* previous = m_handle != 0 ? sessionConnector() : nullptr;
+    if (download && previous && m_mode == kModeDownload) {
+        // A finished download of this channel still holds its session. It ends before the task
+        // takes the new request, so no late report of it carries the new file's names.
+        previous->stopDownload(m_handle, 0, 0);
+        previous = nullptr;
+        m_handle = 0;
+        m_lastPositionMs = 0;
+    }
     m_download = download;
     m_mode = kModePlayback;
     m_deviceId = request.deviceId;
@@ -173,19 +183,23 @@ int CPlaybackTask::openFiles(bool download, const CPlaybackRequest& request, con
     if (!request.currentFile())
         return 0;
     item = *request.currentFile();
-    // A finished download of this channel still holds its session.
-    if (m_handle != 0 && previous)
-        previous->stopDownload(m_handle, 0, 0);
     m_handle = 0;
     m_deviceType = dev->DeviceType;
     m_vendor = dev->Vendor;
     // The download folder is made when it is missing; a file in its place fails the open.
     makePath(saveFolder ? saveFolder : "");
-    const time_t nowSeconds = time(nullptr);
-    tm now{};
-    localtime_r(&nowSeconds, &now);
-    const std::string path = std::string(saveFolder ? saveFolder : "") + "/" +
-                             downloadFileName(dev->Name, request.channel, now);
+    const time_t seconds = time_t(CFileStampClock::now().toSecsSinceEpoch());
+    tm local{};
+    localtime_r(&seconds, &local);
+    // Two downloads of a channel within one second get the same name: the later one takes a
+    // numbered name of its own, so neither writes over the other or any other file.
+    const std::string path =
+        reserveFreeFile(QString::fromLocal8Bit(std::string(saveFolder ? saveFolder : "") + "/" +
+                                               downloadFileName(dev->Name, request.channel, local)))
+            .toLocal8Bit()
+            .toStdString();
+    if (path.empty())
+        return 0;
     {
         std::lock_guard lock(m_textMutex);
         m_savePath = path;
@@ -195,13 +209,16 @@ int CPlaybackTask::openFiles(bool download, const CPlaybackRequest& request, con
     m_lastPositionMs = 0;
     const int handle = connector->downloadByFile(dev->loginHandle, request.channel, &item,
                                                  path.c_str(), &CPlaybackTask::onPosition, this);
-    if (handle > 0) {
-        // Downloading from the start, so a second download of the channel is refused at once.
-        m_downloadState = kDownloading;
-        startProgress();
-        m_handle = handle;
+    if (handle <= 0) {
+        // The name was claimed for this download only.
+        remove(path.c_str());
+        return 0;
     }
-    return handle > 0 ? handle : 0;
+    // Downloading from the start, so a second download of the channel is refused at once.
+    m_downloadState = kDownloading;
+    startProgress();
+    m_handle = handle;
+    return handle;
 }
 
 bool CPlaybackTask::close()

@@ -4,6 +4,7 @@
 #include "cclientcontext.h"
 #include "cdatacenter.h"
 #include "cdecodechannelmanager.h"
+#include "cfilestampclock.h"
 #include "clibraryconfig.h"
 #include "cmonitorprocess.h"
 #include "cstoragemanager.h"
@@ -226,7 +227,7 @@ QByteArray CPreviewHandle::capturePath(const char* path)
     if (folder.isEmpty())
         return {};
     return QStringLiteral("%1/%2.bmp")
-        .arg(folder, QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddhhmmsszzz")))
+        .arg(folder, CFileStampClock::now().toString(QStringLiteral("yyyyMMddhhmmsszzz")))
         .toLocal8Bit();
 }
 
@@ -241,6 +242,7 @@ bool CPreviewHandle::captureByWnd(int window, const char* path)
     ProcessMessage m =
         message(Msg::Monitor::kCapture, MSG_REQUEST, state->deviceId(), state->channel());
     m.args[1] = window;
+    m.args[Msg::Monitor::kCaptureOwnNameArg] = path && *path ? 0 : 1;
     ProcessMessage::setText(m.text1, target.constData());
     CAppThread::post(m);
     return true;
@@ -255,6 +257,7 @@ int CPreviewHandle::captureByChannel(int deviceId, int channel, const char* path
         return OVK_ERR_INVALID_ARG;
     ProcessMessage m = message(Msg::Monitor::kCapture, MSG_REQUEST, deviceId, channel);
     m.args[1] = -1;
+    m.args[Msg::Monitor::kCaptureOwnNameArg] = path && *path ? 0 : 1;
     ProcessMessage::setText(m.text1, target.constData());
     CAppThread::post(m);
     return OVK_SUCCESS;
@@ -463,8 +466,9 @@ void CPreviewHandle::onReply(const ProcessMessage& request, const ProcessMessage
             state->setManualRecording(center->isChannelRecording(key));
         break;
     case Msg::Monitor::kCapture:
+        // The reply names the file written, which may not be the name asked for.
         notifyGui(OVK_MSG_VIDEO, Row::Video::kCaptured, deviceId, channel, request.args[1],
-                  reinterpret_cast<intptr_t>(request.text1));
+                  reinterpret_cast<intptr_t>(reply.text1));
         break;
     case Msg::DevControl::kStartTalk:
         // The program marks the device talking when it asks; it must learn when talk did not start.

@@ -50,6 +50,9 @@ constexpr int kStopPlanRecord = 160;
 constexpr int kStopAllPlanRecords = 161;
 constexpr int kOpenVideo = 164;
 constexpr int kCapture = 166;
+// args[2] of a capture: 1 when the path is the library's own time-stamped name, which the module
+// replaces by a free one when it is taken; 0 for a path the caller chose.
+constexpr int kCaptureOwnNameArg = 2;
 constexpr int kOpenSound = 167;
 constexpr int kCloseSound = 168;
 constexpr int kSetColor = 169;

@@ -1,8 +1,27 @@
 #include "pathutils.h"
 
+#include <QFile>
 #include <QStorageInfo>
 #include <cerrno>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+// Far more than one second's downloads or captures of one channel could take.
+constexpr int kMaxNameSuffix = 9999;
+
+// The n-th other name of a path: "(n)" before the extension of its last part.
+QString numberedName(const QString& path, int n)
+{
+    const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
+    const qsizetype dot = path.lastIndexOf(QLatin1Char('.'));
+    const qsizetype cut = dot > slash + 1 ? dot : path.size();
+    return path.left(cut) + QStringLiteral("(%1)").arg(n) + path.mid(cut);
+}
+
+} // namespace
 
 bool makePath(const std::string& path)
 {
@@ -26,6 +45,24 @@ bool makePath(const std::string& path)
             return false;
     }
     return true;
+}
+
+QString reserveFreeFile(const QString& path)
+{
+    if (path.isEmpty())
+        return {};
+    for (int n = 0; n <= kMaxNameSuffix; ++n) {
+        const QString candidate = n == 0 ? path : numberedName(path, n);
+        const int fd = open(QFile::encodeName(candidate).constData(),
+                            O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0) {
+            close(fd);
+            return candidate;
+        }
+        if (errno != EEXIST)
+            return {};
+    }
+    return {};
 }
 
 QString driveOfPath(const QString& path)

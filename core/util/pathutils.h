@@ -1,5 +1,5 @@
-// Small path helpers: creating the folders of a record path, the disk part of a path, and the
-// local 8-bit form of a UTF-8 file name for the player layers.
+// Small path helpers: creating the folders of a record path, claiming a free file name, the disk
+// part of a path, and the local 8-bit form of a UTF-8 file name for the player layers.
 #pragma once
 
 #include <QString>
@@ -8,6 +8,12 @@
 
 // True when every folder of the path exists at the end; separators "/" or "\".
 bool makePath(const std::string& path);
+
+// Creates an empty file at path, or, when that name is taken, at the first free
+// "<name>(n)<extension>" beside it (n from 1). The creation is exclusive, so no existing file is
+// ever written over and two threads never get one name. The path created, or an empty text when
+// the folder refuses it.
+QString reserveFreeFile(const QString& path);
 
 // The record disk a path lies on: for an absolute path the root of the mounted file system
 // holding it ("/" or a mount point); otherwise its text before the first ":" (a drive letter),

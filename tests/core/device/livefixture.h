@@ -6,6 +6,7 @@
 #include "cclientcontext.h"
 #include "cdatacenter.h"
 #include "cdiskspace.h"
+#include "cfilestampclock.h"
 #include "cframeparts.h"
 #include "cmonitorprocess.h"
 #include "ctiming.h"
@@ -13,6 +14,11 @@
 #include "testdisplay.h"
 #include "waitfor.h"
 
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
 #include <QSettings>
 #include <functional>
 #include <gtest/gtest.h>
@@ -67,7 +73,53 @@ protected:
         screen->destroyWindows();
         CDiskSpace::setProvider({});
         CMonitorProcess::setClock({});
+        CFileStampClock::set({});
     }
+
+    // Stops the clock of time-stamped file names at this moment, as for files named within one
+    // millisecond, and puts a file of the operator's on the name it gives in the folder.
+    static QString takeTheNameOfNow(const QString& folder, const QString& extension)
+    {
+        const QDateTime now = QDateTime::currentDateTime();
+        CFileStampClock::set([now] { return now; });
+        QDir().mkpath(folder);
+        const QString path = folder + QLatin1Char('/') +
+                             now.toString(QStringLiteral("yyyyMMddhhmmsszzz")) + extension;
+        QFile file(path);
+        if (file.open(QIODevice::WriteOnly))
+            file.write(kOperatorsMark);
+        return path;
+    }
+
+    static QByteArray contents(const QString& path)
+    {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    // Waits for a file of the folder other than the taken one holding more than a few frames;
+    // its path, or an empty text.
+    static QString waitForOtherFile(const QString& folder, const QString& taken)
+    {
+        QString found;
+        waitFor([&] {
+            for (const QFileInfo& file : QDir(folder).entryInfoList(QDir::Files))
+                if (file.filePath() != taken && file.size() > 1024)
+                    found = file.filePath();
+            return !found.isEmpty();
+        });
+        return found;
+    }
+
+    // A recording's time-stamped name given a number because the time's own name was taken.
+    static bool isNumberedName(const QString& path)
+    {
+        return QRegularExpression(QStringLiteral("^\\d{17}\\(\\d+\\)\\.h264$"))
+            .match(QFileInfo(path).fileName())
+            .hasMatch();
+    }
+
+    static constexpr const char* kOperatorsMark = "kept";
 
     // Emulated devices with four channels each, their records stored, the admin logged in and
     // every device logged in.

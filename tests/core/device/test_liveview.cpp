@@ -8,6 +8,7 @@
 #include "livefixture.h"
 #include "playertestutil.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -270,6 +271,47 @@ TEST_F(LiveViewTest, CaptureByWindowAndByChannelWritePictures)
     EXPECT_FALSE(OVK_Client_CaptureByWnd(0, 0, nullptr));
     CLibraryConfig::instance().setRecordPath(QString());
     EXPECT_EQ(OVK_Client_StartManualRecord(0, 0, nullptr), OVK_ERR_NOT_EXIST);
+}
+
+TEST_F(LiveViewTest, CapturesOfOneMomentEachKeepAPictureOfTheirOwn)
+{
+    const int dev = startDevices(1)[0];
+    makeWindow(0);
+    makeWindow(1, kMainWidth, kMainHeight);
+    ASSERT_TRUE(openLive(dev, 0, 1));
+    ASSERT_TRUE(openLive(dev, 1, 2, 0));
+    QTemporaryDir pictures;
+    CLibraryConfig::instance().setCapturePath(pictures.path());
+    const QString taken = takeTheNameOfNow(pictures.path(), QStringLiteral(".bmp"));
+    ASSERT_TRUE(OVK_Client_CaptureByWnd(0, 0, nullptr));
+    ASSERT_TRUE(OVK_Client_CaptureByWnd(1, 0, nullptr));
+    const auto captured = [&](int window) {
+        return firstRow(OVK_MSG_VIDEO, 2, [&](const Row& m) { return m.a5 == window; });
+    };
+    ASSERT_TRUE(waitFor([&] { return captured(0) >= 0 && captured(1) >= 0; }));
+    const std::string small = m_log.at(size_t(captured(0))).text;
+    const std::string large = m_log.at(size_t(captured(1))).text;
+    EXPECT_NE(small, large);
+    EXPECT_NE(QString::fromStdString(small), taken);
+    EXPECT_NE(QString::fromStdString(large), taken);
+    EXPECT_EQ(readBmp(small).width, kSubWidth) << small;
+    EXPECT_EQ(readBmp(large).width, kMainWidth) << large;
+    EXPECT_EQ(contents(taken), QByteArray(kOperatorsMark));
+}
+
+TEST_F(LiveViewTest, AManualRecordingStartedOnATakenNameLeavesItAndWritesItsOwn)
+{
+    const int dev = startDevices(1)[0];
+    makeWindow(3, kMainWidth, kMainHeight);
+    ASSERT_TRUE(openLive(dev, 3, 1, 0));
+    QTemporaryDir records;
+    const QString taken = takeTheNameOfNow(records.filePath("4"), QStringLiteral(".h264"));
+    ASSERT_EQ(OVK_Client_StartManualRecord(3, 0, qPrintable(records.path())), OVK_SUCCESS);
+    const QString written = waitForOtherFile(records.filePath("4"), taken);
+    ASSERT_FALSE(written.isEmpty());
+    ASSERT_EQ(OVK_Client_StopManualRecord(3), OVK_SUCCESS);
+    EXPECT_EQ(contents(taken), QByteArray(kOperatorsMark));
+    EXPECT_TRUE(isNumberedName(written)) << qPrintable(written);
 }
 
 TEST_F(LiveViewTest, TourSwitchesProjectsOnTime)

@@ -1,6 +1,7 @@
 // Record search, playback and download end to end: the library started, a user logged in, a
 // device with recordings played by the emulator on loopback.
 #include "cclientcontext.h"
+#include "cfilestampclock.h"
 #include "cframeparts.h"
 #include "clipmaker.h"
 #include "cplaybackhandle.h"
@@ -20,7 +21,9 @@
 #include "vtwire.h"
 #include "waitfor.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <atomic>
 #include <cstdint>
 #include <cstring>
@@ -398,6 +401,120 @@ TEST_F(PlaybackTest, DownloadWritesTheDevicesFileAndReportsProgressTo1000)
     }
     EXPECT_EQ(frames, m_sim->records().frameCount(0, 2, file.name));
     EXPECT_EQ(decoder.pictures(), frames);
+}
+
+// Downloads named at one fixed second, as two clicks within one second name them.
+class SameSecondDownloads : public PlaybackTest
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(PlaybackTest::SetUp());
+        CFileStampClock::set(
+            [] { return QDateTime::fromSecsSinceEpoch(localTime(2016, 3, 5, 9, 7, 3)); });
+    }
+    void TearDown() override
+    {
+        CFileStampClock::set({});
+        PlaybackTest::TearDown();
+    }
+
+    // Downloads a record to its end; the save path its progress rows name.
+    std::string download(const OVK_RecordInfo& record)
+    {
+        const size_t before = rowsOf(10).size();
+        const auto ownRows = [&] {
+            auto all = rowsOf(10);
+            std::vector<EventLog::Row> own;
+            for (size_t i = before; i < all.size(); ++i)
+                if (all[i].text == record.path)
+                    own.push_back(all[i]);
+            return own;
+        };
+        EXPECT_EQ(OVK_Client_StartDownloadRecordFile(&record, nullptr, nullptr), 1);
+        EXPECT_TRUE(waitFor([&] {
+            const auto own = ownRows();
+            return !own.empty() && own.back().message.a8 == 1000;
+        })) << record.path;
+        std::set<std::string> paths;
+        for (const EventLog::Row& row : ownRows())
+            paths.insert(row.savePath);
+        EXPECT_EQ(paths.size(), 1u) << record.path;
+        return paths.empty() ? std::string() : *paths.begin();
+    }
+
+    // The bytes the device holds for a file of channel 0.
+    QByteArray deviceBytes(const OVK_RecordInfo& record)
+    {
+        const auto bytes = m_sim->records().fileBytes(0, 0, record.path);
+        return QByteArray(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size()));
+    }
+
+    static QByteArray contents(const QString& path)
+    {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+
+    const QString m_name = QStringLiteral("Door____x_1_201635973");
+};
+
+TEST_F(SameSecondDownloads, TwoDownloadsOfAChannelKeepAFileEach)
+{
+    m_sim->records().addFiles(0, 0, day + 600, 2, 30);
+    const auto got = search(0, day, day + 86399, 2);
+    ASSERT_EQ(got.size(), 2u);
+    ASSERT_NE(deviceBytes(got[0]), deviceBytes(got[1]));
+
+    const std::string first = download(got[0]);
+    const std::string second = download(got[1]);
+    // The first keeps the usual name, the second takes a numbered one; each row names its own
+    // file and each file holds its own recording, whole.
+    EXPECT_EQ(QString::fromStdString(first), QDir(m_downloads).filePath(m_name + ".h264"));
+    EXPECT_EQ(QString::fromStdString(second), QDir(m_downloads).filePath(m_name + "(1).h264"));
+    EXPECT_EQ(QDir(m_downloads).entryList(QDir::Files).size(), 2);
+    EXPECT_EQ(contents(QString::fromStdString(first)), deviceBytes(got[0]));
+    EXPECT_EQ(contents(QString::fromStdString(second)), deviceBytes(got[1]));
+}
+
+TEST_F(SameSecondDownloads, WhatHoldsTheNameAlreadyIsLeftUntouched)
+{
+    m_sim->records().addFiles(0, 0, day + 600, 1, 30);
+    const auto got = search(0, day, day + 86399, 1);
+    ASSERT_EQ(got.size(), 1u);
+    struct Case
+    {
+        const char* what;
+        bool folder;
+    };
+    const Case cases[] = {{"a file of the operator's", false}, {"a folder", true}};
+    // Each case puts its obstacle on the next free name: the download must pass over it.
+    const auto nameNumbered = [&](int n) {
+        return QDir(m_downloads)
+            .filePath(n == 0 ? m_name + ".h264" : m_name + QStringLiteral("(%1).h264").arg(n));
+    };
+    ASSERT_TRUE(QDir().mkpath(m_downloads));
+    int taken = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString inTheWay = nameNumbered(taken);
+        if (c.folder) {
+            ASSERT_TRUE(QDir().mkpath(inTheWay));
+        } else {
+            QFile own(inTheWay);
+            ASSERT_TRUE(own.open(QIODevice::WriteOnly));
+            own.write("kept");
+        }
+        ++taken;
+        const std::string path = download(got[0]);
+        EXPECT_EQ(QString::fromStdString(path), nameNumbered(taken));
+        EXPECT_EQ(contents(QString::fromStdString(path)), deviceBytes(got[0]));
+        if (c.folder)
+            EXPECT_TRUE(QFileInfo(inTheWay).isDir());
+        else
+            EXPECT_EQ(contents(inTheWay), QByteArray("kept"));
+        ++taken;
+    }
 }
 
 TEST_F(PlaybackTest, SecondDownloadOfAChannelIsRefusedAndAStoppedOneReportsMinusTwo)

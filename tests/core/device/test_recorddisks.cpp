@@ -295,6 +295,23 @@ TEST_F(RecordDiskTest, ACutPlanRecordingIsAnnouncedEndedAndTheNextStarted)
 }
 
 // A plan recording whose file cannot be made is not announced, however often the plan asks.
+TEST_F(RecordDiskTest, APlanRecordingStartedOnATakenNameLeavesItAndWritesItsOwn)
+{
+    const int dev = startDevices(1)[0];
+    makeWindow(0);
+    const QString folder = m_disk.filePath("Records/1");
+    const QString taken = takeTheNameOfNow(folder, QStringLiteral(".h264"));
+    setDisk(false);
+    setPlan(0, true);
+    ASSERT_TRUE(openLive(dev, 0, 1, 0));
+    const QString written = waitForOtherFile(folder, taken);
+    ASSERT_FALSE(written.isEmpty());
+    setPlan(0, false);
+    ASSERT_TRUE(waitFor([] { return !OVK_Client_isRecording(0); }));
+    EXPECT_EQ(contents(taken), QByteArray(kOperatorsMark));
+    EXPECT_TRUE(isNumberedName(written)) << qPrintable(written);
+}
+
 TEST_F(RecordDiskTest, APlanRecordingThatCannotStartIsNotAnnounced)
 {
     const int dev = startDevices(1)[0];
