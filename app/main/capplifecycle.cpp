@@ -15,6 +15,7 @@
 #include "cfuncwidgetmanager.h"
 #include "cglobaldata.h"
 #include "cgloballogic.h"
+#include "citemtexttip.h"
 #include "clogindlg.h"
 #include "cmaintabbar.h"
 #include "cmodelmanager.h"
@@ -92,6 +93,7 @@ CAppLifecycle::Start CAppLifecycle::startUp()
 {
     registerPictures();
     CDialogFocus::install();
+    CItemTextTip::install();
     m_name = CAppName::fromFilePath(QCoreApplication::applicationFilePath());
     QCoreApplication::setApplicationName(m_name);
     loadTranslations();

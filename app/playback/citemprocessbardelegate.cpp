@@ -1,5 +1,6 @@
 #include "citemprocessbardelegate.h"
 
+#include <QFontMetrics>
 #include <QPainter>
 #include <QStyle>
 
@@ -31,8 +32,11 @@ void CItemProcessbarDelegate::paint(QPainter* painter, const QStyleOptionViewIte
     const bool selected = option.state & QStyle::State_Selected;
     painter->setPen(option.palette.color(selected ? QPalette::HighlightedText : QPalette::Text));
     painter->setFont(option.font);
-    painter->drawText(cell, Qt::AlignCenter,
-                      cellText(index.data(Qt::DisplayRole).toString(), perMille));
+    // Ended with "…" where the column is narrower, as the table's other cells are.
+    const QString text = cellText(index.data(Qt::DisplayRole).toString(), perMille);
+    painter->drawText(
+        cell, Qt::AlignCenter,
+        QFontMetrics(option.font).elidedText(text, option.textElideMode, cell.width()));
     painter->restore();
 }
 

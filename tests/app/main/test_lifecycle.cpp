@@ -37,6 +37,7 @@
 #include <QDirIterator>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLockFile>
@@ -48,10 +49,12 @@
 #include <QSettings>
 #include <QStandardItemModel>
 #include <QSystemTrayIcon>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <QToolTip>
 #include <algorithm>
 #include <array>
 #include <csignal>
@@ -142,6 +145,27 @@ TEST_F(LifecycleTest, StartUpInAnEmptyHomeUsesTheDefaults)
     EXPECT_EQ(saved.value("GUI/width").toInt(), 1080);
     EXPECT_TRUE(saved.contains("AlarmGlobal/MotionDetect"));
     EXPECT_FALSE(saved.contains("Login/username"));
+}
+
+// From start-up on, an item view shows a name it shortens whole as its tip, as the pointer rests
+// on it.
+TEST_F(LifecycleTest, StartUpGivesShortenedItemsTheirWholeTextAsTip)
+{
+    ASSERT_EQ(m_life.startUp(), CAppLifecycle::Start::Running);
+    const QString name = QStringLiteral("Parking entrance, north gate 1");
+    QStandardItemModel model;
+    model.appendRow(new QStandardItem(name));
+    QTableView table;
+    table.setModel(&model);
+    table.setColumnWidth(0, 60);
+    table.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&table));
+    const QPoint at = table.visualRect(model.index(0, 0)).center();
+    QHelpEvent event(QEvent::ToolTip, at, table.viewport()->mapToGlobal(at));
+    QApplication::sendEvent(table.viewport(), &event);
+    EXPECT_TRUE(QToolTip::isVisible());
+    EXPECT_TRUE(QToolTip::text().contains(name)) << qPrintable(QToolTip::text());
+    m_life.shutDown(0);
 }
 
 TEST_F(LifecycleTest, WindowStatusChoosesHowTheMainWindowOpens)
