@@ -25,6 +25,7 @@
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QHideEvent>
 #include <QLineEdit>
 #include <QSettings>
 #include <QStandardItemModel>
@@ -146,6 +147,15 @@ CDeviceManagerWidget::~CDeviceManagerWidget()
         sender->disconnect(this);
 }
 
+// The address form lies over the search table: a page left with it open shows the table
+// without it on the return. A window minimised keeps it.
+void CDeviceManagerWidget::hideEvent(QHideEvent* event)
+{
+    if (!event->spontaneous())
+        m_addressDelegate->closeForm();
+    CDropWidget::hideEvent(event);
+}
+
 void CDeviceManagerWidget::setUpTable(QTableView* table, const QList<int>& widths)
 {
     table->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -227,7 +237,8 @@ void CDeviceManagerWidget::onSearchDevice()
     m_search->start(QThread::InheritPriority);
 }
 
-// A row that was added leaves the model, so the same row index is looked at again.
+// A row that was added leaves the model, so the same row index is looked at again. What went
+// wrong is told beside the button, where the operator looks.
 void CDeviceManagerWidget::onAddSearchedDevice()
 {
     QStandardItemModel* found = listModel(CModelManager::SearchResult);
@@ -242,7 +253,8 @@ void CDeviceManagerWidget::onAddSearchedDevice()
         const QString address = first->data(CModelManager::AddressRole).toString();
         const int port = first->data(CModelManager::PortRole).toInt();
         if (const auto holder = CDeviceEndpoint::holder(address, port)) {
-            FancyMessageBox::showMessage(CDeviceEndpoint::takenText(address, port, *holder));
+            FancyMessageBox::showMessage(CDeviceEndpoint::takenText(address, port, *holder),
+                                         m_ui->AddBtn);
             continue;
         }
         // The automatic login: the gateway adds a native device by its key, any other by
@@ -257,11 +269,11 @@ void CDeviceManagerWidget::onAddSearchedDevice()
             found->removeRow(row);
             --row;
         } else {
-            FancyMessageBox::showMessage(CGlobalLogic::errorText(result));
+            FancyMessageBox::showMessage(CGlobalLogic::errorText(result), m_ui->AddBtn);
         }
     }
     if (!anyChecked)
-        FancyMessageBox::showMessage(tr("Please select one item in the left!"));
+        FancyMessageBox::showMessage(tr("Please select one item in the left!"), m_ui->AddBtn);
 }
 
 void CDeviceManagerWidget::onAddManual()
@@ -286,7 +298,7 @@ void CDeviceManagerWidget::onRemoveDevice()
         }
     }
     if (!anyChecked)
-        FancyMessageBox::showMessage(tr("Please select one item in the right!"));
+        FancyMessageBox::showMessage(tr("Please select one item in the right!"), m_ui->RemoveBtn);
 }
 
 void CDeviceManagerWidget::onDeviceInfo(int id)
@@ -365,7 +377,7 @@ void CDeviceManagerWidget::onCloseEditDeviceName(QWidget* editor,
         return;
     if (const std::optional<QString> refused = CDeviceName::refusal(text, id)) {
         cell->setText(stored);
-        FancyMessageBox::showMessage(*refused);
+        FancyMessageBox::showMessage(*refused, editor);
         return;
     }
     CDeviceRecords::putText(device.Name, text);

@@ -50,6 +50,9 @@ public slots:
     void onEnableSearchShowAddedDevices(int state);
     void onAddGroup();
 
+protected:
+    void hideEvent(QHideEvent* event) override;
+
 private:
     void setUpTable(QTableView* table, const QList<int>& widths);
     // The box over column 0 of the table, ticked while every row of its model is.

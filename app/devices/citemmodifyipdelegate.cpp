@@ -12,6 +12,7 @@ QWidget* CItemModifyIPDelegate::createEditor(QWidget*, const QStyleOptionViewIte
 {
     auto* form = new CModifyIPWidget(m_page);
     connect(form, &CModifyIPWidget::ipSaved, this, &CItemModifyIPDelegate::ipSaved);
+    m_form = form;
     return form;
 }
 
@@ -31,15 +32,24 @@ void CItemModifyIPDelegate::setEditorData(QWidget* editor, const QModelIndex& in
 void CItemModifyIPDelegate::setModelData(QWidget*, QAbstractItemModel*, const QModelIndex&) const {}
 
 // The view hands the cell's rectangle in its viewport; the form lives in the page, so the
-// rectangle is mapped there, widened to the form around the cell's centre.
+// rectangle is mapped there, widened to the form around the cell's centre. The form is measured
+// in the skin's font and the language's labels, which a longer label or a larger font widen.
 void CItemModifyIPDelegate::updateEditorGeometry(QWidget* editor,
                                                  const QStyleOptionViewItem& option,
                                                  const QModelIndex&) const
 {
+    editor->ensurePolished();
+    const QSize form = editor->minimumSizeHint().expandedTo(QSize(kFormWidth, kFormHeight));
     QRect cell = option.rect;
     if (const auto* view = qobject_cast<const QAbstractItemView*>(option.widget))
         cell.moveTopLeft(view->viewport()->mapTo(m_page, cell.topLeft()));
-    cell.setLeft(cell.left() - (kFormWidth - cell.width()) / 2);
-    cell.setSize(QSize(kFormWidth, kFormHeight));
+    cell.setLeft(cell.left() - (form.width() - cell.width()) / 2);
+    cell.setSize(form);
     editor->setGeometry(cell);
+}
+
+void CItemModifyIPDelegate::closeForm()
+{
+    if (m_form)
+        emit closeEditor(m_form, QAbstractItemDelegate::NoHint);
 }

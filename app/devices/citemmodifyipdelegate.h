@@ -3,13 +3,17 @@
 #pragma once
 
 #include <QItemDelegate>
+#include <QPointer>
 #include <QString>
+
+class CModifyIPWidget;
 
 class CItemModifyIPDelegate : public QItemDelegate
 {
     Q_OBJECT
 
 public:
+    // The form's least size; it grows where its fields and labels need more.
     static constexpr int kFormWidth = 170;
     static constexpr int kFormHeight = 154;
 
@@ -23,9 +27,13 @@ public:
     void updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option,
                               const QModelIndex& index) const override;
 
+    // Closes the open form as the table closes an editor; nothing when none is open.
+    void closeForm();
+
 signals:
     void ipSaved(int row, QString address, int port, QString mask, QString gateway);
 
 private:
     QWidget* m_page;
+    mutable QPointer<CModifyIPWidget> m_form;
 };

@@ -86,10 +86,10 @@ void CModifyIPWidget::onSave()
         m_ui->lineEditUserName->text().toLocal8Bit().constData(),
         m_ui->lineEditPassword->text().toLocal8Bit().constData());
     if (result <= 0) {
-        FancyMessageBox::showMessage(CGlobalLogic::errorText(result));
+        FancyMessageBox::showMessage(CGlobalLogic::errorText(result), m_ui->toolButtonOK);
         return;
     }
-    FancyMessageBox::showMessage(tr("Success!"));
+    FancyMessageBox::showMessage(tr("Success!"), m_ui->toolButtonOK);
     emit ipSaved(m_row, address, port, mask, gateway);
 }
 

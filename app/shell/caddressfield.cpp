@@ -7,16 +7,22 @@
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QCoreApplication>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
+#include <QStyle>
 #include <algorithm>
 
 namespace {
 
 // The text of the Paste item of a line edit's own menu, before Qt translates it.
 constexpr char kPasteItem[] = "&Paste";
+// The widest text a masked field shows.
+constexpr char kLongestAddress[] = "255.255.255.255";
+// What a line edit's own size hint measures its text room by.
+constexpr int kHintedLetters = 17;
 
 } // namespace
 
@@ -31,6 +37,9 @@ CAddressField::CAddressField(QLineEdit* edit, const QString& name, bool hostName
     connect(edit, &QLineEdit::inputRejected, this, [this] { tell(rule()); });
     // The mask would spread a paste over the groups and drop what does not fit without a word.
     edit->installEventFilter(this);
+    if (QWidget* parent = edit->parentWidget())
+        parent->installEventFilter(this);
+    fitAddress();
 }
 
 CAddressField* CAddressField::attach(QLineEdit* edit, const QString& name)
@@ -128,6 +137,18 @@ bool CAddressField::stops()
     return true;
 }
 
+// A narrower field scrolls a whole address to keep the cursor after it in view and cuts its first
+// digit. The edit's own size hint, with the room for the address in place of its letters, takes
+// in the frame, padding and margins of the skin.
+void CAddressField::fitAddress() const
+{
+    const QFontMetrics metrics(m_edit->font());
+    const int cursor = m_edit->style()->pixelMetric(QStyle::PM_TextCursorWidth, nullptr, m_edit);
+    m_edit->setMinimumWidth(m_edit->sizeHint().width() -
+                            kHintedLetters * metrics.horizontalAdvance(QLatin1Char('x')) +
+                            metrics.horizontalAdvance(QLatin1String(kLongestAddress)) + cursor);
+}
+
 bool CAddressField::stopsSave(QWidget* field)
 {
     CAddressField* address = of(field);
@@ -136,6 +157,13 @@ bool CAddressField::stopsSave(QWidget* field)
 
 bool CAddressField::eventFilter(QObject* watched, QEvent* event)
 {
+    // The skin's style sheet gives the font, padding and frame when the edit is polished, which
+    // its parent hears of once done.
+    const bool polished = event->type() == QEvent::ChildPolished &&
+                          static_cast<QChildEvent*>(event)->child() == m_edit;
+    if (polished || (watched == m_edit &&
+                     (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)))
+        fitAddress();
     if (watched != m_edit || m_edit->isReadOnly())
         return QObject::eventFilter(watched, event);
     QClipboard* clipboard = QGuiApplication::clipboard();

@@ -2,10 +2,11 @@
 // IPv4 field ("000.000.000.000") of four numbers from 0 to 255, or a field that takes a host name
 // or an address, where a text of digits and dots alone is an address.
 //
-// A masked field refuses a key that cannot belong to an address and shows ""<name>" takes an
-// address of four numbers from 0 to 255" beside it at once. It takes a paste only when it is a
-// whole address, which replaces the field's address; any other paste is refused whole and told,
-// never cut or spread over the groups. An address that is not whole, and what a refusal left,
+// A masked field is at least as wide as the longest address in its font. It refuses a key that
+// cannot belong to an address and shows ""<name>" takes an address of four numbers from 0 to
+// 255" beside it at once. It takes a paste only when it is a whole address, which replaces the
+// field's address; any other paste is refused whole and told, never cut or spread over the
+// groups. An address that is not whole, and what a refusal left,
 // stop a save with a tip that names the field, the cursor put there. A field that takes host
 // names stops a save while its digits and dots are no whole address.
 #pragma once
@@ -49,6 +50,7 @@ private:
     void showMenu(const QPoint& at);
     bool holdsAddress() const;
     bool stops();
+    void fitAddress() const;
 
     QLineEdit* m_edit;
     QString m_name;

@@ -3,6 +3,7 @@
 // groups and the automatic address setting.
 #include "caddgroupdlg.h"
 #include "capptiming.h"
+#include "capptranslations.h"
 #include "cdeviceeditdlg.h"
 #include "cdevicemanagerwidget.h"
 #include "cmodifyipwidget.h"
@@ -10,12 +11,17 @@
 #include "dahuadialect.h"
 #include "devicesfixture.h"
 #include "dialogedge.h"
+#include "fancymessagebox.h"
+#include "skin.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QElapsedTimer>
+#include <QFontMetrics>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QTableView>
@@ -265,6 +271,52 @@ TEST_F(DeviceManager, AddRefusesARowWhoseAddressAndPortAreInUse)
     EXPECT_EQ(listed()->rowCount(), 2);
 }
 
+// The operator adds a found device whose address and port a listed device has: the refusal
+// shows beside the Add button, in the page's window, and stays its whole time, not replaced.
+TEST_F(DeviceManager, ATakenAddressIsToldBesideAddForTheTipsWholeTime)
+{
+    searchAgain();
+    const int dahua = searchRow("DH");
+    ASSERT_GE(dahua, 0);
+    const QString address = found()->item(dahua, 0)->data(CM::AddressRole).toString();
+    const int port = found()->item(dahua, 0)->data(CM::PortRole).toInt();
+    ASSERT_GT(m_gateway->addDevice(0, false, address, port, QString(), "admin", "", "by hand",
+                                   OVK_VENDOR_DAHUA),
+              0);
+    found()->item(dahua, 0)->setCheckState(Qt::Checked);
+    const QString taken =
+        QString("IP/Port %1:%2 is already used by the device \"by hand\"!").arg(address).arg(port);
+    FancyMessageBox* tip = FancyMessageBox::instance();
+    const int fadeMs = CAppTiming::instance().tipFadeMs;
+    CAppTiming::instance().tipFadeMs = 1500;
+    QStringList shown;
+    const QMetaObject::Connection noting = QObject::connect(
+        tip, &FancyMessageBox::tipShown, [&](const QString& text) { shown << text; });
+    QElapsedTimer since;
+    since.start();
+    QTest::mouseClick(button("Add"), Qt::LeftButton);
+    EXPECT_EQ(shown, QStringList{taken});
+    ASSERT_TRUE(tip->isVisible());
+    EXPECT_EQ(tip->text(), taken);
+    // Just below or above the button, not over it.
+    const QToolButton* add = button("Add");
+    const QRect addOnScreen(add->mapToGlobal(QPoint(0, 0)), add->size());
+    const QRect tipOnScreen = tip->frameGeometry();
+    const int gap = std::max(tipOnScreen.top() - addOnScreen.bottom(),
+                             addOnScreen.top() - tipOnScreen.bottom());
+    EXPECT_FALSE(tipOnScreen.intersects(addOnScreen));
+    EXPECT_LE(gap, 10) << "tip at " << tipOnScreen.y() << ", Add at " << addOnScreen.y();
+    EXPECT_TRUE(tipOnScreen.left() <= addOnScreen.right() &&
+                tipOnScreen.right() >= addOnScreen.left());
+    EXPECT_TRUE(tip->frameGeometry().intersects(m_page->frameGeometry()));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !tip->isVisible(); }, 20000));
+    EXPECT_GE(since.elapsed(), 1500);
+    EXPECT_EQ(shown, QStringList{taken});
+    QObject::disconnect(noting);
+    CAppTiming::instance().tipFadeMs = fadeMs;
+    EXPECT_EQ(listed()->rowCount(), 1);
+}
+
 TEST_F(DeviceManager, TheAddressFormChangesANativeDeviceOverItsCell)
 {
     searchAgain();
@@ -278,10 +330,13 @@ TEST_F(DeviceManager, TheAddressFormChangesANativeDeviceOverItsCell)
     ASSERT_NE(form, nullptr);
     EXPECT_EQ(form->parentWidget(), m_page.get());
     EXPECT_EQ(form->deviceKey(), "SNA_00:11:22:33:44:71");
+    // At least as the page was drawn, centred over the cell, its top at the cell's.
     const QRect cell = searched()->visualRect(found()->index(a, 3));
     const QPoint cellTop = searched()->viewport()->mapTo(m_page.get(), cell.topLeft());
-    EXPECT_EQ(form->geometry(),
-              QRect(cellTop.x() - (170 - cell.width()) / 2, cellTop.y(), 170, 154));
+    EXPECT_GE(form->width(), 170);
+    EXPECT_GE(form->height(), 154);
+    EXPECT_EQ(form->y(), cellTop.y());
+    EXPECT_EQ(form->x(), cellTop.x() - (form->width() - cell.width()) / 2);
 
     form->findChild<QLineEdit*>("lineEditIP")->setText("10.9.0.5");
     form->findChild<QLineEdit*>("lineEditPort")->setText("4000");
@@ -314,6 +369,63 @@ TEST_F(DeviceManager, TheAddressFormChangesANativeDeviceOverItsCell)
               }),
               QStringList{"Invalid Password"});
     EXPECT_EQ(found()->item(a, 3)->text(), "10.9.0.6:4000");
+}
+
+// How far the cursor of a field moves from its text's start to its end: the text's own width
+// when the field shows it whole, less when the field has to scroll it to keep the cursor in view.
+int shownWidth(QLineEdit* field)
+{
+    field->setCursorPosition(0);
+    const int start = field->inputMethodQuery(Qt::ImCursorRectangle).toRect().left();
+    field->setCursorPosition(int(field->text().size()));
+    return field->inputMethodQuery(Qt::ImCursorRectangle).toRect().left() - start;
+}
+
+// The form shows the longest address whole in its three address fields, and its labels whole,
+// in every language the program ships and in the skin's font.
+TEST_F(DeviceManager, TheAddressFormShowsWholeAddressesInEveryLanguage)
+{
+    searchAgain();
+    qApp->setStyleSheet(skinStyleSheet());
+    for (const char* language : {"English", "Russian", "SimpChinese", "TradChinese"}) {
+        SCOPED_TRACE(language);
+        const CAppTranslations texts{QString::fromLatin1(language)};
+        m_page = std::make_unique<CDeviceManagerWidget>();
+        m_page->resize(1115, 578);
+        m_page->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(m_page.get()));
+        openEditor(searched(), searchRow("SNA"), 3);
+        auto* form = m_page->findChild<CModifyIPWidget*>();
+        ASSERT_NE(form, nullptr);
+        for (const char* name : {"lineEditIP", "lineEditSubMask", "lineEditGateway"}) {
+            auto* field = form->findChild<QLineEdit*>(name);
+            field->setText("255.255.255.255");
+            EXPECT_GE(shownWidth(field),
+                      QFontMetrics(field->font()).horizontalAdvance("255.255.255.255"))
+                << name << " " << field->width() << " px";
+        }
+        for (const QLabel* label : form->findChildren<QLabel*>())
+            EXPECT_GE(label->width(), label->sizeHint().width()) << qPrintable(label->text());
+    }
+    qApp->setStyleSheet(QString());
+}
+
+// The form lies over the search table: leaving the page closes it, and the table shows whole on
+// the return.
+TEST_F(DeviceManager, LeavingThePageClosesTheAddressForm)
+{
+    searchAgain();
+    const int row = searchRow("SNA");
+    openEditor(searched(), row, 3);
+    ASSERT_TRUE(editorOpen(searched(), row, 3));
+    m_page->hide();
+    m_page->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(m_page.get()));
+    EXPECT_FALSE(editorOpen(searched(), row, 3));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !m_page->findChild<CModifyIPWidget*>(); }));
+    // The form opens again on the next double click.
+    openEditor(searched(), row, 3);
+    EXPECT_TRUE(editorOpen(searched(), row, 3));
 }
 
 // The form opens with its address filled from the search and the login name given: the keys go
