@@ -139,14 +139,17 @@ bool CAddressField::stops()
 
 // A narrower field scrolls a whole address to keep the cursor after it in view and cuts its first
 // digit. The edit's own size hint, with the room for the address in place of its letters, takes
-// in the frame, padding and margins of the skin.
+// in the frame, padding and margins of the skin; the edit keeps room for the cursor and for
+// letters that reach past their advance.
 void CAddressField::fitAddress() const
 {
     const QFontMetrics metrics(m_edit->font());
     const int cursor = m_edit->style()->pixelMetric(QStyle::PM_TextCursorWidth, nullptr, m_edit);
-    m_edit->setMinimumWidth(m_edit->sizeHint().width() -
-                            kHintedLetters * metrics.horizontalAdvance(QLatin1Char('x')) +
-                            metrics.horizontalAdvance(QLatin1String(kLongestAddress)) + cursor);
+    const int overhang =
+        std::max(0, -metrics.minLeftBearing()) + std::max(0, -metrics.minRightBearing());
+    m_edit->setMinimumWidth(
+        m_edit->sizeHint().width() - kHintedLetters * metrics.horizontalAdvance(QLatin1Char('x')) +
+        metrics.horizontalAdvance(QLatin1String(kLongestAddress)) + cursor + overhang);
 }
 
 bool CAddressField::stopsSave(QWidget* field)

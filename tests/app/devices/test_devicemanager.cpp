@@ -373,11 +373,14 @@ TEST_F(DeviceManager, TheAddressFormChangesANativeDeviceOverItsCell)
 
 // How far the cursor of a field moves from its text's start to its end: the text's own width
 // when the field shows it whole, less when the field has to scroll it to keep the cursor in view.
+// The field scrolls as it paints.
 int shownWidth(QLineEdit* field)
 {
     field->setCursorPosition(0);
+    field->repaint();
     const int start = field->inputMethodQuery(Qt::ImCursorRectangle).toRect().left();
     field->setCursorPosition(int(field->text().size()));
+    field->repaint();
     return field->inputMethodQuery(Qt::ImCursorRectangle).toRect().left() - start;
 }
 
