@@ -52,6 +52,7 @@
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextDocument>
 #include <QTimer>
 #include <QToolButton>
 #include <QToolTip>
@@ -164,7 +165,9 @@ TEST_F(LifecycleTest, StartUpGivesShortenedItemsTheirWholeTextAsTip)
     QHelpEvent event(QEvent::ToolTip, at, table.viewport()->mapToGlobal(at));
     QApplication::sendEvent(table.viewport(), &event);
     EXPECT_TRUE(QToolTip::isVisible());
-    EXPECT_TRUE(QToolTip::text().contains(name)) << qPrintable(QToolTip::text());
+    QTextDocument shown;
+    shown.setHtml(QToolTip::text());
+    EXPECT_EQ(shown.toPlainText(), name);
     m_life.shutDown(0);
 }
 
