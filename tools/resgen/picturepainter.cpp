@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QPainter>
+#include <QRegularExpression>
 #include <QSvgRenderer>
 #include <QtMath>
 
@@ -66,6 +67,20 @@ bool drawSplit(int count, const QSize& size, const QColor& ink, QImage* image)
     return true;
 }
 
+// The icon's SVG with every part opaque. Some symbolic icons draw a part translucent (the
+// second camera of camera-switch); on a button that works such a part reads as disabled.
+QByteArray solid(const QByteArray& svg)
+{
+    static const QRegularExpression attribute(
+        QStringLiteral("\\s(?:fill-|stroke-)?opacity\\s*=\\s*\"[^\"]*\""));
+    static const QRegularExpression property(
+        QStringLiteral("(?:fill-|stroke-)?opacity\\s*:\\s*[^;\"]*;?"));
+    QString text = QString::fromUtf8(svg);
+    text.remove(attribute);
+    text.remove(property);
+    return text.toUtf8();
+}
+
 } // namespace
 
 PicturePainter::PicturePainter(const QString& themeRoot, const QString& ownRoot)
@@ -87,7 +102,11 @@ bool PicturePainter::glyph(const QString& icon, const QSize& size, const QColor&
                            QString* error) const
 {
     const QString file = themeFile(icon);
-    QSvgRenderer renderer(file);
+    QFile svg(file);
+    QByteArray text;
+    if (!file.isEmpty() && svg.open(QIODevice::ReadOnly))
+        text = solid(svg.readAll());
+    QSvgRenderer renderer(text);
     if (file.isEmpty() || !renderer.isValid()) {
         *error = QStringLiteral("no theme icon %1").arg(icon);
         return false;

@@ -1,6 +1,7 @@
 // The built resources beside the program: every picture the widgets name exists and loads in
-// every skin, the animations animate, the alarm sounds are valid and distinct, the skin files
-// have the shape the skin loader reads, and version.txt is there.
+// every skin, the pictures of working buttons look enabled, the animations animate, the alarm
+// sounds are valid and distinct, the skin files have the shape the skin loader reads, and
+// version.txt is there.
 #include <QColor>
 #include <QDate>
 #include <QDir>
@@ -13,6 +14,7 @@
 #include <QSet>
 #include <QSettings>
 #include <QtEndian>
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <optional>
 #include <tinyxml.h>
@@ -21,6 +23,7 @@ namespace {
 
 const QString kBin = QStringLiteral(ULP_BUILD_BIN);
 const QString kData = QStringLiteral(ULP_TEST_DATA);
+const QPoint kNeighbours[] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
 
 const QStringList kColourNames = {"#StaticText",     "#ButtonText",   "#TitleBackBegin",
                                   "#TitleBackEnd",   "#Border",       "#DarkBorder",
@@ -176,6 +179,74 @@ TEST(SkinResources, AnimationsHaveSeveralFrames)
                                          frame.sizeInBytes()));
             }
             EXPECT_GT(frames.size(), 1) << "every frame is the same";
+        }
+    }
+}
+
+// A picture of a disabled state says so in its name.
+bool showsDisabledState(const QString& name)
+{
+    return name.contains(QLatin1String("Disabled")) || name.contains(QLatin1String("_off"));
+}
+
+// The colour most of a picture's opaque pixels have: the ink it is drawn in.
+QRgb inkOf(const QImage& picture)
+{
+    QMap<QRgb, int> counts;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            if (qAlpha(picture.pixel(x, y)) == 255)
+                ++counts[picture.pixel(x, y)];
+    QRgb ink = 0;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+        if (it.value() > counts.value(ink))
+            ink = it.key();
+    return ink;
+}
+
+// Pixels inside a half-transparent area: neither clear nor opaque, and their four neighbours as
+// transparent as they are. The soft edges of a drawn shape are one pixel wide and never count.
+int translucentFill(const QImage& picture)
+{
+    int count = 0;
+    for (int y = 1; y + 1 < picture.height(); ++y) {
+        for (int x = 1; x + 1 < picture.width(); ++x) {
+            const int alpha = qAlpha(picture.pixel(x, y));
+            if (alpha < 40 || alpha > 215)
+                continue;
+            const bool flat = std::all_of(
+                std::begin(kNeighbours), std::end(kNeighbours), [&](const QPoint& step) {
+                    return qAbs(qAlpha(picture.pixel(x + step.x(), y + step.y())) - alpha) <= 16;
+                });
+            count += flat;
+        }
+    }
+    return count;
+}
+
+// A button that works never looks like one that does not: its picture has no half-transparent
+// part and is not drawn in the ink of the skin's pictures of disabled buttons.
+TEST(SkinResources, PicturesOfWorkingButtonsAreSolidAndNotInTheDisabledInk)
+{
+    for (const QString& skin : builtSkins()) {
+        const QDir buttons(skinDir(skin) + QStringLiteral("/buttons"));
+        const QStringList names = buttons.entryList({QStringLiteral("*.png")}, QDir::Files);
+        QSet<QRgb> disabledInks;
+        for (const QString& name : names)
+            if (showsDisabledState(name))
+                disabledInks.insert(inkOf(QImage(buttons.filePath(name))));
+        ASSERT_FALSE(disabledInks.isEmpty()) << qPrintable(skin);
+        for (const QString& name : names) {
+            if (showsDisabledState(name))
+                continue;
+            SCOPED_TRACE(qPrintable(skin + QStringLiteral("/buttons/") + name));
+            const QImage picture =
+                QImage(buttons.filePath(name)).convertToFormat(QImage::Format_ARGB32);
+            ASSERT_FALSE(picture.isNull());
+            EXPECT_LE(translucentFill(picture), 4) << "a part of it is half transparent";
+            EXPECT_FALSE(disabledInks.contains(inkOf(picture)))
+                << "drawn in " << qPrintable(QColor::fromRgba(inkOf(picture)).name())
+                << ", the ink of a disabled button";
         }
     }
 }
