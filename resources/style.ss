@@ -23,8 +23,10 @@ QDialog, QMainWindow, #MainWindow, #HomeWidget, #CLoginDlg, #LoginDlg, #CAboutDi
     color: #SkinMutedText;
 }
 
-/* The message box paints its own light-grey plate in every skin: its text is dark in every skin */
-#qt_msgbox_label {
+/* The program's message box paints its own light-grey plate in every skin: its text is dark in
+   every skin. Qt's standard boxes, whose label has the same name, lie on the skin's dialog
+   colour and keep the skin's text colour. */
+CMessageBox #qt_msgbox_label {
     color: #1f2933;
 }
 
@@ -119,27 +121,50 @@ CWindow {
     font-size: 11px;
 }
 
-/* Tabs are light plates on the title gradient so their pictures stay readable; the current
-   one takes the page's colour and joins the page below it. */
-#MainTapButton {
+/* Every tab bar of the program, the main window's own included, shows its current tab one way:
+   a bar of the skin's mark colour along its top, the page's colour that joins it to the page
+   below and its title in the text colour. The other tabs stand lower in the tab colour with
+   muted titles. */
+QTabBar::tab, #MainTapButton {
     background-color: #SkinTabBack;
-    color: #StaticText;
-    border: 1px solid #DarkBorder;
-    border-bottom: none;
+    color: #SkinMutedText;
+    border: 1px solid #Border;
     border-top-left-radius: 4px;
     border-top-right-radius: 4px;
+    margin-top: 3px;
+}
+
+QTabBar::tab:selected, #MainTapButton:checked {
+    background-color: #SkinTabChecked;
+    color: #StaticText;
+    border-top: 3px solid #SkinTabMark;
+    border-bottom-color: #SkinTabChecked;
+    margin-top: 0px;
+}
+
+QTabBar::tab {
+    padding: 6px 14px;
+}
+
+/* The page lies under the tab bar's last line: the current tab covers the page's edge there. */
+QTabWidget::pane {
+    border: 1px solid #Border;
+    background-color: #SkinWindowBack;
+    top: -1px;
+}
+
+/* The main tabs are plates on the title gradient: their pictures stay readable on them. */
+#MainTapButton {
+    border-color: #DarkBorder;
+    border-bottom: none;
     padding: 2px 8px;
-    margin: 0px 1px;
+    margin-left: 1px;
+    margin-right: 1px;
     min-width: 64px;
 }
 
-#MainTapButton:hover {
+#MainTapButton:hover:!checked {
     border-color: #Border;
-}
-
-#MainTapButton:checked {
-    background-color: #SkinTabChecked;
-    color: #StaticText;
 }
 
 #TabCloseButton {
@@ -657,34 +682,13 @@ CCommandButton#PtzButtons:disabled {
     font-size: 10px;
 }
 
-/* The configuration window's tab containers. */
-CConfigTabContainer QTabBar::tab {
-    background-color: #SkinTabBack;
-    color: #StaticText;
-    border: 1px solid #Border;
-    padding: 6px 14px;
-}
-
-CConfigTabContainer QTabBar::tab:selected {
-    background-color: #SkinTabChecked;
-}
-
-/* A tab container without pages still shows the page colour. */
-CConfigTabContainer QTabWidget::pane {
-    border: 1px solid #Border;
-    background-color: #SkinWindowBack;
-}
-
-/* The playback page's Local and Device search tabs */
+/* The playback page's search tabs and the map page's tabs sit in narrow columns */
 #TabSearchRecord QTabBar::tab {
-    background-color: #SkinTabBack;
-    color: #StaticText;
-    border: 1px solid #Border;
     padding: 4px 8px;
 }
 
-#TabSearchRecord QTabBar::tab:selected {
-    background-color: #SkinTabChecked;
+#CEMapWidget QTabBar::tab {
+    padding: 4px 6px;
 }
 
 /* The playback search spans: the whole time fits the narrow column */
@@ -693,83 +697,19 @@ CConfigTabContainer QTabWidget::pane {
     font-size: 11px;
 }
 
-/* The alarm list's table and the alarm configuration's tab in the skin's colours */
+/* The alarm list's table in the skin's colours */
 CAlarmInfoWidget QTableView {
     background-color: #SkinInputBack;
     border: 1px solid #Border;
 }
 
-#AlarmConfigWidget QTabBar::tab {
-    background-color: #SkinTabBack;
-    color: #StaticText;
-    border: 1px solid #Border;
-    padding: 6px 14px;
-}
-
-#AlarmConfigWidget QTabBar::tab:selected {
-    background-color: #SkinTabChecked;
-}
-
-#AlarmConfigWidget QTabWidget::pane {
-    border: 1px solid #Border;
-    background-color: #SkinWindowBack;
-}
-
-/* The system settings' tab in the skin's colours */
-#SystemConfigWidget QTabBar::tab {
-    background-color: #SkinTabBack;
-    color: #StaticText;
-    border: 1px solid #Border;
-    padding: 6px 14px;
-}
-
-#SystemConfigWidget QTabBar::tab:selected {
-    background-color: #SkinTabChecked;
-}
-
-#SystemConfigWidget QTabWidget::pane {
-    border: 1px solid #Border;
-    background-color: #SkinWindowBack;
-}
-
-/* The log page's tabs and tables in the skin's colours */
-CLogInfoWidget QTabBar::tab {
-    background-color: #SkinTabBack;
-    color: #StaticText;
-    border: 1px solid #Border;
-    padding: 6px 14px;
-}
-
-CLogInfoWidget QTabBar::tab:selected {
-    background-color: #SkinTabChecked;
-}
-
-CLogInfoWidget QTabWidget::pane {
-    border: 1px solid #Border;
-    background-color: #SkinWindowBack;
-}
-
+/* The log page's tables in the skin's colours */
 CLogInfoWidget QTableView {
     background-color: #SkinInputBack;
     border: 1px solid #Border;
 }
 
-/* The map page's tabs and trees in the skin's colours */
-#CEMapWidget QTabBar::tab {
-    background-color: #SkinTabBack;
-    color: #StaticText;
-    border: 1px solid #Border;
-    padding: 4px 6px;
-}
-
-#CEMapWidget QTabBar::tab:selected {
-    background-color: #SkinTabChecked;
-}
-
-#CEMapWidget QTabWidget::pane {
-    border: 1px solid #Border;
-}
-
+/* The map page's trees in the skin's colours */
 #CEMapWidget QTreeView {
     background-color: #SkinInputBack;
     color: #StaticText;
