@@ -6599,6 +6599,17 @@ Click Cancel to exit.</source>
     </message>
 </context>
 <context>
+    <name>CSectionOrder</name>
+    <message>
+        <source>%1 ends at %2, before it starts at %3</source>
+        <translation>%1 заканчивается в %2, раньше, чем начинается в %3</translation>
+    </message>
+    <message>
+        <source>Channel %1</source>
+        <translation>Канал %1</translation>
+    </message>
+</context>
+<context>
     <name>CFieldChecks</name>
     <message>
         <source>%1, %2</source>

@@ -6599,6 +6599,17 @@ Click Cancel to exit.</source>
     </message>
 </context>
 <context>
+    <name>CSectionOrder</name>
+    <message>
+        <source>%1 ends at %2, before it starts at %3</source>
+        <translation>%1 的结束时间 %2 早于开始时间 %3</translation>
+    </message>
+    <message>
+        <source>Channel %1</source>
+        <translation>通道%1</translation>
+    </message>
+</context>
+<context>
     <name>CFieldChecks</name>
     <message>
         <source>%1, %2</source>

@@ -4,7 +4,9 @@
 #include "cfreespotmover.h"
 #include "cnumberrange.h"
 #include "cscreenfit.h"
+#include "csectionorder.h"
 #include "ctitlebanddialog.h"
+#include "fancymessagebox.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -311,8 +313,32 @@ void CAlarmPeriod::onbtnOK()
             }
         }
     }
+    if (!ordered())
+        return;
     accept();
     emit getAlarmPeriod();
+}
+
+// An armed period that ends before it starts never arms: the dialog keeps it for mending.
+bool CAlarmPeriod::ordered()
+{
+    const std::optional<CSectionOrder::Reversed> reversed = CSectionOrder::firstReversed(
+        m_table, kShownSections, [](const TimeSection& section) { return section.enable != 0; });
+    if (!reversed)
+        return true;
+    const QString where = CFieldChecks::inRow(tr(DAY_NAMES[reversed->day]),
+                                              tr("Period %1").arg(reversed->section + 1));
+    const QString message =
+        CSectionOrder::refusal(where, m_table.days[reversed->day][reversed->section]);
+    const int shown = m_week->currentIndex();
+    if (shown == kAllDays || shown == reversed->day) {
+        QLineEdit* endHour = m_edits[size_t(reversed->section) * 4 + 2];
+        FancyMessageBox::showMessage(message, endHour);
+        endHour->setFocus();
+    } else {
+        FancyMessageBox::showMessage(message);
+    }
+    return false;
 }
 
 void CAlarmPeriod::onbtnCancel()

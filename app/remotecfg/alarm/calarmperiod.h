@@ -58,6 +58,8 @@ private:
     // Brings time box `index` into its range and, for an hour of 24, its minute to 0; returns
     // the tip for the typed numbers it changed (empty for none) and the box the tip is about.
     QString correctTime(size_t index, QLineEdit*& about);
+    // Whether no armed period ends before it starts; when one does, the operator is told which.
+    bool ordered();
 
     TimeSectionTable m_table{};
     TimeSectionTable m_cancelCopy{};

@@ -177,6 +177,12 @@ void CRecordConfig::onOK()
     emit returnToMainPanel();
 }
 
+// A section of the schedule that ends before it starts stops the save, as a field does.
+bool CRecordConfig::inputAcceptable()
+{
+    return CRecordPage::inputAcceptable() && m_schedule->ordered(BoundDevice.channel);
+}
+
 ConfigPageRegistration recordConfigPage()
 {
     return {RecordScheduleFunction, &CConfigPageRegistry::build<CRecordConfig>, nullptr};

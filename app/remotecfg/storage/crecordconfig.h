@@ -35,6 +35,7 @@ public slots:
 protected:
     void load(const RECORDSETTING_CONFIG& record) override;
     void store(RECORDSETTING_CONFIG& record) override;
+    bool inputAcceptable() override;
 
 private:
     // A record length of at least a minute; otherwise the tip, and false.

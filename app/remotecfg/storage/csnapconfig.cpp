@@ -144,6 +144,12 @@ void CSnapConfig::onOK()
     emit returnToMainPanel();
 }
 
+// A section of the schedule that ends before it starts stops the save, as a field does.
+bool CSnapConfig::inputAcceptable()
+{
+    return CRecordPage::inputAcceptable() && m_schedule->ordered(BoundDevice.channel);
+}
+
 ConfigPageRegistration snapConfigPage()
 {
     return {SnapScheduleFunction, &CConfigPageRegistry::build<CSnapConfig>, nullptr};

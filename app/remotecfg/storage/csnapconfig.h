@@ -33,6 +33,7 @@ public slots:
 protected:
     void load(const SDK_SnapshotConfig& record) override;
     void store(SDK_SnapshotConfig& record) override;
+    bool inputAcceptable() override;
 
 private:
     std::function<QDate()> m_today;

@@ -1,6 +1,9 @@
 #include "cweekschedule.h"
 
+#include "cfieldchecks.h"
 #include "cfieldnames.h"
+#include "csectionorder.h"
+#include "fancymessagebox.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -59,7 +62,8 @@ QLabel* title(const QString& text, QWidget* parent)
 
 CWeekSchedule::CWeekSchedule(const ScheduleTexts& texts, TimeSectionTable& table, Masks& masks,
                              QWidget* parent)
-    : QWidget(parent), m_table(table), m_masks(masks)
+    : QWidget(parent), m_dayNames(texts.days), m_rowNames(texts.rows), m_table(table),
+      m_masks(masks)
 {
     auto* grid = new QGridLayout(this);
     grid->setContentsMargins(0, 0, 0, 0);
@@ -127,9 +131,9 @@ void CWeekSchedule::switchDay(int index, bool keepRows)
     if (index != m_shownDay && keepRows) {
         if (m_shownDay == kAllDays) {
             for (int d = 0; d < MORROW_WEEK_DAYS; ++d)
-                storeDay(d, false);
+                storeDay(m_table, m_masks, d, false);
         } else {
-            storeDay(m_shownDay, false);
+            storeDay(m_table, m_masks, m_shownDay, false);
         }
     }
     showDay(index == kAllDays ? 0 : index);
@@ -139,16 +143,43 @@ void CWeekSchedule::switchDay(int index, bool keepRows)
 void CWeekSchedule::store()
 {
     m_shownDay = m_week->currentIndex();
-    if (m_shownDay == kAllDays) {
-        for (int d = 0; d < MORROW_WEEK_DAYS; ++d)
-            storeDay(d, true);
-    } else if (m_shownDay >= 0 && m_shownDay < MORROW_WEEK_DAYS) {
-        storeDay(m_shownDay, false);
+    storeRows(m_table, m_masks, m_shownDay);
+}
+
+// Neither the hidden rows nor rows disabled by the mode are judged: the operator cannot mend
+// them, so they go back as they came; a schedule the mode does not follow runs nothing anyway.
+bool CWeekSchedule::ordered(int channel) const
+{
+    if (!m_sectionsEnabled)
+        return true;
+    TimeSectionTable table = m_table;
+    Masks masks;
+    std::memcpy(masks, m_masks, sizeof masks);
+    const int shown = m_week->currentIndex();
+    storeRows(table, masks, shown);
+    const std::optional<CSectionOrder::Reversed> reversed =
+        CSectionOrder::firstReversed(table, kShownRows);
+    if (!reversed)
+        return true;
+    const QString where = CFieldChecks::inRow(
+        CFieldChecks::inRow(CSectionOrder::channelName(channel), m_dayNames.value(reversed->day)),
+        m_rowNames.value(reversed->section));
+    const QString message =
+        CSectionOrder::refusal(where, table.days[reversed->day][reversed->section]);
+    // The cursor goes to the end box when the rows show the section's day.
+    if (shown == kAllDays || shown == reversed->day) {
+        QTimeEdit* end = m_rows[size_t(reversed->section)].end;
+        FancyMessageBox::showMessage(message, end);
+        end->setFocus();
+    } else {
+        FancyMessageBox::showMessage(message);
     }
+    return false;
 }
 
 void CWeekSchedule::enableSections(bool on)
 {
+    m_sectionsEnabled = on;
     for (int r = 0; r < MORROW_DAY_SECTIONS; ++r) {
         for (QWidget* widget : rowWidgets(r))
             widget->setEnabled(on);
@@ -182,11 +213,21 @@ void CWeekSchedule::showDay(int day)
     }
 }
 
-void CWeekSchedule::storeDay(int day, bool endOfDay)
+void CWeekSchedule::storeRows(TimeSectionTable& table, Masks& masks, int shown) const
+{
+    if (shown == kAllDays) {
+        for (int d = 0; d < MORROW_WEEK_DAYS; ++d)
+            storeDay(table, masks, d, true);
+    } else if (shown >= 0 && shown < MORROW_WEEK_DAYS) {
+        storeDay(table, masks, shown, false);
+    }
+}
+
+void CWeekSchedule::storeDay(TimeSectionTable& table, Masks& masks, int day, bool endOfDay) const
 {
     for (int r = 0; r < MORROW_DAY_SECTIONS; ++r) {
-        TimeSection& section = m_table.days[day][r];
-        m_rows[r].store(section, m_masks[day][r], endOfDay);
+        TimeSection& section = table.days[day][r];
+        m_rows[r].store(section, masks[day][r], endOfDay);
         if (m_keptStarts[r])
             std::tie(section.startHour, section.startMinute) = *m_keptStarts[r];
         if (m_keptEnds[r])

@@ -62,6 +62,10 @@ public:
     void switchDay(int index, bool keepRows = true);
     // The rows into the week box's day, or into every day, where 23:59 ends the day.
     void store();
+    // Whether the table as a save would leave it holds no shown section that ends before it
+    // starts, while the rows are enabled; when it does, the operator has been told which one
+    // of `channel`.
+    bool ordered(int channel) const;
     void enableSections(bool on);
     // The "Alarm" title and the Alarm boxes of the shown rows.
     void setAlarmShown(bool shown);
@@ -74,8 +78,12 @@ private:
     // A row's label, its two time boxes and its three type boxes.
     std::array<QWidget*, 6> rowWidgets(int r) const;
     void showDay(int day);
-    void storeDay(int day, bool endOfDay);
+    // The rows as store() writes them, into the given table and masks.
+    void storeRows(TimeSectionTable& table, Masks& masks, int shown) const;
+    void storeDay(TimeSectionTable& table, Masks& masks, int day, bool endOfDay) const;
 
+    QStringList m_dayNames;
+    QStringList m_rowNames;
     TimeSectionTable& m_table;
     Masks& m_masks;
     QComboBox* m_week;
@@ -85,4 +93,5 @@ private:
     std::array<KeptTime, MORROW_DAY_SECTIONS> m_keptStarts{};
     std::array<KeptTime, MORROW_DAY_SECTIONS> m_keptEnds{};
     int m_shownDay = 0;
+    bool m_sectionsEnabled = true;
 };

@@ -276,6 +276,56 @@ TEST_F(PeriodDialog, OkRefusesAnEmptyBoxNamingIt)
     }
 }
 
+// An armed period that ends before it starts never arms: OK names it and keeps the dialog open.
+// A disarmed one, an unused 0:00-0:00 and one whose start equals its end are taken.
+TEST_F(PeriodDialog, OkRefusesAnArmedPeriodThatEndsBeforeItStarts)
+{
+    const struct
+    {
+        const char* what;
+        int day;
+        int section;
+        TimeSection period;
+        const char* refusal;
+    } cases[] = {
+        {"armed, shown",
+         1,
+         1,
+         {1, 10, 0, 0, 8, 0, 0},
+         "Monday, Period 2 ends at 08:00, before it starts at 10:00"},
+        {"armed, another day",
+         4,
+         3,
+         {1, 23, 59, 0, 23, 58, 0},
+         "Thursday, Period 4 ends at 23:58, before it starts at 23:59"},
+        {"disarmed", 1, 1, {0, 10, 0, 0, 8, 0, 0}, nullptr},
+        {"unused", 1, 1, {1, 0, 0, 0, 0, 0, 0}, nullptr},
+        {"empty", 1, 1, {1, 10, 0, 0, 10, 0, 0}, nullptr},
+        {"to the end of the day", 1, 1, {1, 10, 0, 0, 24, 0, 0}, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TimeSectionTable table{};
+        table.days[c.day][c.section] = c.period;
+        dialog.setPeriod(&table);
+        dialog.show();
+        QSignalSpy confirmed(&dialog, &CAlarmPeriod::getAlarmPeriod);
+        QSignalSpy tips(FancyMessageBox::instance(), &FancyMessageBox::tipShown);
+        button(QStringLiteral("OK"))->click();
+        if (c.refusal) {
+            EXPECT_TRUE(dialog.isVisible());
+            EXPECT_EQ(confirmed.count(), 0);
+            ASSERT_EQ(tips.count(), 1);
+            EXPECT_EQ(tips.first().first().toString(), QLatin1String(c.refusal));
+            dialog.hide();
+        } else {
+            EXPECT_FALSE(dialog.isVisible());
+            EXPECT_EQ(confirmed.count(), 1);
+            EXPECT_EQ(tips.count(), 0);
+        }
+    }
+}
+
 TEST_F(PeriodDialog, AllDaysShowsSundayAndOkCopiesItToEveryDay)
 {
     const TimeSectionTable table = patterned();
