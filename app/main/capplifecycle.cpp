@@ -20,6 +20,7 @@
 #include "cmaintabbar.h"
 #include "cmodelmanager.h"
 #include "cpagetable.h"
+#include "csectionclick.h"
 #include "csqllogmanager.h"
 #include "culpmainwidget.h"
 #include "cwindowcloser.h"
@@ -94,6 +95,7 @@ CAppLifecycle::Start CAppLifecycle::startUp()
     registerPictures();
     CDialogFocus::install();
     CItemTextTip::install();
+    CSectionClick::install();
     m_name = CAppName::fromFilePath(QCoreApplication::applicationFilePath());
     QCoreApplication::setApplicationName(m_name);
     loadTranslations();
