@@ -6,6 +6,7 @@
 
 #include <QComboBox>
 #include <QDateEdit>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QRadioButton>
@@ -82,6 +83,16 @@ void readIndex(const QComboBox* combo, int offset, int32_t& field)
         field = combo->currentIndex() + offset;
 }
 
+enum PointColumn
+{
+    LabelColumn,
+    MonthColumn,
+    IndexColumn,
+    WeekdayColumn,
+    TimeColumn,
+    StretchColumn,
+};
+
 constexpr int kMayMonth = 5;
 constexpr int kOctoberMonth = 10;
 
@@ -107,8 +118,12 @@ CDSTSettingDlg::CDSTSettingDlg(QWidget* parent)
     modes->addWidget(m_date);
     modes->addStretch();
     rows->addLayout(modes);
-    m_beginRow = buildRow(rows, QStringLiteral("label"), tr("Begin"), "Begin");
-    m_endRow = buildRow(rows, QStringLiteral("label_2"), tr("End"), "End");
+    // One grid for both points: their boxes line up under each other whatever the labels' widths.
+    auto* points = new QGridLayout;
+    m_beginRow = buildRow(points, 0, QStringLiteral("label"), tr("Begin"), "Begin");
+    m_endRow = buildRow(points, 1, QStringLiteral("label_2"), tr("End"), "End");
+    points->setColumnStretch(StretchColumn, 1);
+    rows->addLayout(points);
     CFieldNames::byLabels(this);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
@@ -156,27 +171,31 @@ void CDSTSettingDlg::resizeEvent(QResizeEvent* event)
     QDialog::resizeEvent(event);
 }
 
-CDSTSettingDlg::Row CDSTSettingDlg::buildRow(QVBoxLayout* rows, const QString& labelName,
+CDSTSettingDlg::Row CDSTSettingDlg::buildRow(QGridLayout* grid, int line, const QString& labelName,
                                              const QString& caption, const char* suffix)
 {
     const QString end = QLatin1String(suffix);
     const auto named = [&end](QWidget* widget, const char* name) {
         widget->setObjectName(QLatin1String(name) + end);
+        // Both modes' boxes hold their place, so the dialog keeps its width when the mode
+        // changes.
+        QSizePolicy policy = widget->sizePolicy();
+        policy.setRetainSizeWhenHidden(true);
+        widget->setSizePolicy(policy);
         return widget;
     };
-    auto* line = new QHBoxLayout;
     auto* label = new QLabel(caption, this);
     label->setObjectName(labelName);
-    line->addWidget(label);
+    grid->addWidget(label, line, LabelColumn);
     Row row{new QComboBox(this), new QComboBox(this), new QComboBox(this), new QDateEdit(this),
             new QTimeEdit(this)};
-    line->addWidget(named(row.month, "comboBoxMonth"));
-    line->addWidget(named(row.index, "comboBoxIndex"));
-    line->addWidget(named(row.weekday, "comboBoxWeek"));
-    line->addWidget(named(row.date, "dateEdit"));
-    line->addWidget(named(row.time, "timeEdit"));
-    line->addStretch();
-    rows->addLayout(line);
+    grid->addWidget(named(row.month, "comboBoxMonth"), line, MonthColumn);
+    grid->addWidget(named(row.index, "comboBoxIndex"), line, IndexColumn);
+    grid->addWidget(named(row.weekday, "comboBoxWeek"), line, WeekdayColumn);
+    // The date stands where the week's three boxes stand.
+    grid->addWidget(named(row.date, "dateEdit"), line, MonthColumn, 1,
+                    WeekdayColumn - MonthColumn + 1, Qt::AlignLeft);
+    grid->addWidget(named(row.time, "timeEdit"), line, TimeColumn);
     return row;
 }
 

@@ -9,6 +9,7 @@
 
 class QComboBox;
 class QDateEdit;
+class QGridLayout;
 class QRadioButton;
 class QTimeEdit;
 class QVBoxLayout;
@@ -44,7 +45,7 @@ private:
         QTimeEdit* time;
     };
 
-    Row buildRow(QVBoxLayout* rows, const QString& labelName, const QString& caption,
+    Row buildRow(QGridLayout* grid, int line, const QString& labelName, const QString& caption,
                  const char* suffix);
     void showMode(bool week);
     void selectWeekdays();

@@ -6,11 +6,14 @@
 #include "morrow.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDateEdit>
 #include <QImage>
 #include <QRadioButton>
 #include <QTimeEdit>
 #include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
 // Found by the checks beside the record type.
 bool operator==(const DstTimePoint& a, const DstTimePoint& b)
@@ -187,4 +190,38 @@ TEST(DstDialog, ShowsAsADialogOverThePage)
               kVisibleEdgeContrast);
 
     EXPECT_TRUE(titleDrawnInBand(&dialog, CTitleBandDialog::kBandBottom));
+}
+
+// The mode changes which boxes a row shows, not the dialog's width; the Begin and End rows'
+// boxes stand under each other in either mode, whatever the widths of their labels.
+TEST(DstDialog, KeepsItsWidthAndLinesUpItsRowsInEitherMode)
+{
+    CDSTSettingDlg dialog;
+    const DstTimePoint begin{2024, 3, 2, 0, 2, 0};
+    const DstTimePoint end{2024, 10, 5, 0, 3, 0};
+    dialog.setDstTimes(&begin, &end);
+    dialog.show();
+    QCoreApplication::processEvents();
+    const int width = dialog.width();
+    const struct
+    {
+        const char* radio;
+        std::vector<const char*> boxes;
+    } modes[] = {
+        {"radioButtonDate", {"dateEdit", "timeEdit"}},
+        {"radioButtonWeek", {"comboBoxMonth", "comboBoxIndex", "comboBoxWeek", "timeEdit"}},
+        {"radioButtonDate", {"dateEdit", "timeEdit"}}};
+    for (const auto& mode : modes) {
+        SCOPED_TRACE(mode.radio);
+        child<QRadioButton>(dialog, mode.radio)->click();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(dialog.width(), width);
+        for (const char* box : mode.boxes) {
+            SCOPED_TRACE(box);
+            const QWidget* first = child<QWidget>(dialog, (std::string(box) + "Begin").c_str());
+            const QWidget* second = child<QWidget>(dialog, (std::string(box) + "End").c_str());
+            EXPECT_TRUE(first->isVisible());
+            EXPECT_EQ(first->mapTo(&dialog, QPoint()).x(), second->mapTo(&dialog, QPoint()).x());
+        }
+    }
 }
