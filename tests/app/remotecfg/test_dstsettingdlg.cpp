@@ -197,8 +197,9 @@ TEST(DstDialog, ShowsAsADialogOverThePage)
 TEST(DstDialog, KeepsItsWidthAndLinesUpItsRowsInEitherMode)
 {
     CDSTSettingDlg dialog;
-    const DstTimePoint begin{2024, 3, 2, 0, 2, 0};
-    const DstTimePoint end{2024, 10, 5, 0, 3, 0};
+    // It opens in Date mode.
+    const DstTimePoint begin{2024, 3, 0, 31, 2, 0};
+    const DstTimePoint end{2024, 10, 0, 27, 3, 0};
     dialog.setDstTimes(&begin, &end);
     dialog.show();
     QCoreApplication::processEvents();
@@ -208,9 +209,9 @@ TEST(DstDialog, KeepsItsWidthAndLinesUpItsRowsInEitherMode)
         const char* radio;
         std::vector<const char*> boxes;
     } modes[] = {
-        {"radioButtonDate", {"dateEdit", "timeEdit"}},
         {"radioButtonWeek", {"comboBoxMonth", "comboBoxIndex", "comboBoxWeek", "timeEdit"}},
-        {"radioButtonDate", {"dateEdit", "timeEdit"}}};
+        {"radioButtonDate", {"dateEdit", "timeEdit"}},
+        {"radioButtonWeek", {"comboBoxMonth", "comboBoxIndex", "comboBoxWeek", "timeEdit"}}};
     for (const auto& mode : modes) {
         SCOPED_TRACE(mode.radio);
         child<QRadioButton>(dialog, mode.radio)->click();
