@@ -465,23 +465,24 @@ TEST(RecordSchedulePage, AnEmptiedPreRecordStopsTheSave)
 
 TEST(RecordSchedulePage, DaySwitchesKeepTheEdits)
 {
+    // Monday's first section ends at 02:30.
     Page p(distinctDays(), kMonday);
-    p.start(1)->setTime(QTime(5, 10));
+    p.start(1)->setTime(QTime(2, 10));
     p.box("Detect", 4)->setChecked(true);
     p.week()->setCurrentIndex(2);
     EXPECT_EQ(p.start(1)->time(), QTime(2, 0));
     EXPECT_FALSE(p.box("Detect", 4)->isChecked());
     p.week()->setCurrentIndex(1);
-    EXPECT_EQ(p.start(1)->time(), QTime(5, 10));
+    EXPECT_EQ(p.start(1)->time(), QTime(2, 10));
     EXPECT_TRUE(p.box("Detect", 4)->isChecked());
     p.button("Apply")->click();
     const std::optional<RECORDSETTING_CONFIG> out = p.sent();
     ASSERT_TRUE(out);
-    EXPECT_EQ(out->schedule.days[1][0].startHour, 5);
+    EXPECT_EQ(out->schedule.days[1][0].startHour, 2);
     EXPECT_EQ(out->schedule.days[1][0].startMinute, 10);
     EXPECT_EQ(out->sectionTypes[1][3], MORROW_SECTION_GENERAL | MORROW_SECTION_DETECT);
     RECORDSETTING_CONFIG expected = distinctDays();
-    expected.schedule.days[1][0].startHour = 5;
+    expected.schedule.days[1][0].startHour = 2;
     expected.schedule.days[1][0].startMinute = 10;
     expected.sectionTypes[1][3] = MORROW_SECTION_GENERAL | MORROW_SECTION_DETECT;
     EXPECT_TRUE(sameBytes(*out, expected));
@@ -495,12 +496,14 @@ TEST(RecordSchedulePage, AllDaysTakesTheRowsForEveryDay)
     p.week()->setCurrentIndex(7);
     EXPECT_EQ(p.start(1)->time(), QTime(0, 0));
     EXPECT_EQ(p.buffer().schedule.days[1][0].startHour, 5);
-    p.start(2)->setTime(QTime(9, 45));
+    // Sunday's second section ends at 01:31.
+    p.start(2)->setTime(QTime(1, 15));
     // To Tuesday: every day takes the rows first.
     p.week()->setCurrentIndex(2);
-    EXPECT_EQ(p.start(2)->time(), QTime(9, 45));
+    EXPECT_EQ(p.start(2)->time(), QTime(1, 15));
     for (int d = 0; d < MORROW_WEEK_DAYS; ++d) {
-        EXPECT_EQ(p.buffer().schedule.days[d][1].startHour, 9) << d;
+        EXPECT_EQ(p.buffer().schedule.days[d][1].startHour, 1) << d;
+        EXPECT_EQ(p.buffer().schedule.days[d][1].startMinute, 15) << d;
         EXPECT_EQ(p.buffer().schedule.days[d][0].startHour, 0) << d;
         EXPECT_EQ(p.buffer().schedule.days[d][0].endHour, 1) << d;
     }
@@ -557,9 +560,10 @@ TEST(RecordSchedulePage, UntouchedBytesGoBackAsTheyCame)
     for (int d = 0; d < MORROW_WEEK_DAYS; ++d) {
         for (int s = 0; s < MORROW_DAY_SECTIONS; ++s) {
             TimeSection& section = r.schedule.days[d][s];
-            section.startHour = (d * 3 + s) % 24;
+            // Each section in order: one that ends before it starts is not sent.
+            section.startHour = (d * 3 + s) % 12;
             section.startMinute = (d * 7 + s * 11) % 60;
-            section.endHour = (d + s * 5) % 24;
+            section.endHour = 12 + (d + s * 5) % 12;
             section.endMinute = (d * 13 + s) % 60;
             r.sectionTypes[d][s] = (d + s) % 8;
         }
