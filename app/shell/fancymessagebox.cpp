@@ -2,6 +2,7 @@
 
 #include "capptiming.h"
 #include "cstayontop.h"
+#include "ctipplace.h"
 #include "ctiprelay.h"
 
 #include <QApplication>
@@ -17,8 +18,6 @@ namespace {
 constexpr int kHeight = 50;
 constexpr int kWidthMargin = 20;
 constexpr int kPointSize = 10;
-// Between a field and its tip.
-constexpr int kFieldGap = 4;
 
 QFont tipFont()
 {
@@ -37,34 +36,20 @@ QRect tipArea(const QWidget* tip)
     const QScreen* screen = QGuiApplication::primaryScreen();
     return screen ? screen->availableGeometry() : QRect();
 }
-
-// Beside the field a tip is about, where the operator is typing: below it when the screen has
-// room there, else above it, never over it; moved sideways to stay on the screen.
-QPoint besideField(const QSize& tip, const QWidget* field)
-{
-    const QRect at(field->mapToGlobal(QPoint(0, 0)), field->size());
-    QRect place(QPoint(at.left(), at.bottom() + 1 + kFieldGap), tip);
-    const QScreen* screen = field->screen();
-    if (!screen)
-        return place.topLeft();
-    const QRect room = screen->availableGeometry();
-    if (place.bottom() > room.bottom())
-        place.moveBottom(at.top() - 1 - kFieldGap);
-    // A tip wider than the screen starts at its left edge.
-    place.moveLeft(qMax(room.left(), qMin(place.left(), room.right() + 1 - tip.width())));
-    return place.topLeft();
-}
 } // namespace
 
 FancyMessageBox::FancyMessageBox()
-    : QLabel(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),
+    : QLabel(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
+                          Qt::WindowDoesNotAcceptFocus | Qt::WindowTransparentForInput),
       m_effect(new QGraphicsOpacityEffect(this)),
       m_fade(new QPropertyAnimation(this, "opacity", this)), m_onTop(CStayOnTop::install(this))
 {
     setAttribute(Qt::WA_TranslucentBackground);
-    // A tip never takes the keyboard: Escape must still reach the full-screen grid under it.
+    // A tip never takes the keyboard nor a click: Escape must still reach the full-screen grid
+    // under it, and a click the field under it. The window's input shape is empty from its
+    // making on, so the server hands the pointer to the window beneath.
     setAttribute(Qt::WA_ShowWithoutActivating);
-    setWindowFlag(Qt::WindowDoesNotAcceptFocus);
+    setAttribute(Qt::WA_TransparentForMouseEvents);
     setFixedHeight(kHeight);
     setGraphicsEffect(m_effect);
     // Opacity in over the first 0.4 of the fade, held until 0.9, out by the end.
@@ -126,7 +111,7 @@ void FancyMessageBox::showTip(const QString& text, const QWidget* field)
     resize(QFontMetrics(tipFont()).horizontalAdvance(text) + kWidthMargin, kHeight);
     QRect place = rect();
     place.moveCenter(tipArea(this).center());
-    move(field ? besideField(size(), field) : place.topLeft());
+    move(field ? CTipPlace::beside(size(), field) : place.topLeft());
     // A new tip replaces the text at once and starts the whole fade over.
     if (m_fade->state() == QAbstractAnimation::Running)
         m_fade->stop();

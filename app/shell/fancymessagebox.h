@@ -1,5 +1,6 @@
 // The program's transient tip: one small grey window that fades in, stays a moment and fades
-// out by itself; any thread may ask for a tip, the GUI thread shows it.
+// out by itself, and takes no click nor key; any thread may ask for a tip, the GUI thread shows
+// it.
 #pragma once
 
 #include <QLabel>
@@ -20,8 +21,8 @@ public:
     static FancyMessageBox* instance();
     // Shows a tip; from another thread the text is handed to the GUI thread.
     static void showMessage(const QString& text);
-    // Shows a tip about a field beside it, on the GUI thread: below the field where the screen
-    // has room, else above it; never over it.
+    // Shows a tip about a field beside it, on the GUI thread: never over it, and over no other
+    // control of its window where the screen has room (CTipPlace).
     static void showMessage(const QString& text, const QWidget* field);
     // Hands a tip to the GUI thread, whatever the calling thread.
     static void postMessage(const QString& text);

@@ -1,15 +1,23 @@
 // The device edit dialog on a private X server, with a reparenting window manager (openbox)
 // and without one: it opens centred on its parent's window, its drop-down lists open at their
-// boxes, and it keeps its place when the login type changes and when it is opened again.
+// boxes, and it keeps its place when the login type changes and when it is opened again. A tip
+// about one of its fields leaves the operator's next click and keys to the fields.
+#include "capptiming.h"
 #include "cdeviceeditdlg.h"
 #include "devicesfixture.h"
+#include "fancymessagebox.h"
 #include "windowmanagerprocess.h"
 #include "xvfbserver.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
+#include <QLineEdit>
+#include <QSignalSpy>
 #include <QTest>
 #include <QtGui/qguiapplication_platform.h>
+#include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
 #include <cstdlib>
 #include <memory>
 #include <xcb/xcb.h>
@@ -47,6 +55,39 @@ QRect onScreen(QWidget* window)
             c, xcb_translate_coordinates(c, xcb_window_t(window->winId()), root, 0, 0), nullptr),
         &std::free);
     return at ? QRect(QPoint(at->dst_x, at->dst_y), window->size()) : QRect();
+}
+
+// The operator's keyboard and mouse on the server.
+Display* hand()
+{
+    static Display* const display = XOpenDisplay(server().display().c_str());
+    return display;
+}
+
+void typeKey(KeySym key, bool withControl = false)
+{
+    const KeyCode control = XKeysymToKeycode(hand(), XK_Control_L);
+    const KeyCode code = XKeysymToKeycode(hand(), key);
+    if (withControl)
+        XTestFakeKeyEvent(hand(), control, True, CurrentTime);
+    XTestFakeKeyEvent(hand(), code, True, CurrentTime);
+    XTestFakeKeyEvent(hand(), code, False, CurrentTime);
+    if (withControl)
+        XTestFakeKeyEvent(hand(), control, False, CurrentTime);
+    XFlush(hand());
+}
+
+void clickAt(QPoint at)
+{
+    XTestFakeMotionEvent(hand(), -1, at.x(), at.y(), CurrentTime);
+    XTestFakeButtonEvent(hand(), 1, True, CurrentTime);
+    XTestFakeButtonEvent(hand(), 1, False, CurrentTime);
+    XFlush(hand());
+}
+
+void clickInto(const QWidget* field)
+{
+    clickAt(field->mapToGlobal(field->rect().center()));
 }
 
 class DeviceEditDlgX11 : public DevicesFixture, public testing::WithParamInterface<bool>
@@ -141,6 +182,46 @@ TEST_P(DeviceEditDlgX11, OpensCentredListsDropAtTheirBoxesAndItKeepsItsPlace)
             << "opened again at " << onScreen(&dialog).x() << "," << onScreen(&dialog).y();
         EXPECT_TRUE(QTest::qWaitFor(recordedRight, 10000));
     }
+}
+
+// The operator types a host name too long for "IP/Domain", which shows a tip about it, clicks
+// Port, selects its text and types a port: Port takes the port, IP/Domain keeps the name.
+TEST_P(DeviceEditDlgX11, AfterATipAboutTheAddressAClickOnPortReachesIt)
+{
+    const int fadeMs = CAppTiming::instance().tipFadeMs;
+    // The tip stays up for all the clicks and keys.
+    CAppTiming::instance().tipFadeMs = 600000;
+    CDeviceEditDlg dialog;
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return onScreen(&dialog).topLeft() == dialog.mapToGlobal(QPoint(0, 0)); }, 10000));
+    auto* address = dialog.findChild<QLineEdit*>(QStringLiteral("IPorDomain"));
+    auto* port = dialog.findChild<QLineEdit*>(QStringLiteral("Port"));
+    ASSERT_TRUE(address && port);
+    clickInto(address);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == address; }));
+
+    FancyMessageBox* tip = FancyMessageBox::instance();
+    QSignalSpy tips(tip, &FancyMessageBox::tipShown);
+    for (int i = 0; i < 40; ++i)
+        typeKey(XK_c);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !tips.isEmpty() && tip->isVisible(); }));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return address->text().size() >= 30; }));
+    const QString name = address->text();
+
+    clickInto(port);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == port; }));
+    typeKey(XK_a, true);
+    for (const KeySym digit : {XK_3, XK_7, XK_2, XK_0, XK_5})
+        typeKey(digit);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return port->text() == "37205"; }))
+        << qPrintable(port->text());
+    EXPECT_EQ(address->text(), name);
+    EXPECT_TRUE(tip->isVisible());
+    tip->fade()->stop();
+    tip->hide();
+    CAppTiming::instance().tipFadeMs = fadeMs;
 }
 
 INSTANTIATE_TEST_SUITE_P(WindowManagers, DeviceEditDlgX11, testing::Values(false, true),

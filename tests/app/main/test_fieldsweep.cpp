@@ -13,13 +13,14 @@
 // its limit. An address field refuses a group above 255, typed or pasted, with a tip naming it and
 // its rule, and stops a save while it holds what the refusal left or no whole address; a field
 // that takes host names stops a save while its digits and dots are no address. No tip about a
-// field covers it.
+// field covers it, nor, in a window shown with room beside it, another control.
 #include "caddgroupdlg.h"
 #include "caddressfield.h"
 #include "caddviewprojectdlg.h"
 #include "cconfigpageregistry.h"
 #include "cdeviceconfigpanel.h"
 #include "cdeviceconfigwidget.h"
+#include "cdeviceeditdlg.h"
 #include "cfuncwidgetmanager.h"
 #include "cinputvalidators.h"
 #include "citemdevicenamedelegate.h"
@@ -30,6 +31,7 @@
 #include "configurationwalk.h"
 #include "ctextfieldlimit.h"
 #include "ctourprojectconfig.h"
+#include "cusermanagermodifypassword.h"
 #include "fancymessagebox.h"
 #include "modelfixture.h"
 #include "morrow.h"
@@ -47,12 +49,19 @@
 #include <QStyleOptionViewItem>
 #include <QTest>
 #include <algorithm>
+#include <cstdlib>
 #include <functional>
 #include <iostream>
 #include <memory>
 #include <vector>
 
 namespace {
+
+// Set before main() makes the QApplication.
+const bool onWideScreen = [] {
+    setenv("QT_QPA_PLATFORM", "offscreen:configfile=" WIDE_SCREEN, 1);
+    return true;
+}();
 
 // A line edit's length when none is set.
 constexpr int kUnlimited = 32767;
@@ -135,6 +144,25 @@ public:
                            [&at](const QRect& place) { return place.intersects(at); });
     }
 
+    // Where the tips about a field stood wrong: over it, or, in a window on the screen, over
+    // another control the operator clicks or types into.
+    QStringList placeFaults(const QWidget* field) const
+    {
+        QStringList faults;
+        if (covered(field))
+            faults << QStringLiteral("is covered by its tip");
+        if (!field->isVisible())
+            return faults;
+        const QWidget* window = field->window();
+        for (const QWidget* other : window->findChildren<QWidget*>()) {
+            if (other->window() == window && other->isVisible() &&
+                other->focusPolicy() != Qt::NoFocus && other != field &&
+                !field->isAncestorOf(other) && !other->isAncestorOf(field) && covered(other))
+                faults << QStringLiteral("has a tip over %1").arg(describe(other));
+        }
+        return faults;
+    }
+
 private:
     QSignalSpy m_spy;
     QObject m_context;
@@ -210,9 +238,7 @@ QStringList checkNumber(QWidget* field)
     QTest::keyClicks(field, QString::number(range->bottom()));
     if (CNumberRange::stopsSave(field))
         faults << QStringLiteral("refuses to save %1, in its range").arg(range->bottom());
-    if (tips.covered(field))
-        faults << QStringLiteral("is covered by its tip");
-    return faults;
+    return faults << tips.placeFaults(field);
 }
 
 // The checks of one text field with a limit; its faults.
@@ -258,9 +284,7 @@ QStringList checkText(QLineEdit* edit)
     emptyByKeys(edit);
     if (!edit->text().isEmpty())
         faults << QStringLiteral("cannot be emptied while typing");
-    if (tips.covered(edit))
-        faults << QStringLiteral("is covered by its tip");
-    return faults;
+    return faults << tips.placeFaults(edit);
 }
 
 // Empties an address field and types from its start, as the operator does.
@@ -331,9 +355,7 @@ QStringList checkAddress(QLineEdit* edit)
     typeAddress(edit, QStringLiteral("192.168.1.10"));
     if (CAddressField::stopsSave(edit))
         faults << QStringLiteral("refuses to save 192.168.1.10");
-    if (tips.covered(edit))
-        faults << QStringLiteral("is covered by its tip");
-    return faults;
+    return faults << tips.placeFaults(edit);
 }
 
 QString limitOf(QWidget* field, Kind kind)
@@ -463,19 +485,26 @@ TEST_F(FieldSweep, EveryConfigurationPageAndToolTab)
     EXPECT_GT(m_addresses, 0);
 }
 
-// The dialogs a page makes only when the operator asks for one: the login, a new group or view,
-// a tour project, a device's address form and the in-place rename of a device.
+// The dialogs a page makes only when the operator asks for one or holds for it: the login, a new
+// group, device or view, a tour project, a device's address form, a device account's password
+// and the in-place rename of a device. Each shows on a screen with room beside it, where no tip
+// about a field covers another control.
 TEST_F(FieldSweep, EveryDialogAPageMakesOnDemand)
 {
     const std::vector<std::pair<const char*, std::function<QWidget*()>>> dialogs = {
         {"login", [] { return new CLoginDlg; }},
         {"add group", [] { return new CAddGroupDlg; }},
+        {"add device", [] { return new CDeviceEditDlg; }},
         {"add view", [] { return new CAddViewProjectDlg; }},
         {"tour project", [] { return new CTourProjectConfig; }},
         {"device address", [] { return new CModifyIPWidget; }},
+        {"account password", [] { return new CUserManagerModifyPassword; }},
     };
-    for (const auto& [name, make] : dialogs)
-        sweep(own(make()), QStringLiteral("dialog %1").arg(QLatin1String(name)));
+    for (const auto& [name, make] : dialogs) {
+        QWidget* dialog = own(make());
+        dialog->show();
+        sweep(dialog, QStringLiteral("dialog %1").arg(QLatin1String(name)));
+    }
 
     QWidget* table = own(new QWidget);
     QStandardItemModel model(1, 1);

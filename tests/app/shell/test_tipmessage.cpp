@@ -1,5 +1,6 @@
 // The transient tip: sized to its text, shown on the GUI thread whichever thread asks, fading
-// out by itself, and started over by a new tip.
+// out by itself, and started over by a new tip; one about a field stands beside it, clear of the
+// window's other controls where the screen has room.
 #include "capptiming.h"
 #include "fancymessagebox.h"
 
@@ -10,6 +11,8 @@
 #include <QPropertyAnimation>
 #include <QScreen>
 #include <QTest>
+#include <QToolButton>
+#include <cstdlib>
 #include <gtest/gtest.h>
 #include <thread>
 
@@ -159,6 +162,83 @@ TEST_F(TipMessage, AFieldsTipStandsBelowOrAboveItNeverOverIt)
         else
             EXPECT_LT(shown.bottom(), at.top());
         EXPECT_TRUE(screen.contains(shown));
+    }
+}
+
+// Where the screen has room, a field's tip stands where it covers no other control of its
+// window: below the field, else right of it, above it or left of it; with no such place, below.
+TEST_F(TipMessage, AFieldsTipLeavesTheOtherControlsOfItsWindowInSight)
+{
+    FancyMessageBox* box = FancyMessageBox::instance();
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    const QString tip = QStringLiteral("Out of range");
+    const int width = textWidth(tip) + 20;
+    const QRect at(screen.center() - QPoint(75, 12), QSize(150, 24));
+    ASSERT_GE(at.left() - 4 - width, screen.left());
+    ASSERT_LE(at.right() + 4 + width, screen.right());
+    // Controls beside the field, each where one place of the tip would stand.
+    const QRect below(at.translated(0, 30));
+    const QRect right(at.right() + 10, at.top(), 40, 24);
+    const QRect above(at.translated(0, -30));
+    const QRect left(at.left() - 50, at.top(), 40, 24);
+    enum Side
+    {
+        Below,
+        Right,
+        Above,
+        Left,
+    };
+    const struct
+    {
+        const char* name;
+        QList<QRect> controls;
+        Side side;
+    } cases[] = {
+        {"alone", {}, Below},
+        {"a field below", {below}, Right},
+        {"a field below, a button right", {below, right}, Above},
+        {"fields below and above, a button right", {below, right, above}, Left},
+        {"controls all round", {below, right, above, left}, Below},
+        {"a hidden field below", {}, Below},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QWidget window(nullptr, Qt::FramelessWindowHint);
+        window.setGeometry(screen);
+        auto* field = new QLineEdit(&window);
+        field->setGeometry(window.mapFromGlobal(at.topLeft()).x(),
+                           window.mapFromGlobal(at.topLeft()).y(), at.width(), at.height());
+        for (const QRect& place : c.controls) {
+            auto* control = new QToolButton(&window);
+            control->setGeometry(QRect(window.mapFromGlobal(place.topLeft()), place.size()));
+        }
+        if (QByteArray(c.name).startsWith("a hidden")) {
+            auto* hidden = new QLineEdit(&window);
+            hidden->setGeometry(QRect(window.mapFromGlobal(below.topLeft()), below.size()));
+            hidden->hide();
+        }
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        ASSERT_EQ(QRect(field->mapToGlobal(QPoint()), field->size()), at);
+        FancyMessageBox::showMessage(tip, field);
+        const QRect shown = box->geometry();
+        EXPECT_FALSE(shown.intersects(at));
+        switch (c.side) {
+        case Below:
+            EXPECT_EQ(shown.topLeft(), QPoint(at.left(), at.bottom() + 5));
+            break;
+        case Right:
+            EXPECT_EQ(shown.left(), at.right() + 5);
+            EXPECT_LE(std::abs(shown.center().y() - at.center().y()), 1);
+            break;
+        case Above:
+            EXPECT_EQ(shown.bottomLeft(), QPoint(at.left(), at.top() - 5));
+            break;
+        case Left:
+            EXPECT_EQ(shown.right(), at.left() - 5);
+            EXPECT_LE(std::abs(shown.center().y() - at.center().y()), 1);
+            break;
+        }
     }
 }
 

@@ -1,0 +1,18 @@
+// Where a tip about a field stands: beside the field, never over it, and where the screen has
+// room, over no other control of the field's window, so that the rest of the form stays in
+// sight while the tip shows.
+#pragma once
+
+#include <QPoint>
+#include <QSize>
+
+class QWidget;
+
+class CTipPlace
+{
+public:
+    // The top left corner of a tip of that size about the field: below it, right of it, above it
+    // or left of it, the first of these on the screen that covers no other control; else below
+    // it where the screen has room there, above it where not.
+    static QPoint beside(const QSize& tip, const QWidget* field);
+};
