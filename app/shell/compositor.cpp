@@ -32,3 +32,8 @@ bool compositorRuns()
         connection, xcb_get_selection_owner(connection, atom->atom), nullptr));
     return owner && owner->owner != XCB_WINDOW_NONE;
 }
+
+bool translucencyShows()
+{
+    return !qGuiApp->nativeInterface<QNativeInterface::QX11Application>() || compositorRuns();
+}

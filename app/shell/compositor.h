@@ -3,3 +3,6 @@
 #pragma once
 
 bool compositorRuns();
+// Whether a translucent window shows the window beneath through it: on X11 only while a
+// compositing manager runs, else its transparent pixels show black; other platforms compose.
+bool translucencyShows();

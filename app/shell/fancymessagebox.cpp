@@ -1,6 +1,7 @@
 #include "fancymessagebox.h"
 
 #include "capptiming.h"
+#include "compositor.h"
 #include "cstayontop.h"
 #include "ctipplace.h"
 #include "ctiprelay.h"
@@ -115,10 +116,15 @@ void FancyMessageBox::showTip(const QString& text, const QWidget* field)
     // A new tip replaces the text at once and starts the whole fade over.
     if (m_fade->state() == QAbstractAnimation::Running)
         m_fade->stop();
+    // Where translucency does not show, a fading tip would show as a black box growing light:
+    // it shows whole from its first frame for the fade's time.
+    const qreal ends = translucencyShows() ? 0.0 : 1.0;
+    m_fade->setKeyValueAt(0, ends);
+    m_fade->setKeyValueAt(1, ends);
+    setOpacity(ends);
     show();
     // In front of every window, a full-screen one too, with or without a window manager.
     m_onTop->bringForward();
-    setOpacity(0);
     m_fade->setDuration(CAppTiming::instance().tipFadeMs);
     m_fade->start();
 

@@ -1,7 +1,8 @@
 // Tips on a private X server, with a window manager (openbox) and without one. A tip takes no
 // click and no key: a click on a field under it reaches that field, and keys typed while it shows
 // go to the field that has the focus, for a tip about a field in a window with no room beside
-// it, one over the active window and the hint over a full-screen window.
+// it, one over the active window and the hint over a full-screen window. And the first frame of a
+// tip on the screen already shows its text.
 #include "capptiming.h"
 #include "fancymessagebox.h"
 #include "windowmanagerprocess.h"
@@ -13,8 +14,10 @@
 #include <QScreen>
 #include <QTest>
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -57,6 +60,35 @@ bool viewable(const QWidget* window)
     QRect place;
     bool shown = false;
     return xGeometry(windowOf(window), &place, &shown) && shown;
+}
+
+// What the screen shows in an area: pixels that are not black, and those light as the tip's
+// text, which its plate never is.
+struct Shown
+{
+    int lit = 0;
+    int light = 0;
+};
+
+Shown shownIn(const QRect& area)
+{
+    Shown shown;
+    XImage* image = XGetImage(x(), DefaultRootWindow(x()), area.x(), area.y(), area.width(),
+                              area.height(), AllPlanes, ZPixmap);
+    if (!image)
+        return shown;
+    for (int row = 0; row < area.height(); ++row) {
+        for (int column = 0; column < area.width(); ++column) {
+            const unsigned long rgb = XGetPixel(image, column, row);
+            const int red = int(rgb >> 16 & 0xff);
+            const int green = int(rgb >> 8 & 0xff);
+            const int blue = int(rgb & 0xff);
+            shown.lit += (rgb & 0xffffff) != 0;
+            shown.light += std::min({red, green, blue}) >= 180;
+        }
+    }
+    XDestroyImage(image);
+    return shown;
 }
 
 // A window filled with rows of two fields: whatever a tip stands beside, it covers a field.
@@ -197,6 +229,32 @@ TEST_P(TipX11, AClickOnAFieldUnderATipReachesItAndKeysGoOnToTheFocus)
         tip->fade()->stop();
         tip->hide();
     }
+}
+
+// The hint over a full-screen window that shows black: the first frame of the hint that shows
+// on the screen holds its text, not a dark box that grows light.
+TEST_P(TipX11, TheFirstFrameOfATipShowsItsText)
+{
+    FancyMessageBox* tip = FancyMessageBox::instance();
+    QWidget black;
+    black.setStyleSheet(QStringLiteral("background: black;"));
+    black.setAttribute(Qt::WA_StyledBackground);
+    black.showFullScreen();
+    ASSERT_TRUE(placed(&black));
+    // The hint stands in the middle of the screen.
+    QRect area(QPoint(), QSize(600, 100));
+    area.moveCenter(QGuiApplication::primaryScreen()->geometry().center());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shownIn(area).lit == 0; }));
+
+    FancyMessageBox::showMessage(QStringLiteral("Press the key 'ESC' to exit the full screen"));
+    ASSERT_TRUE(area.contains(tip->geometry()));
+    Shown first;
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        first = shownIn(area);
+        return first.lit > 0;
+    }));
+    // The text is some hundred pixels of its strokes.
+    EXPECT_GE(first.light, 100) << first.lit << " pixels show, " << first.light << " light";
 }
 
 INSTANTIATE_TEST_SUITE_P(WindowManagers, TipX11, testing::Values(false, true),
