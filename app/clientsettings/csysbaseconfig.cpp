@@ -285,7 +285,7 @@ void CSysBaseConfig::onOpenDownloadFilePath()
     const QString folder = chooseFolder();
     if (folder.size() > kMaxDownloadPath) {
         FancyMessageBox::showMessage(
-            tr("Download path is too long, please reset the download path"));
+            tr("Download path is too long, please reset the download path"), lineEditDownloadPath);
         return;
     }
     if (!folder.isEmpty())

@@ -210,7 +210,7 @@ void CUserInfoWidget::refuse(int result)
     showStored();
     m_confirm->clear();
     if (result == kNameTaken) {
-        FancyMessageBox::showMessage(tr("the user was exist"));
+        FancyMessageBox::showMessage(tr("the user was exist"), m_name);
         return;
     }
     FancyMessageBox::showMessage(tr("User edit error!") + QString::number(result));
@@ -224,15 +224,15 @@ void CUserInfoWidget::onOK()
     const QString storedName = fieldText(m_user.Name);
     const QString typed = m_name->text();
     if (typed != storedName && typed.trimmed().isEmpty()) {
-        FancyMessageBox::showMessage(tr("Input username please!"));
+        FancyMessageBox::showMessage(tr("Input username please!"), m_name);
         return;
     }
     if (typed != storedName && typed.trimmed() != typed) {
-        FancyMessageBox::showMessage(tr("User name cannot begin or end with a blank!"));
+        FancyMessageBox::showMessage(tr("User name cannot begin or end with a blank!"), m_name);
         return;
     }
     if (m_password->text() != m_confirm->text()) {
-        FancyMessageBox::showMessage(tr("Two input password inconsistency!"));
+        FancyMessageBox::showMessage(tr("Two input password inconsistency!"), m_confirm);
         return;
     }
     const QString name = fitted(m_name->text());

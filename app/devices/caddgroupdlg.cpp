@@ -92,11 +92,11 @@ bool CAddGroupDlg::addGroup()
     const QString name = m_name->text();
     if (name.trimmed().isEmpty()) {
         m_name->clear();
-        FancyMessageBox::showMessage(tr("Input group name!"));
+        FancyMessageBox::showMessage(tr("Input group name!"), m_name);
         return false;
     }
     if (name.trimmed() != name) {
-        FancyMessageBox::showMessage(tr("Group name cannot begin or end with a blank!"));
+        FancyMessageBox::showMessage(tr("Group name cannot begin or end with a blank!"), m_name);
         return false;
     }
     // The library knows the default group by its stored name only; the lists show it translated,
@@ -105,8 +105,10 @@ bool CAddGroupDlg::addGroup()
                            ? kNameTaken
                            : CGlobalLogic::instance()->addGroup(name);
     if (result <= 0) {
-        FancyMessageBox::showMessage(result == kNameTaken ? tr("Group name is already used!")
-                                                          : CGlobalLogic::errorText(result));
+        if (result == kNameTaken)
+            FancyMessageBox::showMessage(tr("Group name is already used!"), m_name);
+        else
+            FancyMessageBox::showMessage(CGlobalLogic::errorText(result));
         return false;
     }
     FancyMessageBox::showMessage(tr("Added Success!"));

@@ -208,7 +208,7 @@ bool CDeviceEditDlg::onSaveDeviceInfo()
     if (loginType == kLoginByCloudId) {
         const int length = int(cloudId.size());
         if (length != 10 && length != 12 && length != 16) {
-            FancyMessageBox::showMessage(tr("Wrong serial format!"));
+            FancyMessageBox::showMessage(tr("Wrong serial format!"), m_ui->CloudID);
             return false;
         }
         // Twelve zeros stand for the MAC address, which is not known here.
@@ -216,7 +216,7 @@ bool CDeviceEditDlg::onSaveDeviceInfo()
     }
     // Blanks alone name no host.
     if (loginType == kLoginByAddress && address.trimmed().isEmpty()) {
-        FancyMessageBox::showMessage(tr("Input IP or Domain!"));
+        FancyMessageBox::showMessage(tr("Input IP or Domain!"), m_ui->IPorDomain);
         return false;
     }
     // Digits and dots that are no address, or a port outside 1 to 65535, would be stored and the
@@ -233,16 +233,17 @@ bool CDeviceEditDlg::onSaveDeviceInfo()
     }
     const QString user = m_ui->UserName->text();
     if (user.isEmpty()) {
-        FancyMessageBox::showMessage(tr("User name is Empty!"));
+        FancyMessageBox::showMessage(tr("User name is Empty!"), m_ui->UserName);
         return false;
     }
     if (const std::optional<QString> refused = CDeviceName::refusal(name, m_deviceId)) {
-        FancyMessageBox::showMessage(*refused);
+        FancyMessageBox::showMessage(*refused, m_ui->DeviceName);
         return false;
     }
     if (loginType == kLoginByAddress) {
         if (const auto holder = CDeviceEndpoint::holder(address, port, m_deviceId)) {
-            FancyMessageBox::showMessage(CDeviceEndpoint::takenText(address, port, *holder));
+            FancyMessageBox::showMessage(CDeviceEndpoint::takenText(address, port, *holder),
+                                         m_ui->IPorDomain);
             return false;
         }
     }

@@ -70,11 +70,11 @@ void CEditMapSources::on_ok_clicked()
     picture = filepath->text();
     name = mapName->text();
     if (picture.isEmpty()) {
-        FancyMessageBox::showMessage(tr("The path of picture is empty!"));
+        FancyMessageBox::showMessage(tr("The path of picture is empty!"), filepath);
         return;
     }
     if (name.isEmpty()) {
-        FancyMessageBox::showMessage(tr("The name of picture is empty!"));
+        FancyMessageBox::showMessage(tr("The name of picture is empty!"), mapName);
         return;
     }
     emit addMap(picture, name);

@@ -84,7 +84,7 @@ void CAddViewProjectDlg::onSave()
 {
     const QString name = m_nameEdit->text();
     if (name.isEmpty()) {
-        FancyMessageBox::showMessage(tr("Input view name!"));
+        FancyMessageBox::showMessage(tr("Input view name!"), m_nameEdit);
         return;
     }
     emit viewSaved(fitName(name));

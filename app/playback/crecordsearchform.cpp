@@ -72,11 +72,11 @@ void CRecordSearchForm::onChangeRecordPannelType(int type)
 bool CRecordSearchForm::acceptSpan(const QString& beginAfterEnd, const QString& moreThanADay)
 {
     if (m_end->dateTime().toSecsSinceEpoch() < m_begin->dateTime().toSecsSinceEpoch()) {
-        FancyMessageBox::showMessage(beginAfterEnd);
+        FancyMessageBox::showMessage(beginAfterEnd, m_end);
         return false;
     }
     if (m_panelType == 1 && m_end->date() != m_begin->date()) {
-        FancyMessageBox::showMessage(moreThanADay);
+        FancyMessageBox::showMessage(moreThanADay, m_end);
         endOnBeginsDay();
         return false;
     }

@@ -294,7 +294,7 @@ bool CLoginDlg::onAccept()
     const QString user = m_user->text();
     const QString password = m_password->text();
     if (user.isEmpty()) {
-        FancyMessageBox::showMessage(tr("Identification failed: user is empty!"));
+        FancyMessageBox::showMessage(tr("Identification failed: user is empty!"), m_user);
         return false;
     }
     const int type = m_accountType->currentData().toInt();

@@ -157,7 +157,7 @@ bool CRecordConfig::recordLengthGiven() const
 {
     if (m_recordLength->text().toInt() > 0)
         return true;
-    FancyMessageBox::showMessage(tr("record length can't empty"));
+    FancyMessageBox::showMessage(tr("record length can't empty"), m_recordLength);
     return false;
 }
 

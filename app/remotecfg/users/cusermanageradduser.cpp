@@ -145,8 +145,8 @@ void CUserManagerAddUser::onGroupNameChanged(int index)
 void CUserManagerAddUser::onbtnOK()
 {
     if (m_password->text() != m_confirm->text()) {
-        FancyMessageBox::showMessage(
-            tr("The Password is not the same with the Confirm Password !"));
+        FancyMessageBox::showMessage(tr("The Password is not the same with the Confirm Password !"),
+                                     m_confirm);
         return;
     }
     AccountFields::setText(m_request.memo, m_describe->text());

@@ -93,7 +93,7 @@ void CUserManagerModifyPassword::onbtnOK()
 {
     if (m_confirmPassword->text() != m_newPassword->text()) {
         FancyMessageBox::showMessage(
-            tr("The New Password is not the same with the Confirm Password !"));
+            tr("The New Password is not the same with the Confirm Password !"), m_confirmPassword);
         return;
     }
     AccountFields::setText(m_request.userName, m_userName->currentData().toString());

@@ -14,6 +14,7 @@
 #include "csystemconfigwidget.h"
 #include "culpmainwidget.h"
 #include "gatewayfixture.h"
+#include "tipplaces.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -485,8 +486,11 @@ TEST_F(SystemConfig, BrowsePicksAFolderAndADownloadFolderUpTo170Characters)
     const QString longest = folderOfLength(170);
     EXPECT_EQ(tipsOf([&] { browse(1, longest); }), QStringList());
     EXPECT_EQ(downloadPath()->text(), longest);
-    EXPECT_EQ(tipsOf([&] { browse(1, folderOfLength(171)); }),
-              QStringList{"Download path is too long, please reset the download path"});
+    const QString tooLong =
+        QStringLiteral("Download path is too long, please reset the download path");
+    TipPlaces places;
+    EXPECT_EQ(tipsOf([&] { browse(1, folderOfLength(171)); }), QStringList{tooLong});
+    EXPECT_TRUE(places.standsBy(tooLong, downloadPath()));
     EXPECT_EQ(downloadPath()->text(), longest);
 }
 

@@ -1,6 +1,7 @@
 // The user management page, its cards and the rights dialog over the real library's user store.
 #include "cappsettings.h"
 #include "cfuncwidgetmanager.h"
+#include "tipplaces.h"
 #include "userpagesfixture.h"
 
 #include <QAccessible>
@@ -98,6 +99,23 @@ TEST_F(UserPage, TheMatchMarkAndOkFollowTheTwoPasswords)
     EXPECT_FALSE(inEditMode(c));
 }
 
+// OK waits for the same password in both fields; the check behind it tells by the confirmation.
+TEST_F(UserPage, PasswordsThatDifferAreToldByTheConfirmation)
+{
+    add();
+    CUserInfoWidget* c = card("operator");
+    QTest::mouseClick(named(c, "EditDeviceButton"), Qt::LeftButton);
+    password(c)->setText("pw");
+    confirm(c)->setText("wp");
+    m_tips.clear();
+    TipPlaces places;
+    c->onOK();
+    EXPECT_EQ(tips(), QStringList{"Two input password inconsistency!"});
+    EXPECT_TRUE(places.standsBy("Two input password inconsistency!", confirm(c)));
+    EXPECT_TRUE(inEditMode(c));
+    EXPECT_TRUE(QString(storedUser("operator").Password).isEmpty());
+}
+
 // Edit opens a card for typing: the first keys go to its first field left to fill, the password
 // of an account without one, else the emptied confirmation.
 TEST_F(UserPage, EditSendsTheFirstKeysToTheFirstFieldToFill)
@@ -133,8 +151,10 @@ TEST_F(UserPage, AnEmptyNameIsRefusedBeforeTheStore)
 {
     add();
     CUserInfoWidget* c = card("operator");
+    TipPlaces places;
     save(c, "", "");
     EXPECT_EQ(tips(), QStringList{"Input username please!"});
+    EXPECT_TRUE(places.standsBy("Input username please!", name(c)));
     EXPECT_TRUE(inEditMode(c));
     EXPECT_EQ(storedNames(), (QStringList{"admin", "operator"}));
 }
@@ -159,8 +179,10 @@ TEST_F(UserPage, ANameThatLoginCannotTellApartIsRefusedBeforeTheStore)
     for (const auto& rename : cases) {
         SCOPED_TRACE(rename.name);
         m_tips.clear();
+        TipPlaces places;
         save(c, rename.name, "");
         EXPECT_EQ(tips(), QStringList{rename.tip});
+        EXPECT_TRUE(places.standsBy(rename.tip, name(c)));
         EXPECT_TRUE(inEditMode(c));
         EXPECT_EQ(name(c)->text(), rename.name);
         EXPECT_EQ(storedNames(), (QStringList{"admin", "operator"}));
@@ -196,6 +218,7 @@ TEST_F(UserPage, RenamesAreStoredOrRefusedWithTheirMessage)
         CUserInfoWidget* c = cards().at(1);
         const QString before = QString::fromLocal8Bit(c->userInfo().Name);
         m_tips.clear();
+        TipPlaces places;
         save(c, rename.to, "pw");
         if (!rename.tip) {
             EXPECT_TRUE(tips().isEmpty()) << tips().join('|').toStdString();
@@ -206,6 +229,9 @@ TEST_F(UserPage, RenamesAreStoredOrRefusedWithTheirMessage)
             continue;
         }
         EXPECT_EQ(tips(), QStringList{rename.tip});
+        // A name taken stands by the name.
+        if (rename.staysInEditMode)
+            EXPECT_TRUE(places.standsBy(rename.tip, name(c)));
         EXPECT_EQ(name(c)->text(), before);
         EXPECT_TRUE(password(c)->text().isEmpty());
         EXPECT_TRUE(confirm(c)->text().isEmpty());

@@ -4,6 +4,7 @@
 #include "ctitlebanddialog.h"
 #include "devicesfixture.h"
 #include "dialogedge.h"
+#include "tipplaces.h"
 
 #include <QImage>
 #include <QLineEdit>
@@ -67,8 +68,12 @@ TEST_F(AddGroupDlg, EachButtonAddsOrTellsWhyNot)
         dialog.show();
         auto* field = dialog.findChild<QLineEdit*>();
         field->setText(c.name);
+        TipPlaces places;
         EXPECT_EQ(tipsOf([&] { QTest::mouseClick(button(dialog, c.button), Qt::LeftButton); }),
                   c.tips);
+        // What is wrong with the name stands by it.
+        if (!c.added)
+            EXPECT_TRUE(places.standsBy(c.tips.value(0), field));
         EXPECT_EQ(dialog.isVisible(), c.staysOpen);
         EXPECT_EQ(field->text(), c.left);
         QStringList expected = before;

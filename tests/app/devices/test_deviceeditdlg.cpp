@@ -2,6 +2,7 @@
 // cloud ID, the checks before a save, editing a listed device, and the frameless window.
 #include "cdeviceeditdlg.h"
 #include "devicesfixture.h"
+#include "tipplaces.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -83,27 +84,31 @@ TEST_F(DeviceEditDlg, TheChecksRunInOrderAndSaveNothing)
         const char* user;
         const char* deviceName;
         const char* tip;
+        const char* field; // the tip stands by it
     };
     const char* const kNoAddress =
         "\"IP/Domain\" takes a host name or an address of four numbers from 0 to 255";
     const Case cases[] = {
-        {"serial of 3", 2, "ABC", "", "", "", "Wrong serial format!"},
-        {"serial of 11", 2, "0123456789A", "", "admin", "", "Wrong serial format!"},
-        {"serial of 13", 2, "0123456789ABC", "", "admin", "", "Wrong serial format!"},
-        {"no address", 0, "", "", "", "", "Input IP or Domain!"},
-        {"blank address", 0, "", " \t ", "admin", "", "Input IP or Domain!"},
+        {"serial of 3", 2, "ABC", "", "", "", "Wrong serial format!", "CloudID"},
+        {"serial of 11", 2, "0123456789A", "", "admin", "", "Wrong serial format!", "CloudID"},
+        {"serial of 13", 2, "0123456789ABC", "", "admin", "", "Wrong serial format!", "CloudID"},
+        {"no address", 0, "", "", "", "", "Input IP or Domain!", "IPorDomain"},
+        {"blank address", 0, "", " \t ", "admin", "", "Input IP or Domain!", "IPorDomain"},
         // Digits and dots alone name no host: they must be an address.
-        {"a group above 255", 0, "", "300.1.1.1", "", "", kNoAddress},
-        {"three groups", 0, "", "10.1.1", "admin", "", kNoAddress},
-        {"no user by address", 0, "", "127.0.0.1", "", "", "User name is Empty!"},
-        {"no user by serial", 2, "0123456789", "", "", "", "User name is Empty!"},
+        {"a group above 255", 0, "", "300.1.1.1", "", "", kNoAddress, "IPorDomain"},
+        {"three groups", 0, "", "10.1.1", "admin", "", kNoAddress, "IPorDomain"},
+        {"no user by address", 0, "", "127.0.0.1", "", "", "User name is Empty!", "UserName"},
+        {"no user by serial", 2, "0123456789", "", "", "", "User name is Empty!", "UserName"},
         // A nameless device in the list could not be told from the others.
-        {"no name by address", 0, "", "127.0.0.1", "admin", "", "Input device name!"},
-        {"blank name by address", 0, "", "127.0.0.1", "admin", "   ", "Input device name!"},
-        {"blank name by serial", 2, "0123456789", "", "admin", " \t", "Input device name!"},
+        {"no name by address", 0, "", "127.0.0.1", "admin", "", "Input device name!", "DeviceName"},
+        {"blank name by address", 0, "", "127.0.0.1", "admin", "   ", "Input device name!",
+         "DeviceName"},
+        {"blank name by serial", 2, "0123456789", "", "admin", " \t", "Input device name!",
+         "DeviceName"},
     };
     m_dialog->setDeviceId(-1);
     m_dialog->show();
+    TipPlaces places;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         setLoginType(c.loginType);
@@ -112,6 +117,7 @@ TEST_F(DeviceEditDlg, TheChecksRunInOrderAndSaveNothing)
         child("UserName")->setText(c.user);
         child("DeviceName")->setText(c.deviceName);
         EXPECT_EQ(click("OK"), QStringList{c.tip});
+        EXPECT_TRUE(places.standsBy(c.tip, child(c.field)));
         EXPECT_TRUE(m_dialog->isVisible());
     }
     OVK_DeviceInfo first;
@@ -349,7 +355,10 @@ TEST_F(DeviceEditDlg, AnAddressAndPortInUseAreRefused)
             child("DeviceName")->setText(QString("n%1").arg(&c - cases));
         child("IPorDomain")->setText(c.address);
         child("Port")->setText(c.port);
+        TipPlaces places;
         EXPECT_EQ(click("OK"), c.tips);
+        for (const QString& tip : c.tips)
+            EXPECT_TRUE(places.standsBy(tip, child("IPorDomain")));
         EXPECT_EQ(m_dialog->isVisible(), !c.tips.isEmpty());
     }
     OVK_DeviceInfo stored;

@@ -13,6 +13,7 @@
 #include "dialogedge.h"
 #include "fancymessagebox.h"
 #include "skin.h"
+#include "tipplaces.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>
@@ -499,9 +500,14 @@ TEST_F(DeviceManager, RenameInPlaceRefusesABlankOrTakenNameAndShowsTheStoredOne)
         const char* typed;
         const char* told;
     } cases[] = {{"   ", "Input device name!"}, {"gate", "Device is exist!"}};
+    // The name's cell, where its editor stands.
+    const QRect cell = added()->visualRect(listed()->index(row, 1));
+    const QRect editorAt(added()->viewport()->mapToGlobal(cell.topLeft()), cell.size());
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);
+        TipPlaces places;
         EXPECT_EQ(tipsOf([&] { typeName(added(), row, c.typed); }), QStringList{c.told});
+        EXPECT_TRUE(places.standsBy(c.told, editorAt));
         EXPECT_STREQ(device(front).Name, "front");
         EXPECT_EQ(listed()->item(row, 1)->text(), "front");
     }

@@ -2,13 +2,18 @@
 // added with their tree rows, cameras dropped and found again by a fresh page, the channel drag,
 // alarms handed to the view, and removals that leave nothing behind.
 #include "cdevicetreeview.h"
+#include "ceditmapsources.h"
 #include "cemapwidget.h"
 #include "emapfixture.h"
 #include "mymimedata.h"
 #include "skin.h"
+#include "tipplaces.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
 #include <QStandardItemModel>
 #include <QTabBar>
 #include <QTabWidget>
@@ -96,6 +101,39 @@ TEST_F(EMapPage, AFirstStartWritesTheFileAndAMapIsAddedFromAPicture)
     page->onMapAdded(picture("hall.jpg"), "Hall");
     EXPECT_EQ(rows(), (QStringList{"Hall [1]", "Hall [2]"}));
     EXPECT_TRUE(QFileInfo::exists(folder() + "Hall.jpg"));
+}
+
+// The dialog for a new map tells a missing picture or name by its field and stays open.
+TEST_F(EMapPage, TheNewMapDialogTellsAMissingPictureOrNameByItsField)
+{
+    CEditMapSources dialog;
+    dialog.show();
+    QSignalSpy added(&dialog, &CEditMapSources::addMap);
+    auto* path = dialog.findChild<QLineEdit*>("filepath");
+    auto* name = dialog.findChild<QLineEdit*>("mapName");
+    ASSERT_TRUE(path && name);
+    const struct
+    {
+        QString picture;
+        const char* name;
+        const char* tip;
+        QLineEdit* field;
+    } cases[] = {
+        {QString(), "Hall", "The path of picture is empty!", path},
+        {picture("plan.png"), "", "The name of picture is empty!", name},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.tip);
+        dialog.setPicture(c.picture);
+        name->setText(c.name);
+        m_tips.clear();
+        TipPlaces places;
+        dialog.findChild<QPushButton*>("ok")->click();
+        EXPECT_EQ(tips(), QStringList{c.tip});
+        EXPECT_TRUE(places.standsBy(c.tip, c.field));
+        EXPECT_TRUE(dialog.isVisible());
+    }
+    EXPECT_TRUE(added.isEmpty());
 }
 
 TEST_F(EMapPage, ADamagedFileRefusesMapsWithAMessageAndCopiesNothing)

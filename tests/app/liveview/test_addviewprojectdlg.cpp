@@ -3,6 +3,7 @@
 // boundary so that the view is stored under a whole name.
 #include "caddviewprojectdlg.h"
 #include "livewindow.h"
+#include "tipplaces.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -85,8 +86,10 @@ TEST_F(AddViewDialog, AnEmptyNameShowsATipAndTheDialogStays)
     CAddViewProjectDlg dialog;
     QSignalSpy saved(&dialog, &CAddViewProjectDlg::viewSaved);
     dialog.show();
+    TipPlaces places;
     dialog.findChild<QToolButton*>("CommonToolButton")->click();
     EXPECT_EQ(tips(), QStringList{"Input view name!"});
+    EXPECT_TRUE(places.standsBy("Input view name!", dialog.findChild<QLineEdit*>()));
     EXPECT_TRUE(saved.isEmpty());
     EXPECT_TRUE(dialog.isVisible());
 }

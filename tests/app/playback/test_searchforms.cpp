@@ -6,6 +6,7 @@
 #include "cplaybacksearchlocal.h"
 #include "onvifdevicesim.h"
 #include "recordstore.h"
+#include "tipplaces.h"
 #include "treefixture.h"
 
 #include <QComboBox>
@@ -257,6 +258,7 @@ TEST_F(SearchForms, SpanChecksComeFirst)
             form->onChangeRecordPannelType(row.panelType);
             setSpan(form, row.begin, row.end);
             m_tips.clear();
+            TipPlaces places;
             SignalLog log(form, &CRecordSearchForm::staticMetaObject);
             searchButton(form)->click();
             EXPECT_EQ(form->endEdit()->dateTime(), row.endAfter);
@@ -265,6 +267,7 @@ TEST_F(SearchForms, SpanChecksComeFirst)
                 EXPECT_EQ(lines(log.take()), "");
                 EXPECT_TRUE(settle([&] { return m_tips == QStringList{row.tip}; }))
                     << lines(m_tips);
+                EXPECT_TRUE(places.standsBy(row.tip, form->endEdit()));
                 continue;
             }
             // The log hears a signal after the form's own receivers: the tree answers inside

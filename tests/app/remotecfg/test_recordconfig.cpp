@@ -5,6 +5,7 @@
 #include "crecordconfig.h"
 #include "fancymessagebox.h"
 #include "morrow.h"
+#include "tipplaces.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -353,6 +354,7 @@ TEST(RecordSchedulePage, RecordLengthMustBeGiven)
             p.child<QLineEdit>("lineEditRecordLen")->setText(c.length);
             p.child<QLineEdit>("lineEditPreRecord")->setText("0");
             tips.clear();
+            TipPlaces places;
             p.button(button)->click();
             const std::optional<RECORDSETTING_CONFIG> out = p.sent();
             EXPECT_EQ(out.has_value(), c.sends);
@@ -362,6 +364,8 @@ TEST(RecordSchedulePage, RecordLengthMustBeGiven)
             } else {
                 ASSERT_EQ(tips.count(), 1);
                 EXPECT_EQ(tips.at(0).at(0).toString(), "record length can't empty");
+                EXPECT_TRUE(places.standsBy("record length can't empty",
+                                            p.child<QLineEdit>("lineEditRecordLen")));
             }
             EXPECT_EQ(returned.count(), c.sends && QByteArray(button) == "OK" ? 1 : 0);
         }

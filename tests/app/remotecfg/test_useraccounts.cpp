@@ -12,6 +12,7 @@
 #include "fancymessagebox.h"
 #include "morrow.h"
 #include "rightnametable.h"
+#include "tipplaces.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -488,9 +489,11 @@ TEST_F(UserPage, AddUserTakesTheGroupsRightsAndRefusesDifferingPasswords)
     child<QLineEdit>(user, "lineEditUserName")->setText("ann");
     child<QLineEdit>(user, "lineEditUserPassword")->setText("Secret");
     child<QLineEdit>(user, "lineEditConfirmPassword")->setText("secret");
+    TipPlaces places;
     button(user, "OK")->click();
     EXPECT_FALSE(m_harness->takeSent());
     EXPECT_EQ(tips().last(), "The Password is not the same with the Confirm Password !");
+    EXPECT_TRUE(places.standsBy(tips().last(), child<QLineEdit>(user, "lineEditConfirmPassword")));
 
     child<QLineEdit>(user, "lineEditConfirmPassword")->setText("Secret");
     child<QLineEdit>(user, "lineEditDescribe")->setText("day");
@@ -612,9 +615,12 @@ TEST_F(UserPage, ModifyPasswordChecksTheConfirmationAndSendsOldAndNew)
     child<QLineEdit>(password, "lineEditOldPassword")->setText("pw");
     child<QLineEdit>(password, "lineEditNewPassword")->setText("new");
     child<QLineEdit>(password, "lineEditConfirmPassword")->setText("New");
+    TipPlaces places;
     button(password, "OK")->click();
     EXPECT_FALSE(m_harness->takeSent());
     EXPECT_EQ(tips().last(), "The New Password is not the same with the Confirm Password !");
+    EXPECT_TRUE(
+        places.standsBy(tips().last(), child<QLineEdit>(password, "lineEditConfirmPassword")));
 
     child<QLineEdit>(password, "lineEditConfirmPassword")->setText("new");
     button(password, "OK")->click();

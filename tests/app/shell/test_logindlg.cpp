@@ -7,6 +7,7 @@
 #include "cwindow.h"
 #include "gatewayfixture.h"
 #include "skin.h"
+#include "tipplaces.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -382,9 +383,13 @@ TEST_F(LoginDialog, ARefusedLoginShowsWhyAndKeepsTheDialog)
         CLoginDlg dialog;
         dialog.show();
         typesOf(dialog)->setCurrentIndex(c.accountType);
+        TipPlaces places;
         submit(dialog, c.user, c.password);
 
         EXPECT_EQ(tips(), QStringList{c.tip});
+        // No name is told by its field; the library's refusals are the login's.
+        if (c.user.isEmpty())
+            EXPECT_TRUE(places.standsBy(c.tip, fieldOf(dialog, "UserName")));
         EXPECT_EQ(m_cloud.requestTargets().size() > cloudRequests, c.reachesCloud);
         EXPECT_TRUE(dialog.isVisible());
         EXPECT_EQ(dialog.result(), 0);
