@@ -146,12 +146,14 @@ public:
                 break;
             }
         }
-        if (output)
-            fclose(output);
+        // Kept open: the program may write more, and a closed pipe would end it.
+        m_output = output;
         unlink(path);
         native.insert(native.end(), onvif.begin(), onvif.end());
-        if (!ready || int(native.size()) != kDeviceCount)
+        if (!ready || int(native.size()) != kDeviceCount) {
+            fprintf(stderr, "the devsim program did not serve all %d devices\n", kDeviceCount);
             return false;
+        }
         m_ports = native;
         return true;
     }
@@ -161,14 +163,21 @@ public:
         if (m_pid <= 0)
             return;
         kill(m_pid, SIGTERM);
-        waitpid(m_pid, nullptr, 0);
+        int status = 0;
+        waitpid(m_pid, &status, 0);
+        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+            fprintf(stderr, "the devsim program ended with status %d\n", status);
         m_pid = -1;
+        if (m_output)
+            fclose(m_output);
+        m_output = nullptr;
     }
 
     const std::vector<int>& ports() const { return m_ports; }
 
 private:
     pid_t m_pid = -1;
+    FILE* m_output = nullptr;
     std::vector<int> m_ports;
 };
 
@@ -245,6 +254,11 @@ public:
     }
 
     size_t closed() { return count(OVK_MSG_VIDEO, 1, -1); }
+    void report()
+    {
+        fprintf(stderr, "logins %zu, windows opened %zu, closed %zu\n", count(OVK_MSG_DEVICE, 3, 1),
+                count(OVK_MSG_VIDEO, 0, -1), count(OVK_MSG_VIDEO, 1, -1));
+    }
 
 private:
     struct Slot
@@ -310,15 +324,16 @@ int main(int argc, char** argv)
             const size_t closed = client.closed();
             devsim.stop();
             ok = client.closedSince(closed) && devsim.start() && client.play(size_t(cycle) + 1);
+            if (!ok)
+                client.report();
             std::this_thread::sleep_for(std::chrono::milliseconds(kSettleMs));
             samples.push_back(sample());
             const Sample& s = samples.back();
-            printf("cycle %2d: RSS %.1f MB (%+.1f MB), %d threads, %d open files\n", cycle,
-                   double(s.rssKb) / 1024,
-                   double(s.rssKb -
-                          (samples.size() > 1 ? samples[samples.size() - 2].rssKb : first.rssKb)) /
-                       1024,
-                   s.threads, s.files);
+            const Sample& before = samples.size() > 1 ? samples[samples.size() - 2] : first;
+            printf("cycle %2d: RSS %.1f MB (%+.1f MB), heap in use %.1f MB of %.1f MB held, %d "
+                   "threads, %d open files\n",
+                   cycle, double(s.rssKb) / 1024, double(s.rssKb - before.rssKb) / 1024,
+                   double(s.heapInUseKb) / 1024, double(s.heapHeldKb) / 1024, s.threads, s.files);
             fflush(stdout);
         }
     }
