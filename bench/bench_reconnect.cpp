@@ -245,18 +245,19 @@ public:
                        kWaitMs);
     }
 
-    // Waits until the library has closed every window of the devices that went away.
-    bool closedSince(size_t closedBefore)
+    // Waits until the library has told of every device's loss. Not the windows' close messages:
+    // reopening a window closes what it held first, and the answer to that close may reset the
+    // new opening, so that a later loss closes the window without telling.
+    bool disconnected(size_t drops)
     {
-        return waitFor(
-            [&] { return count(OVK_MSG_VIDEO, 1, -1) - closedBefore >= m_windows.size(); },
-            kWaitMs);
+        return waitFor([&] { return count(OVK_MSG_DEVICE, 4, -1) >= drops * kDeviceCount; },
+                       kWaitMs);
     }
 
-    size_t closed() { return count(OVK_MSG_VIDEO, 1, -1); }
     void report()
     {
-        fprintf(stderr, "logins %zu, windows opened %zu, closed %zu\n", count(OVK_MSG_DEVICE, 3, 1),
+        fprintf(stderr, "logins %zu, losses %zu, windows opened %zu, closed %zu\n",
+                count(OVK_MSG_DEVICE, 3, 1), count(OVK_MSG_DEVICE, 4, -1),
                 count(OVK_MSG_VIDEO, 0, -1), count(OVK_MSG_VIDEO, 1, -1));
     }
 
@@ -321,9 +322,9 @@ int main(int argc, char** argv)
                client.windows(), double(first.rssKb) / 1024, double(first.heapInUseKb) / 1024,
                double(first.heapHeldKb) / 1024, first.threads, first.files);
         for (int cycle = 1; ok && cycle <= cycles; ++cycle) {
-            const size_t closed = client.closed();
             devsim.stop();
-            ok = client.closedSince(closed) && devsim.start() && client.play(size_t(cycle) + 1);
+            ok = client.disconnected(size_t(cycle)) && devsim.start() &&
+                 client.play(size_t(cycle) + 1);
             if (!ok)
                 client.report();
             std::this_thread::sleep_for(std::chrono::milliseconds(kSettleMs));
