@@ -10,7 +10,9 @@
 //
 //   cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 //   cmake --build build/release --target bench_reconnect devsim
-//   build/release/bin/bench_reconnect [cycles]
+//   build/release/bin/bench_reconnect [cycles] [default]
+//
+// The allocator is set as the program sets it, unless "default" asks for glibc's own setting.
 #include "callbacklog.h"
 #include "cdeviceinfomanager.h"
 #include "cdeviceprobe.h"
@@ -18,6 +20,7 @@
 #include "ctiming.h"
 #include "cuserdatafolder.h"
 #include "cuserinfomanager.h"
+#include "mallocarenas.h"
 #include "ovkclient.h"
 #include "waitfor.h"
 #include "xvfbserver.h"
@@ -293,6 +296,8 @@ Sample sample()
 
 int main(int argc, char** argv)
 {
+    if (argc <= 2 || std::strcmp(argv[2], "default") != 0)
+        limitMallocArenas();
     const int cycles = argc > 1 ? std::max(3, std::atoi(argv[1])) : 20;
     QCoreApplication app(argc, argv);
     // The ONVIF cameras are checked as often as the other roads notice a closed connection.
