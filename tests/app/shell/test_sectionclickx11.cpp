@@ -77,6 +77,24 @@ std::optional<QPoint> insidePart(QDateTimeEdit* box, QDateTimeEdit::Section part
     return text->mapToGlobal(QPoint((from + to) / 2, y));
 }
 
+// Counts the releases of the left button that reach a widget: a window manager may hold a click
+// a while before it lets it through, and the keys typed after it must not overtake it.
+class ReleaseCounter : public QObject
+{
+public:
+    explicit ReleaseCounter(QWidget* widget) { widget->installEventFilter(this); }
+
+    int releases = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::MouseButtonRelease)
+            ++releases;
+        return false;
+    }
+};
+
 // What the operator types into each part, and what the part then shows.
 const struct
 {
@@ -220,8 +238,10 @@ TEST_P(SectionClickX11, TypedDigitsSetThePartUnderTheClick)
                 SCOPED_TRACE(part.typed);
                 const std::optional<QPoint> at = insidePart(box, part.part);
                 ASSERT_TRUE(at.has_value());
+                ReleaseCounter counter(box->findChild<QLineEdit*>());
                 clickAt(*at);
-                ASSERT_TRUE(QTest::qWaitFor([&] { return box->hasFocus(); }, 5000));
+                ASSERT_TRUE(QTest::qWaitFor(
+                    [&] { return counter.releases == 1 && box->hasFocus(); }, 5000));
                 typeDigits(part.typed);
                 EXPECT_TRUE(QTest::qWaitFor(
                     [&] { return box->sectionText(part.part) == QLatin1String(part.typed); }, 5000))
