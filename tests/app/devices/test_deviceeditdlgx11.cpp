@@ -12,6 +12,7 @@
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPropertyAnimation>
 #include <QSignalSpy>
 #include <QTest>
 #include <QtGui/qguiapplication_platform.h>
