@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QGridLayout>
 #include <QLineEdit>
+#include <QPropertyAnimation>
 #include <QScreen>
 #include <QTest>
 #include <X11/Xlib.h>
