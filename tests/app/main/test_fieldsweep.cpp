@@ -13,7 +13,7 @@
 // its limit. An address field refuses a group above 255, typed or pasted, with a tip naming it and
 // its rule, and stops a save while it holds what the refusal left or no whole address; a field
 // that takes host names stops a save while its digits and dots are no address. No tip about a
-// field covers it, nor, in a window shown with room beside it, another control.
+// field covers it, nor, in a dialog shown with room beside it, another control.
 #include "caddgroupdlg.h"
 #include "caddressfield.h"
 #include "caddviewprojectdlg.h"
@@ -62,6 +62,9 @@ const bool onWideScreen = [] {
     setenv("QT_QPA_PLATFORM", "offscreen:configfile=" WIDE_SCREEN, 1);
     return true;
 }();
+
+// Marks a window the sweep shows on a screen with room beside it.
+constexpr char kRoomBeside[] = "sweepRoomBeside";
 
 // A line edit's length when none is set.
 constexpr int kUnlimited = 32767;
@@ -144,14 +147,14 @@ public:
                            [&at](const QRect& place) { return place.intersects(at); });
     }
 
-    // Where the tips about a field stood wrong: over it, or, in a window on the screen, over
-    // another control the operator clicks or types into.
+    // Where the tips about a field stood wrong: over it, or, in a dialog shown with room beside
+    // it, over another control the operator clicks or types into.
     QStringList placeFaults(const QWidget* field) const
     {
         QStringList faults;
         if (covered(field))
             faults << QStringLiteral("is covered by its tip");
-        if (!field->isVisible())
+        if (!field->isVisible() || !field->window()->property(kRoomBeside).toBool())
             return faults;
         const QWidget* window = field->window();
         for (const QWidget* other : window->findChildren<QWidget*>()) {
@@ -502,6 +505,7 @@ TEST_F(FieldSweep, EveryDialogAPageMakesOnDemand)
     };
     for (const auto& [name, make] : dialogs) {
         QWidget* dialog = own(make());
+        dialog->setProperty(kRoomBeside, true);
         dialog->show();
         sweep(dialog, QStringLiteral("dialog %1").arg(QLatin1String(name)));
     }

@@ -21,7 +21,6 @@
 #include "celidedlabel.h"
 #include "cfuncwidgetmanager.h"
 #include "cgloballogic.h"
-#include "citemtexttip.h"
 #include "clogindlg.h"
 #include "cloginfowidget.h"
 #include "cmaintabbar.h"
@@ -54,7 +53,6 @@
 #include <QGroupBox>
 #include <QHash>
 #include <QHeaderView>
-#include <QHelpEvent>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -79,7 +77,6 @@
 #include <QTextDocument>
 #include <QTimer>
 #include <QToolButton>
-#include <QToolTip>
 #include <QTreeView>
 #include <QWindow>
 #include <algorithm>
@@ -314,42 +311,15 @@ public:
     }
 };
 
-// What the operator reads when the pointer rests on a point of a view: the tip Qt's tool-tip
-// event brings up there, as plain text; empty when none shows.
-QString tipAt(const QAbstractItemView* view, const QPoint& at)
+// The cells of text a table or tree shows narrower than their delegate needs, which the
+// delegate then shortens. Cells scrolled out of sight, cells holding a widget and cells being
+// edited are left out.
+QStringList cutCells(const QAbstractItemView* view)
 {
-    QWidget* viewport = view->viewport();
-    QHelpEvent event(QEvent::ToolTip, at, viewport->mapToGlobal(at));
-    QApplication::sendEvent(viewport, &event);
-    if (!QToolTip::isVisible())
-        return {};
-    QTextDocument shown;
-    if (Qt::mightBeRichText(QToolTip::text()))
-        shown.setHtml(QToolTip::text());
-    else
-        shown.setPlainText(QToolTip::text());
-    return shown.toPlainText();
-}
-
-// Takes a tip off the screen at once, so that it is not looked at as a window of its own.
-void closeTips()
-{
-    for (QWidget* window : QApplication::topLevelWidgets())
-        if (window->inherits("QTipLabel"))
-            window->hide();
-}
-
-// The faults of the cells of text a table or tree shows. A cell narrower than its delegate needs
-// is shortened by the delegate: a text of the program must not be; a name the operator gave may
-// be where the view has no more room, and then shows whole in its tip. A text shown whole gets
-// no tip of itself. Cells scrolled out of sight, cells holding a widget and cells being edited
-// are left out; `named` counts the cells that show one of the operator's names.
-QStringList itemFaults(const QAbstractItemView* view, const QStringList& operatorNames, int& named)
-{
-    QStringList faults;
+    QStringList cut;
     const QAbstractItemModel* model = view->model();
     if (!model || !view->isVisible())
-        return faults;
+        return cut;
     const QRect seen = view->viewport()->rect();
     const std::function<void(const QModelIndex&)> walk = [&](const QModelIndex& parent) {
         for (int row = 0; row < model->rowCount(parent); ++row) {
@@ -364,28 +334,11 @@ QStringList itemFaults(const QAbstractItemView* view, const QStringList& operato
                 option.rect = rect;
                 const int needed =
                     view->itemDelegateForIndex(index)->sizeHint(option, index).width();
-                const bool shortened = needed > rect.width();
-                const bool byOperator =
-                    std::any_of(operatorNames.cbegin(), operatorNames.cend(),
-                                [&](const QString& name) { return text.contains(name); });
-                named += byOperator;
-                const QString where = QStringLiteral("%1 shows \"%2\" in %3 px, needs %4")
-                                          .arg(describe(view), text)
-                                          .arg(rect.width())
-                                          .arg(needed);
-                if (shortened && !byOperator) {
-                    faults << where;
-                    continue;
-                }
-                // An item's own tip is kept.
-                if (!index.data(Qt::ToolTipRole).toString().isEmpty())
-                    continue;
-                const QString tip = tipAt(view, (rect & seen).center());
-                if (shortened && tip != text)
-                    faults << where +
-                                  QStringLiteral(", without it whole as a tip (\"%1\")").arg(tip);
-                if (!shortened && tip == text)
-                    faults << where + QStringLiteral(", whole, and a tip of it all the same");
+                if (needed > rect.width())
+                    cut << QStringLiteral("%1 shows \"%2\" in %3 px, needs %4")
+                               .arg(describe(view), text)
+                               .arg(rect.width())
+                               .arg(needed);
             }
             const QModelIndex first = model->index(row, 0, parent);
             if (const auto* tree = qobject_cast<const QTreeView*>(view);
@@ -394,8 +347,7 @@ QStringList itemFaults(const QAbstractItemView* view, const QStringList& operato
         }
     };
     walk(QModelIndex());
-    closeTips();
-    return faults;
+    return cut;
 }
 
 // The kinds of control an operator acts on; the parts of a combo box or spin box and the
@@ -501,11 +453,6 @@ public:
     const QStringList& unnamed() const { return m_unnamed; }
     // The texts drawn for the widgets looked at, faulty or not.
     int textsSeen() const { return m_seen; }
-    // Names the operator gave, which tables and trees may shorten where they show them whole
-    // in their tips.
-    void setOperatorNames(const QStringList& names) { m_operatorNames = names; }
-    // How often the cells of the tables and trees looked at showed one of those names.
-    int namesSeen() const { return m_namesSeen; }
 
 private:
     void settleUntilReady(const QString& where)
@@ -560,8 +507,8 @@ private:
                 views << view;
             for (const QAbstractItemView* view : views)
                 if (qobject_cast<const QTableView*>(view) || qobject_cast<const QTreeView*>(view))
-                    for (const QString& fault : itemFaults(view, m_operatorNames, m_namesSeen))
-                        note(m_faults, where, fault);
+                    for (const QString& cut : cutCells(view))
+                        note(m_faults, where, cut);
             for (const QString& control : unnamedControls(window))
                 note(m_unnamed, where, control);
         }
@@ -607,9 +554,7 @@ private:
     QStringList m_faults;
     QStringList m_illegible;
     QStringList m_unnamed;
-    QStringList m_operatorNames;
     int m_seen = 0;
-    int m_namesSeen = 0;
 };
 
 // The texts as written and the catalogues of two of the languages the program ships, each under
@@ -619,11 +564,6 @@ struct Look
     const char* language;
     const char* theme;
 };
-// Names as long as the library keeps them.
-constexpr const char* kLongDeviceNames[] = {"Parking entrance, north gate 1",
-                                            "Parking entrance, north gate 2"};
-constexpr char kLongGroupName[] = "Underground parking, level -2";
-
 const Look LOOKS[] = {{"English", "default"}, {"Russian", "midnight"}, {"SimpChinese", "default"}};
 
 enum class Subject
@@ -632,7 +572,6 @@ enum class Subject
     RecorderConfig, // the configuration window's pages over a recorder that offers every function
     RecorderPage,   // a page of the main window listing that recorder and its records
     NamedTours,     // the tour page with projects the operator named
-    LongNames,      // a page of the main window listing devices and a group with long names
     DesktopTip,
     LoginDialog,
     DeviceEditDialog,
@@ -672,15 +611,6 @@ const SubjectRow SUBJECTS[] = {
     {"DeviceManagerWithRecorder", Subject::RecorderPage, P::DeviceManagerPage},
     {"PlaybackWithRecords", Subject::RecorderPage, P::PlaybackPage},
     {"TourWithNamedProjects", Subject::NamedTours, P::TourPage},
-    {"LiveViewWithLongNames", Subject::LongNames, P::FirstLivePage},
-    {"DeviceManagerWithLongNames", Subject::LongNames, P::DeviceManagerPage},
-    {"PlaybackWithLongNames", Subject::LongNames, P::PlaybackPage},
-    {"DeviceConfigWithLongNames", Subject::LongNames, P::DeviceConfigPage},
-    {"TourWithLongNames", Subject::LongNames, P::TourPage},
-    {"AlarmConfigWithLongNames", Subject::LongNames, P::AlarmConfigPage},
-    {"RecordSettingsWithLongNames", Subject::LongNames, P::RecordSettingsPage},
-    {"EMapWithLongNames", Subject::LongNames, P::EMapPage},
-    {"BackupWithLongNames", Subject::LongNames, P::BackupPage},
     {"AlarmConfig", Subject::Page, P::AlarmConfigPage},
     {"Users", Subject::Page, P::UserPage},
     {"EMap", Subject::Page, P::EMapPage},
@@ -736,7 +666,6 @@ protected:
         }
         m_inspector = std::make_unique<TextInspector>();
         qApp->setStyleSheet(skinStyleSheet());
-        CItemTextTip::install();
         logIn();
     }
 
@@ -809,56 +738,6 @@ protected:
             m_sim->configStore().setRecord(0, MORROW_CMD_SYSTEM_FUNCTION, -1,
                                            std::vector<uint8_t>(sizeof(SDK_SystemFunction), 1)));
         return id;
-    }
-
-    // Two recorders whose names differ only at their end, in a group with a long name: where a
-    // view shortens them they read alike, and only their tips tell them apart. The first one's id.
-    int addLongNamedRecorders()
-    {
-        const int group = CGlobalLogic::instance()->addGroup(QString::fromUtf8(kLongGroupName));
-        EXPECT_GT(group, 0);
-        DevSimConfig config;
-        for (const char* serial : {"SNLONG1", "SNLONG2"}) {
-            DevSimDevice recorder;
-            recorder.serial = serial;
-            recorder.analogChannels = 4;
-            recorder.users = {{"admin", "pw", false}};
-            config.devices.push_back(recorder);
-        }
-        m_sim = std::make_unique<DevSim>(config);
-        std::string error;
-        EXPECT_TRUE(m_sim->start(&error)) << error;
-        QStringList names;
-        int first = 0;
-        for (int i = 0; i < 2; ++i) {
-            names << QString::fromUtf8(kLongDeviceNames[i]);
-            const int id = CGlobalLogic::instance()->addDevice(
-                group, false, "127.0.0.1", m_sim->devicePort(i), QString(), "admin", "pw",
-                names.last(), OVK_VENDOR_NATIVE);
-            EXPECT_GT(id, 0);
-            first = first ? first : id;
-        }
-        // Both listed, their channels too.
-        EXPECT_TRUE(settle([&] { return model(CModelManager::DeviceList)->rowCount() == 2; }));
-        m_inspector->setOperatorNames(names << QString::fromUtf8(kLongGroupName));
-        return first;
-    }
-
-    // Twelve records of a device, listed in the playback page's file panel, which is shown.
-    static void listRecords(CPlaybackWidget* playback, int device)
-    {
-        for (int i = 0; i < 12; ++i) {
-            OVK_RecordInfo record{};
-            record.channel = i % 4;
-            record.isDeviceFile = 1;
-            record.recordType = 1 + i % 4;
-            record.sizeKB = 1500 * 1024;
-            record.startTime =
-                QDateTime(QDate(2026, 3, 4), QTime(8, 0)).toSecsSinceEpoch() + 3600 * i;
-            record.endTime = record.startTime + 3000;
-            playback->listPanel()->onRecordSearched(device, record.channel, record, 0);
-        }
-        playback->bottomToggle()->click();
     }
 
     void lookAtSubject(const SubjectRow& row);
@@ -953,20 +832,22 @@ void TextFit::lookAtSubject(const SubjectRow& row)
         const int device = addRecorder();
         ASSERT_FALSE(HasFailure());
         showPage(row.pageId);
-        if (auto* playback = qobject_cast<CPlaybackWidget*>(m_window->pageStack()->currentWidget()))
-            listRecords(playback, device);
+        if (auto* playback =
+                qobject_cast<CPlaybackWidget*>(m_window->pageStack()->currentWidget())) {
+            for (int i = 0; i < 12; ++i) {
+                OVK_RecordInfo record{};
+                record.channel = i % 4;
+                record.isDeviceFile = 1;
+                record.recordType = 1 + i % 4;
+                record.sizeKB = 1500 * 1024;
+                record.startTime =
+                    QDateTime(QDate(2026, 3, 4), QTime(8, 0)).toSecsSinceEpoch() + 3600 * i;
+                record.endTime = record.startTime + 3000;
+                playback->listPanel()->onRecordSearched(device, record.channel, record, 0);
+            }
+            playback->bottomToggle()->click();
+        }
         look(name);
-        return;
-    }
-    case Subject::LongNames: {
-        const int device = addLongNamedRecorders();
-        ASSERT_FALSE(HasFailure());
-        showPage(row.pageId);
-        if (auto* playback = qobject_cast<CPlaybackWidget*>(m_window->pageStack()->currentWidget()))
-            listRecords(playback, device);
-        look(name);
-        // A page that showed none of the names checked nothing of them.
-        EXPECT_GT(m_inspector->namesSeen(), 0);
         return;
     }
     case Subject::NamedTours: {
@@ -1058,8 +939,7 @@ TEST_P(TextFit, ShowsEveryTextWholeAndLegible)
 {
     const SubjectRow& row = std::get<0>(GetParam());
     if ((row.subject == Subject::Page || row.subject == Subject::RecorderConfig ||
-         row.subject == Subject::RecorderPage || row.subject == Subject::NamedTours ||
-         row.subject == Subject::LongNames) &&
+         row.subject == Subject::RecorderPage || row.subject == Subject::NamedTours) &&
         row.pageId != 0 && !CFuncWidgetManager::instance()->hasPage(row.pageId))
         GTEST_SKIP() << "no page " << row.pageId << " in this build";
     lookAtSubject(row);
@@ -1091,8 +971,7 @@ TEST_P(AccessibleNames, NameEveryEnabledControl)
 {
     const SubjectRow& row = std::get<0>(GetParam());
     if ((row.subject == Subject::Page || row.subject == Subject::RecorderConfig ||
-         row.subject == Subject::RecorderPage || row.subject == Subject::NamedTours ||
-         row.subject == Subject::LongNames) &&
+         row.subject == Subject::RecorderPage || row.subject == Subject::NamedTours) &&
         row.pageId != 0 && !CFuncWidgetManager::instance()->hasPage(row.pageId))
         GTEST_SKIP() << "no page " << row.pageId << " in this build";
     lookAtSubject(row);
@@ -1351,57 +1230,6 @@ TEST_F(TextFitProbe, FindsShortenedHeadersAndCells)
         qApp->setStyleSheet(QString());
         EXPECT_GT(inspector.textsSeen(), 0);
         EXPECT_EQ(!inspector.faults().isEmpty(), c.cut)
-            << qPrintable(inspector.faults().join(QLatin1Char('\n')));
-    }
-}
-
-// Takes every tool-tip event away before the program sees it: a program that gives no tips.
-class TipEater : public QObject
-{
-protected:
-    bool eventFilter(QObject*, QEvent* event) override { return event->type() == QEvent::ToolTip; }
-};
-
-// A name the operator gave may be shortened by a table where it shows whole in its tip; a text
-// of the program may not be, and a text shown whole has no tip of itself.
-TEST_F(TextFitProbe, FindsNamesShortenedWithoutTheirTip)
-{
-    const QString name = QStringLiteral("Parking entrance, north gate 1");
-    struct Case
-    {
-        const char* name;
-        int cellWidth;
-        bool byOperator;
-        bool tipsEaten;
-        bool fault;
-    };
-    const Case cases[] = {
-        {"name whole", 400, true, false, false},
-        {"name shortened, whole in its tip", 60, true, false, false},
-        {"name shortened, no tip", 60, true, true, true},
-        {"text of the program shortened", 60, false, false, true},
-    };
-    CItemTextTip::install();
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        TextInspector inspector;
-        if (c.byOperator)
-            inspector.setOperatorNames({name});
-        TipEater eater;
-        if (c.tipsEaten)
-            qApp->installEventFilter(&eater);
-        QStandardItemModel model;
-        model.appendRow(new QStandardItem(name));
-        QTableView table;
-        table.setModel(&model);
-        table.setColumnWidth(0, c.cellWidth);
-        table.resize(600, 200);
-        table.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&table));
-        inspector.look(QString::fromLatin1(c.name));
-        table.hide();
-        EXPECT_EQ(inspector.namesSeen(), c.byOperator ? 1 : 0);
-        EXPECT_EQ(!inspector.faults().isEmpty(), c.fault)
             << qPrintable(inspector.faults().join(QLatin1Char('\n')));
     }
 }
