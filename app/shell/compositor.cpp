@@ -35,5 +35,7 @@ bool compositorRuns()
 
 bool translucencyShows()
 {
-    return !qGuiApp->nativeInterface<QNativeInterface::QX11Application>() || compositorRuns();
+    // The offscreen platform answers the X11 interface too, without a connection.
+    const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    return !x11 || !x11->connection() || compositorRuns();
 }
