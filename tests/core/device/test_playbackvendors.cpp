@@ -122,7 +122,15 @@ protected:
         }));
     }
 
-    // The connector handle of the playback of device index's channel 0, 0 while none is open.
+    // Whether the playback of device index's channel 0 is open. Only the pointer is looked at:
+    // the module's thread may delete a closing task at any moment.
+    bool hasSession(int index)
+    {
+        return m_module.load()->findTask(CPlayBackMdl::taskKey(m_devices[index], 0, 0)) != nullptr;
+    }
+
+    // The connector handle of the playback of device index's channel 0, 0 while none is open;
+    // only for a session nothing closes meanwhile.
     int sessionHandle(int index)
     {
         CPlaybackTask* task =
@@ -178,7 +186,7 @@ TEST_F(PlaybackVendors, PlaybackOfARemovedDeviceEndsAtItsOwnVendorsLayer)
 
     ASSERT_EQ(OVK_Client_RemoveDevice(m_devices[kDahua]), OVK_SUCCESS);
     OVK_Client_StopPlayback(kDahuaWindow);
-    EXPECT_TRUE(waitFor([&] { return sessionHandle(kDahua) == 0; }));
+    EXPECT_TRUE(waitFor([&] { return !hasSession(kDahua); }));
     EXPECT_TRUE(waitFor([&] { return m_sim->dahua()->state(kDahua).openTransfers == 0; }));
 
     // The native session goes on: its played time moves.
