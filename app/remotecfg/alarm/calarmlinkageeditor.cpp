@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -14,6 +15,7 @@
 namespace {
 
 constexpr int kDataRole = Qt::UserRole;
+constexpr int kHighestPtzValue = 255;
 // A PTZ link as received, for links the packed item data cannot hold.
 constexpr int kReceivedTypeRole = Qt::UserRole + 1;
 constexpr int kReceivedValueRole = Qt::UserRole + 2;
@@ -103,6 +105,18 @@ QComboBox* combo(QWidget* page, const char* name)
     return widget;
 }
 
+// A combo box as wide as the widest of the texts, whatever its items hold.
+void fitTexts(QComboBox* widget, const QStringList& texts)
+{
+    const QFontMetrics metrics = widget->fontMetrics();
+    int widest = 0;
+    for (const QString& text : texts)
+        widest = std::max(widest, metrics.horizontalAdvance(text));
+    const int unit = metrics.horizontalAdvance(QLatin1Char('X'));
+    widget->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    widget->setMinimumContentsLength((widest + unit - 1) / unit);
+}
+
 QLineEdit* edit(QWidget* page, const QString& name, int top)
 {
     auto* widget = new QLineEdit(page);
@@ -150,8 +164,15 @@ CAlarmLinkageEditor::CAlarmLinkageEditor(QWidget* page, QGridLayout* grid, int f
 
     const int ptzRow = first + int(std::size(LIST_ROWS));
     m_ptzChannels = combo(page, "comboBoxPTZActivitionChannel");
+    // Its current item takes the value as the operator types it: sized for the widest link of a
+    // full block with a value of 255 rather than for its items, the row stays put meanwhile.
+    QStringList widest;
+    for (int32_t action = 1; action < int32_t(std::size(ACTION_NAMES)); ++action)
+        widest << ptzFullText(int(std::size(AlarmEventHandler{}.ptzLinks)) - 1, action,
+                              QString::number(kHighestPtzValue));
+    fitTexts(m_ptzChannels, widest);
     m_ptzAction = combo(page, "comboBoxPTZActionOpr");
-    m_ptzValue = edit(page, QStringLiteral("lineEditPTZActivitionParam"), 255);
+    m_ptzValue = edit(page, QStringLiteral("lineEditPTZActivitionParam"), kHighestPtzValue);
     m_ptzRow = {label(page, "labelPTZLink", text("PTZ Activation")), m_ptzChannels, m_ptzAction,
                 m_ptzValue};
     for (size_t column = 0; column < m_ptzRow.size(); ++column)

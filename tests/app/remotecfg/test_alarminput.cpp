@@ -8,6 +8,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSignalSpy>
@@ -333,6 +334,36 @@ TEST_F(AlarmInputPage, ChannelCountsDecideRowsAndItems)
                   QByteArray(reinterpret_cast<const char*>(info->elements[kLocal].handler.ptzLinks),
                              256));
     }
+}
+
+// The PTZ row keeps its places and sizes while the operator types a preset, which the channel's
+// item shows as typed.
+TEST_F(AlarmInputPage, ThePtzRowStaysPutWhileAPresetIsTyped)
+{
+    auto info = record({1, 0, 4});
+    PtzLink* links = info->elements[kLocal].handler.ptzLinks;
+    links[0] = {1, 7};
+    for (int i = 1; i < 4; ++i)
+        links[i] = {0, 0};
+    load(*info);
+    QComboBox* channels = combo("comboBoxPTZActivitionChannel");
+    QLineEdit* value = find<QLineEdit>("lineEditPTZActivitionParam");
+    const QList<QWidget*> row = {find<QLabel>("labelPTZLink"), channels,
+                                 combo("comboBoxPTZActionOpr"), value};
+    const auto places = [&row] {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        QList<QRect> rects;
+        for (const QWidget* widget : row)
+            rects << widget->geometry();
+        return rects;
+    };
+    const QList<QRect> before = places();
+    value->selectAll();
+    for (const QChar digit : QStringLiteral("2550")) {
+        QTest::keyClick(value, digit.toLatin1());
+        EXPECT_EQ(places(), before) << qPrintable(channels->currentText());
+    }
+    EXPECT_EQ(channels->currentText(), QStringLiteral("Channel1-Preset-255"));
 }
 
 TEST_F(AlarmInputPage, PtzLinksShowAndSaveAsEdited)
