@@ -6631,12 +6631,16 @@ Click Cancel to exit.</source>
         <translation>Поле «%1» принимает адрес из четырёх чисел от 0 до 255</translation>
     </message>
     <message>
-        <source>&quot;%1&quot; takes a host name or an address of four numbers from 0 to 255</source>
-        <translation>Поле «%1» принимает имя узла или адрес из четырёх чисел от 0 до 255</translation>
+        <source>&quot;%1&quot; takes a host name or an address of four numbers from 0 to 255. A host name has Latin letters, digits, hyphens and dots, at most 253 characters, in parts between dots of 1 to 63 characters that neither start nor end with a hyphen; a text of digits and dots alone, or whose first two parts are numbers, is an address.</source>
+        <translation>Поле «%1» принимает имя узла или адрес из четырёх чисел от 0 до 255. Имя узла состоит из латинских букв, цифр, дефисов и точек, не длиннее 253 символов, из частей между точками длиной от 1 до 63 символов, которые не начинаются и не заканчиваются дефисом; текст только из цифр и точек или с числами в первых двух частях считается адресом.</translation>
     </message>
     <message>
         <source>&quot;%1&quot; shows %2, not what was typed: type an address of four numbers from 0 to 255</source>
         <translation>Поле «%1» показывает %2, а не то, что было введено: введите адрес из четырёх чисел от 0 до 255</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; shows %2, not what was typed: type a host name or an address of four numbers from 0 to 255</source>
+        <translation>Поле «%1» показывает %2, а не то, что было введено: введите имя узла или адрес из четырёх чисел от 0 до 255</translation>
     </message>
 </context>
 <context>

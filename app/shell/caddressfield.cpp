@@ -29,11 +29,23 @@ constexpr int kHintedLetters = 17;
 CAddressField::CAddressField(QLineEdit* edit, const QString& name, bool hostNames)
     : QObject(edit), m_edit(edit), m_name(name), m_hostNames(hostNames)
 {
-    if (hostNames)
+    m_mark = new CRefusalMark(edit);
+    if (hostNames) {
+        // The name's rule goes beside the field's limit, which tells its own refusals.
+        auto* names = new CHostNameValidator(edit);
+        if (auto* limit =
+                qobject_cast<CTextLimitValidator*>(const_cast<QValidator*>(edit->validator())))
+            limit->setRule(names);
+        else
+            edit->setValidator(names);
+        connect(edit, &QLineEdit::inputRejected, this, [this] {
+            if (!refusedOverLimit())
+                tell(rule());
+        });
         return;
+    }
     edit->setInputMask(QLatin1String(CIPv4Field::kMask));
     edit->setValidator(new CIPv4Validator(edit));
-    m_mark = new CRefusalMark(edit);
     connect(edit, &QLineEdit::inputRejected, this, [this] { tell(rule()); });
     // The mask would spread a paste over the groups and drop what does not fit without a word.
     edit->installEventFilter(this);
@@ -64,7 +76,11 @@ CAddressField* CAddressField::of(const QWidget* field)
 QString CAddressField::rule() const
 {
     if (m_hostNames)
-        return tr("\"%1\" takes a host name or an address of four numbers from 0 to 255")
+        return tr("\"%1\" takes a host name or an address of four numbers from 0 to 255. A host "
+                  "name has Latin letters, digits, hyphens and dots, at most 253 characters, in "
+                  "parts between dots of 1 to 63 characters that neither start nor end with a "
+                  "hyphen; a text of digits and dots alone, or whose first two parts are numbers, "
+                  "is an address.")
             .arg(m_name);
     return tr("\"%1\" takes an address of four numbers from 0 to 255").arg(m_name);
 }
@@ -106,28 +122,33 @@ void CAddressField::showMenu(const QPoint& at)
     menu->popup(at);
 }
 
-// A host name's last label is never all digits: digits and dots alone are an address.
+// An empty field that takes host names is left to its page.
 bool CAddressField::holdsAddress() const
 {
-    const QString text = m_edit->text().trimmed();
-    if (m_hostNames) {
-        const bool dotted = std::all_of(text.cbegin(), text.cend(), [](QChar c) {
-            return c == QLatin1Char('.') || (c >= QLatin1Char('0') && c <= QLatin1Char('9'));
-        });
-        if (text.isEmpty() || !dotted)
-            return true;
-    }
-    return CIPv4Field::read(text).has_value();
+    QString text = m_edit->text();
+    if (!m_hostNames)
+        return CIPv4Field::read(text).has_value();
+    int at = 0;
+    return text.isEmpty() || CHostNameValidator().validate(text, at) == QValidator::Acceptable;
+}
+
+bool CAddressField::refusedOverLimit() const
+{
+    const auto* limit = qobject_cast<const CTextLimitValidator*>(m_edit->validator());
+    return limit && limit->refusedOverLimit();
 }
 
 bool CAddressField::stops()
 {
     QString tip;
     // The page's own address, untouched, goes back as it came.
-    if (m_mark && m_mark->isSet() && m_edit->isModified())
-        tip = tr("\"%1\" shows %2, not what was typed: type an address of four numbers from 0 "
-                 "to 255")
-                  .arg(m_name, m_edit->text());
+    if (m_mark->isSet() && m_edit->isModified())
+        tip = m_hostNames ? tr("\"%1\" shows %2, not what was typed: type a host name or an "
+                               "address of four numbers from 0 to 255")
+                                .arg(m_name, m_edit->text())
+                          : tr("\"%1\" shows %2, not what was typed: type an address of four "
+                               "numbers from 0 to 255")
+                                .arg(m_name, m_edit->text());
     else if (!holdsAddress())
         tip = rule();
     else

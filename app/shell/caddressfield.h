@@ -1,14 +1,17 @@
 // An address field, told to the operator the way a number field tells its range. Either a masked
 // IPv4 field ("000.000.000.000") of four numbers from 0 to 255, or a field that takes a host name
-// or an address, where a text of digits and dots alone is an address.
+// or an address by the rule of CHostNameValidator.
+//
+// A field that takes host names refuses a key or paste that breaks the rule, whole, and shows
+// its name and the rule beside it at once; a limit of the field's length tells its own
+// refusals. A text that is no whole name or address, and what a refusal left, stop a save.
 //
 // A masked field is at least as wide as the longest address in its font. It refuses a key that
 // cannot belong to an address and shows ""<name>" takes an address of four numbers from 0 to
 // 255" beside it at once. It takes a paste only when it is a whole address, which replaces the
 // field's address; any other paste is refused whole and told, never cut or spread over the
-// groups. An address that is not whole, and what a refusal left,
-// stop a save with a tip that names the field, the cursor put there. A field that takes host
-// names stops a save while its digits and dots are no whole address.
+// groups. An address that is not whole, and what a refusal left, stop a save with a tip that
+// names the field, the cursor put there.
 #pragma once
 
 #include <QObject>
@@ -25,7 +28,7 @@ class CAddressField : public QObject
 public:
     // Gives the edit its mask and validator; a field keeps its first rule.
     static CAddressField* attach(QLineEdit* edit, const QString& name);
-    // A field that takes a host name or an address; the edit keeps its own validator.
+    // A field that takes a host name or an address; a length limit the edit has stays.
     static CAddressField* attachHostOrAddress(QLineEdit* edit, const QString& name);
     // The field's rule; null without one.
     static CAddressField* of(const QWidget* field);
@@ -49,11 +52,13 @@ private:
     void paste(const QString& text);
     void showMenu(const QPoint& at);
     bool holdsAddress() const;
+    // Whether the edit's last refusal was its length limit's.
+    bool refusedOverLimit() const;
     bool stops();
     void fitAddress() const;
 
     QLineEdit* m_edit;
     QString m_name;
     bool m_hostNames;
-    CRefusalMark* m_mark = nullptr;
+    CRefusalMark* m_mark;
 };

@@ -1,6 +1,7 @@
 #include "cinputvalidators.h"
 
 #include <QStringList>
+#include <algorithm>
 
 namespace {
 
@@ -8,6 +9,8 @@ constexpr int kMaxGroup = 255;
 constexpr int kGroups = 4;
 // More digits than a 64-bit value holds cannot be read; such text is refused.
 constexpr int kMaxDigits = 18;
+constexpr int kLongestHostName = 253;
+constexpr int kLongestLabel = 63;
 
 bool isDecimal(QStringView text)
 {
@@ -15,6 +18,30 @@ bool isDecimal(QStringView text)
         if (c < QLatin1Char('0') || c > QLatin1Char('9'))
             return false;
     return true;
+}
+
+bool isHostCharacter(QChar c)
+{
+    return (c >= QLatin1Char('a') && c <= QLatin1Char('z')) ||
+           (c >= QLatin1Char('A') && c <= QLatin1Char('Z')) ||
+           (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || c == QLatin1Char('-') ||
+           c == QLatin1Char('.');
+}
+
+// Groups of an address being typed: only its last group may still be empty.
+QValidator::State addressState(const QStringList& groups)
+{
+    if (groups.size() > kGroups)
+        return QValidator::Invalid;
+    for (qsizetype i = 0; i < groups.size(); ++i) {
+        const QString& group = groups.at(i);
+        if (!isDecimal(group) || group.size() > 3 || group.toInt() > kMaxGroup)
+            return QValidator::Invalid;
+        if (group.isEmpty() && i + 1 < groups.size())
+            return QValidator::Invalid;
+    }
+    return groups.size() == kGroups && !groups.back().isEmpty() ? QValidator::Acceptable
+                                                                : QValidator::Intermediate;
 }
 
 } // namespace
@@ -65,6 +92,68 @@ QValidator::State CTextLimitValidator::validate(QString& input, int& pos) const
     if (m_overLimit)
         return Invalid;
     return m_rule ? m_rule->validate(input, pos) : Acceptable;
+}
+
+void CTextLimitValidator::setRule(QValidator* rule)
+{
+    delete m_rule;
+    m_rule = rule;
+    rule->setParent(this);
+}
+
+CHostNameValidator::CHostNameValidator(QObject* parent) : QValidator(parent) {}
+
+QValidator::State CHostNameValidator::validate(QString& input, int&) const
+{
+    if (input.isEmpty())
+        return Intermediate;
+    if (input.size() > kLongestHostName ||
+        !std::all_of(input.cbegin(), input.cend(), isHostCharacter))
+        return Invalid;
+    const QStringList labels = input.split(QLatin1Char('.'));
+    const auto isNumber = [](const QString& label) { return !label.isEmpty() && isDecimal(label); };
+    if (labels.size() > 1 && isNumber(labels.at(0)) && isNumber(labels.at(1)))
+        return addressState(labels);
+    // Digits and dots alone may still become an address or a name.
+    bool complete = !std::all_of(input.cbegin(), input.cend(), [](QChar c) {
+        return c == QLatin1Char('.') || (c >= QLatin1Char('0') && c <= QLatin1Char('9'));
+    });
+    for (qsizetype i = 0; i < labels.size(); ++i) {
+        const QString& label = labels.at(i);
+        if (label.size() > kLongestLabel || label.startsWith(QLatin1Char('-')))
+            return Invalid;
+        // Only the label being typed, the last, may still be empty or end with a hyphen.
+        if (label.isEmpty() || label.endsWith(QLatin1Char('-'))) {
+            if (i + 1 < labels.size())
+                return Invalid;
+            complete = false;
+        }
+    }
+    return complete ? Acceptable : Intermediate;
+}
+
+CNumberClampValidator::CNumberClampValidator(int bottom, int top, int whenBelow, int whenAbove,
+                                             QValidator* rule, QObject* parent)
+    : QValidator(parent), m_bottom(bottom), m_top(top), m_whenBelow(whenBelow),
+      m_whenAbove(whenAbove), m_rule(rule)
+{
+    if (rule)
+        rule->setParent(this);
+}
+
+QValidator::State CNumberClampValidator::validate(QString& input, int& pos) const
+{
+    const State state = m_rule ? m_rule->validate(input, pos) : Acceptable;
+    if (state == Invalid)
+        return Invalid;
+    bool number = false;
+    const qlonglong value = input.toLongLong(&number);
+    if (!number || (value >= m_bottom && value <= m_top))
+        return state;
+    m_clamped = value;
+    input = QString::number(value < m_bottom ? m_whenBelow : m_whenAbove);
+    pos = int(input.size());
+    return Acceptable;
 }
 
 CIPv4Validator::CIPv4Validator(QObject* parent) : QValidator(parent) {}

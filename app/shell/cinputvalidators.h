@@ -1,6 +1,6 @@
 // Validators of typed numbers, texts and addresses that refuse what cannot become valid: an
 // integer above its range, with group separators or with a forbidden sign, a text longer than
-// its limit, and an IPv4 address whose group is above 255.
+// its limit, an IPv4 address whose group is above 255, and a host name that breaks its rule.
 #pragma once
 
 #include <QIntValidator>
@@ -8,6 +8,7 @@
 #include <QValidator>
 #include <cstdint>
 #include <optional>
+#include <utility>
 
 // A line edit's own length when none is set.
 inline constexpr int kUnlimitedLength = 32767;
@@ -40,6 +41,8 @@ public:
     State validate(QString& input, int& pos) const override;
     // Whether the last text refused was over the limit, not against the rule.
     bool refusedOverLimit() const { return m_overLimit; }
+    // The field's own rule, which the limit takes over as its child.
+    void setRule(QValidator* rule);
 
 private:
     int m_characters;
@@ -58,6 +61,46 @@ public:
     explicit CIPv4Validator(QObject* parent = nullptr);
 
     State validate(QString& input, int& pos) const override;
+};
+
+// A host name or an IPv4 address. A name holds Latin letters, digits, hyphens and dots, at most
+// 253 characters; each label between dots has 1 to 63 characters and neither starts nor ends with
+// a hyphen. A text of digits and dots alone, or whose first two labels are numbers, is an address:
+// four numbers from 0 to 255, so "1.2.3.4x" is no name while "163.com" is one. Refused at once:
+// any other character, a text too long, a label too long, a label that starts with a hyphen, a
+// label ended by a hyphen or left empty before a dot, and what cannot become an address.
+class CHostNameValidator : public QValidator
+{
+    Q_OBJECT
+
+public:
+    explicit CHostNameValidator(QObject* parent = nullptr);
+
+    State validate(QString& input, int& pos) const override;
+};
+
+// A number field that brings a typed number out of its range into it at once: below its range it
+// becomes whenBelow, above it whenAbove. Other text is left to the field's own rule.
+class CNumberClampValidator : public QValidator
+{
+    Q_OBJECT
+
+public:
+    // Takes the rule over as its child.
+    CNumberClampValidator(int bottom, int top, int whenBelow, int whenAbove, QValidator* rule,
+                          QObject* parent = nullptr);
+
+    State validate(QString& input, int& pos) const override;
+    // The number the last clamp replaced, taken once: none when nothing was clamped since.
+    std::optional<qlonglong> takeClamped() const { return std::exchange(m_clamped, std::nullopt); }
+
+private:
+    int m_bottom;
+    int m_top;
+    int m_whenBelow;
+    int m_whenAbove;
+    QValidator* m_rule;
+    mutable std::optional<qlonglong> m_clamped;
 };
 
 namespace CIPv4Field {

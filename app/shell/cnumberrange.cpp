@@ -66,18 +66,19 @@ CNumberRange* CNumberRange::of(const QWidget* field)
 
 void CNumberRange::correctTo(int whenBelow, int whenAbove)
 {
-    m_corrects = true;
-    m_whenBelow = whenBelow;
-    m_whenAbove = whenAbove;
-    correct(false);
-    connect(m_edit, &QLineEdit::textChanged, this, [this] {
-        if (!typed())
-            correct(false);
+    if (m_clamp)
+        return;
+    m_clamp = new CNumberClampValidator(m_bottom, m_top, whenBelow, whenAbove,
+                                        const_cast<QValidator*>(m_edit->validator()), m_edit);
+    m_edit->setValidator(m_clamp);
+    m_edit->setText(m_edit->text());
+    m_clamp->takeClamped();
+    // A clamped keystroke reaches the edit as typed text; a text the page sets is not told.
+    connect(m_edit, &QLineEdit::textEdited, this, [this] {
+        if (const std::optional<qlonglong> typed = m_clamp->takeClamped())
+            tell(correction(*typed, m_edit->text().toInt()));
     });
-    connect(m_edit, &QLineEdit::editingFinished, this, [this] {
-        if (typed())
-            correct(true);
-    });
+    connect(m_edit, &QLineEdit::textChanged, this, [this] { m_clamp->takeClamped(); });
 }
 
 QString CNumberRange::text() const
@@ -120,27 +121,10 @@ bool CNumberRange::inRange() const
     return number && value >= m_bottom && value <= m_top;
 }
 
-bool CNumberRange::correct(bool told)
-{
-    bool number = false;
-    const qlonglong value = m_edit->text().toLongLong(&number);
-    if (!m_corrects || !number || (value >= m_bottom && value <= m_top))
-        return false;
-    const int corrected = value < m_bottom ? m_whenBelow : m_whenAbove;
-    m_edit->setText(QString::number(corrected));
-    if (told)
-        tell(correction(value, corrected));
-    return true;
-}
-
 bool CNumberRange::stops()
 {
     if (!m_box && !typed())
         return false;
-    if (correct(true)) {
-        m_field->setFocus();
-        return true;
-    }
     const bool holdsNumber = inRange();
     if (holdsNumber && !m_mark->isSet())
         return false;

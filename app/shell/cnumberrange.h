@@ -11,6 +11,7 @@
 #include <QObject>
 #include <QString>
 
+class CNumberClampValidator;
 class CRefusalMark;
 class QAbstractSpinBox;
 class QLineEdit;
@@ -31,10 +32,11 @@ public:
     // The field's range; null without one.
     static CNumberRange* of(const QWidget* field);
 
-    // A typed number out of the range is brought to whenBelow or whenAbove when the operator
-    // leaves the field or saves, and the operator is told what it became; one the page puts
-    // there is brought into range without a word.
+    // A number out of the range is brought to whenBelow or whenAbove at once: typed, at the
+    // keystroke, and the operator is told what it became; put there by the page, without a word.
     void correctTo(int whenBelow, int whenAbove);
+    // Whether a typed number out of the range is brought into it rather than refused.
+    bool corrects() const { return m_clamp != nullptr; }
 
     QString name() const { return m_name; }
     int bottom() const { return m_bottom; }
@@ -47,7 +49,7 @@ public:
     // What a typed number became: ""<name>" takes a number from <b> to <t>: 25 became 3".
     QString correction(qlonglong typed, int corrected) const;
     // Whether the field stops a save: see above. Then the operator has been told and the cursor
-    // is in the field; a correction asked for is made, and stops this save.
+    // is in the field.
     static bool stopsSave(QWidget* field);
 
 protected:
@@ -61,8 +63,6 @@ private:
     bool typed() const;
     // Whether the field shows a number in the range.
     bool inRange() const;
-    // Brings a number out of the range into it; true when it did.
-    bool correct(bool told);
     bool stops();
 
     QWidget* m_field;
@@ -74,7 +74,5 @@ private:
     CRefusalMark* m_mark;
     // Focus left the box with no number in it; it shows its last number once it has gone.
     bool m_leftWithoutNumber = false;
-    bool m_corrects = false;
-    int m_whenBelow = 0;
-    int m_whenAbove = 0;
+    CNumberClampValidator* m_clamp = nullptr;
 };

@@ -71,8 +71,7 @@ CPTZConfig::CPTZConfig(QWidget* parent) : CRecordPage(OVK_CFG_PTZ, parent)
     const QString addressName = tr("Address");
     field(1, addressName, m_address, "lineEditAddress");
     fieldChecks().number(m_address, addressName, 0, kHighestAddress);
-    // A record's address shows corrected; a typed one is corrected when the operator leaves the
-    // field or saves, and told.
+    // A record's address shows corrected; a typed one is corrected at the keystroke, and told.
     CNumberRange::of(m_address)->correctTo(1, kHighestAddress);
     m_baudRate = new QComboBox(this);
     field(2, tr("Baud Rate"), m_baudRate, "comboBoxBaudRate");

@@ -18,9 +18,10 @@
 
 namespace {
 
-// What the box takes while typing; the count itself is kept within 1 to 3.
 constexpr int kNumberWidth = 80;
-constexpr int kLongestTypedCount = 30;
+// What the box takes while typing: a second digit always takes the count past 3, which then
+// becomes 3.
+constexpr int kLongestTypedCount = 99;
 constexpr int kFewestPictures = 1;
 constexpr int kMostPictures = 3;
 
@@ -80,8 +81,8 @@ CSnapConfig::CSnapConfig(QWidget* parent, std::function<QDate()> today)
 
     bindings().integer(m_preSnap, r.preSnapCount, 0, kLongestTypedCount);
     fieldChecks().number(m_preSnap, preSnapName, kFewestPictures, kMostPictures);
-    // A record's count shows corrected; a typed one is corrected when the operator leaves the
-    // box or saves, and told, so the box can be emptied and typed over.
+    // A record's count shows corrected; a typed one is corrected at the keystroke, and told. The
+    // box can still be emptied and typed over.
     CNumberRange::of(m_preSnap)->correctTo(kFewestPictures, kMostPictures);
 }
 

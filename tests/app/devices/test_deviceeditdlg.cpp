@@ -87,7 +87,10 @@ TEST_F(DeviceEditDlg, TheChecksRunInOrderAndSaveNothing)
         const char* field; // the tip stands by it
     };
     const char* const kNoAddress =
-        "\"IP/Domain\" takes a host name or an address of four numbers from 0 to 255";
+        "\"IP/Domain\" takes a host name or an address of four numbers from 0 to 255. A host name "
+        "has Latin letters, digits, hyphens and dots, at most 253 characters, in "
+        "parts between dots of 1 to 63 characters that neither start nor end with a hyphen; a "
+        "text of digits and dots alone, or whose first two parts are numbers, is an address.";
     const Case cases[] = {
         {"serial of 3", 2, "ABC", "", "", "", "Wrong serial format!", "CloudID"},
         {"serial of 11", 2, "0123456789A", "", "admin", "", "Wrong serial format!", "CloudID"},

@@ -7,12 +7,15 @@
 // added later is swept too.
 //
 // A number field refuses a key or paste that leaves its range with a tip naming it and its range,
-// never cuts a paste, can be emptied while typing, and stops a save while it holds no number or
-// what the refusal left, telling that it shows what was not typed; a number in its range saves. A
+// or brings the number into its range at the keystroke with such a tip, never cuts a paste, can
+// be emptied while typing, and stops a save while it holds no number or what the refusal left,
+// telling that it shows what was not typed; a number in its range saves. A
 // text field refuses a paste or key that does not fit whole, never cut, with a tip naming it and
 // its limit. An address field refuses a group above 255, typed or pasted, with a tip naming it and
-// its rule, and stops a save while it holds what the refusal left or no whole address; a field
-// that takes host names stops a save while its digits and dots are no address. No tip about a
+// its rule, and stops a save while it holds what the refusal left or no whole address. A field
+// that takes a host name, found by its rule or by a name that says so (a server, a domain, a
+// host), refuses a key or paste that breaks the host-name rule with a tip naming it, takes a name
+// and an address, and stops a save while its digits and dots are no address. No tip about a
 // field covers it, nor, in a dialog shown with room beside it, another control.
 #include "caddgroupdlg.h"
 #include "caddressfield.h"
@@ -43,6 +46,7 @@
 #include <QIntValidator>
 #include <QLineEdit>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QSpinBox>
 #include <QStandardItemModel>
@@ -74,7 +78,19 @@ enum class Kind
     Number,
     Text,
     Address,
+    HostName,
 };
+
+// A field whose name says it takes a host name, whatever rule it has.
+bool namesAHost(const QLineEdit* edit)
+{
+    QString name = edit->accessibleName();
+    if (const CTextFieldLimit* limit = CTextFieldLimit::of(edit))
+        name += QLatin1Char(' ') + limit->name();
+    static const QRegularExpression words(QStringLiteral("\\b(server|domain|host)\\b"),
+                                          QRegularExpression::CaseInsensitiveOption);
+    return words.match(name).hasMatch();
+}
 
 QString describe(const QWidget* field)
 {
@@ -102,8 +118,10 @@ QList<Kind> kindsOf(QWidget* widget)
     if (CTextFieldLimit::of(edit) || edit->maxLength() < kUnlimited ||
         qobject_cast<const CTextLimitValidator*>(edit->validator()))
         kinds << Kind::Text;
-    if (CAddressField::of(edit))
-        kinds << Kind::Address;
+    if (const CAddressField* address = CAddressField::of(edit))
+        kinds << (address->takesHostNames() ? Kind::HostName : Kind::Address);
+    else if (namesAHost(edit))
+        kinds << Kind::HostName;
     return kinds;
 }
 
@@ -213,19 +231,28 @@ QStringList checkNumber(QWidget* field)
             << QStringLiteral("refuses a key without a word, left with \"%1\"").arg(line->text());
     else if (!tells(refusal, range->name(), numbers))
         faults << QStringLiteral("refuses a key with \"%1\"").arg(refusal);
-    // A number in the range that the refusal left is not what was typed, and its range would not
-    // say why it is refused.
     const QString shown = line->text();
-    bool number = false;
-    const qlonglong value = shown.toLongLong(&number);
-    const bool inRange = number && value >= range->bottom() && value <= range->top();
     tips.clear();
-    if (!CNumberRange::stopsSave(field))
-        faults << QStringLiteral("saves \"%1\", left by a refused key").arg(shown);
-    else if (inRange ? !tells(tips.last(), range->name(), {}) || !tips.last().contains(shown) ||
-                           tips.last() == refusal
-                     : !tells(tips.last(), range->name(), numbers))
-        faults << QStringLiteral("stops a save of %1 with \"%2\"").arg(shown, tips.last());
+    if (range->corrects()) {
+        // A field that brings a typed number into its range shows its top, told, and saves it.
+        if (shown != QString::number(range->top()))
+            faults
+                << QStringLiteral("brings digits past %1 to \"%2\"").arg(range->top()).arg(shown);
+        if (CNumberRange::stopsSave(field))
+            faults << QStringLiteral("refuses to save %1, told as corrected").arg(shown);
+    } else {
+        // A number in the range that the refusal left is not what was typed, and its range would
+        // not say why it is refused.
+        bool number = false;
+        const qlonglong value = shown.toLongLong(&number);
+        const bool inRange = number && value >= range->bottom() && value <= range->top();
+        if (!CNumberRange::stopsSave(field))
+            faults << QStringLiteral("saves \"%1\", left by a refused key").arg(shown);
+        else if (inRange ? !tells(tips.last(), range->name(), {}) || !tips.last().contains(shown) ||
+                               tips.last() == refusal
+                         : !tells(tips.last(), range->name(), numbers))
+            faults << QStringLiteral("stops a save of %1 with \"%2\"").arg(shown, tips.last());
+    }
 
     // More digits than it shows, and a letter: refused whole, not cut to fit.
     emptyByKeys(field);
@@ -309,23 +336,6 @@ QStringList checkAddress(QLineEdit* edit)
         faults << QStringLiteral("tells its rule without a name");
     const std::vector<int> rule = {0, 255};
     TipSpy tips;
-    const auto stopped = [&](const QString& text, bool stops) {
-        edit->setText(text);
-        tips.clear();
-        if (CAddressField::stopsSave(edit) != stops)
-            faults << (stops ? QStringLiteral("saves \"%1\"") : QStringLiteral("refuses \"%1\""))
-                          .arg(text);
-        else if (stops && !tells(tips.last(), address->name(), rule))
-            faults << QStringLiteral("refuses \"%1\" with \"%2\"").arg(text, tips.last());
-    };
-
-    if (address->takesHostNames()) {
-        for (const char* text : {"300.1.1.1", "10.1.1"})
-            stopped(QLatin1String(text), true);
-        for (const char* text : {"10.0.0.1", "cam.example.net"})
-            stopped(QLatin1String(text), false);
-        return faults;
-    }
 
     tips.clear();
     typeAddress(edit, QStringLiteral("300.1.1.1"));
@@ -361,6 +371,69 @@ QStringList checkAddress(QLineEdit* edit)
     return faults << tips.placeFaults(edit);
 }
 
+// The checks of one field that takes a host name; its faults.
+QStringList checkHostName(QLineEdit* edit)
+{
+    CAddressField* address = CAddressField::of(edit);
+    if (!address || !address->takesHostNames())
+        return {QStringLiteral("takes a host name without the host-name rule")};
+    QStringList faults;
+    if (address->name().isEmpty())
+        faults << QStringLiteral("tells its rule without a name");
+    TipSpy tips;
+    // The rule's tip gives the lengths of a name and of its parts; a length limit of the field
+    // tells its own numbers.
+    const auto told = [&](const QString& how, const QString& text) {
+        const QString tip = tips.last();
+        if (!tips.any())
+            faults << QStringLiteral("takes %1 \"%2\" without a word, left with \"%3\"")
+                          .arg(how, text, edit->text());
+        else if (!tells(tip, address->name(), {}) ||
+                 (!tells(tip, address->name(), {63, 253}) && !CTextFieldLimit::of(edit)))
+            faults << QStringLiteral("refuses %1 \"%2\" with \"%3\"").arg(how, text, tip);
+    };
+    const QString kept = QStringLiteral("10.1.2.3");
+    for (const QString& text :
+         {QStringLiteral("mail host"), QStringLiteral("my cam!"), QStringLiteral("-a.b"),
+          QString(64, QLatin1Char('a')), QStringLiteral("1.2.3.4x")}) {
+        emptyByKeys(edit);
+        tips.clear();
+        QTest::keyClicks(edit, text);
+        if (edit->text() == text)
+            faults << QStringLiteral("takes \"%1\" typed").arg(text);
+        told(QStringLiteral("typed"), text);
+
+        edit->setText(kept);
+        edit->selectAll();
+        QGuiApplication::clipboard()->setText(text);
+        tips.clear();
+        QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+        if (edit->text() != kept)
+            faults << QStringLiteral("takes a paste of \"%1\" as \"%2\"").arg(text, edit->text());
+        told(QStringLiteral("a paste of"), text);
+    }
+    for (const char* text : {"relay-7.example.org", "10.1.2.3"}) {
+        emptyByKeys(edit);
+        tips.clear();
+        QTest::keyClicks(edit, QLatin1String(text));
+        if (edit->text() != QLatin1String(text) || tips.any())
+            faults << QStringLiteral("shows \"%1\" typed as \"%2\", told \"%3\"")
+                          .arg(QLatin1String(text), edit->text(), tips.last());
+        else if (CAddressField::stopsSave(edit))
+            faults << QStringLiteral("refuses to save \"%1\"").arg(QLatin1String(text));
+    }
+    for (const char* text : {"300.1.1.1", "10.1.1"}) {
+        edit->setText(QLatin1String(text));
+        tips.clear();
+        if (!CAddressField::stopsSave(edit))
+            faults << QStringLiteral("saves \"%1\"").arg(QLatin1String(text));
+        else if (!tells(tips.last(), address->name(), {0, 255}))
+            faults << QStringLiteral("refuses \"%1\" with \"%2\"")
+                          .arg(QLatin1String(text), tips.last());
+    }
+    return faults << tips.placeFaults(edit);
+}
+
 QString limitOf(QWidget* field, Kind kind)
 {
     if (kind == Kind::Number) {
@@ -371,7 +444,7 @@ QString limitOf(QWidget* field, Kind kind)
                            .arg(range->top())
                      : QStringLiteral("number, no told range");
     }
-    if (kind == Kind::Address) {
+    if (kind == Kind::Address || kind == Kind::HostName) {
         const CAddressField* address = CAddressField::of(field);
         if (!address)
             return QStringLiteral("address, no told rule");
@@ -437,6 +510,10 @@ protected:
                     faults = checkAddress(edit);
                     ++m_addresses;
                     break;
+                case Kind::HostName:
+                    faults = checkHostName(edit);
+                    ++m_hostNames;
+                    break;
                 }
                 std::cout << qPrintable(where) << " | " << qPrintable(describe(widget)) << " | "
                           << qPrintable(limitOf(widget, kind)) << '\n';
@@ -457,6 +534,7 @@ protected:
     int m_numbers = 0;
     int m_texts = 0;
     int m_addresses = 0;
+    int m_hostNames = 0;
     std::vector<std::unique_ptr<QWidget>> m_owned;
 };
 
@@ -486,6 +564,7 @@ TEST_F(FieldSweep, EveryConfigurationPageAndToolTab)
     EXPECT_GT(m_numbers, 0);
     EXPECT_GT(m_texts, 0);
     EXPECT_GT(m_addresses, 0);
+    EXPECT_GT(m_hostNames, 0);
 }
 
 // The dialogs a page makes only when the operator asks for one or holds for it: the login, a new

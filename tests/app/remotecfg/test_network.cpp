@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <cstddef>
 #include <cstring>
 
 namespace {
@@ -253,6 +254,70 @@ TEST_F(NetworkRoad, AnUnfinishedOrCutAddressIsRefusedAndNothingIsSent)
         recordOf<NET_CONFIG_INFO>(m_sim->configStore().record(0, MORROW_CMD_NET_COMMON, -1));
     EXPECT_EQ(held.hostIp, ipv4Field(10, 1, 2, 3));
     EXPECT_EQ(rebootsServed(), 0);
+}
+
+// A server's host name that breaks the rule is never sent: the refused keys are told as they are
+// typed, and Apply names the field. Typed again by the rule, the name goes out alone.
+TEST_F(NetworkRoad, AHostNameThatBreaksItsRuleIsRefusedAndNothingIsSent)
+{
+    start();
+    openNetwork();
+    const QString retype = QStringLiteral(
+        ", not what was typed: type a host name or an address of four numbers from 0 to 255");
+    const struct
+    {
+        const char* tab;
+        int32_t subCode;
+        const char* field;
+        const char* name;
+        const char* typed;
+        const char* shown;
+        size_t offset;
+    } rows[] = {
+        {"DAS", 22, "lineEditServerAddr", "Server Address", "relay-7.example.org x!",
+         "relay-7.example.orgx", offsetof(NET_DAS_CONFIG_INFO, serverAddress)},
+        {"FTP", 12, "lineEditServerAddr", "Server Address", "ftp server#1", "ftpserver1",
+         offsetof(NET_FTP_CONFIG_INFO, serverAddress)},
+        {"Email", 3, "lineEditSMTPServerAddr", "SMTP Server", "mail host", "mailhost",
+         offsetof(NET_EMAIL_CONFIG_INFO, smtpServer)},
+        {"DDNS", 2, "lineEditDomain", "Domain", "my cam!", "mycam",
+         offsetof(NET_DDNS_ENTRY, domain)},
+        {"DAS", 22, "lineEditServerAddr", "Server Address", "1.2.3.4x", "1.2.3.4",
+         offsetof(NET_DAS_CONFIG_INFO, serverAddress)},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.typed);
+        QWidget* page = showTab(QString::fromLatin1(row.tab));
+        box(page, "checkBoxEnable")->setChecked(true);
+        QLineEdit* server = edit(page, row.field);
+        server->setFocus();
+        server->selectAll();
+        QTest::keyClick(server, Qt::Key_Delete);
+        m_tips.clear();
+        QTest::keyClicks(server, QLatin1String(row.typed));
+        EXPECT_EQ(server->text(), QLatin1String(row.shown));
+        // Told at the refused keystroke, before any save.
+        EXPECT_FALSE(m_tips
+                         .filter(QStringLiteral("\"%1\" takes a host name or an address")
+                                     .arg(QLatin1String(row.name)))
+                         .isEmpty());
+        const int writes = m_sim->configStore().writeCount(0, MORROW_CMD_NET_SERVICE);
+        childButton(m_network, "Apply")->click();
+        EXPECT_TRUE(waitForTip(QStringLiteral("\"%1\" shows %2")
+                                   .arg(QLatin1String(row.name), QLatin1String(row.shown)) +
+                               retype));
+        EXPECT_EQ(server->text(), QLatin1String(row.shown));
+
+        server->selectAll();
+        QTest::keyClicks(server, QStringLiteral("relay-7.example.org"));
+        childButton(m_network, "Apply")->click();
+        ASSERT_TRUE(waitForWrites(MORROW_CMD_NET_SERVICE, writes + 1));
+        const std::vector<uint8_t> held = service(row.subCode);
+        ASSERT_GE(held.size(), row.offset + 20);
+        EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(held.data() + row.offset), 20),
+                  QByteArray("relay-7.example.org", 20));
+        EXPECT_EQ(m_sim->configStore().writeCount(0, MORROW_CMD_NET_SERVICE), writes + 1);
+    }
 }
 
 // Each service page: edits through its widgets reach the device, every other byte as it was.

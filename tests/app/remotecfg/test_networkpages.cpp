@@ -1404,8 +1404,8 @@ TEST(NetworkPages, AnAddressThatIsNotWholeStopsTheSave)
     }
 }
 
-// A server is named by a host name or an address; digits and dots alone, which no host name is,
-// must be a whole address, else the save names the field and sends nothing.
+// A server or domain is named by a host name or an address; digits and dots alone, which no host
+// name is, must be a whole address, else the save names the field and sends nothing.
 TEST(NetworkPages, AServerOfDigitsAndDotsAloneMustBeAnAddress)
 {
     const struct
@@ -1421,6 +1421,8 @@ TEST(NetworkPages, AServerOfDigitsAndDotsAloneMustBeAnAddress)
          offsetof(NET_EMAIL_CONFIG_INFO, smtpServer)},
         {ftpPage, "lineEditServerAddr", "Server Address",
          offsetof(NET_FTP_CONFIG_INFO, serverAddress)},
+        {ddnsPage, "lineEditDomain", "Domain",
+         offsetof(NET_DDNS_CONFIG_INFO, entries) + offsetof(NET_DDNS_ENTRY, domain)},
     };
     const struct
     {
@@ -1447,8 +1449,12 @@ TEST(NetworkPages, AServerOfDigitsAndDotsAloneMustBeAnAddress)
                 EXPECT_EQ(sent, std::nullopt);
                 ASSERT_EQ(tips.count(), 1);
                 EXPECT_EQ(tips.first().first().toString(),
-                          QStringLiteral("\"%1\" takes a host name or an address of four numbers "
-                                         "from 0 to 255")
+                          QStringLiteral(
+                              "\"%1\" takes a host name or an address of four numbers from 0 to "
+                              "255. A host name has Latin letters, digits, hyphens and dots, at "
+                              "most 253 characters, in parts between dots of 1 to 63 characters "
+                              "that neither start nor end with a hyphen; a text of digits and "
+                              "dots alone, or whose first two parts are numbers, is an address.")
                               .arg(QLatin1String(server.label)));
                 continue;
             }

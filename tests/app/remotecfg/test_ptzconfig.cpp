@@ -123,31 +123,34 @@ TEST(PtzPage, ApplyChangesOnlyTheBoundChannelsEntry)
     EXPECT_EQ(loaded.apply(), bytesOf(*expected));
 }
 
-// The address can be emptied and typed over. Out of range it is corrected when the operator
-// leaves the field or saves, and the operator told what it became and the range; a save that
-// corrects sends nothing. Letters and a fifth digit cannot be typed and are told so. An emptied
-// address, which would go to the device as 0, or a lone sign stops the save with the range.
+// A typed address past 255 becomes 255 at the keystroke and one below 0 becomes 1, each told;
+// the page sends what it shows. Letters and a fifth character cannot be typed and are told so.
+// An emptied address, which would go to the device as 0, or a lone sign stops the save with the
+// range.
 TEST(PtzPage, AddressRule)
 {
     constexpr int32_t kRefused = -1;
     const QString range = QStringLiteral("\"Address\" takes a number from 0 to 255");
+    const auto became = [&range](const char* typed, int shown) {
+        return range + QStringLiteral(": %1 became %2").arg(QLatin1String(typed)).arg(shown);
+    };
     const struct
     {
         const char* typed;
         const char* shown;
-        int told;
+        QStringList told;
         QString refusal;
         int32_t saved;
     } cases[] = {
-        {"300", "300", 0, range + ": 300 became 255", 255},
-        {"-5", "-5", 0, range + ": -5 became 1", 1},
-        {"255", "255", 0, {}, 255},
-        {"0", "0", 0, {}, 0},
-        {"ab", "", 2, range, kRefused},
-        {"", "", 0, range, kRefused},
-        {"-", "-", 0, range, kRefused},
-        {"9999", "9999", 0, range + ": 9999 became 255", 255},
-        {"25599", "2559", 1, range + ": 2559 became 255", 255},
+        {"300", "255", {became("300", 255)}, {}, 255},
+        {"-5", "1", {became("-5", 1)}, {}, 1},
+        {"255", "255", {}, {}, 255},
+        {"0", "0", {}, {}, 0},
+        {"ab", "", {range, range}, range, kRefused},
+        {"", "", {}, range, kRefused},
+        {"-", "-", {}, range, kRefused},
+        {"9999", "255", {became("999", 255), became("2559", 255)}, {}, 255},
+        {"-0", "-0", {}, {}, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);
@@ -158,37 +161,37 @@ TEST(PtzPage, AddressRule)
         QSignalSpy told(FancyMessageBox::instance(), &FancyMessageBox::tipShown);
         QTest::keyClicks(field, QLatin1String(c.typed));
         EXPECT_EQ(field->text(), QLatin1String(c.shown));
-        EXPECT_EQ(told.count(), c.told);
+        QStringList tips;
         for (const QList<QVariant>& tip : told)
-            EXPECT_EQ(tip.first().toString(), range);
-        QSignalSpy tips(FancyMessageBox::instance(), &FancyMessageBox::tipShown);
-        std::optional<QByteArray> sent = loaded.apply();
-        if (!c.refusal.isEmpty()) {
+            tips << tip.first().toString();
+        EXPECT_EQ(tips, c.told);
+        QSignalSpy refused(FancyMessageBox::instance(), &FancyMessageBox::tipShown);
+        const std::optional<QByteArray> sent = loaded.apply();
+        if (c.saved == kRefused) {
             EXPECT_EQ(sent, std::nullopt);
-            ASSERT_EQ(tips.count(), 1);
-            EXPECT_EQ(tips.at(0).at(0).toString(), c.refusal);
-            if (c.saved == kRefused)
-                continue;
-            EXPECT_EQ(field->text(), QString::number(c.saved));
-            tips.clear();
-            sent = loaded.apply();
+            ASSERT_EQ(refused.count(), 1);
+            EXPECT_EQ(refused.at(0).at(0).toString(), c.refusal);
+            continue;
         }
-        EXPECT_EQ(tips.count(), 0);
+        EXPECT_EQ(refused.count(), 0);
         std::unique_ptr<PTZ_CONFIG_INFO> expected = sample();
         expected->channels[kChannel].ptzAddress = c.saved;
         EXPECT_EQ(sent, bytesOf(*expected));
     }
 }
 
-// Leaving the field corrects a typed address at once, and tells it.
-TEST(PtzPage, AddressLeftOutOfRangeIsCorrectedAndTold)
+// The address turns into 255 at the keystroke that takes it past 255, not when the operator
+// leaves the field, and the tip says so then.
+TEST(PtzPage, AnAddressPast255BecomesItAtTheKeystroke)
 {
     LoadedPage loaded(*sample());
     QLineEdit* field = address(loaded.page);
     field->selectAll();
-    QTest::keyClicks(field, "300");
     QSignalSpy tips(FancyMessageBox::instance(), &FancyMessageBox::tipShown);
-    QTest::keyClick(field, Qt::Key_Return);
+    QTest::keyClicks(field, "30");
+    EXPECT_EQ(field->text(), "30");
+    EXPECT_EQ(tips.count(), 0);
+    QTest::keyClick(field, Qt::Key_0);
     EXPECT_EQ(field->text(), "255");
     ASSERT_EQ(tips.count(), 1);
     EXPECT_EQ(tips.at(0).at(0).toString(),
@@ -217,10 +220,9 @@ TEST(PtzPage, APasteIsRefusedWholeNotCutToFourCharacters)
     QLineEdit* field = address(loaded.page);
     field->selectAll();
     QGuiApplication::clipboard()->setText(QStringLiteral("8080"));
-    QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
-    EXPECT_EQ(field->text(), QStringLiteral("8080"));
     QSignalSpy tips(FancyMessageBox::instance(), &FancyMessageBox::tipShown);
-    EXPECT_EQ(loaded.apply(), std::nullopt);
+    QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(field->text(), QStringLiteral("255"));
     ASSERT_EQ(tips.count(), 1);
     EXPECT_EQ(tips.first().first().toString(), range + QStringLiteral(": 8080 became 255"));
 }

@@ -100,9 +100,9 @@ TEST(SnapSchedulePage, PreSnapCountFromTheDevice)
 }
 
 // The box can be emptied and typed over: 2 typed over 1 is 2. A typed count outside 1 to 3 is
-// brought into it when the operator leaves the box or saves, and the operator told what it
-// became; a save that corrects sends nothing, so only a count the operator has seen is sent.
-TEST(SnapSchedulePage, ATypedCountIsCorrectedWhenLeftOrSavedAndTold)
+// brought into it at the keystroke, and the operator told what it became; the page sends what
+// it shows.
+TEST(SnapSchedulePage, ATypedCountIsCorrectedAtTheKeystrokeAndTold)
 {
     QSignalSpy tips(FancyMessageBox::instance(), &FancyMessageBox::tipShown);
     const auto lastTip = [&tips] {
@@ -123,52 +123,39 @@ TEST(SnapSchedulePage, ATypedCountIsCorrectedWhenLeftOrSavedAndTold)
     ASSERT_TRUE(out);
     EXPECT_EQ(out->preSnapCount, 2);
 
-    // Left with 25: 3, told.
-    count->selectAll();
-    QTest::keyClicks(count, "25");
-    EXPECT_EQ(count->text(), "25");
-    EXPECT_EQ(tips.count(), 0);
-    QTest::keyClick(count, Qt::Key_Return);
-    EXPECT_EQ(count->text(), "3");
-    EXPECT_EQ(lastTip(), range + ": 25 became 3");
-    p.button("Apply")->click();
-    out = p.sent();
-    ASSERT_TRUE(out);
-    EXPECT_EQ(out->preSnapCount, 3);
-
-    // Saved with 0: 1, told, and nothing sent until the operator saves what is shown.
-    count->selectAll();
-    QTest::keyClick(count, Qt::Key_0);
-    p.button("Apply")->click();
-    EXPECT_EQ(count->text(), "1");
-    EXPECT_EQ(lastTip(), range + ": 0 became 1");
-    EXPECT_FALSE(p.sent());
-    p.button("Apply")->click();
-    out = p.sent();
-    ASSERT_TRUE(out);
-    EXPECT_EQ(out->preSnapCount, 1);
-
-    // An empty box stops the save with the range, a key past what the box takes with what the box
-    // shows instead.
     const struct
     {
         const char* typed;
-        QString tip;
-    } refused[] = {
-        {"", range},
-        {"31", "\"Pre Snap\" shows 3, not what was typed: type a number from 1 to 3"},
+        const char* tip;
+        int sent;
+    } cases[] = {
+        {"25", ": 25 became 3", 3},
+        {"31", ": 31 became 3", 3},
+        {"4", ": 4 became 3", 3},
+        {"0", ": 0 became 1", 1},
     };
-    for (const auto& [typed, tip] : refused) {
-        SCOPED_TRACE(typed);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
         count->selectAll();
-        QTest::keyClick(count, Qt::Key_Backspace);
         tips.clear();
-        QTest::keyClicks(count, typed);
-        EXPECT_EQ(tips.count(), *typed ? 1 : 0);
-        p.button("OK")->click();
-        EXPECT_EQ(lastTip(), tip);
-        EXPECT_FALSE(p.sent());
+        QTest::keyClicks(count, c.typed);
+        EXPECT_EQ(count->text(), QString::number(c.sent));
+        EXPECT_EQ(tips.count(), 1);
+        EXPECT_EQ(lastTip(), range + c.tip);
+        tips.clear();
+        p.button("Apply")->click();
+        EXPECT_EQ(tips.count(), 0);
+        out = p.sent();
+        ASSERT_TRUE(out);
+        EXPECT_EQ(out->preSnapCount, c.sent);
     }
+
+    // An empty box stops the save with the range.
+    count->selectAll();
+    QTest::keyClick(count, Qt::Key_Backspace);
+    p.button("OK")->click();
+    EXPECT_EQ(lastTip(), range);
+    EXPECT_FALSE(p.sent());
 }
 
 TEST(SnapSchedulePage, ApplyAndOkSendWithoutCheckAndKeepTheRest)

@@ -176,29 +176,84 @@ TEST_F(AddressField, APasteIsTakenWholeOrRefusedWhole)
     EXPECT_EQ(save(), QStringList());
 }
 
-// A field for a host name or an address: digits and dots alone must be a whole address.
-TEST(HostOrAddressField, DigitsAndDotsAloneMustBeAWholeAddress)
+const QString kHostRule = QStringLiteral(
+    "\"IP/Domain\" takes a host name or an address of four numbers from 0 to 255. A host name has "
+    "Latin letters, digits, hyphens and dots, at most 253 characters, in parts between dots of 1 "
+    "to 63 characters that neither start nor end with a hyphen; a text of digits and dots alone, "
+    "or whose first two parts are numbers, is an address.");
+
+// A field for a host name or an address: a name by the rule, and digits and dots alone a whole
+// address. A text the page put there that breaks the rule stops the save too.
+TEST(HostOrAddressField, TakesANameOrAWholeAddress)
 {
     QLineEdit field;
     CAddressField::attachHostOrAddress(&field, QStringLiteral("IP/Domain"));
     EXPECT_TRUE(field.inputMask().isEmpty());
-    const QString rule = QStringLiteral(
-        "\"IP/Domain\" takes a host name or an address of four numbers from 0 to 255");
     const struct
     {
         const char* text;
         bool stops;
     } cases[] = {
-        {"", false},           {"cam.example.net", false}, {"10.0.0.1", false},
-        {" 10.0.0.1 ", false}, {"123.example", false},     {"300.1.1.1", true},
-        {"10.1.1", true},      {"1.2.3.4.5", true},        {"10..0.1", true},
+        {"", false},         {"cam.example.net", false}, {"10.0.0.1", false},
+        {"163.com", false},  {"123.example", false},     {" 10.0.0.1 ", true},
+        {"300.1.1.1", true}, {"10.1.1", true},           {"1.2.3.4.5", true},
+        {"10..0.1", true},   {"1.2.3.4x", true},         {"mail host", true},
+        {"-a.b", true},      {"relay-.example", true},   {"300", true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
         field.setText(QLatin1String(c.text));
         QSignalSpy tips(FancyMessageBox::instance(), &FancyMessageBox::tipShown);
         EXPECT_EQ(CAddressField::stopsSave(&field), c.stops);
-        EXPECT_EQ(texts(tips), c.stops ? QStringList{rule} : QStringList());
+        EXPECT_EQ(texts(tips), c.stops ? QStringList{kHostRule} : QStringList());
+    }
+}
+
+// Each key and paste that breaks the rule is refused whole and told with the rule at once; what
+// the refused keys left is not what was typed and stops the save.
+TEST(HostOrAddressField, AKeyOrPasteThatBreaksTheRuleIsRefusedAndTold)
+{
+    QWidget form;
+    auto* field = new QLineEdit(&form);
+    CAddressField::attachHostOrAddress(field, QStringLiteral("IP/Domain"));
+    form.show();
+    field->setFocus();
+    const struct
+    {
+        const char* typed;
+        const char* shown;
+        int refused;
+    } cases[] = {
+        {"mail host", "mailhost", 1},
+        {"my cam!", "mycam", 2},
+        {"1.2.3.4x", "1.2.3.4", 1},
+        {"relay-7.example.org", "relay-7.example.org", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        field->clear();
+        QSignalSpy tips(FancyMessageBox::instance(), &FancyMessageBox::tipShown);
+        QTest::keyClicks(field, QLatin1String(c.typed));
+        EXPECT_EQ(field->text(), QLatin1String(c.shown));
+        EXPECT_EQ(texts(tips), QStringList(c.refused, kHostRule));
+        tips.clear();
+        EXPECT_EQ(CAddressField::stopsSave(field), c.refused > 0);
+        if (c.refused > 0) {
+            EXPECT_EQ(texts(tips),
+                      QStringList{QStringLiteral("\"IP/Domain\" shows %1, not what was typed: type "
+                                                 "a host name or an address of four numbers from "
+                                                 "0 to 255")
+                                      .arg(QLatin1String(c.shown))});
+        }
+
+        field->setText(QStringLiteral("10.1.2.3"));
+        field->selectAll();
+        QApplication::clipboard()->setText(QLatin1String(c.typed));
+        tips.clear();
+        QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(field->text(),
+                  c.refused > 0 ? QStringLiteral("10.1.2.3") : QLatin1String(c.typed));
+        EXPECT_EQ(texts(tips), c.refused > 0 ? QStringList{kHostRule} : QStringList());
     }
 }
 

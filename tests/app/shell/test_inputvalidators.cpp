@@ -1,8 +1,10 @@
-// What the strict integer validator, the record text validator and the IPv4 validator let an
-// operator type, and how an address field's text is read.
+// What the strict integer validator, the record text validator, the IPv4 validator, the host
+// name validator and the clamping number validator let an operator type, and how an address
+// field's text is read.
 #include "cinputvalidators.h"
 
 #include <QLineEdit>
+#include <QRegularExpressionValidator>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -109,6 +111,86 @@ TEST(IPv4Validator, SeesTheMaskedTextAndRefusesGroupsAbove255)
     const CIPv4Validator validator;
     for (const auto& c : cases)
         EXPECT_EQ(check(validator, QString::fromLatin1(c.text)), c.state) << c.text;
+}
+
+// Invalid is what no further typing at its end can mend; Intermediate what typing may finish.
+TEST(HostNameValidator, TakesNamesAndAddressesByTheRule)
+{
+    using S = QValidator::State;
+    const QString label63(63, QLatin1Char('a'));
+    const struct
+    {
+        QString text;
+        S state;
+    } cases[] = {
+        {"relay-7.example.org", S::Acceptable},
+        {"10.1.2.3", S::Acceptable},
+        {"mailhost", S::Acceptable},
+        {"163.com", S::Acceptable},
+        {"123456.ddns.example.net", S::Acceptable},
+        {"10x.0.0.1", S::Acceptable},
+        {label63 + ".b", S::Acceptable},
+        {"", S::Intermediate},
+        {"relay-", S::Intermediate},
+        {"relay.", S::Intermediate},
+        {"300", S::Intermediate},
+        {"10.1", S::Intermediate},
+        {"10.1.2.", S::Intermediate},
+        {"mail host", S::Invalid},
+        {"my cam!", S::Invalid},
+        {"ftp_server", S::Invalid},
+        {"k\u00f6ln.example", S::Invalid},
+        {"-a.b", S::Invalid},
+        {"a.-b", S::Invalid},
+        {"a-.b", S::Invalid},
+        {".a", S::Invalid},
+        {"a..b", S::Invalid},
+        {label63 + "a", S::Invalid},
+        {"1.2.3.4x", S::Invalid},
+        {"300.1.1.1", S::Invalid},
+        {"1.2.3.4.5", S::Invalid},
+        {"10..1", S::Invalid},
+        {QString(126, QLatin1Char('a')) + "." + QString(126, QLatin1Char('b')), S::Acceptable},
+        {QString(126, QLatin1Char('a')) + "." + QString(127, QLatin1Char('b')), S::Invalid},
+    };
+    const CHostNameValidator validator;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text.toStdString());
+        EXPECT_EQ(check(validator, c.text), c.state);
+    }
+}
+
+// A number out of the range turns into its replacement, the number it replaced kept once; what
+// the field's own rule refuses stays refused.
+TEST(NumberClampValidator, BringsANumberIntoTheRangeAndKeepsWhatItReplaced)
+{
+    const struct
+    {
+        const char* text;
+        QValidator::State state;
+        const char* result;
+        std::optional<qlonglong> clamped;
+    } cases[] = {
+        {"300", QValidator::Acceptable, "255", 300},
+        {"-5", QValidator::Acceptable, "1", -5},
+        {"255", QValidator::Acceptable, "255", std::nullopt},
+        {"0", QValidator::Acceptable, "0", std::nullopt},
+        {"-", QValidator::Intermediate, "-", std::nullopt},
+        {"", QValidator::Intermediate, "", std::nullopt},
+        {"12a", QValidator::Invalid, "12a", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        const CNumberClampValidator validator(
+            0, 255, 1, 255,
+            new QRegularExpressionValidator(QRegularExpression(QStringLiteral("-?[0-9]+"))));
+        QString text = QLatin1String(c.text);
+        int pos = 0;
+        EXPECT_EQ(validator.validate(text, pos), c.state);
+        EXPECT_EQ(text, QLatin1String(c.result));
+        EXPECT_EQ(validator.takeClamped(), c.clamped);
+        EXPECT_EQ(validator.takeClamped(), std::nullopt);
+    }
 }
 
 TEST(IPv4Field, ReadsFourDecimalGroups)
