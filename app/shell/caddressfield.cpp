@@ -38,8 +38,11 @@ CAddressField::CAddressField(QLineEdit* edit, const QString& name, bool hostName
             limit->setRule(names);
         else
             edit->setValidator(names);
+        // A key past the length leaves the text as typed, as in any text field: it stops no save.
         connect(edit, &QLineEdit::inputRejected, this, [this] {
-            if (!refusedOverLimit())
+            if (refusedOverLimit())
+                m_mark->reset();
+            else
                 tell(rule());
         });
         return;

@@ -146,14 +146,22 @@ QValidator::State CNumberClampValidator::validate(QString& input, int& pos) cons
     const State state = m_rule ? m_rule->validate(input, pos) : Acceptable;
     if (state == Invalid)
         return Invalid;
-    bool number = false;
-    const qlonglong value = input.toLongLong(&number);
-    if (!number || (value >= m_bottom && value <= m_top))
+    const QString inRange = clamped(input);
+    if (inRange == input)
         return state;
-    m_clamped = value;
-    input = QString::number(value < m_bottom ? m_whenBelow : m_whenAbove);
+    m_clamped = input.toLongLong();
+    input = inRange;
     pos = int(input.size());
     return Acceptable;
+}
+
+QString CNumberClampValidator::clamped(const QString& text) const
+{
+    bool number = false;
+    const qlonglong value = text.toLongLong(&number);
+    if (!number || (value >= m_bottom && value <= m_top))
+        return text;
+    return QString::number(value < m_bottom ? m_whenBelow : m_whenAbove);
 }
 
 CIPv4Validator::CIPv4Validator(QObject* parent) : QValidator(parent) {}

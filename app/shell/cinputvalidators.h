@@ -91,6 +91,8 @@ public:
                           QObject* parent = nullptr);
 
     State validate(QString& input, int& pos) const override;
+    // The text brought into the range when it is a number out of it, whatever the rule says.
+    QString clamped(const QString& text) const;
     // The number the last clamp replaced, taken once: none when nothing was clamped since.
     std::optional<qlonglong> takeClamped() const { return std::exchange(m_clamped, std::nullopt); }
 

@@ -78,7 +78,14 @@ void CNumberRange::correctTo(int whenBelow, int whenAbove)
         if (const std::optional<qlonglong> typed = m_clamp->takeClamped())
             tell(correction(*typed, m_edit->text().toInt()));
     });
-    connect(m_edit, &QLineEdit::textChanged, this, [this] { m_clamp->takeClamped(); });
+    // A number the page puts there that the field's own rule refuses, a device's -7 in a field
+    // that takes no sign, is brought into the range all the same.
+    connect(m_edit, &QLineEdit::textChanged, this, [this] {
+        m_clamp->takeClamped();
+        const QString inRange = m_clamp->clamped(m_edit->text());
+        if (inRange != m_edit->text())
+            m_edit->setText(inRange);
+    });
 }
 
 QString CNumberRange::text() const

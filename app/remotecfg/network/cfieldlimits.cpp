@@ -53,7 +53,8 @@ bool CFieldLimits::acceptable() const
     for (QLineEdit* edit : m_fields) {
         if (CNumberRange::stopsSave(edit) || CAddressField::stopsSave(edit))
             return false;
-        if (edit->hasAcceptableInput())
+        // A host name's field has told what it refuses; left empty, it is the page's to judge.
+        if (edit->hasAcceptableInput() || CAddressField::of(edit))
             continue;
         // A number the device sent out of the range is refused with the range too.
         if (const CNumberRange* range = CNumberRange::of(edit))

@@ -221,18 +221,20 @@ TEST_F(DeviceEditDlg, TextsStopAtTheirRecordFieldsAsTheyAreTyped)
 {
     // Three bytes each in UTF-8: 21 of them and the NUL fill a 64-byte field.
     const QString wide(30, QChar(0x8bbe));
+    // A host name takes Latin letters only.
     const struct
     {
         const char* field;
         int longestLatin;
-    } cases[] = {{"DeviceName", 31}, {"IPorDomain", 32}, {"UserName", 31}, {"Password", 31}};
+        bool latinOnly = false;
+    } cases[] = {{"DeviceName", 31}, {"IPorDomain", 32, true}, {"UserName", 31}, {"Password", 31}};
     m_dialog->show();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.field);
         QLineEdit* edit = child(c.field);
         edit->clear();
         type(edit, wide);
-        EXPECT_EQ(edit->text(), wide.left(21));
+        EXPECT_EQ(edit->text(), c.latinOnly ? QString() : wide.left(21));
         edit->clear();
         type(edit, QString(40, QLatin1Char('a')));
         EXPECT_EQ(edit->text().size(), c.longestLatin);
@@ -253,13 +255,15 @@ TEST_F(DeviceEditDlg, TextsStopAtTheirRecordFieldsAsTheyAreTyped)
 // letter is refused, and its tooltip tells both limits.
 TEST_F(DeviceEditDlg, TextsTellTheirLimits)
 {
+    // A host name takes Latin letters only: other letters break its rule before its limits.
     const struct
     {
         const char* field;
         const char* label;
         int characters;
+        bool latinOnly = false;
     } fields[] = {{"DeviceName", "Device Name", 31},
-                  {"IPorDomain", "IP/Domain", 32},
+                  {"IPorDomain", "IP/Domain", 32, true},
                   {"UserName", "UserName", 31},
                   {"Password", "Password", 31}};
     const struct
@@ -278,6 +282,8 @@ TEST_F(DeviceEditDlg, TextsTellTheirLimits)
                           "digit or sign, two to four for any other character")
                       .arg(f.characters));
         for (const auto& l : letters) {
+            if (f.latinOnly && l.bytes > 1)
+                continue;
             SCOPED_TRACE(l.what);
             const QString fits(std::min(f.characters, 63 / l.bytes), l.letter);
             edit->clear();
@@ -343,7 +349,7 @@ TEST_F(DeviceEditDlg, AnAddressAndPortInUseAreRefused)
         {"new at a listed one's", -1, "127.0.0.1", port, {takenByFront}},
         {"new at a host name in other case",
          -1,
-         " cam.local",
+         "cam.local",
          "8000",
          {"IP/Port cam.local:8000 is already used by the device \"cam\"!"}},
         {"edit onto another's", cam, "127.0.0.1", port, {takenByFront}},

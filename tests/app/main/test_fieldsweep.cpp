@@ -301,7 +301,12 @@ QStringList checkText(QLineEdit* edit)
     else if (!tells(tips.last(), limit->name(), numbers))
         faults << QStringLiteral("refuses a paste with \"%1\"").arg(tips.last());
 
-    edit->setText(QString(most, QLatin1Char('a')));
+    // Dots keep each part short enough for a field that takes a host name: a text its rule
+    // refused would take further keys unchecked.
+    QString full(most, QLatin1Char('a'));
+    for (int dot = 31; dot < most - 1; dot += 32)
+        full[dot] = QLatin1Char('.');
+    edit->setText(full);
     edit->end(false);
     tips.clear();
     QTest::keyClick(edit, Qt::Key_A);
@@ -551,7 +556,7 @@ TEST_F(FieldSweep, EveryPageOfThePageTable)
     EXPECT_GT(built, 0);
     EXPECT_GT(m_numbers, 0);
     EXPECT_GT(m_texts, 0);
-    EXPECT_GT(m_addresses, 0);
+    EXPECT_GT(m_hostNames, 0);
 }
 
 TEST_F(FieldSweep, EveryConfigurationPageAndToolTab)

@@ -1,5 +1,6 @@
 // The network pages byte for byte, through the page harness: what each page shows of its
 // record, what a save sends (every untouched byte as received), and the rules of their fields.
+#include "caddressfield.h"
 #include "cnetdasconfig.h"
 #include "cnetddnsconfig.h"
 #include "cnetemailconfig.h"
@@ -61,6 +62,15 @@ template <size_t N> void setText(char (&field)[N], const char* text)
 {
     std::memset(field, 0, N);
     std::memcpy(field, text, std::min(N, std::strlen(text)));
+}
+
+// A host name of width letters that fills its record field without a NUL: a dot halfway keeps
+// its parts within 63 characters.
+QByteArray fullHostName(char letter, size_t width)
+{
+    QByteArray name(qsizetype(width), letter);
+    name[qsizetype(width / 2)] = '.';
+    return name;
 }
 
 uint32_t ipv4Field(uint8_t a, uint8_t b, uint8_t c, uint8_t d)
@@ -565,10 +575,11 @@ TEST(EmailPage, EnableRuleAndWhatIsSavedDisabled)
     EXPECT_FALSE(box(page, "checkBoxSafeConnection")->isEnabled());
     EXPECT_FALSE(testButton(page)->isEnabled());
     EXPECT_EQ(edit(page, "lineEditSMTPPort")->text(), "25");
-    edit(page, "lineEditSMTPServerAddr")->setText(QString(64, QLatin1Char('s')));
-    page.onSaveConfig();
     NET_EMAIL_CONFIG_INFO expected = record;
-    std::memset(expected.smtpServer, 's', sizeof expected.smtpServer);
+    const QByteArray server = fullHostName('s', sizeof expected.smtpServer);
+    edit(page, "lineEditSMTPServerAddr")->setText(QString::fromLatin1(server));
+    page.onSaveConfig();
+    setText(expected.smtpServer, server.constData());
     EXPECT_EQ(harness.takeSent(), bytesOf(expected));
 
     box(page, "checkBoxEnable")->setChecked(true);
@@ -730,7 +741,8 @@ TEST(FtpPage, EnableAnonymousAndFileLength)
     typeInto(length, QStringLiteral("1234567"));
     EXPECT_EQ(length->text(), "12345");
     edit(page, "lineEditUserName")->setText(QStringLiteral("still"));
-    edit(page, "lineEditServerAddr")->setText(QString(64, QLatin1Char('f')));
+    const QByteArray server = fullHostName('f', sizeof record.serverAddress);
+    edit(page, "lineEditServerAddr")->setText(QString::fromLatin1(server));
     page.onSaveConfig();
     EXPECT_EQ(harness.takeSent(), std::nullopt); // not the shortened number
     typeInto(length, QStringLiteral("12345"));
@@ -740,7 +752,7 @@ TEST(FtpPage, EnableAnonymousAndFileLength)
     expected.anonymous = 1;
     expected.maxFileLength = 12345;
     setText(expected.userName, "still");
-    std::memset(expected.serverAddress, 'f', sizeof expected.serverAddress);
+    setText(expected.serverAddress, server.constData());
     EXPECT_EQ(harness.takeSent(), bytesOf(expected));
 }
 
@@ -834,9 +846,10 @@ TEST(DdnsPage, OnlyTheShownEntryIsSaved)
     EXPECT_EQ(harness.takeSent(), bytesOf(expected));
 
     types->setCurrentIndex(1);
-    domain->setText(QString(64, QLatin1Char('d')));
+    const QByteArray full = fullHostName('d', sizeof expected.entries[1].domain);
+    domain->setText(QString::fromLatin1(full));
     page.onSaveConfig();
-    std::memset(expected.entries[1].domain, 'd', sizeof expected.entries[1].domain);
+    setText(expected.entries[1].domain, full.constData());
     EXPECT_EQ(harness.takeSent(), bytesOf(expected));
 }
 
@@ -1281,6 +1294,17 @@ int32_t saveAndRead(ConfigPageHarness& harness, CConfigPageBase& page, size_t of
     return kRefused;
 }
 
+// The rule a field that takes a host name tells.
+QString hostRule(const char* label)
+{
+    return QStringLiteral("\"%1\" takes a host name or an address of four numbers from 0 to 255. A "
+                          "host name has Latin letters, digits, hyphens and dots, at most 253 "
+                          "characters, in parts between dots of 1 to 63 characters that neither "
+                          "start nor end with a hyphen; a text of digits and dots alone, or whose "
+                          "first two parts are numbers, is an address.")
+        .arg(QLatin1String(label));
+}
+
 // Empties the field and types the text key by key from its start, as the operator does.
 QLineEdit* retype(CConfigPageBase& page, const char* name, const char* typed)
 {
@@ -1424,11 +1448,14 @@ TEST(NetworkPages, AServerOfDigitsAndDotsAloneMustBeAnAddress)
         {ddnsPage, "lineEditDomain", "Domain",
          offsetof(NET_DDNS_CONFIG_INFO, entries) + offsetof(NET_DDNS_ENTRY, domain)},
     };
+    // A key that makes a group above 255 is refused as it is typed: the save then tells what the
+    // field shows instead.
     const struct
     {
         const char* typed;
         bool refused;
-    } texts[] = {{"300.1.1.1", true},
+        const char* left = nullptr;
+    } texts[] = {{"300.1.1.1", true, "300."},
                  {"10.0.1", true},
                  {"10.0.0.1", false},
                  {"mail.example.net", false},
@@ -1448,14 +1475,14 @@ TEST(NetworkPages, AServerOfDigitsAndDotsAloneMustBeAnAddress)
             if (text.refused) {
                 EXPECT_EQ(sent, std::nullopt);
                 ASSERT_EQ(tips.count(), 1);
-                EXPECT_EQ(tips.first().first().toString(),
-                          QStringLiteral(
-                              "\"%1\" takes a host name or an address of four numbers from 0 to "
-                              "255. A host name has Latin letters, digits, hyphens and dots, at "
-                              "most 253 characters, in parts between dots of 1 to 63 characters "
-                              "that neither start nor end with a hyphen; a text of digits and "
-                              "dots alone, or whose first two parts are numbers, is an address.")
-                              .arg(QLatin1String(server.label)));
+                if (text.left) {
+                    EXPECT_EQ(tips.first().first().toString(),
+                              QStringLiteral("\"%1\" shows %2, not what was typed: type a host "
+                                             "name or an address of four numbers from 0 to 255")
+                                  .arg(QLatin1String(server.label), QLatin1String(text.left)));
+                    continue;
+                }
+                EXPECT_EQ(tips.first().first().toString(), hostRule(server.label));
                 continue;
             }
             EXPECT_EQ(tips.count(), 0);
@@ -1593,8 +1620,12 @@ TEST(NetworkPages, TextFieldsTakeNoMoreThanTheirRecordField)
         field->setFocus();
         field->selectAll();
         QTest::keyClick(field, Qt::Key_Delete);
-        // "ä" takes two bytes, one more than is left after the a's.
-        const QString fits = QString(qsizetype(c.width - 1), QLatin1Char('a'));
+        // "ä" takes two bytes, one more than is left after the a's. In a field that takes a host
+        // name a dot keeps the parts within 63 characters.
+        const bool hostName = CAddressField::of(field) != nullptr;
+        QString fits = QString(qsizetype(c.width - 1), QLatin1Char('a'));
+        if (hostName)
+            fits[qsizetype(c.width / 2)] = QLatin1Char('.');
         QTest::keyClicks(field, fits);
         QSignalSpy tips(FancyMessageBox::instance(), &FancyMessageBox::tipShown);
         // The test's key events carry Latin-1 only; an input method inserts a character so.
@@ -1637,8 +1668,12 @@ TEST(NetworkPages, ATextThatNoLongerFitsStopsTheSave)
         page->onSaveConfig();
         EXPECT_EQ(harness.takeSent(), std::nullopt);
         ASSERT_FALSE(tips.isEmpty());
-        EXPECT_EQ(tips.last().first().toString(), QStringLiteral("\"%1\" takes at most %2 bytes")
-                                                      .arg(QLatin1String(c.label))
-                                                      .arg(c.width));
+        // The replacement characters break a host name's rule before its length.
+        EXPECT_EQ(tips.last().first().toString(),
+                  CAddressField::of(edit(*page, c.field))
+                      ? hostRule(c.label)
+                      : QStringLiteral("\"%1\" takes at most %2 bytes")
+                            .arg(QLatin1String(c.label))
+                            .arg(c.width));
     }
 }

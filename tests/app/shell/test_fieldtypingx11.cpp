@@ -77,11 +77,15 @@ protected:
             ASSERT_TRUE(framedAndPlaced(m_form.get()));
     }
 
-    // Clicks into the field and types the text key by key, each key taken before the next.
+    // Clicks into the field unless it has the keys, and types the text key by key, each key
+    // taken before the next. A second click would make a double click, which selects the text;
+    // a key pressed before the server gives the window its focus would go elsewhere.
     void type(QLineEdit* field, const char* text)
     {
-        clickInto(field);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return field->hasFocus(); }, 5000));
+        if (!field->hasFocus())
+            clickInto(field);
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return field->hasFocus() && field->window()->isActiveWindow(); }, 5000));
         for (const char* c = text; *c; ++c) {
             const QString before = field->text();
             QSignalSpy told(FancyMessageBox::instance(), &FancyMessageBox::tipShown);
@@ -144,7 +148,7 @@ TEST_P(FieldTypingX11, ANumberPastItsTopBecomesTheTopAtTheKeystroke)
     EXPECT_FALSE(CNumberRange::stopsSave(m_address));
 }
 
-INSTANTIATE_TEST_SUITE_P(WithAndWithoutAWindowManager, FieldTypingX11, testing::Bool(),
+INSTANTIATE_TEST_SUITE_P(WithAndWithoutAWindowManager, FieldTypingX11, testing::Values(false, true),
                          [](const testing::TestParamInfo<bool>& info) {
                              return info.param ? std::string("Openbox") : std::string("BareX");
                          });

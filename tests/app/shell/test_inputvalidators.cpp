@@ -150,8 +150,11 @@ TEST(HostNameValidator, TakesNamesAndAddressesByTheRule)
         {"300.1.1.1", S::Invalid},
         {"1.2.3.4.5", S::Invalid},
         {"10..1", S::Invalid},
-        {QString(126, QLatin1Char('a')) + "." + QString(126, QLatin1Char('b')), S::Acceptable},
-        {QString(126, QLatin1Char('a')) + "." + QString(127, QLatin1Char('b')), S::Invalid},
+        // 253 characters in labels no longer than 63 are a name; 254 are too long.
+        {QStringList{label63, label63, label63, QString(61, QLatin1Char('b'))}.join('.'),
+         S::Acceptable},
+        {QStringList{label63, label63, label63, QString(62, QLatin1Char('b'))}.join('.'),
+         S::Invalid},
     };
     const CHostNameValidator validator;
     for (const auto& c : cases) {
