@@ -6631,8 +6631,8 @@ Click Cancel to exit.</source>
         <translation>Поле «%1» принимает адрес из четырёх чисел от 0 до 255</translation>
     </message>
     <message>
-        <source>&quot;%1&quot; takes a host name or an address of four numbers from 0 to 255. A host name has Latin letters, digits, hyphens and dots, at most 253 characters, in parts between dots of 1 to 63 characters that neither start nor end with a hyphen; a text of digits and dots alone, or whose first two parts are numbers, is an address.</source>
-        <translation>Поле «%1» принимает имя узла или адрес из четырёх чисел от 0 до 255. Имя узла состоит из латинских букв, цифр, дефисов и точек, не длиннее 253 символов, из частей между точками длиной от 1 до 63 символов, которые не начинаются и не заканчиваются дефисом; текст только из цифр и точек или с числами в первых двух частях считается адресом.</translation>
+        <source>&quot;%1&quot; takes an address of four numbers from 0 to 255 or a host name: parts of 1 to 63 Latin letters, digits and hyphens between dots, none starting or ending with a hyphen, the first two not both numbers, 253 characters at most</source>
+        <translation>Поле «%1» принимает адрес из четырёх чисел от 0 до 255 или имя узла: части от 1 до 63 латинских букв, цифр и дефисов между точками, без дефиса в начале и в конце, первые две — не обе числа, не длиннее 253 символов</translation>
     </message>
     <message>
         <source>&quot;%1&quot; shows %2, not what was typed: type an address of four numbers from 0 to 255</source>

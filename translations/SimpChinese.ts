@@ -6631,8 +6631,8 @@ Click Cancel to exit.</source>
         <translation>“%1”应为由四个 0 到 255 之间的数字组成的地址</translation>
     </message>
     <message>
-        <source>&quot;%1&quot; takes a host name or an address of four numbers from 0 to 255. A host name has Latin letters, digits, hyphens and dots, at most 253 characters, in parts between dots of 1 to 63 characters that neither start nor end with a hyphen; a text of digits and dots alone, or whose first two parts are numbers, is an address.</source>
-        <translation>“%1”应为主机名，或由四个 0 到 255 之间的数字组成的地址。主机名由拉丁字母、数字、连字符和点组成，最多 253 个字符；点之间的每一部分为 1 到 63 个字符，且不能以连字符开头或结尾；仅由数字和点组成、或前两部分均为数字的文本视为地址。</translation>
+        <source>&quot;%1&quot; takes an address of four numbers from 0 to 255 or a host name: parts of 1 to 63 Latin letters, digits and hyphens between dots, none starting or ending with a hyphen, the first two not both numbers, 253 characters at most</source>
+        <translation>“%1”应为由四个 0 到 255 之间的数字组成的地址或主机名：主机名由点分隔的部分组成，每部分为 1 到 63 个拉丁字母、数字或连字符，不以连字符开头或结尾，前两部分不能都是数字，总长不超过 253 个字符</translation>
     </message>
     <message>
         <source>&quot;%1&quot; shows %2, not what was typed: type an address of four numbers from 0 to 255</source>

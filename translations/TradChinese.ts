@@ -6631,8 +6631,8 @@ Click Cancel to exit.</source>
         <translation>「%1」應為由四個 0 到 255 之間的數字組成的位址</translation>
     </message>
     <message>
-        <source>&quot;%1&quot; takes a host name or an address of four numbers from 0 to 255. A host name has Latin letters, digits, hyphens and dots, at most 253 characters, in parts between dots of 1 to 63 characters that neither start nor end with a hyphen; a text of digits and dots alone, or whose first two parts are numbers, is an address.</source>
-        <translation>「%1」應為主機名稱，或由四個 0 到 255 之間的數字組成的位址。主機名稱由拉丁字母、數字、連字號和點組成，最多 253 個字元；點之間的每一部分為 1 到 63 個字元，且不能以連字號開頭或結尾；僅由數字和點組成、或前兩部分皆為數字的文字視為位址。</translation>
+        <source>&quot;%1&quot; takes an address of four numbers from 0 to 255 or a host name: parts of 1 to 63 Latin letters, digits and hyphens between dots, none starting or ending with a hyphen, the first two not both numbers, 253 characters at most</source>
+        <translation>「%1」應為由四個 0 到 255 之間的數字組成的位址或主機名稱：主機名稱由點分隔的部分組成，每部分為 1 到 63 個拉丁字母、數字或連字號，不以連字號開頭或結尾，前兩部分不能皆為數字，總長不超過 253 個字元</translation>
     </message>
     <message>
         <source>&quot;%1&quot; shows %2, not what was typed: type an address of four numbers from 0 to 255</source>

@@ -79,11 +79,10 @@ CAddressField* CAddressField::of(const QWidget* field)
 QString CAddressField::rule() const
 {
     if (m_hostNames)
-        return tr("\"%1\" takes a host name or an address of four numbers from 0 to 255. A host "
-                  "name has Latin letters, digits, hyphens and dots, at most 253 characters, in "
-                  "parts between dots of 1 to 63 characters that neither start nor end with a "
-                  "hyphen; a text of digits and dots alone, or whose first two parts are numbers, "
-                  "is an address.")
+        return tr("\"%1\" takes an address of four numbers from 0 to 255 or a host name: parts of "
+                  "1 "
+                  "to 63 Latin letters, digits and hyphens between dots, none starting or ending "
+                  "with a hyphen, the first two not both numbers, 253 characters at most")
             .arg(m_name);
     return tr("\"%1\" takes an address of four numbers from 0 to 255").arg(m_name);
 }

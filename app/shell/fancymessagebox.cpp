@@ -14,11 +14,17 @@
 #include <QPropertyAnimation>
 #include <QScreen>
 #include <QThread>
+#include <algorithm>
 
 namespace {
 constexpr int kHeight = 50;
 constexpr int kWidthMargin = 20;
 constexpr int kPointSize = 10;
+// Wider than this, a tip's text is hard to read along and leaves little room beside its field.
+constexpr int kReadableWidth = 640;
+// Room kept between a tip and the screen's sides.
+constexpr int kScreenMargin = 40;
+constexpr int kWrapStep = 40;
 
 QFont tipFont()
 {
@@ -26,6 +32,24 @@ QFont tipFont()
     font.setBold(true);
     font.setPointSize(kPointSize);
     return font;
+}
+
+// The text's width plus the margin, on one line; a longer text wraps onto the lines the tip's
+// height holds, at the least width from the readable one up to the screen's that holds it whole.
+QSize tipSize(const QString& text, const QScreen* screen)
+{
+    const QFontMetrics metrics(tipFont());
+    const int oneLine = metrics.horizontalAdvance(text) + kWidthMargin;
+    const int room = screen ? screen->availableGeometry().width() - kScreenMargin : oneLine;
+    if (oneLine <= std::min(room, kReadableWidth))
+        return {oneLine, kHeight};
+    for (int width = std::min(room, kReadableWidth); width < room; width += kWrapStep) {
+        const QRect wrapped = metrics.boundingRect(QRect(0, 0, width - kWidthMargin, 4 * kHeight),
+                                                   Qt::TextWordWrap, text);
+        if (wrapped.height() <= kHeight - kWidthMargin / 2)
+            return {wrapped.width() + kWidthMargin, kHeight};
+    }
+    return {room, kHeight};
 }
 
 // Where the operator looks: the program's active window, else the middle of the screen.
@@ -41,7 +65,8 @@ QRect tipArea(const QWidget* tip)
 
 FancyMessageBox::FancyMessageBox()
     : QLabel(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
-                          Qt::WindowDoesNotAcceptFocus | Qt::WindowTransparentForInput),
+                          Qt::WindowDoesNotAcceptFocus | Qt::WindowTransparentForInput |
+                          Qt::X11BypassWindowManagerHint),
       m_effect(new QGraphicsOpacityEffect(this)),
       m_fade(new QPropertyAnimation(this, "opacity", this)), m_onTop(CStayOnTop::install(this))
 {
@@ -109,7 +134,7 @@ void FancyMessageBox::slot_message(QString text)
 void FancyMessageBox::showTip(const QString& text, const QWidget* field)
 {
     setText(text);
-    resize(QFontMetrics(tipFont()).horizontalAdvance(text) + kWidthMargin, kHeight);
+    resize(tipSize(text, field ? field->screen() : screen()));
     QRect place = rect();
     place.moveCenter(tipArea(this).center());
     move(field ? CTipPlace::beside(size(), field) : place.topLeft());
@@ -143,5 +168,6 @@ void FancyMessageBox::paintEvent(QPaintEvent*)
     painter.drawRect(rect().adjusted(0, 0, -1, -1));
     painter.setPen(QColor(222, 222, 222));
     painter.setFont(tipFont());
-    painter.drawText(rect(), Qt::AlignCenter, text());
+    painter.drawText(rect().adjusted(kWidthMargin / 2, 0, -kWidthMargin / 2, 0),
+                     Qt::AlignCenter | Qt::TextWordWrap, text());
 }

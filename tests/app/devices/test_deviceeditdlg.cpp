@@ -87,10 +87,9 @@ TEST_F(DeviceEditDlg, TheChecksRunInOrderAndSaveNothing)
         const char* field; // the tip stands by it
     };
     const char* const kNoAddress =
-        "\"IP/Domain\" takes a host name or an address of four numbers from 0 to 255. A host name "
-        "has Latin letters, digits, hyphens and dots, at most 253 characters, in "
-        "parts between dots of 1 to 63 characters that neither start nor end with a hyphen; a "
-        "text of digits and dots alone, or whose first two parts are numbers, is an address.";
+        "\"IP/Domain\" takes an address of four numbers from 0 to 255 or a host name: parts of 1 "
+        "to 63 Latin letters, digits and hyphens between dots, none starting or ending with a "
+        "hyphen, the first two not both numbers, 253 characters at most";
     const Case cases[] = {
         {"serial of 3", 2, "ABC", "", "", "", "Wrong serial format!", "CloudID"},
         {"serial of 11", 2, "0123456789A", "", "admin", "", "Wrong serial format!", "CloudID"},

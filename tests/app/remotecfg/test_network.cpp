@@ -298,7 +298,8 @@ TEST_F(NetworkRoad, AHostNameThatBreaksItsRuleIsRefusedAndNothingIsSent)
         EXPECT_EQ(server->text(), QLatin1String(row.shown));
         // Told at the refused keystroke, before any save.
         EXPECT_FALSE(m_tips
-                         .filter(QStringLiteral("\"%1\" takes a host name or an address")
+                         .filter(QStringLiteral("\"%1\" takes an address of four numbers from 0 to "
+                                                "255 or a host name")
                                      .arg(QLatin1String(row.name)))
                          .isEmpty());
         const int writes = m_sim->configStore().writeCount(0, MORROW_CMD_NET_SERVICE);

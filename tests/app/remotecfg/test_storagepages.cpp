@@ -168,13 +168,11 @@ TEST_F(StoragePages, SnapshotCountKeptWithinOneToThree)
     ASSERT_NE(page, nullptr);
     auto* count = child<QLineEdit>(page, "lineEditPreRecord");
     EXPECT_EQ(count->text(), "3");
-    // A typed count is corrected on the save, which then sends nothing; the next sends it.
+    // A typed count out of the range turns into its end at the keystroke; the save sends it.
     count->selectAll();
     QTest::keyClicks(count, "25");
-    EXPECT_EQ(count->text(), "25");
-    child<QRadioButton>(page, "radioButtonClosed")->click();
-    childButton(page, "Apply")->click();
     EXPECT_EQ(count->text(), "3");
+    child<QRadioButton>(page, "radioButtonClosed")->click();
     childButton(page, "Apply")->click();
     ASSERT_TRUE(waitForWrites(MORROW_CMD_SNAPSHOT, 1));
     SDK_SnapshotConfig expected = seeded;

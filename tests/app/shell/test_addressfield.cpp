@@ -177,10 +177,9 @@ TEST_F(AddressField, APasteIsTakenWholeOrRefusedWhole)
 }
 
 const QString kHostRule = QStringLiteral(
-    "\"IP/Domain\" takes a host name or an address of four numbers from 0 to 255. A host name has "
-    "Latin letters, digits, hyphens and dots, at most 253 characters, in parts between dots of 1 "
-    "to 63 characters that neither start nor end with a hyphen; a text of digits and dots alone, "
-    "or whose first two parts are numbers, is an address.");
+    "\"IP/Domain\" takes an address of four numbers from 0 to 255 or a host name: parts of 1 to 63 "
+    "Latin letters, digits and hyphens between dots, none starting or ending with a hyphen, the "
+    "first two not both numbers, 253 characters at most");
 
 // A field for a host name or an address: a name by the rule, and digits and dots alone a whole
 // address. A text the page put there that breaks the rule stops the save too.

@@ -123,10 +123,9 @@ TEST_P(FieldTypingX11, AHostNameFieldRefusesAKeyThatBreaksItsRuleAndTellsIt)
         const QStringList told = texts(tips);
         ASSERT_EQ(told.size(), c.refused);
         for (const QString& tip : told)
-            EXPECT_TRUE(tip.startsWith(QStringLiteral("\"SMTP Server\" takes a host name or an "
-                                                      "address of four numbers from 0 to 255. "
-                                                      "A host name has Latin letters, digits, "
-                                                      "hyphens and dots")))
+            EXPECT_TRUE(tip.startsWith(QStringLiteral("\"SMTP Server\" takes an address of four "
+                                                      "numbers from 0 to 255 or a host name: "
+                                                      "parts of 1 to 63 Latin letters")))
                 << tip.toStdString();
         tips.clear();
         EXPECT_EQ(CAddressField::stopsSave(m_server), c.refused > 0);

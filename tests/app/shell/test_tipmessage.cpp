@@ -7,11 +7,13 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFontMetrics>
+#include <QImage>
 #include <QLineEdit>
 #include <QPropertyAnimation>
 #include <QScreen>
 #include <QTest>
 #include <QToolButton>
+#include <algorithm>
 #include <cstdlib>
 #include <gtest/gtest.h>
 #include <thread>
@@ -60,6 +62,43 @@ TEST_F(TipMessage, SizedToItsTextAndGoneAfterTheFade)
         EXPECT_TRUE(QTest::qWaitFor([box] { return !box->isVisible(); }, 20000));
         EXPECT_EQ(box->opacity(), 0.0);
     }
+}
+
+// A text too long to read along one line wraps onto the tip's two lines, whole and inside the
+// screen, rather than running past its sides.
+TEST_F(TipMessage, ALongTextWrapsWhole)
+{
+    FancyMessageBox* box = FancyMessageBox::instance();
+    const QString text = QStringLiteral(
+        "\"Server Address\" takes an address of four numbers from 0 to 255 or a host name: parts "
+        "of 1 to 63 Latin letters, digits and hyphens between dots, none starting or ending with a "
+        "hyphen, the first two not both numbers, 253 characters at most");
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    ASSERT_GT(textWidth(text) + 20, screen.width());
+    FancyMessageBox::showMessage(text);
+    EXPECT_EQ(box->height(), 50);
+    EXPECT_LT(box->width(), screen.width());
+    ASSERT_TRUE(QTest::qWaitFor([box] { return box->opacity() == 1.0; }, 20000));
+    const QImage shown = box->grab().toImage();
+    // The text's light pixels: over more than a line's height, and none at the plate's sides.
+    int top = shown.height();
+    int bottom = -1;
+    int leftmost = shown.width();
+    int rightmost = -1;
+    for (int y = 1; y < shown.height() - 1; ++y)
+        for (int x = 1; x < shown.width() - 1; ++x)
+            if (qGray(shown.pixel(x, y)) > 190) {
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+                leftmost = std::min(leftmost, x);
+                rightmost = std::max(rightmost, x);
+            }
+    QFont font;
+    font.setBold(true);
+    font.setPointSize(10);
+    EXPECT_GT(bottom - top, QFontMetrics(font).height());
+    EXPECT_GE(leftmost, 5);
+    EXPECT_LE(rightmost, shown.width() - 6);
 }
 
 // A tip where nobody looks is no tip: it stands over the active window, else mid-screen.
