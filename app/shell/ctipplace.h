@@ -11,8 +11,9 @@ class QWidget;
 class CTipPlace
 {
 public:
-    // The top left corner of a tip of that size about the field: below it, right of it, above it
-    // or left of it, the first of these on the screen that covers no other control; else below
-    // it where the screen has room there, above it where not.
+    // The top left corner of a tip of that size about the field, never over it: of the places
+    // on the screen that cover no other control the nearest, below it, right of it, above it or
+    // left of it first, then those slid along its sides and those past the rest of its row;
+    // where there is none, below it where the screen has room there, above it where not.
     static QPoint beside(const QSize& tip, const QWidget* field);
 };

@@ -16,7 +16,7 @@
 // that takes a host name, found by its rule or by a name that says so (a server, a domain, a
 // host), refuses a key or paste that breaks the host-name rule with a tip naming it, takes a name
 // and an address, and stops a save while its digits and dots are no address. No tip about a
-// field covers it, nor, in a dialog shown with room beside it, another control.
+// field covers it, nor, where its window shows, another control.
 #include "caddgroupdlg.h"
 #include "caddressfield.h"
 #include "caddviewprojectdlg.h"
@@ -49,8 +49,10 @@
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QSpinBox>
+#include <QStackedWidget>
 #include <QStandardItemModel>
 #include <QStyleOptionViewItem>
+#include <QTabWidget>
 #include <QTest>
 #include <algorithm>
 #include <cstdlib>
@@ -66,9 +68,6 @@ const bool onWideScreen = [] {
     setenv("QT_QPA_PLATFORM", "offscreen:configfile=" WIDE_SCREEN, 1);
     return true;
 }();
-
-// Marks a window the sweep shows on a screen with room beside it.
-constexpr char kRoomBeside[] = "sweepRoomBeside";
 
 // A line edit's length when none is set.
 constexpr int kUnlimited = 32767;
@@ -165,14 +164,14 @@ public:
                            [&at](const QRect& place) { return place.intersects(at); });
     }
 
-    // Where the tips about a field stood wrong: over it, or, in a dialog shown with room beside
-    // it, over another control the operator clicks or types into.
+    // Where the tips about a field stood wrong: over it, or, where its window shows, over
+    // another control the operator clicks or types into.
     QStringList placeFaults(const QWidget* field) const
     {
         QStringList faults;
         if (covered(field))
             faults << QStringLiteral("is covered by its tip");
-        if (!field->isVisible() || !field->window()->property(kRoomBeside).toBool())
+        if (!field->isVisible())
             return faults;
         const QWidget* window = field->window();
         for (const QWidget* other : window->findChildren<QWidget*>()) {
@@ -189,6 +188,22 @@ private:
     QObject m_context;
     QList<QRect> m_places;
 };
+
+// Shows a field as the operator finds it: its window shown, the tab or stacked page that holds
+// it current. A field its page hides on purpose stays hidden.
+void bringIntoView(QWidget* field)
+{
+    for (QWidget* widget = field; !widget->isWindow(); widget = widget->parentWidget()) {
+        auto* stack = qobject_cast<QStackedWidget*>(widget->parentWidget());
+        if (!stack)
+            continue;
+        if (auto* tabs = qobject_cast<QTabWidget*>(stack->parentWidget()))
+            tabs->setCurrentWidget(widget);
+        else
+            stack->setCurrentWidget(widget);
+    }
+    field->window()->show();
+}
 
 void emptyByKeys(QWidget* field)
 {
@@ -493,8 +508,9 @@ protected:
             const QList<Kind> kinds = kindsOf(widget);
             if (kinds.isEmpty())
                 continue;
-            // A field out of reach (a disabled page, a form the record has not filled) is
-            // reached as the operator will reach it.
+            // A field out of reach (a hidden tab, a disabled page, a form the record has not
+            // filled) is reached as the operator will reach it.
+            bringIntoView(widget);
             for (QWidget* w = widget; w; w = w->parentWidget())
                 w->setEnabled(true);
             auto* edit = qobject_cast<QLineEdit*>(widget);
@@ -574,8 +590,7 @@ TEST_F(FieldSweep, EveryConfigurationPageAndToolTab)
 
 // The dialogs a page makes only when the operator asks for one or holds for it: the login, a new
 // group, device or view, a tour project, a device's address form, a device account's password
-// and the in-place rename of a device. Each shows on a screen with room beside it, where no tip
-// about a field covers another control.
+// and the in-place rename of a device.
 TEST_F(FieldSweep, EveryDialogAPageMakesOnDemand)
 {
     const std::vector<std::pair<const char*, std::function<QWidget*()>>> dialogs = {
@@ -589,7 +604,6 @@ TEST_F(FieldSweep, EveryDialogAPageMakesOnDemand)
     };
     for (const auto& [name, make] : dialogs) {
         QWidget* dialog = own(make());
-        dialog->setProperty(kRoomBeside, true);
         dialog->show();
         sweep(dialog, QStringLiteral("dialog %1").arg(QLatin1String(name)));
     }

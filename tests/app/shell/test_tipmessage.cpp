@@ -205,7 +205,8 @@ TEST_F(TipMessage, AFieldsTipStandsBelowOrAboveItNeverOverIt)
 }
 
 // Where the screen has room, a field's tip stands where it covers no other control of its
-// window: below the field, else right of it, above it or left of it; with no such place, below.
+// window, as near the field as it can: below the field, else right of it, above it or left of
+// it, else slid along one of its sides or past the rest of its row; with no such place, below.
 TEST_F(TipMessage, AFieldsTipLeavesTheOtherControlsOfItsWindowInSight)
 {
     FancyMessageBox* box = FancyMessageBox::instance();
@@ -220,12 +221,25 @@ TEST_F(TipMessage, AFieldsTipLeavesTheOtherControlsOfItsWindowInSight)
     const QRect right(at.right() + 10, at.top(), 40, 24);
     const QRect above(at.translated(0, -30));
     const QRect left(at.left() - 50, at.top(), 40, 24);
+    // Below the left half of the field only, and wide boxes right and left of it.
+    const QRect belowHalf(at.left(), at.bottom() + 6, at.width() / 2, 24);
+    const QRect wideRight(at.right() + 10, at.top(), 300, 24);
+    const QRect wideLeft(at.left() - 310, at.top(), 300, 24);
+    // Every place around the field the screen has: the row's strip holds no tip.
+    const QList<QRect> everywhere = {
+        QRect(screen.topLeft(), QPoint(screen.right(), at.top() - 3)),
+        QRect(QPoint(screen.left(), at.bottom() + 3), screen.bottomRight()),
+        QRect(QPoint(screen.left(), at.top()), QPoint(at.left() - 3, at.bottom())),
+        QRect(QPoint(at.right() + 3, at.top()), QPoint(screen.right(), at.bottom())),
+    };
     enum Side
     {
         Below,
         Right,
         Above,
         Left,
+        SlidBelow,
+        PastTheRow,
     };
     const struct
     {
@@ -237,7 +251,11 @@ TEST_F(TipMessage, AFieldsTipLeavesTheOtherControlsOfItsWindowInSight)
         {"a field below", {below}, Right},
         {"a field below, a button right", {below, right}, Above},
         {"fields below and above, a button right", {below, right, above}, Left},
-        {"controls all round", {below, right, above, left}, Below},
+        {"controls all round", {below, right, above, left}, PastTheRow},
+        {"controls all round, the one below half as wide",
+         {belowHalf, wideRight, above, wideLeft},
+         SlidBelow},
+        {"controls everywhere around", everywhere, Below},
         {"a hidden field below", {}, Below},
     };
     for (const auto& c : cases) {
@@ -275,6 +293,13 @@ TEST_F(TipMessage, AFieldsTipLeavesTheOtherControlsOfItsWindowInSight)
             break;
         case Left:
             EXPECT_EQ(shown.right(), at.left() - 5);
+            EXPECT_LE(std::abs(shown.center().y() - at.center().y()), 1);
+            break;
+        case SlidBelow:
+            EXPECT_EQ(shown.topLeft(), QPoint(belowHalf.right() + 5, at.bottom() + 5));
+            break;
+        case PastTheRow:
+            EXPECT_EQ(shown.left(), right.right() + 5);
             EXPECT_LE(std::abs(shown.center().y() - at.center().y()), 1);
             break;
         }
