@@ -2,7 +2,6 @@
 
 #include "capptiming.h"
 #include "compositor.h"
-#include "cstayontop.h"
 #include "ctipplace.h"
 #include "ctiprelay.h"
 
@@ -68,12 +67,13 @@ FancyMessageBox::FancyMessageBox()
                           Qt::WindowDoesNotAcceptFocus | Qt::WindowTransparentForInput |
                           Qt::X11BypassWindowManagerHint),
       m_effect(new QGraphicsOpacityEffect(this)),
-      m_fade(new QPropertyAnimation(this, "opacity", this)), m_onTop(CStayOnTop::install(this))
+      m_fade(new QPropertyAnimation(this, "opacity", this))
 {
     setAttribute(Qt::WA_TranslucentBackground);
     // A tip never takes the keyboard nor a click: Escape must still reach the full-screen grid
     // under it, and a click the field under it. The window's input shape is empty from its
-    // making on, so the server hands the pointer to the window beneath.
+    // making on, so the server hands the pointer to the window beneath. No window manager takes
+    // it in: a manager's frame around it would take the click, and stack it as it likes.
     setAttribute(Qt::WA_ShowWithoutActivating);
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setFixedHeight(kHeight);
@@ -148,8 +148,9 @@ void FancyMessageBox::showTip(const QString& text, const QWidget* field)
     m_fade->setKeyValueAt(1, ends);
     setOpacity(ends);
     show();
-    // In front of every window, a full-screen one too, with or without a window manager.
-    m_onTop->bringForward();
+    // In front of every window, a full-screen one too: managers stack their windows beneath
+    // the ones they do not manage.
+    raise();
     m_fade->setDuration(CAppTiming::instance().tipFadeMs);
     m_fade->start();
 

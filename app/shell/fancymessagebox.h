@@ -6,7 +6,6 @@
 #include <QLabel>
 #include <QString>
 
-class CStayOnTop;
 class QGraphicsOpacityEffect;
 class QPropertyAnimation;
 
@@ -51,5 +50,4 @@ private:
 
     QGraphicsOpacityEffect* m_effect;
     QPropertyAnimation* m_fade;
-    CStayOnTop* m_onTop;
 };
