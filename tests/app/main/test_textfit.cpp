@@ -21,6 +21,7 @@
 #include "celidedlabel.h"
 #include "cfuncwidgetmanager.h"
 #include "cgloballogic.h"
+#include "citemtexttip.h"
 #include "clogindlg.h"
 #include "cloginfowidget.h"
 #include "cmaintabbar.h"
@@ -29,8 +30,11 @@
 #include "configstore.h"
 #include "contrastratio.h"
 #include "cplaybackrecordlist.h"
+#include "cplaybackrecordtime.h"
 #include "cplaybackwidget.h"
 #include "crealplaywidget.h"
+#include "ctourconfigwidget.h"
+#include "ctourprojectconfig.h"
 #include "culpmainwidget.h"
 #include "cwaitingwidget.h"
 #include "cwizarddlg.h"
@@ -53,6 +57,7 @@
 #include <QGroupBox>
 #include <QHash>
 #include <QHeaderView>
+#include <QHelpEvent>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -77,6 +82,7 @@
 #include <QTextDocument>
 #include <QTimer>
 #include <QToolButton>
+#include <QToolTip>
 #include <QTreeView>
 #include <QWindow>
 #include <algorithm>
@@ -299,6 +305,106 @@ QString headerFault(const DrawnText& drawn)
     return {};
 }
 
+// One text as painted, in the coordinates of the window it was painted for.
+struct PaintedText
+{
+    QString text;
+    QRect rect;
+    QColor colour;
+};
+
+// A paint engine that draws nothing and notes each text with the pen it is drawn in.
+class TextNotingEngine : public QPaintEngine
+{
+public:
+    TextNotingEngine() : QPaintEngine(QPaintEngine::AllFeatures) {}
+
+    bool begin(QPaintDevice*) override { return true; }
+    bool end() override { return true; }
+    void updateState(const QPaintEngineState& state) override
+    {
+        if (state.state() & DirtyPen)
+            m_pen = state.pen();
+        if (state.state() & DirtyTransform)
+            m_transform = state.transform();
+    }
+    void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
+    void drawPolygon(const QPointF*, int, PolygonDrawMode) override {}
+    void drawPath(const QPainterPath&) override {}
+    void drawTextItem(const QPointF& origin, const QTextItem& item) override
+    {
+        if (item.text().trimmed().isEmpty())
+            return;
+        const QRectF box(origin.x(), origin.y() - item.ascent(), item.width(),
+                         item.ascent() + item.descent());
+        texts.push_back({item.text(), m_transform.mapRect(box).toAlignedRect(), m_pen.color()});
+    }
+    Type type() const override { return QPaintEngine::User; }
+
+    std::vector<PaintedText> texts;
+
+private:
+    QPen m_pen;
+    QTransform m_transform;
+};
+
+// A device of a window's size and resolution whose engine notes texts.
+class TextNotingDevice : public QPaintDevice
+{
+public:
+    explicit TextNotingDevice(const QWidget* window) : m_window(window) {}
+
+    QPaintEngine* paintEngine() const override { return &m_engine; }
+    const std::vector<PaintedText>& texts() const { return m_engine.texts; }
+
+protected:
+    int metric(PaintDeviceMetric metric) const override
+    {
+        switch (metric) {
+        case PdmWidth:
+            return m_window->width();
+        case PdmHeight:
+            return m_window->height();
+        case PdmWidthMM:
+            return m_window->widthMM();
+        case PdmHeightMM:
+            return m_window->heightMM();
+        case PdmDpiX:
+            return m_window->logicalDpiX();
+        case PdmDpiY:
+            return m_window->logicalDpiY();
+        case PdmPhysicalDpiX:
+            return m_window->physicalDpiX();
+        case PdmPhysicalDpiY:
+            return m_window->physicalDpiY();
+        case PdmDevicePixelRatio:
+            return int(m_window->devicePixelRatio());
+        case PdmDevicePixelRatioScaled:
+            return int(devicePixelRatioFScale() * m_window->devicePixelRatio());
+        case PdmDepth:
+            return m_window->depth();
+        case PdmNumColors:
+            return m_window->colorCount();
+        default:
+            return QPaintDevice::metric(metric);
+        }
+    }
+
+private:
+    const QWidget* m_window;
+    mutable TextNotingEngine m_engine;
+};
+
+// Every text a window paints, whatever paints it.
+std::vector<PaintedText> paintedTexts(QWidget* window)
+{
+    TextNotingDevice device(window);
+    QPainter painter(&device);
+    window->render(&painter);
+    painter.end();
+    return device.texts();
+}
+
 // Lets a check reach the option a view gives its delegates.
 class ViewOptionPeek : public QAbstractItemView
 {
@@ -311,15 +417,32 @@ public:
     }
 };
 
-// The cells of text a table or tree shows narrower than their delegate needs, which the
-// delegate then shortens. Cells scrolled out of sight, cells holding a widget and cells being
-// edited are left out.
-QStringList cutCells(const QAbstractItemView* view)
+// A text as read, whatever lines a cell breaks it into.
+QString withoutSpaces(const QString& text)
 {
-    QStringList cut;
+    return text.simplified().remove(QLatin1Char(' '));
+}
+
+// One cell of text of a table or tree as the view paints it, its rectangle in the viewport.
+struct ShownCell
+{
+    QModelIndex index;
+    QRect rect;
+    QString shown;
+    bool whole;
+};
+
+// The cells of text a table or tree shows, with what the view itself paints of each: a cell's
+// delegate shortens a text too wide for it, or one it breaks into more lines than the row shows.
+// Cells scrolled out of sight, cells holding a widget and cells being edited are left out.
+std::vector<ShownCell> shownCells(QAbstractItemView* view)
+{
+    std::vector<ShownCell> cells;
     const QAbstractItemModel* model = view->model();
     if (!model || !view->isVisible())
-        return cut;
+        return cells;
+    const std::vector<PaintedText> painted = paintedTexts(view);
+    const QPoint viewportAt = view->viewport()->mapTo(view, QPoint(0, 0));
     const QRect seen = view->viewport()->rect();
     const std::function<void(const QModelIndex&)> walk = [&](const QModelIndex& parent) {
         for (int row = 0; row < model->rowCount(parent); ++row) {
@@ -330,15 +453,13 @@ QStringList cutCells(const QAbstractItemView* view)
                 if (!rect.isValid() || !rect.intersects(seen) || text.isEmpty() ||
                     view->indexWidget(index) || view->isPersistentEditorOpen(index))
                     continue;
-                QStyleOptionViewItem option = ViewOptionPeek::option(view);
-                option.rect = rect;
-                const int needed =
-                    view->itemDelegateForIndex(index)->sizeHint(option, index).width();
-                if (needed > rect.width())
-                    cut << QStringLiteral("%1 shows \"%2\" in %3 px, needs %4")
-                               .arg(describe(view), text)
-                               .arg(rect.width())
-                               .arg(needed);
+                const QRect inView = rect.translated(viewportAt);
+                QString shown;
+                for (const PaintedText& part : painted)
+                    if (inView.contains(part.rect.center()))
+                        shown += part.text;
+                cells.push_back(
+                    {index, rect, shown, withoutSpaces(shown).contains(withoutSpaces(text))});
             }
             const QModelIndex first = model->index(row, 0, parent);
             if (const auto* tree = qobject_cast<const QTreeView*>(view);
@@ -347,7 +468,95 @@ QStringList cutCells(const QAbstractItemView* view)
         }
     };
     walk(QModelIndex());
+    return cells;
+}
+
+// Whether a text holds one of the names the operator gave.
+bool holdsName(const QString& text, const QStringList& operatorNames)
+{
+    return std::any_of(operatorNames.cbegin(), operatorNames.cend(),
+                       [&](const QString& name) { return text.contains(name); });
+}
+
+// The cells of text a table or tree shows shortened: narrower than their delegate needs, or
+// painted in part. A name the operator gave may be shortened where the view has no more room;
+// `named` counts the cells that show one.
+QStringList cutCells(const QAbstractItemView* view, const std::vector<ShownCell>& cells,
+                     const QStringList& operatorNames, int& named)
+{
+    QStringList cut;
+    for (const ShownCell& cell : cells) {
+        const QString text = cell.index.data().toString();
+        if (holdsName(text, operatorNames)) {
+            ++named;
+            continue;
+        }
+        QStyleOptionViewItem option = ViewOptionPeek::option(view);
+        option.rect = cell.rect;
+        const int needed =
+            view->itemDelegateForIndex(cell.index)->sizeHint(option, cell.index).width();
+        if (needed > cell.rect.width() || !cell.whole)
+            cut << QStringLiteral("%1 shows \"%2\" of \"%3\" in %4 px, needs %5")
+                       .arg(describe(view), cell.shown, text)
+                       .arg(cell.rect.width())
+                       .arg(needed);
+    }
     return cut;
+}
+
+// Takes a tip off the screen at once: one asked to hide lingers a moment, and would be read as
+// the next item's.
+void closeTips()
+{
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (window->inherits("QTipLabel"))
+            window->hide();
+}
+
+// What the operator reads when the pointer rests on a point of a view: the tip Qt's tool-tip
+// event brings up there, as plain text; empty when none shows.
+QString tipAt(const QAbstractItemView* view, const QPoint& at)
+{
+    closeTips();
+    QWidget* viewport = view->viewport();
+    QHelpEvent event(QEvent::ToolTip, at, viewport->mapToGlobal(at));
+    QApplication::sendEvent(viewport, &event);
+    if (!QToolTip::isVisible())
+        return {};
+    QTextDocument shown;
+    if (Qt::mightBeRichText(QToolTip::text()))
+        shown.setHtml(QToolTip::text());
+    else
+        shown.setPlainText(QToolTip::text());
+    closeTips();
+    return shown.toPlainText();
+}
+
+// The items of a table or tree whose tip does not match what the view paints of them: an item
+// painted shortened shows its whole text as its tip, one painted whole gets none. An item's own
+// tip is kept.
+QStringList itemTipFaults(const QAbstractItemView* view, const std::vector<ShownCell>& cells)
+{
+    QStringList faults;
+    const QRect seen = view->viewport()->rect();
+    for (const ShownCell& cell : cells) {
+        if (!cell.index.data(Qt::ToolTipRole).toString().isEmpty())
+            continue;
+        const QString text = cell.index.data().toString();
+        const QString tip = tipAt(view, (cell.rect & seen).center());
+        if (!cell.whole && tip != text)
+            faults << QStringLiteral("%1 shows \"%2\" of \"%3\" in %4 px, without it whole as a "
+                                     "tip (\"%5\")")
+                          .arg(describe(view), cell.shown, text)
+                          .arg(cell.rect.width())
+                          .arg(tip);
+        if (cell.whole && !tip.isEmpty())
+            faults << QStringLiteral("%1 shows \"%2\" whole in %3 px, and a tip \"%4\"")
+                          .arg(describe(view), text)
+                          .arg(cell.rect.width())
+                          .arg(tip);
+    }
+    return faults;
 }
 
 // The kinds of control an operator acts on; the parts of a combo box or spin box and the
@@ -453,6 +662,13 @@ public:
     const QStringList& unnamed() const { return m_unnamed; }
     // The texts drawn for the widgets looked at, faulty or not.
     int textsSeen() const { return m_seen; }
+    // The items of tables and trees whose tip does not tell what they show shortened.
+    const QStringList& tipFaults() const { return m_tipFaults; }
+    // Names the operator gave, which tables and trees may shorten where they show them whole
+    // in their tips.
+    void setOperatorNames(const QStringList& names) { m_operatorNames = names; }
+    // How often the cells of the tables and trees looked at showed one of those names.
+    int namesSeen() const { return m_namesSeen; }
 
 private:
     void settleUntilReady(const QString& where)
@@ -505,10 +721,15 @@ private:
             QList<QAbstractItemView*> views = window->findChildren<QAbstractItemView*>();
             if (auto* view = qobject_cast<QAbstractItemView*>(const_cast<QWidget*>(window)))
                 views << view;
-            for (const QAbstractItemView* view : views)
-                if (qobject_cast<const QTableView*>(view) || qobject_cast<const QTreeView*>(view))
-                    for (const QString& cut : cutCells(view))
-                        note(m_faults, where, cut);
+            for (QAbstractItemView* view : views) {
+                if (!qobject_cast<QTableView*>(view) && !qobject_cast<QTreeView*>(view))
+                    continue;
+                const std::vector<ShownCell> cells = shownCells(view);
+                for (const QString& cut : cutCells(view, cells, m_operatorNames, m_namesSeen))
+                    note(m_faults, where, cut);
+                for (const QString& tip : itemTipFaults(view, cells))
+                    note(m_tipFaults, where, tip);
+            }
             for (const QString& control : unnamedControls(window))
                 note(m_unnamed, where, control);
         }
@@ -554,7 +775,10 @@ private:
     QStringList m_faults;
     QStringList m_illegible;
     QStringList m_unnamed;
+    QStringList m_tipFaults;
+    QStringList m_operatorNames;
     int m_seen = 0;
+    int m_namesSeen = 0;
 };
 
 // The texts as written and the catalogues of two of the languages the program ships, each under
@@ -566,12 +790,18 @@ struct Look
 };
 const Look LOOKS[] = {{"English", "default"}, {"Russian", "midnight"}, {"SimpChinese", "default"}};
 
+// Names as long as the library keeps them, alike but for their end.
+constexpr const char* kLongDeviceNames[] = {"Parking entrance, north gate 1",
+                                            "Parking entrance, north gate 2"};
+constexpr char kLongGroupName[] = "Подземная парковка, уровень -2";
+
 enum class Subject
 {
     Page,           // a page of the main window, by its id
     RecorderConfig, // the configuration window's pages over a recorder that offers every function
     RecorderPage,   // a page of the main window listing that recorder and its records
     NamedTours,     // the tour page with projects the operator named
+    LongNames,      // a page of the main window listing devices and a group with long names
     DesktopTip,
     LoginDialog,
     DeviceEditDialog,
@@ -611,6 +841,13 @@ const SubjectRow SUBJECTS[] = {
     {"DeviceManagerWithRecorder", Subject::RecorderPage, P::DeviceManagerPage},
     {"PlaybackWithRecords", Subject::RecorderPage, P::PlaybackPage},
     {"TourWithNamedProjects", Subject::NamedTours, P::TourPage},
+    {"LiveViewWithLongNames", Subject::LongNames, P::FirstLivePage},
+    {"DeviceManagerWithLongNames", Subject::LongNames, P::DeviceManagerPage},
+    {"PlaybackWithLongNames", Subject::LongNames, P::PlaybackPage},
+    {"DeviceConfigWithLongNames", Subject::LongNames, P::DeviceConfigPage},
+    {"TourWithLongNames", Subject::LongNames, P::TourPage},
+    {"EMapWithLongNames", Subject::LongNames, P::EMapPage},
+    {"AlarmListWithLongNames", Subject::LongNames, P::AlarmListPage},
     {"AlarmConfig", Subject::Page, P::AlarmConfigPage},
     {"Users", Subject::Page, P::UserPage},
     {"EMap", Subject::Page, P::EMapPage},
@@ -666,6 +903,7 @@ protected:
         }
         m_inspector = std::make_unique<TextInspector>();
         qApp->setStyleSheet(skinStyleSheet());
+        CItemTextTip::install();
         logIn();
     }
 
@@ -740,7 +978,66 @@ protected:
         return id;
     }
 
+    // Two recorders whose names differ only at their end, in a group with a long name: where a
+    // view shortens them they read alike, and only their tips tell them apart. Both are logged
+    // in and listen for alarms; the first one's id.
+    int addLongNamedRecorders()
+    {
+        const QString groupName = QString::fromUtf8(kLongGroupName);
+        const int group = CGlobalLogic::instance()->addGroup(groupName);
+        EXPECT_GT(group, 0);
+        DevSimConfig config;
+        for (const char* serial : {"SNLONG1", "SNLONG2"}) {
+            DevSimDevice recorder;
+            recorder.serial = serial;
+            recorder.analogChannels = 4;
+            recorder.users = {{"admin", "pw", false}};
+            config.devices.push_back(recorder);
+        }
+        m_sim = std::make_unique<DevSim>(config);
+        std::string error;
+        EXPECT_TRUE(m_sim->start(&error)) << error;
+        QStringList names;
+        int first = 0;
+        QueuedSpy connected(CGlobalLogic::instance(), &CGlobalLogic::deviceConnected);
+        for (int i = 0; i < 2; ++i) {
+            names << QString::fromUtf8(kLongDeviceNames[i]);
+            const int id = CGlobalLogic::instance()->addDevice(
+                group, false, "127.0.0.1", m_sim->devicePort(i), QString(), "admin", "pw",
+                names.last(), OVK_VENDOR_NATIVE);
+            EXPECT_GT(id, 0);
+            first = first ? first : id;
+        }
+        EXPECT_TRUE(connected.waitFor(2));
+        EXPECT_TRUE(settle([&] {
+            return m_sim->state(0).alarmListeners == 1 && m_sim->state(1).alarmListeners == 1;
+        }));
+        m_inspector->setOperatorNames(names << groupName);
+        return first;
+    }
+
+    // Twelve records of a device over its four channels, in the playback page's list and time
+    // panels; the list is shown.
+    static void listRecords(CPlaybackWidget* playback, int device)
+    {
+        for (int i = 0; i < 12; ++i) {
+            OVK_RecordInfo record{};
+            record.deviceId = device;
+            record.channel = i % 4;
+            record.isDeviceFile = 1;
+            record.recordType = 1 + i % 4;
+            record.sizeKB = 1500 * 1024;
+            record.startTime =
+                QDateTime(QDate(2026, 3, 4), QTime(8, 0)).toSecsSinceEpoch() + 3600 * i;
+            record.endTime = record.startTime + 3000;
+            playback->listPanel()->onRecordSearched(device, record.channel, record, 0);
+            playback->timePanel()->onRecordSearched(device, record.channel, record, 0);
+        }
+        playback->bottomToggle()->click();
+    }
+
     void lookAtSubject(const SubjectRow& row);
+    void lookAtLongNames(const SubjectRow& row);
 
     // The map page's picture choice as the program opens it where the desktop offers no dialog of
     // its own, over a folder that holds a folder and a picture.
@@ -832,24 +1129,13 @@ void TextFit::lookAtSubject(const SubjectRow& row)
         const int device = addRecorder();
         ASSERT_FALSE(HasFailure());
         showPage(row.pageId);
-        if (auto* playback =
-                qobject_cast<CPlaybackWidget*>(m_window->pageStack()->currentWidget())) {
-            for (int i = 0; i < 12; ++i) {
-                OVK_RecordInfo record{};
-                record.channel = i % 4;
-                record.isDeviceFile = 1;
-                record.recordType = 1 + i % 4;
-                record.sizeKB = 1500 * 1024;
-                record.startTime =
-                    QDateTime(QDate(2026, 3, 4), QTime(8, 0)).toSecsSinceEpoch() + 3600 * i;
-                record.endTime = record.startTime + 3000;
-                playback->listPanel()->onRecordSearched(device, record.channel, record, 0);
-            }
-            playback->bottomToggle()->click();
-        }
+        if (auto* playback = qobject_cast<CPlaybackWidget*>(m_window->pageStack()->currentWidget()))
+            listRecords(playback, device);
         look(name);
         return;
     }
+    case Subject::LongNames:
+        return lookAtLongNames(row);
     case Subject::NamedTours: {
         // A short name whose card title the stay time makes too long in some languages, one too
         // long in every language, and one that fits.
@@ -935,11 +1221,43 @@ void TextFit::lookAtSubject(const SubjectRow& row)
     lookAtDialog(m_dialog.get(), name);
 }
 
+// Each page over the long names, with what it lists of them: the record list and times of
+// playback, a device's alarm in the alarm list, the tour page's project editor.
+void TextFit::lookAtLongNames(const SubjectRow& row)
+{
+    const QString name = QString::fromLatin1(row.name);
+    const int device = addLongNamedRecorders();
+    ASSERT_FALSE(HasFailure());
+    // A disk error, which every setting lets through.
+    constexpr int kDiskError = 11;
+    m_sim->raiseAlarm(0, 1, kDiskError, 1);
+    ASSERT_TRUE(settle([&] { return model(CModelManager::AlarmList)->rowCount() > 0; }));
+    showPage(row.pageId);
+    QWidget* page = m_window->pageStack()->currentWidget();
+    if (auto* playback = qobject_cast<CPlaybackWidget*>(page)) {
+        listRecords(playback, device);
+        look(name + QStringLiteral(", record list"));
+        playback->onToggleRecordPanelType(1);
+        look(name + QStringLiteral(", record times"));
+    } else if (auto* tours = qobject_cast<CTourConfigWidget*>(page)) {
+        // The project editor, with its device tree.
+        tours->addButton()->click();
+        ASSERT_NE(tours->editor(), nullptr);
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(tours->editor()));
+        look(name + QStringLiteral(", project editor"));
+    } else {
+        look(name);
+    }
+    // A page that showed none of the names checked nothing of them.
+    EXPECT_GT(m_inspector->namesSeen(), 0);
+}
+
 TEST_P(TextFit, ShowsEveryTextWholeAndLegible)
 {
     const SubjectRow& row = std::get<0>(GetParam());
     if ((row.subject == Subject::Page || row.subject == Subject::RecorderConfig ||
-         row.subject == Subject::RecorderPage || row.subject == Subject::NamedTours) &&
+         row.subject == Subject::RecorderPage || row.subject == Subject::NamedTours ||
+         row.subject == Subject::LongNames) &&
         row.pageId != 0 && !CFuncWidgetManager::instance()->hasPage(row.pageId))
         GTEST_SKIP() << "no page " << row.pageId << " in this build";
     lookAtSubject(row);
@@ -952,6 +1270,9 @@ TEST_P(TextFit, ShowsEveryTextWholeAndLegible)
     const QStringList& illegible = m_inspector->illegibleTexts();
     EXPECT_TRUE(illegible.isEmpty()) << std::get<1>(GetParam()).theme << ":\n  "
                                      << qPrintable(illegible.join(QStringLiteral("\n  ")));
+    const QStringList& tips = m_inspector->tipFaults();
+    EXPECT_TRUE(tips.isEmpty()) << qPrintable(language() + QStringLiteral(":\n  ") +
+                                              tips.join(QStringLiteral("\n  ")));
 }
 
 INSTANTIATE_TEST_SUITE_P(Pages, TextFit,
@@ -971,7 +1292,8 @@ TEST_P(AccessibleNames, NameEveryEnabledControl)
 {
     const SubjectRow& row = std::get<0>(GetParam());
     if ((row.subject == Subject::Page || row.subject == Subject::RecorderConfig ||
-         row.subject == Subject::RecorderPage || row.subject == Subject::NamedTours) &&
+         row.subject == Subject::RecorderPage || row.subject == Subject::NamedTours ||
+         row.subject == Subject::LongNames) &&
         row.pageId != 0 && !CFuncWidgetManager::instance()->hasPage(row.pageId))
         GTEST_SKIP() << "no page " << row.pageId << " in this build";
     lookAtSubject(row);
@@ -1234,6 +1556,76 @@ TEST_F(TextFitProbe, FindsShortenedHeadersAndCells)
     }
 }
 
+// Takes every tool-tip event away before the program sees it: a program that gives no tips.
+class TipEater : public QObject
+{
+protected:
+    bool eventFilter(QObject*, QEvent* event) override { return event->type() == QEvent::ToolTip; }
+};
+
+// A name the operator gave may be shortened by a table where it shows whole in its tip; a text
+// of the program may not be, and a text shown whole has no tip. A cell as wide as the lines
+// its text breaks into, in a row of one line, shows the first line shortened.
+TEST_F(TextFitProbe, FindsNamesShortenedWithoutTheirTip)
+{
+    const QString name = QStringLiteral("Parking entrance, north gate 1");
+    enum Width
+    {
+        Wide,
+        Narrow,
+        OfItsLines,
+    };
+    struct Case
+    {
+        const char* name;
+        Width width;
+        bool byOperator;
+        bool tipsEaten;
+        bool fault;
+    };
+    const Case cases[] = {
+        {"name whole", Wide, true, false, false},
+        {"name whole, no tips", Wide, true, true, false},
+        {"name shortened, whole in its tip", Narrow, true, false, false},
+        {"name shortened, no tip", Narrow, true, true, true},
+        {"name broken into lines, whole in its tip", OfItsLines, true, false, false},
+        {"name broken into lines, no tip", OfItsLines, true, true, true},
+        {"text of the program shortened", Narrow, false, false, true},
+        {"text of the program broken into lines", OfItsLines, false, false, true},
+    };
+    CItemTextTip::install();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TextInspector inspector;
+        qApp->setStyleSheet(skinStyleSheet());
+        if (c.byOperator)
+            inspector.setOperatorNames({name});
+        TipEater eater;
+        if (c.tipsEaten)
+            qApp->installEventFilter(&eater);
+        QStandardItemModel model;
+        model.appendRow(new QStandardItem(name));
+        QTableView table;
+        table.setModel(&model);
+        table.setWordWrap(true);
+        table.setRowHeight(0, 20);
+        const QFontMetrics metrics(table.font());
+        const int widths[] = {metrics.horizontalAdvance(name) + 100, 60,
+                              metrics.horizontalAdvance(QStringLiteral("Parking entrance,")) + 20};
+        table.setColumnWidth(0, widths[c.width]);
+        table.resize(600, 200);
+        table.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&table));
+        inspector.look(QString::fromLatin1(c.name));
+        table.hide();
+        qApp->removeEventFilter(&eater);
+        qApp->setStyleSheet(QString());
+        EXPECT_EQ(inspector.namesSeen(), c.byOperator ? 1 : 0);
+        const QStringList faults = inspector.faults() + inspector.tipFaults();
+        EXPECT_EQ(!faults.isEmpty(), c.fault) << qPrintable(faults.join(QLatin1Char('\n')));
+    }
+}
+
 // Controls without a name of their own, a text, a label that names them or a titled group are
 // found; a tool tip is a description, not a name; disabled controls are left out.
 TEST_F(TextFitProbe, FindsEnabledControlsWithoutAName)
@@ -1305,106 +1697,6 @@ TEST_F(TextFitProbe, FindsEnabledControlsWithoutAName)
 // arrows of number and time fields. Their texts are drawn by item views and menus themselves,
 // not through the style's text call, so they are noted where every text ends up: the painter.
 // ---------------------------------------------------------------------------------------------
-
-// One text as painted, in the coordinates of the window it was painted for.
-struct PaintedText
-{
-    QString text;
-    QRect rect;
-    QColor colour;
-};
-
-// A paint engine that draws nothing and notes each text with the pen it is drawn in.
-class TextNotingEngine : public QPaintEngine
-{
-public:
-    TextNotingEngine() : QPaintEngine(QPaintEngine::AllFeatures) {}
-
-    bool begin(QPaintDevice*) override { return true; }
-    bool end() override { return true; }
-    void updateState(const QPaintEngineState& state) override
-    {
-        if (state.state() & DirtyPen)
-            m_pen = state.pen();
-        if (state.state() & DirtyTransform)
-            m_transform = state.transform();
-    }
-    void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
-    void drawPolygon(const QPointF*, int, PolygonDrawMode) override {}
-    void drawPath(const QPainterPath&) override {}
-    void drawTextItem(const QPointF& origin, const QTextItem& item) override
-    {
-        if (item.text().trimmed().isEmpty())
-            return;
-        const QRectF box(origin.x(), origin.y() - item.ascent(), item.width(),
-                         item.ascent() + item.descent());
-        texts.push_back({item.text(), m_transform.mapRect(box).toAlignedRect(), m_pen.color()});
-    }
-    Type type() const override { return QPaintEngine::User; }
-
-    std::vector<PaintedText> texts;
-
-private:
-    QPen m_pen;
-    QTransform m_transform;
-};
-
-// A device of a window's size and resolution whose engine notes texts.
-class TextNotingDevice : public QPaintDevice
-{
-public:
-    explicit TextNotingDevice(const QWidget* window) : m_window(window) {}
-
-    QPaintEngine* paintEngine() const override { return &m_engine; }
-    const std::vector<PaintedText>& texts() const { return m_engine.texts; }
-
-protected:
-    int metric(PaintDeviceMetric metric) const override
-    {
-        switch (metric) {
-        case PdmWidth:
-            return m_window->width();
-        case PdmHeight:
-            return m_window->height();
-        case PdmWidthMM:
-            return m_window->widthMM();
-        case PdmHeightMM:
-            return m_window->heightMM();
-        case PdmDpiX:
-            return m_window->logicalDpiX();
-        case PdmDpiY:
-            return m_window->logicalDpiY();
-        case PdmPhysicalDpiX:
-            return m_window->physicalDpiX();
-        case PdmPhysicalDpiY:
-            return m_window->physicalDpiY();
-        case PdmDevicePixelRatio:
-            return int(m_window->devicePixelRatio());
-        case PdmDevicePixelRatioScaled:
-            return int(devicePixelRatioFScale() * m_window->devicePixelRatio());
-        case PdmDepth:
-            return m_window->depth();
-        case PdmNumColors:
-            return m_window->colorCount();
-        default:
-            return QPaintDevice::metric(metric);
-        }
-    }
-
-private:
-    const QWidget* m_window;
-    mutable TextNotingEngine m_engine;
-};
-
-// Every text a window paints, whatever paints it.
-std::vector<PaintedText> paintedTexts(QWidget* window)
-{
-    TextNotingDevice device(window);
-    QPainter painter(&device);
-    window->render(&painter);
-    painter.end();
-    return device.texts();
-}
 
 // The ground of a part of a text: the colour most of it shows besides the pen's own, which the
 // strokes of bold or Chinese letters may outnumber; the pen's when it shows nothing else.
