@@ -23,6 +23,7 @@
 #include "cgloballogic.h"
 #include "citemtexttip.h"
 #include "clogindlg.h"
+#include "cloginfoclient.h"
 #include "cloginfowidget.h"
 #include "cmaintabbar.h"
 #include "cmessagebox.h"
@@ -848,6 +849,7 @@ const SubjectRow SUBJECTS[] = {
     {"TourWithLongNames", Subject::LongNames, P::TourPage},
     {"EMapWithLongNames", Subject::LongNames, P::EMapPage},
     {"AlarmListWithLongNames", Subject::LongNames, P::AlarmListPage},
+    {"LogWithLongNames", Subject::LongNames, P::LogPage},
     {"AlarmConfig", Subject::Page, P::AlarmConfigPage},
     {"Users", Subject::Page, P::UserPage},
     {"EMap", Subject::Page, P::EMapPage},
@@ -1222,7 +1224,8 @@ void TextFit::lookAtSubject(const SubjectRow& row)
 }
 
 // Each page over the long names, with what it lists of them: the record list and times of
-// playback, a device's alarm in the alarm list, the tour page's project editor.
+// playback, a device's alarm in the alarm list and the client log, the tour page's project
+// editor.
 void TextFit::lookAtLongNames(const SubjectRow& row)
 {
     const QString name = QString::fromLatin1(row.name);
@@ -1239,6 +1242,18 @@ void TextFit::lookAtLongNames(const SubjectRow& row)
         look(name + QStringLiteral(", record list"));
         playback->onToggleRecordPanelType(1);
         look(name + QStringLiteral(", record times"));
+    } else if (auto* logs = qobject_cast<CLogInfoWidget*>(page)) {
+        // The client log's alarms, asked for until the store has written the alarm's row.
+        auto* client = logs->findChild<CLogInfoClient*>();
+        ASSERT_NE(client, nullptr);
+        client->typeList()->setCurrentIndex(1);
+        const QAbstractItemModel* rows = client->findChild<QTableView*>()->model();
+        const QString device = QString::fromUtf8(kLongDeviceNames[0]);
+        ASSERT_TRUE(settle([&] {
+            client->searchButton()->click();
+            return !rows->match(rows->index(0, 4), Qt::DisplayRole, device).isEmpty();
+        }));
+        look(name);
     } else if (auto* tours = qobject_cast<CTourConfigWidget*>(page)) {
         // The project editor, with its device tree.
         tours->addButton()->click();
