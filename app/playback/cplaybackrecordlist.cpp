@@ -51,6 +51,8 @@ CPlaybackRecordList::CPlaybackRecordList(int windowBase, QWidget* parent)
     m_table->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_table->verticalHeader()->hide();
+    // Rows hold one line: a long name is shortened on it, not broken after its first word.
+    m_table->setWordWrap(false);
     m_table->horizontalHeader()->setSortIndicatorShown(true);
     // No column claims an order before the first header click.
     m_table->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);

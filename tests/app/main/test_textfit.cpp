@@ -535,15 +535,23 @@ QString tipAt(const QAbstractItemView* view, const QPoint& at)
 
 // The items of a table or tree whose tip does not match what the view paints of them: an item
 // painted shortened shows its whole text as its tip, one painted whole gets none. An item's own
-// tip is kept.
+// tip is kept. A table whose rows hold one line shortens a text on that line, never breaking it
+// after its first words.
 QStringList itemTipFaults(const QAbstractItemView* view, const std::vector<ShownCell>& cells)
 {
     QStringList faults;
     const QRect seen = view->viewport()->rect();
+    const auto* table = qobject_cast<const QTableView*>(view);
+    const bool breaksLines = table && table->wordWrap();
+    const int twoLines = 2 * view->fontMetrics().lineSpacing();
     for (const ShownCell& cell : cells) {
+        const QString text = cell.index.data().toString();
+        if (!cell.whole && breaksLines && cell.rect.height() < twoLines)
+            faults << QStringLiteral("%1 breaks \"%2\" into lines in a row of one line, showing "
+                                     "\"%3\"")
+                          .arg(describe(view), text, cell.shown);
         if (!cell.index.data(Qt::ToolTipRole).toString().isEmpty())
             continue;
-        const QString text = cell.index.data().toString();
         const QString tip = tipAt(view, (cell.rect & seen).center());
         if (!cell.whole && tip != text)
             faults << QStringLiteral("%1 shows \"%2\" of \"%3\" in %4 px, without it whole as a "
@@ -1579,8 +1587,8 @@ protected:
 };
 
 // A name the operator gave may be shortened by a table where it shows whole in its tip; a text
-// of the program may not be, and a text shown whole has no tip. A cell as wide as the lines
-// its text breaks into, in a row of one line, shows the first line shortened.
+// of the program may not be, and a text shown whole has no tip. A table that breaks a text into
+// lines in a row of one line shows only its first words, where more would fit: a fault.
 TEST_F(TextFitProbe, FindsNamesShortenedWithoutTheirTip)
 {
     const QString name = QStringLiteral("Parking entrance, north gate 1");
@@ -1594,19 +1602,23 @@ TEST_F(TextFitProbe, FindsNamesShortenedWithoutTheirTip)
     {
         const char* name;
         Width width;
+        // Whether the table breaks texts into lines in its rows of one line.
+        bool wraps;
         bool byOperator;
         bool tipsEaten;
         bool fault;
     };
     const Case cases[] = {
-        {"name whole", Wide, true, false, false},
-        {"name whole, no tips", Wide, true, true, false},
-        {"name shortened, whole in its tip", Narrow, true, false, false},
-        {"name shortened, no tip", Narrow, true, true, true},
-        {"name broken into lines, whole in its tip", OfItsLines, true, false, false},
-        {"name broken into lines, no tip", OfItsLines, true, true, true},
-        {"text of the program shortened", Narrow, false, false, true},
-        {"text of the program broken into lines", OfItsLines, false, false, true},
+        {"name whole", Wide, false, true, false, false},
+        {"name whole, no tips", Wide, false, true, true, false},
+        {"name whole where rows break lines", Wide, true, true, false, false},
+        {"name shortened, whole in its tip", Narrow, false, true, false, false},
+        {"name shortened, no tip", Narrow, false, true, true, true},
+        // Only its first words show, where more of it would fit on the line.
+        {"name broken into lines, whole in its tip", OfItsLines, true, true, false, true},
+        {"name broken into lines, no tip", OfItsLines, true, true, true, true},
+        {"text of the program shortened", Narrow, false, false, false, true},
+        {"text of the program broken into lines", OfItsLines, true, false, false, true},
     };
     CItemTextTip::install();
     for (const Case& c : cases) {
@@ -1622,7 +1634,7 @@ TEST_F(TextFitProbe, FindsNamesShortenedWithoutTheirTip)
         model.appendRow(new QStandardItem(name));
         QTableView table;
         table.setModel(&model);
-        table.setWordWrap(true);
+        table.setWordWrap(c.wraps);
         table.setRowHeight(0, 20);
         const QFontMetrics metrics(table.font());
         const int widths[] = {metrics.horizontalAdvance(name) + 100, 60,
