@@ -58,12 +58,15 @@ public:
     explicit ButtonCounter(QWidget* window) : m_window(window) { qApp->installEventFilter(this); }
 
     int presses = 0;
+    int moves = 0;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         if (watched == m_window && event->type() == QEvent::MouseButtonPress)
             ++presses;
+        if (watched == m_window && event->type() == QEvent::MouseMove)
+            ++moves;
         return false;
     }
 
@@ -261,7 +264,7 @@ protected:
                 const QPoint before = dialog->pos();
                 ButtonCounter counter(dialog.get());
                 if (drag) {
-                    ASSERT_NO_FATAL_FAILURE(dragBy(dialog.get(), band, QPoint(60, 40)));
+                    ASSERT_NO_FATAL_FAILURE(dragBy(dialog.get(), band, QPoint(60, 40), managed));
                     EXPECT_TRUE(QTest::qWaitFor(
                         [&] { return nearBy(dialog->pos() - before, QPoint(60, 40)); }, 5000));
                 } else {
@@ -280,17 +283,26 @@ protected:
     // Presses on `from` and moves the pointer by `by` in steps, as an operator's hand does, and
     // lets go once the window has followed: a manager moves it on the server and tells the
     // program at the end.
-    static void dragBy(QDialog* dialog, QPoint from, QPoint by)
+    static void dragBy(QDialog* dialog, QPoint from, QPoint by, bool managed)
     {
         const QPoint start = dialog->mapToGlobal(from);
         const Window window = windowOf(dialog);
         const QPoint before = onScreen(window);
+        ButtonCounter seen(dialog);
         pointTo(start);
         pressButton(true);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return seen.presses == 1; }, 20000));
         constexpr int kSteps = 10;
         for (int step = 1; step <= kSteps; ++step) {
             pointTo(start + by * step / kSteps);
-            QTest::qWait(20);
+            if (step == 1) {
+                // The first step passes the drag distance: the program hands the move to the
+                // manager from where the pointer then stands, so the pointer waits for it there.
+                ASSERT_TRUE(QTest::qWaitFor([&] { return seen.moves > 0; }, 20000));
+                ASSERT_TRUE(!managed || managerHeardAll());
+            } else {
+                QTest::qWait(20);
+            }
         }
         const bool followed =
             QTest::qWaitFor([&] { return nearBy(onScreen(window) - before, by); }, 5000);

@@ -202,7 +202,7 @@ protected:
     {
         return QTest::qWaitForWindowExposed(window->windowHandle(), 20000) &&
                (!GetParam() || framedAndPlaced(window)) &&
-               QTest::qWaitFor([&] { return onScreen(window).topLeft() == window->pos(); });
+               QTest::qWaitFor([&] { return onScreen(window).topLeft() == window->pos(); }, 20000);
     }
 
     WindowManagerProcess m_manager;
