@@ -306,8 +306,10 @@ protected:
         }
         const bool followed =
             QTest::qWaitFor([&] { return nearBy(onScreen(window) - before, by); }, 5000);
+        const QPoint moved = onScreen(window) - before;
         pressButton(false);
-        ASSERT_TRUE(followed);
+        ASSERT_TRUE(followed) << "moved by " << moved.x() << "," << moved.y() << " after "
+                              << seen.moves << " moves";
     }
 
     // Where the server shows the window's top left corner.
