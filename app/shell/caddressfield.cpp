@@ -2,6 +2,7 @@
 
 #include "cinputvalidators.h"
 #include "crefusalmark.h"
+#include "ctextfieldlimit.h"
 #include "fancymessagebox.h"
 
 #include <QClipboard>
@@ -76,14 +77,27 @@ CAddressField* CAddressField::of(const QWidget* field)
     return field->findChild<CAddressField*>(QString(), Qt::FindDirectChildrenOnly);
 }
 
+// A name's characters are one byte each: the field's limit of characters or bytes, whichever is
+// lower, bounds it, within the rule's own.
+int CAddressField::longestName() const
+{
+    int longest = std::min(CHostNameValidator::kLongest, m_edit->maxLength());
+    if (const CTextFieldLimit* limit = CTextFieldLimit::of(m_edit)) {
+        for (int bound : {limit->characters(), limit->bytes()})
+            if (bound > 0)
+                longest = std::min(longest, bound);
+    }
+    return longest;
+}
+
 QString CAddressField::rule() const
 {
     if (m_hostNames)
         return tr("\"%1\" takes an address of four numbers from 0 to 255 or a host name: parts of "
-                  "1 "
-                  "to 63 Latin letters, digits and hyphens between dots, none starting or ending "
-                  "with a hyphen, the first two not both numbers, 253 characters at most")
-            .arg(m_name);
+                  "1 to 63 Latin letters, digits and hyphens between dots, none starting or "
+                  "ending with a hyphen, the first two not both numbers, %2 characters at most")
+            .arg(m_name)
+            .arg(longestName());
     return tr("\"%1\" takes an address of four numbers from 0 to 255").arg(m_name);
 }
 

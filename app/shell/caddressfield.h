@@ -3,8 +3,8 @@
 // or an address by the rule of CHostNameValidator.
 //
 // A field that takes host names refuses a key or paste that breaks the rule, whole, and shows
-// its name and the rule beside it at once; a limit of the field's length tells its own
-// refusals. A text that is no whole name or address, and what a refusal left, stop a save.
+// its name and the rule beside it at once, the rule stating the longest name the field holds; a
+// limit of the field's length tells its own refusals. A text that is no whole name or address, and what a refusal left, stop a save.
 //
 // A masked field is at least as wide as the longest address in its font. It refuses a key that
 // cannot belong to an address and shows ""<name>" takes an address of four numbers from 0 to
@@ -47,6 +47,8 @@ private:
     CAddressField(QLineEdit* edit, const QString& name, bool hostNames);
 
     QString rule() const;
+    // The longest host name the field holds.
+    int longestName() const;
     void tell(const QString& tip) const;
     // Takes a pasted text whole when it is an address; refuses it whole otherwise.
     void paste(const QString& text);

@@ -81,12 +81,27 @@ void CButtonPanel::setTitle(const QString& title)
     m_group->setTitle(title);
 }
 
+// A button the mouse left without a Leave (hidden under a page, disabled) takes its
+// description with it; a disabled one shows none.
 bool CButtonPanel::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::Enter || event->type() == QEvent::Leave) {
-        if (auto* button = qobject_cast<QAbstractButton*>(watched)) {
-            m_tip->setText(event->type() == QEvent::Enter ? button->whatsThis() : QString());
-        }
+    auto* button = qobject_cast<QAbstractButton*>(watched);
+    if (!button)
+        return QWidget::eventFilter(watched, event);
+    switch (event->type()) {
+    case QEvent::Enter:
+        m_tip->setText(button->isEnabled() ? button->whatsThis() : QString());
+        break;
+    case QEvent::Leave:
+    case QEvent::Hide:
+        m_tip->clear();
+        break;
+    case QEvent::EnabledChange:
+        if (!button->isEnabled())
+            m_tip->clear();
+        break;
+    default:
+        break;
     }
     return QWidget::eventFilter(watched, event);
 }

@@ -9,7 +9,6 @@ constexpr int kMaxGroup = 255;
 constexpr int kGroups = 4;
 // More digits than a 64-bit value holds cannot be read; such text is refused.
 constexpr int kMaxDigits = 18;
-constexpr int kLongestHostName = 253;
 constexpr int kLongestLabel = 63;
 
 bool isDecimal(QStringView text)
@@ -107,8 +106,7 @@ QValidator::State CHostNameValidator::validate(QString& input, int&) const
 {
     if (input.isEmpty())
         return Intermediate;
-    if (input.size() > kLongestHostName ||
-        !std::all_of(input.cbegin(), input.cend(), isHostCharacter))
+    if (input.size() > kLongest || !std::all_of(input.cbegin(), input.cend(), isHostCharacter))
         return Invalid;
     const QStringList labels = input.split(QLatin1Char('.'));
     const auto isNumber = [](const QString& label) { return !label.isEmpty() && isDecimal(label); };

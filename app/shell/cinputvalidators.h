@@ -74,6 +74,9 @@ class CHostNameValidator : public QValidator
     Q_OBJECT
 
 public:
+    // The longest name the rule takes.
+    static constexpr int kLongest = 253;
+
     explicit CHostNameValidator(QObject* parent = nullptr);
 
     State validate(QString& input, int& pos) const override;

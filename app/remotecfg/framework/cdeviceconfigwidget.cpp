@@ -18,8 +18,10 @@
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QItemSelectionModel>
+#include <QLabel>
 #include <QStackedLayout>
 #include <QStandardItemModel>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -108,7 +110,15 @@ CDeviceConfigWidget::CDeviceConfigWidget(QWidget* parent) : CConfigPageHost(pare
     m_tree->setMaximumSize(kTreeWidth, 65535);
     m_tree->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
     layout->addWidget(m_tree);
-    layout->addLayout(m_stack);
+    // The note stays readable over the disabled functions below it.
+    auto* right = new QVBoxLayout;
+    m_offlineNote = new QLabel(this);
+    m_offlineNote->setObjectName(QStringLiteral("DeviceOfflineNote"));
+    m_offlineNote->setWordWrap(true);
+    m_offlineNote->hide();
+    right->addWidget(m_offlineNote);
+    right->addLayout(m_stack);
+    layout->addLayout(right);
 
     m_panel = new CDeviceConfigPanel(this);
     m_panel->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
@@ -132,6 +142,9 @@ CDeviceConfigWidget::CDeviceConfigWidget(QWidget* parent) : CConfigPageHost(pare
     connect(CModelManager::instance()->model(CModelManager::DeviceTree),
             &QAbstractItemModel::rowsInserted, this,
             [this](const QModelIndex& parent) { onTreeRowsInserted(parent); });
+    // After the trees' own handling, which marks the device's item connected.
+    connect(CGlobalLogic::instance(), &CGlobalLogic::deviceConnected, this,
+            &CDeviceConfigWidget::onDeviceConnected);
     for (int id : RETURN_ORDER) {
         if (QWidget* page = functionPage(id))
             connect(page, SIGNAL(returnToMainPanel()), this, SLOT(onReturnMainPanel()));
@@ -198,14 +211,50 @@ void CDeviceConfigWidget::onReturnMainPanel()
 
 void CDeviceConfigWidget::onBindDeviceChannel(long device, int channel)
 {
+    showOfflineNote(device > 0 ? 0 : chosenOfflineDevice());
     if (device != boundDevice() || channel != boundChannel()) {
         setBound(device, channel);
-        if (channel == -1)
+        // No page can show a device that is not logged in.
+        if (channel == -1 || device <= 0)
             onReturnMainPanel();
         else
             onUpdateCurrentConfigPage();
     }
     emit deviceChanged(device, channel);
+}
+
+long CDeviceConfigWidget::chosenOfflineDevice() const
+{
+    const QModelIndex chosen = m_tree->tree()->view()->currentIndex();
+    if (chosen.data(CModelManager::ItemTypeRole).toInt() != CModelManager::DeviceItem ||
+        chosen.data(CModelManager::ConnectedRole).toInt() > 0)
+        return 0;
+    return long(chosen.data(CModelManager::IdRole).toLongLong());
+}
+
+void CDeviceConfigWidget::showOfflineNote(long device)
+{
+    m_offlineDevice = device;
+    OVK_DeviceInfo info{};
+    if (device <= 0 || CGlobalLogic::instance()->getDeviceInfo(device, &info) < 0) {
+        m_offlineNote->hide();
+        return;
+    }
+    m_offlineNote->setText(
+        tr("\"%1\" is offline: its functions become available when it is back online")
+            .arg(QString::fromLocal8Bit(info.Name)));
+    m_offlineNote->show();
+}
+
+void CDeviceConfigWidget::onDeviceConnected(long device)
+{
+    if (device <= 0 || device != m_offlineDevice)
+        return;
+    const QStandardItem* item =
+        CModelManager::instance()->deviceItem(CModelManager::DeviceTree, device);
+    const int channel = item && item->data(CModelManager::SingleChannelRole).toInt() == 1 ? 0 : -1;
+    onBindDeviceChannel(device, channel);
+    m_panel->onBindDeviceChannel(device, channel);
 }
 
 // The deleted device is let go as when the operator picks no device, without the click that

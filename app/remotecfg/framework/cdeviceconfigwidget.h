@@ -13,6 +13,7 @@
 class CDeviceConfigPanel;
 class CDeviceConfigWidget;
 class CDeviceTreeWidget;
+class QLabel;
 class QModelIndex;
 class QShowEvent;
 class QStackedLayout;
@@ -70,10 +71,18 @@ private:
     // fallen back to the device meanwhile: the tree marks the bound channel again.
     void onTreeRowsInserted(const QModelIndex& parent);
     void onDeviceRemoved(const OVK_DeviceInfo& device);
+    // The device the tree's current item shows while it is offline; 0 for none.
+    long chosenOfflineDevice() const;
+    // Says which chosen device is offline; none hides the note.
+    void showOfflineNote(long device);
+    // The chosen offline device back is bound as a click on it would bind it now.
+    void onDeviceConnected(long device);
 
     QStackedLayout* m_stack;
     CDeviceTreeWidget* m_tree;
     CDeviceConfigPanel* m_panel;
+    QLabel* m_offlineNote;
+    long m_offlineDevice = 0;
     // In the window's member order; null where a function has no page yet.
     std::array<QWidget*, kFunctionCount> m_pages{};
     // The lists handed to the encode page last, kept until the next ones.

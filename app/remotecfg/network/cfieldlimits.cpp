@@ -6,6 +6,7 @@
 #include "ctextfieldlimit.h"
 #include "fancymessagebox.h"
 
+#include <QAbstractButton>
 #include <QLabel>
 #include <QLineEdit>
 
@@ -42,10 +43,27 @@ void CFieldLimits::text(QLineEdit* edit, const QLabel* label, std::size_t width)
     m_fields.push_back(edit);
 }
 
-void CFieldLimits::server(QLineEdit* edit, const QLabel* label, std::size_t width)
+void CFieldLimits::server(QLineEdit* edit, const QLabel* label, std::size_t width,
+                          const QAbstractButton* service)
 {
     text(edit, label, width);
     CAddressField::attachHostOrAddress(edit, label->text());
+    m_servers.push_back({edit, service});
+}
+
+bool CFieldLimits::serversNamed() const
+{
+    for (const Server& server : m_servers) {
+        if (!server.service->isChecked() || !server.edit->text().isEmpty())
+            continue;
+        FancyMessageBox::showMessage(
+            tr("\"%1\" is empty: enter it, or clear \"%2\"")
+                .arg(CAddressField::of(server.edit)->name(), server.service->text()),
+            server.edit);
+        server.edit->setFocus();
+        return false;
+    }
+    return true;
 }
 
 bool CFieldLimits::acceptable() const
@@ -64,5 +82,5 @@ bool CFieldLimits::acceptable() const
         edit->setFocus();
         return false;
     }
-    return true;
+    return serversNamed();
 }

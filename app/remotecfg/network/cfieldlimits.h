@@ -4,7 +4,8 @@
 // range or rule beside it when it refuses one. A field can still hold what its record cannot
 // take (a blank, a lone sign, an unfinished address, a value shown from the record, what a
 // refusal left): such a field stops a save, with a message that names it, instead of going to
-// the device as 0 or cut.
+// the device as 0 or cut. A service's server field left empty while its switch is on stops a save
+// too: such a service can never work.
 #pragma once
 
 #include <QCoreApplication>
@@ -12,6 +13,7 @@
 #include <cstddef>
 #include <vector>
 
+class QAbstractButton;
 class QLabel;
 class QLineEdit;
 
@@ -33,12 +35,15 @@ public:
     {
         text(edit, label, sizeof field);
     }
-    // A server's host name or address, saved as a text is.
-    void server(QLineEdit* edit, const QLabel* label, std::size_t width);
+    // A server's host name or address, saved as a text is; needed while the service's switch
+    // is on.
+    void server(QLineEdit* edit, const QLabel* label, std::size_t width,
+                const QAbstractButton* service);
     template <std::size_t N>
-    void server(QLineEdit* edit, const QLabel* label, const char (&field)[N])
+    void server(QLineEdit* edit, const QLabel* label, const char (&field)[N],
+                const QAbstractButton* service)
     {
-        server(edit, label, sizeof field);
+        server(edit, label, sizeof field, service);
     }
 
     // Whether every field holds what its record field takes; when one does not, tells the
@@ -46,5 +51,15 @@ public:
     bool acceptable() const;
 
 private:
+    struct Server
+    {
+        QLineEdit* edit;
+        const QAbstractButton* service;
+    };
+
+    // Whether every server a switched-on service needs is named; tells the first one that is not.
+    bool serversNamed() const;
+
     std::vector<QLineEdit*> m_fields;
+    std::vector<Server> m_servers;
 };

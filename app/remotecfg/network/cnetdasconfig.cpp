@@ -36,7 +36,7 @@ CNetDASConfig::CNetDASConfig(QWidget* parent) : CRecordPage(OVK_CFG_NET_DAS, par
     grid->setRowStretch(6, 1);
 
     m_limits.text(m_serialNo, serialNo, record().serialNumber);
-    m_limits.server(m_serverAddr, serverAddr, record().serverAddress);
+    m_limits.server(m_serverAddr, serverAddr, record().serverAddress, m_enable);
     m_limits.port(m_serverPort, serverPort);
     m_limits.text(m_userName, userName, record().userName);
     m_limits.text(m_password, password, record().password);

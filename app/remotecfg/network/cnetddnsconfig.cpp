@@ -50,7 +50,7 @@ CNetDDNSConfig::CNetDDNSConfig(QWidget* parent) : CRecordPage(OVK_CFG_NET_DDNS, 
 
     // Every type's entry has fields of the same widths.
     const NET_DDNS_ENTRY& entry = record().entries[0];
-    m_limits.server(m_domain, domain, entry.domain);
+    m_limits.server(m_domain, domain, entry.domain, m_enable);
     m_limits.text(m_userName, userName, entry.userName);
     m_limits.text(m_password, password, entry.password);
 

@@ -64,7 +64,7 @@ CNetEmailConfig::CNetEmailConfig(QWidget* parent) : CRecordPage(OVK_CFG_NET_EMAI
     grid->setColumnStretch(2, 1);
     grid->setRowStretch(9, 1);
 
-    m_limits.server(m_smtpServer, smtpServer, record().smtpServer);
+    m_limits.server(m_smtpServer, smtpServer, record().smtpServer, m_enable);
     m_limits.port(m_smtpPort, smtpPort);
     m_limits.text(m_userName, userName, record().userName);
     m_limits.text(m_password, password, record().password);

@@ -50,7 +50,7 @@ CNetFTPConfig::CNetFTPConfig(QWidget* parent) : CRecordPage(OVK_CFG_NET_FTP, par
     grid->setColumnStretch(3, 1);
     grid->setRowStretch(8, 1);
 
-    m_limits.server(m_serverAddr, serverAddr, record().serverAddress);
+    m_limits.server(m_serverAddr, serverAddr, record().serverAddress, m_enable);
     m_limits.port(m_serverPort, serverPort);
     m_limits.text(m_userName, userName, record().userName);
     m_limits.text(m_password, password, record().password);

@@ -89,7 +89,7 @@ TEST_F(DeviceEditDlg, TheChecksRunInOrderAndSaveNothing)
     const char* const kNoAddress =
         "\"IP/Domain\" takes an address of four numbers from 0 to 255 or a host name: parts of 1 "
         "to 63 Latin letters, digits and hyphens between dots, none starting or ending with a "
-        "hyphen, the first two not both numbers, 253 characters at most";
+        "hyphen, the first two not both numbers, 32 characters at most";
     const Case cases[] = {
         {"serial of 3", 2, "ABC", "", "", "", "Wrong serial format!", "CloudID"},
         {"serial of 11", 2, "0123456789A", "", "admin", "", "Wrong serial format!", "CloudID"},
@@ -251,7 +251,8 @@ TEST_F(DeviceEditDlg, TextsStopAtTheirRecordFieldsAsTheyAreTyped)
 }
 
 // A text field full to its characters or to its record field's bytes says so when one more
-// letter is refused, and its tooltip tells both limits.
+// letter is refused, and its tooltip tells both limits; the address's host-name rule states its
+// limit too.
 TEST_F(DeviceEditDlg, TextsTellTheirLimits)
 {
     // A host name takes Latin letters only: other letters break its rule before its limits.
@@ -292,6 +293,14 @@ TEST_F(DeviceEditDlg, TextsTellTheirLimits)
                                       .arg(f.label)
                                       .arg(f.characters)});
             EXPECT_EQ(edit->text(), fits);
+        }
+        // A host name's rule states the same limit as the field.
+        if (f.latinOnly) {
+            edit->clear();
+            const QStringList told = tipsOf([&] { type(edit, QStringLiteral("!")); });
+            ASSERT_EQ(told.size(), 1);
+            EXPECT_TRUE(told.first().endsWith(QString(", %1 characters at most").arg(f.characters)))
+                << told.first().toStdString();
         }
     }
 }

@@ -6,7 +6,9 @@
 #include "configfixture.h"
 #include "refusingport.h"
 
+#include <QEnterEvent>
 #include <QItemSelectionModel>
+#include <QLabel>
 #include <QPersistentModelIndex>
 #include <QStandardItem>
 #include <QTest>
@@ -244,4 +246,90 @@ TEST_F(ConfigTree, TheDeletedBoundDeviceIsLetGo)
         EXPECT_FALSE(functions->isEnabled());
     EXPECT_FALSE(view->currentIndex().isValid());
     EXPECT_FALSE(view->selectionModel()->hasSelection());
+}
+
+// A device chosen while it is offline: the window says so, the functions are not offered and
+// describe nothing under the mouse. Once the device is back and its capability record has come,
+// the functions open without another click.
+TEST_F(ConfigTree, AnOfflineDeviceChosenIsToldAndOpensOnceBack)
+{
+    openWindow();
+    const long group = m_gateway->addGroup("dock");
+    ASSERT_GT(group, 0);
+    DevSimDevice device = recorder(4);
+    const int id = startDevice(device, OVK_VENDOR_NATIVE, int(group));
+    ASSERT_TRUE(settle([&] { return treeItem(id, 3) != nullptr; }));
+    OVK_DeviceInfo info{};
+    ASSERT_GT(m_gateway->getDeviceInfo(id, &info), 0);
+
+    // A channel of it first, as the operator works: "Record Config" stands in the panel.
+    CDeviceTreeView* view = m_window->deviceTree()->tree()->view();
+    const QModelIndex channel = treeItem(id, 0)->index();
+    view->setCurrentIndex(channel);
+    emit view->leftClicked(channel);
+    ASSERT_TRUE(settle([&] { return m_window->panel()->isEnabled(); }));
+    auto* note = m_window->findChild<QLabel*>(QStringLiteral("DeviceOfflineNote"));
+    ASSERT_NE(note, nullptr);
+    EXPECT_FALSE(note->isVisible());
+
+    device.port = m_sim->devicePort(0);
+    m_sim->stop();
+    QStandardItem* item = CModelManager::instance()->deviceItem(CModelManager::DeviceTree, id);
+    ASSERT_NE(item, nullptr);
+    ASSERT_TRUE(settle([&] { return item->data(CModelManager::ConnectedRole).toInt() == 0; }));
+    view->setCurrentIndex(item->index());
+    emit view->leftClicked(item->index());
+
+    EXPECT_EQ(m_window->currentPage(), m_window->panel());
+    EXPECT_TRUE(note->isVisible());
+    EXPECT_EQ(note->text(), QStringLiteral("\"%1\" is offline: its functions become available "
+                                           "when it is back online")
+                                .arg(QString::fromLocal8Bit(info.Name)));
+    QToolButton* record = functionButton("Record Config");
+    ASSERT_NE(record, nullptr);
+    EXPECT_FALSE(record->isEnabled());
+    QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
+    QApplication::sendEvent(record, &enter);
+    for (QLabel* tip : m_window->panel()->findChildren<QLabel*>(QStringLiteral("ButtonPannelTip")))
+        EXPECT_EQ(tip->text(), QString());
+
+    DevSimConfig config;
+    config.devices.push_back(device);
+    config.devices.back().users = {{"admin", "pw", false}};
+    m_sim = std::make_unique<DevSim>(config);
+    std::string error;
+    ASSERT_TRUE(m_sim->start(&error)) << error;
+    ASSERT_TRUE(
+        settle([&] { return m_window->boundDevice() == id && m_window->panel()->isEnabled(); }));
+    EXPECT_EQ(m_window->boundChannel(), -1);
+    EXPECT_FALSE(note->isVisible());
+    for (CButtonPanel* functions : m_window->panel()->findChildren<CButtonPanel*>())
+        EXPECT_TRUE(functions->isEnabled());
+    EXPECT_TRUE(shownFunctions().contains("Network"));
+}
+
+// A function's description goes with its button: after a function was opened from under the
+// mouse and left, the panel describes nothing until the mouse is on a button again.
+TEST_F(ConfigFixture, APanelBackFromAFunctionDescribesNothing)
+{
+    const int id = startDevice(recorder(4));
+    openWindow();
+    bind(id, 0);
+    QToolButton* record = functionButton("Record Config");
+    ASSERT_NE(record, nullptr);
+    QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
+    QApplication::sendEvent(record, &enter);
+    const auto tips = [&] {
+        QStringList shown;
+        for (QLabel* tip :
+             m_window->panel()->findChildren<QLabel*>(QStringLiteral("ButtonPannelTip")))
+            if (!tip->text().isEmpty())
+                shown << tip->text();
+        return shown;
+    };
+    ASSERT_EQ(tips(), QStringList{"Record Config"});
+    QTest::mouseClick(record, Qt::LeftButton);
+    ASSERT_NE(m_window->currentPage(), m_window->panel());
+    m_window->onReturnMainPanel();
+    EXPECT_EQ(tips(), QStringList());
 }

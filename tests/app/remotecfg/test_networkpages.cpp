@@ -21,6 +21,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTranslator>
@@ -1294,13 +1295,13 @@ int32_t saveAndRead(ConfigPageHarness& harness, CConfigPageBase& page, size_t of
     return kRefused;
 }
 
-// The rule a field that takes a host name tells.
+// The rule a field that takes a host name tells; the servers' record fields hold 64 bytes.
 QString hostRule(const char* label)
 {
     return QStringLiteral("\"%1\" takes an address of four numbers from 0 to 255 or a host "
                           "name: parts of 1 to 63 Latin letters, digits and hyphens between dots, "
                           "none starting or ending with a hyphen, the first two not both numbers, "
-                          "253 characters at most")
+                          "64 characters at most")
         .arg(QLatin1String(label));
 }
 
@@ -1427,26 +1428,53 @@ TEST(NetworkPages, AnAddressThatIsNotWholeStopsTheSave)
     }
 }
 
+namespace {
+
+// The fields that name a service's server, with the switch that turns the service on.
+struct ServerField
+{
+    PageUnderTest (*page)();
+    const char* field;
+    const char* label;
+    size_t offset;
+    size_t enableOffset;
+};
+
+const ServerField SERVER_FIELDS[] = {
+    {dasPage, "lineEditServerAddr", "Server Address", offsetof(NET_DAS_CONFIG_INFO, serverAddress),
+     offsetof(NET_DAS_CONFIG_INFO, enable)},
+    {emailPage, "lineEditSMTPServerAddr", "SMTP Server",
+     offsetof(NET_EMAIL_CONFIG_INFO, smtpServer), offsetof(NET_EMAIL_CONFIG_INFO, enable)},
+    {ftpPage, "lineEditServerAddr", "Server Address", offsetof(NET_FTP_CONFIG_INFO, serverAddress),
+     offsetof(NET_FTP_CONFIG_INFO, enable)},
+    // The type shown first.
+    {ddnsPage, "lineEditDomain", "Domain",
+     offsetof(NET_DDNS_CONFIG_INFO, entries) + offsetof(NET_DDNS_ENTRY, domain),
+     offsetof(NET_DDNS_CONFIG_INFO, entries) + offsetof(NET_DDNS_ENTRY, enable)},
+};
+
+// The longest name a host-name rule tells, -1 when the tip tells none.
+int statedLongest(const QString& tip)
+{
+    static const QRegularExpression stated(QStringLiteral("(\\d+) characters at most$"));
+    const QRegularExpressionMatch match = stated.match(tip);
+    return match.hasMatch() ? match.captured(1).toInt() : -1;
+}
+
+// A host name of so many characters, its parts within 63.
+QString hostNameOf(int length)
+{
+    const int first = length / 2 - 1;
+    return QString(first, QLatin1Char('a')) + QLatin1Char('.') +
+           QString(length - first - 1, QLatin1Char('b'));
+}
+
+} // namespace
+
 // A server or domain is named by a host name or an address; digits and dots alone, which no host
 // name is, must be a whole address, else the save names the field and sends nothing.
 TEST(NetworkPages, AServerOfDigitsAndDotsAloneMustBeAnAddress)
 {
-    const struct
-    {
-        PageUnderTest (*page)();
-        const char* field;
-        const char* label;
-        size_t offset;
-    } servers[] = {
-        {dasPage, "lineEditServerAddr", "Server Address",
-         offsetof(NET_DAS_CONFIG_INFO, serverAddress)},
-        {emailPage, "lineEditSMTPServerAddr", "SMTP Server",
-         offsetof(NET_EMAIL_CONFIG_INFO, smtpServer)},
-        {ftpPage, "lineEditServerAddr", "Server Address",
-         offsetof(NET_FTP_CONFIG_INFO, serverAddress)},
-        {ddnsPage, "lineEditDomain", "Domain",
-         offsetof(NET_DDNS_CONFIG_INFO, entries) + offsetof(NET_DDNS_ENTRY, domain)},
-    };
     // A key that makes a group above 255 is refused as it is typed: the save then tells what the
     // field shows instead.
     const struct
@@ -1459,7 +1487,7 @@ TEST(NetworkPages, AServerOfDigitsAndDotsAloneMustBeAnAddress)
                  {"10.0.0.1", false},
                  {"mail.example.net", false},
                  {"10x.0.0.1", false}};
-    for (const auto& server : servers) {
+    for (const ServerField& server : SERVER_FIELDS) {
         for (const auto& text : texts) {
             const PageUnderTest under = server.page();
             SCOPED_TRACE(testing::Message() << under.name << " \"" << text.typed << '"');
@@ -1487,6 +1515,70 @@ TEST(NetworkPages, AServerOfDigitsAndDotsAloneMustBeAnAddress)
             EXPECT_EQ(tips.count(), 0);
             ASSERT_TRUE(sent.has_value());
             EXPECT_EQ(QByteArray(sent->constData() + server.offset), QByteArray(text.typed));
+        }
+    }
+}
+
+// The rule a server field tells states the longest name that field holds: the 64 bytes of its
+// record field, each character of a name one byte. A name of that length is taken whole, and a
+// character more is refused.
+TEST(NetworkPages, AServerFieldsRuleStatesTheLongestNameItHolds)
+{
+    for (const ServerField& server : SERVER_FIELDS) {
+        const PageUnderTest under = server.page();
+        SCOPED_TRACE(under.name);
+        ConfigPageHarness harness;
+        std::unique_ptr<CConfigPageBase> page(under.build());
+        ASSERT_TRUE(harness.open(page.get()));
+        harness.answer(under.record);
+        box(*page, "checkBoxEnable")->setChecked(true);
+        QLineEdit* field = retype(*page, server.field, "");
+        QSignalSpy tips(FancyMessageBox::instance(), &FancyMessageBox::tipShown);
+        QTest::keyClicks(field, QStringLiteral("!"));
+        ASSERT_EQ(tips.count(), 1);
+        const int longest = statedLongest(tips.first().first().toString());
+        EXPECT_EQ(longest, 64) << tips.first().first().toString().toStdString();
+        ASSERT_GT(longest, 3);
+
+        const QString name = hostNameOf(longest);
+        QTest::keyClicks(field, name);
+        EXPECT_EQ(field->text(), name);
+        QTest::keyClick(field, Qt::Key_C);
+        EXPECT_EQ(field->text(), name);
+    }
+}
+
+// A service switched on with its server or domain left empty can never work: Apply names the
+// field and sends nothing. Switched off, the empty field is saved as before.
+TEST(NetworkPages, AnEnabledServiceWithNoServerIsNotSaved)
+{
+    for (const ServerField& server : SERVER_FIELDS) {
+        for (const bool enabled : {true, false}) {
+            const PageUnderTest under = server.page();
+            SCOPED_TRACE(testing::Message() << under.name << (enabled ? " on" : " off"));
+            ConfigPageHarness harness;
+            std::unique_ptr<CConfigPageBase> page(under.build());
+            ASSERT_TRUE(harness.open(page.get()));
+            harness.answer(under.record);
+            QCheckBox* enable = box(*page, "checkBoxEnable");
+            enable->setChecked(true);
+            retype(*page, server.field, "");
+            enable->setChecked(enabled);
+            QSignalSpy tips(FancyMessageBox::instance(), &FancyMessageBox::tipShown);
+            page->onSaveConfig();
+            const std::optional<QByteArray> sent = harness.takeSent();
+            if (enabled) {
+                EXPECT_EQ(sent, std::nullopt);
+                ASSERT_EQ(tips.count(), 1);
+                EXPECT_EQ(tips.first().first().toString(),
+                          QStringLiteral("\"%1\" is empty: enter it, or clear \"Enable\"")
+                              .arg(QLatin1String(server.label)));
+                continue;
+            }
+            EXPECT_EQ(tips.count(), 0);
+            ASSERT_TRUE(sent.has_value());
+            EXPECT_EQ(sent->at(qsizetype(server.enableOffset)), 0);
+            EXPECT_EQ(sent->at(qsizetype(server.offset)), 0);
         }
     }
 }
