@@ -124,7 +124,8 @@ void CColumnFit::fit()
     for (int column = 0; column < last; ++column)
         if (!header->isSectionHidden(column))
             (m_names.contains(column) ? names : texts) << column;
-    const int room = m_table->viewport()->width();
+    // A hidden view has not its real size yet: its columns keep what they ask for.
+    const int room = m_table->isVisible() ? m_table->viewport()->width() : total;
     if (total > room) {
         // Names first, then texts, and only then headers give up their room.
         int excess = shrink(widths, least, names, total - room);
