@@ -171,10 +171,6 @@
         <translation>Диск для записи ещё не задан. Перейти к настройке?</translation>
     </message>
     <message>
-        <source>No disk has been set yet</source>
-        <translation>Диск для записи ещё не задан</translation>
-    </message>
-    <message>
         <source>Yes</source>
         <translation>Да</translation>
     </message>
@@ -185,10 +181,6 @@
     <message>
         <source>Press the key 'ESC' to exit the full screen</source>
         <translation>Нажмите клавишу «ESC», чтобы выйти из полноэкранного режима</translation>
-    </message>
-    <message>
-        <source>No Power!</source>
-        <translation>Нет прав!</translation>
     </message>
 </context>
 <context>
@@ -1630,10 +1622,6 @@ Click Cancel to exit.</source>
         <translation>Резервное копирование</translation>
     </message>
     <message>
-        <source>No Power!</source>
-        <translation>Нет прав!</translation>
-    </message>
-    <message>
         <source>This function is not available in this version.</source>
         <translation>Эта функция недоступна в данной версии.</translation>
     </message>
@@ -1690,10 +1678,6 @@ Click Cancel to exit.</source>
     <message>
         <source>Talk</source>
         <translation>Переговоры</translation>
-    </message>
-    <message>
-        <source>No Power!</source>
-        <translation>Нет прав!</translation>
     </message>
 </context>
 <context>
@@ -1832,10 +1816,6 @@ Click Cancel to exit.</source>
     <message>
         <source>VideoColor</source>
         <translation>Цвет видео</translation>
-    </message>
-    <message>
-        <source>No Power!</source>
-        <translation>Нет прав!</translation>
     </message>
 </context>
 <context>
@@ -3619,6 +3599,13 @@ Click Cancel to exit.</source>
     <message>
         <source>User name cannot begin or end with a blank!</source>
         <translation>Имя пользователя не может начинаться или заканчиваться пробелом!</translation>
+    </message>
+</context>
+<context>
+    <name>CUserPower</name>
+    <message>
+        <source>No Power!</source>
+        <translation>Нет прав!</translation>
     </message>
 </context>
 <context>

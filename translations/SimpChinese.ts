@@ -171,10 +171,6 @@
         <translation>尚未设置录像磁盘，是否前往设置？</translation>
     </message>
     <message>
-        <source>No disk has been set yet</source>
-        <translation>尚未设置录像磁盘</translation>
-    </message>
-    <message>
         <source>Yes</source>
         <translation>是</translation>
     </message>
@@ -185,10 +181,6 @@
     <message>
         <source>Press the key 'ESC' to exit the full screen</source>
         <translation>按“ESC”键退出全屏</translation>
-    </message>
-    <message>
-        <source>No Power!</source>
-        <translation>没有权限！</translation>
     </message>
 </context>
 <context>
@@ -1630,10 +1622,6 @@ Click Cancel to exit.</source>
         <translation>备份</translation>
     </message>
     <message>
-        <source>No Power!</source>
-        <translation>没有权限！</translation>
-    </message>
-    <message>
         <source>This function is not available in this version.</source>
         <translation>此版本不提供该功能。</translation>
     </message>
@@ -1690,10 +1678,6 @@ Click Cancel to exit.</source>
     <message>
         <source>Talk</source>
         <translation>对讲</translation>
-    </message>
-    <message>
-        <source>No Power!</source>
-        <translation>没有权限！</translation>
     </message>
 </context>
 <context>
@@ -1832,10 +1816,6 @@ Click Cancel to exit.</source>
     <message>
         <source>VideoColor</source>
         <translation>视频颜色</translation>
-    </message>
-    <message>
-        <source>No Power!</source>
-        <translation>没有权限！</translation>
     </message>
 </context>
 <context>
@@ -3619,6 +3599,13 @@ Click Cancel to exit.</source>
     <message>
         <source>User name cannot begin or end with a blank!</source>
         <translation>用户名不能以空格开头或结尾!</translation>
+    </message>
+</context>
+<context>
+    <name>CUserPower</name>
+    <message>
+        <source>No Power!</source>
+        <translation>没有权限！</translation>
     </message>
 </context>
 <context>

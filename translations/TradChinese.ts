@@ -171,10 +171,6 @@
         <translation>尚未設定錄影磁碟，是否前往設定？</translation>
     </message>
     <message>
-        <source>No disk has been set yet</source>
-        <translation>尚未設定錄影磁碟</translation>
-    </message>
-    <message>
         <source>Yes</source>
         <translation>是</translation>
     </message>
@@ -185,10 +181,6 @@
     <message>
         <source>Press the key 'ESC' to exit the full screen</source>
         <translation>按「ESC」鍵退出全螢幕</translation>
-    </message>
-    <message>
-        <source>No Power!</source>
-        <translation>沒有權限！</translation>
     </message>
 </context>
 <context>
@@ -1630,10 +1622,6 @@ Click Cancel to exit.</source>
         <translation>備份</translation>
     </message>
     <message>
-        <source>No Power!</source>
-        <translation>沒有權限！</translation>
-    </message>
-    <message>
         <source>This function is not available in this version.</source>
         <translation>此版本不提供該功能。</translation>
     </message>
@@ -1690,10 +1678,6 @@ Click Cancel to exit.</source>
     <message>
         <source>Talk</source>
         <translation>對講</translation>
-    </message>
-    <message>
-        <source>No Power!</source>
-        <translation>沒有權限！</translation>
     </message>
 </context>
 <context>
@@ -1832,10 +1816,6 @@ Click Cancel to exit.</source>
     <message>
         <source>VideoColor</source>
         <translation>視訊色彩</translation>
-    </message>
-    <message>
-        <source>No Power!</source>
-        <translation>沒有權限！</translation>
     </message>
 </context>
 <context>
@@ -3619,6 +3599,13 @@ Click Cancel to exit.</source>
     <message>
         <source>User name cannot begin or end with a blank!</source>
         <translation>用戶名不能以空格開頭或結尾!</translation>
+    </message>
+</context>
+<context>
+    <name>CUserPower</name>
+    <message>
+        <source>No Power!</source>
+        <translation>沒有權限！</translation>
     </message>
 </context>
 <context>

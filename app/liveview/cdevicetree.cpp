@@ -5,7 +5,7 @@
 #include "cfuncwidgetmanager.h"
 #include "cglobaldata.h"
 #include "cmodelmanager.h"
-#include "fancymessagebox.h"
+#include "cuserpower.h"
 
 #include <QCursor>
 #include <QMenu>
@@ -270,7 +270,7 @@ void CDeviceTree::onDeviceOperation(int operation, long id, int channel)
     case RemoveGroup:
         // Groups belong to the device manager: a user without its right may not drop one.
         if (!CFuncWidgetManager::instance()->hasPower(kDeviceManagerPage)) {
-            FancyMessageBox::showMessage(tr("No Power!"));
+            CUserPower::refuse();
             break;
         }
         emit removeGroup(id);

@@ -3,6 +3,7 @@
 #include "cgloballogic.h"
 #include "cmessagebox.h"
 #include "crenderwindow.h"
+#include "cuserpower.h"
 #include "cvideoframe.h"
 #include "cvideownd.h"
 #include "fancymessagebox.h"
@@ -28,7 +29,6 @@ constexpr int PICTURE_SCALE = 8192;
 // The container's window limit and its cells' tool-strip style.
 constexpr int WINDOW_LIMIT = 64;
 constexpr int STRIP_STYLE = 6;
-constexpr int RIGHT_PTZ = 2;
 constexpr int PAGE_RECORD_SETTINGS = 8;
 
 CGlobalLogic* gateway()
@@ -242,11 +242,15 @@ void CDisplayWidget::onVideoOpration(void* handle, Btn_Type_EX button)
         emit stopVideo(window);
         break;
     case Btn_Record: {
+        // Recording is the Record right's; without it the window keeps what it does.
+        if (!CUserPower::demand(OVK_RIGHT_RECORD)) {
+            showRecording(index);
+            break;
+        }
         OVK_RecordSettings settings;
         gateway()->getRecordSettings(&settings);
-        if (settings.Disks.empty()) {
+        if (settings.Disks.empty())
             askForDisks();
-        }
         gateway()->togglePlanRecord(window);
         // The button flipped on the click; it shows a recording only once the library has one,
         // and its start notice turns it on.
@@ -262,13 +266,8 @@ void CDisplayWidget::onVideoOpration(void* handle, Btn_Type_EX button)
     }
 }
 
-// Only a user who may open the record settings is sent there to set a disk.
 void CDisplayWidget::askForDisks()
 {
-    if ((gateway()->getUserPower(OVK_RIGHT_RECORD) & 0xff) == 0) {
-        FancyMessageBox::showMessage(tr("No disk has been set yet"));
-        return;
-    }
     // Escape or closing answers "No".
     const int answer = CMessageBox::question(QApplication::activeWindow(), tr("Prompt"),
                                              tr("No disk has been set yet, go to set?"), tr("Yes"),
@@ -401,10 +400,8 @@ void CDisplayWidget::slot_SelectRegion(void* handle, QPoint start, QPoint end, i
 
 void CDisplayWidget::slot_PtzClicked()
 {
-    if (gateway()->getUserPower(RIGHT_PTZ) > 0)
+    if (CUserPower::demand(OVK_RIGHT_PTZ))
         emit showPtzWidget(true);
-    else
-        FancyMessageBox::showMessage(tr("No Power!"));
 }
 
 bool CDisplayWidget::eventFilter(QObject* watched, QEvent* event)

@@ -73,7 +73,7 @@ private:
     // The handle of the window with that number, null outside this host.
     void* handleOf(int window) const;
     void detachWindow(int window);
-    // Record without a disk: tells so, and offers the record settings to whom may open them.
+    // Record without a disk: offers the record settings.
     void askForDisks();
     bool isLive() const { return m_base < 256; }
     bool isGridFullScreen() const { return m_fullScreen != nullptr; }

@@ -3,7 +3,7 @@
 #include "ccolorcontrolwidget.h"
 #include "cgloballogic.h"
 #include "cptzctrlpanel.h"
-#include "fancymessagebox.h"
+#include "cuserpower.h"
 
 #include <QAction>
 #include <QEnterEvent>
@@ -24,11 +24,6 @@ QPointer<SideBar>& registered()
 {
     static QPointer<SideBar> bar;
     return bar;
-}
-
-bool hasPtzRight()
-{
-    return (CGlobalLogic::instance()->getUserPower(OVK_RIGHT_PTZ) & 0xff) != 0;
 }
 
 } // namespace
@@ -155,8 +150,7 @@ void SideBar::onAnimationFinished()
 
 void SideBar::onPTZContral(bool on)
 {
-    if (on && !hasPtzRight()) {
-        FancyMessageBox::showMessage(tr("No Power!"));
+    if (on && !CUserPower::demand(OVK_RIGHT_PTZ)) {
         m_items.at(0)->setChecked(false);
         return;
     }

@@ -2,6 +2,7 @@
 
 #include "cglobaldata.h"
 #include "cgloballogic.h"
+#include "cuserpower.h"
 
 #include <QFile>
 #include <QList>
@@ -135,7 +136,7 @@ bool CFuncWidgetManager::hasPower(int id)
     const PageKind* kind = pageKind(id);
     if (!kind || kind->right == kNoRight)
         return true;
-    return (CGlobalLogic::instance()->getUserPower(kind->right) & 0xff) != 0;
+    return CUserPower::granted(kind->right);
 }
 
 int CFuncWidgetManager::takeFreeMonitorPage(int id)

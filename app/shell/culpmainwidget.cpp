@@ -9,6 +9,7 @@
 #include "cmaintabbar.h"
 #include "csearchdevicethread.h"
 #include "csqllogmanager.h"
+#include "cuserpower.h"
 #include "fancymessagebox.h"
 #include "ilivepage.h"
 #include "skin.h"
@@ -223,7 +224,7 @@ void CULPMainWidget::onSelectedFuction(int id)
     if (!m_functions.contains(id))
         return;
     if (!CFuncWidgetManager::instance()->hasPower(id)) {
-        FancyMessageBox::showMessage(tr("No Power!"));
+        CUserPower::refuse();
         return;
     }
     sTabInfo& info = m_functions[id];

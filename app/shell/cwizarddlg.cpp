@@ -5,6 +5,7 @@
 #include "cmessagebox.h"
 #include "cmodelmanager.h"
 #include "ctitlebanddialog.h"
+#include "cuserpower.h"
 #include "cwaitingwidget.h"
 
 #include <QApplication>
@@ -110,7 +111,7 @@ bool CWizardDlg::isOffered()
     OVK_UserInfo user;
     gateway->getLoginedUser(&user);
     return CAppSettings::showWizard() && user.cloudAccount == 0 &&
-           (gateway->getUserPower(OVK_RIGHT_DEVICE_MANAGER) & 0xff) != 0;
+           CUserPower::granted(OVK_RIGHT_DEVICE_MANAGER);
 }
 
 void CWizardDlg::onNext()

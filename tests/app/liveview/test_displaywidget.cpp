@@ -299,28 +299,57 @@ TEST_F(DisplayHost, RecordWithoutDiskAsksAndOnlyYesGoesToTheSettings)
     }
 }
 
-// The record settings are not offered to whom may not open them: the tip says why nothing records.
-TEST_F(DisplayHost, RecordWithoutDiskOnlyTellsAUserWithoutTheRecordRight)
+// Recording is the Record right's: without it Record is refused for that reason, disk or none,
+// and the window's plan stays as it was; with it and no disk, the disk question comes.
+TEST_F(DisplayHost, RecordWithoutTheRecordRightIsRefusedForTheRight)
 {
-    loginAdmin();
-    const int everyRightButRecord = 0x3ff & ~(1 << OVK_RIGHT_RECORD);
-    ASSERT_GT(m_gateway->addUser("guard", "secret", everyRightButRecord), 0);
-    ASSERT_EQ(m_gateway->userLogin("guard", "secret", OVK_PLATFORM_LOCAL, nullptr), 1);
-    auto host = makeHost(0, 0, 4);
-    host->onOpenVideo(1, binding(1, 0));
-    auto* monitor = qobject_cast<CMonitorWidget*>(cell(*host, 1));
-    ASSERT_NE(monitor, nullptr);
-    QSignalSpy pages(host.get(), &CDisplayWidget::gotoFunctionWidget);
-    bool asked = false;
-    recordWithAnswer(monitor, [&](CMessageBox* box) {
-        asked = true;
-        box->reject();
-    });
-    EXPECT_FALSE(asked);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return tips().contains("No disk has been set yet"); }));
-    EXPECT_EQ(pages.count(), 0);
-    EXPECT_FALSE(tips().contains("No Power!"));
-    EXPECT_FALSE(monitor->recordButton()->isChecked());
+    const struct
+    {
+        const char* name;
+        int rights;
+        bool disk;
+        bool refused;
+    } cases[] = {
+        {"no right, no disk", 0x3ff & ~(1 << OVK_RIGHT_RECORD), false, true},
+        {"no right, a disk", 1 << OVK_RIGHT_MONITOR_PROJ, true, true},
+        {"the right, no disk", 1 << OVK_RIGHT_RECORD, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        loginAdmin();
+        OVK_RecordSettings settings;
+        if (c.disk)
+            settings.Disks.push_back(m_home.path().toLocal8Bit().toStdString() + "/");
+        ASSERT_EQ(OVK_Client_SetRecordSettings(&settings), 1);
+        OVK_RecordPlan plan;
+        plan.Wnd = 1;
+        plan.Enable = 0;
+        ASSERT_GE(OVK_Client_SetRecordPlan(&plan), 0);
+        const QString name = QStringLiteral("guard%1").arg(c.rights);
+        ASSERT_GT(m_gateway->addUser(name, "secret", c.rights), 0);
+        ASSERT_EQ(m_gateway->userLogin(name, "secret", OVK_PLATFORM_LOCAL, nullptr), 1);
+
+        auto host = makeHost(0, 0, 4);
+        host->onOpenVideo(1, binding(1, 0));
+        auto* monitor = qobject_cast<CMonitorWidget*>(cell(*host, 1));
+        ASSERT_NE(monitor, nullptr);
+        QSignalSpy pages(host.get(), &CDisplayWidget::gotoFunctionWidget);
+        QString asked;
+        const qsizetype before = tips().size();
+        recordWithAnswer(monitor, [&](CMessageBox* box) {
+            asked = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))->text();
+            box->reject();
+        });
+        if (c.refused) {
+            EXPECT_TRUE(QTest::qWaitFor([&] { return tips().size() > before; }));
+        }
+        EXPECT_EQ(tips().mid(before), c.refused ? QStringList{"No Power!"} : QStringList());
+        EXPECT_EQ(asked, c.refused ? QString() : QString("No disk has been set yet, go to set?"));
+        EXPECT_EQ(pages.count(), 0);
+        EXPECT_FALSE(monitor->recordButton()->isChecked());
+        ASSERT_GE(OVK_Client_GetRecordPlan(1, &plan), 0);
+        EXPECT_EQ(plan.Enable, c.refused ? 0 : 1);
+    }
 }
 
 TEST_F(DisplayHost, EscapeLeavesFullScreenOnlyWhenFullScreen)
