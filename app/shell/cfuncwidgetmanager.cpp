@@ -19,8 +19,9 @@ struct PageKind
 };
 
 // Every page id the program knows; the "Monitor" button's id needs a right but is never a page.
-// The system settings (11) take the client-configuration right and the device-list backup (34)
-// the device manager's, so that neither is open to every user.
+// The system settings (11) take the client-configuration right, so that they are not open to
+// every user. The device-list backup (34) needs none: importing an exported list is how a user
+// without the device manager's right gets devices into the list of their own.
 const PageKind PAGE_KINDS[] = {
     {CFuncWidgetManager::MonitorButton, OVK_RIGHT_MONITOR_PROJ, 0},
     {CFuncWidgetManager::FirstLivePage, OVK_RIGHT_MONITOR_PROJ, 0},
@@ -39,7 +40,7 @@ const PageKind PAGE_KINDS[] = {
     {CFuncWidgetManager::UserPage, kNoRight, 0},
     {CFuncWidgetManager::EMapPage, OVK_RIGHT_EMAP, 0},
     {CFuncWidgetManager::DesktopTipPage, kNoRight, 0},
-    {CFuncWidgetManager::BackupPage, OVK_RIGHT_DEVICE_MANAGER, 0},
+    {CFuncWidgetManager::BackupPage, kNoRight, 0},
 };
 
 const PageKind* pageKind(int id)

@@ -1,15 +1,19 @@
 // The administrator's user road through the whole program: log in through the login dialog, fill
 // and thin the user cards on the User Manager page, take Playback from an operator and give it a
 // password, then end the run and log in as that operator through the next run's login dialog.
+// And an operator with few rights who gets the administrator's devices through Backup.
+#include "../shell/messageboxanswer.h"
 #include "apphome.h"
 #include "capplifecycle.h"
 #include "cappsettings.h"
 #include "capptiming.h"
+#include "cbackupwidget.h"
 #include "cfuncwidgetmanager.h"
 #include "cglobaldata.h"
 #include "chomewidget.h"
 #include "clogindlg.h"
 #include "cmaintabbar.h"
+#include "cmodelmanager.h"
 #include "csqllogmanager.h"
 #include "culpmainwidget.h"
 #include "fancymessagebox.h"
@@ -115,9 +119,37 @@ protected:
         return nullptr;
     }
 
+    // Presses the home page's button of that title and gives the tips it brought.
+    QStringList pressHome(const QString& title)
+    {
+        m_tips.clear();
+        QToolButton* button = withText(window()->homeWidget(), title);
+        EXPECT_NE(button, nullptr) << qPrintable(title);
+        if (button)
+            QTest::mouseClick(button, Qt::LeftButton);
+        return m_tips;
+    }
+
+    // The devices of the device tree the live view shows.
+    static QStringList treeDevices()
+    {
+        QStringList names;
+        std::function<void(const QStandardItem*)> walk = [&](const QStandardItem* item) {
+            for (int row = 0; row < item->rowCount(); ++row) {
+                const QStandardItem* child = item->child(row);
+                if (child->data(CModelManager::ItemTypeRole).toInt() == CModelManager::DeviceItem)
+                    names << child->text();
+                walk(child);
+            }
+        };
+        walk(CModelManager::instance()->model(CModelManager::DeviceTree)->invisibleRootItem());
+        return names;
+    }
+
     AppHome m_home;
     CAppLifecycle m_adminRun;
     CAppLifecycle m_operatorRun;
+    CAppLifecycle m_restartedRun;
     CAppLifecycle* m_running = nullptr;
     QObject m_tipReceiver;
     QStringList m_tips;
@@ -185,6 +217,57 @@ TEST_F(UserRoad, AnOperatorWithoutPlaybackIsRefusedItAfterTheAdministratorSetsIt
     window()->onSelectedFuction(CFuncWidgetManager::LogPage);
     EXPECT_TRUE(m_tips.isEmpty()) << m_tips.join('|').toStdString();
     EXPECT_NE(window()->tabBar()->tab(CFuncWidgetManager::LogPage), nullptr);
+}
+
+// The administrator exports the device list; an operator with live view, playback and PTZ
+// rights, who may not open the device manager, imports it through Backup and has the devices in
+// their own tree after the restart the import asks for.
+TEST_F(UserRoad, AnOperatorWithFewRightsGetsDevicesThroughBackup)
+{
+    startAs(m_adminRun, "admin", "watch");
+    ASSERT_GT(CGlobalLogic::instance()->addDevice(0, false, "127.0.0.5", 34567, QString(), "admin",
+                                                  "", "gate", OVK_VENDOR_NATIVE),
+              0);
+    const int fewRights =
+        1 << OVK_RIGHT_MONITOR_PROJ | 1 << OVK_RIGHT_PLAYBACK | 1 << OVK_RIGHT_PTZ;
+    ASSERT_GT(CGlobalLogic::instance()->addUser("watcher", "night", fewRights), 0);
+    ASSERT_EQ(pressHome("Backup"), QStringList());
+    auto* backup = qobject_cast<CBackupWidget*>(window()->pageStack()->currentWidget());
+    ASSERT_NE(backup, nullptr);
+    QTest::mouseClick(withText(backup, "Export"), Qt::LeftButton);
+    EXPECT_EQ(m_tips, QStringList{"Export devices database succeed"});
+    endRun();
+
+    startAs(m_operatorRun, "watcher", "night");
+    EXPECT_EQ(treeDevices(), QStringList());
+    EXPECT_EQ(pressHome("Device Manager"), QStringList{"No Power!"});
+    ASSERT_EQ(pressHome("Backup"), QStringList());
+    EXPECT_EQ(window()->tabBar()->currentId(), CFuncWidgetManager::BackupPage);
+    backup = qobject_cast<CBackupWidget*>(window()->pageStack()->currentWidget());
+    ASSERT_NE(backup, nullptr);
+    QString question;
+    QTimer::singleShot(0, [&] {
+        answer(
+            [&] {
+                QTest::mouseClick(withText(backup, "Import"), Qt::LeftButton);
+                return 0;
+            },
+            [&](CMessageBox* box) {
+                question = textLabel(box)->text();
+                buttons(box).at(0)->click();
+            });
+        // An import that asked nothing ends nothing: the loop is left here.
+        if (question.isEmpty())
+            QCoreApplication::exit(0);
+    });
+    const int exitCode = QApplication::exec();
+    EXPECT_EQ(question, "Import devices list succeed, do you want to restart this application "
+                        "immediately?");
+    EXPECT_EQ(exitCode, 799);
+    endRun();
+
+    startAs(m_restartedRun, "watcher", "night");
+    EXPECT_EQ(treeDevices(), QStringList{"gate"});
 }
 
 } // namespace

@@ -228,7 +228,7 @@ TEST_F(BackupWidget, ACancelledFolderDialogEmptiesTheField)
 
 constexpr int kBackupPage = 34;
 
-// The page factory opens the backup page only to a user with the device manager's right.
+// The page factory opens the backup page to every local user, whatever their rights.
 class BackupRight : public DevicesFixture
 {
 protected:
@@ -255,16 +255,16 @@ protected:
     std::unique_ptr<CULPMainWidget> m_window;
 };
 
-TEST_F(BackupRight, WithoutTheDeviceManagersRightNoPower)
+TEST_F(BackupRight, ThePageNeedsNoRight)
 {
-    EXPECT_EQ(tipsOf([&] { openBackupAs(0x3ff & ~(1 << 4)); }), QStringList{"No Power!"});
-    EXPECT_EQ(m_window->findChild<CBackupWidget*>(), nullptr);
-}
-
-TEST_F(BackupRight, WithItThePageOpens)
-{
-    EXPECT_EQ(tipsOf([&] { openBackupAs(1 << 4); }), QStringList());
-    EXPECT_NE(m_window->findChild<CBackupWidget*>(), nullptr);
+    const int noDeviceManager = 0x3ff & ~(1 << OVK_RIGHT_DEVICE_MANAGER);
+    for (int rights : {0, noDeviceManager, 1 << OVK_RIGHT_DEVICE_MANAGER}) {
+        SCOPED_TRACE(rights);
+        EXPECT_EQ(tipsOf([&] { openBackupAs(rights); }), QStringList());
+        EXPECT_NE(m_window->findChild<CBackupWidget*>(), nullptr);
+        m_window.reset();
+        CFuncWidgetManager::destroyInstance();
+    }
 }
 
 } // namespace

@@ -45,8 +45,8 @@ const PageRight PAGE_RIGHTS[] = {
     {16, OVK_RIGHT_EMAP},
     {17, kNone},
     {33, kNone},
-    // Importing a device list replaces the devices: it takes the device manager's right.
-    {34, OVK_RIGHT_DEVICE_MANAGER},
+    // The device-list backup is how a user without the device manager's right gets devices.
+    {34, kNone},
     {-1, kNone},
 };
 
