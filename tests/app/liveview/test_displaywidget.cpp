@@ -340,8 +340,9 @@ TEST_F(DisplayHost, RecordWithoutTheRecordRightIsRefusedForTheRight)
             asked = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))->text();
             box->reject();
         });
-        if (c.refused)
+        if (c.refused) {
             EXPECT_TRUE(QTest::qWaitFor([&] { return tips().size() > before; }));
+        }
         EXPECT_EQ(tips().mid(before), c.refused ? QStringList{"No Power!"} : QStringList());
         EXPECT_EQ(asked, c.refused ? QString() : QString("No disk has been set yet, go to set?"));
         EXPECT_EQ(pages.count(), 0);
