@@ -2618,6 +2618,10 @@ Click Cancel to exit.</source>
 <context>
     <name>CDeviceConfigWidget</name>
     <message>
+        <source>&quot;%1&quot; is offline: its functions become available when it is back online</source>
+        <translation>Устройство «%1» не в сети: его функции станут доступны, когда оно снова будет в сети</translation>
+    </message>
+    <message>
         <source>Network</source>
         <translation>Сеть</translation>
     </message>
@@ -6504,6 +6508,10 @@ Click Cancel to exit.</source>
         <source>From %1 to %2</source>
         <translation>От %1 до %2</translation>
     </message>
+    <message>
+        <source>&quot;%1&quot; is empty: enter it, or clear &quot;%2&quot;</source>
+        <translation>Поле «%1» пустое: заполните его или снимите флажок «%2»</translation>
+    </message>
 </context>
 <context>
     <name>CFieldNames</name>
@@ -6618,8 +6626,8 @@ Click Cancel to exit.</source>
         <translation>Поле «%1» принимает адрес из четырёх чисел от 0 до 255</translation>
     </message>
     <message>
-        <source>&quot;%1&quot; takes an address of four numbers from 0 to 255 or a host name: parts of 1 to 63 Latin letters, digits and hyphens between dots, none starting or ending with a hyphen, the first two not both numbers, 253 characters at most</source>
-        <translation>Поле «%1» принимает адрес из четырёх чисел от 0 до 255 или имя узла: части от 1 до 63 латинских букв, цифр и дефисов между точками, без дефиса в начале и в конце, первые две — не обе числа, не длиннее 253 символов</translation>
+        <source>&quot;%1&quot; takes an address of four numbers from 0 to 255 or a host name: parts of 1 to 63 Latin letters, digits and hyphens between dots, none starting or ending with a hyphen, the first two not both numbers, %2 characters at most</source>
+        <translation>Поле «%1» принимает адрес из четырёх чисел от 0 до 255 или имя узла: части от 1 до 63 латинских букв, цифр и дефисов между точками, без дефиса в начале и в конце, первые две — не обе числа, не длиннее %2 символов</translation>
     </message>
     <message>
         <source>&quot;%1&quot; shows %2, not what was typed: type an address of four numbers from 0 to 255</source>

@@ -2618,6 +2618,10 @@ Click Cancel to exit.</source>
 <context>
     <name>CDeviceConfigWidget</name>
     <message>
+        <source>&quot;%1&quot; is offline: its functions become available when it is back online</source>
+        <translation>“%1”已离线：设备重新上线后即可使用其功能</translation>
+    </message>
+    <message>
         <source>Network</source>
         <translation>网络</translation>
     </message>
@@ -6504,6 +6508,10 @@ Click Cancel to exit.</source>
         <source>From %1 to %2</source>
         <translation>%1 到 %2</translation>
     </message>
+    <message>
+        <source>&quot;%1&quot; is empty: enter it, or clear &quot;%2&quot;</source>
+        <translation>“%1”为空：请填写，或取消勾选“%2”</translation>
+    </message>
 </context>
 <context>
     <name>CFieldNames</name>
@@ -6618,8 +6626,8 @@ Click Cancel to exit.</source>
         <translation>“%1”应为由四个 0 到 255 之间的数字组成的地址</translation>
     </message>
     <message>
-        <source>&quot;%1&quot; takes an address of four numbers from 0 to 255 or a host name: parts of 1 to 63 Latin letters, digits and hyphens between dots, none starting or ending with a hyphen, the first two not both numbers, 253 characters at most</source>
-        <translation>“%1”应为由四个 0 到 255 之间的数字组成的地址或主机名：主机名由点分隔的部分组成，每部分为 1 到 63 个拉丁字母、数字或连字符，不以连字符开头或结尾，前两部分不能都是数字，总长不超过 253 个字符</translation>
+        <source>&quot;%1&quot; takes an address of four numbers from 0 to 255 or a host name: parts of 1 to 63 Latin letters, digits and hyphens between dots, none starting or ending with a hyphen, the first two not both numbers, %2 characters at most</source>
+        <translation>“%1”应为由四个 0 到 255 之间的数字组成的地址或主机名：主机名由点分隔的部分组成，每部分为 1 到 63 个拉丁字母、数字或连字符，不以连字符开头或结尾，前两部分不能都是数字，总长不超过 %2 个字符</translation>
     </message>
     <message>
         <source>&quot;%1&quot; shows %2, not what was typed: type an address of four numbers from 0 to 255</source>

@@ -2618,6 +2618,10 @@ Click Cancel to exit.</source>
 <context>
     <name>CDeviceConfigWidget</name>
     <message>
+        <source>&quot;%1&quot; is offline: its functions become available when it is back online</source>
+        <translation>「%1」已離線：裝置重新上線後即可使用其功能</translation>
+    </message>
+    <message>
         <source>Network</source>
         <translation>網路</translation>
     </message>
@@ -6504,6 +6508,10 @@ Click Cancel to exit.</source>
         <source>From %1 to %2</source>
         <translation>%1 到 %2</translation>
     </message>
+    <message>
+        <source>&quot;%1&quot; is empty: enter it, or clear &quot;%2&quot;</source>
+        <translation>「%1」為空：請填寫，或取消勾選「%2」</translation>
+    </message>
 </context>
 <context>
     <name>CFieldNames</name>
@@ -6618,8 +6626,8 @@ Click Cancel to exit.</source>
         <translation>「%1」應為由四個 0 到 255 之間的數字組成的位址</translation>
     </message>
     <message>
-        <source>&quot;%1&quot; takes an address of four numbers from 0 to 255 or a host name: parts of 1 to 63 Latin letters, digits and hyphens between dots, none starting or ending with a hyphen, the first two not both numbers, 253 characters at most</source>
-        <translation>「%1」應為由四個 0 到 255 之間的數字組成的位址或主機名稱：主機名稱由點分隔的部分組成，每部分為 1 到 63 個拉丁字母、數字或連字號，不以連字號開頭或結尾，前兩部分不能皆為數字，總長不超過 253 個字元</translation>
+        <source>&quot;%1&quot; takes an address of four numbers from 0 to 255 or a host name: parts of 1 to 63 Latin letters, digits and hyphens between dots, none starting or ending with a hyphen, the first two not both numbers, %2 characters at most</source>
+        <translation>「%1」應為由四個 0 到 255 之間的數字組成的位址或主機名稱：主機名稱由點分隔的部分組成，每部分為 1 到 63 個拉丁字母、數字或連字號，不以連字號開頭或結尾，前兩部分不能皆為數字，總長不超過 %2 個字元</translation>
     </message>
     <message>
         <source>&quot;%1&quot; shows %2, not what was typed: type an address of four numbers from 0 to 255</source>
