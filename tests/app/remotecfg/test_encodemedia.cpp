@@ -522,7 +522,7 @@ TEST(EncodePage, FrameRateListsFollowTheMaxima)
     }
 }
 
-TEST(EncodePage, OutOfRangeValuesSelectNothing)
+TEST(EncodePage, OutOfRangeValuesSelectNothingAndGoBackAsRead)
 {
     std::unique_ptr<Record> record = sample();
     EncodeStream& extra = record->encodeChannels[kChannel].extraStream;
@@ -538,8 +538,7 @@ TEST(EncodePage, OutOfRangeValuesSelectNothing)
     EncodeStream& saved = expected->encodeChannels[kChannel].extraStream;
     saved.format.quality = 0;
     saved.format.iFrameInterval = 1;
-    saved.format.bitRateControl = -1;
-    saved.format.compression = 0;
+    saved.format.bitRateControl = 5;
     std::memset(expected->extraCompressionFlags, 0, sizeof expected->extraCompressionFlags);
     EXPECT_EQ(loaded.apply(), bytesOf(*expected));
 }
