@@ -2337,6 +2337,14 @@ Click Cancel to exit.</source>
         <translation>Отменить загрузку</translation>
     </message>
     <message>
+        <source>Download failed</source>
+        <translation>Загрузка не удалась</translation>
+    </message>
+    <message>
+        <source>The download stopped before its end: the device was lost or sent nothing more. Its unfinished file was removed.</source>
+        <translation>Загрузка прервалась до конца: устройство потеряно или перестало передавать данные. Незавершённый файл удалён.</translation>
+    </message>
+    <message>
         <source>Go to File</source>
         <translation>Показать файл</translation>
     </message>

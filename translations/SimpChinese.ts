@@ -2337,6 +2337,14 @@ Click Cancel to exit.</source>
         <translation>取消下载</translation>
     </message>
     <message>
+        <source>Download failed</source>
+        <translation>下载失败</translation>
+    </message>
+    <message>
+        <source>The download stopped before its end: the device was lost or sent nothing more. Its unfinished file was removed.</source>
+        <translation>下载在完成前中断：设备已丢失或不再发送数据。未完成的文件已删除。</translation>
+    </message>
+    <message>
         <source>Go to File</source>
         <translation>转到文件</translation>
     </message>

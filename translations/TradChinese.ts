@@ -2337,6 +2337,14 @@ Click Cancel to exit.</source>
         <translation>取消下載</translation>
     </message>
     <message>
+        <source>Download failed</source>
+        <translation>下載失敗</translation>
+    </message>
+    <message>
+        <source>The download stopped before its end: the device was lost or sent nothing more. Its unfinished file was removed.</source>
+        <translation>下載在完成前中斷：裝置已遺失或不再傳送資料。未完成的檔案已刪除。</translation>
+    </message>
+    <message>
         <source>Go to File</source>
         <translation>前往檔案</translation>
     </message>

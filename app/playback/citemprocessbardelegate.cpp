@@ -13,6 +13,14 @@ QString CItemProcessbarDelegate::cellText(const QString& text, int perMille)
     return text + QString("(%1%)").arg(qMin(perMille, 1000) / 10);
 }
 
+QString CItemProcessbarDelegate::cellText(const QModelIndex& index)
+{
+    const QString note = index.data(kNoteRole).toString();
+    if (!note.isEmpty())
+        return note;
+    return cellText(index.data(Qt::DisplayRole).toString(), index.data(kProgressRole).toInt());
+}
+
 void CItemProcessbarDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
                                     const QModelIndex& index) const
 {
@@ -30,10 +38,13 @@ void CItemProcessbarDelegate::paint(QPainter* painter, const QStyleOptionViewIte
                       cell.height() - 5);
     painter->setOpacity(1);
     const bool selected = option.state & QStyle::State_Selected;
-    painter->setPen(option.palette.color(selected ? QPalette::HighlightedText : QPalette::Text));
+    const bool noted = !index.data(kNoteRole).toString().isEmpty();
+    painter->setPen(noted && !selected ? QColor(Qt::red)
+                                       : option.palette.color(selected ? QPalette::HighlightedText
+                                                                       : QPalette::Text));
     painter->setFont(option.font);
     // Ended with "…" where the column is narrower, as the table's other cells are.
-    const QString text = cellText(index.data(Qt::DisplayRole).toString(), perMille);
+    const QString text = cellText(index);
     painter->drawText(
         cell, Qt::AlignCenter,
         QFontMetrics(option.font).elidedText(text, option.textElideMode, cell.width()));

@@ -301,6 +301,7 @@ void CPlaybackRecordList::onOpenFile(int row)
             return;
         if (CGlobalLogic::instance()->startDownloadRecordFile(&record) > 0) {
             m_model->item(row, 0)->setData(1, DownloadingRole);
+            setFailed(row, false);
             setOperation(row, Operation::Cancel);
         }
     }
@@ -344,17 +345,28 @@ void CPlaybackRecordList::onUpdateDownloadFileState(long device, int channel, QB
         if (!rowIsFile(row, device, channel, fileName))
             continue;
         m_model->item(row, 0)->setData(0, DownloadingRole);
-        if (state == -1) {
+        if (state == DownloadRefused) {
             setOperation(row, Operation::Download);
             FancyMessageBox::showMessage(
                 tr("The current channel is being downloaded, please waiting!"));
             return;
         }
-        if (state == -2) {
+        if (state == DownloadStopped || state == DownloadFailed) {
             setProgress(row, 0);
+            setFailed(row, state == DownloadFailed);
             setOperation(row, Operation::Download);
         }
     }
+}
+
+void CPlaybackRecordList::setFailed(int row, bool failed)
+{
+    QStandardItem* cell = m_model->item(row, LengthColumn);
+    cell->setData(failed ? tr("Download failed") : QVariant(), CItemProcessbarDelegate::kNoteRole);
+    cell->setData(failed ? tr("The download stopped before its end: the device was lost or sent "
+                              "nothing more. Its unfinished file was removed.")
+                         : QVariant(),
+                  Qt::ToolTipRole);
 }
 
 void CPlaybackRecordList::setProgress(int row, int perMille)

@@ -54,6 +54,14 @@ public:
         ProviderRole = 71,
     };
 
+    // States of a download the library reports for a row's file.
+    enum DownloadState
+    {
+        DownloadRefused = -1, // that channel is downloading another file
+        DownloadStopped = -2, // by the operator
+        DownloadFailed = -3,  // its device was lost or it stalled; its unfinished file is gone
+    };
+
     explicit CPlaybackRecordList(int windowBase, QWidget* parent = nullptr);
     ~CPlaybackRecordList() override;
 
@@ -101,6 +109,8 @@ private:
     QString typeName(int type) const;
     void setOperation(int row, Operation operation);
     void setProgress(int row, int perMille);
+    // Marks the row's length cell with the failure of its download, or clears the mark.
+    void setFailed(int row, bool failed);
     void onButtonClicked(QAbstractButton* button);
     bool rowIsFile(int row, long device, int channel, const QByteArray& fileName) const;
     // Tells the operator where a file is that no file manager shows.

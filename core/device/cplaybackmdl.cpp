@@ -12,6 +12,9 @@
 
 #include <cstring>
 #include <optional>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -54,6 +57,13 @@ std::optional<OVK_DeviceInfo> deviceById(int id)
 std::optional<int64_t> rowSeconds(const int32_t* t)
 {
     return deviceLocalSeconds(t[0], t[1], t[2], t[4], t[5], t[6]);
+}
+
+// The program's download state row (3/11) for a device file.
+void reportDownloadState(int deviceId, int channel, int state, const std::string& name)
+{
+    CClientContext::instance().notifyGui(OVK_MSG_VIDEO, Row::Video::kDownloadRefused, deviceId,
+                                         channel, state, reinterpret_cast<intptr_t>(name.c_str()));
 }
 
 } // namespace
@@ -188,6 +198,14 @@ int CPlayBackMdl::onRequest(const ProcessMessage& message)
 
 void CPlayBackMdl::onNotify(const ProcessMessage& message)
 {
+    if (message.code == Msg::Playback::kDeviceGone) {
+        failDownloadsOf(int(message.args[kArgDevice]));
+        return;
+    }
+    if (message.code == Msg::Playback::kDownloadStalled) {
+        onDownloadStalled(message);
+        return;
+    }
     if (message.code != Msg::Playback::kDisplayRegion && message.code != Msg::Playback::kSoundOn &&
         message.code != Msg::Playback::kSoundOff)
         return;
@@ -210,6 +228,45 @@ void CPlayBackMdl::onNotify(const ProcessMessage& message)
 }
 
 void CPlayBackMdl::onReply(const ProcessMessage&, const ProcessMessage&) {}
+
+void CPlayBackMdl::failDownloadsOf(int deviceId)
+{
+    std::vector<std::pair<QByteArray, CPlaybackTask*>> downloads;
+    {
+        std::lock_guard lock(m_taskMutex);
+        for (const auto& [key, task] : m_tasks)
+            if (task->deviceId() == deviceId)
+                downloads.emplace_back(key, task);
+    }
+    // Only this thread deletes tasks: the ones found stay valid here.
+    for (const auto& [key, task] : downloads)
+        failDownload(key, task);
+}
+
+void CPlayBackMdl::onDownloadStalled(const ProcessMessage& message)
+{
+    const QByteArray key = taskKey(int(message.args[kArgDevice]), int(message.args[kArgChannel]),
+                                   CPlaybackTask::kModeDownload);
+    CPlaybackTask* task = findTask(key);
+    // A later download of the channel has a new id and is not the one that stalled.
+    if (task && task->playbackId() == int(message.args[7]))
+        failDownload(key, task);
+}
+
+void CPlayBackMdl::failDownload(const QByteArray& key, CPlaybackTask* task)
+{
+    if (task->mode() != CPlaybackTask::kModeDownload || task->connectorHandle() == 0 ||
+        task->downloadState() != CPlaybackTask::kDownloading)
+        return;
+    const int playbackId = task->playbackId();
+    const int deviceId = task->deviceId();
+    const int channel = task->channel();
+    const std::string name = task->fileName();
+    task->close();
+    reportDownloadState(deviceId, channel, kDownloadFailed, name);
+    CPlaybackRegistry::instance().removeRequest(playbackId);
+    removeTask(key);
+}
 
 CPlaybackTask* CPlayBackMdl::taskOfRequest(int playbackId, int mode)
 {
@@ -325,19 +382,25 @@ int CPlayBackMdl::openByFile(const ProcessMessage& message)
         if (mode == CPlaybackTask::kModePlayback)
             return 2;
         if (task->downloadState() == CPlaybackTask::kDownloading) {
-            if (const OVK_RecordInfo* record = request->currentRecord()) {
-                const std::string name = CPlaybackRequest::pathOf(*record);
-                CClientContext::instance().notifyGui(OVK_MSG_VIDEO, Row::Video::kDownloadRefused,
-                                                     request->deviceId, request->channel, -1,
-                                                     reinterpret_cast<intptr_t>(name.c_str()));
-            }
+            if (const OVK_RecordInfo* record = request->currentRecord())
+                reportDownloadState(request->deviceId, request->channel, -1,
+                                    CPlaybackRequest::pathOf(*record));
             return 2;
         }
     }
     char folder[kProcessMessageText + 1] = {};
     memcpy(folder, message.text1, kProcessMessageText);
     const int handle = task->openFiles(mode != CPlaybackTask::kModePlayback, *request, folder);
-    return handle > 0 ? 0 : -1;
+    if (handle > 0)
+        return 0;
+    // The program marked the download as started: it learns that none runs.
+    if (mode == CPlaybackTask::kModeDownload) {
+        if (const OVK_RecordInfo* record = request->currentRecord())
+            reportDownloadState(request->deviceId, request->channel, kDownloadFailed,
+                                CPlaybackRequest::pathOf(*record));
+        CPlaybackRegistry::instance().removeRequest(playbackId);
+    }
+    return -1;
 }
 
 int CPlayBackMdl::closeByFile(const ProcessMessage& message)
@@ -357,9 +420,8 @@ int CPlayBackMdl::closeByFile(const ProcessMessage& message)
         return -1;
     if (task->close() && download) {
         const OVK_RecordInfo* record = request->currentRecord();
-        const std::string name = record ? CPlaybackRequest::pathOf(*record) : std::string();
-        CClientContext::instance().notifyGui(OVK_MSG_VIDEO, Row::Video::kDownloadRefused, deviceId,
-                                             channel, -2, reinterpret_cast<intptr_t>(name.c_str()));
+        reportDownloadState(deviceId, channel, -2,
+                            record ? CPlaybackRequest::pathOf(*record) : std::string());
     }
     if (download)
         CPlaybackRegistry::instance().removeRequest(playbackId);
@@ -387,4 +449,17 @@ void CPlayBackMdl::onPlaybackEvent(int kind, CPlaybackTask* task, int value)
                                                  : CPlaybackTask::kDownloading);
     }
     toApplication(m);
+    if (kind == kEventStalled) {
+        // Left running, a silent download would show as going on for ever: it is ended on the
+        // module's thread, which owns the task.
+        ProcessMessage stalled;
+        stalled.kind = MSG_NOTIFY;
+        stalled.code = Msg::Playback::kDownloadStalled;
+        stalled.source = MODULE_PLAYBACK;
+        stalled.destination = MODULE_PLAYBACK;
+        stalled.args[kArgDevice] = task->deviceId();
+        stalled.args[kArgChannel] = task->channel();
+        stalled.args[7] = task->playbackId();
+        enqueue(stalled);
+    }
 }

@@ -15,6 +15,10 @@ struct RecordFileEntry;
 class CPlayBackMdl : public CProcessBase, public IPlaybackListener
 {
 public:
+    // a5 of the download state row for a download that ended before its end: its device was
+    // lost or it stalled. Its unfinished file is gone.
+    static constexpr int kDownloadFailed = -3;
+
     explicit CPlayBackMdl(CLogicMdl* router);
     ~CPlayBackMdl() override;
 
@@ -40,6 +44,10 @@ private:
     // The task of a stored request's device channel and the message's mode.
     CPlaybackTask* taskOfRequest(int playbackId, int mode);
     void removeTask(const QByteArray& key);
+    void failDownloadsOf(int deviceId);
+    void onDownloadStalled(const ProcessMessage& message);
+    // Ends a download that is still running and tells the program it failed.
+    void failDownload(const QByteArray& key, CPlaybackTask* task);
     void answer(const ProcessMessage& request, int result);
     void toApplication(ProcessMessage message);
 

@@ -206,7 +206,11 @@ int CPlaybackTask::openFiles(bool download, const CPlaybackRequest& request, con
     }
     m_total = 0;
     m_done = 0;
-    m_lastPositionMs = 0;
+    // Silence counts from the start: a download that never reports stalls as well. Downloading
+    // from the start, so a second download of the channel is refused at once and the end the
+    // connector may report before it returns is kept.
+    m_lastPositionMs = steadyMs();
+    m_downloadState = kDownloading;
     const int handle = connector->downloadByFile(dev->loginHandle, request.channel, &item,
                                                  path.c_str(), &CPlaybackTask::onPosition, this);
     if (handle <= 0) {
@@ -214,8 +218,6 @@ int CPlaybackTask::openFiles(bool download, const CPlaybackRequest& request, con
         remove(path.c_str());
         return 0;
     }
-    // Downloading from the start, so a second download of the channel is refused at once.
-    m_downloadState = kDownloading;
     startProgress();
     m_handle = handle;
     return handle;
@@ -242,6 +244,9 @@ bool CPlaybackTask::close()
             result = ok;
         } else {
             result = connector->stopDownload(handle, 0, 0);
+            // A file that did not reach its end never stands as a downloaded recording.
+            if (m_downloadState != kDownloaded)
+                remove(savePath().c_str());
         }
     }
     reset();
@@ -466,9 +471,10 @@ void CPlaybackTask::progressLoop()
         if (m_handle != 0 && m_listener && m_download) {
             const int64_t last = m_lastPositionMs;
             const unsigned total = m_total; // read once: a close may clear it meanwhile
-            if (last != 0 && total != 0 &&
-                steadyMs() - last >= CTiming::instance().playbackStallMs) {
-                const unsigned perMille = unsigned(uint64_t(m_done.load()) * 1000 / total);
+            if (last != 0 && steadyMs() - last >= CTiming::instance().playbackStallMs) {
+                // No total yet: nothing of the file came.
+                const unsigned perMille =
+                    total != 0 ? unsigned(uint64_t(m_done.load()) * 1000 / total) : 0;
                 if (perMille > 950) {
                     // Close enough to the end to count as done; reported once.
                     m_lastPositionMs = 0;

@@ -134,6 +134,10 @@ void CLogicMdl::onNotify(const ProcessMessage& message)
     notice.destination = MODULE_DEV_CONTROL;
     if (m_devControl)
         m_devControl->enqueue(notice);
+    notice.code = Msg::Playback::kDeviceGone;
+    notice.destination = MODULE_PLAYBACK;
+    if (m_playback)
+        m_playback->enqueue(notice);
 }
 
 void CLogicMdl::loginNow(int deviceId)

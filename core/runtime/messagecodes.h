@@ -110,6 +110,10 @@ constexpr int kPrevFrame = 410;
 constexpr int kDisplayRegion = 411;
 constexpr int kSoundOn = 412;
 constexpr int kSoundOff = 413;
+// Notifications that end a device's running downloads as failed: its connection was lost, or
+// one of them went silent for the stall time.
+constexpr int kDeviceGone = 414;
+constexpr int kDownloadStalled = 415;
 } // namespace Playback
 
 } // namespace Msg
@@ -150,7 +154,7 @@ constexpr int kPictureSize = 7;
 constexpr int kPlaybackOpened = 8;
 constexpr int kPlaybackClosed = 9;
 constexpr int kDownloadProgress = 10;
-constexpr int kDownloadRefused = 11;
+constexpr int kDownloadRefused = 11; // a5 -1 refused, -2 stopped, -3 failed
 constexpr int kPlaybackPaused = 12;
 constexpr int kPlaybackState = 13; // started or stopped
 constexpr int kPlaybackSpeed = 14;

@@ -656,6 +656,13 @@ void DahuaDialect::sendDownload(Connection* c, const std::vector<uint8_t>& bytes
     constexpr size_t kChunk = 64 * 1024;
     const int32_t total = kilobytes(int64_t(bytes.size()));
     for (size_t at = 0; at < bytes.size(); at += kChunk) {
+        // Held by a stall, the connection stays open until the client or the device ends it.
+        while (m_records.stalls(c->device, int64_t(at), int64_t(bytes.size()))) {
+            pollfd p{c->fd, POLLIN, 0};
+            const int rc = poll(&p, 1, 100);
+            if (rc > 0 || (rc < 0 && errno != EINTR))
+                return;
+        }
         const size_t size = std::min(kChunk, bytes.size() - at);
         if (!sendMessage(c->fd, c->sendMutex, DHW_DATA, 0, bytes.data() + at, size) ||
             !sendPosition(c->fd, c->sendMutex, total, int32_t((at + size) / 1024)))

@@ -235,6 +235,18 @@ void RecordStore::stallAt(int device, int perMille)
             eventfd_write(p->eventFd, 1);
 }
 
+bool RecordStore::stalls(int device, int64_t done, int64_t total) const
+{
+    std::lock_guard lock(m_mutex);
+    return stallReached(device, done, total);
+}
+
+bool RecordStore::stallReached(int device, int64_t done, int64_t total) const
+{
+    const auto stall = m_stall.find(device);
+    return stall != m_stall.end() && total > 0 && done * 1000 / total >= stall->second;
+}
+
 int RecordStore::activePlaybacks(int device) const
 {
     std::lock_guard lock(m_mutex);
@@ -469,9 +481,7 @@ void RecordStore::run(Playback& p, int fd)
             }
             paused = p.paused;
             shift = p.speedShift;
-            const auto stall = m_stall.find(p.device);
-            stalled = stall != m_stall.end() && p.total > 0 &&
-                      offsets[index] * 1000 / p.total >= stall->second;
+            stalled = stallReached(p.device, offsets[index], p.total);
         }
         if (index >= p.frames.size()) {
             uint8_t end[VTW_PB_END_SIZE] = {};

@@ -47,9 +47,12 @@ public:
     // Frames of a file (what a playback of it sends).
     int frameCount(int device, int channel, const std::string& name) const;
 
-    // Playbacks and downloads of the device stop sending once they reached perMille of their
-    // bytes and keep their connections open; a negative value lets them go on.
+    // Playbacks and downloads of the device (of a Dahua device, its downloads) stop sending once
+    // they reached perMille of their bytes and keep their connections open; a negative value
+    // lets them go on.
     void stallAt(int device, int perMille);
+    // Whether a playback or download of the device that sent done of its total bytes is held.
+    bool stalls(int device, int64_t done, int64_t total) const;
     // Playback and download connections of the device being served now.
     int activePlaybacks(int device) const;
     // The last control action a playback of the device was given (-1 none) and its value.
@@ -78,6 +81,8 @@ private:
     struct Playback;
 
     std::vector<FrameRef> framesOf(const DevSimRecordFile& file) const;
+    // stalls() with the store's mutex held.
+    bool stallReached(int device, int64_t done, int64_t total) const;
     const DevSimRecordFile* findFile(int device, int channel, const std::string& name) const;
     std::string fileName(int channel, int64_t begin, int64_t end, int type) const;
     int64_t bytesOf(int64_t seconds) const;

@@ -1,12 +1,16 @@
-// Record search of a Dahua device through the library's exports, with the emulator playing a
-// device that sends times no calendar has.
+// Record search and download of a Dahua device through the library's exports, with the emulator
+// playing a device that sends times no calendar has, or that goes away mid-download.
+#include "cplaybackmdl.h"
+#include "ctiming.h"
 #include "dahuadialect.h"
 #include "dhwire.h"
 #include "libraryfixture.h"
 #include "localtime.h"
+#include "messagecodes.h"
 #include "recordstore.h"
 #include "waitfor.h"
 
+#include <QFileInfo>
 #include <cstring>
 #include <ctime>
 #include <gtest/gtest.h>
@@ -14,7 +18,8 @@
 
 namespace {
 
-// The program's callback: every row, with a copy of the record a search row points to.
+// The program's callback: every row, with a copy of the record a search row points to and of
+// the texts a download row points to.
 struct Rows
 {
     struct Row
@@ -22,6 +27,8 @@ struct Rows
         OVK_ClientMessage message;
         bool hasRecord = false;
         OVK_RecordInfo record;
+        std::string text;     // a6 of 3/10 and 3/11
+        std::string savePath; // a7 of 3/10
     };
     std::mutex mutex;
     std::vector<Row> rows;
@@ -36,6 +43,10 @@ struct Rows
             row.hasRecord = true;
             std::memcpy(&row.record, reinterpret_cast<const void*>(a6), sizeof row.record);
         }
+        if (type == OVK_MSG_VIDEO && (subType == 10 || subType == 11) && a6)
+            row.text = reinterpret_cast<const char*>(a6);
+        if (type == OVK_MSG_VIDEO && subType == 10 && a7)
+            row.savePath = reinterpret_cast<const char*>(a7);
         std::lock_guard lock(self->mutex);
         self->rows.push_back(row);
     }
@@ -118,6 +129,35 @@ TEST_F(DahuaRecords, SearchLeavesOutAFileWhoseTimeIsOutOfRangeAndReportsTheOther
             EXPECT_EQ(r.channel, 1);
         }
     }
+}
+
+TEST_F(DahuaRecords, DownloadWhoseDeviceIsLostFailsAndLeavesNoFile)
+{
+    // Only the lost device may end the download here, not the stall rule.
+    CTiming::instance().playbackStallMs = 600000;
+    ASSERT_TRUE(
+        waitFor([&] { return !m_rows.of(OVK_MSG_VIDEO, Row::Video::kUserDataLoaded).empty(); }));
+    ASSERT_EQ(OVK_Client_SetDownloadPath(qPrintable(m_home.filePath("downloads"))), OVK_SUCCESS);
+    m_sim->records().addFiles(0, 1, m_day + 9 * 3600, 1, 60);
+    m_sim->records().stallAt(0, 300);
+    const auto got = search(1, m_day, m_day + 86399, 1);
+    ASSERT_EQ(got.size(), 1u);
+    ASSERT_EQ(OVK_Client_StartDownloadRecordFile(&got[0], nullptr, nullptr), 1);
+    ASSERT_TRUE(waitFor([&] { return !m_rows.of(OVK_MSG_VIDEO, 10).empty(); }));
+    const Rows::Row progress = m_rows.of(OVK_MSG_VIDEO, 10).back();
+    ASSERT_LT(progress.message.a8, 1000);
+    const QString partial = QString::fromStdString(progress.savePath);
+    ASSERT_GT(QFileInfo(partial).size(), 0);
+
+    m_sim->stop();
+    ASSERT_TRUE(waitFor([&] { return !m_rows.of(OVK_MSG_VIDEO, 11).empty(); }));
+    const auto failed = m_rows.of(OVK_MSG_VIDEO, 11);
+    ASSERT_EQ(failed.size(), 1u);
+    EXPECT_EQ(failed[0].message.a3, m_device);
+    EXPECT_EQ(failed[0].message.a4, 1);
+    EXPECT_EQ(failed[0].message.a5, CPlayBackMdl::kDownloadFailed);
+    EXPECT_EQ(failed[0].text, got[0].path);
+    EXPECT_FALSE(QFileInfo::exists(partial));
 }
 
 } // namespace

@@ -519,6 +519,8 @@ TEST_F(SameSecondDownloads, WhatHoldsTheNameAlreadyIsLeftUntouched)
 
 TEST_F(PlaybackTest, SecondDownloadOfAChannelIsRefusedAndAStoppedOneReportsMinusTwo)
 {
+    // Held at 30 % for the whole test without counting as stalled.
+    CTiming::instance().playbackStallMs = 600000;
     m_sim->records().addFiles(0, 1, day + 600, 2, 30);
     m_sim->records().stallAt(0, 300);
     const auto got = search(1, day, day + 86399, 2);
@@ -533,21 +535,99 @@ TEST_F(PlaybackTest, SecondDownloadOfAChannelIsRefusedAndAStoppedOneReportsMinus
     EXPECT_EQ(refused.a4, 1);
     EXPECT_EQ(refused.a5, -1);
     EXPECT_EQ(rowsOf(11).front().text, got[1].path);
+    const QString partial = QString::fromStdString(rowsOf(10).front().savePath);
+    EXPECT_GT(QFileInfo(partial).size(), 0);
 
-    // Stuck at 30 %: the stall rule reports it as stalled, again and again.
-    ASSERT_TRUE(waitFor([&] { return progress(IPlaybackListener::kEventStalled).size() >= 2; }));
-    EXPECT_EQ(progress(IPlaybackListener::kEventStalled).front().args[kArgDevice], id);
-
+    // Stopped by the user: its unfinished file goes with it.
     OVK_Client_StopDownloadRecordFile(id);
     ASSERT_TRUE(waitFor([&] { return rows(OVK_MSG_VIDEO, 11).size() == 2; }));
     EXPECT_EQ(rows(OVK_MSG_VIDEO, 11).back().a5, -2);
     EXPECT_TRUE(waitFor([&] { return m_sim->records().activePlaybacks(0) == 0; }));
+    EXPECT_FALSE(QFileInfo::exists(partial));
+    EXPECT_TRUE(QDir(m_downloads).entryList(QDir::Files).isEmpty());
     // Stopping it again changes nothing.
     OVK_Client_StopDownloadRecordFile(id);
     const size_t before = m_log.size();
     search(1, day + 86400, day + 2 * 86400, 1);
     EXPECT_EQ(rows(OVK_MSG_VIDEO, 11).size(), 2u);
     EXPECT_GT(m_log.size(), before);
+}
+
+// The download state rows with the file names they carried.
+std::vector<std::pair<int, std::string>> stateRows(const std::vector<EventLog::Row>& rows)
+{
+    std::vector<std::pair<int, std::string>> out;
+    for (const EventLog::Row& r : rows)
+        out.emplace_back(int(r.message.a5), r.text);
+    return out;
+}
+
+TEST_F(PlaybackTest, DownloadWhoseDeviceIsLostFailsAndLeavesNoFileAFinishedOneStays)
+{
+    // Only the lost device may end the download here, not the stall rule.
+    CTiming::instance().playbackStallMs = 600000;
+    m_sim->records().addFiles(0, 1, day + 600, 1, 30);
+    m_sim->records().addFiles(0, 2, day + 600, 1, 30);
+    const auto cut = search(1, day, day + 86399, 1).at(0);
+    const auto whole = search(2, day, day + 86399, 1).at(1);
+    ASSERT_EQ(OVK_Client_StartDownloadRecordFile(&whole, nullptr, nullptr), 1);
+    ASSERT_TRUE(waitFor([&] {
+        const auto p = rows(OVK_MSG_VIDEO, 10);
+        return !p.empty() && p.back().a8 == 1000;
+    }));
+    const QString finished = QString::fromStdString(rowsOf(10).back().savePath);
+
+    m_sim->records().stallAt(0, 300);
+    const size_t before = rows(OVK_MSG_VIDEO, 10).size();
+    ASSERT_EQ(OVK_Client_StartDownloadRecordFile(&cut, nullptr, nullptr), 1);
+    ASSERT_TRUE(waitFor([&] { return rows(OVK_MSG_VIDEO, 10).size() > before; }));
+    const QString partial = QString::fromStdString(rowsOf(10).back().savePath);
+    ASSERT_NE(partial, finished);
+    ASSERT_TRUE(QFileInfo::exists(partial));
+
+    m_sim->stop();
+    ASSERT_TRUE(waitFor([&] { return !rows(OVK_MSG_VIDEO, 11).empty(); }));
+    const OVK_ClientMessage failed = rows(OVK_MSG_VIDEO, 11).front();
+    EXPECT_EQ(failed.a3, m_device);
+    EXPECT_EQ(failed.a4, 1);
+    EXPECT_EQ(stateRows(rowsOf(11)), (std::vector<std::pair<int, std::string>>{
+                                         {CPlayBackMdl::kDownloadFailed, cut.path}}));
+    EXPECT_FALSE(QFileInfo::exists(partial));
+    // The finished download is neither failed nor touched.
+    QFile f(finished);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray bytes = f.readAll();
+    const auto expected = m_sim->records().fileBytes(0, 2, whole.path);
+    EXPECT_EQ(bytes, QByteArray(reinterpret_cast<const char*>(expected.data()),
+                                qsizetype(expected.size())));
+    EXPECT_EQ(QDir(m_downloads).entryList(QDir::Files),
+              QStringList{QFileInfo(finished).fileName()});
+}
+
+TEST_F(PlaybackTest, StalledDownloadFailsLeavesNoFileAndCanBeStartedAgain)
+{
+    m_sim->records().addFiles(0, 1, day + 600, 1, 30);
+    m_sim->records().stallAt(0, 300);
+    const auto got = search(1, day, day + 86399, 1).at(0);
+    ASSERT_EQ(OVK_Client_StartDownloadRecordFile(&got, nullptr, nullptr), 1);
+    ASSERT_TRUE(waitFor([&] { return !rows(OVK_MSG_VIDEO, 11).empty(); }));
+    EXPECT_FALSE(progress(IPlaybackListener::kEventStalled).empty());
+    EXPECT_EQ(stateRows(rowsOf(11)), (std::vector<std::pair<int, std::string>>{
+                                         {CPlayBackMdl::kDownloadFailed, got.path}}));
+    EXPECT_TRUE(waitFor([&] { return m_sim->records().activePlaybacks(0) == 0; }));
+    EXPECT_TRUE(QDir(m_downloads).entryList(QDir::Files).isEmpty());
+
+    // The channel is free again: the same file downloads whole.
+    m_sim->records().stallAt(0, -1);
+    const size_t before = rows(OVK_MSG_VIDEO, 10).size();
+    ASSERT_EQ(OVK_Client_StartDownloadRecordFile(&got, nullptr, nullptr), 1);
+    ASSERT_TRUE(waitFor([&] {
+        const auto p = rows(OVK_MSG_VIDEO, 10);
+        return p.size() > before && p.back().a8 == 1000;
+    }));
+    EXPECT_EQ(rows(OVK_MSG_VIDEO, 11).size(), 1u);
+    const QString saved = QString::fromStdString(rowsOf(10).back().savePath);
+    EXPECT_EQ(QFileInfo(saved).size(), qint64(m_sim->records().fileBytes(0, 1, got.path).size()));
 }
 
 TEST_F(PlaybackTest, DownloadStuckNearItsEndCountsAsFinished)
