@@ -227,8 +227,12 @@ void CPlaybackWidget::notePlayed(int window, const QList<OVK_RecordInfo>& record
         m_oneSpeedWindows.insert(window);
     else
         m_oneSpeedWindows.remove(window);
-    if (window == m_activeWindow)
-        showActiveWindowState();
+    if (window != m_activeWindow)
+        return;
+    // A new playback starts at normal speed.
+    emit playbackFastedSpeed(kNormalSpeed);
+    emit playbackSlowedSpeed(kNormalSpeed);
+    showActiveWindowState();
 }
 
 // The tool bar shows the active window: its pace, whether that pace can change, and whether
@@ -237,10 +241,13 @@ void CPlaybackWidget::showActiveWindowState()
 {
     CGlobalLogic* gateway = CGlobalLogic::instance();
     const int open = gateway->getPlaybackStatus(m_activeWindow);
+    // The library tells the speed of local files only; a device recording keeps what was shown.
     const int speed = open != 0 ? gateway->getPlaySpeed(m_activeWindow) : kNormalSpeed;
     m_toolBar->onOneSpeed(open != 0 && m_oneSpeedWindows.contains(m_activeWindow));
-    emit playbackFastedSpeed(speed > 0 ? speed : kNormalSpeed);
-    emit playbackSlowedSpeed(speed > 0 ? speed : kNormalSpeed);
+    if (speed > 0) {
+        emit playbackFastedSpeed(speed);
+        emit playbackSlowedSpeed(speed);
+    }
     emit emitChangedPausedStyle(open != kOpenPlaying);
 }
 
