@@ -2468,6 +2468,10 @@ Click Cancel to exit.</source>
         <translation>Быстрее</translation>
     </message>
     <message>
+        <source>%1: this recording plays at normal speed only</source>
+        <translation>%1: эта запись воспроизводится только с обычной скоростью</translation>
+    </message>
+    <message>
         <source>Split 1</source>
         <translation>1 окно</translation>
     </message>

@@ -2468,6 +2468,10 @@ Click Cancel to exit.</source>
         <translation>快放</translation>
     </message>
     <message>
+        <source>%1: this recording plays at normal speed only</source>
+        <translation>%1：此錄影只能以正常速度播放</translation>
+    </message>
+    <message>
         <source>Split 1</source>
         <translation>1分屏</translation>
     </message>

@@ -341,7 +341,8 @@ void CGlobalLogic::handleMessage(int type, int subType, intptr_t a3, intptr_t a4
         break;
     case 313:
         emit playbackStoped(a5 != 0, device, channel);
-        emit emitChangedPausedStyle(a5 == 0);
+        // A playback that starts plays: only a stopped one shows the paused picture.
+        emit emitChangedPausedStyle(a5 != 0);
         if (a5 == 1) {
             // The end of a file reports -1 before the stop: whichever comes first writes the
             // one Stop Playback row of the playback, and a stop opens no playback.

@@ -204,14 +204,35 @@ void CPlaybackToolBtnPanel::onSetWndModeNum()
 
 void CPlaybackToolBtnPanel::onSlowedSpeed(int speed)
 {
-    button(Slow)->setToolTip(tr("Slow") +
-                             speedSuffix(speed, {{512, " X1/2"}, {256, " X1/4"}, {128, " X1/8"}}));
+    m_slowSpeed = speed;
+    showSpeedTips();
 }
 
 void CPlaybackToolBtnPanel::onFastedSpeed(int speed)
 {
-    button(Fast)->setToolTip(tr("Fast") +
-                             speedSuffix(speed, {{2048, " X2"}, {4096, " X4"}, {8192, " X8"}}));
+    m_fastSpeed = speed;
+    showSpeedTips();
+}
+
+void CPlaybackToolBtnPanel::onOneSpeed(bool oneSpeed)
+{
+    m_oneSpeed = oneSpeed;
+    button(Slow)->setEnabled(!oneSpeed);
+    button(Fast)->setEnabled(!oneSpeed);
+    showSpeedTips();
+}
+
+void CPlaybackToolBtnPanel::showSpeedTips()
+{
+    // A disabled button says why it is disabled.
+    const auto tip = [this](const QString& name, const QString& suffix) {
+        return m_oneSpeed ? tr("%1: this recording plays at normal speed only").arg(name)
+                          : name + suffix;
+    };
+    button(Slow)->setToolTip(tip(
+        tr("Slow"), speedSuffix(m_slowSpeed, {{512, " X1/2"}, {256, " X1/4"}, {128, " X1/8"}})));
+    button(Fast)->setToolTip(
+        tip(tr("Fast"), speedSuffix(m_fastSpeed, {{2048, " X2"}, {4096, " X4"}, {8192, " X8"}})));
 }
 
 void CPlaybackToolBtnPanel::onPlayOrPauseState(bool paused)

@@ -57,15 +57,21 @@ public slots:
     void onSlowedSpeed(int speed);
     void onFastedSpeed(int speed);
     void onPlayOrPauseState(bool paused);
+    // A window whose recording plays at one speed offers neither Slow nor Fast.
+    void onOneSpeed(bool oneSpeed);
 
 private:
     QToolButton* addCommand(Command command, const QString& toolTip, QLayout* into);
     void onCommand(int id);
+    void showSpeedTips();
 
     QButtonGroup* m_buttons;
     QCheckBox* m_syncPlayBox;
     QLabel* m_spacerLabel;
     int m_splitIndex = 1;
+    int m_slowSpeed = 0;
+    int m_fastSpeed = 0;
+    bool m_oneSpeed = false;
     QComboBox* m_panelTypeBox;
     QComboBox* m_windowBox;
 };

@@ -35,6 +35,8 @@ constexpr int kSearchWidth = 180;
 constexpr int kNormalSpeed = 1024;
 // The play state of a window playing local record files.
 constexpr int kLocalFilePlayback = 3;
+// The open word of a window that plays.
+constexpr int kOpenPlaying = 1;
 
 } // namespace
 
@@ -207,18 +209,46 @@ void CPlaybackWidget::onActiveWnd(int index)
     CGlobalLogic* gateway = CGlobalLogic::instance();
     int playState = 0;
     const int open = gateway->getPlayStatus(m_activeWindow, &playState);
-    if (playState == kLocalFilePlayback) {
-        if (open == 0) {
-            m_slider->setValue(0);
-        } else if (open == 1) {
-            const int speed = gateway->getPlaySpeed(m_activeWindow);
-            if (speed > 0) {
-                emit playbackFastedSpeed(speed);
-                emit playbackSlowedSpeed(speed);
-            }
-        }
-    }
+    if (playState == kLocalFilePlayback && open == 0)
+        m_slider->setValue(0);
+    showActiveWindowState();
     m_display->onActiveWnd(index);
+}
+
+void CPlaybackWidget::notePlayed(int window, const QList<OVK_RecordInfo>& records)
+{
+    // Only the maker's own devices change the pace of the recordings they send.
+    OVK_DeviceInfo device;
+    const OVK_RecordInfo* first = records.isEmpty() ? nullptr : &records.first();
+    const bool oneSpeed = first && first->isDeviceFile &&
+                          CGlobalLogic::instance()->getDeviceInfo(first->deviceId, &device) > 0 &&
+                          device.Vendor != OVK_VENDOR_NATIVE;
+    if (oneSpeed)
+        m_oneSpeedWindows.insert(window);
+    else
+        m_oneSpeedWindows.remove(window);
+    if (window != m_activeWindow)
+        return;
+    // A new playback starts at normal speed.
+    emit playbackFastedSpeed(kNormalSpeed);
+    emit playbackSlowedSpeed(kNormalSpeed);
+    showActiveWindowState();
+}
+
+// The tool bar shows the active window: its pace, whether that pace can change, and whether
+// it plays or is paused.
+void CPlaybackWidget::showActiveWindowState()
+{
+    CGlobalLogic* gateway = CGlobalLogic::instance();
+    const int open = gateway->getPlaybackStatus(m_activeWindow);
+    // The library tells the speed of local files only; a device recording keeps what was shown.
+    const int speed = open != 0 ? gateway->getPlaySpeed(m_activeWindow) : kNormalSpeed;
+    m_toolBar->onOneSpeed(open != 0 && m_oneSpeedWindows.contains(m_activeWindow));
+    if (speed > 0) {
+        emit playbackFastedSpeed(speed);
+        emit playbackSlowedSpeed(speed);
+    }
+    emit emitChangedPausedStyle(open != kOpenPlaying);
 }
 
 void CPlaybackWidget::onToggleRecordPannel(bool shown)
@@ -245,14 +275,18 @@ void CPlaybackWidget::onQueryDeviceRecord(long device, int channel, QDateTime be
 
 void CPlaybackWidget::onPlaybackRecordsByFile(QList<OVK_RecordInfo> records)
 {
-    if (CGlobalLogic::instance()->playbackByFile(m_activeWindow, records, QDateTime()) > 0)
-        m_time->onPlayRecordsDirect(activeIndex(), records);
+    const int window = m_activeWindow;
+    if (CGlobalLogic::instance()->playbackByFile(window, records, QDateTime()) > 0) {
+        m_time->onPlayRecordsDirect(window - m_windowBase, records);
+        notePlayed(window, records);
+    }
 }
 
 void CPlaybackWidget::onPlaybackRecordsByTime(int row, QList<OVK_RecordInfo> records,
                                               QDateTime start)
 {
     CGlobalLogic::instance()->playbackByFile(m_windowBase + row, records, start);
+    notePlayed(m_windowBase + row, records);
 }
 
 void CPlaybackWidget::onPlayLocalFile(QString path)
@@ -266,6 +300,7 @@ void CPlaybackWidget::onPlayLocalFile(QString path)
     record.sizeKB = int(path.size());
     std::memcpy(record.path, local.constData(), size_t(local.size()));
     CGlobalLogic::instance()->playbackByFile(m_activeWindow, {record}, QDateTime());
+    notePlayed(m_activeWindow, {record});
 }
 
 void CPlaybackWidget::onToggleRecordPanelType(int type)
@@ -327,6 +362,8 @@ void CPlaybackWidget::onPlayTimeChanged(long window, long position, long playedS
         emit emitChangedStopedStyle(true);
         emit emitChangedPausedStyle(true);
         m_slider->setValue(0);
+        if (window == m_activeWindow)
+            showActiveWindowState();
         return;
     }
     m_time->setItemCurrentTime(int(window) - m_windowBase,
@@ -342,6 +379,7 @@ void CPlaybackWidget::onStoped(bool stopped, long device, int)
         m_display->onCloseVideo(m_activeWindow);
     else
         m_display->onOpenVideo(m_activeWindow, device);
+    showActiveWindowState();
 }
 
 void CPlaybackWidget::resizeEvent(QResizeEvent* event)

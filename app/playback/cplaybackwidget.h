@@ -8,6 +8,7 @@
 
 #include <QDateTime>
 #include <QList>
+#include <QSet>
 
 class CDisplayWidget;
 class CPlaybackRecordBase;
@@ -79,6 +80,8 @@ private:
     void connectForms();
     void connectGateway();
     int activeIndex() const { return m_activeWindow - m_windowBase; }
+    void notePlayed(int window, const QList<OVK_RecordInfo>& records);
+    void showActiveWindowState();
 
     QTabWidget* m_tabs;
     CDisplayWidget* m_display;
@@ -93,4 +96,6 @@ private:
     CPlaybackSearchDevice* m_device;
     QToolButton* m_sideToggle;
     QToolButton* m_bottomToggle;
+    // Windows last given a recording that plays at one speed.
+    QSet<int> m_oneSpeedWindows;
 };

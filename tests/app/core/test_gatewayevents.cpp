@@ -434,7 +434,8 @@ TEST_F(GatewayEvents, PlaybackRowsAndTheStopRowOfThePositionCallback)
         ASSERT_EQ(stopped.size(), 1) << c.what;
         EXPECT_EQ(stopped.at(0), QVariantList({c.a5 != 0, L(long(c.device)), 3})) << c.what;
         ASSERT_EQ(paused.size(), 1) << c.what;
-        EXPECT_EQ(paused.at(0).at(0).toBool(), c.a5 == 0) << c.what;
+        // A playback that starts plays; one that stops shows the paused picture.
+        EXPECT_EQ(paused.at(0).at(0).toBool(), c.a5 != 0) << c.what;
         const QList<OVK_LogInfo> written = rows().mid(mark);
         if (!c.info) {
             EXPECT_TRUE(written.isEmpty()) << c.what;

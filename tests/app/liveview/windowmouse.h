@@ -166,29 +166,9 @@ private:
         return QRect(s->mapToGlobal(QPoint(0, strip)), QSize(s->width(), s->height() - strip));
     }
 
-    // count clicks of the X button at the middle as a hand gives them: the button held 40 ms,
-    // the clicks 90 ms apart; the program handles each press and release as it comes.
     QList<std::function<bool()>> clicks(unsigned xButton, int count) const
     {
-        const QPoint at = middle();
-        auto last = std::make_shared<QElapsedTimer>();
-        const auto pressAfter = [last, xButton](int ms, bool down) {
-            return std::function<bool()>([=] {
-                if (last->isValid() && last->elapsed() < ms)
-                    return false;
-                XTestFakeButtonEvent(x(), xButton, down ? True : False, CurrentTime);
-                XFlush(x());
-                last->start();
-                return true;
-            });
-        };
-        QList<std::function<bool()>> steps{[at] {
-            pointerTo(at);
-            return true;
-        }};
-        for (int i = 0; i < count; ++i)
-            steps << pressAfter(50, true) << pressAfter(40, false);
-        return steps;
+        return clickSteps(middle(), xButton, count);
     }
 
     static bool run(QList<std::function<bool()>> steps, const std::function<bool()>& done)

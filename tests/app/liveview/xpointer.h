@@ -4,6 +4,7 @@
 
 #include "xdisplay.h"
 
+#include <QElapsedTimer>
 #include <QList>
 #include <QObject>
 #include <QPoint>
@@ -12,6 +13,7 @@
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
 #include <functional>
+#include <memory>
 
 inline void pointerTo(QPoint at)
 {
@@ -37,6 +39,30 @@ inline bool runPointerSteps(QList<std::function<bool()>> steps, const std::funct
     });
     ticks.start(40);
     return QTest::qWaitFor([&] { return steps.isEmpty() && done(); }, 30000);
+}
+
+// count clicks of the X button at `at` (global) as a hand gives them: the button held 40 ms,
+// the clicks 90 ms apart; the program handles each press and release as it comes.
+inline QList<std::function<bool()>> clickSteps(QPoint at, unsigned xButton, int count)
+{
+    auto last = std::make_shared<QElapsedTimer>();
+    const auto pressAfter = [last, xButton](int ms, bool down) {
+        return std::function<bool()>([=] {
+            if (last->isValid() && last->elapsed() < ms)
+                return false;
+            XTestFakeButtonEvent(x(), xButton, down ? True : False, CurrentTime);
+            XFlush(x());
+            last->start();
+            return true;
+        });
+    };
+    QList<std::function<bool()>> steps{[at] {
+        pointerTo(at);
+        return true;
+    }};
+    for (int i = 0; i < count; ++i)
+        steps << pressAfter(50, true) << pressAfter(40, false);
+    return steps;
 }
 
 // Presses at from, moves past the drag distance, waits until dragging() holds, glides to `to`

@@ -1,11 +1,13 @@
-// The playback page on a private X server with the real library and an emulated recorder: a
-// device search, a file played in the first window with pause, speed, seek and stop, the time
-// mode playing every row from one clicked moment, and the operator's mouse on the playing
-// window with and without a window manager.
+// The playback page on a private X server with the real library and emulated recorders: a
+// device search, a file played in the first window with pause, speed, seek and stop, the tool
+// bar showing what the active window plays (playing or paused, its speed, a Dahua recording's
+// one pace), the time mode playing every row from one clicked moment, and the operator's mouse
+// on the playing window with and without a window manager.
 #include "cplaybacktoolbtnpanel.h"
 #include "cvideownd.h"
 #include "devicesfixture.h"
 #include "playbackpagefixture.h"
+#include "skin.h"
 #include "windowmanagerprocess.h"
 #include "windowmouse.h"
 #include "xdisplay.h"
@@ -50,6 +52,78 @@ protected:
         ASSERT_NE(search, nullptr);
         search->click();
         ASSERT_TRUE(settle([&] { return rows() == expectedRows; }, kVideoWaitMs)) << rows();
+    }
+
+    // The row double-clicked as Qt hands the clicks on.
+    void doubleClickRow(int row)
+    {
+        const QRect cell = table()->visualRect(m_page->listPanel()->model()->index(row, 1));
+        sendMouse(table()->viewport(), QEvent::MouseButtonPress, cell.center());
+        sendMouse(table()->viewport(), QEvent::MouseButtonRelease, cell.center());
+        sendMouse(table()->viewport(), QEvent::MouseButtonDblClick, cell.center());
+        sendMouse(table()->viewport(), QEvent::MouseButtonRelease, cell.center());
+    }
+
+    // Whether the Play/Pause button draws that picture of the skin now.
+    bool playShows(const char* file) const
+    {
+        const QToolButton* play = toolButton(CPlaybackToolBtnPanel::PlayPause);
+        const QIcon::State state = play->isChecked() ? QIcon::On : QIcon::Off;
+        return play->icon().pixmap(play->iconSize(), QIcon::Normal, state).toImage() ==
+               QIcon(skinPath() + QLatin1String(file)).pixmap(play->iconSize()).toImage();
+    }
+
+    // The Play/Pause button as the operator sees it: a file plays, or it does not.
+    bool showsPlaying(bool playing) const
+    {
+        const QToolButton* play = toolButton(CPlaybackToolBtnPanel::PlayPause);
+        return playShows(playing ? "/buttons/PlayNormal.png" : "/buttons/PauseNormal.png") &&
+               play->toolTip() == (playing ? "Pause" : "Play");
+    }
+
+    // Slow and Fast as the operator finds them: usable with those tips, or not, saying why.
+    ::testing::AssertionResult speedButtons(bool usable, const char* slowTip = "Slow",
+                                            const char* fastTip = "Fast") const
+    {
+        const QToolButton* slow = toolButton(CPlaybackToolBtnPanel::Slow);
+        const QToolButton* fast = toolButton(CPlaybackToolBtnPanel::Fast);
+        const QString why = ": this recording plays at normal speed only";
+        const QString wantSlow = usable ? QString(slowTip) : "Slow" + why;
+        const QString wantFast = usable ? QString(fastTip) : "Fast" + why;
+        if (slow->isEnabled() == usable && fast->isEnabled() == usable &&
+            slow->toolTip() == wantSlow && fast->toolTip() == wantFast)
+            return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure()
+               << "Slow " << (slow->isEnabled() ? "enabled" : "disabled") << " \""
+               << slow->toolTip().toStdString() << "\", Fast "
+               << (fast->isEnabled() ? "enabled" : "disabled") << " \""
+               << fast->toolTip().toStdString() << "\"";
+    }
+
+    bool settleSpeedButtons(bool usable, const char* slowTip = "Slow", const char* fastTip = "Fast")
+    {
+        return settle([&] { return bool(speedButtons(usable, slowTip, fastTip)); });
+    }
+
+    void activate(int index)
+    {
+        CVideoWnd* grid = m_page->display()->videoWnd();
+        grid->slot_setActiveWnd(grid->windowAt(index));
+        ASSERT_EQ(m_page->activeWindow(), 256 + index);
+    }
+
+    // The Dahua recorder's first two channels hold recordings of today too.
+    void recordOnDahua()
+    {
+        for (int channel = 0; channel < 2; ++channel)
+            m_sim->records().addFiles(DahuaRecorder, channel, m_begin, kFiles, kFileSeconds);
+    }
+
+    void uncheck(int device, int channelIndex)
+    {
+        QStandardItem* item = channel(CM::CheckDeviceTree, device, channelIndex);
+        ASSERT_NE(item, nullptr);
+        item->setCheckState(Qt::Unchecked);
     }
 };
 
@@ -122,6 +196,89 @@ TEST_F(PlaybackPageOnX, AFileFoundOnTheDevicePlaysPausesSpeedsSeeksAndStops)
     toolButton(CPlaybackToolBtnPanel::Stop)->click();
     EXPECT_TRUE(idle(0));
     EXPECT_TRUE(settle([&] { return m_gateway->getPlaybackStatus(256) == 0; }));
+}
+
+TEST_F(PlaybackPageOnX, PlayPauseShowsWhetherTheFilePlaysAfterStartPauseAndResume)
+{
+    const int device = addConnected(0, Recorder, "R");
+    ASSERT_TRUE(showPage());
+    searchDevice(device, 2 * kFiles);
+    doubleClickRow(0);
+    EXPECT_TRUE(moving(0));
+    EXPECT_TRUE(settle([&] { return showsPlaying(true); }));
+
+    QToolButton* play = toolButton(CPlaybackToolBtnPanel::PlayPause);
+    play->click();
+    ASSERT_TRUE(settle([&] { return m_gateway->getPlaybackStatus(256) == 2; }));
+    EXPECT_TRUE(settle([&] { return showsPlaying(false); }));
+    play->click();
+    ASSERT_TRUE(settle([&] { return m_gateway->getPlaybackStatus(256) == 1; }));
+    EXPECT_TRUE(settle([&] { return showsPlaying(true); }));
+
+    // Stopped, the button offers to play; its press plays the selected row again.
+    toolButton(CPlaybackToolBtnPanel::Stop)->click();
+    EXPECT_TRUE(idle(0));
+    EXPECT_TRUE(settle([&] { return showsPlaying(false); }));
+    play->click();
+    EXPECT_TRUE(moving(0));
+    EXPECT_TRUE(settle([&] { return showsPlaying(true); }));
+
+    // Another window shows its own state; coming back shows the playing one again.
+    activate(1);
+    EXPECT_TRUE(showsPlaying(false));
+    activate(0);
+    EXPECT_TRUE(showsPlaying(true));
+    toolButton(CPlaybackToolBtnPanel::Stop)->click();
+    EXPECT_TRUE(idle(0));
+}
+
+TEST_F(PlaybackPageOnX, ANewPlaybackStartsWithPlainSpeedTips)
+{
+    const int device = addConnected(0, Recorder, "R");
+    ASSERT_TRUE(showPage());
+    searchDevice(device, 2 * kFiles);
+    doubleClickRow(0);
+    EXPECT_TRUE(moving(0));
+    toolButton(CPlaybackToolBtnPanel::Fast)->click();
+    ASSERT_TRUE(settleSpeedButtons(true, "Slow", "Fast X2"));
+
+    doubleClickRow(1);
+    EXPECT_TRUE(settle([&] { return m_gateway->getPlaybackStatus(256) == 1; }));
+    EXPECT_TRUE(settleSpeedButtons(true));
+    EXPECT_TRUE(moving(0));
+    toolButton(CPlaybackToolBtnPanel::Stop)->click();
+    EXPECT_TRUE(idle(0));
+}
+
+TEST_F(PlaybackPageOnX, ADahuaRecordingOffersNoSlowOrFastAndSaysWhy)
+{
+    recordOnDahua();
+    const int native = addConnected(0, Recorder, "R");
+    const int dahua = addConnected(0, DahuaRecorder, "D");
+    ASSERT_TRUE(showPage());
+    searchDevice(native, 2 * kFiles);
+    doubleClickRow(0);
+    EXPECT_TRUE(moving(0));
+    toolButton(CPlaybackToolBtnPanel::Fast)->click();
+    ASSERT_TRUE(settleSpeedButtons(true, "Slow", "Fast X2"));
+
+    // A Dahua file after the native one, in the same window.
+    uncheck(native, 0);
+    uncheck(native, 1);
+    searchDevice(dahua, 2 * kFiles);
+    doubleClickRow(0);
+    EXPECT_TRUE(settle([&] { return m_gateway->getPlaybackStatus(256) == 1; }));
+    EXPECT_TRUE(settleSpeedButtons(false));
+
+    // The buttons follow the active window: an idle one offers them again.
+    activate(1);
+    EXPECT_TRUE(speedButtons(true));
+    activate(0);
+    EXPECT_TRUE(speedButtons(false));
+
+    toolButton(CPlaybackToolBtnPanel::Stop)->click();
+    EXPECT_TRUE(idle(0));
+    EXPECT_TRUE(settleSpeedButtons(true));
 }
 
 TEST_F(PlaybackPageOnX, WithSyncPlayAClickPlaysEveryRowFromThatTime)

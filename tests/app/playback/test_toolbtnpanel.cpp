@@ -227,6 +227,31 @@ TEST_F(ToolBar, SpeedTooltips)
     }
 }
 
+TEST_F(ToolBar, OneSpeedDisablesSlowAndFastAndSaysWhy)
+{
+    QToolButton* slow = m_bar.button(Bar::Slow);
+    QToolButton* fast = m_bar.button(Bar::Fast);
+    m_bar.onFastedSpeed(2048);
+    m_bar.onOneSpeed(true);
+    for (QToolButton* button : {slow, fast})
+        EXPECT_FALSE(button->isEnabled());
+    EXPECT_EQ(slow->toolTip(), "Slow: this recording plays at normal speed only");
+    EXPECT_EQ(fast->toolTip(), "Fast: this recording plays at normal speed only");
+    EXPECT_EQ(fast->accessibleName(), fast->toolTip());
+    // A speed report meanwhile keeps the reason shown.
+    m_bar.onFastedSpeed(1024);
+    m_bar.onSlowedSpeed(1024);
+    EXPECT_EQ(fast->toolTip(), "Fast: this recording plays at normal speed only");
+
+    m_bar.onOneSpeed(false);
+    for (QToolButton* button : {slow, fast})
+        EXPECT_TRUE(button->isEnabled());
+    EXPECT_EQ(slow->toolTip(), "Slow");
+    EXPECT_EQ(fast->toolTip(), "Fast");
+    m_bar.onFastedSpeed(4096);
+    EXPECT_EQ(fast->toolTip(), "Fast X4");
+}
+
 TEST_F(ToolBar, FullScreenReturnsToTheLastSplit)
 {
     QSignalSpy modes(&m_bar, &Bar::changeWindowMode);
