@@ -8,7 +8,6 @@
 #include <QHeaderView>
 #include <QTableView>
 #include <QTemporaryDir>
-#include <algorithm>
 
 namespace {
 
@@ -82,9 +81,9 @@ TEST_F(RecordList, TableLayout)
               nullptr);
 }
 
-// Shown wider than its columns need, the list keeps its columns' widths and stretches the last
-// one, the column of a row's button, over the room left: a short name takes no more room.
-TEST_F(RecordList, TheLastColumnTakesTheRoomLeft)
+// Shown wider than its columns need, the list gives the room to the device's name; the column of
+// a row's button keeps to what its header and button need.
+TEST_F(RecordList, TheDeviceNameTakesTheRoomNotTheButtons)
 {
     m_list->onRecordSearched(9, 2, record(9, 2, "ch03_0001.h264", 1000, 9000, 1572864), 0);
     m_list->resize(1400, 300);
@@ -92,15 +91,17 @@ TEST_F(RecordList, TheLastColumnTakesTheRoomLeft)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(m_list.get()));
     QTableView* table = m_list->table();
     QHeaderView* header = table->horizontalHeader();
+    EXPECT_FALSE(header->stretchLastSection());
     ASSERT_TRUE(QTest::qWaitFor([&] {
         int total = 0;
         for (int c = 0; c < header->count(); ++c)
             total += header->sectionSize(c);
         return total == table->viewport()->width();
     }));
-    const int device = CPlaybackRecordList::DeviceColumn;
-    EXPECT_EQ(header->sectionSize(device), std::max(120, header->sectionSizeHint(device)));
-    EXPECT_GT(header->sectionSize(CPlaybackRecordList::OperationColumn), 400);
+    const int operation = CPlaybackRecordList::OperationColumn;
+    EXPECT_LT(header->sectionSize(operation), 100);
+    EXPECT_GE(header->sectionSize(operation), header->sectionSizeHint(operation));
+    EXPECT_GT(header->sectionSize(CPlaybackRecordList::DeviceColumn), 400);
 }
 
 TEST_F(RecordList, RowTextsAndRecord)
