@@ -478,12 +478,12 @@ std::vector<uint8_t> seedCamera(const DevSimDevice&, int32_t, int32_t)
 {
     auto r = std::make_unique<CAMERA_PARAM_INFO>();
     r->wideDynamicUpper = 100;
-    r->wideDynamic = 0;
+    r->wideDynamic = 50;
     r->aeReference = 50;
     r->exposureTimeLower = 100;
     r->exposureTimeUpper = 40000;
     r->agcUpper = 100;
-    r->agc = 1;
+    r->agc = 50;
     r->irCutMode = 1;
     r->dncThreshold = 30;
     r->aeSensitivity = 5;

@@ -2,7 +2,6 @@
 
 #include "cfieldchecks.h"
 #include "cinputvalidators.h"
-#include "crecordbindings.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -308,7 +307,7 @@ void CAlarmLinkageEditor::load(const AlarmEventHandler& block, qint64 channels, 
             m_noticeLabels[i]->setVisible(shown[i]);
             m_notices[i]->setVisible(shown[i]);
         }
-        CRecordBindings::showIndex(m_notices[i], flags[i]);
+        m_notices[i]->setCurrentIndex(flags[i] < m_notices[i]->count() ? flags[i] : -1);
     }
 }
 
@@ -351,7 +350,7 @@ void CAlarmLinkageEditor::save(AlarmEventHandler& block) const
     uint8_t* flags[] = {&block.showMessage, &block.sendEmail, &block.phoneReport,
                         &block.buzzer,      &block.ftpUpload, &block.writeLog};
     for (size_t i = 0; i < m_notices.size(); ++i)
-        CRecordBindings::storeIndex(m_notices[i], *flags[i]);
+        *flags[i] = m_notices[i]->currentIndex() != 0 ? 1 : 0;
 }
 
 void CAlarmLinkageEditor::setShowMessageShown(bool shown)

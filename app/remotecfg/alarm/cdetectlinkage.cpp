@@ -2,7 +2,6 @@
 
 #include "calarmperiod.h"
 #include "cdeviceconfigpanel.h"
-#include "crecordbindings.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -16,7 +15,6 @@ namespace {
 constexpr int kCameraDevice = 2;
 
 // The stored sensitivity is the index + 1.
-constexpr int kLowestSensitivity = 1;
 const char* const SENSITIVITIES[] = {
     "Lowest", "Lower", "Middle", "Higher", "Very High", "Highest",
 };
@@ -75,12 +73,13 @@ QComboBox* CDetectLinkage::addSensitivity(QGridLayout* grid, int row, const QStr
 
 void CDetectLinkage::showSensitivity(QComboBox* combo, int32_t stored)
 {
-    CRecordBindings::showIndex(combo, qlonglong(stored) - kLowestSensitivity);
+    combo->setCurrentIndex(stored >= 1 && stored <= int32_t(std::size(SENSITIVITIES)) ? stored - 1
+                                                                                      : -1);
 }
 
-void CDetectLinkage::storeSensitivity(const QComboBox* combo, int32_t& stored)
+int32_t CDetectLinkage::sensitivity(const QComboBox* combo)
 {
-    CRecordBindings::storeIndex(combo, stored, kLowestSensitivity);
+    return combo->currentIndex() + 1;
 }
 
 void CDetectLinkage::load(uint8_t enable, const DetectRecordHeader& header,

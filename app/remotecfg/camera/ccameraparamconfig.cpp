@@ -35,6 +35,11 @@ constexpr int kLongestExposureMs = 100;
 const char* const kNoLower = "0";
 const char* const kNoUpper = "80.0";
 
+void selectIndex(QComboBox* combo, int32_t index)
+{
+    combo->setCurrentIndex(index >= 0 && index < combo->count() ? int(index) : -1);
+}
+
 // Fields of up to three digits show as the device's signed number and go back unsigned.
 void showNumber(QLineEdit* edit, uint32_t value)
 {
@@ -315,7 +320,7 @@ void CCameraParamConfig::load(const CAMERA_PARAM_INFO&)
     const int count = exposureTimeCount(r);
     for (int i = 0; i < count; ++i)
         m_exposureMode->addItem(exposureItemText(r.exposureTimes[i]));
-    CRecordBindings::showIndex(m_exposureMode, r.exposureMode);
+    selectIndex(m_exposureMode, r.exposureMode);
     if (r.exposureTimeLower == 0 && r.exposureTimeUpper == 0) {
         m_timeLower->setText(QLatin1String(kNoLower));
         m_timeUpper->setText(QLatin1String(kNoUpper));
@@ -326,7 +331,7 @@ void CCameraParamConfig::load(const CAMERA_PARAM_INFO&)
     showNumber(m_agcUpper, r.agcUpper);
     showNumber(m_aeReference, r.aeReference);
     showNumber(m_wideDynamicUpper, r.wideDynamicUpper);
-    CRecordBindings::showIndex(m_slowShutter, uint32_t(r.slowShutter) >> 1);
+    selectIndex(m_slowShutter, int32_t(uint32_t(r.slowShutter) >> 1));
     m_dncThreshold->setValue(r.dncThreshold);
     m_aeSensitivity->setValue(r.aeSensitivity);
     // A combo set to the index it had sends no change.
@@ -344,11 +349,10 @@ void CCameraParamConfig::store(CAMERA_PARAM_INFO& record)
     record.agcUpper = numberOf(m_agcUpper);
     record.aeReference = numberOf(m_aeReference);
     record.wideDynamicUpper = numberOf(m_wideDynamicUpper);
-    if (const std::optional<int> shutter = CRecordBindings::pickedIndex(m_slowShutter))
-        record.slowShutter = *shutter * 2;
+    record.slowShutter = m_slowShutter->currentIndex() * 2;
     record.dncThreshold = m_dncThreshold->value();
     record.aeSensitivity = m_aeSensitivity->value();
-    CRecordBindings::storeIndex(m_exposureMode, record.exposureMode);
+    record.exposureMode = m_exposureMode->currentIndex();
 }
 
 void CCameraParamConfig::onSliderValueChangedDNCT(int value)

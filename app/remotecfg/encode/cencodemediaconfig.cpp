@@ -72,6 +72,12 @@ void fillFrameRates(QComboBox* combo, int32_t maximum)
         combo->addItem(QString::number(rate));
 }
 
+// Qt leaves no item current for an index outside the list.
+void selectIndex(QComboBox* combo, int32_t index)
+{
+    combo->setCurrentIndex(index >= 0 && index < combo->count() ? int(index) : -1);
+}
+
 } // namespace
 
 CEncodeMediaConfig::CEncodeMediaConfig(QWidget* parent)
@@ -256,12 +262,12 @@ void CEncodeMediaConfig::loadStream(int which, const int32_t (&compressions)[MOR
             w.resolution->setCurrentIndex(w.resolution->count() - 1);
     }
 
-    CRecordBindings::showIndex(w.quality, format.quality - 1);
+    selectIndex(w.quality, format.quality - 1);
     fillFrameRates(w.fps, maxFrameRate);
-    CRecordBindings::showIndex(w.fps, format.frameRate < w.fps->count() ? format.frameRate - 1
-                                                                        : w.fps->count() - 1);
-    CRecordBindings::showIndex(w.streamCtrl, format.bitRateControl);
-    CRecordBindings::showIndex(w.iFrameInterval, format.iFrameInterval - kFirstIFrameInterval);
+    selectIndex(w.fps,
+                format.frameRate < w.fps->count() ? format.frameRate - 1 : w.fps->count() - 1);
+    selectIndex(w.streamCtrl, format.bitRateControl);
+    selectIndex(w.iFrameInterval, format.iFrameInterval - kFirstIFrameInterval);
 }
 
 void CEncodeMediaConfig::loadProfile(const ENCODE_CONFIG_INFO& r)
@@ -274,7 +280,7 @@ void CEncodeMediaConfig::loadProfile(const ENCODE_CONFIG_INFO& r)
     if (r.profilePerChannel != 0) {
         for (const Profile& profile : PROFILES)
             add(profile);
-        CRecordBindings::showIndex(m_profile, r.channelProfiles[m_channel].profile - 1);
+        selectIndex(m_profile, r.channelProfiles[m_channel].profile - 1);
         m_profileShown = true;
         return;
     }
@@ -287,7 +293,7 @@ void CEncodeMediaConfig::loadProfile(const ENCODE_CONFIG_INFO& r)
     }
     // One profile alone is the one there is.
     const bool single = m_profile->count() == 1;
-    CRecordBindings::showIndex(m_profile, single ? 0 : r.profileIndex);
+    selectIndex(m_profile, single ? 0 : r.profileIndex);
     m_profileShown = true;
 }
 
@@ -297,23 +303,22 @@ void CEncodeMediaConfig::store(ENCODE_CONFIG_INFO& r)
     for (int which : {kMain, kExtra}) {
         const StreamWidgets& w = widgets(which);
         EncodeStream& s = which == kMain ? entry.mainStream : entry.extraStream;
-        CRecordBindings::storeIndex(w.streamCtrl, s.format.bitRateControl);
+        s.format.bitRateControl = w.streamCtrl->currentIndex();
         s.format.bitRate = w.bitRate->currentText().toInt();
-        CRecordBindings::storeIndex(w.iFrameInterval, s.format.iFrameInterval,
-                                    kFirstIFrameInterval);
+        s.format.iFrameInterval = w.iFrameInterval->currentIndex() + kFirstIFrameInterval;
         s.videoEnable = w.video->isChecked() ? 1 : 0;
         s.audioEnable = w.audio->isChecked() ? 1 : 0;
     }
     if (!m_profile->isHidden()) {
         ChannelProfile& profile = r.channelProfiles[m_channel];
-        CRecordBindings::storeIndex(m_profile, profile.profile, 1);
-        CRecordBindings::storeData(m_profile, profile.profileCode);
+        profile.profile = m_profile->currentIndex() + 1;
+        profile.profileCode = m_profile->currentData().toInt();
     }
     if (m_profileShown)
-        CRecordBindings::storeIndex(m_profile, r.profileIndex);
+        r.profileIndex = m_profile->currentIndex();
     for (int which : {kMain, kExtra}) {
         EncodeStream& s = which == kMain ? entry.mainStream : entry.extraStream;
-        CRecordBindings::storeData(widgets(which).compression, s.format.compression);
+        s.format.compression = widgets(which).compression->currentData().toInt();
     }
     *m_committedChannel = entry;
 }
@@ -370,16 +375,12 @@ void CEncodeMediaConfig::changeResolution(int which, int index)
 
 void CEncodeMediaConfig::changeQuality(int which, int index)
 {
-    if (index < 0)
-        return;
     stream(which).format.quality = index + 1;
     requestBitRates(which);
 }
 
 void CEncodeMediaConfig::changeFrameRate(int which, int index)
 {
-    if (index < 0)
-        return;
     stream(which).format.frameRate = index + 1;
     requestBitRatesByFrame(which);
 }
@@ -387,8 +388,6 @@ void CEncodeMediaConfig::changeFrameRate(int which, int index)
 void CEncodeMediaConfig::changeStreamControl(int which, int index)
 {
     enableForStreamControl(which, index);
-    if (index < 0)
-        return;
     stream(which).format.bitRateControl = index;
     requestBitRates(which);
 }
@@ -510,9 +509,9 @@ void CEncodeMediaConfig::updateExtraStreamLimits()
     extra.format.resolution = settled.resolution;
     extra.format.frameRate = settled.frameRate;
 
-    CRecordBindings::showIndex(m_extra.streamCtrl, old.bitRateControl);
-    CRecordBindings::showIndex(m_extra.quality, old.quality - 1);
-    CRecordBindings::showIndex(m_extra.iFrameInterval, old.iFrameInterval - kFirstIFrameInterval);
+    selectIndex(m_extra.streamCtrl, old.bitRateControl);
+    selectIndex(m_extra.quality, old.quality - 1);
+    selectIndex(m_extra.iFrameInterval, old.iFrameInterval - kFirstIFrameInterval);
     extra.format.bitRateControl = old.bitRateControl;
     extra.format.quality = old.quality;
     extra.format.iFrameInterval = old.iFrameInterval;

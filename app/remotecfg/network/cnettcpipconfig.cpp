@@ -96,7 +96,8 @@ void CNetTCPIPConfig::load(const NET_CONFIG_INFO& record)
     m_transPolicy->addItems({tr("Adaptive"), tr("QualityPre"), tr("FluencyPre")});
     if (BoundDevice.deviceType == kTransmissionDeviceType)
         m_transPolicy->addItem(tr("TransMission"));
-    CRecordBindings::showIndex(m_transPolicy, record.transferPolicy);
+    const int32_t policy = record.transferPolicy;
+    m_transPolicy->setCurrentIndex(policy >= 0 && policy < m_transPolicy->count() ? policy : -1);
 }
 
 // The DHCP flag is written while its box is hidden too; the MAC text never.
@@ -107,7 +108,7 @@ void CNetTCPIPConfig::store(NET_CONFIG_INFO& record)
     record.gateway = NetFields::ipv4(m_gateway);
     record.primaryDns = NetFields::ipv4(m_primaryDns);
     record.secondaryDns = NetFields::ipv4(m_secondaryDns);
-    CRecordBindings::storeIndex(m_transPolicy, record.transferPolicy);
+    record.transferPolicy = m_transPolicy->currentIndex();
 }
 
 bool CNetTCPIPConfig::inputAcceptable()

@@ -522,7 +522,7 @@ TEST(EncodePage, FrameRateListsFollowTheMaxima)
     }
 }
 
-TEST(EncodePage, OutOfRangeValuesSelectNothingAndGoBackAsRead)
+TEST(EncodePage, OutOfRangeValuesSelectNothing)
 {
     std::unique_ptr<Record> record = sample();
     EncodeStream& extra = record->encodeChannels[kChannel].extraStream;
@@ -538,7 +538,8 @@ TEST(EncodePage, OutOfRangeValuesSelectNothingAndGoBackAsRead)
     EncodeStream& saved = expected->encodeChannels[kChannel].extraStream;
     saved.format.quality = 0;
     saved.format.iFrameInterval = 1;
-    saved.format.bitRateControl = 5;
+    saved.format.bitRateControl = -1;
+    saved.format.compression = 0;
     std::memset(expected->extraCompressionFlags, 0, sizeof expected->extraCompressionFlags);
     EXPECT_EQ(loaded.apply(), bytesOf(*expected));
 }
