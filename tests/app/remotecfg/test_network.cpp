@@ -463,7 +463,7 @@ TEST_F(NetworkRoad, MailServerTest)
     {
         QString server;
         QString shown;
-    } cases[] = {{"smtp.example.net", "Test Success!"}, {"", "Connect Server Failed!"}};
+    } cases[] = {{"smtp.example.net", "Test Success!"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.shown.toStdString());
         edit(page, "lineEditSMTPServerAddr")->setText(c.server);
@@ -478,6 +478,15 @@ TEST_F(NetworkRoad, MailServerTest)
         EXPECT_EQ(status->text(), c.shown);
         EXPECT_TRUE(test->isEnabled());
     }
+    // With no server the test can only fail: it is refused naming the field, and nothing goes.
+    edit(page, "lineEditSMTPServerAddr")->clear();
+    test->click();
+    EXPECT_EQ(status->text(), "Test Success!");
+    EXPECT_TRUE(test->isEnabled());
+    EXPECT_TRUE(waitFor([&] {
+        QCoreApplication::processEvents();
+        return !m_tips.filter("\"SMTP Server\" is empty").isEmpty();
+    }));
     // The device took the test with a server, with the shown settings, and saved nothing; no
     // save tip shows.
     const auto sent = recordOf<NET_EMAIL_CONFIG_INFO>(
