@@ -357,6 +357,21 @@
     </message>
 </context>
 <context>
+    <name>CImportReport</name>
+    <message>
+        <source>Already in the device list: %1</source>
+        <translation>Уже есть в списке устройств: %1</translation>
+    </message>
+    <message>
+        <source>and %1 more</source>
+        <translation>и ещё %1</translation>
+    </message>
+    <message>
+        <source>Lines without a complete device entry (name, user name, address, port): %1</source>
+        <translation>Строки без полной записи устройства (имя, имя пользователя, адрес, порт): %1</translation>
+    </message>
+</context>
+<context>
     <name>CLogInfoClient</name>
     <message>
         <source>Login</source>
@@ -2164,8 +2179,8 @@ Click Cancel to exit.</source>
         <translation>Импортировано устройств: %1, не удалось: %2</translation>
     </message>
     <message>
-        <source>Devices imported: %1, failed: %2. Do you want to restart this application immediately?</source>
-        <translation>Импортировано устройств: %1, не удалось: %2. Перезапустить программу сейчас?</translation>
+        <source>Do you want to restart this application immediately?</source>
+        <translation>Перезапустить программу сейчас?</translation>
     </message>
 </context>
 <context>
@@ -3454,6 +3469,10 @@ Click Cancel to exit.</source>
 </context>
 <context>
     <name>CRealPlayWidget</name>
+    <message>
+        <source>The selected window shows no live video: click the camera&apos;s window, then use PTZ</source>
+        <translation>В выбранном окне нет живого видео: щёлкните окно камеры, затем управляйте PTZ</translation>
+    </message>
     <message>
         <source>Toggle</source>
         <translation>Показать/скрыть</translation>

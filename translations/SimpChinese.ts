@@ -357,6 +357,21 @@
     </message>
 </context>
 <context>
+    <name>CImportReport</name>
+    <message>
+        <source>Already in the device list: %1</source>
+        <translation>设备列表中已存在：%1</translation>
+    </message>
+    <message>
+        <source>and %1 more</source>
+        <translation>等另外 %1 个</translation>
+    </message>
+    <message>
+        <source>Lines without a complete device entry (name, user name, address, port): %1</source>
+        <translation>不是完整设备条目的行（名称、用户名、地址、端口）：%1</translation>
+    </message>
+</context>
+<context>
     <name>CLogInfoClient</name>
     <message>
         <source>Login</source>
@@ -2164,8 +2179,8 @@ Click Cancel to exit.</source>
         <translation>已导入设备:%1,失败:%2</translation>
     </message>
     <message>
-        <source>Devices imported: %1, failed: %2. Do you want to restart this application immediately?</source>
-        <translation>已导入设备:%1,失败:%2,是否立即重启本程序?</translation>
+        <source>Do you want to restart this application immediately?</source>
+        <translation>是否立即重启本程序？</translation>
     </message>
 </context>
 <context>
@@ -3454,6 +3469,10 @@ Click Cancel to exit.</source>
 </context>
 <context>
     <name>CRealPlayWidget</name>
+    <message>
+        <source>The selected window shows no live video: click the camera&apos;s window, then use PTZ</source>
+        <translation>所选窗口没有实时视频：请先点击摄像机的窗口，再使用云台控制</translation>
+    </message>
     <message>
         <source>Toggle</source>
         <translation>显示/隐藏</translation>

@@ -357,6 +357,21 @@
     </message>
 </context>
 <context>
+    <name>CImportReport</name>
+    <message>
+        <source>Already in the device list: %1</source>
+        <translation>裝置列表中已存在：%1</translation>
+    </message>
+    <message>
+        <source>and %1 more</source>
+        <translation>等另外 %1 個</translation>
+    </message>
+    <message>
+        <source>Lines without a complete device entry (name, user name, address, port): %1</source>
+        <translation>不是完整裝置條目的行（名稱、使用者名稱、位址、連接埠）：%1</translation>
+    </message>
+</context>
+<context>
     <name>CLogInfoClient</name>
     <message>
         <source>Login</source>
@@ -2164,8 +2179,8 @@ Click Cancel to exit.</source>
         <translation>已導入設備:%1,失敗:%2</translation>
     </message>
     <message>
-        <source>Devices imported: %1, failed: %2. Do you want to restart this application immediately?</source>
-        <translation>已導入設備:%1,失敗:%2,是否立即重啟本程序?</translation>
+        <source>Do you want to restart this application immediately?</source>
+        <translation>是否立即重新啟動本程式？</translation>
     </message>
 </context>
 <context>
@@ -3454,6 +3469,10 @@ Click Cancel to exit.</source>
 </context>
 <context>
     <name>CRealPlayWidget</name>
+    <message>
+        <source>The selected window shows no live video: click the camera&apos;s window, then use PTZ</source>
+        <translation>所選視窗沒有即時影像：請先點擊攝影機的視窗，再使用雲台控制</translation>
+    </message>
     <message>
         <source>Toggle</source>
         <translation>顯示/隱藏</translation>

@@ -4,6 +4,7 @@
 #include "capphome.h"
 #include "cfieldnames.h"
 #include "cgloballogic.h"
+#include "cimportreport.h"
 #include "cleastwidth.h"
 #include "cmessagebox.h"
 #include "fancymessagebox.h"
@@ -97,30 +98,31 @@ void CBackupWidget::onDevicesImportPathBtnClicked()
 
 // The running program keeps the list it loaded at login; only a restart shows the imported one,
 // so nothing is asked when no row went in. Escape answers "No", so only a pressed "Yes"
-// restarts.
+// restarts. Lines left out are told by name and reason, so a device already listed does not
+// read as a lost one.
 void CBackupWidget::onDevicesImportClicked()
 {
+    const QString folder = lineEditImportPath->text();
+    const CImportReport report(folder, CImportReport::listedNames());
     std::optional<CGlobalLogic::ImportCounts> counts;
-    if (CGlobalLogic::instance()->importDevicesDB(lineEditImportPath->text(), &counts) < 0) {
+    if (CGlobalLogic::instance()->importDevicesDB(folder, &counts) < 0) {
         FancyMessageBox::showMessage(tr("Import devices database failed"));
         return;
     }
     // Without the library's counts the import is told as a plain success.
     const int imported = counts ? counts->imported : 0;
     const int skipped = counts ? counts->failed : 0;
+    const QString why = report.reasons(skipped);
     if (imported == 0 && skipped > 0) {
         FancyMessageBox::showMessage(
-            tr("Devices imported: %1, failed: %2").arg(imported).arg(skipped));
+            tr("Devices imported: %1, failed: %2").arg(imported).arg(skipped) + '\n' + why);
         return;
     }
     const QString question =
-        skipped == 0
-            ? tr("Import devices list succeed, do you want to restart this application "
-                 "immediately?")
-            : tr("Devices imported: %1, failed: %2. Do you want to restart this application "
-                 "immediately?")
-                  .arg(imported)
-                  .arg(skipped);
+        skipped == 0 ? tr("Import devices list succeed, do you want to restart this application "
+                          "immediately?")
+                     : tr("Devices imported: %1, failed: %2").arg(imported).arg(skipped) + '\n' +
+                           why + '\n' + tr("Do you want to restart this application immediately?");
     const int answer = CMessageBox::question(QApplication::activeWindow(), tr("Prompt"), question,
                                              tr("Yes"), tr("No"));
     if (answer == 0)

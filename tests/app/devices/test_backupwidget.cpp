@@ -8,7 +8,9 @@
 #include "devicesfixture.h"
 
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QEventLoop>
+#include <QFile>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QPushButton>
@@ -150,9 +152,10 @@ TEST_F(BackupWidget, ASuccessfulImportAsksForTheRestart)
 struct ImportCase
 {
     const char* name;
-    int listed;  // devices in the list when it is exported
-    int removed; // of them, removed again before the import
-    QString question;
+    int listed;       // devices in the list when it is exported
+    int removed;      // of them, removed again before the import
+    QString addLine;  // a line appended to the exported file
+    QString question; // the restart question, or empty when none is asked
     QStringList tips;
 };
 
@@ -164,20 +167,25 @@ void PrintTo(const ImportCase& c, std::ostream* out)
 class BackupImport : public BackupWidget, public testing::WithParamInterface<ImportCase>
 {};
 
-// A row whose ID the list still holds is not imported: the operator learns how many rows went
-// in and how many did not, and with none in no restart is offered, since it would show nothing
-// new.
-TEST_P(BackupImport, TellsHowManyRowsWentIn)
+// A row whose name the list still holds is not imported, nor a line that is no complete device
+// entry: the operator learns how many rows went in, which devices did not and why, and with none
+// in no restart is offered, since it would show nothing new.
+TEST_P(BackupImport, TellsWhichRowsWentInAndWhyOthersDidNot)
 {
     const ImportCase& c = GetParam();
     std::vector<int> ids;
     for (int i = 0; i < c.listed; ++i) {
         ids.push_back(m_gateway->addDevice(0, false, QString("127.0.0.%1").arg(10 + i), 34567,
-                                           QString(), "admin", "", QString("door%1").arg(i),
+                                           QString(), "admin", "", QString("door'%1").arg(i),
                                            OVK_VENDOR_NATIVE));
         ASSERT_GT(ids.back(), 0);
     }
     ASSERT_EQ(m_gateway->exportDevicesDB(m_home.path()), 0);
+    if (!c.addLine.isEmpty()) {
+        QFile dump(QDir(m_home.path()).filePath("devices.backup"));
+        ASSERT_TRUE(dump.open(QIODevice::Append));
+        dump.write(c.addLine.toUtf8() + '\n');
+    }
     for (int i = 0; i < c.removed; ++i)
         ASSERT_GT(m_gateway->removeDevice(ids[size_t(i)]), 0);
     QString asked;
@@ -196,16 +204,42 @@ INSTANTIATE_TEST_SUITE_P(
         ImportCase{"EveryRowNew",
                    3,
                    3,
+                   "",
                    "Import devices list succeed, do you want to restart this application "
                    "immediately?",
                    {}},
         ImportCase{"FourOfFiveTaken",
                    5,
                    1,
-                   "Devices imported: 1, failed: 4. Do you want to restart this application "
-                   "immediately?",
+                   "",
+                   "Devices imported: 1, failed: 4\n"
+                   "Already in the device list: \"door'1\", \"door'2\", \"door'3\", \"door'4\"\n"
+                   "Do you want to restart this application immediately?",
                    {}},
-        ImportCase{"EveryRowTaken", 2, 0, "", {"Devices imported: 0, failed: 2"}}),
+        ImportCase{"EveryRowTaken",
+                   2,
+                   0,
+                   "",
+                   "",
+                   {"Devices imported: 0, failed: 2\n"
+                    "Already in the device list: \"door'0\", \"door'1\""}},
+        ImportCase{"MoreTakenThanNamed",
+                   7,
+                   0,
+                   "",
+                   "",
+                   {"Devices imported: 0, failed: 7\n"
+                    "Already in the device list: \"door'0\", \"door'1\", \"door'2\", "
+                    "\"door'3\", \"door'4\" and 2 more"}},
+        ImportCase{"AnUnreadableLineAndATakenRow",
+                   2,
+                   1,
+                   "insert into Devices(ID) values(9);",
+                   "Devices imported: 1, failed: 2\n"
+                   "Already in the device list: \"door'1\"\n"
+                   "Lines without a complete device entry (name, user name, address, port): 1\n"
+                   "Do you want to restart this application immediately?",
+                   {}}),
     [](const testing::TestParamInfo<ImportCase>& info) { return std::string(info.param.name); });
 
 TEST_F(BackupWidget, ACancelledFolderDialogEmptiesTheField)
