@@ -331,6 +331,14 @@ void CRealPlayWidget::onPTZControl(int code, int state)
     }
     if (code < 0 || code > kLastMoveCode)
         return;
+    // The library ignores a move for a window without live video; opening a channel moves the
+    // active window on, so the operator is told where the press went instead of nothing.
+    if (state == 1 && isVisible() && m_display->boundValue(m_activeWindow - m_firstWindow) <= 0) {
+        FancyMessageBox::showMessage(
+            tr("The selected window shows no live video: click the camera's window, then use "
+               "PTZ"));
+        return;
+    }
     CGlobalLogic::instance()->sendPTZCommand(m_activeWindow, code, m_ptzSpeed, state == 0 ? 1 : 0);
 }
 

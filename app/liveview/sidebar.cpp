@@ -65,11 +65,8 @@ QPointer<SideBar> SideBar::instance()
 
 void SideBar::createOnce(QWidget* firstSurface)
 {
-    static bool created = false;
-    if (created)
-        return;
-    created = true;
-    registered() = new SideBar(firstSurface);
+    if (!registered())
+        registered() = new SideBar(firstSurface);
 }
 
 void SideBar::setFader(float fader)

@@ -52,20 +52,26 @@ Window xParent(Window w)
     return parent;
 }
 
+bool placed(const QWidget* window)
+{
+    const Window w = windowOf(window);
+    const Window root = DefaultRootWindow(x());
+    return QTest::qWaitFor(
+        [&] {
+            int left = 0;
+            int top = 0;
+            Window child = 0;
+            XTranslateCoordinates(x(), w, root, 0, 0, &left, &top, &child);
+            return window->mapToGlobal(QPoint()) == QPoint(left, top);
+        },
+        20000);
+}
+
 bool framedAndPlaced(const QWidget* window)
 {
     const Window w = windowOf(window);
     const Window root = DefaultRootWindow(x());
-    return QTest::qWaitFor([&] { return xParent(w) != root; }, 20000) &&
-           QTest::qWaitFor(
-               [&] {
-                   int left = 0;
-                   int top = 0;
-                   Window child = 0;
-                   XTranslateCoordinates(x(), w, root, 0, 0, &left, &top, &child);
-                   return window->mapToGlobal(QPoint()) == QPoint(left, top);
-               },
-               20000);
+    return QTest::qWaitFor([&] { return xParent(w) != root; }, 20000) && placed(window);
 }
 
 bool xInState(Window w, const char* name)

@@ -18,6 +18,9 @@ Window windowOf(const QWidget* widget);
 // The window's place in its parent and whether it is on screen; false when it does not exist.
 bool xGeometry(Window w, QRect* place, bool* viewable);
 Window xParent(Window w);
+// The place Qt gives the top-level window on the screen is where the server has it: input sent
+// to a point Qt names lands there. Waits up to 20 s.
+bool placed(const QWidget* window);
 // The top-level window is framed by the window manager, and the place Qt gives it on the screen
 // is where the server has it: input sent to a point Qt names lands there. Waits up to 20 s.
 bool framedAndPlaced(const QWidget* window);
