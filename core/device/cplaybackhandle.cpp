@@ -155,7 +155,7 @@ bool CPlaybackHandle::playRemoteFiles(const CPlaybackRequest& request)
     stopPlayback(request.window);
     if (!request.currentFile())
         return false;
-    CPlaybackRegistry::instance().putRequest(request.playbackId, request);
+    const int serial = CPlaybackRegistry::instance().putRequest(request.playbackId, request);
     CWndState* state = windowState(request.window);
     if (!state)
         return false;
@@ -166,7 +166,7 @@ bool CPlaybackHandle::playRemoteFiles(const CPlaybackRequest& request)
     state->setPlayState(kPlayDevice);
     state->setOpenWord(kOpenPlaying);
     setPosition(request.window, request.window);
-    post(Msg::Playback::kOpenByFile, MSG_REQUEST, {{0, request.playbackId}, {1, 0}});
+    post(Msg::Playback::kOpenByFile, MSG_REQUEST, {{0, request.playbackId}, {1, 0}, {2, serial}});
     notifyGui(Row::Video::kPlaybackState, request.deviceId, request.channel, 0, 0, 0, 1);
     return true;
 }
@@ -313,7 +313,7 @@ bool CPlaybackHandle::stopRemoteSession(int playbackId, bool last, int index)
     if (stepped)
         notifyGui(Row::Video::kPlaybackSpeed, request->deviceId, request->channel,
                   CWndState::kNormalSpeed, 0, 0, 1);
-    post(Msg::Playback::kOpenByFile, MSG_REQUEST, {{0, playbackId}, {1, 0}});
+    post(Msg::Playback::kOpenByFile, MSG_REQUEST, {{0, playbackId}, {1, 0}, {2, request->serial}});
     return true;
 }
 
@@ -324,6 +324,20 @@ void CPlaybackHandle::onNotify(const ProcessMessage& message)
     const int kind = int(message.args[0]);
     if (kind == IPlaybackListener::kEventPosition || kind == IPlaybackListener::kEventDownload)
         onProgress(message);
+    else if (kind == IPlaybackListener::kEventOpenFailed)
+        onOpenFailed(message);
+}
+
+void CPlaybackHandle::onOpenFailed(const ProcessMessage& message)
+{
+    const int playbackId = int(message.args[kArgDevice]);
+    const auto request = CPlaybackRegistry::instance().request(playbackId);
+    // A newer request of the window has an open of its own coming.
+    if (!request || request->serial != int(message.args[2]))
+        return;
+    // Left as it was, the window would count as playing with nothing in it: it ends as a
+    // played file ends, and its caller is told so by its position reports.
+    stopRemoteSession(playbackId, true, -1);
 }
 
 void CPlaybackHandle::onProgress(const ProcessMessage& message)

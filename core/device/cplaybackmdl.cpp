@@ -367,6 +367,9 @@ int CPlayBackMdl::openByFile(const ProcessMessage& message)
     const auto request = CPlaybackRegistry::instance().request(playbackId);
     if (!request)
         return 0;
+    // A window's request replaced since this open was asked has its own open coming.
+    if (mode == CPlaybackTask::kModePlayback && request->serial != int(message.args[2]))
+        return 0;
     if (!deviceById(request->deviceId))
         return 5;
     const QByteArray key = taskKey(request->deviceId, request->channel, mode);
@@ -399,6 +402,14 @@ int CPlayBackMdl::openByFile(const ProcessMessage& message)
             reportDownloadState(request->deviceId, request->channel, kDownloadFailed,
                                 CPlaybackRequest::pathOf(*record));
         CPlaybackRegistry::instance().removeRequest(playbackId);
+    } else {
+        ProcessMessage failed;
+        failed.code = Msg::App::kPlaybackProgress;
+        failed.args[0] = kEventOpenFailed;
+        failed.args[1] = mode;
+        failed.args[2] = request->serial;
+        failed.args[kArgDevice] = playbackId;
+        toApplication(failed);
     }
     return -1;
 }

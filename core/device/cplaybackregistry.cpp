@@ -3,6 +3,7 @@
 #include "fixedtext.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 CPlaybackRequest CPlaybackRequest::fromRecords(const OVK_RecordInfo* records, int count)
@@ -45,11 +46,14 @@ CPlaybackRegistry& CPlaybackRegistry::instance()
     return registry;
 }
 
-void CPlaybackRegistry::putRequest(int id, const CPlaybackRequest& request)
+int CPlaybackRegistry::putRequest(int id, const CPlaybackRequest& request)
 {
     auto copy = std::make_shared<CPlaybackRequest>(request);
     std::lock_guard lock(m_mutex);
+    copy->serial = m_serial == INT32_MAX ? 1 : m_serial + 1;
+    m_serial = copy->serial;
     m_requests[id] = std::move(copy);
+    return m_serial;
 }
 
 std::shared_ptr<CPlaybackRequest> CPlaybackRegistry::request(int id) const

@@ -25,6 +25,9 @@ struct CPlaybackRequest
     std::vector<PlaybackFileInfo> files; // the same files as the connectors take them
     OVK_PlaybackPosCallback callback = nullptr;
     void* user = nullptr;
+    // Stamped by the registry on each put: tells a replaced request of the same id from its
+    // successor.
+    int serial = 0;
 
     CPlaybackRequest() = default;
     CPlaybackRequest(const CPlaybackRequest& other) { *this = other; }
@@ -43,6 +46,7 @@ struct CPlaybackRequest
         files = other.files;
         callback = other.callback;
         user = other.user;
+        serial = other.serial;
         return *this;
     }
 

@@ -18,13 +18,14 @@ class CPlaybackTask;
 class ISocketInterFace;
 
 // Where a task reports: kind 3 playback position, 4 download progress (per mille, 1000 when
-// done), 9 download stalled.
+// done), 9 download stalled. Kind 10, a playback that could not open, comes from the module.
 class IPlaybackListener
 {
 public:
     static constexpr int kEventPosition = 3;
     static constexpr int kEventDownload = 4;
     static constexpr int kEventStalled = 9;
+    static constexpr int kEventOpenFailed = 10;
 
     virtual ~IPlaybackListener() = default;
     virtual void onPlaybackEvent(int kind, CPlaybackTask* task, int value) = 0;

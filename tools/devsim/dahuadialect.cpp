@@ -614,16 +614,8 @@ void DahuaDialect::serveTransfer(Connection* c, unsigned type, uint32_t sequence
         if (begin < 0 || end <= begin) {
             result = DHW_ERR_INVALID_ARG;
         } else {
-            for (const DevSimRecordFile& f : m_records.files(device, channel)) {
-                if (f.end <= begin || f.begin >= end)
-                    continue;
-                // Only the frames inside the span are played.
-                const auto fileBytes = m_records.fileBytes(device, channel, f.name);
-                for (const FrameSpan& frame : framesOf(fileBytes))
-                    if (frame.captureMs >= begin * 1000 && frame.captureMs < end * 1000)
-                        bytes.insert(bytes.end(), fileBytes.begin() + long(frame.offset),
-                                     fileBytes.begin() + long(frame.offset + frame.size));
-            }
+            // Only the frames inside the span are played; the answer comes as fast as a device's.
+            bytes = m_records.spanBytes(device, channel, begin * 1000, end * 1000);
             if (bytes.empty())
                 result = DHW_ERR_NO_RECORD;
             total = int64_t(bytes.size());

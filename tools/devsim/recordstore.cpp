@@ -193,17 +193,14 @@ std::vector<RecordStore::FrameRef> RecordStore::framesOf(const DevSimRecordFile&
     return out;
 }
 
-std::vector<uint8_t> RecordStore::fileBytes(int device, int channel, const std::string& name) const
+std::vector<uint8_t> RecordStore::framed(int channel, const std::vector<FrameRef>& frames)
 {
-    std::vector<FrameRef> frames;
-    {
-        std::lock_guard lock(m_mutex);
-        const DevSimRecordFile* f = findFile(device, channel, name);
-        if (!f)
-            return {};
-        frames = framesOf(*f);
-    }
+    // Made once, at its whole size: a long recording is many megabytes.
+    size_t size = 0;
+    for (const FrameRef& r : frames)
+        size += STREAM_FRAME_HEADER_SIZE + r.frame->data.size();
     std::vector<uint8_t> out;
+    out.reserve(size);
     for (const FrameRef& r : frames) {
         StreamFrameHeader h{STREAM_CODEC_H264,
                             uint8_t(r.frame->key ? STREAM_FRAME_KEY : STREAM_FRAME_DELTA),
@@ -214,6 +211,40 @@ std::vector<uint8_t> RecordStore::fileBytes(int device, int channel, const std::
         out.insert(out.end(), r.frame->data.begin(), r.frame->data.end());
     }
     return out;
+}
+
+std::vector<uint8_t> RecordStore::fileBytes(int device, int channel, const std::string& name) const
+{
+    std::vector<FrameRef> frames;
+    {
+        std::lock_guard lock(m_mutex);
+        const DevSimRecordFile* f = findFile(device, channel, name);
+        if (!f)
+            return {};
+        frames = framesOf(*f);
+    }
+    return framed(channel, frames);
+}
+
+std::vector<uint8_t> RecordStore::spanBytes(int device, int channel, int64_t beginMs,
+                                            int64_t endMs) const
+{
+    std::vector<FrameRef> frames;
+    {
+        std::lock_guard lock(m_mutex);
+        const auto d = m_files.find(device);
+        if (d == m_files.end())
+            return {};
+        const auto c = d->second.find(channel);
+        if (c == d->second.end())
+            return {};
+        for (const DevSimRecordFile& f : c->second)
+            if (f.end * 1000 > beginMs && f.begin * 1000 < endMs)
+                for (const FrameRef& r : framesOf(f))
+                    if (r.captureMs >= beginMs && r.captureMs < endMs)
+                        frames.push_back(r);
+    }
+    return framed(channel, frames);
 }
 
 int RecordStore::frameCount(int device, int channel, const std::string& name) const

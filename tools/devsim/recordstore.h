@@ -44,6 +44,9 @@ public:
     std::vector<DevSimRecordFile> files(int device, int channel) const;
     // The bytes of a file exactly as a download writes them (stream framing); empty when unknown.
     std::vector<uint8_t> fileBytes(int device, int channel, const std::string& name) const;
+    // The frames of the channel's files captured from beginMs to before endMs, in the stream
+    // framing of fileBytes: what a playback of that span sends.
+    std::vector<uint8_t> spanBytes(int device, int channel, int64_t beginMs, int64_t endMs) const;
     // Frames of a file (what a playback of it sends).
     int frameCount(int device, int channel, const std::string& name) const;
 
@@ -81,6 +84,8 @@ private:
     struct Playback;
 
     std::vector<FrameRef> framesOf(const DevSimRecordFile& file) const;
+    // The frames in the stream framing, as a download writes them.
+    static std::vector<uint8_t> framed(int channel, const std::vector<FrameRef>& frames);
     // stalls() with the store's mutex held.
     bool stallReached(int device, int64_t done, int64_t total) const;
     const DevSimRecordFile* findFile(int device, int channel, const std::string& name) const;

@@ -5,12 +5,15 @@
 // on the playing window with and without a window manager.
 #include "cplaybacktoolbtnpanel.h"
 #include "cvideownd.h"
+#include "dahuadialect.h"
 #include "devicesfixture.h"
+#include "dhwire.h"
 #include "playbackpagefixture.h"
 #include "skin.h"
 #include "windowmanagerprocess.h"
 #include "windowmouse.h"
 #include "xdisplay.h"
+#include "xpointer.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -62,6 +65,18 @@ protected:
         sendMouse(table()->viewport(), QEvent::MouseButtonRelease, cell.center());
         sendMouse(table()->viewport(), QEvent::MouseButtonDblClick, cell.center());
         sendMouse(table()->viewport(), QEvent::MouseButtonRelease, cell.center());
+    }
+
+    // The row double-clicked as the operator does it: two clicks of the X server's pointer.
+    void xDoubleClickRow(int row)
+    {
+        const QRect cell = table()->visualRect(m_page->listPanel()->model()->index(row, 1));
+        const QPoint at = table()->viewport()->mapToGlobal(cell.center());
+        int clicks = 0;
+        const QMetaObject::Connection counted =
+            QObject::connect(table(), &QTableView::doubleClicked, [&] { ++clicks; });
+        EXPECT_TRUE(runPointerSteps(clickSteps(at, 1, 2), [&] { return clicks == 1; }));
+        QObject::disconnect(counted);
     }
 
     // Whether the Play/Pause button draws that picture of the skin now.
@@ -279,6 +294,41 @@ TEST_F(PlaybackPageOnX, ADahuaRecordingOffersNoSlowOrFastAndSaysWhy)
     toolButton(CPlaybackToolBtnPanel::Stop)->click();
     EXPECT_TRUE(idle(0));
     EXPECT_TRUE(settleSpeedButtons(true));
+}
+
+TEST_F(PlaybackPageOnX, ADoubleClickPlaysADahuaRowWhateverTheWindowLastDid)
+{
+    // Short recordings: each plays to its end within the test.
+    for (int channel = 0; channel < 2; ++channel)
+        m_sim->records().addFiles(DahuaRecorder, channel, m_begin, 1, 3);
+    const int dahua = addConnected(0, DahuaRecorder, "D");
+    ASSERT_TRUE(showPage());
+    searchDevice(dahua, 2);
+    const auto playing = [&] {
+        return moving(0) && settle([&] { return showsPlaying(true); }) &&
+               m_gateway->getPlaybackStatus(256) == 1;
+    };
+    const auto stopped = [&] {
+        return idle(0) && settle([&] { return m_gateway->getPlaybackStatus(256) == 0; }) &&
+               settle([&] { return showsPlaying(false); });
+    };
+
+    // The device cannot open the file: the window is not left counted as playing with nothing
+    // in it, and the Play button offers to play.
+    m_sim->dahua()->failNext(DHW_PLAYBACK_OPEN_REQ, DHW_ERR_NO_RECORD);
+    xDoubleClickRow(0);
+    EXPECT_TRUE(stopped());
+
+    // After that failure, after a file played to its end, and while a file plays, a double
+    // click plays the row.
+    xDoubleClickRow(0);
+    EXPECT_TRUE(playing());
+    EXPECT_TRUE(stopped());
+    xDoubleClickRow(1);
+    EXPECT_TRUE(playing());
+    xDoubleClickRow(0);
+    EXPECT_TRUE(playing());
+    EXPECT_TRUE(stopped());
 }
 
 TEST_F(PlaybackPageOnX, WithSyncPlayAClickPlaysEveryRowFromThatTime)

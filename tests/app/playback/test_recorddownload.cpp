@@ -126,6 +126,38 @@ TEST_F(RecordDownload, CancelledRefusedAndOtherRowsReports)
     EXPECT_EQ(CItemProcessbarDelegate::cellText(model()->index(0, 5)), text(0, 5));
 }
 
+TEST_F(RecordDownload, DeviceLostMidwayIsToldInTheRowWhichOffersTheDownloadAgain)
+{
+    m_sim->records().addFiles(0, 1, m_day + 600, 1, 30);
+    m_sim->records().stallAt(0, 300);
+    search(1, 1);
+    const QModelIndex length = model()->index(0, 5);
+
+    m_list->operationButton(0)->click();
+    ASSERT_TRUE(settle([&] { return progress(0) > 0; }));
+    const QString partial = role(0, 66).toString();
+    ASSERT_TRUE(QFileInfo::exists(partial));
+    EXPECT_EQ(CItemProcessbarDelegate::cellText(length),
+              CItemProcessbarDelegate::cellText(text(0, 5), progress(0)));
+
+    m_sim->stop();
+    ASSERT_TRUE(settle([&] { return tooltip(0) == "Download"; }));
+    EXPECT_EQ(CItemProcessbarDelegate::cellText(length), "Download failed");
+    EXPECT_TRUE(length.data(Qt::ToolTipRole).toString().contains("unfinished file was removed"));
+    EXPECT_EQ(progress(0), 0);
+    EXPECT_EQ(role(0, 68).toInt(), 0);
+    EXPECT_FALSE(QFileInfo::exists(partial));
+    EXPECT_TRUE(QDir(m_downloads).entryList(QDir::Files).isEmpty());
+
+    // The button downloads again; with the device still away that fails at once, in the row.
+    m_list->operationButton(0)->click();
+    EXPECT_EQ(tooltip(0), "Cancel Download");
+    EXPECT_EQ(CItemProcessbarDelegate::cellText(length), text(0, 5));
+    ASSERT_TRUE(settle([&] { return tooltip(0) == "Download"; }));
+    EXPECT_EQ(CItemProcessbarDelegate::cellText(length), "Download failed");
+    EXPECT_TRUE(QDir(m_downloads).entryList(QDir::Files).isEmpty());
+}
+
 TEST_F(RecordDownload, PanelsDriveAWindowByIndexAndStopByNumber)
 {
     m_sim->records().addFiles(0, 0, m_day + 600, 1, 60);

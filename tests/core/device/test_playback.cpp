@@ -790,6 +790,27 @@ TEST_F(PlaybackTest, DevicePlaybackGoesOnWithTheNextFileAndThenCloses)
     }
 }
 
+TEST_F(PlaybackTest, DevicePlaybackThatCannotOpenEndsItsWindowAndCanBeAskedAgain)
+{
+    m_sim->records().addFiles(0, 0, day + 600, 1, 60);
+    const OVK_RecordInfo record = deviceRecord(m_sim->records().files(0, 0).front());
+    m_sim->failNext(VTW_PB_OPEN_REQ, -10002);
+    ASSERT_EQ(OVK_Client_PlaybackByFile(kWindow, &record, 1, 0, &Positions::record, &m_positions),
+              1);
+    // Nothing plays: the window is not left counted as playing, and its caller hears the end.
+    ASSERT_TRUE(waitFor([] { return OVK_Client_GetPlaybackStatus(kWindow) == 0; }));
+    ASSERT_TRUE(waitFor([&] { return m_positions.ends() >= 1; }));
+    EXPECT_TRUE(rows(OVK_MSG_VIDEO, 8).empty());
+
+    ASSERT_EQ(OVK_Client_PlaybackByFile(kWindow, &record, 1, 0, &Positions::record, &m_positions),
+              1);
+    ASSERT_TRUE(waitFor([&] { return rows(OVK_MSG_VIDEO, 8).size() == 1; }));
+    EXPECT_EQ(OVK_Client_GetPlaybackStatus(kWindow), CPlaybackHandle::kOpenPlaying);
+    ASSERT_TRUE(waitFor([&] { return m_positions.last().perMille >= 0; }));
+    OVK_Client_StopPlayback(kWindow);
+    EXPECT_TRUE(waitFor([&] { return m_sim->records().activePlaybacks(0) == 0; }));
+}
+
 TEST_F(PlaybackTest, LocalFilesPlayOneAfterTheOtherAndEndWithMinusOne)
 {
     // Two consecutive recordings in our framing, indexed as the local recorder indexes them.

@@ -1,6 +1,7 @@
 // The emulator's own behaviour: its clips, peers that do not speak the protocol, its program.
 #include "devsim.h"
 #include "framedecoder.h"
+#include "recordstore.h"
 #include "testclip.h"
 #include "vtwire.h"
 
@@ -70,6 +71,46 @@ TEST(TestClip, IsRealH264WithAKeyFrameEverySecond)
     EXPECT_EQ(decoder.width(), 352);
     EXPECT_NE(clip->frames()[1].data, clip->frames()[2].data);
     EXPECT_EQ(TestClip::get(352, 288, 25).get(), clip.get()); // encoded once
+}
+
+// The frames of the channel's files captured within [beginMs, endMs), cut out of whole files.
+std::vector<uint8_t> framesWithin(const RecordStore& store, int64_t beginMs, int64_t endMs)
+{
+    std::vector<uint8_t> out;
+    for (const DevSimRecordFile& f : store.files(0, 1)) {
+        const std::vector<uint8_t> bytes = store.fileBytes(0, 1, f.name);
+        for (size_t at = 0; at < bytes.size();) {
+            StreamFrameHeader h{};
+            EXPECT_EQ(streamFrameReadHeader(bytes.data() + at, bytes.size() - at, &h),
+                      STREAM_FRAME_OK);
+            const size_t size = STREAM_FRAME_HEADER_SIZE + h.payloadSize;
+            if (int64_t(h.captureMs) >= beginMs && int64_t(h.captureMs) < endMs)
+                out.insert(out.end(), bytes.begin() + long(at), bytes.begin() + long(at + size));
+            at += size;
+        }
+    }
+    return out;
+}
+
+TEST(RecordStore, ASpanHoldsTheFramesOfItsFilesCapturedWithinIt)
+{
+    const auto clip = TestClip::get(352, 288, 25);
+    ASSERT_TRUE(clip);
+    RecordStore store(clip, 25);
+    store.addFiles(0, 1, 1000, 2, 4); // 1000 to 1004 and 1004 to 1008
+    const struct
+    {
+        int64_t beginMs, endMs;
+        bool empty;
+    } spans[] = {{1000000, 1004000, false}, {1002000, 1006000, false}, {1003500, 1004500, false},
+                 {0, 1008000, false},       {1008000, 1009000, true},  {900000, 1000000, true}};
+    for (const auto& span : spans) {
+        const std::vector<uint8_t> got = store.spanBytes(0, 1, span.beginMs, span.endMs);
+        EXPECT_EQ(got, framesWithin(store, span.beginMs, span.endMs)) << span.beginMs;
+        EXPECT_EQ(got.empty(), span.empty) << span.beginMs;
+    }
+    EXPECT_TRUE(store.spanBytes(0, 2, 0, 1008000).empty());
+    EXPECT_TRUE(store.spanBytes(1, 1, 0, 1008000).empty());
 }
 
 TEST(DevSim, DropsAPeerThatSendsGarbage)
