@@ -1018,11 +1018,14 @@ protected:
             EXPECT_GT(id, 0);
             first = first ? first : id;
         }
+        QStringList addresses;
+        for (int i = 0; i < 2; ++i)
+            addresses << QStringLiteral("127.0.0.1:%1").arg(m_sim->devicePort(i));
         EXPECT_TRUE(connected.waitFor(2));
         EXPECT_TRUE(settle([&] {
             return m_sim->state(0).alarmListeners == 1 && m_sim->state(1).alarmListeners == 1;
         }));
-        m_inspector->setOperatorNames(names << groupName);
+        m_inspector->setOperatorNames(names << groupName << addresses);
         return first;
     }
 
@@ -1138,6 +1141,8 @@ void TextFit::lookAtSubject(const SubjectRow& row)
     case Subject::RecorderPage: {
         const int device = addRecorder();
         ASSERT_FALSE(HasFailure());
+        // The address the operator added it at.
+        m_inspector->setOperatorNames({QStringLiteral("127.0.0.1:%1").arg(m_sim->devicePort(0))});
         showPage(row.pageId);
         if (auto* playback = qobject_cast<CPlaybackWidget*>(m_window->pageStack()->currentWidget()))
             listRecords(playback, device);
