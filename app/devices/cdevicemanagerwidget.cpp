@@ -36,6 +36,9 @@ namespace {
 constexpr int kOperationColumn = 6;
 constexpr int kAddressColumn = 3;
 constexpr int kNameColumn = 1;
+// Device table: the address and the group the operator gave.
+constexpr int kDeviceAddressColumn = 3;
+constexpr int kDeviceGroupColumn = 4;
 constexpr char kAutoModifyKey[] = "System/automodifyip";
 
 QStandardItemModel* listModel(int type)
@@ -74,7 +77,7 @@ CDeviceManagerWidget::CDeviceManagerWidget(QWidget* parent)
     QList<int> searchWidths = {28, 95, 124, 124};
     if (m_vendorColumn)
         searchWidths << 80;
-    setUpTable(searched, searchWidths);
+    setUpTable(searched, searchWidths, {kNameColumn, groupColumn()});
     searched->setObjectName(QStringLiteral("SearchedDeviceTable"));
     m_selectAllSearched = addSelectAll(searched, 4);
     m_selectAllSearched->parentWidget()->move(2, 2);
@@ -89,7 +92,8 @@ CDeviceManagerWidget::CDeviceManagerWidget(QWidget* parent)
         addOperationStrip(row);
 
     m_ui->checkBoxShowAddedDevices->hide();
-    setUpTable(added, {20, 95, 122, 124, 65, 75, 45});
+    setUpTable(added, {20, 95, 122, 124, 65, 75, 45},
+               {kNameColumn, kDeviceAddressColumn, kDeviceGroupColumn});
     added->setObjectName(QStringLiteral("AddedDeviceTable"));
     for (QToolButton* button : {m_ui->ReSearchBtn, m_ui->RefreshBtn, m_ui->AddBtn, m_ui->RemoveBtn,
                                 m_ui->AddManualBtn, m_ui->AddGroupBtn})
@@ -156,7 +160,8 @@ void CDeviceManagerWidget::hideEvent(QHideEvent* event)
     CDropWidget::hideEvent(event);
 }
 
-void CDeviceManagerWidget::setUpTable(QTableView* table, const QList<int>& widths)
+void CDeviceManagerWidget::setUpTable(QTableView* table, const QList<int>& widths,
+                                      const QList<int>& nameColumns)
 {
     table->setSelectionMode(QAbstractItemView::SingleSelection);
     table->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -171,8 +176,8 @@ void CDeviceManagerWidget::setUpTable(QTableView* table, const QList<int>& width
     connect(header, &QHeaderView::sectionClicked, table, [table, header](int column) {
         table->sortByColumn(column, header->sortIndicatorOrder());
     });
-    // The name takes the room left: a row's buttons need no more than their own width.
-    CColumnFit::apply(table, widths, kNameColumn);
+    // Names shorten, whole in their tip, so that the Operation column stays in view.
+    CColumnFit::apply(table, widths, nameColumns);
 }
 
 QCheckBox* CDeviceManagerWidget::addSelectAll(QTableView* table, int leftMargin)

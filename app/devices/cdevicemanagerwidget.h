@@ -54,7 +54,7 @@ protected:
     void hideEvent(QHideEvent* event) override;
 
 private:
-    void setUpTable(QTableView* table, const QList<int>& widths);
+    void setUpTable(QTableView* table, const QList<int>& widths, const QList<int>& nameColumns);
     // The box over column 0 of the table, ticked while every row of its model is.
     QCheckBox* addSelectAll(QTableView* table, int leftMargin);
     void addOperationStrip(int row);

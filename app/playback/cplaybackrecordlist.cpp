@@ -60,9 +60,9 @@ CPlaybackRecordList::CPlaybackRecordList(int windowBase, QWidget* parent)
     m_table->setSelectionMode(QAbstractItemView::SingleSelection);
     m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_table->setItemDelegateForColumn(LengthColumn, new CItemProcessbarDelegate(this));
-    // The device's name takes the room left, not the column of the row's button.
+    // The device's name is shortened before the row's button goes out of view.
     CColumnFit::apply(m_table, QList<int>(std::begin(kColumnWidths), std::end(kColumnWidths)),
-                      DeviceColumn);
+                      {DeviceColumn});
     auto* layout = new QGridLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);

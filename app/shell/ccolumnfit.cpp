@@ -2,21 +2,70 @@
 
 #include <QEvent>
 #include <QHeaderView>
+#include <QStyle>
+#include <QStyleOptionHeader>
 #include <QTableView>
 #include <QTimer>
 #include <algorithm>
 
-void CColumnFit::apply(QTableView* table, const QList<int>& leastWidths, int roomColumn)
+namespace {
+
+// Takes up to `excess` px from the columns, each down to its floor, in proportion to what each
+// can give; what could not be taken.
+int shrink(QList<int>& widths, const QList<int>& floors, const QList<int>& columns, int excess)
 {
-    new CColumnFit(table, leastWidths, roomColumn);
+    qint64 spare = 0;
+    for (int column : columns)
+        spare += std::max(0, widths.at(column) - floors.at(column));
+    const int taken = int(std::min<qint64>(spare, std::max(excess, 0)));
+    if (taken == 0)
+        return excess;
+    int left = taken;
+    for (int column : columns) {
+        const int cut = int(std::max(0, widths.at(column) - floors.at(column)) * taken / spare);
+        widths[column] -= cut;
+        left -= cut;
+    }
+    for (int column : columns) {
+        const int cut = std::min(left, std::max(0, widths.at(column) - floors.at(column)));
+        widths[column] -= cut;
+        left -= cut;
+    }
+    return excess - taken;
 }
 
-CColumnFit::CColumnFit(QTableView* table, const QList<int>& leastWidths, int roomColumn)
-    : QObject(table), m_table(table), m_viewport(table->viewport()), m_least(leastWidths),
-      m_roomColumn(roomColumn)
+// The width a header section needs to show its text whole: the room for the sort mark only where
+// the mark stands, unlike the section's size hint, which keeps it in every section.
+int titleWidth(const QHeaderView* header, int column, const QString& title)
 {
-    // The chosen column takes the room instead of the last one.
+    QStyleOptionHeader option;
+    option.initFrom(header);
+    option.orientation = Qt::Horizontal;
+    option.section = column;
+    option.text = title;
+    if (header->isSortIndicatorShown() && header->sortIndicatorSection() == column)
+        option.sortIndicator = QStyleOptionHeader::SortDown;
+    return header->style()
+        ->sizeFromContents(QStyle::CT_HeaderSection, &option, QSize(), header)
+        .width();
+}
+
+} // namespace
+
+void CColumnFit::apply(QTableView* table, const QList<int>& widths, const QList<int>& nameColumns)
+{
+    new CColumnFit(table, widths, nameColumns);
+}
+
+CColumnFit::CColumnFit(QTableView* table, const QList<int>& widths, const QList<int>& nameColumns)
+    : QObject(table), m_table(table), m_viewport(table->viewport()), m_widths(widths),
+      m_names(nameColumns)
+{
+    // The first name column takes the room instead of the last one.
     table->horizontalHeader()->setStretchLastSection(false);
+    // The sorted column needs room for its mark.
+    connect(table->horizontalHeader(), &QHeaderView::sortIndicatorChanged, this,
+            &CColumnFit::fitLater);
     table->installEventFilter(this);
     m_viewport->installEventFilter(this);
     if (QAbstractItemModel* model = table->model()) {
@@ -54,36 +103,60 @@ void CColumnFit::fitLater()
     });
 }
 
+void CColumnFit::measure(QList<int>& wanted, QList<int>& least, QList<int>& whole) const
+{
+    const QHeaderView* header = m_table->horizontalHeader();
+    const QAbstractItemModel* model = m_table->model();
+    for (int column = 0; column < header->count(); ++column) {
+        const QString title = model->headerData(column, Qt::Horizontal).toString();
+        // An empty header needs no room for a text or a sort mark.
+        const int roomy = title.isEmpty() ? 0 : header->sectionSizeHint(column);
+        const int bare =
+            title.isEmpty() ? m_widths.value(column) : titleWidth(header, column, title);
+        const int fixed = std::max(m_widths.value(column), roomy);
+        const int cells = static_cast<const QAbstractItemView*>(m_table)->sizeHintForColumn(column);
+        // Names may be shortened, whole in their tip; the program's own texts and buttons never.
+        const bool name = m_names.contains(column);
+        wanted << (name ? fixed : std::max(fixed, cells));
+        least << (name ? bare : std::max(bare, cells));
+        whole << std::max(fixed, cells);
+    }
+}
+
 void CColumnFit::fit()
 {
     QHeaderView* header = m_table->horizontalHeader();
-    const QAbstractItemModel* model = m_table->model();
-    if (!model)
+    if (!m_table->model())
         return;
-    QList<int> widths(header->count(), 0);
+    QList<int> widths;
+    QList<int> least;
+    QList<int> whole;
+    measure(widths, least, whole);
+    QList<int> names;
+    QList<int> texts;
     int total = 0;
     for (int column = 0; column < widths.size(); ++column) {
         if (header->isSectionHidden(column))
             continue;
-        // An empty header needs no room for a text or a sort mark.
-        const int title = model->headerData(column, Qt::Horizontal).toString().isEmpty()
-                              ? 0
-                              : header->sectionSizeHint(column);
-        // The chosen column takes the room the others leave, down to its header: its texts are
-        // shortened where that room is too little, so that they push no column out of view.
-        const int width =
-            column == m_roomColumn
-                ? (title > 0 ? title : m_least.value(column))
-                : std::max(
-                      {m_least.value(column), title,
-                       static_cast<const QAbstractItemView*>(m_table)->sizeHintForColumn(column)});
-        widths[column] = width;
-        total += width;
+        (m_names.contains(column) ? names : texts) << column;
+        total += widths.at(column);
     }
-    const int room = m_table->viewport()->width() - total;
-    if (room > 0 && m_roomColumn >= 0 && m_roomColumn < widths.size() &&
-        !header->isSectionHidden(m_roomColumn))
-        widths[m_roomColumn] += room;
+    // A hidden view has not its real size yet: its columns keep what they ask for.
+    const int room = m_table->isVisible() ? m_table->viewport()->width() : total;
+    if (total > room) {
+        // The program's texts give up the room they do not fill first, then names are shortened,
+        // down to what their headers need.
+        shrink(widths, least, names, shrink(widths, least, texts, total - room));
+    } else if (!names.isEmpty()) {
+        // The other names widen to show their texts whole; the first takes what is left.
+        int spare = room - total;
+        for (int column : names.mid(1)) {
+            const int more = std::clamp(whole.at(column) - widths.at(column), 0, spare);
+            widths[column] += more;
+            spare -= more;
+        }
+        widths[names.first()] += spare;
+    }
     for (int column = 0; column < widths.size(); ++column)
         if (!header->isSectionHidden(column) && header->sectionSize(column) != widths.at(column))
             header->resizeSection(column, widths.at(column));

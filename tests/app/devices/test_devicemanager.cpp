@@ -25,6 +25,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
+#include <QScrollBar>
 #include <QTableView>
 #include <QTimer>
 #include <QToolButton>
@@ -655,11 +656,14 @@ TEST_F(DeviceManager, TheTablesAsTheOperatorSeesThem)
     EXPECT_TRUE(button("Add Group")->isVisible());
 }
 
-// Each column is as wide as its header and its cells need, never narrower than its least width;
-// the name takes the room the table has left, and the column of a row's buttons no more than its
-// header and buttons need. A name longer than that room is shortened.
+// Where the table has room, each column is as wide as its header and its cells need, never
+// narrower than its least width; the name takes the room the table has left, and the column of a
+// row's buttons no more than its header and buttons need. A name longer than that room is
+// shortened. Where the table has too little room, no column goes out of view: the program's
+// texts stay whole and the names are shortened, down to their headers.
 TEST_F(DeviceManager, ColumnsFitTheirTextsAndTheNameTakesTheRoom)
 {
+    m_page->resize(1600, 578);
     searchAgain();
     ASSERT_EQ(found()->rowCount(), 3);
     found()->item(searchRow("SNB"), 1)->setText("A name a good deal longer than its column");
@@ -671,9 +675,10 @@ TEST_F(DeviceManager, ColumnsFitTheirTextsAndTheNameTakesTheRoom)
     {
         QTableView* table;
         QList<int> least;
+        QList<int> names;
     };
-    const Case cases[] = {{searched(), {28, 95, 124, 124, 80}},
-                          {added(), {20, 95, 122, 124, 65, 75, 45}}};
+    const Case cases[] = {{searched(), {28, 95, 124, 124, 80}, {1, 5}},
+                          {added(), {20, 95, 122, 124, 65, 75, 45}, {1, 3, 4}}};
     for (const Case& c : cases) {
         SCOPED_TRACE(qPrintable(c.table->objectName()));
         QHeaderView* header = c.table->horizontalHeader();
@@ -721,6 +726,28 @@ TEST_F(DeviceManager, ColumnsFitTheirTextsAndTheNameTakesTheRoom)
     }
     // The strip of the Edit button is far narrower than the header "Operation".
     EXPECT_LT(added()->columnWidth(6), 120);
+
+    m_page->resize(1115, 578);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(qPrintable(c.table->objectName()));
+        const QHeaderView* header = c.table->horizontalHeader();
+        const auto* view = static_cast<const QAbstractItemView*>(c.table);
+        ASSERT_TRUE(QTest::qWaitFor([&] {
+            return c.table->horizontalScrollBar()->maximum() == 0 &&
+                   header->length() == c.table->viewport()->width();
+        })) << header->length()
+            << " px of columns in " << c.table->viewport()->width();
+        for (int column = 0; column < header->count(); ++column) {
+            SCOPED_TRACE(column);
+            const QString title = c.table->model()->headerData(column, Qt::Horizontal).toString();
+            EXPECT_GT(c.table->columnWidth(column), header->fontMetrics().horizontalAdvance(title));
+            if (!c.names.contains(column))
+                EXPECT_GE(c.table->columnWidth(column), view->sizeHintForColumn(column));
+        }
+    }
+    // The long name is the one to give.
+    EXPECT_LT(searched()->columnWidth(1),
+              static_cast<const QAbstractItemView*>(searched())->sizeHintForColumn(1));
 }
 
 struct Look

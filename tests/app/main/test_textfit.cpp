@@ -803,6 +803,10 @@ const Look LOOKS[] = {{"English", "default"}, {"Russian", "midnight"}, {"SimpChi
 constexpr const char* kLongDeviceNames[] = {"Parking entrance, north gate 1",
                                             "Parking entrance, north gate 2"};
 constexpr char kLongGroupName[] = "Подземная парковка, уровень -2";
+// The longest texts the device's fields take: 31 characters of name, 32 of address, 32 of group.
+constexpr char kLongestDeviceName[] = "Parking entrance, north gate 12";
+constexpr char kLongestAddress[] = "camera-north-gate.parking.lan.ru";
+constexpr char kLongestGroupName[] = "Группа наблюдения северного въез";
 
 enum class Subject
 {
@@ -811,6 +815,7 @@ enum class Subject
     RecorderPage,   // a page of the main window listing that recorder and its records
     NamedTours,     // the tour page with projects the operator named
     LongNames,      // a page of the main window listing devices and a group with long names
+    LongestNames,   // a page of the main window listing devices with the longest texts they take
     DesktopTip,
     LoginDialog,
     DeviceEditDialog,
@@ -852,6 +857,7 @@ const SubjectRow SUBJECTS[] = {
     {"TourWithNamedProjects", Subject::NamedTours, P::TourPage},
     {"LiveViewWithLongNames", Subject::LongNames, P::FirstLivePage},
     {"DeviceManagerWithLongNames", Subject::LongNames, P::DeviceManagerPage},
+    {"DeviceManagerWithLongestNames", Subject::LongestNames, P::DeviceManagerPage},
     {"PlaybackWithLongNames", Subject::LongNames, P::PlaybackPage},
     {"DeviceConfigWithLongNames", Subject::LongNames, P::DeviceConfigPage},
     {"TourWithLongNames", Subject::LongNames, P::TourPage},
@@ -1018,12 +1024,46 @@ protected:
             EXPECT_GT(id, 0);
             first = first ? first : id;
         }
+        QStringList addresses;
+        for (int i = 0; i < 2; ++i)
+            addresses << QStringLiteral("127.0.0.1:%1").arg(m_sim->devicePort(i));
         EXPECT_TRUE(connected.waitFor(2));
         EXPECT_TRUE(settle([&] {
             return m_sim->state(0).alarmListeners == 1 && m_sim->state(1).alarmListeners == 1;
         }));
-        m_inspector->setOperatorNames(names << groupName);
+        m_inspector->setOperatorNames(names << groupName << addresses);
         return first;
+    }
+
+    // A recorder of the longest name in a group of the longest name, logged in, and a device the
+    // library announces at the longest address in that group.
+    void addLongestNames()
+    {
+        const QString groupName = QString::fromUtf8(kLongestGroupName);
+        const int group = CGlobalLogic::instance()->addGroup(groupName);
+        ASSERT_GT(group, 0);
+        DevSimDevice recorder;
+        recorder.serial = "SNLONGEST";
+        recorder.analogChannels = 4;
+        recorder.users = {{"admin", "pw", false}};
+        DevSimConfig config;
+        config.devices.push_back(recorder);
+        m_sim = std::make_unique<DevSim>(config);
+        std::string error;
+        ASSERT_TRUE(m_sim->start(&error)) << error;
+        QueuedSpy connected(CGlobalLogic::instance(), &CGlobalLogic::deviceConnected);
+        const QString name = QString::fromUtf8(kLongestDeviceName);
+        EXPECT_GT(CGlobalLogic::instance()->addDevice(group, false, "127.0.0.1",
+                                                      m_sim->devicePort(0), QString(), "admin",
+                                                      "pw", name, OVK_VENDOR_NATIVE),
+                  0);
+        EXPECT_TRUE(connected.wait());
+        OVK_DeviceInfo remote = deviceRecord(9000, group, kLongestDeviceName, 4);
+        std::strcpy(remote.Address, kLongestAddress);
+        emit CGlobalLogic::instance()->deviceAdded(remote);
+        m_inspector->setOperatorNames(
+            {name, groupName, QStringLiteral("127.0.0.1:%1").arg(m_sim->devicePort(0)),
+             QStringLiteral("%1:%2").arg(kLongestAddress).arg(remote.Port)});
     }
 
     // Twelve records of a device over its four channels, in the playback page's list and time
@@ -1138,6 +1178,8 @@ void TextFit::lookAtSubject(const SubjectRow& row)
     case Subject::RecorderPage: {
         const int device = addRecorder();
         ASSERT_FALSE(HasFailure());
+        // The address the operator added it at.
+        m_inspector->setOperatorNames({QStringLiteral("127.0.0.1:%1").arg(m_sim->devicePort(0))});
         showPage(row.pageId);
         if (auto* playback = qobject_cast<CPlaybackWidget*>(m_window->pageStack()->currentWidget()))
             listRecords(playback, device);
@@ -1146,6 +1188,13 @@ void TextFit::lookAtSubject(const SubjectRow& row)
     }
     case Subject::LongNames:
         return lookAtLongNames(row);
+    case Subject::LongestNames:
+        addLongestNames();
+        ASSERT_FALSE(HasFailure());
+        showPage(row.pageId);
+        look(name);
+        EXPECT_GT(m_inspector->namesSeen(), 0);
+        return;
     case Subject::NamedTours: {
         // A short name whose card title the stay time makes too long in some languages, one too
         // long in every language, and one that fits.
@@ -1275,13 +1324,20 @@ void TextFit::lookAtLongNames(const SubjectRow& row)
     EXPECT_GT(m_inspector->namesSeen(), 0);
 }
 
+// Whether the row shows a page of the main window that this build does not have.
+bool lacksPage(const SubjectRow& row)
+{
+    const bool onPage = row.subject == Subject::Page || row.subject == Subject::RecorderConfig ||
+                        row.subject == Subject::RecorderPage ||
+                        row.subject == Subject::NamedTours || row.subject == Subject::LongNames ||
+                        row.subject == Subject::LongestNames;
+    return onPage && row.pageId != 0 && !CFuncWidgetManager::instance()->hasPage(row.pageId);
+}
+
 TEST_P(TextFit, ShowsEveryTextWholeAndLegible)
 {
     const SubjectRow& row = std::get<0>(GetParam());
-    if ((row.subject == Subject::Page || row.subject == Subject::RecorderConfig ||
-         row.subject == Subject::RecorderPage || row.subject == Subject::NamedTours ||
-         row.subject == Subject::LongNames) &&
-        row.pageId != 0 && !CFuncWidgetManager::instance()->hasPage(row.pageId))
+    if (lacksPage(row))
         GTEST_SKIP() << "no page " << row.pageId << " in this build";
     lookAtSubject(row);
     ASSERT_FALSE(HasFatalFailure());
@@ -1306,6 +1362,121 @@ INSTANTIATE_TEST_SUITE_P(Pages, TextFit,
                                     look.language + "_" + look.theme;
                          });
 
+// What of a table's headers and of the buttons in its rows lies outside its view, or needs a
+// sideways scroll to be seen; `buttons` counts the buttons of the rows in view. Rows scrolled
+// above or below the view are left out.
+QStringList hiddenButtons(const QTableView* table, int& buttons)
+{
+    QStringList faults;
+    const QWidget* viewport = table->viewport();
+    if (const int scroll = table->horizontalScrollBar()->maximum(); scroll > 0)
+        faults << QStringLiteral("%1 scrolls sideways by %2 px").arg(describe(table)).arg(scroll);
+    const QHeaderView* header = table->horizontalHeader();
+    const QAbstractItemModel* model = table->model();
+    for (int section = 0; section < header->count(); ++section) {
+        const int left = header->sectionViewportPosition(section);
+        const int right = left + header->sectionSize(section);
+        if (!header->isSectionHidden(section) && (left < 0 || right > viewport->width()))
+            faults << QStringLiteral("%1 header \"%2\" spans %3 to %4 px of %5")
+                          .arg(describe(table),
+                               model->headerData(section, Qt::Horizontal).toString())
+                          .arg(left)
+                          .arg(right)
+                          .arg(viewport->width());
+    }
+    for (int row = 0; row < model->rowCount(); ++row) {
+        for (int column = 0; column < model->columnCount(); ++column) {
+            const QModelIndex index = model->index(row, column);
+            const QWidget* cell = table->indexWidget(index);
+            const QRect rect = table->visualRect(index);
+            if (!cell || rect.bottom() < 0 || rect.top() >= viewport->height())
+                continue;
+            for (const QAbstractButton* button : cell->findChildren<QAbstractButton*>()) {
+                ++buttons;
+                const QRect at(button->mapTo(viewport, QPoint(0, 0)), button->size());
+                if (!button->isVisible() || at.left() < 0 || at.right() >= viewport->width())
+                    faults << QStringLiteral("%1 row %2 button \"%3\" %4 at %5 to %6 px of %7")
+                                  .arg(describe(table))
+                                  .arg(row)
+                                  .arg(button->toolTip(), button->isVisible()
+                                                              ? QStringLiteral("shown")
+                                                              : QStringLiteral("hidden"))
+                                  .arg(at.left())
+                                  .arg(at.right() + 1)
+                                  .arg(viewport->width());
+            }
+        }
+    }
+    return faults;
+}
+
+// Every table with a column of buttons, over the longest texts it lists, at the program's first
+// size and maximised on a screen of 1280 x 800 and one of 1600 x 900, in every language: each
+// header and each button of the rows in view stands inside the view, with no sideways scroll,
+// and every text shows whole or, a name, shortened and whole in its tip.
+class ButtonColumns : public TextFit
+{};
+
+TEST_P(ButtonColumns, KeepEveryHeaderAndButtonInView)
+{
+    const SubjectRow& row = std::get<0>(GetParam());
+    if (lacksPage(row))
+        GTEST_SKIP() << "no page " << row.pageId << " in this build";
+    QStringList hidden;
+    int tables = 0;
+    int buttons = 0;
+    m_inspector->setAfterLook([&](const QString& where, const QList<QWidget*>& windows) {
+        for (const QWidget* window : windows) {
+            for (const QTableView* table : window->findChildren<QTableView*>()) {
+                int inRows = 0;
+                const QStringList faults = hiddenButtons(table, inRows);
+                // Only tables with buttons in their rows.
+                if (inRows == 0)
+                    continue;
+                ++tables;
+                buttons += inRows;
+                for (const QString& fault : faults)
+                    hidden << where + QStringLiteral(": ") + fault;
+            }
+        }
+    });
+    lookAtSubject(row);
+    ASSERT_FALSE(HasFatalFailure());
+    for (const QSize screen : {QSize(1280, 800), QSize(1600, 900)}) {
+        // Maximised by hand, as where no window manager runs: the window fills the screen.
+        m_window->setGeometry(QRect(QPoint(0, 0), screen));
+        look(QStringLiteral("%1, maximised on %2 x %3")
+                 .arg(QString::fromLatin1(row.name))
+                 .arg(screen.width())
+                 .arg(screen.height()));
+    }
+    EXPECT_GT(tables, 0);
+    EXPECT_GT(buttons, 0);
+    EXPECT_TRUE(hidden.isEmpty()) << qPrintable(language() + QStringLiteral(":\n  ") +
+                                                hidden.join(QStringLiteral("\n  ")));
+    const QStringList faults = m_inspector->faults() + m_inspector->tipFaults();
+    EXPECT_TRUE(faults.isEmpty()) << qPrintable(language() + QStringLiteral(":\n  ") +
+                                                faults.join(QStringLiteral("\n  ")));
+}
+
+const SubjectRow BUTTON_TABLES[] = {
+    {"DeviceManagerWithLongestNames", Subject::LongestNames, P::DeviceManagerPage},
+    {"PlaybackWithRecords", Subject::RecorderPage, P::PlaybackPage},
+};
+
+const Look LANGUAGES[] = {{"English", "default"},
+                          {"Russian", "midnight"},
+                          {"SimpChinese", "default"},
+                          {"TradChinese", "default"}};
+
+INSTANTIATE_TEST_SUITE_P(Tables, ButtonColumns,
+                         testing::Combine(testing::ValuesIn(BUTTON_TABLES),
+                                          testing::ValuesIn(LANGUAGES)),
+                         [](const testing::TestParamInfo<Case>& info) {
+                             return std::string(std::get<0>(info.param).name) + "_" +
+                                    std::get<1>(info.param).language;
+                         });
+
 // Assistive tools find every control an operator acts on by its name. Names do not depend on
 // the skin, and every language has its texts: one look is enough.
 class AccessibleNames : public TextFit
@@ -1314,10 +1485,7 @@ class AccessibleNames : public TextFit
 TEST_P(AccessibleNames, NameEveryEnabledControl)
 {
     const SubjectRow& row = std::get<0>(GetParam());
-    if ((row.subject == Subject::Page || row.subject == Subject::RecorderConfig ||
-         row.subject == Subject::RecorderPage || row.subject == Subject::NamedTours ||
-         row.subject == Subject::LongNames) &&
-        row.pageId != 0 && !CFuncWidgetManager::instance()->hasPage(row.pageId))
+    if (lacksPage(row))
         GTEST_SKIP() << "no page " << row.pageId << " in this build";
     lookAtSubject(row);
     ASSERT_FALSE(HasFatalFailure());
