@@ -232,7 +232,8 @@ std::vector<uint8_t> seedEncode(const DevSimDevice& d, int32_t, int32_t)
         c.mainStream.audioEnable = 0;
         c.extraStream.format = SDK_VIDEO_FORMAT{7, 3, 1, 3, 15, 512, 2};
         c.extraStream.videoEnable = 1;
-        r->channelProfiles[ch] = ChannelProfile{2, 41, {}};
+        // The offered list follows the mask, so the entry holds profileIndex's place and no code.
+        r->channelProfiles[ch] = ChannelProfile{3, 0, {}};
     }
     r->encodeVideoStandard = 0;
     r->profileMask = 7;
@@ -478,12 +479,12 @@ std::vector<uint8_t> seedCamera(const DevSimDevice&, int32_t, int32_t)
 {
     auto r = std::make_unique<CAMERA_PARAM_INFO>();
     r->wideDynamicUpper = 100;
-    r->wideDynamic = 50;
+    r->wideDynamic = 0;
     r->aeReference = 50;
     r->exposureTimeLower = 100;
     r->exposureTimeUpper = 40000;
     r->agcUpper = 100;
-    r->agc = 50;
+    r->agc = 1;
     r->irCutMode = 1;
     r->dncThreshold = 30;
     r->aeSensitivity = 5;

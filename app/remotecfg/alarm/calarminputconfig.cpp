@@ -164,9 +164,7 @@ void CAlarmInputConfig::loadElement(const AlarmInElement& element)
 {
     const AlarmInHeader& header = record().header;
     onEnableCheckStatusChanged(element.enable != 0 ? Qt::Checked : Qt::Unchecked);
-    m_sensorType->setCurrentIndex(
-        element.sensorType >= 0 && element.sensorType < m_sensorType->count() ? element.sensorType
-                                                                              : -1);
+    CRecordBindings::showIndex(m_sensorType, element.sensorType);
     m_enable->setChecked(element.enable != 0);
     const AlarmEventHandler& block = element.handler;
     m_linkage->load(block, qint64(header.digitalChannelCount) + header.analogChannelCount,
@@ -174,8 +172,8 @@ void CAlarmInputConfig::loadElement(const AlarmInElement& element)
                     {header.canRecord != 0, header.canSnapshot != 0, header.canPtz != 0,
                      header.canWriteLog != 0, header.canPhoneReport != 0, header.canFtp != 0});
     m_interval->setText(QString::number(block.interval));
-    m_mobile->setCurrentIndex(block.mobileMessage < 2 ? block.mobileMessage : -1);
-    m_multiMedia->setCurrentIndex(block.multiMedia < 2 ? block.multiMedia : -1);
+    CRecordBindings::showIndex(m_mobile, block.mobileMessage);
+    CRecordBindings::showIndex(m_multiMedia, block.multiMedia);
     m_period->setPeriod(&block.timeSections);
 }
 
@@ -191,7 +189,7 @@ void CAlarmInputConfig::store(ALARM_IN_CONFIG_INFO&)
     AlarmInElement& element = currentElement();
     element.enable = m_enable->isChecked() ? 1 : 0;
     if (local)
-        element.sensorType = m_sensorType->currentIndex();
+        CRecordBindings::storeIndex(m_sensorType, element.sensorType);
     m_linkage->save(element.handler);
     element.handler.interval = m_interval->text().toInt();
 }

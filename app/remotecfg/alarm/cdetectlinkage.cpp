@@ -2,6 +2,7 @@
 
 #include "calarmperiod.h"
 #include "cdeviceconfigpanel.h"
+#include "crecordbindings.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -15,6 +16,7 @@ namespace {
 constexpr int kCameraDevice = 2;
 
 // The stored sensitivity is the index + 1.
+constexpr int kLowestSensitivity = 1;
 const char* const SENSITIVITIES[] = {
     "Lowest", "Lower", "Middle", "Higher", "Very High", "Highest",
 };
@@ -73,13 +75,12 @@ QComboBox* CDetectLinkage::addSensitivity(QGridLayout* grid, int row, const QStr
 
 void CDetectLinkage::showSensitivity(QComboBox* combo, int32_t stored)
 {
-    combo->setCurrentIndex(stored >= 1 && stored <= int32_t(std::size(SENSITIVITIES)) ? stored - 1
-                                                                                      : -1);
+    CRecordBindings::showIndex(combo, qlonglong(stored) - kLowestSensitivity);
 }
 
-int32_t CDetectLinkage::sensitivity(const QComboBox* combo)
+void CDetectLinkage::storeSensitivity(const QComboBox* combo, int32_t& stored)
 {
-    return combo->currentIndex() + 1;
+    CRecordBindings::storeIndex(combo, stored, kLowestSensitivity);
 }
 
 void CDetectLinkage::load(uint8_t enable, const DetectRecordHeader& header,

@@ -29,9 +29,10 @@ public:
     // The sensitivity label and combo at row: "Lowest" to "Highest", the combo over span
     // columns.
     QComboBox* addSensitivity(QGridLayout* grid, int row, const QString& labelName, int span) const;
-    // The stored sensitivity is 1 to 6; any other shows no item and is saved as 0.
+    // The stored sensitivity is 1 to 6; any other shows no item and is kept until the operator
+    // picks one.
     static void showSensitivity(QComboBox* combo, int32_t stored);
-    static int32_t sensitivity(const QComboBox* combo);
+    static void storeSensitivity(const QComboBox* combo, int32_t& stored);
 
     // Ticks the enable box by the enable byte and fills the editor and the period dialog.
     void load(uint8_t enable, const DetectRecordHeader& header, const AlarmEventHandler& block);

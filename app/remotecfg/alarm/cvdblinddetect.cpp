@@ -23,5 +23,5 @@ void CVDBlindDetect::load(const SHELTER_ALARM_CONFIG_INFO& record)
 void CVDBlindDetect::store(SHELTER_ALARM_CONFIG_INFO& record)
 {
     form().save(record.enable, record.handler);
-    record.sensitivity = CDetectLinkage::sensitivity(m_sensitivity);
+    CDetectLinkage::storeSensitivity(m_sensitivity, record.sensitivity);
 }

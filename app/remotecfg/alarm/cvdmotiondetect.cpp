@@ -67,7 +67,7 @@ void CVDMotionDetect::load(const MOTION_ALARM_CONFIG_INFO& record)
 void CVDMotionDetect::store(MOTION_ALARM_CONFIG_INFO& record)
 {
     form().save(record.enable, record.handler);
-    record.sensitivity = CDetectLinkage::sensitivity(m_sensitivity);
+    CDetectLinkage::storeSensitivity(m_sensitivity, record.sensitivity);
     m_region->copyRegion(record.region);
 }
 

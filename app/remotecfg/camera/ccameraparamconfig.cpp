@@ -35,11 +35,6 @@ constexpr int kLongestExposureMs = 100;
 const char* const kNoLower = "0";
 const char* const kNoUpper = "80.0";
 
-void selectIndex(QComboBox* combo, int32_t index)
-{
-    combo->setCurrentIndex(index >= 0 && index < combo->count() ? int(index) : -1);
-}
-
 // Fields of up to three digits show as the device's signed number and go back unsigned.
 void showNumber(QLineEdit* edit, uint32_t value)
 {
@@ -320,7 +315,7 @@ void CCameraParamConfig::load(const CAMERA_PARAM_INFO&)
     const int count = exposureTimeCount(r);
     for (int i = 0; i < count; ++i)
         m_exposureMode->addItem(exposureItemText(r.exposureTimes[i]));
-    selectIndex(m_exposureMode, r.exposureMode);
+    CRecordBindings::showIndex(m_exposureMode, r.exposureMode);
     if (r.exposureTimeLower == 0 && r.exposureTimeUpper == 0) {
         m_timeLower->setText(QLatin1String(kNoLower));
         m_timeUpper->setText(QLatin1String(kNoUpper));
@@ -331,7 +326,7 @@ void CCameraParamConfig::load(const CAMERA_PARAM_INFO&)
     showNumber(m_agcUpper, r.agcUpper);
     showNumber(m_aeReference, r.aeReference);
     showNumber(m_wideDynamicUpper, r.wideDynamicUpper);
-    selectIndex(m_slowShutter, int32_t(uint32_t(r.slowShutter) >> 1));
+    CRecordBindings::showIndex(m_slowShutter, uint32_t(r.slowShutter) >> 1);
     m_dncThreshold->setValue(r.dncThreshold);
     m_aeSensitivity->setValue(r.aeSensitivity);
     // A combo set to the index it had sends no change.
@@ -349,10 +344,11 @@ void CCameraParamConfig::store(CAMERA_PARAM_INFO& record)
     record.agcUpper = numberOf(m_agcUpper);
     record.aeReference = numberOf(m_aeReference);
     record.wideDynamicUpper = numberOf(m_wideDynamicUpper);
-    record.slowShutter = m_slowShutter->currentIndex() * 2;
+    if (const std::optional<int> shutter = CRecordBindings::pickedIndex(m_slowShutter))
+        record.slowShutter = *shutter * 2;
     record.dncThreshold = m_dncThreshold->value();
     record.aeSensitivity = m_aeSensitivity->value();
-    record.exposureMode = m_exposureMode->currentIndex();
+    CRecordBindings::storeIndex(m_exposureMode, record.exposureMode);
 }
 
 void CCameraParamConfig::onSliderValueChangedDNCT(int value)

@@ -31,11 +31,6 @@ constexpr int kHighestAddress = 255;
 constexpr int kFirstDataBits = 5;
 constexpr int kFirstStopBits = 1;
 
-void selectIndex(QComboBox* combo, int32_t index)
-{
-    combo->setCurrentIndex(index >= 0 && index < combo->count() ? int(index) : -1);
-}
-
 template <std::size_t N> QString latin1(const char (&field)[N])
 {
     return QString::fromLatin1(field, qsizetype(qstrnlen(field, N)));
@@ -135,21 +130,23 @@ void CPTZConfig::load(const PTZ_CONFIG_INFO&)
     const auto baud = std::find(std::begin(BAUD_RATES), std::end(BAUD_RATES), entry->baudRate);
     m_baudRate->setCurrentIndex(baud == std::end(BAUD_RATES) ? -1
                                                              : int(baud - std::begin(BAUD_RATES)));
-    selectIndex(m_dataBits, entry->dataBits - kFirstDataBits);
-    selectIndex(m_stopBits, entry->stopBits - kFirstStopBits);
-    selectIndex(m_parity, entry->parity);
+    CRecordBindings::showIndex(m_dataBits, qlonglong(entry->dataBits) - kFirstDataBits);
+    CRecordBindings::showIndex(m_stopBits, qlonglong(entry->stopBits) - kFirstStopBits);
+    CRecordBindings::showIndex(m_parity, entry->parity);
 }
 
 void CPTZConfig::store(PTZ_CONFIG_INFO& record)
 {
     PtzChannelEntry* entry = boundEntry(record);
-    CRecordBindings::writeText(m_protocol->currentText(), entry->protocolName,
-                               sizeof entry->protocolName);
+    if (CRecordBindings::pickedIndex(m_protocol))
+        CRecordBindings::writeText(m_protocol->currentText(), entry->protocolName,
+                                   sizeof entry->protocolName);
     entry->ptzAddress = m_address->text().toInt();
-    entry->baudRate = m_baudRate->currentText().toInt();
-    entry->dataBits = m_dataBits->currentIndex() + kFirstDataBits;
-    entry->stopBits = m_stopBits->currentIndex() + kFirstStopBits;
-    entry->parity = m_parity->currentIndex();
+    if (CRecordBindings::pickedIndex(m_baudRate))
+        entry->baudRate = m_baudRate->currentText().toInt();
+    CRecordBindings::storeIndex(m_dataBits, entry->dataBits, kFirstDataBits);
+    CRecordBindings::storeIndex(m_stopBits, entry->stopBits, kFirstStopBits);
+    CRecordBindings::storeIndex(m_parity, entry->parity);
 }
 
 bool CPTZConfig::holdsEntry()

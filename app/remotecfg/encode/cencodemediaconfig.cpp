@@ -72,12 +72,6 @@ void fillFrameRates(QComboBox* combo, int32_t maximum)
         combo->addItem(QString::number(rate));
 }
 
-// Qt leaves no item current for an index outside the list.
-void selectIndex(QComboBox* combo, int32_t index)
-{
-    combo->setCurrentIndex(index >= 0 && index < combo->count() ? int(index) : -1);
-}
-
 } // namespace
 
 CEncodeMediaConfig::CEncodeMediaConfig(QWidget* parent)
@@ -262,12 +256,12 @@ void CEncodeMediaConfig::loadStream(int which, const int32_t (&compressions)[MOR
             w.resolution->setCurrentIndex(w.resolution->count() - 1);
     }
 
-    selectIndex(w.quality, format.quality - 1);
+    CRecordBindings::showIndex(w.quality, format.quality - 1);
     fillFrameRates(w.fps, maxFrameRate);
-    selectIndex(w.fps,
-                format.frameRate < w.fps->count() ? format.frameRate - 1 : w.fps->count() - 1);
-    selectIndex(w.streamCtrl, format.bitRateControl);
-    selectIndex(w.iFrameInterval, format.iFrameInterval - kFirstIFrameInterval);
+    CRecordBindings::showIndex(w.fps, format.frameRate < w.fps->count() ? format.frameRate - 1
+                                                                        : w.fps->count() - 1);
+    CRecordBindings::showIndex(w.streamCtrl, format.bitRateControl);
+    CRecordBindings::showIndex(w.iFrameInterval, format.iFrameInterval - kFirstIFrameInterval);
 }
 
 void CEncodeMediaConfig::loadProfile(const ENCODE_CONFIG_INFO& r)
@@ -280,7 +274,7 @@ void CEncodeMediaConfig::loadProfile(const ENCODE_CONFIG_INFO& r)
     if (r.profilePerChannel != 0) {
         for (const Profile& profile : PROFILES)
             add(profile);
-        selectIndex(m_profile, r.channelProfiles[m_channel].profile - 1);
+        CRecordBindings::showIndex(m_profile, r.channelProfiles[m_channel].profile - 1);
         m_profileShown = true;
         return;
     }
@@ -293,7 +287,7 @@ void CEncodeMediaConfig::loadProfile(const ENCODE_CONFIG_INFO& r)
     }
     // One profile alone is the one there is.
     const bool single = m_profile->count() == 1;
-    selectIndex(m_profile, single ? 0 : r.profileIndex);
+    CRecordBindings::showIndex(m_profile, single ? 0 : r.profileIndex);
     m_profileShown = true;
 }
 
@@ -303,22 +297,23 @@ void CEncodeMediaConfig::store(ENCODE_CONFIG_INFO& r)
     for (int which : {kMain, kExtra}) {
         const StreamWidgets& w = widgets(which);
         EncodeStream& s = which == kMain ? entry.mainStream : entry.extraStream;
-        s.format.bitRateControl = w.streamCtrl->currentIndex();
+        CRecordBindings::storeIndex(w.streamCtrl, s.format.bitRateControl);
         s.format.bitRate = w.bitRate->currentText().toInt();
-        s.format.iFrameInterval = w.iFrameInterval->currentIndex() + kFirstIFrameInterval;
+        CRecordBindings::storeIndex(w.iFrameInterval, s.format.iFrameInterval,
+                                    kFirstIFrameInterval);
         s.videoEnable = w.video->isChecked() ? 1 : 0;
         s.audioEnable = w.audio->isChecked() ? 1 : 0;
     }
     if (!m_profile->isHidden()) {
         ChannelProfile& profile = r.channelProfiles[m_channel];
-        profile.profile = m_profile->currentIndex() + 1;
-        profile.profileCode = m_profile->currentData().toInt();
+        CRecordBindings::storeIndex(m_profile, profile.profile, 1);
+        CRecordBindings::storeData(m_profile, profile.profileCode);
     }
     if (m_profileShown)
-        r.profileIndex = m_profile->currentIndex();
+        CRecordBindings::storeIndex(m_profile, r.profileIndex);
     for (int which : {kMain, kExtra}) {
         EncodeStream& s = which == kMain ? entry.mainStream : entry.extraStream;
-        s.format.compression = widgets(which).compression->currentData().toInt();
+        CRecordBindings::storeData(widgets(which).compression, s.format.compression);
     }
     *m_committedChannel = entry;
 }
@@ -375,12 +370,16 @@ void CEncodeMediaConfig::changeResolution(int which, int index)
 
 void CEncodeMediaConfig::changeQuality(int which, int index)
 {
+    if (index < 0)
+        return;
     stream(which).format.quality = index + 1;
     requestBitRates(which);
 }
 
 void CEncodeMediaConfig::changeFrameRate(int which, int index)
 {
+    if (index < 0)
+        return;
     stream(which).format.frameRate = index + 1;
     requestBitRatesByFrame(which);
 }
@@ -388,6 +387,8 @@ void CEncodeMediaConfig::changeFrameRate(int which, int index)
 void CEncodeMediaConfig::changeStreamControl(int which, int index)
 {
     enableForStreamControl(which, index);
+    if (index < 0)
+        return;
     stream(which).format.bitRateControl = index;
     requestBitRates(which);
 }
@@ -509,9 +510,9 @@ void CEncodeMediaConfig::updateExtraStreamLimits()
     extra.format.resolution = settled.resolution;
     extra.format.frameRate = settled.frameRate;
 
-    selectIndex(m_extra.streamCtrl, old.bitRateControl);
-    selectIndex(m_extra.quality, old.quality - 1);
-    selectIndex(m_extra.iFrameInterval, old.iFrameInterval - kFirstIFrameInterval);
+    CRecordBindings::showIndex(m_extra.streamCtrl, old.bitRateControl);
+    CRecordBindings::showIndex(m_extra.quality, old.quality - 1);
+    CRecordBindings::showIndex(m_extra.iFrameInterval, old.iFrameInterval - kFirstIFrameInterval);
     extra.format.bitRateControl = old.bitRateControl;
     extra.format.quality = old.quality;
     extra.format.iFrameInterval = old.iFrameInterval;

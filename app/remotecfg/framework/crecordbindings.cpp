@@ -54,14 +54,20 @@ void CRecordBindings::setRange(QLineEdit* edit, int bottom, int top)
     edit->setValidator(new CStrictIntValidator(bottom, top, edit));
 }
 
-void CRecordBindings::setIndex(QComboBox* combo, qlonglong index)
+void CRecordBindings::showIndex(QComboBox* combo, qlonglong index)
 {
     combo->setCurrentIndex(index >= 0 && index < combo->count() ? int(index) : -1);
 }
 
-int CRecordBindings::currentIndex(const QComboBox* combo)
+std::optional<int> CRecordBindings::pickedIndex(const QComboBox* combo)
 {
-    return combo->currentIndex();
+    const int index = combo->currentIndex();
+    return index >= 0 ? std::optional<int>(index) : std::nullopt;
+}
+
+qlonglong CRecordBindings::pickedData(const QComboBox* combo)
+{
+    return combo->currentData().toLongLong();
 }
 
 void CRecordBindings::text(QLineEdit* edit, char* field, std::size_t width)

@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -45,12 +46,13 @@ public:
         setRange(edit, bottom, top);
         integer(edit, field);
     }
-    // Combo box and index: the item at the index, none when the record's index is out of the
-    // list; stored as the current index (-1 with none).
-    template <std::integral Int> void index(QComboBox* combo, Int& field)
+    // Combo box and index (the first item standing for `first`): the item at the index, none
+    // when the record's value is out of the list; stored as the current index, and left as read
+    // while no item is selected.
+    template <std::integral Int> void index(QComboBox* combo, Int& field, int first = 0)
     {
-        add([combo, &field] { setIndex(combo, qlonglong(field)); },
-            [combo, &field] { field = Int(currentIndex(combo)); });
+        add([combo, &field, first] { showIndex(combo, qlonglong(field) - first); },
+            [combo, &field, first] { storeIndex(combo, field, first); });
     }
     // Line edit and a fixed text field in the local code page: read up to the first NUL and
     // never past the field; stored cut to the field's width at a character boundary, the rest
@@ -62,6 +64,25 @@ public:
 
     void load() const;
     void store() const;
+
+    // The item at the index; none when the index is out of the list.
+    static void showIndex(QComboBox* combo, qlonglong index);
+    // The item the combo has selected, none when it shows a value out of its list. A field is
+    // written from a combo only with an item selected: a value read outside the list goes back
+    // to the device as it came until the operator picks an item, never as -1 or the first item.
+    static std::optional<int> pickedIndex(const QComboBox* combo);
+    template <std::integral Int>
+    static void storeIndex(const QComboBox* combo, Int& field, int first = 0)
+    {
+        if (const std::optional<int> picked = pickedIndex(combo))
+            field = Int(*picked + first);
+    }
+    // The same for a combo whose items carry the stored values as their data.
+    template <std::integral Int> static void storeData(const QComboBox* combo, Int& field)
+    {
+        if (pickedIndex(combo))
+            field = Int(pickedData(combo));
+    }
 
     // The text of a fixed field, as a text binding reads it.
     static QString readText(const char* field, std::size_t width);
@@ -76,8 +97,7 @@ private:
     static void setNumber(QLineEdit* edit, qlonglong value);
     static qlonglong number(const QLineEdit* edit);
     static void setRange(QLineEdit* edit, int bottom, int top);
-    static void setIndex(QComboBox* combo, qlonglong index);
-    static int currentIndex(const QComboBox* combo);
+    static qlonglong pickedData(const QComboBox* combo);
 
     struct Pair
     {

@@ -96,8 +96,7 @@ void CNetTCPIPConfig::load(const NET_CONFIG_INFO& record)
     m_transPolicy->addItems({tr("Adaptive"), tr("QualityPre"), tr("FluencyPre")});
     if (BoundDevice.deviceType == kTransmissionDeviceType)
         m_transPolicy->addItem(tr("TransMission"));
-    const int32_t policy = record.transferPolicy;
-    m_transPolicy->setCurrentIndex(policy >= 0 && policy < m_transPolicy->count() ? policy : -1);
+    CRecordBindings::showIndex(m_transPolicy, record.transferPolicy);
 }
 
 // The DHCP flag is written while its box is hidden too; the MAC text never.
@@ -108,7 +107,7 @@ void CNetTCPIPConfig::store(NET_CONFIG_INFO& record)
     record.gateway = NetFields::ipv4(m_gateway);
     record.primaryDns = NetFields::ipv4(m_primaryDns);
     record.secondaryDns = NetFields::ipv4(m_secondaryDns);
-    record.transferPolicy = m_transPolicy->currentIndex();
+    CRecordBindings::storeIndex(m_transPolicy, record.transferPolicy);
 }
 
 bool CNetTCPIPConfig::inputAcceptable()

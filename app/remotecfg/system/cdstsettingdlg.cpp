@@ -2,6 +2,7 @@
 
 #include "cfieldnames.h"
 #include "cfreespotmover.h"
+#include "crecordbindings.h"
 #include "ctitlebanddialog.h"
 
 #include <QComboBox>
@@ -51,16 +52,10 @@ const char* const WEEKDAYS[] = {
 
 constexpr int kSaturday = 6;
 
-// The item at the index, none when it is out of the list.
-void select(QComboBox* combo, int index)
-{
-    combo->setCurrentIndex(index >= 0 && index < combo->count() ? index : -1);
-}
-
 // A weekday past Saturday shows as Saturday.
 void selectWeekday(QComboBox* combo, int32_t day)
 {
-    select(combo, std::min(day, int32_t(kSaturday)));
+    CRecordBindings::showIndex(combo, std::min(day, int32_t(kSaturday)));
 }
 
 // The point's date, its day 0 taken as 1; the fallback where that is no date.
@@ -74,13 +69,6 @@ QTime timeOf(const DstTimePoint& point)
 {
     const QTime time(point.hour, point.minute);
     return time.isValid() ? time : QTime(0, 0);
-}
-
-// A combo without a selection keeps the value the point came with.
-void readIndex(const QComboBox* combo, int offset, int32_t& field)
-{
-    if (combo->currentIndex() >= 0)
-        field = combo->currentIndex() + offset;
 }
 
 enum PointColumn
@@ -209,11 +197,11 @@ void CDSTSettingDlg::setDstTimes(const DstTimePoint* begin, const DstTimePoint* 
     // Either radio toggles the other, and a toggle of "Week" resets the rows from the copies.
     (week ? m_week : m_date)->setChecked(true);
     showMode(week);
-    select(m_beginRow.month, m_begin.month - 1);
-    select(m_endRow.month, m_end.month - 1);
+    CRecordBindings::showIndex(m_beginRow.month, qlonglong(m_begin.month) - 1);
+    CRecordBindings::showIndex(m_endRow.month, qlonglong(m_end.month) - 1);
     if (week) {
-        select(m_beginRow.index, m_begin.week - 1);
-        select(m_endRow.index, m_end.week - 1);
+        CRecordBindings::showIndex(m_beginRow.index, qlonglong(m_begin.week) - 1);
+        CRecordBindings::showIndex(m_endRow.index, qlonglong(m_end.week) - 1);
         selectWeekdays();
     }
     setDates();
@@ -274,9 +262,9 @@ void CDSTSettingDlg::readRow(const Row& row, bool week, DstTimePoint& point)
     const QDate date = row.date->date();
     point.year = date.year();
     if (week) {
-        readIndex(row.month, 1, point.month);
-        readIndex(row.index, 1, point.week);
-        readIndex(row.weekday, 0, point.day);
+        CRecordBindings::storeIndex(row.month, point.month, 1);
+        CRecordBindings::storeIndex(row.index, point.week, 1);
+        CRecordBindings::storeIndex(row.weekday, point.day, 0);
         return;
     }
     point.week = 0;

@@ -36,19 +36,6 @@ const char* const DISK_FULL_ACTIONS[] = {
     QT_TRANSLATE_NOOP("CSystemConfig", "OverWrite"),
 };
 
-// The page never writes a value it cannot show: a field whose value no item carries keeps it
-// until the operator picks an item.
-void selectIndex(QComboBox* combo, int32_t index)
-{
-    combo->setCurrentIndex(index >= 0 && index < combo->count() ? int(index) : -1);
-}
-
-void storeIndex(const QComboBox* combo, int32_t& field)
-{
-    if (combo->currentIndex() >= 0)
-        field = combo->currentIndex();
-}
-
 void selectData(QComboBox* combo, int value)
 {
     combo->setCurrentIndex(combo->findData(value));
@@ -161,26 +148,26 @@ void CSystemConfig::load(const GENERAL_CONFIG_INFO& record)
     m_dstSetting->setEnabled(record.dstEnabled != 0);
     m_date->setDate(QDate(record.sysYear, record.sysMonth, record.sysDay));
     m_time->setTime(QTime(record.sysHour, record.sysMinute, record.sysSecond));
-    selectIndex(m_dateFormat, record.dateFormat);
-    selectIndex(m_dateSeparator, record.dateSeparator);
-    selectIndex(m_timeFormat, record.timeFormat);
+    CRecordBindings::showIndex(m_dateFormat, record.dateFormat);
+    CRecordBindings::showIndex(m_dateSeparator, record.dateSeparator);
+    CRecordBindings::showIndex(m_timeFormat, record.timeFormat);
 
     m_language->clear();
     for (int index : offeredLanguages(record))
         m_language->addItem(tr(languageIdentifiers()[size_t(index)]), index);
     selectData(m_language, record.language);
 
-    selectIndex(m_diskFull, record.diskFullAction);
+    CRecordBindings::showIndex(m_diskFull, record.diskFullAction);
     m_videoStandard->clear();
     // A name without a translation shows as the device sent it.
     for (const QString& name : videoStandardNames(record))
         m_videoStandard->addItem(tr(name.toUtf8().constData()));
-    selectIndex(m_videoStandard, record.videoStandard);
+    CRecordBindings::showIndex(m_videoStandard, record.videoStandard);
 }
 
 void CSystemConfig::store(GENERAL_CONFIG_INFO& record)
 {
-    if (m_timeZone->currentIndex() >= 0)
+    if (CRecordBindings::pickedIndex(m_timeZone))
         record.timeZoneBias = timeZoneBias(m_timeZone->currentData().toInt());
     const QDate date = m_date->date();
     record.sysYear = date.year();
@@ -190,13 +177,12 @@ void CSystemConfig::store(GENERAL_CONFIG_INFO& record)
     record.sysHour = time.hour();
     record.sysMinute = time.minute();
     record.sysSecond = time.second();
-    storeIndex(m_dateFormat, record.dateFormat);
-    storeIndex(m_dateSeparator, record.dateSeparator);
-    storeIndex(m_timeFormat, record.timeFormat);
-    if (m_language->currentIndex() >= 0)
-        record.language = m_language->currentData().toInt();
-    storeIndex(m_diskFull, record.diskFullAction);
-    storeIndex(m_videoStandard, record.videoStandard);
+    CRecordBindings::storeIndex(m_dateFormat, record.dateFormat);
+    CRecordBindings::storeIndex(m_dateSeparator, record.dateSeparator);
+    CRecordBindings::storeIndex(m_timeFormat, record.timeFormat);
+    CRecordBindings::storeData(m_language, record.language);
+    CRecordBindings::storeIndex(m_diskFull, record.diskFullAction);
+    CRecordBindings::storeIndex(m_videoStandard, record.videoStandard);
 }
 
 void CSystemConfig::onEnableDst(int state)

@@ -197,8 +197,6 @@ TEST_F(DevicePages, CameraExposureEntriesListAndSaveLargestFirst)
     expected.exposureTimes[1] = 20000;
     expected.exposureTimes[2] = 10000;
     expected.agc = 0;
-    // The device's wide-dynamic switch of 50 is no item: it goes back as none.
-    expected.wideDynamic = -1;
     EXPECT_EQ(written(MORROW_CMD_CAMERA, 0, 1), bytesOf(expected));
 }
 

@@ -522,12 +522,12 @@ TEST(EncodePage, FrameRateListsFollowTheMaxima)
     }
 }
 
-TEST(EncodePage, OutOfRangeValuesSelectNothing)
+TEST(EncodePage, OutOfRangeValuesSelectNothingAndGoBackAsRead)
 {
     std::unique_ptr<Record> record = sample();
     EncodeStream& extra = record->encodeChannels[kChannel].extraStream;
     extra.format.quality = 0;
-    extra.format.iFrameInterval = 1;
+    extra.format.iFrameInterval = 0;
     extra.format.bitRateControl = 5;
     std::memset(record->extraCompressionFlags, 0, sizeof record->extraCompressionFlags);
     LoadedPage loaded(*record);
@@ -537,9 +537,8 @@ TEST(EncodePage, OutOfRangeValuesSelectNothing)
     std::unique_ptr<Record> expected = sample();
     EncodeStream& saved = expected->encodeChannels[kChannel].extraStream;
     saved.format.quality = 0;
-    saved.format.iFrameInterval = 1;
-    saved.format.bitRateControl = -1;
-    saved.format.compression = 0;
+    saved.format.iFrameInterval = 0;
+    saved.format.bitRateControl = 5;
     std::memset(expected->extraCompressionFlags, 0, sizeof expected->extraCompressionFlags);
     EXPECT_EQ(loaded.apply(), bytesOf(*expected));
 }

@@ -190,7 +190,7 @@ TEST(TcpIpPage, DhcpHiddenOrShownIsSavedAndDisablesTheAddress)
     }
 }
 
-TEST(TcpIpPage, TransmissionOnlyForType2AndNoItemSavesMinusOne)
+TEST(TcpIpPage, TransmissionOnlyForType2AndNoItemKeepsTheValueRead)
 {
     const struct
     {
@@ -200,8 +200,8 @@ TEST(TcpIpPage, TransmissionOnlyForType2AndNoItemSavesMinusOne)
         QString shown;
         int32_t saved;
     } cases[] = {
-        {2, 3, 4, "TransMission", 3}, {0, 3, 3, "", -1}, {2, 0, 4, "Adaptive", 0},
-        {0, -1, 3, "", -1},           {2, 4, 4, "", -1},
+        {2, 3, 4, "TransMission", 3}, {0, 3, 3, "", 3}, {2, 0, 4, "Adaptive", 0},
+        {0, -1, 3, "", -1},           {2, 4, 4, "", 4},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.deviceType << " " << c.stored);

@@ -243,29 +243,21 @@ TEST(PtzPage, LoadRules)
         {"stored address -3", [](Record& r) { r.channels[kChannel].ptzAddress = -3; }, nullptr, 0,
          [](Record& r) { r.channels[kChannel].ptzAddress = 1; }},
         {"baud rate not offered", [](Record& r) { r.channels[kChannel].baudRate = 14400; },
-         "comboBoxBaudRate", -1, [](Record& r) { r.channels[kChannel].baudRate = 0; }},
+         "comboBoxBaudRate", -1, nullptr},
         {"the later of two equal names", [](Record& r) { name(r.protocolNames[2], "PELCOP"); },
          "comboBoxProtocol", 2, nullptr},
         {"a name not offered", [](Record& r) { name(r.channels[kChannel].protocolName, "X"); },
-         "comboBoxProtocol", -1,
-         [](Record& r) { std::memset(r.channels[kChannel].protocolName, 0, 32); }},
+         "comboBoxProtocol", -1, nullptr},
         {"names differing in case", [](Record& r) { name(r.protocolNames[1], "pelcop"); },
-         "comboBoxProtocol", -1,
-         [](Record& r) { std::memset(r.channels[kChannel].protocolName, 0, 32); }},
-        {"no protocols", [](Record& r) { r.protocolCount = 0; }, "comboBoxProtocol", -1,
-         [](Record& r) { std::memset(r.channels[kChannel].protocolName, 0, 32); }},
+         "comboBoxProtocol", -1, nullptr},
+        {"no protocols", [](Record& r) { r.protocolCount = 0; }, "comboBoxProtocol", -1, nullptr},
         {"data bits, stop bits and parity out of their lists",
          [](Record& r) {
              r.channels[kChannel].dataBits = 9;
              r.channels[kChannel].stopBits = 0;
              r.channels[kChannel].parity = 5;
          },
-         "comboBoxPartity", -1,
-         [](Record& r) {
-             r.channels[kChannel].dataBits = 4;
-             r.channels[kChannel].stopBits = 0;
-             r.channels[kChannel].parity = -1;
-         }},
+         "comboBoxPartity", -1, nullptr},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

@@ -235,11 +235,55 @@ TEST(RecordBindings, IndexOutOfTheListShowsNoneAndFlagsReadNonZero)
     EXPECT_EQ(combo.currentIndex(), -1);
     EXPECT_TRUE(box.isChecked());
     bindings.store();
-    EXPECT_EQ(index, -1);
     EXPECT_EQ(flag, 1);
     index = -2;
     bindings.load();
     EXPECT_EQ(combo.currentIndex(), -1);
+}
+
+// A value read outside a combo's list goes back as read until the operator picks an item, then
+// as the item's value; never as -1 or as the first item.
+TEST(RecordBindings, IndexOutOfTheListIsKeptUntilAnItemIsPicked)
+{
+    const struct
+    {
+        const char* what;
+        int first;
+        int32_t read;
+        int pick; // -1: none
+        int32_t stored;
+    } cases[] = {
+        {"past the list", 0, 50, -1, 50},
+        {"below the list", 0, -4, -1, -4},
+        {"below the first of a list from 1", 1, 0, -1, 0},
+        {"picked over a value past the list", 0, 50, 1, 1},
+        {"picked from a list from 1", 1, 9, 0, 1},
+        {"in the list", 1, 2, -1, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QComboBox combo;
+        combo.addItems({"a", "b"});
+        int32_t field = c.read;
+        CRecordBindings bindings;
+        bindings.index(&combo, field, c.first);
+        bindings.load();
+        if (c.pick >= 0)
+            combo.setCurrentIndex(c.pick);
+        bindings.store();
+        EXPECT_EQ(field, c.stored);
+    }
+    // Items that carry the stored values.
+    QComboBox data;
+    data.addItem("x", 7);
+    data.addItem("y", 9);
+    data.setCurrentIndex(-1);
+    int16_t field = 3;
+    CRecordBindings::storeData(&data, field);
+    EXPECT_EQ(field, 3);
+    data.setCurrentIndex(1);
+    CRecordBindings::storeData(&data, field);
+    EXPECT_EQ(field, 9);
 }
 
 TEST(RecordBindings, TextFieldsStayWithinTheirWidth)

@@ -240,7 +240,7 @@ TEST(BlindDetectPage, SensitivityIsOneToSix)
         int32_t saved;
     } cases[] = {
         {3, "Middle", -1, 3}, {3, "Middle", 5, 6}, {1, "Lowest", -1, 1},
-        {0, "", -1, 0},       {7, "", -1, 0},      {7, "", 1, 2},
+        {0, "", -1, 0},       {7, "", -1, 7},      {7, "", 1, 2},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.stored);
@@ -285,8 +285,7 @@ TEST(MotionDetectPage, SaveSendsEveryByteAsReceivedButWhatItRewrites)
     } cases[] = {
         {"as received", [](Motion&) {}, [](Motion&) {}},
         {"enable byte", [](Motion& r) { r.enable = 7; }, [](Motion& r) { r.enable = 1; }},
-        {"sensitivity out of range", [](Motion& r) { r.sensitivity = 9; },
-         [](Motion& r) { r.sensitivity = 0; }},
+        {"sensitivity out of range kept", [](Motion& r) { r.sensitivity = 9; }, [](Motion&) {}},
         {"interval past the edit's range", [](Motion& r) { r.handler.interval = 900; },
          [](Motion&) {}},
         {"words past the grid's rows",
