@@ -65,8 +65,11 @@ QPointer<SideBar> SideBar::instance()
 
 void SideBar::createOnce(QWidget* firstSurface)
 {
-    if (!registered())
-        registered() = new SideBar(firstSurface);
+    static bool created = false;
+    if (created)
+        return;
+    created = true;
+    registered() = new SideBar(firstSurface);
 }
 
 void SideBar::setFader(float fader)

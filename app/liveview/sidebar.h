@@ -26,8 +26,7 @@ public:
     // The process's side bar: null until the first surface made it, and again once that surface
     // is gone, so no container reaches a deleted one.
     static QPointer<SideBar> instance();
-    // The first surface of the process makes the side bar; later surfaces find it made, until the
-    // surface that holds it goes: the next one made then makes it again, with its panels.
+    // The first surface of the process makes the side bar; later surfaces find it made.
     static void createOnce(QWidget* firstSurface);
 
     // The opacity factor of the painting, 1 at rest, falling to 0 while the bar fades out.

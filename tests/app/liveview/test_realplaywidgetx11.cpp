@@ -8,6 +8,7 @@
 #include "csqllogmanager.h"
 #include "fancymessagebox.h"
 #include "ptzlog.h"
+#include "qsubwidget.h"
 #include "treefixture.h"
 #include "windowmouse.h"
 #include "xdisplay.h"
@@ -32,6 +33,10 @@ protected:
         if (!testDisplay().display())
             GTEST_SKIP() << "no X server";
         DeviceTreeFixture::SetUp();
+        // The program's first surface lives as long as the program, and with it the side bar and
+        // the panels every grid connects to; a test's page comes and goes.
+        static QSubWidget* const firstSurface = new QSubWidget(nullptr, 0);
+        Q_UNUSED(firstSurface);
     }
 
     void TearDown() override
