@@ -4,7 +4,6 @@
 
 #include "xdisplay.h"
 
-#include <QElapsedTimer>
 #include <QList>
 #include <QObject>
 #include <QPoint>
@@ -12,8 +11,9 @@
 #include <QTimer>
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
+#include <chrono>
 #include <functional>
-#include <memory>
+#include <thread>
 
 inline void pointerTo(QPoint at)
 {
@@ -42,27 +42,26 @@ inline bool runPointerSteps(QList<std::function<bool()>> steps, const std::funct
 }
 
 // count clicks of the X button at `at` (global) as a hand gives them: the button held 40 ms,
-// the clicks 90 ms apart; the program handles each press and release as it comes.
+// the clicks 90 ms apart. The clicks go in one step: the server stamps each event as it takes
+// it, so a late tick of a busy test's timer cannot stretch a double click past its interval.
 inline QList<std::function<bool()>> clickSteps(QPoint at, unsigned xButton, int count)
 {
-    auto last = std::make_shared<QElapsedTimer>();
-    const auto pressAfter = [last, xButton](int ms, bool down) {
-        return std::function<bool()>([=] {
-            if (last->isValid() && last->elapsed() < ms)
-                return false;
-            XTestFakeButtonEvent(x(), xButton, down ? True : False, CurrentTime);
-            XFlush(x());
-            last->start();
-            return true;
-        });
-    };
-    QList<std::function<bool()>> steps{[at] {
-        pointerTo(at);
-        return true;
-    }};
-    for (int i = 0; i < count; ++i)
-        steps << pressAfter(50, true) << pressAfter(40, false);
-    return steps;
+    return {[at] {
+                pointerTo(at);
+                return true;
+            },
+            [xButton, count] {
+                for (int i = 0; i < count; ++i) {
+                    if (i > 0)
+                        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+                    XTestFakeButtonEvent(x(), xButton, True, CurrentTime);
+                    XFlush(x());
+                    std::this_thread::sleep_for(std::chrono::milliseconds(40));
+                    XTestFakeButtonEvent(x(), xButton, False, CurrentTime);
+                    XFlush(x());
+                }
+                return true;
+            }};
 }
 
 // Presses at from, moves past the drag distance, waits until dragging() holds, glides to `to`
