@@ -2,6 +2,7 @@
 
 #include "accountfields.h"
 #include "cfieldnames.h"
+#include "crecordbindings.h"
 #include "crightseditor.h"
 
 #include <QCheckBox>
@@ -13,6 +14,7 @@
 #include <QSpacerItem>
 #include <QTableView>
 #include <QToolButton>
+#include <cstring>
 
 namespace {
 
@@ -127,7 +129,7 @@ void CUserManagerModifyUser::onUserNameChanged(int)
     m_user->setText(AccountFields::text(user.name));
     m_describe->setText(AccountFields::text(user.memo));
     const QByteArray groupName = AccountFields::bytes(user.groupName);
-    int group = 0;
+    int group = -1;
     m_group->clear();
     for (int g = 0; g < AccountFields::groupCount(set); ++g) {
         const QString name = AccountFields::text(set.groups[g].name);
@@ -137,6 +139,9 @@ void CUserManagerModifyUser::onUserNameChanged(int)
             group = g;
         }
     }
+    // A group the device does not list shows as none: the user keeps it until the operator
+    // picks one.
+    CRecordBindings::showIndex(m_group, group);
     showRights(group, u, true);
 }
 
@@ -146,16 +151,15 @@ void CUserManagerModifyUser::onGroupNameChanged(int index)
     showRights(index, chosenUser(), false);
 }
 
+// Without a group, the rows are the user's own rights.
 void CUserManagerModifyUser::showRights(int group, int user, bool named)
 {
     const _USER_MANAGE_INFO& set = accounts();
-    if (group < 0 || group >= AccountFields::groupCount(set)) {
-        m_rights->setRows({}, nullptr);
-        return;
-    }
-    const _USER_GROUP_INFO& rows = set.groups[group];
-    m_rights->setRows(rightNames(rows.rightCount, rows.rights), named ? &m_names : nullptr);
     const QList<QByteArray> held = rightNames(set.users[user].rightCount, set.users[user].rights);
+    const bool known = group >= 0 && group < AccountFields::groupCount(set);
+    const QList<QByteArray> rows =
+        known ? rightNames(set.groups[group].rightCount, set.groups[group].rights) : held;
+    m_rights->setRows(rows, named ? &m_names : nullptr);
     m_rights->checkRows([&](const QByteArray& name) { return held.contains(name); });
 }
 
@@ -165,8 +169,12 @@ void CUserManagerModifyUser::onbtnOK()
     AccountFields::setText(values.name, m_user->text());
     AccountFields::setText(values.memo, m_describe->text());
     AccountFields::setText(m_request.userName, m_userName->currentText());
-    AccountFields::setText(values.groupName, m_group->currentData().toString());
-    values.reserved = accounts().users[chosenUser()].reserved;
+    const _USER_INFO& shown = accounts().users[chosenUser()];
+    if (CRecordBindings::pickedIndex(m_group))
+        AccountFields::setText(values.groupName, m_group->currentData().toString());
+    else
+        std::memcpy(values.groupName, shown.groupName, sizeof values.groupName);
+    values.reserved = shown.reserved;
     values.sharable = m_sharable->isChecked() ? 1 : 0;
     m_rights->readBack(values.rightCount, values.rights);
     sendOperation(reinterpret_cast<char*>(&m_request), int(sizeof m_request));

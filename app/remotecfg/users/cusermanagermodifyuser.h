@@ -31,8 +31,8 @@ public slots:
 private:
     // The entry of the user chosen in the list; 0 while none is.
     int chosenUser() const;
-    // Lists the group's rights, through the right-name table or as the device names them, and
-    // checks those the user holds.
+    // Lists the group's rights (the user's own for no group), through the right-name table or
+    // as the device names them, and checks those the user holds.
     void showRights(int group, int user, bool named);
 
     _CONF_MODIFYUSER m_request{};

@@ -602,6 +602,38 @@ TEST_F(UserPage, ModifyUserSendsTheChosenEntryWithoutItsPassword)
     EXPECT_EQ(tips().last(), "The User is not Existing!");
 }
 
+// A user whose group the device does not list keeps it, and the rights it holds, until the
+// operator picks a group.
+TEST_F(UserPage, ModifyUserKeepsAGroupTheDeviceDoesNotList)
+{
+    auto set = accounts();
+    put(set->users[2].groupName, "gone");
+    addRights(set->users[2].rightCount, set->users[2].rights, {"Talk_01"});
+    open(*set);
+    m_page->onModifyUser();
+    auto* modify = dialog<CUserManagerModifyUser>();
+    ASSERT_TRUE(modify->isVisible());
+    child<QComboBox>(modify, "comboBoxUserName")->setCurrentIndex(2);
+    auto* groups = child<QComboBox>(modify, "comboBoxGroup");
+    EXPECT_EQ(groups->currentIndex(), -1);
+    QStandardItemModel* rights = modelOf(modify, "tableViewRight");
+    EXPECT_EQ(column(rights, 1), QStringList({"Monitor_01", "Talk_01"}));
+    EXPECT_EQ(checks(rights), QList<bool>({true, true}));
+    button(modify, "Modify")->click();
+    auto sent = recordOf<_CONF_MODIFYUSER>(*m_harness->takeSent());
+    EXPECT_EQ(bytesOf(sent.user.groupName, 32), bytesOf(set->users[2].groupName, 32));
+    EXPECT_EQ(rightList(sent.user.rightCount, sent.user.rights),
+              QStringList({"Monitor_01", "Talk_01"}));
+
+    groups->setCurrentIndex(1);
+    EXPECT_EQ(column(rights, 1), QStringList({"Monitor_01", "Extra_99", "Replay_16"}));
+    EXPECT_EQ(checks(rights), QList<bool>({true, false, false}));
+    button(modify, "Modify")->click();
+    sent = recordOf<_CONF_MODIFYUSER>(*m_harness->takeSent());
+    EXPECT_STREQ(sent.user.groupName, "user");
+    EXPECT_EQ(rightList(sent.user.rightCount, sent.user.rights), QStringList({"Monitor_01"}));
+}
+
 TEST_F(UserPage, ModifyPasswordChecksTheConfirmationAndSendsOldAndNew)
 {
     const auto set = accounts();
