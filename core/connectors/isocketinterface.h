@@ -13,8 +13,11 @@
 // A piece of live, playback or download data, on a vendor thread.
 using StreamDataCallback = int (*)(int handle, int dataType, const uint8_t* data, int length,
                                    void* user);
-// Playback or download progress; the two counters are the vendor's.
+// Playback or download progress; the two counters are the vendor's. In place of current, every
+// vendor layer that plays files gives these marks:
 using PositionCallback = void (*)(int handle, int total, int current, void* user);
+inline constexpr int kPositionEnd = -1;    // the file ended; a download's file is complete
+inline constexpr int kPositionBroken = -2; // the transfer broke before its end, told once
 struct RecordFileEntry;
 // count > 0 entries; 0 nothing found; -1 search failed; -25 not supported. With count <= 0,
 // entries is one entry that carries only the searched channel.

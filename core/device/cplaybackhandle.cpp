@@ -324,11 +324,11 @@ void CPlaybackHandle::onNotify(const ProcessMessage& message)
     const int kind = int(message.args[0]);
     if (kind == IPlaybackListener::kEventPosition || kind == IPlaybackListener::kEventDownload)
         onProgress(message);
-    else if (kind == IPlaybackListener::kEventOpenFailed)
-        onOpenFailed(message);
+    else if (kind == IPlaybackListener::kEventPlaybackFailed)
+        onPlaybackFailed(message);
 }
 
-void CPlaybackHandle::onOpenFailed(const ProcessMessage& message)
+void CPlaybackHandle::onPlaybackFailed(const ProcessMessage& message)
 {
     const int playbackId = int(message.args[kArgDevice]);
     const auto request = CPlaybackRegistry::instance().request(playbackId);

@@ -68,7 +68,7 @@ private:
     static CWndState* windowState(int window);
     static CDecodeChannel* channelOf(int window);
     void onProgress(const ProcessMessage& message);
-    void onOpenFailed(const ProcessMessage& message);
+    void onPlaybackFailed(const ProcessMessage& message);
     // Calls the request's position callback, when it has one.
     static void tellPosition(const CPlaybackRequest& request, int window, int perMille,
                              int64_t played);

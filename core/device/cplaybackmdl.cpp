@@ -403,15 +403,20 @@ int CPlayBackMdl::openByFile(const ProcessMessage& message)
                                 CPlaybackRequest::pathOf(*record));
         CPlaybackRegistry::instance().removeRequest(playbackId);
     } else {
-        ProcessMessage failed;
-        failed.code = Msg::App::kPlaybackProgress;
-        failed.args[0] = kEventOpenFailed;
-        failed.args[1] = mode;
-        failed.args[2] = request->serial;
-        failed.args[kArgDevice] = playbackId;
-        toApplication(failed);
+        reportPlaybackFailed(playbackId, request->serial);
     }
     return -1;
+}
+
+void CPlayBackMdl::reportPlaybackFailed(int playbackId, int serial)
+{
+    ProcessMessage failed;
+    failed.code = Msg::App::kPlaybackProgress;
+    failed.args[0] = kEventPlaybackFailed;
+    failed.args[1] = CPlaybackTask::kModePlayback;
+    failed.args[2] = serial;
+    failed.args[kArgDevice] = playbackId;
+    toApplication(failed);
 }
 
 int CPlayBackMdl::closeByFile(const ProcessMessage& message)
@@ -442,6 +447,10 @@ int CPlayBackMdl::closeByFile(const ProcessMessage& message)
 
 void CPlayBackMdl::onPlaybackEvent(int kind, CPlaybackTask* task, int value)
 {
+    if (kind == kEventPlaybackFailed) {
+        reportPlaybackFailed(task->playbackId(), value);
+        return;
+    }
     ProcessMessage m;
     m.code = Msg::App::kPlaybackProgress;
     m.args[0] = kind;
@@ -461,8 +470,8 @@ void CPlayBackMdl::onPlaybackEvent(int kind, CPlaybackTask* task, int value)
     }
     toApplication(m);
     if (kind == kEventStalled) {
-        // Left running, a silent download would show as going on for ever: it is ended on the
-        // module's thread, which owns the task.
+        // Left running, a silent or broken download would show as going on for ever: it is
+        // ended on the module's thread, which owns the task.
         ProcessMessage stalled;
         stalled.kind = MSG_NOTIFY;
         stalled.code = Msg::Playback::kDownloadStalled;

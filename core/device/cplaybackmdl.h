@@ -16,7 +16,7 @@ class CPlayBackMdl : public CProcessBase, public IPlaybackListener
 {
 public:
     // a5 of the download state row for a download that ended before its end: its device was
-    // lost or it stalled. Its unfinished file is gone.
+    // lost, its connection broke or it stalled. Its unfinished file is gone.
     static constexpr int kDownloadFailed = -3;
 
     explicit CPlayBackMdl(CLogicMdl* router);
@@ -50,6 +50,8 @@ private:
     void failDownload(const QByteArray& key, CPlaybackTask* task);
     void answer(const ProcessMessage& request, int result);
     void toApplication(ProcessMessage message);
+    // Tells the playback handle that the window's playback of that request did not go on.
+    void reportPlaybackFailed(int playbackId, int serial);
 
     static void onSearchResult(int loginHandle, RecordFileEntry* entries, int count, void* user);
     void postSearchRows(int loginHandle, int vendor, const RecordFileEntry* entries, int count);

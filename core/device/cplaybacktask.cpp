@@ -48,6 +48,7 @@ void CPlaybackTask::reset()
     m_deviceId = 0;
     m_channel = 0;
     m_playbackId = 0;
+    m_serial = 0;
     m_total = 0;
     m_done = 0;
     m_lastPositionMs = 0;
@@ -127,6 +128,7 @@ int CPlaybackTask::openFiles(bool download, const CPlaybackRequest& request, con
         return -1;
     m_channel = request.channel;
     m_playbackId = request.playbackId;
+    m_serial = request.serial;
     const OVK_RecordInfo* record = request.currentRecord();
     {
         std::lock_guard lock(m_textMutex);
@@ -406,11 +408,17 @@ void CPlaybackTask::closeSound()
 void CPlaybackTask::onPosition(int, int total, int done, void* user)
 {
     auto* self = static_cast<CPlaybackTask*>(user);
-    if (!self || !self->m_listener || total == 0)
+    if (!self || !self->m_listener)
+        return;
+    if (done == kPositionBroken) {
+        self->onBroken();
+        return;
+    }
+    if (total == 0)
         return;
     self->m_lastPositionMs = steadyMs();
     unsigned perMille;
-    if (done == -1) {
+    if (done == kPositionEnd) {
         // The connector's end of the file.
         perMille = 1000;
         self->m_total = unsigned(total);
@@ -426,6 +434,16 @@ void CPlaybackTask::onPosition(int, int total, int done, void* user)
     self->m_listener->onPlaybackEvent(self->m_download ? IPlaybackListener::kEventDownload
                                                        : IPlaybackListener::kEventPosition,
                                       self, int(perMille));
+}
+
+void CPlaybackTask::onBroken()
+{
+    // Told now, not after the stall time, and once: the stall check stays quiet.
+    m_lastPositionMs = 0;
+    if (m_download)
+        m_listener->onPlaybackEvent(IPlaybackListener::kEventStalled, this, 0);
+    else
+        m_listener->onPlaybackEvent(IPlaybackListener::kEventPlaybackFailed, this, m_serial);
 }
 
 int CPlaybackTask::onStreamData(int, int dataType, const uint8_t* data, int length, void* user)

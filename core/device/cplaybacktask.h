@@ -18,14 +18,15 @@ class CPlaybackTask;
 class ISocketInterFace;
 
 // Where a task reports: kind 3 playback position, 4 download progress (per mille, 1000 when
-// done), 9 download stalled. Kind 10, a playback that could not open, comes from the module.
+// done), 9 download stalled or broken, 10 a playback that could not open or whose connection
+// broke (value: the serial of the window's request it played).
 class IPlaybackListener
 {
 public:
     static constexpr int kEventPosition = 3;
     static constexpr int kEventDownload = 4;
     static constexpr int kEventStalled = 9;
-    static constexpr int kEventOpenFailed = 10;
+    static constexpr int kEventPlaybackFailed = 10;
 
     virtual ~IPlaybackListener() = default;
     virtual void onPlaybackEvent(int kind, CPlaybackTask* task, int value) = 0;
@@ -95,6 +96,8 @@ public:
 
 private:
     void reset();
+    // The session's connection broke before the file's end.
+    void onBroken();
     // Direction and level back to normal, and the device told so when it was stepped.
     void backToNormalSpeed(ISocketInterFace* connector);
     void startProgress();
@@ -111,6 +114,7 @@ private:
     std::atomic<int> m_mode{kModePlayback};
     IPlaybackListener* const m_listener;
     std::atomic<int> m_playbackId{0};
+    std::atomic<int> m_serial{0}; // of the window's request a playback plays
     std::atomic<int> m_handle{0};
     std::atomic<int> m_deviceType{0};
     std::atomic<int> m_vendor{-1}; // of the session's connector, -1 before the first open

@@ -105,7 +105,12 @@ typedef int32_t (*DHN_MessageCallback)(int32_t kind, int32_t login, const uint8_
 /* One piece of live, playback or download data; data is valid during the call only. */
 typedef int32_t (*DHN_DataCallback)(int32_t handle, int32_t dataType, const uint8_t* data,
                                     int32_t length, void* user);
-/* Progress of a playback or download in KB; done is -1 once the whole span or file is through. */
+/* Marks a position callback gives in place of the KB done. */
+#define DHN_DONE_END (-1) /* the whole span or file is through; a download's file is complete */
+/* The transfer broke before its end: connection closed or reset, data that is not the protocol,
+ * the download file could not be written. Told once, never after the caller stopped it. */
+#define DHN_DONE_BROKEN (-2)
+/* Progress of a playback or download in KB, or one of the marks above. */
 typedef void (*DHN_PositionCallback)(int32_t handle, int32_t totalKb, int32_t doneKb, void* user);
 
 /* Non-zero on success. The disconnect callback may be null. */

@@ -69,6 +69,13 @@ bool isTransferAnswer(unsigned type)
     return type == DHW_PAUSE_ANS || type == DHW_SEEK_ANS;
 }
 
+// Progress, the end or a break, unless the caller stopped the transfer.
+void reportPosition(Link& link, int32_t totalKb, int32_t doneKb)
+{
+    if (link.position && !link.stopping)
+        link.position(link.handle, totalKb, doneKb, link.positionUser);
+}
+
 void transferReader(std::shared_ptr<Link> link)
 {
     const bool download = link->kind == Link::Kind::Download;
@@ -98,9 +105,13 @@ void transferReader(std::shared_ptr<Link> link)
             continue;
         }
         if (h.type == DHW_POSITION) {
-            if (link->position && !link->stopping)
-                link->position(link->handle, dhwGetInt(payload.data()),
-                               dhwGetInt(payload.data() + 4), link->positionUser);
+            const int32_t doneKb = dhwGetInt(payload.data() + 4);
+            // Negative counts are the layer's own marks, never the device's.
+            if (doneKb < 0) {
+                error = DHW_ERR_PROTOCOL;
+                break;
+            }
+            reportPosition(*link, dhwGetInt(payload.data()), doneKb);
             continue;
         }
         if (h.type == DHW_END) {
@@ -110,8 +121,8 @@ void transferReader(std::shared_ptr<Link> link)
                 error = DHW_ERR_WRITE_FILE;
             if (download)
                 link->file = nullptr;
-            if (error == 0 && link->position && !link->stopping)
-                link->position(link->handle, link->totalKb, -1, link->positionUser);
+            if (error == 0)
+                reportPosition(*link, link->totalKb, DHN_DONE_END);
             break;
         }
         error = DHW_ERR_PROTOCOL;
@@ -123,6 +134,8 @@ void transferReader(std::shared_ptr<Link> link)
         fclose(link->file);
         link->file = nullptr;
     }
+    if (error != 0)
+        reportPosition(*link, link->totalKb, DHN_DONE_BROKEN);
 }
 
 // Opens a playback or download connection and starts its reader; the handle or 0.

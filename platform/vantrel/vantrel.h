@@ -193,8 +193,17 @@ enum VtPlayAction
     VT_PLAY_SLOW = 4, /* value: level 1 to 3 */
 };
 
-/* Progress of a playback or download: bytes done of total; done -1 when the file (or span)
- * ended. On the layer's thread of that playback. */
+/* Marks a position callback gives in place of the bytes done. */
+enum VtPositionMark
+{
+    VT_DONE_END = -1,    /* the file (or span) ended; a download's file is complete */
+    VT_DONE_BROKEN = -2, /* the transfer broke before its end: connection closed or reset, data
+                          * that is not the protocol, the download file could not be written.
+                          * Told once, never after the caller stopped the playback. */
+};
+
+/* Progress of a playback or download: bytes done of total, or a mark of VtPositionMark. On the
+ * layer's thread of that playback. */
 typedef void (*VT_PositionCallback)(int32_t handle, int32_t total, int32_t done, void* user);
 /* One frame of a playback (stream framing, dataType VT_DATA_FRAME); data is valid during the
  * call only. */

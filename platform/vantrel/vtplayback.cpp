@@ -74,13 +74,15 @@ VT_Time readTimeRecord(const uint8_t* p)
                    vtwGetInt(p + 16), vtwGetInt(p + 20), vtwGetInt(p + 24), vtwGetInt(p + 28)};
 }
 
-// Ends with the file (or span) done: the file is complete before the end is reported.
-void finishDownload(Playback& p)
+// Ends with the file (or span) done: the file is complete before the end is reported. False when
+// the download's file could not be completed.
+bool finishDownload(Playback& p)
 {
-    if (p.file) {
-        fclose(p.file);
-        p.file = nullptr;
-    }
+    if (!p.file)
+        return true;
+    const bool written = fclose(p.file) == 0;
+    p.file = nullptr;
+    return written;
 }
 
 // One frame off the connection: handed to the caller or written to the download file. False
@@ -107,6 +109,8 @@ void reportPosition(Playback& p, int32_t done)
 void playbackReader(std::shared_ptr<Playback> p)
 {
     std::vector<uint8_t> buffer;
+    // Anything but the device's end, whole on disk, broke the transfer.
+    bool ended = false;
     for (;;) {
         uint8_t head[STREAM_FRAME_HEADER_SIZE];
         if (!netio::recvAll(p->fd, head, 4))
@@ -144,13 +148,12 @@ void playbackReader(std::shared_ptr<Playback> p)
             reportPosition(*p, done);
             continue;
         }
-        if (h.type == VTW_PB_END && vtwGetInt(buffer.data()) == 0) {
-            finishDownload(*p);
-            reportPosition(*p, -1);
-        }
+        if (h.type == VTW_PB_END && vtwGetInt(buffer.data()) == 0)
+            ended = finishDownload(*p);
         break; // the end, or a message that has no place here
     }
     shutdown(p->fd, SHUT_RDWR);
+    reportPosition(*p, ended ? VT_DONE_END : VT_DONE_BROKEN);
 }
 
 // Opens a playback connection of the login and starts its reader; the handle, or 0.

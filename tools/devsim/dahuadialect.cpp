@@ -648,8 +648,13 @@ void DahuaDialect::sendDownload(Connection* c, const std::vector<uint8_t>& bytes
     constexpr size_t kChunk = 64 * 1024;
     const int32_t total = kilobytes(int64_t(bytes.size()));
     for (size_t at = 0; at < bytes.size(); at += kChunk) {
-        // Held by a stall, the connection stays open until the client or the device ends it.
-        while (m_records.stalls(c->device, int64_t(at), int64_t(bytes.size()))) {
+        // Held by a stall, the connection stays open until the client or the device ends it; a
+        // cut closes it without the end.
+        for (;;) {
+            if (m_records.cuts(c->device, int64_t(at), int64_t(bytes.size())))
+                return;
+            if (!m_records.stalls(c->device, int64_t(at), int64_t(bytes.size())))
+                break;
             pollfd p{c->fd, POLLIN, 0};
             const int rc = poll(&p, 1, 100);
             if (rc > 0 || (rc < 0 && errno != EINTR))
@@ -744,7 +749,8 @@ void DahuaDialect::sendPlayback(Connection* c, const std::vector<uint8_t>& bytes
         if (paused || Clock::now() < due)
             continue;
         const FrameSpan& f = frames[next];
-        if (!sendMessage(c->fd, c->sendMutex, DHW_DATA, 0, bytes.data() + f.offset, f.size))
+        if (m_records.cuts(device, int64_t(f.offset), int64_t(bytes.size())) ||
+            !sendMessage(c->fd, c->sendMutex, DHW_DATA, 0, bytes.data() + f.offset, f.size))
             return;
         ++next;
         // Progress about once a second of recording.

@@ -256,26 +256,43 @@ int RecordStore::frameCount(int device, int channel, const std::string& name) co
 
 void RecordStore::stallAt(int device, int perMille)
 {
-    std::lock_guard lock(m_mutex);
-    if (perMille < 0)
-        m_stall.erase(device);
-    else
-        m_stall[device] = perMille;
-    for (const auto& [id, p] : m_playbacks)
-        if (p->device == device)
-            eventfd_write(p->eventFd, 1);
+    setFaultAt(m_stall, device, perMille);
 }
 
 bool RecordStore::stalls(int device, int64_t done, int64_t total) const
 {
     std::lock_guard lock(m_mutex);
-    return stallReached(device, done, total);
+    return faultReached(m_stall, device, done, total);
 }
 
-bool RecordStore::stallReached(int device, int64_t done, int64_t total) const
+void RecordStore::cutAt(int device, int perMille)
 {
-    const auto stall = m_stall.find(device);
-    return stall != m_stall.end() && total > 0 && done * 1000 / total >= stall->second;
+    setFaultAt(m_cut, device, perMille);
+}
+
+bool RecordStore::cuts(int device, int64_t done, int64_t total) const
+{
+    std::lock_guard lock(m_mutex);
+    return faultReached(m_cut, device, done, total);
+}
+
+void RecordStore::setFaultAt(std::map<int, int>& faults, int device, int perMille)
+{
+    std::lock_guard lock(m_mutex);
+    if (perMille < 0)
+        faults.erase(device);
+    else
+        faults[device] = perMille;
+    for (const auto& [id, p] : m_playbacks)
+        if (p->device == device)
+            eventfd_write(p->eventFd, 1);
+}
+
+bool RecordStore::faultReached(const std::map<int, int>& faults, int device, int64_t done,
+                               int64_t total)
+{
+    const auto fault = faults.find(device);
+    return fault != faults.end() && total > 0 && done * 1000 / total >= fault->second;
 }
 
 int RecordStore::activePlaybacks(int device) const
@@ -487,7 +504,7 @@ void RecordStore::run(Playback& p, int fd)
     auto paceStart = Clock::now();
     size_t paceIndex = 0;
     for (;;) {
-        bool paused, stalled;
+        bool paused, stalled, cut;
         int shift;
         {
             std::lock_guard lock(m_mutex);
@@ -512,8 +529,11 @@ void RecordStore::run(Playback& p, int fd)
             }
             paused = p.paused;
             shift = p.speedShift;
-            stalled = stallReached(p.device, offsets[index], p.total);
+            stalled = faultReached(m_stall, p.device, offsets[index], p.total);
+            cut = faultReached(m_cut, p.device, offsets[index], p.total);
         }
+        if (cut)
+            return; // the connection closes without the end
         if (index >= p.frames.size()) {
             uint8_t end[VTW_PB_END_SIZE] = {};
             sendMessage(fd, VTW_PB_END, end, sizeof end);

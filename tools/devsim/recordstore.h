@@ -56,6 +56,12 @@ public:
     void stallAt(int device, int perMille);
     // Whether a playback or download of the device that sent done of its total bytes is held.
     bool stalls(int device, int64_t done, int64_t total) const;
+    // Playbacks and downloads of the device close their connections once they reached perMille
+    // of their bytes, without the end message; the device's login stays. A negative value lets
+    // them go on.
+    void cutAt(int device, int perMille);
+    // Whether a playback or download of the device that sent done of its total bytes is cut.
+    bool cuts(int device, int64_t done, int64_t total) const;
     // Playback and download connections of the device being served now.
     int activePlaybacks(int device) const;
     // The last control action a playback of the device was given (-1 none) and its value.
@@ -86,8 +92,11 @@ private:
     std::vector<FrameRef> framesOf(const DevSimRecordFile& file) const;
     // The frames in the stream framing, as a download writes them.
     static std::vector<uint8_t> framed(int channel, const std::vector<FrameRef>& frames);
-    // stalls() with the store's mutex held.
-    bool stallReached(int device, int64_t done, int64_t total) const;
+    // Sets or clears the per mille of a device in a fault map and wakes its playbacks.
+    void setFaultAt(std::map<int, int>& faults, int device, int perMille);
+    // Whether a transfer of the device reached its per mille of a fault map.
+    static bool faultReached(const std::map<int, int>& faults, int device, int64_t done,
+                             int64_t total);
     const DevSimRecordFile* findFile(int device, int channel, const std::string& name) const;
     std::string fileName(int channel, int64_t begin, int64_t end, int type) const;
     int64_t bytesOf(int64_t seconds) const;
@@ -102,6 +111,7 @@ private:
     // device -> channel -> files in time order
     std::map<int, std::map<int, std::vector<DevSimRecordFile>>> m_files;
     std::map<int, int> m_stall;
+    std::map<int, int> m_cut;
     std::map<int, std::pair<int, int>> m_lastControl;
     std::map<int, int> m_controlCount;
     std::map<int32_t, std::shared_ptr<Playback>> m_playbacks;

@@ -96,6 +96,19 @@ protected:
                play->toolTip() == (playing ? "Pause" : "Play");
     }
 
+    // The first window as the operator sees it: its picture moves, the Play/Pause button offers
+    // to pause and the library counts it as playing; or it is idle and offers to play.
+    bool firstWindowPlays()
+    {
+        return moving(0) && settle([&] { return showsPlaying(true); }) &&
+               m_gateway->getPlaybackStatus(256) == 1;
+    }
+    bool firstWindowStopped()
+    {
+        return idle(0) && settle([&] { return m_gateway->getPlaybackStatus(256) == 0; }) &&
+               settle([&] { return showsPlaying(false); });
+    }
+
     // Slow and Fast as the operator finds them: usable with those tips, or not, saying why.
     ::testing::AssertionResult speedButtons(bool usable, const char* slowTip = "Slow",
                                             const char* fastTip = "Fast") const
@@ -304,31 +317,41 @@ TEST_F(PlaybackPageOnX, ADoubleClickPlaysADahuaRowWhateverTheWindowLastDid)
     const int dahua = addConnected(0, DahuaRecorder, "D");
     ASSERT_TRUE(showPage());
     searchDevice(dahua, 2);
-    const auto playing = [&] {
-        return moving(0) && settle([&] { return showsPlaying(true); }) &&
-               m_gateway->getPlaybackStatus(256) == 1;
-    };
-    const auto stopped = [&] {
-        return idle(0) && settle([&] { return m_gateway->getPlaybackStatus(256) == 0; }) &&
-               settle([&] { return showsPlaying(false); });
-    };
 
     // The device cannot open the file: the window is not left counted as playing with nothing
     // in it, and the Play button offers to play.
     m_sim->dahua()->failNext(DHW_PLAYBACK_OPEN_REQ, DHW_ERR_NO_RECORD);
     xDoubleClickRow(0);
-    EXPECT_TRUE(stopped());
+    EXPECT_TRUE(firstWindowStopped());
 
     // After that failure, after a file played to its end, and while a file plays, a double
     // click plays the row.
     xDoubleClickRow(0);
-    EXPECT_TRUE(playing());
-    EXPECT_TRUE(stopped());
+    EXPECT_TRUE(firstWindowPlays());
+    EXPECT_TRUE(firstWindowStopped());
     xDoubleClickRow(1);
-    EXPECT_TRUE(playing());
+    EXPECT_TRUE(firstWindowPlays());
     xDoubleClickRow(0);
-    EXPECT_TRUE(playing());
-    EXPECT_TRUE(stopped());
+    EXPECT_TRUE(firstWindowPlays());
+    EXPECT_TRUE(firstWindowStopped());
+}
+
+TEST_F(PlaybackPageOnX, APlaybackWhoseConnectionIsCutLeavesTheWindowIdleAndPlaysAgain)
+{
+    const int device = addConnected(0, Recorder, "R");
+    ASSERT_TRUE(showPage());
+    searchDevice(device, 2 * kFiles);
+    xDoubleClickRow(0);
+    ASSERT_TRUE(firstWindowPlays());
+
+    // The device closes the playback's connection and stays online: the window is not left
+    // counted as playing with its last picture, and the Play button offers to play.
+    m_sim->records().cutAt(Recorder, 0);
+    EXPECT_TRUE(firstWindowStopped());
+
+    m_sim->records().cutAt(Recorder, -1);
+    xDoubleClickRow(0);
+    EXPECT_TRUE(firstWindowPlays());
 }
 
 TEST_F(PlaybackPageOnX, WithSyncPlayAClickPlaysEveryRowFromThatTime)

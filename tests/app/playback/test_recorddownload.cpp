@@ -1,6 +1,6 @@
 // Downloads through the real library from an emulated device's records: progress to the end,
-// a cancelled download, a refused second one, one cut short by the device going away, reports
-// meant for other rows; and the list and
+// a cancelled download, a refused second one, one cut short by the device going away or by its
+// own connection closing, reports meant for other rows; and the list and
 // its base driving a playback window; the time-mode panel driving the window of each row.
 #include "citemprocessbardelegate.h"
 #include "cplaybackrecordtime.h"
@@ -126,8 +126,24 @@ TEST_F(RecordDownload, CancelledRefusedAndOtherRowsReports)
     EXPECT_EQ(CItemProcessbarDelegate::cellText(model()->index(0, 5)), text(0, 5));
 }
 
-TEST_F(RecordDownload, DeviceLostMidwayIsToldInTheRowWhichOffersTheDownloadAgain)
+// How a running download stops before its end.
+struct Stop
 {
+    const char* name;
+    bool deviceStaysOnline; // only the download's own connection closes
+};
+
+void PrintTo(const Stop& stop, std::ostream* os)
+{
+    *os << stop.name;
+}
+
+class RecordDownloadStop : public RecordDownload, public testing::WithParamInterface<Stop>
+{};
+
+TEST_P(RecordDownloadStop, IsToldInTheRowWhichOffersTheDownloadAgain)
+{
+    // The stall rule's 30 s outlast every wait here: only the stop itself can end the download.
     m_sim->records().addFiles(0, 1, m_day + 600, 1, 30);
     m_sim->records().stallAt(0, 300);
     search(1, 1);
@@ -140,7 +156,10 @@ TEST_F(RecordDownload, DeviceLostMidwayIsToldInTheRowWhichOffersTheDownloadAgain
     EXPECT_EQ(CItemProcessbarDelegate::cellText(length),
               CItemProcessbarDelegate::cellText(text(0, 5), progress(0)));
 
-    m_sim->stop();
+    if (GetParam().deviceStaysOnline)
+        m_sim->records().cutAt(0, 0);
+    else
+        m_sim->stop();
     ASSERT_TRUE(settle([&] { return tooltip(0) == "Download"; }));
     EXPECT_EQ(CItemProcessbarDelegate::cellText(length), "Download failed");
     EXPECT_TRUE(length.data(Qt::ToolTipRole).toString().contains("unfinished file was removed"));
@@ -149,14 +168,33 @@ TEST_F(RecordDownload, DeviceLostMidwayIsToldInTheRowWhichOffersTheDownloadAgain
     EXPECT_FALSE(QFileInfo::exists(partial));
     EXPECT_TRUE(QDir(m_downloads).entryList(QDir::Files).isEmpty());
 
-    // The button downloads again; with the device still away that fails at once, in the row.
+    // The button downloads again: from a device still online the file comes whole; with the
+    // device still away that fails at once, in the row.
+    m_sim->records().cutAt(0, -1);
+    m_sim->records().stallAt(0, -1);
     m_list->operationButton(0)->click();
     EXPECT_EQ(tooltip(0), "Cancel Download");
     EXPECT_EQ(CItemProcessbarDelegate::cellText(length), text(0, 5));
+    if (GetParam().deviceStaysOnline) {
+        ASSERT_TRUE(settle([&] { return progress(0) >= 1000; }));
+        EXPECT_EQ(tooltip(0), "Go to File");
+        QFile f(role(0, 66).toString());
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        const auto expected =
+            m_sim->records().fileBytes(0, 1, role(0, 65).toString().toStdString());
+        EXPECT_EQ(f.readAll(), QByteArray(reinterpret_cast<const char*>(expected.data()),
+                                          qsizetype(expected.size())));
+        return;
+    }
     ASSERT_TRUE(settle([&] { return tooltip(0) == "Download"; }));
     EXPECT_EQ(CItemProcessbarDelegate::cellText(length), "Download failed");
     EXPECT_TRUE(QDir(m_downloads).entryList(QDir::Files).isEmpty());
 }
+
+INSTANTIATE_TEST_SUITE_P(Ways, RecordDownloadStop,
+                         testing::Values(Stop{"DeviceLostMidway", false},
+                                         Stop{"ConnectionCutWhileTheDeviceStaysOnline", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(RecordDownload, PanelsDriveAWindowByIndexAndStopByNumber)
 {

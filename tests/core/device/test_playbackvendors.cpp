@@ -9,12 +9,16 @@
 #include "dahuadialect.h"
 #include "devicerecordfile.h"
 #include "libraryfixture.h"
+#include "messagecodes.h"
 #include "onvifdevicesim.h"
 #include "recordstore.h"
 #include "waitfor.h"
 
+#include <QDir>
+#include <QFile>
 #include <algorithm>
 #include <atomic>
+#include <cstring>
 #include <ctime>
 #include <gtest/gtest.h>
 #include <map>
@@ -157,6 +161,38 @@ protected:
         EXPECT_TRUE(waitFor([&] { return count(OVK_MSG_VIDEO, 9) > closed; }));
     }
 
+    // The first record a search of device index's channel 0 lists, as the program gets it.
+    OVK_RecordInfo searched(int index, int64_t begin)
+    {
+        std::mutex mutex;
+        std::vector<OVK_RecordInfo> found;
+        m_log.setHook([&](const OVK_ClientMessage& m) {
+            if (m.type != OVK_MSG_DEVICE || m.subType != 12 || !m.a6 || m.a3 != m_devices[index])
+                return;
+            OVK_RecordInfo r;
+            std::memcpy(&r, reinterpret_cast<const void*>(m.a6), sizeof r);
+            std::lock_guard lock(mutex);
+            found.push_back(r);
+        });
+        OVK_Client_QueryDeviceRecord(m_devices[index], 0, begin, begin + 3600, 0, 1);
+        EXPECT_TRUE(waitFor([&] {
+            std::lock_guard lock(mutex);
+            return !found.empty();
+        }));
+        m_log.setHook({});
+        return found.empty() ? OVK_RecordInfo{} : found.front();
+    }
+
+    // a5 of the download state rows (3/11) of a device.
+    std::vector<intptr_t> downloadStates(int index)
+    {
+        std::vector<intptr_t> out;
+        for (const auto& m : m_log.of(OVK_MSG_VIDEO, Row::Video::kDownloadRefused))
+            if (m.a3 == m_devices[index])
+                out.push_back(m.a5);
+        return out;
+    }
+
     CallbackLog m_log;
     std::atomic<CPlayBackMdl*> m_module{nullptr};
     DevSim* m_sim = nullptr;
@@ -225,6 +261,92 @@ TEST_F(PlaybackVendors, DahuaPlaybackOfARecordingPast2038PlaysIt)
     EXPECT_TRUE(waitFor([&] { return dahuaReport().played >= begin + 2; }))
         << dahuaReport().played << " never reached " << begin + 2;
     stop(kDahua);
+}
+
+struct Vendor
+{
+    const char* name;
+    int index;
+    int window;
+};
+const Vendor kVendors[] = {{"native", kNative, kNativeWindow}, {"Dahua", kDahua, kDahuaWindow}};
+
+// A download whose own connection the device closes midway, while the device stays logged in,
+// fails at once: its row hears it, no file stays, and the same file then downloads whole.
+TEST_F(PlaybackVendors, DownloadWhoseConnectionIsCutFailsAndThenDownloadsWhole)
+{
+    // The stall rule cannot end a download within the test's waits: only the cut can.
+    CTiming::instance().playbackStallMs = 600000;
+    ASSERT_TRUE(waitFor([&] { return count(OVK_MSG_VIDEO, Row::Video::kUserDataLoaded) > 0; }));
+    const QDir downloads(m_home.filePath(QStringLiteral("downloads")));
+    ASSERT_EQ(OVK_Client_SetDownloadPath(qPrintable(downloads.path())), OVK_SUCCESS);
+    const int64_t begin = recordingsBegin();
+    for (const Vendor& v : kVendors) {
+        SCOPED_TRACE(v.name);
+        m_sim->records().addFiles(v.index, 0, begin, 1, 30);
+        const OVK_RecordInfo record = searched(v.index, begin);
+        OVK_DeviceInfo before{};
+        ASSERT_EQ(OVK_Client_GetDeviceInfo(m_devices[v.index], &before), OVK_SUCCESS);
+        ASSERT_GT(before.loginHandle, 0);
+
+        m_sim->records().cutAt(v.index, 300);
+        ASSERT_EQ(OVK_Client_StartDownloadRecordFile(&record, nullptr, nullptr), 1);
+        ASSERT_TRUE(waitFor([&] { return !downloadStates(v.index).empty(); }));
+        EXPECT_EQ(downloadStates(v.index), std::vector<intptr_t>{CPlayBackMdl::kDownloadFailed});
+        EXPECT_TRUE(downloads.entryList(QDir::Files).isEmpty());
+        // The device stayed logged in, on the same login.
+        OVK_DeviceInfo after{};
+        ASSERT_EQ(OVK_Client_GetDeviceInfo(m_devices[v.index], &after), OVK_SUCCESS);
+        EXPECT_EQ(after.loginStatus, before.loginStatus);
+        EXPECT_EQ(after.loginHandle, before.loginHandle);
+
+        m_sim->records().cutAt(v.index, -1);
+        const auto finished = [&] {
+            for (const auto& m : m_log.of(OVK_MSG_VIDEO, Row::Video::kDownloadProgress))
+                if (m.a3 == m_devices[v.index] && m.a8 == 1000)
+                    return true;
+            return false;
+        };
+        ASSERT_EQ(OVK_Client_StartDownloadRecordFile(&record, nullptr, nullptr), 1);
+        ASSERT_TRUE(waitFor(finished));
+        EXPECT_EQ(downloadStates(v.index).size(), 1u);
+        const QStringList written = downloads.entryList(QDir::Files);
+        ASSERT_EQ(written.size(), 1);
+        QFile f(downloads.filePath(written[0]));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        const auto expected =
+            m_sim->records().fileBytes(v.index, 0, m_sim->records().files(v.index, 0)[0].name);
+        EXPECT_EQ(f.readAll(), QByteArray(reinterpret_cast<const char*>(expected.data()),
+                                          qsizetype(expected.size())));
+        ASSERT_TRUE(f.remove());
+    }
+}
+
+// A playback whose own connection the device closes midway ends its window as a played list
+// ends, without going on to the list's next file; the window then plays again.
+TEST_F(PlaybackVendors, PlaybackWhoseConnectionIsCutEndsItsWindowAndPlaysAgain)
+{
+    const int64_t begin = recordingsBegin();
+    for (const Vendor& v : kVendors) {
+        SCOPED_TRACE(v.name);
+        m_sim->records().addFiles(v.index, 0, begin, 2, 4);
+        const auto files = m_sim->records().files(v.index, 0);
+        const OVK_RecordInfo records[] = {deviceRecordOf(files[0], m_devices[v.index]),
+                                          deviceRecordOf(files[1], m_devices[v.index])};
+        m_sim->records().cutAt(v.index, 300);
+        const size_t opened = count(OVK_MSG_VIDEO, 8);
+        ASSERT_EQ(OVK_Client_PlaybackByFile(v.window, records, 2, 0, &onPosition, nullptr), 1);
+        ASSERT_TRUE(waitFor([&] { return count(OVK_MSG_VIDEO, 8) > opened; }));
+        ASSERT_TRUE(waitFor([&] { return OVK_Client_GetPlaybackStatus(v.window) == 0; }));
+        EXPECT_TRUE(waitFor([&] { return !hasSession(v.index); }));
+        EXPECT_EQ(count(OVK_MSG_VIDEO, 8), opened + 1);
+
+        m_sim->records().cutAt(v.index, -1);
+        ASSERT_EQ(OVK_Client_PlaybackByFile(v.window, records, 1, 0, &onPosition, nullptr), 1);
+        ASSERT_TRUE(waitFor([&] { return count(OVK_MSG_VIDEO, 8) > opened + 1; }));
+        EXPECT_EQ(OVK_Client_GetPlaybackStatus(v.window), CPlaybackHandle::kOpenPlaying);
+        stop(v.index);
+    }
 }
 
 // What the program reads of a record search is the same whatever the device's vendor: a search

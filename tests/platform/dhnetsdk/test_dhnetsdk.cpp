@@ -5,9 +5,13 @@
 #include "dhwire.h"
 #include "dynamicexports.h"
 #include "framedecoder.h"
+#include "localtime.h"
+#include "recordstore.h"
 #include "waitfor.h"
 
 #include <QStringList>
+#include <QTemporaryDir>
+#include <algorithm>
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <mutex>
@@ -396,6 +400,91 @@ TEST_F(DhNetSdk, ALostConnectionIsReportedAndFailsLaterRequests)
     ASSERT_TRUE(waitFor([&] { return events.disconnectCount() == 1; }));
     EXPECT_EQ(DHN_PTZControl(handle, 0, 0, 1, 0), 0);
     EXPECT_EQ(DHN_GetLastError(), DHN_ERR_NETWORK);
+}
+
+// What the position callback of a playback or download was told: total and done, in KB.
+struct Positions
+{
+    std::mutex mutex;
+    std::vector<std::pair<int32_t, int32_t>> rows;
+
+    static void record(int32_t, int32_t totalKb, int32_t doneKb, void* user)
+    {
+        auto* p = static_cast<Positions*>(user);
+        std::lock_guard lock(p->mutex);
+        p->rows.emplace_back(totalKb, doneKb);
+    }
+    bool marked()
+    {
+        std::lock_guard lock(mutex);
+        return !rows.empty() && rows.back().second < 0;
+    }
+    long count(int32_t mark)
+    {
+        std::lock_guard lock(mutex);
+        return std::count_if(rows.begin(), rows.end(),
+                             [&](const auto& r) { return r.second == mark; });
+    }
+};
+
+DHN_Time dhTime(int64_t seconds)
+{
+    const time_t s = time_t(seconds);
+    tm t{};
+    localtime_r(&s, &t);
+    return DHN_Time{t.tm_year + 1900, t.tm_mon + 1, t.tm_mday, t.tm_hour, t.tm_min, t.tm_sec};
+}
+
+// A playback or download that breaks before its end says so once, and never that it ended: its
+// connection closed by the device (whose login stays), or a download file that cannot be
+// written.
+TEST_F(DhNetSdk, TransferThatBreaksBeforeItsEndIsToldOnce)
+{
+    const int32_t handle = login();
+    ASSERT_GT(handle, 1);
+    const int64_t begin = localTime(2016, 3, 5, 9);
+    sim->records().addFiles(0, 0, begin, 1, 10);
+    const DHN_Time from = dhTime(begin);
+    const DHN_Time to = dhTime(begin + 10);
+    DHN_FileRecord files[4] = {};
+    int32_t found = 0;
+    ASSERT_NE(DHN_FindFiles(handle, 0, 0, &from, &to, nullptr, files, int32_t(sizeof files), &found,
+                            5000, 0),
+              0);
+    ASSERT_EQ(found, 1);
+    QTemporaryDir dir;
+    const std::string saved = dir.filePath(QStringLiteral("d.dav")).toStdString();
+    struct Case
+    {
+        const char* what;
+        bool download;
+        int cutAt;
+        const char* savePath;
+    };
+    const Case cases[] = {{"playback cut", false, 100, nullptr},
+                          {"download cut", true, 100, saved.c_str()},
+                          {"download into a full disk", true, -1, "/dev/full"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        sim->records().cutAt(0, c.cutAt);
+        Positions got;
+        Sink sink;
+        const int32_t transfer =
+            c.download ? DHN_DownloadByFile(handle, &files[0], c.savePath, &Positions::record, &got)
+                       : DHN_PlayBackByTime(handle, 0, &from, &to, 0, &Positions::record, &got,
+                                            &onData, &sink);
+        ASSERT_GT(transfer, 0);
+        ASSERT_TRUE(waitFor([&] { return got.marked(); }));
+        EXPECT_TRUE(waitFor([&] { return state().openTransfers == 0; }));
+        EXPECT_EQ(got.count(DHN_DONE_BROKEN), 1);
+        EXPECT_EQ(got.count(DHN_DONE_END), 0);
+        EXPECT_NE(c.download ? DHN_StopDownload(transfer) : DHN_StopPlayBack(transfer), 0);
+    }
+    // The login outlived every cut.
+    EXPECT_EQ(events.disconnectCount(), 0u);
+    EXPECT_NE(DHN_FindFiles(handle, 0, 0, &from, &to, nullptr, files, int32_t(sizeof files), &found,
+                            5000, 0),
+              0);
 }
 
 TEST_F(DhNetSdk, CleanupEndsLoginsAndStreams)

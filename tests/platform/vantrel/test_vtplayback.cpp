@@ -361,6 +361,56 @@ TEST_F(VantrelRecords, StoppedDownloadStopsReportingAndFreesTheDevice)
     EXPECT_EQ(got.positions.size(), reports);
 }
 
+// A playback or download that breaks before its end says so once, and never that it ended: its
+// connection closed by the device (whose login stays), or a download file that cannot be
+// written.
+TEST_F(VantrelRecords, TransferThatBreaksBeforeItsEndIsToldOnce)
+{
+    sim->records().addFiles(0, 0, day + 3600, 1, 4);
+    const VT_FileRecord r = record(sim->records().files(0, 0).front());
+    QTemporaryDir dir;
+    const std::string saved = dir.filePath(QStringLiteral("d.h264")).toStdString();
+    struct Case
+    {
+        const char* what;
+        bool download;
+        int cutAt;
+        const char* savePath;
+    };
+    const Case cases[] = {{"playback cut", false, 300, nullptr},
+                          {"download cut", true, 300, saved.c_str()},
+                          {"download into a full disk", true, -1, "/dev/full"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        sim->records().cutAt(0, c.cutAt);
+        Received got;
+        const int32_t handle = c.download
+                                   ? VT_DownloadByFile(login, &r, c.savePath, onPosition, &got, 0)
+                                   : VT_PlayBackByFile(login, &r, onPosition, onFrame, &got);
+        ASSERT_GT(handle, 0);
+        ASSERT_TRUE(waitFor([&] {
+            std::lock_guard lock(got.mutex);
+            return !got.positions.empty() && got.positions.back().second < 0;
+        }));
+        EXPECT_TRUE(waitFor([&] { return sim->records().activePlaybacks(0) == 0; }));
+        {
+            std::lock_guard lock(got.mutex);
+            const auto marked = [&](int32_t mark) {
+                return std::count_if(got.positions.begin(), got.positions.end(),
+                                     [&](const auto& p) { return p.second == mark; });
+            };
+            EXPECT_EQ(marked(VT_DONE_BROKEN), 1);
+            EXPECT_EQ(marked(VT_DONE_END), 0);
+            EXPECT_GT(got.positions.back().first, 0);
+        }
+        EXPECT_EQ(c.download ? VT_StopDownload(handle) : VT_StopPlayBack(handle), 1);
+    }
+    // The login outlived every cut: it still searches.
+    bool ok = false;
+    EXPECT_EQ(find(condition(0, day, day + 86399), &ok).size(), 1u);
+    EXPECT_TRUE(ok);
+}
+
 struct OpenFailure
 {
     const char* name;
