@@ -4,6 +4,7 @@
 #include "cptzctrlpanel.h"
 #include "ctipname.h"
 #include "ctoolbuttonpainter.h"
+#include "panelkeeper.h"
 #include "qsubwidget.h"
 
 #include <QComboBox>
@@ -121,7 +122,7 @@ void CMonitorWidget::onColorClick()
 {
     emit sig_activWnd(renderHandle());
     if (QWidget* panel = CColorControlWidget::instance())
-        panel->show();
+        PanelKeeper::of(panel)->show(this);
 }
 
 void CMonitorWidget::onShowPtzWidget(bool show)
@@ -129,7 +130,7 @@ void CMonitorWidget::onShowPtzWidget(bool show)
     if (!show)
         return;
     if (QWidget* panel = CPtzCtrlPanel::instance())
-        panel->show();
+        PanelKeeper::of(panel)->show(this);
 }
 
 void CMonitorWidget::slot_setBtnCheck(Btn_Type_EX button, bool checked)

@@ -4,6 +4,7 @@
 #include "cgloballogic.h"
 #include "cptzctrlpanel.h"
 #include "cuserpower.h"
+#include "panelkeeper.h"
 
 #include <QAction>
 #include <QEnterEvent>
@@ -56,6 +57,19 @@ SideBar::SideBar(QWidget* parent)
     addItem(tr("PTZ"), &SideBar::onPTZContral);
     addItem(tr("VideoColor"), &SideBar::onColorContral);
     resize(sizeHint());
+    int item = 0;
+    for (QWidget* panel : panels()) {
+        if (panel)
+            connect(PanelKeeper::of(panel), &PanelKeeper::shownFor, this,
+                    [this, item](QWidget* grid) { onPanelShownFor(item, grid); });
+        ++item;
+    }
+}
+
+// In item order.
+QList<QWidget*> SideBar::panels()
+{
+    return {CPtzCtrlPanel::instance(), CColorControlWidget::instance()};
 }
 
 QPointer<SideBar> SideBar::instance()
@@ -163,37 +177,43 @@ void SideBar::onColorContral(bool on)
 }
 
 // The panels are windows of their own: the bar's place is taken on the screen. A panel that
-// has no room left of the bar goes right of it.
+// has no room left of the bar goes right of it; one that would cover the other panel goes clear
+// of it.
 void SideBar::showPanel(QWidget* panel, int item, bool on)
 {
     if (!panel)
         return;
+    PanelKeeper* keeper = PanelKeeper::of(panel);
     if (!on) {
-        panel->hide();
+        keeper->hide();
         return;
     }
-    // A panel settles its size, and centres itself, when it is first shown: it is placed after.
-    panel->show();
-    panel->raise();
-    const QPoint corner = mapToGlobal(QPoint(0, item * kItemHeight));
-    QPoint at(corner.x() - panel->width(), corner.y());
-    if (const QScreen* where = screen()) {
-        const QRect area = where->availableGeometry();
-        if (at.x() < area.left())
+    keeper->show(this, [this, item](const QWidget* shown) {
+        const QPoint corner = mapToGlobal(QPoint(0, item * kItemHeight));
+        QPoint at(corner.x() - shown->width(), corner.y());
+        if (const QScreen* where = screen(); where && at.x() < where->availableGeometry().left())
             at.setX(corner.x() + width());
-        at.setX(qMax(area.left(), qMin(at.x(), area.right() + 1 - panel->width())));
-        at.setY(qMax(area.top(), qMin(at.y(), area.bottom() + 1 - panel->height())));
-    }
-    panel->move(at);
+        return at;
+    });
 }
 
+// Shown for another page's grid, the panel is no longer this bar's.
+void SideBar::onPanelShownFor(int item, QWidget* grid)
+{
+    if (grid == PanelKeeper::gridOf(this) || !m_items.at(item)->isChecked())
+        return;
+    const QSignalBlocker quiet(m_items.at(item));
+    m_items.at(item)->setChecked(false);
+    update();
+}
+
+// Hidden with its page, or by the window manager, the panel stays switched on.
 bool SideBar::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::Hide) {
-        if (watched == CPtzCtrlPanel::instance())
-            m_items.at(0)->setChecked(false);
-        else if (watched == CColorControlWidget::instance())
-            m_items.at(1)->setChecked(false);
+    if (event->type() == QEvent::Hide && !event->spontaneous()) {
+        const int item = int(panels().indexOf(qobject_cast<QWidget*>(watched)));
+        if (item >= 0 && !PanelKeeper::of(static_cast<QWidget*>(watched))->isParked())
+            m_items.at(item)->setChecked(false);
     }
     return QFrame::eventFilter(watched, event);
 }

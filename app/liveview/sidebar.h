@@ -74,6 +74,9 @@ private:
     QFont itemFont() const;
     // Shows the panel beside the bar, level with the item's band, or hides it.
     void showPanel(QWidget* panel, int item, bool on);
+    void onPanelShownFor(int item, QWidget* grid);
+    // The process's panels in the order of their items; null where one is gone.
+    static QList<QWidget*> panels();
 
     QList<QAction*> m_items;
     float m_fader = 1.0f;

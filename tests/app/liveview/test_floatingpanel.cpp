@@ -69,12 +69,51 @@ TEST(FloatingPanel, CentresOnTheScreenButNeverAboveOrLeftOfIt)
     }
 }
 
+// A panel 200 x 100 on an area, beside panels already shown.
+TEST(FloatingPanel, ClearPlaceCoversNoOtherPanelAndStaysOnTheArea)
+{
+    const QSize size(200, 100);
+    const QRect screen(0, 0, 1000, 800);
+    const struct
+    {
+        const char* what;
+        QPoint wanted;
+        QList<QRect> others;
+        QRect area;
+        QPoint expected;
+    } cases[] = {
+        {"free", {100, 100}, {{400, 100, 200, 135}}, screen, {100, 100}},
+        {"touching is free", {100, 235}, {{100, 100, 200, 135}}, screen, {100, 235}},
+        {"over one: below it", {100, 160}, {{100, 100, 249, 137}}, screen, {100, 237}},
+        {"no room below: above", {100, 660}, {{100, 650, 200, 135}}, screen, {100, 550}},
+        {"no room below or above: right",
+         {150, 20},
+         {{100, 0, 200, 150}},
+         QRect(0, 0, 1000, 150),
+         {300, 20}},
+        {"no room right either: left",
+         {850, 20},
+         {{800, 0, 200, 150}},
+         QRect(0, 0, 1000, 150),
+         {600, 20}},
+        {"below both of two", {0, 0}, {{0, 0, 200, 100}, {0, 100, 200, 100}}, screen, {0, 200}},
+        {"off the area, none shown", {-50, 790}, {}, screen, {0, 700}},
+        {"nowhere free", {10, 10}, {{0, 0, 200, 100}}, QRect(0, 0, 200, 100), {0, 0}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QPoint at = FloatingPanel::clearPlace(QRect(c.wanted, size), c.others, c.area);
+        EXPECT_EQ(at, c.expected) << at.x() << "," << at.y();
+    }
+}
+
 TYPED_TEST(FloatingPanelTest, IsAFramelessWindowOfItsOwn)
 {
     QWidget owner;
     auto* panel = new TypeParam(&owner);
     EXPECT_TRUE(panel->isWindow());
     EXPECT_TRUE(panel->windowFlags().testFlag(Qt::FramelessWindowHint));
+    EXPECT_EQ(panel->windowType(), Qt::Tool);
     EXPECT_EQ(panel->parentWidget(), &owner);
 }
 

@@ -6,6 +6,7 @@
 #include "cmonitorwidget.h"
 #include "cptzctrlpanel.h"
 #include "cvideoframe.h"
+#include "cvideownd.h"
 #include "gatewayfixture.h"
 #include "qsubwidget.h"
 #include "settled.h"
@@ -16,6 +17,7 @@
 #include <QGuiApplication>
 #include <QPropertyAnimation>
 #include <QScreen>
+#include <QStackedWidget>
 #include <QTest>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -415,6 +417,86 @@ TEST_F(SideBarRights, PtzItemNeedsThePtzRight)
     sendButton(bar, QEvent::MouseButtonPress, QPoint(5, 10));
     EXPECT_TRUE(panel->isHidden());
     EXPECT_EQ(tips().count("No Power!"), 1);
+}
+
+// However the second panel is shown, from the other item or from a window's button, it goes
+// clear of the first, on the screen.
+TEST_F(SideBarRights, SecondPanelGoesClearOfTheFirst)
+{
+    loginAdmin();
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    BarHost host(QPoint(400, 150));
+    ASSERT_TRUE(showSettled(host.window));
+    CColorControlWidget* colour = CColorControlWidget::instance();
+    CPtzCtrlPanel* ptz = CPtzCtrlPanel::instance();
+    CMonitorWidget cell(nullptr, 1, 6);
+    const struct
+    {
+        const char* what;
+        std::function<void()> first;
+        std::function<void()> second;
+    } orders[] = {
+        {"colour item, then PTZ item", [&] { host.colour()->setChecked(true); },
+         [&] { host.ptz()->setChecked(true); }},
+        {"PTZ item, then colour button", [&] { host.ptz()->setChecked(true); },
+         [&] { cell.colorButton()->click(); }},
+    };
+    for (const auto& order : orders) {
+        SCOPED_TRACE(order.what);
+        order.first();
+        order.second();
+        ASSERT_TRUE(colour->isVisible());
+        ASSERT_TRUE(ptz->isVisible());
+        EXPECT_FALSE(colour->frameGeometry().intersects(ptz->frameGeometry()));
+        EXPECT_TRUE(area.contains(colour->frameGeometry()));
+        EXPECT_TRUE(area.contains(ptz->frameGeometry()));
+        host.colour()->setChecked(false);
+        host.ptz()->setChecked(false);
+        colour->hide();
+    }
+}
+
+// Two live pages in a stack, the side bar on the first page's grid: a panel goes with the page
+// that showed it last. Shown from the other page's window it is that page's, and no longer the
+// side bar's item.
+TEST_F(SideBarRights, PanelsGoWithThePageThatShowedThem)
+{
+    loginAdmin();
+    QStackedWidget pages;
+    CVideoWnd* grids[2];
+    for (CVideoWnd*& grid : grids) {
+        grid = new CVideoWnd(&pages);
+        grid->initWindows(0, 64, 6);
+        grid->SetShowWndNum(4);
+        pages.addWidget(grid);
+    }
+    SideBar* bar = SideBar::instance();
+    ASSERT_TRUE(bar);
+    ASSERT_TRUE(grids[0]->isAncestorOf(bar));
+    pages.setGeometry(400, 150, 640, 480);
+    ASSERT_TRUE(showSettled(pages));
+    CPtzCtrlPanel* panel = CPtzCtrlPanel::instance();
+    QAction* item = bar->items().at(0);
+    item->setChecked(true);
+    ASSERT_TRUE(panel->isVisible());
+    const QPoint place = panel->pos();
+
+    pages.setCurrentIndex(1);
+    EXPECT_TRUE(panel->isHidden());
+    EXPECT_TRUE(item->isChecked());
+    pages.setCurrentIndex(0);
+    EXPECT_TRUE(panel->isVisible());
+    EXPECT_EQ(panel->pos(), place);
+    EXPECT_TRUE(item->isChecked());
+
+    pages.setCurrentIndex(1);
+    emit grids[1]->showPtzWidget(true);
+    EXPECT_TRUE(panel->isVisible());
+    EXPECT_FALSE(item->isChecked());
+    pages.setCurrentIndex(0);
+    EXPECT_TRUE(panel->isHidden());
+    pages.setCurrentIndex(1);
+    EXPECT_TRUE(panel->isVisible());
 }
 
 } // namespace

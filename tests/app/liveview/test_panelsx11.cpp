@@ -1,0 +1,284 @@
+// The PTZ and colour panels the side bar of the live page switches on, on a private X server with
+// the operator's mouse driven through XTest, without a window manager and under one: the two
+// panels never cover each other, they leave with their page and come back with it, and a panel's
+// own close button switches it off.
+#include "ccolorcontrolwidget.h"
+#include "cdisplaywidget.h"
+#include "cptzctrlpanel.h"
+#include "crealplaywidget.h"
+#include "cvideownd.h"
+#include "modelfixture.h"
+#include "sidebar.h"
+#include "windowmanagerprocess.h"
+#include "xdisplay.h"
+#include "xpointer.h"
+
+#include <QAction>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QScreen>
+#include <QStackedWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <memory>
+
+namespace {
+
+enum Item
+{
+    Ptz,
+    Colour
+};
+
+// A main window as the program's: a row of tab buttons over a stack of pages, the live page and
+// the home page, at the top-left of the screen, so the panels go right of the side bar.
+struct PagesWindow
+{
+    QWidget window;
+    QPushButton* home = new QPushButton(QStringLiteral("Home"), &window);
+    QPushButton* live = new QPushButton(QStringLiteral("Live"), &window);
+    QStackedWidget* stack = new QStackedWidget(&window);
+    CRealPlayWidget* page = new CRealPlayWidget(stack, 0);
+    QWidget* homePage = new QWidget(stack);
+
+    PagesWindow()
+    {
+        auto* tabs = new QHBoxLayout;
+        tabs->addWidget(home);
+        tabs->addWidget(live);
+        tabs->addStretch();
+        auto* layout = new QVBoxLayout(&window);
+        layout->addLayout(tabs);
+        layout->addWidget(stack);
+        stack->addWidget(page);
+        stack->addWidget(homePage);
+        QObject::connect(home, &QPushButton::clicked, stack,
+                         [this] { stack->setCurrentWidget(homePage); });
+        QObject::connect(live, &QPushButton::clicked, stack,
+                         [this] { stack->setCurrentWidget(page); });
+        window.setGeometry(0, 0, 1100, 760);
+    }
+
+    QWidget* grid() const { return page->findChild<CDisplayWidget*>()->videoWnd(); }
+};
+
+// The window's frame as the X server has it on the screen, and whether it is on the screen.
+struct XFrame
+{
+    QRect place;
+    bool viewable = false;
+};
+
+XFrame xFrame(const QWidget* window)
+{
+    const Window root = DefaultRootWindow(x());
+    Window frame = windowOf(window);
+    while (xParent(frame) && xParent(frame) != root)
+        frame = xParent(frame);
+    XFrame seen;
+    QRect place;
+    if (!xGeometry(frame, &place, &seen.viewable))
+        return {};
+    int left = 0;
+    int top = 0;
+    Window child = 0;
+    XTranslateCoordinates(x(), frame, root, 0, 0, &left, &top, &child);
+    seen.place = QRect(QPoint(left, top), place.size());
+    return seen;
+}
+
+QWidget* panelOf(Item item)
+{
+    if (item == Ptz)
+        return CPtzCtrlPanel::instance();
+    return CColorControlWidget::instance();
+}
+
+const char* nameOf(Item item)
+{
+    return item == Ptz ? "PTZ" : "VideoColor";
+}
+
+class PanelsOnX : public ModelFixture, public testing::WithParamInterface<bool>
+{
+protected:
+    void SetUp() override
+    {
+        if (!testDisplay().display())
+            GTEST_SKIP() << "no X server";
+        if (GetParam() && WindowManagerProcess::program().isEmpty())
+            GTEST_SKIP() << "openbox is not installed";
+        ModelFixture::SetUp();
+        if (HasFatalFailure())
+            return;
+        logIn();
+        if (HasFatalFailure())
+            return;
+        if (GetParam()) {
+            ASSERT_TRUE(m_manager.start());
+        }
+        // The page's first window is the process's first surface: the side bar lies on it. Each
+        // case has a process of its own.
+        m_pages = std::make_unique<PagesWindow>();
+        m_bar = SideBar::instance();
+        ASSERT_TRUE(m_bar);
+        ASSERT_TRUE(m_pages->grid()->isAncestorOf(m_bar));
+        m_pages->window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&m_pages->window));
+        ASSERT_TRUE(GetParam()
+                        ? framedAndPlaced(&m_pages->window) && WindowManagerProcess::caughtUp() &&
+                              framedAndPlaced(&m_pages->window)
+                        : placed(&m_pages->window));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return m_bar->isVisible(); }));
+    }
+
+    void TearDown() override
+    {
+        m_pages.reset();
+        m_manager.stop();
+        if (testDisplay().display())
+            ModelFixture::TearDown();
+    }
+
+    QAction* item(Item which) const { return m_bar->items().at(which); }
+
+    // On the screen where Qt has it, in the server's own view.
+    static bool shown(Item which)
+    {
+        QWidget* panel = panelOf(which);
+        return QTest::qWaitFor([&] { return panel->isVisible() && xFrame(panel).viewable; },
+                               20000) &&
+               placed(panel);
+    }
+
+    static bool gone(Item which)
+    {
+        QWidget* panel = panelOf(which);
+        return QTest::qWaitFor([&] { return panel->isHidden() && !xFrame(panel).viewable; }, 20000);
+    }
+
+    // A click on the side bar's item, as the operator switches its panel on or off.
+    bool clickItem(Item which)
+    {
+        const bool wanted = !item(which)->isChecked();
+        const QPoint at = m_bar->mapToGlobal(QPoint(5, which * SideBar::kItemHeight + 30));
+        return runPointerSteps(clickSteps(at, 1, 1),
+                               [&] { return item(which)->isChecked() == wanted; }) &&
+               (wanted ? shown(which) : gone(which));
+    }
+
+    bool clickButton(QAbstractButton* button, const std::function<bool()>& done)
+    {
+        return runPointerSteps(clickSteps(button->mapToGlobal(button->rect().center()), 1, 1),
+                               done);
+    }
+
+    bool toHome()
+    {
+        return clickButton(m_pages->home, [&] { return m_pages->homePage->isVisible(); }) &&
+               (!GetParam() || WindowManagerProcess::caughtUp());
+    }
+
+    bool toLive()
+    {
+        return clickButton(m_pages->live, [&] { return m_pages->page->isVisible(); }) &&
+               (!GetParam() || WindowManagerProcess::caughtUp());
+    }
+
+    WindowManagerProcess m_manager;
+    std::unique_ptr<PagesWindow> m_pages;
+    QPointer<SideBar> m_bar;
+};
+
+// Whichever is switched on first, the second panel goes clear of the first, on the screen.
+TEST_P(PanelsOnX, TwoPanelsSwitchedOnNeverCoverEachOther)
+{
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    const struct
+    {
+        Item first;
+        Item second;
+    } orders[] = {{Ptz, Colour}, {Colour, Ptz}};
+    for (const auto& order : orders) {
+        SCOPED_TRACE(testing::Message() << nameOf(order.first) << " then " << nameOf(order.second));
+        ASSERT_TRUE(clickItem(order.first));
+        ASSERT_TRUE(clickItem(order.second));
+        const QRect first = xFrame(panelOf(order.first)).place;
+        const QRect second = xFrame(panelOf(order.second)).place;
+        EXPECT_FALSE(first.intersects(second)) << first.y() << " " << second.y();
+        EXPECT_TRUE(screen.contains(first));
+        EXPECT_TRUE(screen.contains(second));
+        // Nothing lies over either: not the other, nor the page's window clicked in between.
+        for (Item which : {order.first, order.second}) {
+            QWidget* panel = panelOf(which);
+            const QPoint middle = panel->mapToGlobal(panel->rect().center());
+            EXPECT_TRUE(panel->isAncestorOf(QApplication::widgetAt(middle))) << nameOf(which);
+        }
+        ASSERT_TRUE(clickItem(order.first));
+        ASSERT_TRUE(clickItem(order.second));
+    }
+}
+
+// Another page in front hides both panels with their items still checked; the live page back in
+// front brings them back where they were.
+TEST_P(PanelsOnX, PanelsLeaveWithTheirPageAndComeBackWithIt)
+{
+    ASSERT_TRUE(clickItem(Ptz));
+    ASSERT_TRUE(clickItem(Colour));
+    const QRect ptz = xFrame(panelOf(Ptz)).place;
+    const QRect colour = xFrame(panelOf(Colour)).place;
+
+    ASSERT_TRUE(toHome());
+    for (Item which : {Ptz, Colour}) {
+        SCOPED_TRACE(nameOf(which));
+        EXPECT_TRUE(gone(which));
+        EXPECT_TRUE(item(which)->isChecked());
+    }
+
+    ASSERT_TRUE(toLive());
+    for (Item which : {Ptz, Colour}) {
+        SCOPED_TRACE(nameOf(which));
+        EXPECT_TRUE(shown(which));
+        EXPECT_TRUE(item(which)->isChecked());
+    }
+    EXPECT_EQ(xFrame(panelOf(Ptz)).place, ptz);
+    EXPECT_EQ(xFrame(panelOf(Colour)).place, colour);
+}
+
+// A panel's own close button switches it off: its item is unchecked and the page coming back
+// does not bring it, while the other panel leaves with the page and comes back.
+TEST_P(PanelsOnX, ClosedPanelStaysClosedWhenItsPageComesBack)
+{
+    for (Item closed : {Ptz, Colour}) {
+        SCOPED_TRACE(nameOf(closed));
+        const Item other = closed == Ptz ? Colour : Ptz;
+        for (Item which : {Ptz, Colour}) {
+            if (!item(which)->isChecked()) {
+                ASSERT_TRUE(clickItem(which));
+            }
+        }
+        // The close button is the last of the title strip's buttons.
+        const QList<QToolButton*> titleButtons =
+            panelOf(closed)->findChildren<QToolButton*>(QStringLiteral("SysMin"));
+        ASSERT_EQ(titleButtons.size(), 2);
+        ASSERT_TRUE(clickButton(titleButtons.last(), [&] { return panelOf(closed)->isHidden(); }));
+        EXPECT_FALSE(item(closed)->isChecked());
+        EXPECT_TRUE(item(other)->isChecked());
+
+        ASSERT_TRUE(toHome());
+        EXPECT_TRUE(gone(other));
+        EXPECT_TRUE(item(other)->isChecked());
+        ASSERT_TRUE(toLive());
+        EXPECT_TRUE(shown(other));
+        EXPECT_TRUE(gone(closed));
+        EXPECT_FALSE(item(closed)->isChecked());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(WindowManager, PanelsOnX, testing::Values(false, true),
+                         [](const testing::TestParamInfo<bool>& info) {
+                             return info.param ? "Openbox" : "NoManager";
+                         });
+
+} // namespace
