@@ -51,6 +51,10 @@ inline bool writeTone(const QString& path, int rate, int ms)
 class GatewayFixture : public testing::Test
 {
 protected:
+    // A LAN search's whole window: the native search gets half of it and each other kind a sixth,
+    // time enough for the emulator's answers on a loaded machine.
+    static constexpr int kLanSearchMs = 6000;
+
     void SetUp() override
     {
         ASSERT_TRUE(m_home.isValid());

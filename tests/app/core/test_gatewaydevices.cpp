@@ -452,7 +452,7 @@ TEST_F(GatewayDevices, LanSearchAnnouncesEachDeviceFound)
     std::thread::id searcherId;
     std::thread searcher([&] {
         searcherId = std::this_thread::get_id();
-        m_gateway->searchDevice(1500, 1);
+        m_gateway->searchDevice(kLanSearchMs, 1);
     });
     searcher.join();
     ASSERT_GE(order.size(), 4) << order.join(", ").toStdString();

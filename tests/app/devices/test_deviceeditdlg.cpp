@@ -150,7 +150,7 @@ TEST_F(DeviceEditDlg, AddsByAddressAndTheDeviceLogsIn)
 
 TEST_F(DeviceEditDlg, AddsASearchedDeviceByItsCloudIdAndContinues)
 {
-    m_gateway->searchDevice(1500, 1);
+    m_gateway->searchDevice(kLanSearchMs, 1);
     m_dialog->setDeviceId(-1);
     m_dialog->show();
     setLoginType(2);
@@ -387,7 +387,7 @@ TEST_F(DeviceEditDlg, AnAddressAndPortInUseAreRefused)
 
 TEST_F(DeviceEditDlg, EditingKeepsTheAutomaticLoginTypeAndCutsLongNames)
 {
-    m_gateway->searchDevice(1500, 1);
+    m_gateway->searchDevice(kLanSearchMs, 1);
     // A password the device refuses: a login would put the type it chose into the record.
     const int id = m_gateway->addDevice(0, true, QString(), 0, QString(kSerial) + "_000000000000",
                                         "admin", "refused", "gate", OVK_VENDOR_NATIVE);

@@ -27,7 +27,7 @@ protected:
         if (HasFatalFailure())
             return;
         logIn();
-        m_gateway->searchDevice(1500, 1);
+        m_gateway->searchDevice(kLanSearchMs, 1);
         m_form = std::make_unique<CModifyIPWidget>();
         m_form->setRow(3);
         m_form->setDeviceKey("SNA_00:11:22:33:44:51");

@@ -549,35 +549,6 @@ protected:
         return false;
     }
 
-    // The ancestor of the window that is a child of the root: a top-level window of the program
-    // or the frame the manager put one into.
-    static Window topOf(Window w)
-    {
-        const Window root = DefaultRootWindow(x());
-        for (Window parent = xParent(w); parent && parent != root; parent = xParent(w))
-            w = parent;
-        return w;
-    }
-
-    static bool stackedAbove(Window upper, Window lower)
-    {
-        Window root = 0, parent = 0, *children = nullptr;
-        unsigned count = 0;
-        if (!XQueryTree(x(), DefaultRootWindow(x()), &root, &parent, &children, &count))
-            return false;
-        int upAt = -1;
-        int lowAt = -1;
-        // Bottom first.
-        for (unsigned i = 0; i < count; ++i) {
-            if (children[i] == topOf(upper))
-                upAt = int(i);
-            if (children[i] == topOf(lower))
-                lowAt = int(i);
-        }
-        XFree(children);
-        return upAt >= 0 && lowAt >= 0 && upAt > lowAt;
-    }
-
     // The operator's Escape key, to the window that has the keyboard.
     static void pressEscape()
     {

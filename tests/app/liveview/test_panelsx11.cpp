@@ -209,11 +209,14 @@ TEST_P(PanelsOnX, TwoPanelsSwitchedOnNeverCoverEachOther)
         EXPECT_FALSE(first.intersects(second)) << first.y() << " " << second.y();
         EXPECT_TRUE(screen.contains(first));
         EXPECT_TRUE(screen.contains(second));
-        // Nothing lies over either: not the other, nor the page's window clicked in between.
+        // Nothing lies over either on the screen: not the other, nor the page's window clicked
+        // in between. A window manager restacks in its own time.
         for (Item which : {order.first, order.second}) {
             QWidget* panel = panelOf(which);
             const QPoint middle = panel->mapToGlobal(panel->rect().center());
-            EXPECT_TRUE(panel->isAncestorOf(QApplication::widgetAt(middle))) << nameOf(which);
+            const Window own = topOf(windowOf(panel));
+            EXPECT_TRUE(QTest::qWaitFor([&] { return topAt(middle) == own; }, 20000))
+                << nameOf(which);
         }
         ASSERT_TRUE(clickItem(order.first));
         ASSERT_TRUE(clickItem(order.second));

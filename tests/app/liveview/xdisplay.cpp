@@ -52,6 +52,55 @@ Window xParent(Window w)
     return parent;
 }
 
+Window topOf(Window w)
+{
+    const Window root = DefaultRootWindow(x());
+    for (Window parent = xParent(w); parent && parent != root; parent = xParent(w))
+        w = parent;
+    return w;
+}
+
+bool stackedAbove(Window upper, Window lower)
+{
+    Window root = 0, parent = 0, *children = nullptr;
+    unsigned count = 0;
+    if (!XQueryTree(x(), DefaultRootWindow(x()), &root, &parent, &children, &count))
+        return false;
+    const Window up = topOf(upper);
+    const Window low = topOf(lower);
+    int upAt = -1;
+    int lowAt = -1;
+    // Bottom first.
+    for (unsigned i = 0; i < count; ++i) {
+        if (children[i] == up)
+            upAt = int(i);
+        if (children[i] == low)
+            lowAt = int(i);
+    }
+    if (children)
+        XFree(children);
+    return upAt >= 0 && lowAt >= 0 && upAt > lowAt;
+}
+
+Window topAt(const QPoint& at)
+{
+    Window root = 0, parent = 0, *children = nullptr;
+    unsigned count = 0;
+    if (!XQueryTree(x(), DefaultRootWindow(x()), &root, &parent, &children, &count))
+        return 0;
+    Window found = 0;
+    // The server lists them bottom first.
+    for (unsigned i = count; i-- > 0 && !found;) {
+        QRect place;
+        bool viewable = false;
+        if (xGeometry(children[i], &place, &viewable) && viewable && place.contains(at))
+            found = children[i];
+    }
+    if (children)
+        XFree(children);
+    return found;
+}
+
 bool placed(const QWidget* window)
 {
     const Window w = windowOf(window);

@@ -5,6 +5,7 @@
 #include "testdisplay.h"
 
 class CDisplayWidget;
+class QPoint;
 class QRect;
 class QWidget;
 
@@ -26,6 +27,12 @@ bool placed(const QWidget* window);
 bool framedAndPlaced(const QWidget* window);
 // Whether the window manager says the window is in the state (EWMH) name.
 bool xInState(Window w, const char* name);
+// The child of the root that holds the window: its window manager's frame, or itself.
+Window topOf(Window w);
+// Whether the server stacks upper's top-level window above lower's.
+bool stackedAbove(Window upper, Window lower);
+// The child of the root the server shows at a point of the screen, topmost first; 0 for none.
+Window topAt(const QPoint& at);
 
 // The render target of the grid host's window at a grid index.
 Window renderTarget(const CDisplayWidget* grid, int index);

@@ -21,38 +21,6 @@
 
 namespace {
 
-// The window's ancestor that is a child of the root: the window itself, or the frame a window
-// manager put it in.
-Window topOf(Window w)
-{
-    const Window root = DefaultRootWindow(x());
-    for (Window parent = xParent(w); parent && parent != root; parent = xParent(w))
-        w = parent;
-    return w;
-}
-
-// Whether the server stacks `upper` above `lower` (both children of the root, or inside them).
-bool stackedAbove(Window upper, Window lower)
-{
-    Window root = 0, parent = 0, *children = nullptr;
-    unsigned count = 0;
-    if (!XQueryTree(x(), DefaultRootWindow(x()), &root, &parent, &children, &count))
-        return false;
-    const Window up = topOf(upper);
-    const Window low = topOf(lower);
-    int upAt = -1;
-    int lowAt = -1;
-    // Bottom first.
-    for (unsigned i = 0; i < count; ++i) {
-        if (children[i] == up)
-            upAt = int(i);
-        if (children[i] == low)
-            lowAt = int(i);
-    }
-    XFree(children);
-    return upAt >= 0 && lowAt >= 0 && upAt > lowAt;
-}
-
 // Whether the window manager keeps the window above the others.
 bool keptAbove(Window w)
 {

@@ -93,7 +93,7 @@ protected:
     void searchLan(int expectedRows)
     {
         logIn();
-        std::thread search([this] { m_gateway->searchDevice(1500, 1); });
+        std::thread search([this] { m_gateway->searchDevice(kLanSearchMs, 1); });
         search.join();
         ASSERT_TRUE(settle([&] { return results()->rowCount() == expectedRows; }))
             << results()->rowCount();
