@@ -774,6 +774,22 @@ int CGlobalLogic::getDeviceInfo(long id, OVK_DeviceInfo* device)
     return OVK_Client_GetDeviceInfo(int32_t(id), device);
 }
 
+int CGlobalLogic::deviceVendor(long id)
+{
+    OVK_DeviceInfo info;
+    return getDeviceInfo(id, &info) > 0 ? info.Vendor : -1;
+}
+
+QString CGlobalLogic::notSupportedText(long id)
+{
+    OVK_DeviceInfo info;
+    const QString why = errorText(OVK_ERR_NOT_SUPPORTED);
+    if (getDeviceInfo(id, &info) <= 0)
+        return why;
+    return QString::fromLocal8Bit(info.Name, qstrnlen(info.Name, sizeof info.Name)) +
+           QStringLiteral(": ") + why;
+}
+
 int CGlobalLogic::getFirstDevice(OVK_DeviceInfo* device)
 {
     return OVK_Client_GetFirstDevice(device, 1);

@@ -65,6 +65,10 @@ public:
     int getGroupList(OVK_DeviceGroupInfo* groups, int* count);
     int getGroupInfo(long id, OVK_DeviceGroupInfo* group);
     int getDeviceInfo(long id, OVK_DeviceInfo* device);
+    // The device's maker (OVK_VENDOR_...); -1 for a device the library does not know.
+    int deviceVendor(long id);
+    // What the operator is told of a press the device cannot serve: its name, and why.
+    QString notSupportedText(long id);
     int getFirstDevice(OVK_DeviceInfo* device);
     int getNextDevice(OVK_DeviceInfo* device);
     // How the lines of an import went: the rows added and the lines that were not.

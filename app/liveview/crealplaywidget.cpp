@@ -25,6 +25,7 @@ constexpr int kStartWindows = 4;
 constexpr int kTreeLive = 0;
 constexpr int kWindows = CGlobalData::kWindowsPerPage;
 constexpr int kDeviceBits = 0xffffff;
+constexpr int kIrisOpenCode = 12;
 constexpr int kLastMoveCode = 13;
 constexpr int kSpeedCode = 23;
 constexpr int kNoVideo = -23;
@@ -339,7 +340,15 @@ void CRealPlayWidget::onPTZControl(int code, int state)
                "PTZ"));
         return;
     }
-    CGlobalLogic::instance()->sendPTZCommand(m_activeWindow, code, m_ptzSpeed, state == 0 ? 1 : 0);
+    // ONVIF cameras are driven with pan, tilt, zoom and focus only: an iris press would vanish.
+    CGlobalLogic* logic = CGlobalLogic::instance();
+    if (const long device = m_display->boundValue(m_activeWindow - m_firstWindow) & kDeviceBits;
+        code >= kIrisOpenCode && logic->deviceVendor(device) == OVK_VENDOR_ONVIF) {
+        if (state == 1)
+            FancyMessageBox::showMessage(logic->notSupportedText(device));
+        return;
+    }
+    logic->sendPTZCommand(m_activeWindow, code, m_ptzSpeed, state == 0 ? 1 : 0);
 }
 
 void CRealPlayWidget::onUpdateRecordStatus(long, int, int window, bool recording)

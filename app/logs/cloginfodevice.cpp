@@ -148,11 +148,11 @@ CLogInfoDevice::CLogInfoDevice(QWidget* parent) : QWidget(parent)
             &CLogInfoDevice::onDateTimeChangedBegin);
 }
 
-void CLogInfoDevice::setDeviceNames(const QStringList& names)
+void CLogInfoDevice::setDevices(const QMap<int, QString>& devices)
 {
     m_device->clear();
-    for (const QString& name : names)
-        m_device->addItem(name);
+    for (auto it = devices.cbegin(); it != devices.cend(); ++it)
+        m_device->addItem(it.value(), it.key());
 }
 
 void CLogInfoDevice::clearRows()
@@ -191,8 +191,15 @@ void CLogInfoDevice::queryPage(int direction)
         FancyMessageBox::showMessage(tr("There is no device!"));
         return;
     }
-    CGlobalLogic::instance()->queryDeviceLogInfo(m_device->currentText(), 0, m_type->currentIndex(),
-                                                 m_begin->dateTime(), m_end->dateTime(), direction);
+    // Only the native protocol reads a device's log; the others would answer nothing at all.
+    CGlobalLogic* logic = CGlobalLogic::instance();
+    const long id = m_device->currentData().toLongLong();
+    if (const int vendor = logic->deviceVendor(id); vendor >= 0 && vendor != OVK_VENDOR_NATIVE) {
+        FancyMessageBox::showMessage(logic->notSupportedText(id));
+        return;
+    }
+    logic->queryDeviceLogInfo(m_device->currentText(), 0, m_type->currentIndex(),
+                              m_begin->dateTime(), m_end->dateTime(), direction);
 }
 
 void CLogInfoDevice::onDeviceLogInfoSearch(OVK_LogInfo entry)

@@ -6,6 +6,7 @@
 #include "ovkclient.h"
 
 #include <QDateTime>
+#include <QMap>
 #include <QString>
 #include <QWidget>
 
@@ -34,8 +35,8 @@ public:
     // The texts of an entry from its type, subtype and content, translated now.
     static LogTexts translateLogRecord(int type, int subtype, const QString& content);
 
-    // Lists these devices in place of the ones before.
-    void setDeviceNames(const QStringList& names);
+    // Lists these devices (id, name) in place of the ones before.
+    void setDevices(const QMap<int, QString>& devices);
     void clearRows();
 
     QDateTimeEdit* beginEdit() const { return m_begin; }

@@ -48,5 +48,5 @@ QMap<int, QString> CLogInfoWidget::collectLoggedInDevices()
 void CLogInfoWidget::ontabShowChanged(int)
 {
     m_deviceNames = collectLoggedInDevices();
-    m_deviceTab->setDeviceNames(m_deviceNames.values());
+    m_deviceTab->setDevices(m_deviceNames);
 }

@@ -120,11 +120,12 @@ void CDeviceConfigPanel::setButtonHidden(int number, int id, bool hidden)
         panel->setButtonHidden(id, hidden);
 }
 
-void CDeviceConfigPanel::setGroupsEnabled(bool enabled)
+void CDeviceConfigPanel::setGroupsEnabled(bool enabled, const QString& why)
 {
-    m_general->setEnabled(enabled);
-    m_alarm->setEnabled(enabled);
-    m_storage->setEnabled(enabled);
+    for (CButtonPanel* panel : {m_general, m_alarm, m_storage}) {
+        panel->setEnabled(enabled);
+        panel->setToolTip(enabled ? QString() : why);
+    }
 }
 
 void CDeviceConfigPanel::applyVisibility(bool onRecord)
@@ -146,10 +147,11 @@ void CDeviceConfigPanel::onBindDeviceChannel(long device, int channel)
         setGroupsEnabled(false);
         return;
     }
-    setGroupsEnabled(true);
     OVK_DeviceInfo info{};
-    CGlobalLogic::instance()->getDeviceInfo(device, &info);
-    setGroupsEnabled(info.Vendor == 0);
+    CGlobalLogic* logic = CGlobalLogic::instance();
+    logic->getDeviceInfo(device, &info);
+    // Only the native protocol carries the configuration records.
+    setGroupsEnabled(info.Vendor == OVK_VENDOR_NATIVE, logic->notSupportedText(device));
 
     // The counts and record are still the previous device's until its record arrives.
     BoundDevice.channel = channel;

@@ -71,7 +71,8 @@ public slots:
 
 private:
     CButtonPanel* group(int number) const;
-    void setGroupsEnabled(bool enabled);
+    // Disabled groups say why in their tool tip.
+    void setGroupsEnabled(bool enabled, const QString& why = QString());
     void applyVisibility(bool onRecord);
 
     CButtonPanel* m_general;

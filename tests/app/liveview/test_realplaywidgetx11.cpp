@@ -1,12 +1,13 @@
 // The live-view page on a private X server with the real library and an emulated device: what
 // a double click in the tree puts on the screen, and windows of a device that drops and comes
-// back, and the PTZ panel's presses in the client log.
+// back, the PTZ panel's presses in the client log, and the presses a device cannot serve.
 #include "ccommandbutton.h"
 #include "cdisplaywidget.h"
 #include "cptzctrlpanel.h"
 #include "crealplaywidget.h"
 #include "csqllogmanager.h"
-#include "fancymessagebox.h"
+#include "dahuadialect.h"
+#include "onvifdevicesim.h"
 #include "ptzlog.h"
 #include "qsubwidget.h"
 #include "treefixture.h"
@@ -75,6 +76,18 @@ protected:
         return item && item->data(CM::LiveRole).toInt() == 1;
     }
 
+    // The PTZ panel shown; m_tips holds the tips shown from then on.
+    CPtzCtrlPanel* showPtzPanel()
+    {
+        CPtzCtrlPanel* panel = CPtzCtrlPanel::instance();
+        if (!panel)
+            return nullptr;
+        panel->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(panel));
+        m_tips.clear();
+        return panel;
+    }
+
     std::unique_ptr<CRealPlayWidget> m_page;
 };
 
@@ -130,14 +143,9 @@ TEST_F(RealPlayPageOnX, PanelPressesSteerTheCameraOnceItsWindowIsChosenAndLeaveT
     doubleClickChannel(device, 0);
     ASSERT_TRUE(moving(0));
     ASSERT_NE(m_page->activeWindow(), m_page->firstWindow());
-    QPointer<CPtzCtrlPanel> panel = CPtzCtrlPanel::instance();
+    QPointer<CPtzCtrlPanel> panel = showPtzPanel();
     ASSERT_FALSE(panel.isNull());
-    panel->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(panel));
-    QStringList tips;
-    QObject context;
-    QObject::connect(FancyMessageBox::instance(), &FancyMessageBox::tipShown, &context,
-                     [&](const QString& text) { tips << text; });
+    const QStringList& tips = m_tips;
     const auto pressPoint = [](CCommandButton* b) {
         // A point of the button's own shape: the pad's buttons are sectors.
         return b->mapToGlobal(b->mask().isEmpty() ? b->rect().center()
@@ -195,3 +203,123 @@ TEST_F(RealPlayPageOnX, PanelPressesSteerTheCameraOnceItsWindowIsChosenAndLeaveT
         EXPECT_EQ(row.ChannelID, 0);
     }
 }
+
+namespace {
+
+enum class Kind
+{
+    Native,
+    Dahua,
+    Onvif
+};
+
+std::ostream& operator<<(std::ostream& out, Kind kind)
+{
+    return out << (kind == Kind::Native ? "Native" : kind == Kind::Dahua ? "Dahua" : "Onvif");
+}
+
+// The iris controls and focus plus of the PTZ panel, pressed through the X server on the window
+// of each kind of device: a native or a Dahua device is sent every press; an ONVIF camera takes
+// focus but no iris command, and the operator is told so at each iris press instead of nothing.
+class PtzPressByDevice : public RealPlayPageOnX, public testing::WithParamInterface<Kind>
+{
+protected:
+    void TearDown() override
+    {
+        RealPlayPageOnX::TearDown();
+        m_camera.reset();
+    }
+
+    // The device of the kind, logged in; its id.
+    int addDevice(Kind kind)
+    {
+        if (kind == Kind::Native)
+            return addConnected(0, Camera, "cam");
+        if (kind == Kind::Dahua)
+            return addConnected(0, DahuaRecorder, "dahua");
+        m_camera = std::make_unique<devsim::OnvifDeviceSim>();
+        EXPECT_TRUE(m_camera->start());
+        const int id = m_gateway->addDevice(0, false, "127.0.0.1", m_camera->httpPort(), QString(),
+                                            "admin", "admin", "onvif", OVK_VENDOR_ONVIF);
+        EXPECT_GT(id, 0);
+        EXPECT_TRUE(settle([&] {
+            QStandardItem* item = m_manager->deviceItem(CM::DeviceTree, id);
+            return item && item->data(CM::ConnectedRole).toInt() == 1;
+        }));
+        return id;
+    }
+
+    // The PTZ commands the device took, by the panel's codes; an ONVIF focus move counts as 11.
+    std::vector<int> commandsTaken(Kind kind) const
+    {
+        std::vector<int> taken;
+        if (kind == Kind::Native) {
+            for (const DevSimPtzCommand& c : m_sim->ptzLog().ptzCommands(Camera))
+                taken.push_back(c.command);
+        } else if (kind == Kind::Dahua) {
+            for (const DahuaDialect::PtzCommand& c : m_sim->dahua()->state(DahuaRecorder).ptz)
+                taken.push_back(c.command);
+        } else {
+            for (const devsim::OnvifPtzCall& c : m_camera->ptzCalls())
+                taken.push_back(c.action.startsWith("Focus") ? 11 : -1);
+        }
+        return taken;
+    }
+
+    std::unique_ptr<devsim::OnvifDeviceSim> m_camera;
+};
+
+} // namespace
+
+TEST_P(PtzPressByDevice, IrisIsSentOrSaidUnservedAndFocusIsSent)
+{
+    const Kind kind = GetParam();
+    const int device = addDevice(kind);
+    ASSERT_GT(device, 0);
+    showPage();
+    doubleClickChannel(device, 0);
+    ASSERT_TRUE(moving(0));
+    ASSERT_TRUE(runPointerSteps(clickSteps(WindowMouse(grid(), 0).middle(), 1, 1),
+                                [&] { return m_page->activeWindow() == m_page->firstWindow(); }));
+    QPointer<CPtzCtrlPanel> panel = showPtzPanel();
+    ASSERT_FALSE(panel.isNull());
+    const QStringList& tips = m_tips;
+    std::map<int, CCommandButton*> buttons;
+    for (CCommandButton* b : panel->findChildren<CCommandButton*>())
+        buttons[b->command()] = b;
+    ASSERT_TRUE(buttons.count(11) && buttons.count(12) && buttons.count(13));
+    const auto at = [&](int command) {
+        return buttons[command]->mapToGlobal(buttons[command]->rect().center());
+    };
+    ASSERT_TRUE(settle([&] { return QApplication::widgetAt(at(12)) == buttons[12]; }));
+    ASSERT_TRUE(placed(panel));
+
+    // Focus goes last: once the device took it, the iris presses before it are done with.
+    QList<std::function<bool()>> steps;
+    for (int command : {12, 13, 11})
+        steps << clickSteps(at(command), 1, 1);
+    const auto focusTaken = [&] {
+        const std::vector<int> taken = commandsTaken(kind);
+        return std::find(taken.begin(), taken.end(), 11) != taken.end();
+    };
+    ASSERT_TRUE(runPointerSteps(steps, focusTaken));
+    const std::vector<int> taken = commandsTaken(kind);
+    const bool irisTaken = std::find(taken.begin(), taken.end(), 12) != taken.end() &&
+                           std::find(taken.begin(), taken.end(), 13) != taken.end();
+    if (kind == Kind::Onvif) {
+        EXPECT_FALSE(irisTaken);
+        EXPECT_EQ(tips, QStringList({"onvif: Function is not supported",
+                                     "onvif: Function is not supported"}));
+    } else {
+        EXPECT_TRUE(irisTaken);
+        EXPECT_EQ(tips, QStringList());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, PtzPressByDevice,
+                         testing::Values(Kind::Native, Kind::Dahua, Kind::Onvif),
+                         [](const testing::TestParamInfo<Kind>& info) {
+                             std::ostringstream name;
+                             name << info.param;
+                             return name.str();
+                         });

@@ -1,6 +1,8 @@
 // The log page's device tab over the real library and emulated devices: the list of logged-in
-// devices, the search without a device, and paging through a device's own log.
+// devices, the search without a device, paging through a device's own log, and the search of a
+// device whose log the program cannot read.
 #include "logpagefixture.h"
+#include "onvifdevicesim.h"
 #include "ptzlog.h"
 
 #include <string>
@@ -214,3 +216,95 @@ TEST_F(DeviceLogPaging, ASearchOfOneTypeFindsOnlyThatType)
     QCoreApplication::processEvents();
     EXPECT_EQ(buttons(), std::make_pair(false, false));
 }
+
+namespace {
+
+struct LogDeviceCase
+{
+    const char* name;
+    int vendor;
+    // What the search shows: a page of the device's log, or the tip alone.
+    int rows;
+    QStringList tips;
+};
+
+std::ostream& operator<<(std::ostream& out, const LogDeviceCase& c)
+{
+    return out << c.name;
+}
+
+const LogDeviceCase LOG_DEVICES[] = {
+    {"native", OVK_VENDOR_NATIVE, 60, {}},
+    {"dahua", OVK_VENDOR_DAHUA, 0, {"dahua: Function is not supported"}},
+    {"onvif", OVK_VENDOR_ONVIF, 0, {"onvif: Function is not supported"}},
+};
+
+} // namespace
+
+// A native recorder, a Dahua recorder and an ONVIF camera, all logged in; Search on the device tab
+// with each chosen. Only the native protocol reads a device's log: the others say so at once
+// instead of leaving the table empty as if the device had logged nothing.
+class DeviceLogByDevice : public DeviceLogTab, public testing::WithParamInterface<LogDeviceCase>
+{
+protected:
+    void TearDown() override
+    {
+        DeviceLogTab::TearDown();
+        m_camera.reset();
+    }
+
+    std::unique_ptr<devsim::OnvifDeviceSim> m_camera;
+};
+
+TEST_P(DeviceLogByDevice, SearchShowsTheLogOrSaysItCannotBeRead)
+{
+    const LogDeviceCase& c = GetParam();
+    DevSimConfig config;
+    for (int vendor : {DevSimDevice::kNative, DevSimDevice::kDahua}) {
+        DevSimDevice d;
+        d.vendor = vendor;
+        d.serial = vendor == DevSimDevice::kNative ? "SNNATIVE" : "SNDAHUA";
+        d.mac = vendor == DevSimDevice::kNative ? "00:11:22:33:44:31" : "00:11:22:33:44:32";
+        d.users = {{"admin", "pw", false}};
+        config.devices.push_back(d);
+    }
+    m_sim = std::make_unique<DevSim>(config);
+    std::string error;
+    ASSERT_TRUE(m_sim->start(&error)) << error;
+    m_sim->ptzLog().setLog(0, mixedLog());
+    m_camera = std::make_unique<devsim::OnvifDeviceSim>();
+    ASSERT_TRUE(m_camera->start());
+    const int ids[] = {m_gateway->addDevice(0, false, "127.0.0.1", m_sim->devicePort(0), QString(),
+                                            "admin", "pw", "native", OVK_VENDOR_NATIVE),
+                       m_gateway->addDevice(0, false, "127.0.0.1", m_sim->devicePort(1), QString(),
+                                            "admin", "pw", "dahua", OVK_VENDOR_DAHUA),
+                       m_gateway->addDevice(0, false, "127.0.0.1", m_camera->httpPort(), QString(),
+                                            "admin", "admin", "onvif", OVK_VENDOR_ONVIF)};
+    for (int id : ids) {
+        ASSERT_GT(id, 0);
+        ASSERT_TRUE(settle([&] { return loggedIn(id); })) << id;
+    }
+    showDeviceTab();
+    ASSERT_EQ(itemTexts(device()->deviceList()), QStringList({"native", "dahua", "onvif"}));
+    device()->deviceList()->setCurrentText(c.name);
+    device()->typeList()->setCurrentIndex(4);
+    device()->beginEdit()->setDateTime(QDateTime(kLogDay, QTime(0, 0)));
+    device()->endEdit()->setDateTime(QDateTime(kLogDay, QTime(23, 59, 59)));
+
+    device()->searchButton()->click();
+    QCoreApplication::processEvents();
+    const QStringList said = tips();
+    // Whatever the search asked of the library is answered once a later request is.
+    waitForLibraryToCatchUp();
+    ASSERT_TRUE(settle([&] { return device()->model()->rowCount() >= c.rows; }));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(device()->model()->rowCount(), c.rows);
+    EXPECT_EQ(said, c.tips);
+    EXPECT_EQ(pageButtons(device()->previousButton(), device()->nextButton()),
+              std::make_pair(false, false));
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, DeviceLogByDevice, testing::ValuesIn(LOG_DEVICES),
+                         [](const testing::TestParamInfo<LogDeviceCase>& info) {
+                             return std::string(info.param.name);
+                         });

@@ -1,6 +1,7 @@
 // An open page moved to a channel of a device that cannot answer its read (a Dahua recorder, an
 // ONVIF camera): whatever the page showed of the device before is gone from it, nothing can be
-// edited or sent, and moving back to the device shows its values again.
+// edited or sent, and moving back to the device shows its values again. The function panel of
+// such a device is closed and its tool tip says why.
 #include "configfixture.h"
 #include "onvifdevicesim.h"
 
@@ -14,6 +15,7 @@
 #include <QScrollBar>
 #include <QSlider>
 #include <QTabWidget>
+#include <QToolTip>
 
 namespace {
 
@@ -139,7 +141,8 @@ QStringList editable(QWidget* page)
     return open;
 }
 
-class UnansweredBind : public ConfigFixture, public testing::WithParamInterface<PageCase>
+// A native recorder, a Dahua recorder and an ONVIF camera, logged in.
+class ThreeVendors : public ConfigFixture
 {
 protected:
     void TearDown() override
@@ -191,6 +194,15 @@ protected:
             20000));
     }
 
+    std::unique_ptr<devsim::OnvifDeviceSim> m_camera;
+    long m_native = 0;
+    long m_dahua = 0;
+    long m_onvif = 0;
+};
+
+class UnansweredBind : public ThreeVendors, public testing::WithParamInterface<PageCase>
+{
+protected:
     // The record page the function shows: the page itself, or its container's current tab.
     CConfigPageBase* shownPage()
     {
@@ -252,11 +264,6 @@ protected:
                 return button;
         return nullptr;
     }
-
-    std::unique_ptr<devsim::OnvifDeviceSim> m_camera;
-    long m_native = 0;
-    long m_dahua = 0;
-    long m_onvif = 0;
 };
 
 TEST_P(UnansweredBind, LeavesNothingOfTheDeviceBeforeAndSendsNothing)
@@ -316,6 +323,50 @@ TEST_P(UnansweredBind, LeavesNothingOfTheDeviceBeforeAndSendsNothing)
 INSTANTIATE_TEST_SUITE_P(Pages, UnansweredBind, testing::ValuesIn(PAGES),
                          [](const testing::TestParamInfo<PageCase>& info) {
                              return std::to_string(int(info.param.function));
+                         });
+
+// The operator picks each device in the window's tree and points at the panel's Network button:
+// a native device opens its functions; a Dahua recorder or an ONVIF camera keeps them closed, and
+// the tool tip says whose and why.
+class FunctionPanelByVendor : public ThreeVendors, public testing::WithParamInterface<int>
+{};
+
+TEST_P(FunctionPanelByVendor, ClosedPanelSaysWhy)
+{
+    ASSERT_NO_FATAL_FAILURE(startDevices());
+    openWindow();
+    const long device = GetParam() == OVK_VENDOR_NATIVE  ? m_native
+                        : GetParam() == OVK_VENDOR_DAHUA ? m_dahua
+                                                         : m_onvif;
+    OVK_DeviceInfo info;
+    ASSERT_EQ(m_gateway->getDeviceInfo(device, &info), 1);
+    emit m_window->deviceTree()->channelClicked(device, 0);
+    // The panel's own read is answered, served or refused.
+    ASSERT_TRUE(waitFor([&] {
+        QCoreApplication::processEvents();
+        return m_window->panel()->isEnabled();
+    }));
+    QToolButton* network = functionButton("Network");
+    ASSERT_NE(network, nullptr);
+    const bool served = GetParam() == OVK_VENDOR_NATIVE;
+    EXPECT_EQ(network->isEnabled(), served);
+
+    QToolTip::hideText();
+    const QPoint at = network->rect().center();
+    QHelpEvent hover(QEvent::ToolTip, at, network->mapToGlobal(at));
+    QApplication::sendEvent(network, &hover);
+    EXPECT_EQ(QToolTip::text(),
+              served ? QString()
+                     : QString("%1: Function is not supported").arg(QLatin1String(info.Name)));
+    QToolTip::hideText();
+}
+
+INSTANTIATE_TEST_SUITE_P(Vendors, FunctionPanelByVendor,
+                         testing::Values(OVK_VENDOR_NATIVE, OVK_VENDOR_DAHUA, OVK_VENDOR_ONVIF),
+                         [](const testing::TestParamInfo<int>& info) {
+                             return info.param == OVK_VENDOR_NATIVE  ? std::string("Native")
+                                    : info.param == OVK_VENDOR_DAHUA ? std::string("Dahua")
+                                                                     : std::string("Onvif");
                          });
 
 } // namespace
