@@ -8,6 +8,7 @@
 #include "csqllogmanager.h"
 #include "dahuadialect.h"
 #include "onvifdevicesim.h"
+#include "panelkeeper.h"
 #include "ptzlog.h"
 #include "qsubwidget.h"
 #include "treefixture.h"
@@ -76,13 +77,14 @@ protected:
         return item && item->data(CM::LiveRole).toInt() == 1;
     }
 
-    // The PTZ panel shown; m_tips holds the tips shown from then on.
+    // The PTZ panel shown for the page, as a cell's PTZ button shows it (over the page, which
+    // a case before may have put over it); m_tips holds the tips shown from then on.
     CPtzCtrlPanel* showPtzPanel()
     {
         CPtzCtrlPanel* panel = CPtzCtrlPanel::instance();
         if (!panel)
             return nullptr;
-        panel->show();
+        PanelKeeper::of(panel)->show(grid()->videoWnd());
         EXPECT_TRUE(QTest::qWaitForWindowExposed(panel));
         m_tips.clear();
         return panel;
