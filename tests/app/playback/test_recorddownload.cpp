@@ -244,7 +244,8 @@ TEST_F(RecordDownload, SyncPlayDrivesTheWindowOfEveryRow)
                      &CPlaybackRecordTime::onRecordSearched);
     search(0, 1);
     search(1, 2);
-    ASSERT_EQ(panel.lastRow(), 1);
+    // The panel's copy of each answer is delivered apart from the list's.
+    ASSERT_TRUE(settle([&] { return panel.lastRow() == 1; }));
     for (int window : {256, 257})
         ASSERT_EQ(m_gateway->createPlayWindow(window, 0, 1), 0);
     // Played as the page plays a row: in the window of the row's index.

@@ -611,7 +611,8 @@ TEST_F(PlaybackTest, StalledDownloadFailsLeavesNoFileAndCanBeStartedAgain)
     const auto got = search(1, day, day + 86399, 1).at(0);
     ASSERT_EQ(OVK_Client_StartDownloadRecordFile(&got, nullptr, nullptr), 1);
     ASSERT_TRUE(waitFor([&] { return !rows(OVK_MSG_VIDEO, 11).empty(); }));
-    EXPECT_FALSE(progress(IPlaybackListener::kEventStalled).empty());
+    // The notice goes to the application apart from the failure row: either may come first.
+    EXPECT_TRUE(waitFor([&] { return !progress(IPlaybackListener::kEventStalled).empty(); }));
     EXPECT_EQ(stateRows(rowsOf(11)), (std::vector<std::pair<int, std::string>>{
                                          {CPlayBackMdl::kDownloadFailed, got.path}}));
     EXPECT_TRUE(waitFor([&] { return m_sim->records().activePlaybacks(0) == 0; }));
