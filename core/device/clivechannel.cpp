@@ -196,32 +196,44 @@ void CLiveChannel::stopManualRecord()
 
 bool CLiveChannel::startPlanRecord(const QString& folder)
 {
-    const QDateTime now = CFileStampClock::now();
     m_planFolder = folder;
     if (folder.isEmpty())
         return false;
-    QString dir = folder + QLatin1Char('/') + QString::number(m_window + 1);
-    dir.replace(QStringLiteral("//"), QStringLiteral("/"));
-    QDir().mkpath(dir);
     const std::optional<OVK_DeviceInfo> device = CDataCenter::instance()->findDevice(m_deviceId);
     CDecodeChannel* decode = decodeChannel();
+    // The folder is made whether or not the recording can start.
+    QDir().mkpath(planDir());
     if (!device || !decode)
         return false;
-    bool ok = true;
-    if (!decode->isDumping()) {
-        const QString path = claimFileAt(dir, now);
-        ok = !path.isEmpty() && decode->openDumpFile(0, path.toLocal8Bit().constData());
-        if (ok) {
-            m_planName = QFileInfo(path).fileName();
-            m_planStartMs = now.toMSecsSinceEpoch();
-        } else if (!path.isEmpty()) {
-            QFile::remove(path);
-        }
-    }
+    const bool ok = decode->isDumping() || openPlanFile(decode);
     if (ok != m_plan)
         notify(Row::Video::kPlanRecordState, m_deviceId, m_channel, m_window, ok ? 1 : 0);
     m_plan = ok;
     return ok;
+}
+
+QString CLiveChannel::planDir() const
+{
+    QString dir = m_planFolder + QLatin1Char('/') + QString::number(m_window + 1);
+    dir.replace(QStringLiteral("//"), QStringLiteral("/"));
+    return dir;
+}
+
+bool CLiveChannel::openPlanFile(CDecodeChannel* decode)
+{
+    const QDateTime now = CFileStampClock::now();
+    const QString dir = planDir();
+    QDir().mkpath(dir);
+    const QString path = claimFileAt(dir, now);
+    if (path.isEmpty())
+        return false;
+    if (!decode->openDumpFile(0, path.toLocal8Bit().constData())) {
+        QFile::remove(path);
+        return false;
+    }
+    m_planName = QFileInfo(path).fileName();
+    m_planStartMs = now.toMSecsSinceEpoch();
+    return true;
 }
 
 bool CLiveChannel::stopPlanRecord()
@@ -235,6 +247,20 @@ bool CLiveChannel::stopPlanRecord()
     if (ok)
         notify(Row::Video::kPlanRecordStopped, m_deviceId, m_channel, m_window, 1);
     return ok;
+}
+
+bool CLiveChannel::cutPlanRecord(const QString& folder)
+{
+    CDecodeChannel* decode = decodeChannel();
+    if (!decode)
+        return false;
+    m_planStopMs = QDateTime::currentMSecsSinceEpoch();
+    const bool closed = decode->closeDumpFile(0);
+    m_planFolder = folder;
+    m_plan = openPlanFile(decode);
+    if (!m_plan && closed)
+        notify(Row::Video::kPlanRecordStopped, m_deviceId, m_channel, m_window, 1);
+    return m_plan;
 }
 
 int CLiveChannel::isPlanRecording()

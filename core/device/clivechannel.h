@@ -42,6 +42,10 @@ public:
     void stopManualRecord();
     bool startPlanRecord(const QString& folder);
     bool stopPlanRecord();
+    // Closes the plan file and goes on at once in a new one in folder, unannounced: the recording
+    // does not stop. False when the new file cannot be made; the recording has then ended,
+    // announced as every stop is.
+    bool cutPlanRecord(const QString& folder);
     int isPlanRecording();
     bool capture(const QString& path);
     bool openSound();
@@ -68,6 +72,10 @@ private:
     CDecodeChannel* decodeChannel() const;
     CDecodeChannel* decodeChannelAt(int index) const;
 
+    // The plan folder's folder of the window.
+    QString planDir() const;
+    // Opens a dump file named after now in the plan folder; the plan flag is left to the caller.
+    bool openPlanFile(CDecodeChannel* decode);
     void notify(int subType, intptr_t a3, intptr_t a4, intptr_t a5, intptr_t a6) const;
 
     CClientContext* const m_context;

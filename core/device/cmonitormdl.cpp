@@ -203,15 +203,15 @@ void CMonitorMdl::endRecordings(CLiveChannel& live)
         reportManualFile(live, 0);
     }
     if (live.planRecording())
-        endPlanRecord(live, 0);
+        endPlanRecord(live);
 }
 
-void CMonitorMdl::endPlanRecord(CLiveChannel& live, int endKind)
+void CMonitorMdl::endPlanRecord(CLiveChannel& live)
 {
     live.stopPlanRecord();
     m_context->notifyGui(OVK_MSG_DEVICE, Row::Device::kPlanRecordStopped, live.deviceId(),
                          live.channel(), -1);
-    reportPlanFile(live, endKind);
+    reportPlanFile(live, 0);
 }
 
 CLiveChannel* CMonitorMdl::findLocked(const QString& key) const
@@ -566,7 +566,7 @@ int CMonitorMdl::startPlanRecord(const ProcessMessage& m)
         if (live->window() == window)
             return -1;
         // The file of the old window is kept and indexed like every other closed file.
-        endPlanRecord(*live, 0);
+        endPlanRecord(*live);
         live->setWindowNumber(window);
     }
     if (!live->startPlanRecord(localText(m.text1)))
@@ -587,7 +587,7 @@ int CMonitorMdl::stopPlanRecord(const ProcessMessage& m)
     CLiveChannel* live = findLocked(channelKey(deviceId, channel));
     if (!live || !live->planRecording())
         return -1;
-    endPlanRecord(*live, 0);
+    endPlanRecord(*live);
     answer(m, 0);
     return 0;
 }
@@ -597,7 +597,7 @@ int CMonitorMdl::stopAllPlanRecords()
     std::lock_guard lock(m_mapLock);
     for (auto& [key, live] : m_channels)
         if (live->planRecording())
-            endPlanRecord(*live, 0);
+            endPlanRecord(*live);
     return 1;
 }
 
@@ -658,10 +658,16 @@ void CMonitorMdl::rotateRecordings()
     const int64_t now = QDateTime::currentMSecsSinceEpoch();
     const CTiming& timing = CTiming::instance();
     const int64_t manualLength = timing.manualFileMs;
-    // Taken before the map lock: the two locks are never held together here.
-    const int64_t planLength =
-        int64_t(uint32_t(CRecordSettingsStore::instance().settings().PackageTime)) *
-        timing.packetMinuteMs;
+    int64_t planLength = 0;
+    QString planFolder;
+    {
+        // Taken before the map lock: the two locks are never held together here.
+        CRecordSettingsStore& store = CRecordSettingsStore::instance();
+        std::lock_guard settingsLock(store.mutex());
+        planLength = int64_t(uint32_t(store.settingsLocked().PackageTime)) * timing.packetMinuteMs;
+        if (store.diskReady())
+            planFolder = QString::fromLocal8Bit(store.recordFolderLocked().c_str());
+    }
     std::lock_guard lock(m_mapLock);
     for (auto& [key, live] : m_channels) {
         if (live->manualRecording() && now - live->manualStartMs() >= manualLength) {
@@ -673,8 +679,26 @@ void CMonitorMdl::rotateRecordings()
             const bool goesOn = live->startManualRecord(0, folder);
             reportFile(*live, goesOn ? 1 : 0, startMs, live->manualStopMs(), name, folder);
         }
-        // The plan starts the next file, announced anew.
         if (live->planRecording() && now - live->planStartMs() >= planLength)
-            endPlanRecord(*live, 1);
+            cutPlanRecord(*live, planFolder);
     }
+}
+
+void CMonitorMdl::cutPlanRecord(CLiveChannel& live, const QString& folder)
+{
+    // Without a disk that has room the recording ends, as the plan would not start it again.
+    if (folder.isEmpty()) {
+        endPlanRecord(live);
+        return;
+    }
+    const int64_t startMs = live.planStartMs();
+    const QString name = live.planFileName();
+    const QString oldFolder = live.planFolder();
+    // The next file follows without a gap, on the disk chosen now; the recording goes on, so
+    // nothing is announced unless it could not.
+    const bool goesOn = live.cutPlanRecord(folder);
+    if (!goesOn)
+        m_context->notifyGui(OVK_MSG_DEVICE, Row::Device::kPlanRecordStopped, live.deviceId(),
+                             live.channel(), -1);
+    reportFile(live, goesOn ? 1 : 0, startMs, live.planStopMs(), name, oldFolder);
 }

@@ -67,7 +67,9 @@ private:
     void endRecordings(CLiveChannel& live);
     // Stops the plan recording, tells the program that it ended, as it was told of its start,
     // and reports the file.
-    void endPlanRecord(CLiveChannel& live, int endKind);
+    void endPlanRecord(CLiveChannel& live);
+    // Cuts a plan file that reached the packet time; the recording goes on in folder.
+    void cutPlanRecord(CLiveChannel& live, const QString& folder);
     void reportManualFile(const CLiveChannel& channel, int endKind);
     void reportPlanFile(const CLiveChannel& channel, int endKind);
     void reportFile(const CLiveChannel& channel, int endKind, int64_t startMs, int64_t stopMs,

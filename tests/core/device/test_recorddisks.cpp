@@ -277,9 +277,19 @@ TEST_F(RecordDiskTest, EveryAnnouncedPlanRecordingIsAnnouncedEnded)
     EXPECT_EQ(countRows(OVK_MSG_DEVICE, 13, ofChannel), countRows(OVK_MSG_DEVICE, 14, ofChannel));
 }
 
-// A file cut at the packet time is announced ended, and the next one started.
-TEST_F(RecordDiskTest, ACutPlanRecordingIsAnnouncedEndedAndTheNextStarted)
+// A file cut at the packet time is followed at once by the next, on the disk chosen at that
+// moment: the recording goes on, so neither an end nor a new start is announced. Its end is
+// announced once the plan stops it.
+TEST_F(RecordDiskTest, ACutPlanRecordingGoesOnInTheNextFileUnannounced)
 {
+    QTemporaryDir second;
+    const QString disks[] = {m_disk.path(), second.path()};
+    CDiskSpace::setProvider([this, disks](const QString& disk) -> std::optional<uint64_t> {
+        ++m_queries;
+        if (disk == disks[0] || disk == disks[1])
+            return uint64_t(100000);
+        return std::nullopt;
+    });
     CTiming::instance().packetMinuteMs = 400;
     const int dev = startDevices(1)[0];
     makeWindow(0);
@@ -287,11 +297,40 @@ TEST_F(RecordDiskTest, ACutPlanRecordingIsAnnouncedEndedAndTheNextStarted)
     setPlan(0, true);
     ASSERT_TRUE(openLive(dev, 0, 2, 0));
     const auto ofChannel = [&](const Row& m) { return m.a3 == dev && m.a4 == 2; };
-    ASSERT_TRUE(waitFor([&] { return countRows(OVK_MSG_DEVICE, 13, ofChannel) >= 3; }));
-    setPlan(0, false);
+    OVK_RecordInfo found[64];
+    const auto indexed = [&] {
+        int32_t count = 64;
+        return OVK_Client_QureyLocalRecordByChannel(dev, 2, 0, INT_MAX, 0, found, &count) > 0
+                   ? count
+                   : 0;
+    };
+    ASSERT_TRUE(waitFor([&] { return indexed() >= 3; }));
+    EXPECT_EQ(countRows(OVK_MSG_DEVICE, 13, ofChannel), 1u);
+    EXPECT_EQ(countRows(OVK_MSG_DEVICE, 14, ofChannel), 0u);
+    const auto started = [&](const Row& m) { return m.a3 == dev && m.a4 == 2 && m.a6 == 1; };
+    EXPECT_EQ(countRows(OVK_MSG_VIDEO, 3, started), 1u);
+    EXPECT_EQ(countRows(OVK_MSG_VIDEO, 4, ofChannel), 0u);
+    EXPECT_TRUE(OVK_Client_isRecording(0));
+
+    // Another disk chosen: the next cut goes on there.
+    OVK_RecordSettings settings;
+    settings.LeaveSpace = kReserve;
+    settings.PackageTime = 1;
+    settings.Disks = {second.path().toStdString()};
+    ASSERT_EQ(OVK_Client_SetRecordSettings(&settings), OVK_SUCCESS);
     EXPECT_TRUE(waitFor([&] {
-        return countRows(OVK_MSG_DEVICE, 14, ofChannel) == countRows(OVK_MSG_DEVICE, 13, ofChannel);
+        const int count = indexed();
+        for (int i = 0; i < count; ++i)
+            if (QString(found[i].path).startsWith(second.filePath("Records/1/")))
+                return true;
+        return false;
     }));
+    EXPECT_EQ(countRows(OVK_MSG_DEVICE, 14, ofChannel), 0u);
+
+    setPlan(0, false);
+    EXPECT_TRUE(waitFor([&] { return countRows(OVK_MSG_DEVICE, 14, ofChannel) == 1; }));
+    EXPECT_TRUE(waitFor([] { return !OVK_Client_isRecording(0); }));
+    EXPECT_EQ(countRows(OVK_MSG_DEVICE, 13, ofChannel), 1u);
 }
 
 // A plan recording whose file cannot be made is not announced, however often the plan asks.
