@@ -43,6 +43,11 @@ struct Range
 constexpr Range kLeaveSpace{"Record/MinLeaveSpace", 5000, "Record/MaxLeaveSpace", 5000000};
 constexpr Range kPackageTime{"Record/MinPackageTime", 5, "Record/MaxPackageTime", 120};
 
+// The fields of a plan the operator can change.
+constexpr int kEditEnable = 1;
+constexpr int kEditBegin = 2;
+constexpr int kEditEnd = 4;
+
 // Restore Default's settings.
 constexpr int kDefaultLeaveSpace = 5000;
 constexpr int kDefaultPackageTime = 30;
@@ -294,15 +299,29 @@ void CRecordSettings::onCurrentWindow(int index)
         return;
     m_currentWindow = comboBoxWindow->itemData(index).toInt();
     OVK_RecordPlan& record = plan(m_currentWindow);
-    OVK_Client_GetRecordPlan(m_currentWindow == kAllWindows ? 0 : m_currentWindow, &record);
+    if (OVK_Client_GetRecordPlan(m_currentWindow == kAllWindows ? 0 : m_currentWindow, &record) ==
+            1 &&
+        m_currentWindow != kAllWindows)
+        m_edits.remove(m_currentWindow);
     m_displaying = true;
-    m_ckbEnable->setChecked(record.Enable != 0);
+    m_shownEnable = record.Enable != 0;
+    m_ckbEnable->setChecked(m_shownEnable);
     m_teStart->setTime(timeOfDay(record.Begin));
     m_teEnd->setTime(timeOfDay(record.End));
     m_displaying = false;
 }
 
-void CRecordSettings::setSpan(int32_t OVK_RecordPlan::*field, const QTime& time)
+void CRecordSettings::markEdited(int fields)
+{
+    if (m_currentWindow != kAllWindows) {
+        m_edits[m_currentWindow] |= fields;
+        return;
+    }
+    for (int window = 0; window < kWindows; ++window)
+        m_edits[window] |= fields;
+}
+
+void CRecordSettings::setSpan(int32_t OVK_RecordPlan::*field, int editedField, const QTime& time)
 {
     if (m_displaying)
         return;
@@ -311,16 +330,34 @@ void CRecordSettings::setSpan(int32_t OVK_RecordPlan::*field, const QTime& time)
     if (m_currentWindow == kAllWindows)
         for (int window = 0; window < kWindows; ++window)
             plan(window).*field = second;
+    markEdited(editedField);
 }
 
 void CRecordSettings::onBeginTime(const QTime& time)
 {
-    setSpan(&OVK_RecordPlan::Begin, time);
+    setSpan(&OVK_RecordPlan::Begin, kEditBegin, time);
 }
 
 void CRecordSettings::onEndTime(const QTime& time)
 {
-    setSpan(&OVK_RecordPlan::End, time);
+    setSpan(&OVK_RecordPlan::End, kEditEnd, time);
+}
+
+void CRecordSettings::saveEdits(int window, int fields)
+{
+    OVK_RecordPlan& edited = plan(window);
+    OVK_RecordPlan saved = edited;
+    if (OVK_Client_GetRecordPlan(window, &saved) == 1) {
+        if (fields & kEditEnable)
+            saved.Enable = edited.Enable;
+        if (fields & kEditBegin)
+            saved.Begin = edited.Begin;
+        if (fields & kEditEnd)
+            saved.End = edited.End;
+    }
+    saved.Wnd = window;
+    OVK_Client_SetRecordPlan(&saved);
+    edited = saved;
 }
 
 void CRecordSettings::onApply()
@@ -328,11 +365,16 @@ void CRecordSettings::onApply()
     // A box holds its last number while its text is none, and keeps what a refused key left.
     if (CNumberRange::stopsSave(m_sbLeaveSpace) || CNumberRange::stopsSave(m_sbPackageTime))
         return;
-    const uint8_t enable = m_ckbEnable->isChecked() ? 1 : 0;
-    plan(m_currentWindow).Enable = enable;
-    if (m_currentWindow == kAllWindows)
-        for (int window = 0; window < kWindows; ++window)
-            plan(window).Enable = enable;
+    // A box left as shown changes no plan: the plans it shows may have changed meanwhile.
+    if (m_ckbEnable->isChecked() != m_shownEnable) {
+        const uint8_t enable = m_ckbEnable->isChecked() ? 1 : 0;
+        plan(m_currentWindow).Enable = enable;
+        if (m_currentWindow == kAllWindows)
+            for (int window = 0; window < kWindows; ++window)
+                plan(window).Enable = enable;
+        markEdited(kEditEnable);
+        m_shownEnable = enable != 0;
+    }
 
     OVK_RecordSettings settings;
     settings.IsCover = m_rbRecover->isChecked();
@@ -342,9 +384,11 @@ void CRecordSettings::onApply()
         if (it.value()->isChecked())
             settings.Disks.push_back(it.key().toLocal8Bit().toStdString());
 
-    for (const OVK_RecordPlan& record : std::as_const(m_plans))
-        if (record.Wnd >= 0)
-            OVK_Client_SetRecordPlan(&record);
+    // Only what the operator changed is saved: a plan rewritten as the page once read it would
+    // end a recording that a live window started meanwhile.
+    for (auto it = m_edits.cbegin(); it != m_edits.cend(); ++it)
+        saveEdits(it.key(), it.value());
+    m_edits.clear();
     OVK_Client_SetRecordSettings(&settings);
 
     // Only the window on display is looked at, and after both saves.
@@ -374,6 +418,7 @@ void CRecordSettings::onDefault()
         record.Begin = 0;
         record.End = 0;
         OVK_Client_SetRecordPlan(&record);
+        m_edits.remove(record.Wnd);
     }
     onCurrentWindow(comboBoxWindow->currentIndex());
 

@@ -49,7 +49,13 @@ private:
     void loadSettings();
     // The cached record of a window value, made fresh for that window when missing.
     OVK_RecordPlan& plan(int window);
-    void setSpan(int32_t OVK_RecordPlan::*field, const QTime& time);
+    // Marks what the operator changed of the current window's plan, or of every window's under
+    // "All".
+    void markEdited(int fields);
+    void setSpan(int32_t OVK_RecordPlan::*field, int editedField, const QTime& time);
+    // Stores the operator's changes of a window's plan over the plan the library holds now, which
+    // may have changed since the page read it (a live window's record button sets it).
+    void saveEdits(int window, int fields);
 
     QGroupBox* gridGroupBox;
     QGridLayout* m_diskGrid;
@@ -73,6 +79,10 @@ private:
     // -1 for "All", 0 to 63 for the windows; entries are never removed.
     QMap<int, OVK_RecordPlan> m_plans;
     int m_currentWindow = 0;
+    // The enable state shown for the current window: Apply saves the box only when it differs.
+    bool m_shownEnable = false;
+    // Fields the operator changed and did not save yet, by window (0 to 63).
+    QMap<int, int> m_edits;
     // Set while a plan is copied into the form, so the editors' notices change no plan.
     bool m_displaying = false;
 };

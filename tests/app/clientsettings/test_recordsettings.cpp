@@ -329,6 +329,7 @@ enum class Op
     Apply,
     RestoreYes,
     RestoreEscape,
+    Elsewhere, // the window's whole-day plan switched on outside the page, as a record button does
 };
 
 struct Step
@@ -382,7 +383,7 @@ const PlanCase PLAN_CASES[] = {
      {},
      {},
      {{Op::Show, 5}, {Op::Begin, 3600}, {Op::End, 7200}, {Op::Show, 6}, {Op::Apply}},
-     {{4, 1, true, 0, 1, 3600, 7200}, {5, 1, true, 0, 1, 0, 86399}, {0, 1, false}, {6, 1, false}},
+     {{4, 1, true, 0, 1, 3600, 7200}, {5, 1, false}, {0, 1, false}, {6, 1, false}},
      false,
      "00:00:00",
      "23:59:59",
@@ -466,9 +467,54 @@ const PlanCase PLAN_CASES[] = {
      {planRecord(0, 1, 1, 3600, 7200)},
      {},
      {{Op::Show, 8}, {Op::Apply}},
-     {{0, 1, true, 1, 1, 3600, 7200}, {7, 1, true, 0, 1, 0, 86399}, {1, 6, false}},
+     {{0, 1, true, 1, 1, 3600, 7200}, {1, 63, false}},
      false,
      "00:00:00",
+     "23:59:59",
+     {},
+     1,
+     false},
+    // Apply saves what the operator changed, over the plans the library holds at that moment.
+    {"APlanSwitchedOnElsewhereAfterThePageReadItStaysOn",
+     {planRecord(0, 0, 1, 0, 86399), planRecord(2, 0, 1, 0, 86399)},
+     {},
+     {{Op::Show, 3},
+      {Op::Show, 6},
+      {Op::Elsewhere, 0},
+      {Op::Elsewhere, 2},
+      {Op::Enable, 1},
+      {Op::Apply}},
+     {{0, 1, true, 1, 1, 0, 86399},
+      {2, 1, true, 1, 1, 0, 86399},
+      {5, 1, true, 1, 1, 0, 86399},
+      {1, 1, false}},
+     true,
+     "00:00:00",
+     "23:59:59",
+     {},
+     1,
+     false},
+    {"ApplyUnderAllWithTheBoxAsShownChangesNoPlan",
+     {planRecord(2, 1, 1, 0, 86399), planRecord(4, 1, 1, 3600, 7200)},
+     {},
+     {{Op::Apply}},
+     {{2, 1, true, 1, 1, 0, 86399}, {4, 1, true, 1, 1, 3600, 7200}, {0, 2, false}, {5, 59, false}},
+     false,
+     "00:00:00",
+     "23:59:59",
+     {},
+     1,
+     false},
+    {"ASpanEditedUnderAllKeepsEachWindowsOwnSwitch",
+     {planRecord(0, 1, 1, 0, 86399), planRecord(3, 0, 1, 0, 7200)},
+     {},
+     {{Op::Elsewhere, 3}, {Op::Begin, 3600}, {Op::Apply}},
+     {{0, 1, true, 1, 1, 3600, 86399},
+      {3, 1, true, 1, 1, 3600, 86399},
+      {1, 2, true, 0, 1, 3600, 86399},
+      {4, 60, true, 0, 1, 3600, 86399}},
+     true,
+     "01:00:00",
      "23:59:59",
      {},
      1,
@@ -530,6 +576,11 @@ TEST_P(RecordPlanCases, LibraryAndPageAgree)
         case Op::RestoreEscape:
             question = restoreDefault(&pressEscape);
             break;
+        case Op::Elsewhere: {
+            const OVK_RecordPlan on = planRecord(step.value, 1, 1, 0, 86399);
+            ASSERT_EQ(OVK_Client_SetRecordPlan(&on), 1);
+            break;
+        }
         }
     }
 
