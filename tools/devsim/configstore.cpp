@@ -256,9 +256,10 @@ std::vector<uint8_t> seedDisplay(const DevSimDevice& d, int32_t, int32_t)
         snprintf(name, sizeof name, "CAM%02d", ch + 1);
         fixedtext::write(c.titleText, name);
         fixedtext::write(r->channelNames[ch], name);
+        // Places a picture's pixels do not hit exactly, as a device's own are.
         c.titleArea = OverlayArea{{}, 6000, 7200, 8000, 7800, 0, 1, {}};
         c.timeArea = OverlayArea{{}, 200, 200, 3000, 700, 0, 1, {}};
-        c.maskAreas[0] = OverlayArea{{}, 1000, 1000, 2000, 2000, 0, 0, {}};
+        c.maskAreas[0] = OverlayArea{{}, 1000, 1000, 2000, 2000, 0, 1, {}};
     }
     r->transparency = 128;
     r->alarmStatus = 1;
@@ -528,8 +529,8 @@ std::vector<uint8_t> seedMotionAlarm(const DevSimDevice& d, int32_t, int32_t cha
     r.regionColumns = 22;
     r.enable = 1;
     r.sensitivity = 3;
-    for (int row = 0; row < r.regionRows; ++row)
-        r.region[row] = (1u << r.regionColumns) - 1;
+    // Every word full, the rows and columns past the grid as well.
+    std::fill(std::begin(r.region), std::end(r.region), ~0u);
     seedHandler(r.handler, channel);
     r.gridValid = 1;
     return bytesOf(r);

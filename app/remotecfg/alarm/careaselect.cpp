@@ -79,13 +79,15 @@ CAreaSelect::CAreaSelect(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::Fra
     CScreenFit::install(this);
 }
 
+// The words and bits past the grid are the device's as well: they go back as it sent them.
 void CAreaSelect::initRegion(int rows, int columns, const uint32_t* region)
 {
     m_rows = wordCount(rows);
     m_columns = wordCount(columns);
-    m_region.fill(0);
     if (region)
-        std::copy_n(region, m_rows, m_region.begin());
+        std::copy_n(region, kRegionWords, m_region.begin());
+    else
+        m_region.fill(0);
 }
 
 void CAreaSelect::setPicture(const QString& path)
@@ -101,8 +103,10 @@ void CAreaSelect::copyRegion(uint32_t* region) const
 
 void CAreaSelect::onbtnOK()
 {
+    const uint32_t shown =
+        m_columns == kRegionWords ? ~uint32_t(0) : (uint32_t(1) << m_columns) - 1;
     for (int i = 0; i < m_rows; ++i) {
-        uint32_t word = 0;
+        uint32_t word = m_region[size_t(i)] & ~shown;
         for (int j = 0; j < m_columns; ++j) {
             if (m_area->cellValue(i, j))
                 word |= uint32_t(1) << j;

@@ -20,7 +20,8 @@ public:
 
     explicit CAreaSelect(QWidget* parent = nullptr);
 
-    // Counts beyond the 32 words and 32 bits of a word are cut to 32, negative ones to 0.
+    // Counts beyond the 32 words and 32 bits of a word are cut to 32, negative ones to 0. The
+    // region, when given, is 32 words; OK rewrites only the bits of the grid's cells.
     void initRegion(int rows, int columns, const uint32_t* region);
     void setPicture(const QString& path);
     void copyRegion(uint32_t* region) const;

@@ -5,6 +5,7 @@
 #include "cdeviceconfigwidget.h"
 #include "cgloballogic.h"
 #include "coverplayosdwidget.h"
+#include "cpicturecoordinate.h"
 #include "cregionalcoveragewidget.h"
 #include "ctextfieldlimit.h"
 #include "devicetimetext.h"
@@ -26,7 +27,6 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
-#include <cmath>
 
 namespace {
 
@@ -43,7 +43,6 @@ void relays(CDeviceConfigWidget* window, QWidget* widget)
                      &COutputModeConfig::onDeviceChanged);
 }
 
-constexpr int kRecordUnits = 8192;
 constexpr int kPixelsPerByte = 8;
 constexpr int kItemHeight = 24;
 constexpr int kPictureWidth = 500;
@@ -61,19 +60,6 @@ constexpr QRgb kBlack = 0xFF000000;
 QString text(const char* source)
 {
     return QCoreApplication::translate(kContext, source);
-}
-
-// A record coordinate on an axis of `length` pixels: the product wide enough for any value a
-// device sends, the quotient truncated toward zero.
-int pixelsOf(int length, int32_t units)
-{
-    return int(std::trunc(double(int64_t(length) * units) / kRecordUnits));
-}
-
-// A pixel offset in record units, truncated toward zero.
-int32_t unitsOf(int offset, int length)
-{
-    return int32_t(int64_t(offset) * kRecordUnits / length);
 }
 
 int byteLength(const QString& text)
@@ -251,8 +237,37 @@ void COutputModeConfig::load(const OUTPUT_MODE_GENERAL_INFO& record)
     m_maskOverlay->setChecked(anyMask);
     m_addMask->setEnabled(anyMask);
     placeMasks();
+    readPlaces();
     connect(m_transparency, &QSlider::valueChanged, this, &COutputModeConfig::onSliderValueChanged,
             Qt::UniqueConnection);
+}
+
+// Where the items and masks stand once the record is in, the name's relabelling included: what
+// the operator leaves there goes back as the record had it.
+void COutputModeConfig::readPlaces()
+{
+    const QRect p = pictureRect();
+    for (int kind : {int(COverplayOSDWidget::TitleKind), int(COverplayOSDWidget::TimeKind)}) {
+        const OverlayArea& area = itemArea(block(), kind);
+        const QPoint at = item(kind)->position() - p.topLeft();
+        Place& place = m_itemPlaces[size_t(kind)];
+        place[0].read(area.left, at.x(), p.width());
+        place[1].read(area.top, at.y(), p.height());
+    }
+    for (int i = 0; i < kPageMasks; ++i) {
+        const OverlayArea& area = block().maskAreas[i];
+        Edges& edges = m_maskEdges[size_t(i)];
+        if (area.enabled == 0) {
+            for (CPictureCoordinate& edge : edges)
+                edge.forget();
+            continue;
+        }
+        const QRect g = m_masks[size_t(i)]->geometry().translated(-p.topLeft());
+        edges[0].read(area.left, g.x(), p.width());
+        edges[1].read(area.top, g.y(), p.height());
+        edges[2].read(area.right, g.x() + g.width(), p.width());
+        edges[3].read(area.bottom, g.y() + g.height(), p.height());
+    }
 }
 
 QList<QWidget*> COutputModeConfig::shownValues() const
@@ -295,8 +310,8 @@ void COutputModeConfig::updateOsdItem(int kind)
     const OverlayArea& area = itemArea(channel, kind);
     const QRect p = pictureRect();
     shown->resize(kPixelsPerByte * byteLength(itemText), kItemHeight);
-    int x = pixelsOf(p.width(), area.left);
-    int y = pixelsOf(p.height(), area.top);
+    int x = CPictureCoordinate::pixelsOf(p.width(), area.left);
+    int y = CPictureCoordinate::pixelsOf(p.height(), area.top);
     x = std::max(x, 0);
     y = std::max(y, 0);
     // Last, so that an item wider than the picture ends left of it.
@@ -319,10 +334,10 @@ void COutputModeConfig::placeMasks()
             mask->hide();
             continue;
         }
-        const int x1 = pixelsOf(p.width(), area.left);
-        const int y1 = pixelsOf(p.height(), area.top);
-        const int x2 = pixelsOf(p.width(), area.right);
-        const int y2 = pixelsOf(p.height(), area.bottom);
+        const int x1 = CPictureCoordinate::pixelsOf(p.width(), area.left);
+        const int y1 = CPictureCoordinate::pixelsOf(p.height(), area.top);
+        const int x2 = CPictureCoordinate::pixelsOf(p.width(), area.right);
+        const int y2 = CPictureCoordinate::pixelsOf(p.height(), area.bottom);
         mask->setGeometry(p.x() + x1, p.y() + y1, x2 - x1, y2 - y1);
         mask->show();
     }
@@ -364,8 +379,9 @@ void COutputModeConfig::storeOsdPosition(int kind)
     const QRect p = pictureRect();
     OverlayArea& area = itemArea(block(), kind);
     const QPoint at = item(kind)->position();
-    area.left = unitsOf(at.x() - p.x(), p.width());
-    area.top = unitsOf(at.y() - p.y(), p.height());
+    const Place& place = m_itemPlaces[size_t(kind)];
+    area.left = place[0].stored(at.x() - p.x(), p.width());
+    area.top = place[1].stored(at.y() - p.y(), p.height());
     if (area.left < 0)
         qDebug() << "ChannelName-PosX:" << at.x() << area.left;
     if (area.top < 0)
@@ -384,12 +400,13 @@ void COutputModeConfig::storeMasks()
             area.enabled = 0;
             continue;
         }
-        const QRect g = mask->geometry();
+        const QRect g = mask->geometry().translated(-p.topLeft());
+        const Edges& edges = m_maskEdges[size_t(i)];
         area.enabled = 1;
-        area.top = unitsOf(g.y() - p.y(), p.height());
-        area.bottom = unitsOf(g.y() - p.y() + g.height(), p.height());
-        area.left = unitsOf(g.x() - p.x(), p.width());
-        area.right = unitsOf(g.x() - p.x() + g.width(), p.width());
+        area.top = edges[1].stored(g.y(), p.height());
+        area.bottom = edges[3].stored(g.y() + g.height(), p.height());
+        area.left = edges[0].stored(g.x(), p.width());
+        area.right = edges[2].stored(g.x() + g.width(), p.width());
     }
 }
 

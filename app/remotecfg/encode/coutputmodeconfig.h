@@ -4,6 +4,7 @@
 // stores the title, as shown, as a one-bit bitmap for the device.
 #pragma once
 
+#include "cpicturecoordinate.h"
 #include "crecordpage.h"
 #include "morrow.h"
 
@@ -75,6 +76,7 @@ private:
     OverlayArea& itemArea(OverlayChannel& block, int kind) const;
     void updateOsdItem(int kind);
     void placeMasks();
+    void readPlaces();
     void storeOsdPosition(int kind);
     void storeMasks();
     void renderTitleBitmap();
@@ -93,6 +95,11 @@ private:
     QCheckBox* m_maskOverlay;
     QToolButton* m_addMask;
     std::array<CRegionalCoverageWidget*, 4> m_masks{};
+    // An item's left and top, a mask's left, top, right and bottom, as read and shown.
+    using Place = std::array<CPictureCoordinate, 2>;
+    using Edges = std::array<CPictureCoordinate, 4>;
+    std::array<Place, 2> m_itemPlaces;
+    std::array<Edges, 4> m_maskEdges;
     COverplayOSDWidget* m_titleItem = nullptr;
     COverplayOSDWidget* m_timeItem = nullptr;
     QString m_acceptedName;

@@ -252,3 +252,66 @@ TEST_F(ConfigFixture, MotionRegionDrawnOverTheDevicesPictureReachesTheDevice)
         EXPECT_EQ(sent.region[row], expected.region[row]) << row;
     EXPECT_EQ(std::memcmp(&sent, &expected, sizeof sent), 0);
 }
+
+// The device keeps its region's words full, past the grid's columns and rows too: the region
+// opened and confirmed as it shows goes back as kept, and a cell clicked changes its own bit only.
+TEST_F(ConfigFixture, MotionRegionKeepsWhatNobodyClickedPastItsGrid)
+{
+    QTemporaryDir pictures;
+    ASSERT_EQ(m_gateway->setCapturePath(pictures.path()), 1);
+    const int id = startDevice(recorder(4));
+    constexpr int kChannel = 1;
+    std::vector<uint8_t> kept = m_sim->configStore().record(0, MORROW_CMD_MOTION_ALARM, kChannel);
+    MOTION_ALARM_CONFIG_INFO held;
+    ASSERT_EQ(kept.size(), sizeof held);
+    std::memcpy(&held, kept.data(), sizeof held);
+    ASSERT_LT(held.regionColumns, 32);
+    ASSERT_LT(held.regionRows, 32);
+    ASSERT_NE(held.region[0] >> held.regionColumns, 0u);
+    ASSERT_NE(held.region[held.regionRows], 0u);
+    // The bytes a save derives from the linkage already as it derives them.
+    held.handler.snapshotOn = held.handler.snapshotMask != 0;
+    held.handler.ptzOn = 1;
+    std::memcpy(kept.data(), &held, sizeof held);
+    ASSERT_TRUE(m_sim->configStore().setRecord(0, MORROW_CMD_MOTION_ALARM, kChannel, kept));
+
+    openWindow();
+    bind(id, kChannel);
+    m_window->onFunctionSelected(VideoDetectFunction);
+    QWidget* container = m_window->functionPage(VideoDetectFunction);
+    auto* page =
+        qobject_cast<CVDMotionDetect*>(container->findChild<QTabWidget*>()->currentWidget());
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page->isEnabled(); }, 10000));
+    CAreaSelect* dialog = page->regionDialog();
+    const auto applied = [&] {
+        const int writes = m_sim->configStore().writeCount(0, MORROW_CMD_MOTION_ALARM);
+        childButton(container, QStringLiteral("Apply"))->click();
+        return QTest::qWaitFor(
+            [&] { return m_sim->configStore().writeCount(0, MORROW_CMD_MOTION_ALARM) > writes; },
+            10000);
+    };
+    const auto opened = [&] {
+        page->findChild<QToolButton*>(QStringLiteral("toolButtonRegionSetting"))->click();
+        return QTest::qWaitFor([&] { return dialog->isVisible(); }, 20000);
+    };
+
+    ASSERT_TRUE(applied());
+    EXPECT_EQ(m_sim->configStore().record(0, MORROW_CMD_MOTION_ALARM, kChannel), kept);
+
+    ASSERT_TRUE(opened());
+    childButton(dialog, QStringLiteral("OK"))->click();
+    ASSERT_TRUE(applied());
+    EXPECT_EQ(m_sim->configStore().record(0, MORROW_CMD_MOTION_ALARM, kChannel), kept);
+
+    ASSERT_TRUE(opened());
+    CMotionDetectArea* area = dialog->area();
+    const QPoint cell = area->cellRect(2, 3).center();
+    mouse(area, QEvent::MouseButtonPress, cell, Qt::LeftButton);
+    mouse(area, QEvent::MouseButtonRelease, cell, Qt::NoButton);
+    childButton(dialog, QStringLiteral("OK"))->click();
+    ASSERT_TRUE(applied());
+    held.region[2] ^= 1u << 3;
+    std::memcpy(kept.data(), &held, sizeof held);
+    EXPECT_EQ(m_sim->configStore().record(0, MORROW_CMD_MOTION_ALARM, kChannel), kept);
+}

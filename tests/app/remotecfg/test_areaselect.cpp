@@ -291,12 +291,18 @@ TEST_F(AreaDialog, ShowsTheWordsAndOkGivesThemBack)
     clickOk();
     EXPECT_FALSE(dialog.isVisible());
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
-    Words expected{};
-    expected[0] = 3;
-    // Only the 16 columns in use come back; the words beyond the 12 rows stay cleared.
-    for (size_t i = 1; i < 12; ++i)
-        expected[i] = uint32_t(i) & 0xffff;
-    EXPECT_EQ(copied(dialog), expected);
+    // The cells come back as they were shown; the bits past the 16 columns and the words past
+    // the 12 rows as they were given.
+    EXPECT_EQ(copied(dialog), words);
+
+    // A cell clicked changes its own bit only.
+    show();
+    const QPoint cell = area->cellRect(11, 15).center();
+    mouse(area, QEvent::MouseButtonPress, cell, Qt::LeftButton, Qt::LeftButton);
+    mouse(area, QEvent::MouseButtonRelease, cell, Qt::LeftButton, Qt::NoButton);
+    clickOk();
+    words[11] ^= 1u << 15;
+    EXPECT_EQ(copied(dialog), words);
 }
 
 TEST_F(AreaDialog, ThirtyTwoColumnsReachBitThirtyOne)
@@ -342,11 +348,12 @@ TEST_F(AreaDialog, WithoutWordsOrCountsNothingIsSelected)
     dialog.initRegion(12, 16, nullptr);
     EXPECT_EQ(copied(dialog), Words{});
 
+    // Without a grid the words are the device's alone.
     dialog.initRegion(0, 0, words.data());
     show();
     click("toolButtonSelectAll");
     clickOk();
-    EXPECT_EQ(copied(dialog), Words{});
+    EXPECT_EQ(copied(dialog), words);
     // A null target is left alone rather than written through.
     dialog.copyRegion(nullptr);
 }
@@ -381,7 +388,8 @@ TEST_P(OversizedCounts, StayWithinThirtyTwoWordsAndBits)
     dialog.copyRegion(target.data());
     const uint32_t full = c.keptColumns == 32 ? 0xffffffffu : (1u << c.keptColumns) - 1;
     for (int i = 0; i < CAreaSelect::kRegionWords; ++i)
-        EXPECT_EQ(target[size_t(i)], i < c.keptRows ? full : 0u) << "word " << i;
+        EXPECT_EQ(target[size_t(i)], i < c.keptRows ? full | 0x11111111u : 0x11111111u)
+            << "word " << i;
     EXPECT_EQ(target[CAreaSelect::kRegionWords], 0x77777777u);
 }
 

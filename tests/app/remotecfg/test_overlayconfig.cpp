@@ -21,10 +21,12 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
+#include <array>
 #include <cstring>
 #include <gtest/gtest.h>
 #include <memory>
 #include <optional>
+#include <ostream>
 
 namespace {
 
@@ -257,21 +259,28 @@ TEST_F(OverlayPage, DraggedPositionsAreStoredTruncatedAndOnlyWhileShown)
 {
     struct Case
     {
+        int32_t fromLeft, fromTop;
         QPoint drag;
         bool shown;
         int32_t left, top;
     };
     const Case cases[] = {
-        {{100, 0}, true, 1638, 0},
-        {{250, 175}, true, 4096, 4096},
+        {0, 0, {100, 0}, true, 1638, 0},
+        {0, 0, {250, 175}, true, 4096, 4096},
+        // From 12, 8 on the picture, between pixels: dropped at 112, 58.
+        {200, 200, {100, 50}, true, 1835, 1357},
+        // Only across: the height it stands at is the one read.
+        {200, 200, {100, 0}, true, 1835, 200},
+        // Dragged away and back: where it was read.
+        {200, 200, {0, 0}, true, 200, 200},
         // Unchecked: the place stays as received, only the flag goes.
-        {{250, 175}, false, 777, 888},
+        {777, 888, {250, 175}, false, 777, 888},
     };
     for (const Case& c : cases) {
         auto record = sample();
         OverlayArea& time = record->outputMode.channels[kChannel].timeArea;
-        time.left = c.shown ? 0 : 777;
-        time.top = c.shown ? 0 : 888;
+        time.left = c.fromLeft;
+        time.top = c.fromTop;
         time.enabled = c.shown ? 1 : 0;
         LoadedPage loaded(*record);
         COverplayOSDWidget* item = loaded.page.timeItem();
@@ -288,6 +297,121 @@ TEST_F(OverlayPage, DraggedPositionsAreStoredTruncatedAndOnlyWhileShown)
         EXPECT_EQ(stored.top, c.top) << c.drag.y();
         EXPECT_EQ(stored.enabled, c.shown ? 1 : 0);
     }
+}
+
+namespace {
+
+// Places a picture's pixels do not hit exactly: both conversions truncate, so storing them back
+// from the screen would move them a pixel up and left on every Apply.
+struct UntouchedCase
+{
+    const char* what;
+    OverlayArea title;
+    OverlayArea time;
+    std::array<OverlayArea, 4> masks;
+    const char* name;
+};
+
+std::ostream& operator<<(std::ostream& out, const UntouchedCase& c)
+{
+    return out << c.what;
+}
+
+class UntouchedPlaces : public GatewayFixture, public testing::WithParamInterface<UntouchedCase>
+{};
+
+// An area with every byte set: the ones a page does not use as well.
+constexpr OverlayArea area(int32_t left, int32_t top, int32_t right = 0, int32_t bottom = 0,
+                           uint8_t enabled = 1)
+{
+    return OverlayArea{{3, 4}, left, top, right, bottom, 5, enabled, {6, 7}};
+}
+
+const std::array<OverlayArea, 4> kNoMasks{area(1, 2, 3, 4, 0), area(5, 6, 7, 8, 0),
+                                          area(9, 10, 11, 12, 0), area(13, 14, 15, 16, 0)};
+
+} // namespace
+
+// Applied five times, the page read again after each as on a new visit: the channel's block goes
+// back byte for byte as it came, and every save sends the same record.
+TEST_P(UntouchedPlaces, GoBackAsReadOverEveryApply)
+{
+    const UntouchedCase& c = GetParam();
+    auto record = sample();
+    OverlayChannel& block = record->outputMode.channels[kChannel];
+    block.titleArea = c.title;
+    block.timeArea = c.time;
+    std::copy(c.masks.begin(), c.masks.end(), block.maskAreas);
+    setText(record->outputMode.channelNames[kChannel], 64, c.name);
+    LoadedPage loaded(*record);
+    std::optional<QByteArray> first;
+    for (int cycle = 0; cycle < 5; ++cycle) {
+        SCOPED_TRACE(cycle);
+        const auto sent = loaded.apply();
+        ASSERT_TRUE(sent);
+        const auto got = recordOf(*sent);
+        EXPECT_EQ(std::memcmp(&got->outputMode.channels[kChannel], &block, sizeof block), 0);
+        EXPECT_EQ(got->outputMode.channels[kChannel].timeArea.left, c.time.left);
+        EXPECT_EQ(got->outputMode.channels[kChannel].timeArea.top, c.time.top);
+        if (!first)
+            first = sent;
+        EXPECT_EQ(*sent, *first);
+        loaded.page.hide();
+        ASSERT_TRUE(loaded.harness.open(&loaded.page));
+        loaded.harness.answer(*sent);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Places, UntouchedPlaces,
+    testing::Values(
+        UntouchedCase{"BetweenPixels",
+                      area(6000, 7200),
+                      area(200, 200),
+                      {area(1000, 1000, 2000, 2000), area(3001, 1001, 5003, 2999),
+                       area(7, 7001, 1111, 8191), area(100, 100, 8100, 8100, 0)},
+                      "CAM01"},
+        // The item is held on the picture: left of and above where the record puts it.
+        UntouchedCase{"PastTheEdges", area(8192, 8192), area(9000, -40), kNoMasks, "CAM01"},
+        // Masks of no size, a few pixels, or turned inside out show as they can.
+        UntouchedCase{"TinyMask",
+                      area(0, 0),
+                      area(0, 0),
+                      {area(1000, 1000, 1100, 1100), area(0, 0, 0, 0), area(4000, 4000, 100, 100),
+                       area(1, 1, 2, 2, 0)},
+                      "CAM01"},
+        // The name, longer than the title text, moves the title left as the record arrives.
+        UntouchedCase{"NameWiderThanTheTitle", area(8100, 4001), area(4001, 8100), kNoMasks,
+                      "A much longer channel name"}),
+    [](const testing::TestParamInfo<UntouchedCase>& info) { return info.param.what; });
+
+// A mask the operator moves or resizes is stored from where it stands; an edge it left where it
+// was goes back as read.
+TEST_F(OverlayPage, AMaskIsStoredFromTheEdgesTheOperatorMoved)
+{
+    auto record = sample();
+    OverlayArea* masks = record->outputMode.channels[kChannel].maskAreas;
+    masks[0] = area(1000, 1000, 2000, 2000);
+    masks[1] = area(3001, 1001, 5003, 2999);
+    LoadedPage loaded(*record);
+    COutputModeConfig& page = loaded.page;
+    // 61, 42 to 122, 85 and 183, 42 to 305, 128 on the picture.
+    const QRect p = page.pictureRect();
+    EXPECT_EQ(page.mask(0)->geometry(), QRect(p.topLeft() + QPoint(61, 42), QSize(61, 43)));
+    page.mask(0)->resize(page.mask(0)->width() + 20, page.mask(0)->height());
+    page.mask(1)->move(page.mask(1)->pos() + QPoint(0, 10));
+    const auto sent = loaded.apply();
+    ASSERT_TRUE(sent);
+    const auto got = recordOf(*sent);
+    const OverlayArea* stored = got->outputMode.channels[kChannel].maskAreas;
+    EXPECT_EQ(stored[0].left, 1000);
+    EXPECT_EQ(stored[0].top, 1000);
+    EXPECT_EQ(stored[0].right, 142 * 8192 / 500);
+    EXPECT_EQ(stored[0].bottom, 2000);
+    EXPECT_EQ(stored[1].left, 3001);
+    EXPECT_EQ(stored[1].top, 52 * 8192 / 350);
+    EXPECT_EQ(stored[1].right, 5003);
+    EXPECT_EQ(stored[1].bottom, 138 * 8192 / 350);
 }
 
 TEST_F(OverlayPage, NameRuleRestoresTheLastAcceptedName)

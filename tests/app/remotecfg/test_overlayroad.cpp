@@ -169,14 +169,11 @@ TEST_F(OverlayRoad, PictureItemsAndANewNameReachTheDevice)
     EXPECT_EQ(got->titleBitmapHeight, 24);
     const uint8_t* bits = got->titleBitmapBits;
     EXPECT_TRUE(std::any_of(bits, bits + 48 * 6, [](uint8_t b) { return b != 0; }));
-    // Every other byte as served.
+    // Every other byte as served: the time stamp and the first mask, which nobody moved, where
+    // the device had them, between the picture's pixels.
     OUTPUT_MODE_CONFIG_INFO& expected = *served;
     expected.channels[0].titleArea.left = 0;
     expected.channels[0].maskAreas[1] = stored.maskAreas[1];
-    // Both conversions truncate: the time stamp served at 200/200 stands at 12/8 pixels and goes
-    // back a little short.
-    expected.channels[0].timeArea.left = 196;
-    expected.channels[0].timeArea.top = 187;
     std::strcpy(expected.channelNames[0], "Gate 1");
     expected.titleBitmapWidth = got->titleBitmapWidth;
     expected.titleBitmapHeight = got->titleBitmapHeight;

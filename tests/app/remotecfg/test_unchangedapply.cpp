@@ -1,9 +1,10 @@
 // Every configuration page of each kind of device the emulator plays, read and then applied with
 // nothing changed, over the library: the device takes the write and every record it keeps stays
-// byte for byte as it was. The pages without an Apply of their own, and the account dialogs, are
-// confirmed as they opened: what they send leaves every record as it was, and those that send
-// nothing write nothing.
+// byte for byte as it was, also the places and areas a page shows in pixels or cells. The pages
+// without an Apply of their own, and the account dialogs, are confirmed as they opened: what they
+// send leaves every record as it was, and those that send nothing write nothing.
 #include "configfixture.h"
+#include "coutputmodeconfig.h"
 #include "queuedspy.h"
 
 #include <QComboBox>
@@ -48,18 +49,11 @@ std::vector<SavedByRule> linkageBytes(int32_t command, int32_t channel, size_t h
             {command, channel, handler + offsetof(AlarmEventHandler, ptzOn), 1}};
 }
 
-// The overlay page stores the title and time positions back from the screen, truncated, and
-// renders the title bitmap on every save.
-std::vector<SavedByRule> overlayBytes(int channel)
+// The overlay page renders the title bitmap on every save.
+std::vector<SavedByRule> overlayBytes()
 {
-    const size_t block = sizeof(OverlayChannel) * size_t(std::max(channel, 0));
-    std::vector<SavedByRule> rules;
-    for (size_t area : {offsetof(OverlayChannel, titleArea), offsetof(OverlayChannel, timeArea)})
-        for (size_t field : {offsetof(OverlayArea, left), offsetof(OverlayArea, top)})
-            rules.push_back({MORROW_CMD_DISPLAY, -1, block + area + field, sizeof(int32_t)});
     const size_t bitmap = offsetof(OUTPUT_MODE_CONFIG_INFO, titleBitmapWidth);
-    rules.push_back({MORROW_CMD_DISPLAY, -1, bitmap, sizeof(OUTPUT_MODE_CONFIG_INFO) - bitmap});
-    return rules;
+    return {{MORROW_CMD_DISPLAY, -1, bitmap, sizeof(OUTPUT_MODE_CONFIG_INFO) - bitmap}};
 }
 
 // What a page's own save rule rewrites in an unchanged record.
@@ -72,7 +66,7 @@ std::vector<SavedByRule> savedByRule(ConfigFunction function, const char* tab, i
         return {{MORROW_CMD_NET_SERVICE, kEmailService, offsetof(NET_EMAIL_CONFIG_INFO, recipient),
                  sizeof(NET_EMAIL_CONFIG_INFO::recipient)}};
     if (function == OverlayFunction)
-        return overlayBytes(channel);
+        return overlayBytes();
     if (function == AlarmInputFunction)
         return linkageBytes(
             MORROW_CMD_ALARM_IN, bound,
@@ -228,9 +222,56 @@ std::string differences(const std::vector<uint8_t>& before, const std::vector<ui
     return text;
 }
 
+// Whether a record coordinate, in 1/8192 of a picture's length, comes back as it was over the
+// picture's pixels, truncated both ways.
+bool convertsBack(int32_t units, int length)
+{
+    const int64_t pixels = int64_t(length) * units / 8192;
+    return pixels * 8192 / length == units;
+}
+
 class KeptRecords : public ConfigFixture
 {
 protected:
+    // The device's places and areas are ones a save through pixels or cells would change: the
+    // overlay's items and first mask fall between pixels, the motion region has words and bits
+    // past its grid.
+    void expectConversionsWouldShow(const PageCase& c, CConfigPageBase* page)
+    {
+        const int32_t bound = std::max(c.channel, 0);
+        if (auto* overlay = qobject_cast<COutputModeConfig*>(page)) {
+            const std::vector<uint8_t> bytes =
+                m_sim->configStore().record(0, MORROW_CMD_DISPLAY, -1);
+            ASSERT_EQ(bytes.size(), sizeof(OUTPUT_MODE_CONFIG_INFO));
+            const auto* record = reinterpret_cast<const OUTPUT_MODE_CONFIG_INFO*>(bytes.data());
+            const OverlayChannel& block = record->channels[bound];
+            const int w = overlay->pictureRect().width();
+            const int h = overlay->pictureRect().height();
+            const OverlayArea& mask = block.maskAreas[0];
+            EXPECT_NE(mask.enabled, 0);
+            for (const auto& [units, length] : {std::pair{block.titleArea.left, w},
+                                                {block.titleArea.top, h},
+                                                {block.timeArea.left, w},
+                                                {block.timeArea.top, h},
+                                                {mask.left, w},
+                                                {mask.top, h},
+                                                {mask.right, w},
+                                                {mask.bottom, h}})
+                EXPECT_FALSE(convertsBack(units, length)) << units << " on " << length;
+        }
+        if (c.tab && std::string(c.tab) == "Motion Detect") {
+            MOTION_ALARM_CONFIG_INFO motion;
+            const std::vector<uint8_t> bytes =
+                m_sim->configStore().record(0, MORROW_CMD_MOTION_ALARM, bound);
+            ASSERT_EQ(bytes.size(), sizeof motion);
+            std::memcpy(&motion, bytes.data(), sizeof motion);
+            ASSERT_LT(motion.regionRows, 32);
+            ASSERT_LT(motion.regionColumns, 32);
+            EXPECT_NE(motion.region[0] >> motion.regionColumns, 0u);
+            EXPECT_NE(motion.region[motion.regionRows], 0u);
+        }
+    }
+
     int startKind(Kind kind)
     {
         DevSimDevice device = recorder(kAnalog);
@@ -333,6 +374,7 @@ TEST_P(UnchangedApply, LeavesEveryRecordAsItWas)
     CConfigPageBase* page = open(c.function, c.tab);
     ASSERT_NE(page, nullptr);
     ASSERT_GT(CConfigRequests::instance().lastReadResult(page->configBuffer(), id, c.channel), 0);
+    expectConversionsWouldShow(c, page);
     const std::vector<RecordKey> keys = keptRecords(c.kind);
     const std::vector<std::vector<uint8_t>> before = records(keys);
     const int writesBefore = writes();

@@ -288,19 +288,17 @@ TEST(MotionDetectPage, SaveSendsEveryByteAsReceivedButWhatItRewrites)
         {"sensitivity out of range kept", [](Motion& r) { r.sensitivity = 9; }, [](Motion&) {}},
         {"interval past the edit's range", [](Motion& r) { r.handler.interval = 900; },
          [](Motion&) {}},
+        // The region past the grid is the device's: it goes back as it came.
         {"words past the grid's rows",
-         [](Motion& r) { std::fill(r.region + 12, r.region + 32, 0xFFFFu); },
-         [](Motion& r) { std::fill(r.region + 12, r.region + 32, 0u); }},
-        {"grid not valid", [](Motion& r) { r.gridValid = 0; },
-         [](Motion& r) { std::fill(std::begin(r.region), std::end(r.region), 0u); }},
+         [](Motion& r) { std::fill(r.region + 12, r.region + 32, 0xFFFFu); }, [](Motion&) {}},
+        {"grid not valid", [](Motion& r) { r.gridValid = 0; }, [](Motion&) {}},
         {"36 x 36 grid keeps all 32 words",
          [](Motion& r) {
              r.regionRows = r.regionColumns = 36;
              std::fill(std::begin(r.region), std::end(r.region), 0x89ABCDEFu);
          },
          [](Motion&) {}},
-        {"negative rows", [](Motion& r) { r.regionRows = -3; },
-         [](Motion& r) { std::fill(std::begin(r.region), std::end(r.region), 0u); }},
+        {"negative rows", [](Motion& r) { r.regionRows = -3; }, [](Motion&) {}},
         {"linkage bytes the editor derives",
          [](Motion& r) {
              r.handler.ptzOn = 0;
@@ -457,6 +455,7 @@ TEST(MotionDetectPage, RegionDialogOkReachesTheRecordOnTheNextSave)
     CVDMotionDetect page;
     Motion record = patterned<Motion>(4);
     record.region[0] = 3;
+    record.region[20] = 0x5A5A5A5Au;
     ASSERT_TRUE(harness.open(&page));
     harness.answer(record);
     page.onUpdateCapturePic(writePicture(folder, QStringLiteral("shot.png")));
@@ -471,12 +470,13 @@ TEST(MotionDetectPage, RegionDialogOkReachesTheRecordOnTheNextSave)
     EXPECT_FALSE(dialog->isVisible());
     page.onSaveConfig();
     const Motion sent = parse<Motion>(harness.takeSent());
+    // The cells changed, every other bit as received, past the grid's 16 columns and 12 rows too.
     EXPECT_EQ(sent.region[0], 1u);
     for (int i = 1; i < 11; ++i)
-        EXPECT_EQ(sent.region[i], record.region[i] & 0xFFFFu) << i;
-    EXPECT_EQ(sent.region[11], (record.region[11] & 0xFFFFu) | 0x8000u);
+        EXPECT_EQ(sent.region[i], record.region[i]) << i;
+    EXPECT_EQ(sent.region[11], record.region[11] | 0x8000u);
     for (int i = 12; i < 32; ++i)
-        EXPECT_EQ(sent.region[i], 0u) << i;
+        EXPECT_EQ(sent.region[i], record.region[i]) << i;
 }
 
 class VideoDetectContainer : public testing::Test
