@@ -507,7 +507,7 @@
     </message>
     <message>
         <source>User Name</source>
-        <translation>Имя пользователя</translation>
+        <translation>Пользователь</translation>
     </message>
     <message>
         <source>Type</source>
@@ -614,7 +614,7 @@
     </message>
     <message>
         <source>User Name</source>
-        <translation>Имя пользователя</translation>
+        <translation>Пользователь</translation>
     </message>
     <message>
         <source>Type</source>
@@ -3460,7 +3460,7 @@ Click Cancel to exit.</source>
     </message>
     <message>
         <source>User Name</source>
-        <translation>Имя пользователя</translation>
+        <translation>Пользователь</translation>
     </message>
     <message>
         <source>Password</source>
@@ -5784,7 +5784,7 @@ Click Cancel to exit.</source>
     </message>
     <message>
         <source>User Name</source>
-        <translation>Имя пользователя</translation>
+        <translation>Пользователь</translation>
     </message>
     <message>
         <source>Group</source>
