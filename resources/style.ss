@@ -203,10 +203,11 @@ QTabWidget::pane {
     background-color: #SkinButtonPressed;
 }
 
+/* A disabled button lies flat on the panel's colour: its text stays legible, muted */
 #CommonToolButton:disabled, #EnableToolButton:disabled, #ColorToolButton:disabled,
 #SoundToolButton:disabled {
     background-color: #SkinPanelBack;
-    color: #SkinButtonDisabled;
+    color: #SkinMutedText;
     border-color: #Border;
 }
 
@@ -247,7 +248,7 @@ QTabWidget::pane {
 #toolButtonAddReginMask:disabled, #toolButtonApply:disabled, #toolButtonOK:disabled,
 #toolButtonCancel:disabled, #toolButtonDSTSetting:disabled, #CEditMapSources QPushButton:disabled {
     background-color: #SkinPanelBack;
-    color: #SkinButtonDisabled;
+    color: #SkinMutedText;
     border-color: #Border;
 }
 
@@ -590,7 +591,7 @@ QFileDialog QPushButton:pressed {
 
 QFileDialog QPushButton:disabled {
     background-color: #SkinPanelBack;
-    color: #SkinButtonDisabled;
+    color: #SkinMutedText;
     border-color: #Border;
 }
 

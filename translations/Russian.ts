@@ -47,7 +47,7 @@
     </message>
     <message>
         <source>IO Alarm</source>
-        <translation>Тревожный вход</translation>
+        <translation>Внешняя тревога</translation>
     </message>
     <message>
         <source>Sound</source>
@@ -435,7 +435,7 @@
     </message>
     <message>
         <source>Save View</source>
-        <translation>Сохранение вида</translation>
+        <translation>Сохранить вид</translation>
     </message>
     <message>
         <source>Remove View</source>
@@ -463,11 +463,11 @@
     </message>
     <message>
         <source>External</source>
-        <translation>Внешняя</translation>
+        <translation>Внешняя тревога</translation>
     </message>
     <message>
         <source>Motion Detect</source>
-        <translation>Детекция движения</translation>
+        <translation>Детектор движения</translation>
     </message>
     <message>
         <source>Video Analyse</source>
@@ -574,7 +574,7 @@
     </message>
     <message>
         <source>StorageManager</source>
-        <translation>Хранилище</translation>
+        <translation>Управление хранилищем</translation>
     </message>
     <message>
         <source>AlarmEvent</source>
@@ -638,7 +638,7 @@
     </message>
     <message>
         <source>Device Name:</source>
-        <translation>Устройство:</translation>
+        <translation>Имя устройства:</translation>
     </message>
     <message>
         <source>There is no device!</source>
@@ -734,7 +734,7 @@
     </message>
     <message>
         <source>Delete User</source>
-        <translation>Удаление пользователя</translation>
+        <translation>Удалить пользователя</translation>
     </message>
     <message>
         <source>Modify Password</source>
@@ -742,7 +742,7 @@
     </message>
     <message>
         <source>Add Group</source>
-        <translation>Добавление группы</translation>
+        <translation>Добавить группу</translation>
     </message>
     <message>
         <source>Delete Group</source>
@@ -794,7 +794,7 @@
     </message>
     <message>
         <source>Motion Detect</source>
-        <translation>Детекция движения</translation>
+        <translation>Детектор движения</translation>
     </message>
     <message>
         <source>Loss Detect</source>
@@ -810,7 +810,7 @@
     </message>
     <message>
         <source>Storage Failure</source>
-        <translation>Сбой хранилища</translation>
+        <translation>Сбой накопителя</translation>
     </message>
     <message>
         <source>Storage Low Space</source>
@@ -1092,11 +1092,11 @@
     </message>
     <message>
         <source>Local</source>
-        <translation>Локальная</translation>
+        <translation>Локально</translation>
     </message>
     <message>
         <source>Cloud</source>
-        <translation>Облачная</translation>
+        <translation>Облако</translation>
     </message>
     <message>
         <source>Platform</source>
@@ -1139,11 +1139,11 @@
     </message>
     <message>
         <source>Prompt</source>
-        <translation>Подтверждение</translation>
+        <translation>Подсказка</translation>
     </message>
     <message>
         <source>Do you want to restart this application immediately?</source>
-        <translation>Перезапустить приложение сейчас?</translation>
+        <translation>Перезапустить программу сейчас?</translation>
     </message>
     <message>
         <source>Yes</source>
@@ -1194,7 +1194,7 @@
     </message>
     <message>
         <source>PTZ</source>
-        <translation>Пульт PTZ</translation>
+        <translation>PTZ</translation>
     </message>
     <message>
         <source>Step</source>
@@ -1563,7 +1563,7 @@ Click Cancel to exit.</source>
     </message>
     <message>
         <source>Stop</source>
-        <translation>Окончание</translation>
+        <translation>Конец</translation>
     </message>
     <message>
         <source>Happen</source>
@@ -1676,7 +1676,7 @@ Click Cancel to exit.</source>
     </message>
     <message>
         <source>Extra Stream</source>
-        <translation>Дополнительный поток</translation>
+        <translation>Доп. поток</translation>
     </message>
     <message>
         <source>Close</source>
@@ -1804,7 +1804,7 @@ Click Cancel to exit.</source>
     </message>
     <message>
         <source>PTZ</source>
-        <translation>Пульт PTZ</translation>
+        <translation>PTZ</translation>
     </message>
     <message>
         <source>Video Color</source>
@@ -1826,7 +1826,7 @@ Click Cancel to exit.</source>
     <name>SideBar</name>
     <message>
         <source>PTZ</source>
-        <translation>Пульт PTZ</translation>
+        <translation>PTZ</translation>
     </message>
     <message>
         <source>VideoColor</source>
@@ -1962,7 +1962,7 @@ Click Cancel to exit.</source>
     </message>
     <message>
         <source>Submask</source>
-        <translation>Маска</translation>
+        <translation>Маска подсети</translation>
     </message>
     <message>
         <source>Gateway</source>
@@ -1970,7 +1970,7 @@ Click Cancel to exit.</source>
     </message>
     <message>
         <source>UserName</source>
-        <translation>Пользователь</translation>
+        <translation>Имя пользователя</translation>
     </message>
     <message>
         <source>Password</source>
@@ -2013,7 +2013,7 @@ Click Cancel to exit.</source>
     </message>
     <message>
         <source>UserName:</source>
-        <translation>Пользователь:</translation>
+        <translation>Имя пользователя:</translation>
     </message>
     <message>
         <source>Password:</source>
@@ -2281,7 +2281,7 @@ Click Cancel to exit.</source>
     </message>
     <message>
         <source>Operation</source>
-        <translation>Действие</translation>
+        <translation>Действия</translation>
     </message>
     <message>
         <source>Hours</source>
@@ -2293,7 +2293,7 @@ Click Cancel to exit.</source>
     </message>
     <message>
         <source>Seconds</source>
-        <translation>с</translation>
+        <translation>сек.</translation>
     </message>
     <message>
         <source>All</source>
@@ -2313,7 +2313,7 @@ Click Cancel to exit.</source>
     </message>
     <message>
         <source>Manual</source>
-        <translation>Ручная</translation>
+        <translation>Ручной</translation>
     </message>
     <message>
         <source>Function does not support</source>
@@ -2394,7 +2394,7 @@ Click Cancel to exit.</source>
     </message>
     <message>
         <source>Manual</source>
-        <translation>Ручная</translation>
+        <translation>Ручной</translation>
     </message>
     <message>
         <source>Type</source>
@@ -2464,7 +2464,7 @@ Click Cancel to exit.</source>
     </message>
     <message>
         <source>Play</source>
-        <translation>Воспроизвести</translation>
+        <translation>Пуск</translation>
     </message>
     <message>
         <source>Pause</source>
@@ -2541,7 +2541,7 @@ Click Cancel to exit.</source>
     </message>
     <message>
         <source>Toggle</source>
-        <translation>Свернуть/развернуть</translation>
+        <translation>Показать/скрыть</translation>
     </message>
     <message>
         <source>Playback Position</source>
@@ -2635,7 +2635,7 @@ Click Cancel to exit.</source>
     </message>
     <message>
         <source>Alarm Config</source>
-        <translation>Настройки тревог</translation>
+        <translation>Настройка тревог</translation>
     </message>
     <message>
         <source>Srorage Config</source>
@@ -2666,7 +2666,7 @@ Click Cancel to exit.</source>
     </message>
     <message>
         <source>System Config</source>
-        <translation>Система</translation>
+        <translation>Настройки системы</translation>
     </message>
     <message>
         <source>Version Info</source>
@@ -2726,7 +2726,7 @@ Click Cancel to exit.</source>
     </message>
     <message>
         <source>Prompt</source>
-        <translation>Внимание</translation>
+        <translation>Подсказка</translation>
     </message>
     <message>
         <source>Yes</source>
@@ -3113,7 +3113,7 @@ Click Cancel to exit.</source>
     </message>
     <message>
         <source>Snapshot</source>
-        <translation>Снимки</translation>
+        <translation>Снимок</translation>
     </message>
     <message>
         <source>Unknow</source>
@@ -3244,7 +3244,7 @@ Click Cancel to exit.</source>
     </message>
     <message>
         <source>Manual</source>
-        <translation>Ручная</translation>
+        <translation>Ручной</translation>
     </message>
     <message>
         <source>Close</source>
@@ -3256,7 +3256,7 @@ Click Cancel to exit.</source>
     </message>
     <message>
         <source>OK</source>
-        <translation>OK</translation>
+        <translation>ОК</translation>
     </message>
     <message>
         <source>Cancel</source>
@@ -3355,7 +3355,7 @@ Click Cancel to exit.</source>
     </message>
     <message>
         <source>Manual</source>
-        <translation>Ручная</translation>
+        <translation>Ручной</translation>
     </message>
     <message>
         <source>Close</source>
@@ -3367,7 +3367,7 @@ Click Cancel to exit.</source>
     </message>
     <message>
         <source>OK</source>
-        <translation>OK</translation>
+        <translation>ОК</translation>
     </message>
     <message>
         <source>Cancel</source>
@@ -3398,7 +3398,7 @@ Click Cancel to exit.</source>
     </message>
     <message>
         <source>Alarm Config</source>
-        <translation>Тревоги</translation>
+        <translation>Настройка тревог</translation>
     </message>
     <message>
         <source>Network Config</source>
@@ -3460,7 +3460,7 @@ Click Cancel to exit.</source>
     </message>
     <message>
         <source>User Name</source>
-        <translation>Имя пользователя</translation>
+        <translation>Пользователь</translation>
     </message>
     <message>
         <source>Password</source>
@@ -3747,7 +3747,7 @@ Click Cancel to exit.</source>
     </message>
     <message>
         <source>Select All</source>
-        <translation>Все</translation>
+        <translation>Выбрать все</translation>
     </message>
     <message>
         <source>Select</source>
@@ -4404,11 +4404,11 @@ Click Cancel to exit.</source>
     <name>CCameraParamConfig</name>
     <message>
         <source>OFF</source>
-        <translation>Выкл</translation>
+        <translation>Выкл.</translation>
     </message>
     <message>
         <source>ON</source>
-        <translation>Вкл</translation>
+        <translation>Вкл.</translation>
     </message>
     <message>
         <source>Time</source>
@@ -4500,15 +4500,15 @@ Click Cancel to exit.</source>
     </message>
     <message>
         <source>Low</source>
-        <translation>Слабо</translation>
+        <translation>Низкая</translation>
     </message>
     <message>
         <source>Middle</source>
-        <translation>Средне</translation>
+        <translation>Средняя</translation>
     </message>
     <message>
         <source>Strong</source>
-        <translation>Сильно</translation>
+        <translation>Сильная</translation>
     </message>
     <message>
         <source>Slow shutter</source>
@@ -4564,7 +4564,7 @@ Click Cancel to exit.</source>
     </message>
     <message>
         <source>OK</source>
-        <translation>OK</translation>
+        <translation>ОК</translation>
     </message>
     <message>
         <source>Cancel</source>
@@ -4695,7 +4695,7 @@ Click Cancel to exit.</source>
     </message>
     <message>
         <source>OK</source>
-        <translation>OK</translation>
+        <translation>ОК</translation>
     </message>
     <message>
         <source>Cancel</source>
@@ -4754,7 +4754,7 @@ Click Cancel to exit.</source>
     </message>
     <message>
         <source>OK</source>
-        <translation>OK</translation>
+        <translation>ОК</translation>
     </message>
     <message>
         <source>Cancel</source>
@@ -4845,7 +4845,7 @@ Click Cancel to exit.</source>
     </message>
     <message>
         <source>OK</source>
-        <translation>OK</translation>
+        <translation>ОК</translation>
     </message>
     <message>
         <source>Cancel</source>
@@ -4985,11 +4985,11 @@ Click Cancel to exit.</source>
     </message>
     <message>
         <source>SimpChinese</source>
-        <translation>Китайский (упр.)</translation>
+        <translation>Китайский (упрощённый)</translation>
     </message>
     <message>
         <source>TradChinese</source>
-        <translation>Китайский (трад.)</translation>
+        <translation>Китайский (традиционный)</translation>
     </message>
     <message>
         <source>Italian</source>
@@ -5160,7 +5160,7 @@ Click Cancel to exit.</source>
     </message>
     <message>
         <source>OK</source>
-        <translation>OK</translation>
+        <translation>ОК</translation>
     </message>
 </context>
 <context>
@@ -5393,7 +5393,7 @@ Click Cancel to exit.</source>
     </message>
     <message>
         <source>Motion Detect</source>
-        <translation>Детекция движения</translation>
+        <translation>Детектор движения</translation>
     </message>
 </context>
 <context>
@@ -5693,7 +5693,7 @@ Click Cancel to exit.</source>
     </message>
     <message>
         <source>UserName</source>
-        <translation>Пользователь</translation>
+        <translation>Имя пользователя</translation>
     </message>
     <message>
         <source>UserPassword</source>
@@ -5784,7 +5784,7 @@ Click Cancel to exit.</source>
     </message>
     <message>
         <source>User Name</source>
-        <translation>Имя пользователя</translation>
+        <translation>Пользователь</translation>
     </message>
     <message>
         <source>Group</source>
@@ -5832,7 +5832,7 @@ Click Cancel to exit.</source>
     </message>
     <message>
         <source>Delete User</source>
-        <translation>Удаление пользователя</translation>
+        <translation>Удалить пользователя</translation>
     </message>
     <message>
         <source>Are you sure to delete this User?</source>
@@ -5864,7 +5864,7 @@ Click Cancel to exit.</source>
     </message>
     <message>
         <source>Backup</source>
-        <translation>Резервная копия</translation>
+        <translation>Резервное копирование</translation>
     </message>
     <message>
         <source>ChannelTitle</source>
@@ -6236,7 +6236,7 @@ Click Cancel to exit.</source>
     </message>
     <message>
         <source>Monitor</source>
-        <translation>Просмотр</translation>
+        <translation>Наблюдение</translation>
     </message>
     <message>
         <source>Replay</source>
@@ -6330,7 +6330,7 @@ Click Cancel to exit.</source>
     </message>
     <message>
         <source>UserName</source>
-        <translation>Пользователь</translation>
+        <translation>Имя пользователя</translation>
     </message>
     <message>
         <source>Old Password</source>
@@ -6405,7 +6405,7 @@ Click Cancel to exit.</source>
     </message>
     <message>
         <source>UserName</source>
-        <translation>Пользователь</translation>
+        <translation>Имя пользователя</translation>
     </message>
     <message>
         <source>User</source>

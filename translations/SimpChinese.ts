@@ -47,7 +47,7 @@
     </message>
     <message>
         <source>IO Alarm</source>
-        <translation>IO报警</translation>
+        <translation>外部报警</translation>
     </message>
     <message>
         <source>Sound</source>
@@ -551,7 +551,7 @@
     </message>
     <message>
         <source>Start</source>
-        <translation>开始</translation>
+        <translation>发生</translation>
     </message>
     <message>
         <source>Stop</source>
@@ -742,7 +742,7 @@
     </message>
     <message>
         <source>Add Group</source>
-        <translation>添加组</translation>
+        <translation>添加分组</translation>
     </message>
     <message>
         <source>Delete Group</source>
@@ -810,7 +810,7 @@
     </message>
     <message>
         <source>Storage Failure</source>
-        <translation>存储故障</translation>
+        <translation>存储设备故障</translation>
     </message>
     <message>
         <source>Storage Low Space</source>
@@ -1096,7 +1096,7 @@
     </message>
     <message>
         <source>Cloud</source>
-        <translation>云</translation>
+        <translation>云服务</translation>
     </message>
     <message>
         <source>Platform</source>
@@ -1407,7 +1407,7 @@
     </message>
     <message>
         <source>Do you want to restart this application immediately?</source>
-        <translation>是否立即重启本程序?</translation>
+        <translation>是否立即重新启动本程序？</translation>
     </message>
     <message>
         <source>Yes</source>
@@ -1551,11 +1551,11 @@ Click Cancel to exit.</source>
     </message>
     <message>
         <source>Disk  Full</source>
-        <translation>磁盘满</translation>
+        <translation>硬盘满</translation>
     </message>
     <message>
         <source>Disk Error</source>
-        <translation>磁盘错误</translation>
+        <translation>硬盘错误</translation>
     </message>
     <message>
         <source>Happen </source>
@@ -1563,7 +1563,7 @@ Click Cancel to exit.</source>
     </message>
     <message>
         <source>Stop</source>
-        <translation>停止</translation>
+        <translation>结束</translation>
     </message>
     <message>
         <source>Happen</source>
@@ -1915,7 +1915,7 @@ Click Cancel to exit.</source>
     </message>
     <message>
         <source>Name:</source>
-        <translation>名称:</translation>
+        <translation>名称：</translation>
     </message>
     <message>
         <source>Input group name please</source>
@@ -2013,11 +2013,11 @@ Click Cancel to exit.</source>
     </message>
     <message>
         <source>UserName:</source>
-        <translation>用户名:</translation>
+        <translation>用户名：</translation>
     </message>
     <message>
         <source>Password:</source>
-        <translation>密码:</translation>
+        <translation>密码：</translation>
     </message>
     <message>
         <source>Vendor:</source>
@@ -2180,7 +2180,7 @@ Click Cancel to exit.</source>
     </message>
     <message>
         <source>Do you want to restart this application immediately?</source>
-        <translation>是否立即重启本程序？</translation>
+        <translation>是否立即重新启动本程序？</translation>
     </message>
 </context>
 <context>
@@ -2541,7 +2541,7 @@ Click Cancel to exit.</source>
     </message>
     <message>
         <source>Toggle</source>
-        <translation>展开/收起</translation>
+        <translation>显示/隐藏</translation>
     </message>
     <message>
         <source>Playback Position</source>
@@ -3113,7 +3113,7 @@ Click Cancel to exit.</source>
     </message>
     <message>
         <source>Snapshot</source>
-        <translation>快照</translation>
+        <translation>抓图</translation>
     </message>
     <message>
         <source>Unknow</source>
@@ -3601,11 +3601,11 @@ Click Cancel to exit.</source>
     </message>
     <message>
         <source>Name:</source>
-        <translation>用户名:</translation>
+        <translation>名称：</translation>
     </message>
     <message>
         <source>Password:</source>
-        <translation>密码:</translation>
+        <translation>密码：</translation>
     </message>
     <message>
         <source>the user was exist</source>
@@ -4098,7 +4098,7 @@ Click Cancel to exit.</source>
     <name>QObject</name>
     <message>
         <source>Map</source>
-        <translation>地图</translation>
+        <translation>电子地图</translation>
     </message>
 </context>
 <context>
@@ -4109,7 +4109,7 @@ Click Cancel to exit.</source>
     </message>
     <message>
         <source>DAS</source>
-        <translation>DAS</translation>
+        <translation>主动注册</translation>
     </message>
     <message>
         <source>Cloud</source>
@@ -5385,7 +5385,7 @@ Click Cancel to exit.</source>
     <name>CVideoDetectConfig</name>
     <message>
         <source>Camera Masking</source>
-        <translation>遮挡报警</translation>
+        <translation>视频遮挡</translation>
     </message>
     <message>
         <source>Video Loss</source>
@@ -5618,7 +5618,7 @@ Click Cancel to exit.</source>
     </message>
     <message>
         <source>Group</source>
-        <translation>组</translation>
+        <translation>分组</translation>
     </message>
     <message>
         <source>Memo</source>
@@ -5709,7 +5709,7 @@ Click Cancel to exit.</source>
     </message>
     <message>
         <source>Group</source>
-        <translation>组</translation>
+        <translation>分组</translation>
     </message>
     <message>
         <source>No.</source>
@@ -5788,7 +5788,7 @@ Click Cancel to exit.</source>
     </message>
     <message>
         <source>Group</source>
-        <translation>组</translation>
+        <translation>分组</translation>
     </message>
     <message>
         <source>Cancel</source>
@@ -6271,7 +6271,7 @@ Click Cancel to exit.</source>
     </message>
     <message>
         <source>Group</source>
-        <translation>组</translation>
+        <translation>分组</translation>
     </message>
     <message>
         <source>GroupName</source>
@@ -6417,7 +6417,7 @@ Click Cancel to exit.</source>
     </message>
     <message>
         <source>Group</source>
-        <translation>组</translation>
+        <translation>分组</translation>
     </message>
     <message>
         <source>No.</source>
@@ -6597,19 +6597,19 @@ Click Cancel to exit.</source>
     <name>ContralPanel</name>
     <message>
         <source>Up</source>
-        <translation>上移</translation>
+        <translation>上</translation>
     </message>
     <message>
         <source>Down</source>
-        <translation>下移</translation>
+        <translation>下</translation>
     </message>
     <message>
         <source>Left</source>
-        <translation>左移</translation>
+        <translation>左</translation>
     </message>
     <message>
         <source>Right</source>
-        <translation>右移</translation>
+        <translation>右</translation>
     </message>
     <message>
         <source>Zoom In</source>
@@ -6639,7 +6639,7 @@ Click Cancel to exit.</source>
     <name>CFieldChecks</name>
     <message>
         <source>%1, %2</source>
-        <translation>%1, %2</translation>
+        <translation>%1，%2</translation>
     </message>
     <message>
         <source>Invalid value in &quot;%1&quot;</source>

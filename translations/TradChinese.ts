@@ -39,7 +39,7 @@
     </message>
     <message>
         <source>Camera Masking</source>
-        <translation>視訊遮蔽</translation>
+        <translation>視訊遮擋</translation>
     </message>
     <message>
         <source>Video Loss</source>
@@ -47,7 +47,7 @@
     </message>
     <message>
         <source>IO Alarm</source>
-        <translation>IO警報</translation>
+        <translation>外部警報</translation>
     </message>
     <message>
         <source>Sound</source>
@@ -551,7 +551,7 @@
     </message>
     <message>
         <source>Start</source>
-        <translation>開始</translation>
+        <translation>發生</translation>
     </message>
     <message>
         <source>Stop</source>
@@ -742,7 +742,7 @@
     </message>
     <message>
         <source>Add Group</source>
-        <translation>新增群組</translation>
+        <translation>新增分組</translation>
     </message>
     <message>
         <source>Delete Group</source>
@@ -782,7 +782,7 @@
     </message>
     <message>
         <source>Local Alarm</source>
-        <translation>本機警報</translation>
+        <translation>本地警報</translation>
     </message>
     <message>
         <source>Alarm Net</source>
@@ -810,7 +810,7 @@
     </message>
     <message>
         <source>Storage Failure</source>
-        <translation>儲存故障</translation>
+        <translation>儲存裝置故障</translation>
     </message>
     <message>
         <source>Storage Low Space</source>
@@ -1038,7 +1038,7 @@
     </message>
     <message>
         <source>Save Config</source>
-        <translation>儲存配置</translation>
+        <translation>儲存設定</translation>
     </message>
     <message>
         <source>Channel</source>
@@ -1096,7 +1096,7 @@
     </message>
     <message>
         <source>Cloud</source>
-        <translation>雲端</translation>
+        <translation>雲服務</translation>
     </message>
     <message>
         <source>Platform</source>
@@ -1407,7 +1407,7 @@
     </message>
     <message>
         <source>Do you want to restart this application immediately?</source>
-        <translation>是否立即重新啟動本程式?</translation>
+        <translation>是否立即重新啟動本程式？</translation>
     </message>
     <message>
         <source>Yes</source>
@@ -1551,11 +1551,11 @@ Click Cancel to exit.</source>
     </message>
     <message>
         <source>Disk  Full</source>
-        <translation>磁碟已滿</translation>
+        <translation>硬碟已滿</translation>
     </message>
     <message>
         <source>Disk Error</source>
-        <translation>磁碟錯誤</translation>
+        <translation>硬碟錯誤</translation>
     </message>
     <message>
         <source>Happen </source>
@@ -1563,7 +1563,7 @@ Click Cancel to exit.</source>
     </message>
     <message>
         <source>Stop</source>
-        <translation>停止</translation>
+        <translation>結束</translation>
     </message>
     <message>
         <source>Happen</source>
@@ -1808,7 +1808,7 @@ Click Cancel to exit.</source>
     </message>
     <message>
         <source>Video Color</source>
-        <translation>視訊色彩</translation>
+        <translation>視訊顏色</translation>
     </message>
     <message>
         <source>Close</source>
@@ -1911,11 +1911,11 @@ Click Cancel to exit.</source>
     <name>CAddGroupDlg</name>
     <message>
         <source>Add Group</source>
-        <translation>添加分組</translation>
+        <translation>新增分組</translation>
     </message>
     <message>
         <source>Name:</source>
-        <translation>名稱:</translation>
+        <translation>名稱：</translation>
     </message>
     <message>
         <source>Input group name please</source>
@@ -1923,7 +1923,7 @@ Click Cancel to exit.</source>
     </message>
     <message>
         <source>Save</source>
-        <translation>保存</translation>
+        <translation>儲存</translation>
     </message>
     <message>
         <source>Save and Continue</source>
@@ -1954,23 +1954,23 @@ Click Cancel to exit.</source>
     <name>CModifyIPWidget</name>
     <message>
         <source>IP</source>
-        <translation>IP地址</translation>
+        <translation>IP位址</translation>
     </message>
     <message>
         <source>Port</source>
-        <translation>端口</translation>
+        <translation>連接埠</translation>
     </message>
     <message>
         <source>Submask</source>
-        <translation>子網掩碼</translation>
+        <translation>子網路遮罩</translation>
     </message>
     <message>
         <source>Gateway</source>
-        <translation>網關</translation>
+        <translation>閘道</translation>
     </message>
     <message>
         <source>UserName</source>
-        <translation>用戶名</translation>
+        <translation>使用者名稱</translation>
     </message>
     <message>
         <source>Password</source>
@@ -2013,11 +2013,11 @@ Click Cancel to exit.</source>
     </message>
     <message>
         <source>UserName:</source>
-        <translation>用戶名:</translation>
+        <translation>使用者名稱：</translation>
     </message>
     <message>
         <source>Password:</source>
-        <translation>密碼:</translation>
+        <translation>密碼：</translation>
     </message>
     <message>
         <source>Vendor:</source>
@@ -2099,7 +2099,7 @@ Click Cancel to exit.</source>
     <name>CDeviceRecords</name>
     <message>
         <source>Default Group</source>
-        <translation>默認分組</translation>
+        <translation>預設分組</translation>
     </message>
 </context>
 <context>
@@ -2227,7 +2227,7 @@ Click Cancel to exit.</source>
     </message>
     <message>
         <source>Add Group</source>
-        <translation>添加分組</translation>
+        <translation>新增分組</translation>
     </message>
 </context>
 <context>
@@ -2541,7 +2541,7 @@ Click Cancel to exit.</source>
     </message>
     <message>
         <source>Toggle</source>
-        <translation>展開/收合</translation>
+        <translation>顯示/隱藏</translation>
     </message>
     <message>
         <source>Playback Position</source>
@@ -2763,11 +2763,11 @@ Click Cancel to exit.</source>
     <name>CEncodeMediaConfig</name>
     <message>
         <source>Main Stream</source>
-        <translation>主碼流</translation>
+        <translation>主串流</translation>
     </message>
     <message>
         <source>Extra Stream</source>
-        <translation>輔碼流</translation>
+        <translation>輔串流</translation>
     </message>
     <message>
         <source>Compression</source>
@@ -3113,7 +3113,7 @@ Click Cancel to exit.</source>
     </message>
     <message>
         <source>Snapshot</source>
-        <translation>快照</translation>
+        <translation>抓圖</translation>
     </message>
     <message>
         <source>Unknow</source>
@@ -3445,7 +3445,7 @@ Click Cancel to exit.</source>
     </message>
     <message>
         <source>Save View</source>
-        <translation>儲存視圖</translation>
+        <translation>儲存檢視</translation>
     </message>
     <message>
         <source>Tour</source>
@@ -3601,11 +3601,11 @@ Click Cancel to exit.</source>
     </message>
     <message>
         <source>Name:</source>
-        <translation>用戶名:</translation>
+        <translation>名稱：</translation>
     </message>
     <message>
         <source>Password:</source>
-        <translation>密碼:</translation>
+        <translation>密碼：</translation>
     </message>
     <message>
         <source>the user was exist</source>
@@ -3625,7 +3625,7 @@ Click Cancel to exit.</source>
     </message>
     <message>
         <source>Delete User</source>
-        <translation>刪除用戶</translation>
+        <translation>刪除使用者</translation>
     </message>
     <message>
         <source>Current User</source>
@@ -3692,7 +3692,7 @@ Click Cancel to exit.</source>
     </message>
     <message>
         <source>Save</source>
-        <translation>保存</translation>
+        <translation>儲存</translation>
     </message>
     <message>
         <source>Cancel</source>
@@ -4098,7 +4098,7 @@ Click Cancel to exit.</source>
     <name>QObject</name>
     <message>
         <source>Map</source>
-        <translation>地圖</translation>
+        <translation>電子地圖</translation>
     </message>
 </context>
 <context>
@@ -4109,7 +4109,7 @@ Click Cancel to exit.</source>
     </message>
     <message>
         <source>DAS</source>
-        <translation>DAS</translation>
+        <translation>主動註冊</translation>
     </message>
     <message>
         <source>Cloud</source>
@@ -4560,7 +4560,7 @@ Click Cancel to exit.</source>
     </message>
     <message>
         <source>Apply</source>
-        <translation>應用</translation>
+        <translation>套用</translation>
     </message>
     <message>
         <source>OK</source>
@@ -4750,7 +4750,7 @@ Click Cancel to exit.</source>
     </message>
     <message>
         <source>Apply</source>
-        <translation>應用</translation>
+        <translation>套用</translation>
     </message>
     <message>
         <source>OK</source>
@@ -4841,7 +4841,7 @@ Click Cancel to exit.</source>
     </message>
     <message>
         <source>Apply</source>
-        <translation>應用</translation>
+        <translation>套用</translation>
     </message>
     <message>
         <source>OK</source>
@@ -5124,7 +5124,7 @@ Click Cancel to exit.</source>
     </message>
     <message>
         <source>Connected</source>
-        <translation>已連接</translation>
+        <translation>已連線</translation>
     </message>
     <message>
         <source>Version</source>
@@ -5385,7 +5385,7 @@ Click Cancel to exit.</source>
     <name>CVideoDetectConfig</name>
     <message>
         <source>Camera Masking</source>
-        <translation>遮擋警報</translation>
+        <translation>視訊遮擋</translation>
     </message>
     <message>
         <source>Video Loss</source>
@@ -5618,7 +5618,7 @@ Click Cancel to exit.</source>
     </message>
     <message>
         <source>Group</source>
-        <translation>群組</translation>
+        <translation>分組</translation>
     </message>
     <message>
         <source>Memo</source>
@@ -5709,7 +5709,7 @@ Click Cancel to exit.</source>
     </message>
     <message>
         <source>Group</source>
-        <translation>群組</translation>
+        <translation>分組</translation>
     </message>
     <message>
         <source>No.</source>
@@ -5788,7 +5788,7 @@ Click Cancel to exit.</source>
     </message>
     <message>
         <source>Group</source>
-        <translation>群組</translation>
+        <translation>分組</translation>
     </message>
     <message>
         <source>Cancel</source>
@@ -6236,7 +6236,7 @@ Click Cancel to exit.</source>
     </message>
     <message>
         <source>Monitor</source>
-        <translation>監視</translation>
+        <translation>監看</translation>
     </message>
     <message>
         <source>Replay</source>
@@ -6271,7 +6271,7 @@ Click Cancel to exit.</source>
     </message>
     <message>
         <source>Group</source>
-        <translation>群組</translation>
+        <translation>分組</translation>
     </message>
     <message>
         <source>GroupName</source>
@@ -6417,7 +6417,7 @@ Click Cancel to exit.</source>
     </message>
     <message>
         <source>Group</source>
-        <translation>群組</translation>
+        <translation>分組</translation>
     </message>
     <message>
         <source>No.</source>
@@ -6597,19 +6597,19 @@ Click Cancel to exit.</source>
     <name>ContralPanel</name>
     <message>
         <source>Up</source>
-        <translation>上移</translation>
+        <translation>上</translation>
     </message>
     <message>
         <source>Down</source>
-        <translation>下移</translation>
+        <translation>下</translation>
     </message>
     <message>
         <source>Left</source>
-        <translation>左移</translation>
+        <translation>左</translation>
     </message>
     <message>
         <source>Right</source>
-        <translation>右移</translation>
+        <translation>右</translation>
     </message>
     <message>
         <source>Zoom In</source>
@@ -6639,7 +6639,7 @@ Click Cancel to exit.</source>
     <name>CFieldChecks</name>
     <message>
         <source>%1, %2</source>
-        <translation>%1, %2</translation>
+        <translation>%1，%2</translation>
     </message>
     <message>
         <source>Invalid value in &quot;%1&quot;</source>

@@ -28,6 +28,7 @@
 #include "cwizarddlg.h"
 #include "fancymessagebox.h"
 #include "skin.h"
+#include "windowmanager.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -220,7 +221,7 @@ void CAppLifecycle::showMainWindow()
         CWindowMaximizer::of(m_mainWindow.get())->maximize();
         break;
     case 1:
-        m_mainWindow->showMinimized();
+        minimizeWindow(m_mainWindow.get());
         break;
     default:
         m_mainWindow->show();

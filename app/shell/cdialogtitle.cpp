@@ -1,5 +1,7 @@
 #include "cdialogtitle.h"
 
+#include "windowmanager.h"
+
 #include <QIcon>
 #include <QScreen>
 #include <QToolButton>
@@ -42,5 +44,5 @@ void CDialogTitle::onMaxNormal(bool)
 void CDialogTitle::onMinimal()
 {
     if (m_window)
-        m_window->showMinimized();
+        minimizeWindow(m_window);
 }

@@ -13,6 +13,7 @@
 #include "cwindowmaximizer.h"
 #include "ilivepage.h"
 #include "skin.h"
+#include "windowmanager.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -313,7 +314,7 @@ void CMainTabBar::onClosed(QToolButton* tabButton)
 void CMainTabBar::onMinimal()
 {
     if (m_window)
-        m_window->showMinimized();
+        minimizeWindow(m_window);
 }
 
 void CMainTabBar::onMaxNormal(bool)

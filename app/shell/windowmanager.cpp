@@ -49,6 +49,14 @@ bool windowManagerRuns()
     return manager != XCB_WINDOW_NONE && checkWindow(connection, atom->atom, manager) == manager;
 }
 
+void minimizeWindow(QWidget* window)
+{
+    if (windowManagerRuns())
+        window->showMinimized();
+    else
+        window->show();
+}
+
 Reparent reparentOf(const QWidget* window, const QByteArray& eventType, const void* message)
 {
     if (eventType != "xcb_generic_event_t" || !window->testAttribute(Qt::WA_WState_Created))

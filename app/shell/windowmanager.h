@@ -9,6 +9,11 @@ class QWidget;
 // Off X11 the platform itself places and sizes windows, which counts as a window manager.
 bool windowManagerRuns();
 
+// Minimises the window where a window manager runs to iconify it. On a bare X server nothing
+// would: the window stays up, so it is shown as it is rather than taken for minimised, and what
+// follows its state (the live page's panels, the docked alarm tip) sees it up.
+void minimizeWindow(QWidget* window);
+
 // What a native event tells of the window's parent.
 enum class Reparent
 {

@@ -1,5 +1,6 @@
 // The program's translations: every text the app/ sources pass to tr() has a finished
-// translation in each shipped language, and the built catalogues beside the program translate.
+// translation in each shipped language, one text reads one way wherever it stands, and the built
+// catalogues beside the program translate.
 #include <QFile>
 #include <QMap>
 #include <QProcess>
@@ -7,9 +8,11 @@
 #include <QTemporaryDir>
 #include <QTranslator>
 #include <QXmlStreamReader>
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <string>
 #include <tuple>
+#include <vector>
 
 namespace {
 
@@ -123,6 +126,107 @@ QStringList untranslated(const QList<Key>& texts, const QMap<Key, Translation>& 
     return faults;
 }
 
+// A text of the sources that means something else in some contexts: there it reads its own way.
+struct Sense
+{
+    QString source;
+    QStringList contexts;
+    const char* why;
+};
+
+// Kept short: a text with one meaning has one translation wherever it stands.
+const std::vector<Sense> SENSES = {
+    {"Second", {"CDSTSettingDlg"}, "the second week of a month; elsewhere a unit of time"},
+    {"Week", {"CDSTSettingDlg"}, "a rule by the week of a month; elsewhere the day of the week"},
+    {"General", {"CEncodeMediaConfig"}, "a grade of picture quality"},
+    {"General", {"CLogInfoDevice"}, "the device's general settings; elsewhere a regular recording"},
+    {"Close",
+     {"CRecordConfig", "CSnapConfig"},
+     "a recording mode, off; elsewhere closing a window"},
+    {"Stop", {"CPlaybackToolBtnPanel"}, "the playback command; elsewhere the end of an alarm"},
+    {"Zoom", {"ContralPanel"}, "scales the map; elsewhere the lens zoom"},
+};
+
+// Different texts of the sources that name one thing, translated alike.
+const QList<QList<Key>> ONE_THING = {
+    // The alarm kinds and states as the alarm settings, the client's alarm log and the alarm list
+    // name them.
+    {{"CAlarmGlobalConfigWidget", "Monitor Detect", {}},
+     {"CLogInfoClient", "Motion Detect", {}},
+     {"CModelManager", "Motion Detect", {}}},
+    {{"CAlarmGlobalConfigWidget", "IO Alarm", {}},
+     {"CLogInfoClient", "External", {}},
+     {"CModelManager", "Exteranl", {}}},
+    {{"CAlarmGlobalConfigWidget", "Camera Masking", {}},
+     {"CLogInfoClient", "Camera Masking", {}},
+     {"CModelManager", "Video Blind", {}}},
+    {{"CLogInfoClient", "Video Analyse", {}}, {"CModelManager", "VideoAnalyse", {}}},
+    {{"CLogInfoClient", "Disk Full", {}}, {"CModelManager", "Disk  Full", {}}},
+    {{"CLogInfoClient", "Start", {}},
+     {"CModelManager", "Happen", {}},
+     {"CModelManager", "Happen ", {}}},
+    {{"CLogInfoClient", "Stop", {}}, {"CModelManager", "Stop", {}}},
+};
+
+QString shown(const Translation& translation)
+{
+    return QLatin1Char('"') + translation.forms.join(QStringLiteral("\" / \"")) + QLatin1Char('"');
+}
+
+// The texts that read more than one way in the given messages: one text of one meaning in all its
+// contexts, and the texts that name one thing. Senses and names that the messages do not hold any
+// more are faults too, so that the lists do not outlive their texts.
+QStringList inconsistencies(const QMap<Key, Translation>& messages,
+                            const std::vector<Sense>& senses, const QList<QList<Key>>& oneThing)
+{
+    QStringList faults;
+    // A meaning: the text with its comment, and the sense it has in its context (-1 the common
+    // one).
+    using Meaning = std::tuple<QString, QString, int>;
+    QMap<Meaning, QMap<QStringList, QStringList>> readings;
+    for (auto it = messages.cbegin(); it != messages.cend(); ++it) {
+        const Key& key = it.key();
+        const auto sense = std::find_if(senses.cbegin(), senses.cend(), [&key](const Sense& s) {
+            return s.source == key.source && s.contexts.contains(key.context);
+        });
+        const int index = sense == senses.cend() ? -1 : int(sense - senses.cbegin());
+        readings[{key.source, key.comment, index}][it->forms].append(key.context);
+    }
+    for (auto it = readings.cbegin(); it != readings.cend(); ++it) {
+        if (it->size() < 2)
+            continue;
+        QStringList ways;
+        for (auto way = it->cbegin(); way != it->cend(); ++way)
+            ways << shown({way.key(), true}) + QStringLiteral(" in ") +
+                        way->join(QStringLiteral(", "));
+        faults << QLatin1Char('"') + std::get<0>(it.key()) + QStringLiteral("\" reads ") +
+                      ways.join(QStringLiteral("; "));
+    }
+    for (const Sense& sense : senses)
+        for (const QString& context : sense.contexts)
+            if (!messages.contains({context, sense.source, {}}))
+                faults << Key{context, sense.source, {}}.name() +
+                              QStringLiteral(" of a sense is gone");
+    for (const QList<Key>& names : oneThing) {
+        QMap<QStringList, QStringList> ways;
+        for (const Key& name : names) {
+            const auto found = messages.constFind(name);
+            if (found == messages.cend())
+                faults << name.name() + QStringLiteral(" of one thing's names is gone");
+            else
+                ways[found->forms] << name.name();
+        }
+        if (ways.size() < 2)
+            continue;
+        QStringList shownWays;
+        for (auto way = ways.cbegin(); way != ways.cend(); ++way)
+            shownWays << shown({way.key(), true}) + QStringLiteral(" for ") +
+                             way->join(QStringLiteral(", "));
+        faults << QStringLiteral("one thing reads ") + shownWays.join(QStringLiteral("; "));
+    }
+    return faults;
+}
+
 QString catalogue(const QString& name)
 {
     return QStringLiteral(ULP_BUILD_BIN "/translations/") + name + QStringLiteral(".qm");
@@ -156,6 +260,46 @@ TEST(Translations, CheckFindsMissingEmptyAndUnfinishedTexts)
                            "A: \"%n item(s)\" not translated", "A: \"Close\" missing"}));
 }
 
+TEST(Translations, CheckFindsATextOrAThingThatReadsTwoWays)
+{
+    const QString ts = QStringLiteral(R"(<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="zh_TW">
+<context><name>A</name>
+  <message><source>Apply</source><translation>套用</translation></message>
+  <message><source>Blind</source><translation>視訊遮蔽</translation></message>
+  <message><source>Week</source><translation>星期</translation></message>
+  <message><source>Close</source><translation>關閉</translation></message>
+</context>
+<context><name>B</name>
+  <message><source>Apply</source><translation>應用</translation></message>
+  <message><source>Masking</source><translation>視訊遮擋</translation></message>
+  <message><source>Week</source><translation>按週</translation></message>
+  <message><source>Close</source><comment>mode</comment><translation>關</translation></message>
+</context>
+<context><name>C</name>
+  <message><source>Apply</source><translation>套用</translation></message>
+  <message><source>Week</source><translation>按週</translation></message>
+  <message><source>Close</source><translation>關閉</translation></message>
+</context>
+</TS>)");
+    const QMap<Key, Translation> messages = readTs(ts);
+    // Week means another thing in B and C; Close with a comment is another text.
+    const std::vector<Sense> senses = {{"Week", {"B", "C"}, "by week"}};
+    EXPECT_EQ(inconsistencies(messages, senses, {}),
+              QStringList({"\"Apply\" reads \"套用\" in A, C; \"應用\" in B"}));
+    EXPECT_EQ(inconsistencies(messages, {}, {}),
+              QStringList({"\"Apply\" reads \"套用\" in A, C; \"應用\" in B",
+                           "\"Week\" reads \"按週\" in B, C; \"星期\" in A"}));
+    EXPECT_EQ(
+        inconsistencies(messages, senses, {{{"A", "Blind", {}}, {"B", "Masking", {}}}}).value(1),
+        QStringLiteral("one thing reads \"視訊遮擋\" for B: \"Masking\"; \"視訊遮蔽\" for "
+                       "A: \"Blind\""));
+    EXPECT_EQ(inconsistencies(messages, {{"Week", {"D"}, "gone"}}, {{{"A", "Gone", {}}}}).mid(2),
+              QStringList(
+                  {"D: \"Week\" of a sense is gone", "A: \"Gone\" of one thing's names is gone"}));
+}
+
 class ShippedLanguage : public testing::TestWithParam<std::string>
 {
 protected:
@@ -177,6 +321,13 @@ TEST_P(ShippedLanguage, TranslatesEveryTextOfTheSources)
                                                 faults.join(QStringLiteral("\n  ")) +
                                                 QStringLiteral("\nrun the ulp_translations_update "
                                                                "target and translate them"));
+}
+
+TEST_P(ShippedLanguage, TranslatesEachTextOneWayWhereverItStands)
+{
+    const QStringList faults = inconsistencies(readTs(readFile(tsFile())), SENSES, ONE_THING);
+    EXPECT_TRUE(faults.isEmpty()) << qPrintable(tsFile() + QStringLiteral(":\n  ") +
+                                                faults.join(QStringLiteral("\n  ")));
 }
 
 TEST_P(ShippedLanguage, BuiltCatalogueTranslatesTheSourcesTexts)

@@ -1,9 +1,10 @@
 // The PTZ and colour panels the side bar of the live page switches on, on a private X server with
 // the operator's mouse driven through XTest, without a window manager and under one: the two
-// panels never cover each other, they leave with their page and come back with it, and a panel's
-// own close button switches it off.
+// panels never cover each other, they leave with their page and come back with it, and with
+// their window when it is iconified, and a panel's own close button switches it off.
 #include "ccolorcontrolwidget.h"
 #include "cdisplaywidget.h"
+#include "cmaintabbar.h"
 #include "cptzctrlpanel.h"
 #include "crealplaywidget.h"
 #include "cvideownd.h"
@@ -21,6 +22,7 @@
 #include <QStackedWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <X11/Xlib.h>
 #include <memory>
 
 namespace {
@@ -31,11 +33,13 @@ enum Item
     Colour
 };
 
-// A main window as the program's: a row of tab buttons over a stack of pages, the live page and
-// the home page, at the top-left of the screen, so the panels go right of the side bar.
+// A main window as the program's: its title bar with the minimise button, a row of tab buttons
+// over a stack of pages, the live page and the home page, at the top-left of the screen, so the
+// panels go right of the side bar.
 struct PagesWindow
 {
     QWidget window;
+    CMainTabBar* title = new CMainTabBar(&window);
     QPushButton* home = new QPushButton(QStringLiteral("Home"), &window);
     QPushButton* live = new QPushButton(QStringLiteral("Live"), &window);
     QStackedWidget* stack = new QStackedWidget(&window);
@@ -49,6 +53,7 @@ struct PagesWindow
         tabs->addWidget(live);
         tabs->addStretch();
         auto* layout = new QVBoxLayout(&window);
+        layout->addWidget(title);
         layout->addLayout(tabs);
         layout->addWidget(stack);
         stack->addWidget(page);
@@ -86,6 +91,24 @@ XFrame xFrame(const QWidget* window)
     XTranslateCoordinates(x(), frame, root, 0, 0, &left, &top, &child);
     seen.place = QRect(QPoint(left, top), place.size());
     return seen;
+}
+
+// Asks the window manager to bring the window back and make it active, as a task bar does when
+// the operator clicks the window's entry: on a connection of its own, the tests' one only reads.
+void activateAsTaskBar(const QWidget* window)
+{
+    Display* display = XOpenDisplay(DisplayString(x()));
+    ASSERT_TRUE(display);
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = windowOf(window);
+    event.xclient.message_type = XInternAtom(display, "_NET_ACTIVE_WINDOW", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = 2; // from a pager or task bar
+    event.xclient.data.l[1] = CurrentTime;
+    XSendEvent(display, DefaultRootWindow(display), False,
+               SubstructureRedirectMask | SubstructureNotifyMask, &event);
+    XCloseDisplay(display);
 }
 
 QWidget* panelOf(Item item)
@@ -277,6 +300,60 @@ TEST_P(PanelsOnX, ClosedPanelStaysClosedWhenItsPageComesBack)
         EXPECT_TRUE(gone(closed));
         EXPECT_FALSE(item(closed)->isChecked());
     }
+}
+
+// The title bar's minimise button: a window manager iconifies the window, the panels leave with
+// it and come back where they were when it is restored; without one nothing iconifies it, and
+// the panels stay up with it. Their items stay checked either way.
+TEST_P(PanelsOnX, PanelsFollowWhatTheMinimiseButtonDoesToTheWindow)
+{
+    ASSERT_TRUE(clickItem(Ptz));
+    ASSERT_TRUE(clickItem(Colour));
+    const QRect ptz = xFrame(panelOf(Ptz)).place;
+    const QRect colour = xFrame(panelOf(Colour)).place;
+    QWidget* window = &m_pages->window;
+    const auto* minimise = m_pages->title->findChild<QToolButton*>(QStringLiteral("SysMin"));
+    ASSERT_TRUE(minimise);
+    ASSERT_TRUE(minimise->isVisible());
+
+    bool clicked = false;
+    QObject::connect(minimise, &QToolButton::clicked, window, [&] { clicked = true; });
+    const auto iconified = [&] { return !xFrame(window).viewable; };
+    ASSERT_TRUE(clickButton(const_cast<QToolButton*>(minimise),
+                            [&] { return clicked && (!GetParam() || iconified()); }));
+    if (GetParam()) {
+        EXPECT_TRUE(xInState(windowOf(window), "_NET_WM_STATE_HIDDEN"));
+        for (Item which : {Ptz, Colour}) {
+            SCOPED_TRACE(nameOf(which));
+            EXPECT_TRUE(gone(which));
+            EXPECT_TRUE(item(which)->isChecked());
+        }
+        activateAsTaskBar(window);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !iconified(); }, 20000));
+        // Clicks go where Qt has the window once the server has it there too.
+        ASSERT_TRUE(WindowManagerProcess::caughtUp() && framedAndPlaced(window));
+    } else {
+        // Whatever the click was to set off has run with it.
+        QCoreApplication::processEvents();
+        XSync(x(), False);
+        EXPECT_FALSE(iconified());
+        EXPECT_FALSE(window->isMinimized());
+    }
+    for (Item which : {Ptz, Colour}) {
+        SCOPED_TRACE(nameOf(which));
+        EXPECT_TRUE(shown(which));
+        EXPECT_TRUE(item(which)->isChecked());
+    }
+    EXPECT_EQ(xFrame(panelOf(Ptz)).place, ptz);
+    EXPECT_EQ(xFrame(panelOf(Colour)).place, colour);
+
+    // Still the live page's: another page takes them along, as before.
+    ASSERT_TRUE(toHome());
+    EXPECT_TRUE(gone(Ptz));
+    EXPECT_TRUE(gone(Colour));
+    ASSERT_TRUE(toLive());
+    EXPECT_TRUE(shown(Ptz));
+    EXPECT_TRUE(shown(Colour));
 }
 
 INSTANTIATE_TEST_SUITE_P(WindowManager, PanelsOnX, testing::Values(false, true),

@@ -55,6 +55,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFontDatabase>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QHash>
 #include <QHeaderView>
@@ -69,6 +70,7 @@
 #include <QPropertyAnimation>
 #include <QProxyStyle>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScrollBar>
 #include <QSpinBox>
 #include <QStackedLayout>
@@ -241,21 +243,27 @@ QColor groundColour(const QImage& picture, const QRect& rect)
     return mostCount ? QColor::fromRgb(most) : QColor();
 }
 
-// Large enough for text and the parts of a control (the guidelines' level for large text).
+// Large enough for text and the parts of a control (the guidelines' level for large text). A
+// disabled control is held to it too: the operator still reads what it would do, and it looks
+// disabled by its plain ground, not by a text that fades into it.
 constexpr double kLegibleContrast = 3.0;
 
-// Why a drawn text does not read on the window's picture, empty when it does. Disabled controls
-// may be faint on purpose.
+// Why a drawn text, of an enabled control or a disabled one, does not read on the window's
+// picture, empty when it does.
 QString illegible(const DrawnText& drawn, const QImage& windowPicture)
 {
     const QWidget* widget = drawn.widget;
-    if (!widget || !widget->isVisible() || !widget->isEnabled() || !drawn.enabled ||
-        ownTexts(widget).isEmpty())
+    if (!widget || !widget->isVisible() || ownTexts(widget).isEmpty())
         return {};
     const QRect shown = drawn.rect & shownRect(widget);
     if (shown.isEmpty())
         return {};
     const QRect inWindow = shown.translated(widget->mapTo(widget->window(), QPoint(0, 0)));
+    // A text something else lies over, such as the veil over a page that waits for its record,
+    // is seen through that, which is looked at for itself.
+    const QWidget* over = widget->window()->childAt(inWindow.center());
+    if (over && over != widget && !widget->isAncestorOf(over))
+        return {};
     const QColor ground = groundColour(windowPicture, inWindow);
     if (!ground.isValid())
         return {};
@@ -1634,6 +1642,8 @@ TEST_F(TextFitProbe, FindsTextsThatDoNotStandOutFromTheirGround)
         {"light on dark", "QLabel { color: #d5dde8; background: #1e2228; }", true, false},
         {"grey on grey, just below", "QLabel { color: #8893a0; background: #f4f4f4; }", true, true},
         {"light on light, disabled", "QLabel { color: #d5dde8; background: #efefef; }", false,
+         true},
+        {"dark on white, disabled", "QLabel { color: #1f2933; background: #ffffff; }", false,
          false},
         {"light button on light",
          "QToolButton { color: #d5dde8; background: #eeeeee; border: none; }", true, true},
@@ -1926,30 +1936,27 @@ double contrastOnHalves(const QImage& picture, const QRect& rect, const QColor& 
     return lowest;
 }
 
-// Whether what a window shows at a point is enabled: a control, or an item of a list.
-bool enabledAt(const QWidget* window, const QPoint& point)
+// Whether a point of a window shows an item of a list that cannot be picked, such as the heading
+// "Recent Places" of Qt's own file dialog, which Qt paints its own way.
+bool disabledItemAt(const QWidget* window, const QPoint& point)
 {
     const QWidget* at = window->childAt(point);
-    if (!at)
-        return window->isEnabled();
-    if (!at->isEnabled())
+    const auto* view = at ? qobject_cast<const QAbstractItemView*>(at->parentWidget()) : nullptr;
+    if (!view || view->viewport() != at || !at->isEnabled())
         return false;
-    const auto* view = qobject_cast<const QAbstractItemView*>(at->parentWidget());
-    if (!view || view->viewport() != at)
-        return true;
     const QModelIndex item = view->indexAt(at->mapFrom(window, point));
-    return !item.isValid() || item.flags().testFlag(Qt::ItemIsEnabled);
+    return item.isValid() && !item.flags().testFlag(Qt::ItemIsEnabled);
 }
 
-// The texts of a window that do not stand out from their ground; disabled controls and items
-// may be faint.
+// The texts of a window, of enabled and disabled controls alike, that do not stand out from their
+// ground.
 QStringList unreadableTexts(QWidget* window, const QString& where, int& seen)
 {
     QStringList unreadable;
     const QImage picture = window->grab().toImage();
     for (const PaintedText& text : paintedTexts(window)) {
         const QRect inside = text.rect & picture.rect();
-        if (inside.isEmpty() || !enabledAt(window, text.rect.center()))
+        if (inside.isEmpty() || disabledItemAt(window, text.rect.center()))
             continue;
         ++seen;
         const double ratio = contrastOnHalves(picture, inside, text.colour);
@@ -2068,6 +2075,109 @@ TEST_F(TextFitProbe, TipsStandOutFromTheirPlate)
         tip->hide();
         EXPECT_GT(seen, 0);
         EXPECT_TRUE(unreadable.isEmpty()) << qPrintable(unreadable.join(QLatin1Char('\n')));
+    }
+}
+
+// Every kind of control the pages and dialogs hold, disabled, on the grounds the skins give
+// pages and panels: its text still reads, in each skin. The program's buttons are drawn by the
+// style sheet by their names: they are here by those names.
+TEST_F(TextFitProbe, DisabledControlsOfEveryKindReadInEverySkin)
+{
+    const QString text = QStringLiteral("Format");
+    const auto named = [](QWidget* widget, const char* name) {
+        widget->setObjectName(QString::fromLatin1(name));
+        return widget;
+    };
+    const auto toolButton = [&](QWidget* parent, const char* name) {
+        auto* button = new QToolButton(parent);
+        button->setText(text);
+        return named(button, name);
+    };
+    const std::vector<std::function<QWidget*(QWidget*)>> controls = {
+        [&](QWidget* p) { return new QLabel(text, p); },
+        [&](QWidget* p) { return toolButton(p, "CommonToolButton"); },
+        [&](QWidget* p) { return toolButton(p, "EnableToolButton"); },
+        [&](QWidget* p) { return toolButton(p, "ColorToolButton"); },
+        [&](QWidget* p) { return toolButton(p, "SoundToolButton"); },
+        [&](QWidget* p) { return toolButton(p, "toolButtonApply"); },
+        [&](QWidget* p) { return toolButton(p, "toolButtonOK"); },
+        [&](QWidget* p) { return toolButton(p, "toolButtonSelectAll"); },
+        [&](QWidget* p) { return toolButton(p, "DeviceTreeTitleButton"); },
+        [&](QWidget* p) { return new QCheckBox(text, p); },
+        [&](QWidget* p) { return named(new QCheckBox(text, p), "CommonCheckButton"); },
+        [&](QWidget* p) { return new QRadioButton(text, p); },
+        [&](QWidget* p) {
+            auto* group = new QGroupBox(text, p);
+            group->setCheckable(true);
+            return group;
+        },
+        [&](QWidget* p) {
+            auto* tabs = new QTabWidget(p);
+            tabs->addTab(new QWidget, text);
+            tabs->addTab(new QWidget, text + QLatin1Char('2'));
+            // Wide enough for both tabs, as the pages give theirs.
+            tabs->setMinimumWidth(2 * tabs->tabBar()->tabRect(0).width() + 40);
+            return tabs;
+        },
+        [&](QWidget* p) {
+            auto* combo = new QComboBox(p);
+            combo->addItem(text);
+            return combo;
+        },
+        [&](QWidget* p) { return new QLineEdit(text, p); },
+        [&](QWidget* p) {
+            auto* box = new QSpinBox(p);
+            box->setValue(50);
+            return box;
+        },
+        [&](QWidget* p) { return new QTimeEdit(QTime(12, 30), p); },
+        [&](QWidget* p) {
+            return new QDateTimeEdit(QDateTime(QDate(2024, 6, 15), QTime(12, 30)), p);
+        },
+        [&](QWidget* p) {
+            auto* view = new QTableView(p);
+            auto* model = new QStandardItemModel(1, 1, view);
+            model->setHorizontalHeaderLabels({text});
+            model->setItem(0, 0, new QStandardItem(text));
+            view->setModel(model);
+            return named(view, "tableViewDisk");
+        },
+    };
+    for (const char* theme : {"default", "midnight"}) {
+        CAppSettings::setTheme(QString::fromLatin1(theme));
+        loadSkin();
+        TextInspector inspector;
+        qApp->setStyleSheet(skinStyleSheet());
+        // A page's ground and a panel's.
+        for (const char* ground : {"CDiskConfig", "VToolBtnPanel"}) {
+            SCOPED_TRACE(std::string(theme) + " on \"" + ground + "\"");
+            QWidget window;
+            window.setObjectName(QString::fromLatin1(ground));
+            window.setAttribute(Qt::WA_StyledBackground);
+            auto* layout = new QGridLayout(&window);
+            int place = 0;
+            for (const auto& make : controls) {
+                QWidget* control = make(&window);
+                control->setEnabled(false);
+                layout->addWidget(control, place / 4, place % 4);
+                ++place;
+            }
+            window.resize(760, 560);
+            window.show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+            settle();
+            inspector.look(QString::fromLatin1(theme));
+            int seen = 0;
+            const QStringList unreadable =
+                unreadableTexts(&window, QString::fromLatin1(theme), seen);
+            window.hide();
+            EXPECT_GT(inspector.textsSeen(), 0);
+            EXPECT_GE(seen, int(controls.size()));
+            EXPECT_TRUE(inspector.illegibleTexts().isEmpty())
+                << qPrintable(inspector.illegibleTexts().join(QStringLiteral("\n")));
+            EXPECT_TRUE(unreadable.isEmpty()) << qPrintable(unreadable.join(QStringLiteral("\n")));
+        }
+        qApp->setStyleSheet(QString());
     }
 }
 
