@@ -150,7 +150,8 @@ void CMonitorMdl::onLoginReply(const ProcessMessage& reply, const ProcessMessage
         capture(parked);
 }
 
-void CMonitorMdl::notifyVideoOpened(int result, int stream, int window, int channel, int device)
+void CMonitorMdl::notifyVideoOpened(int result, int stream, int window, int channel, int device,
+                                    intptr_t turn)
 {
     ProcessMessage m;
     m.kind = MSG_NOTIFY;
@@ -162,6 +163,7 @@ void CMonitorMdl::notifyVideoOpened(int result, int stream, int window, int chan
     m.args[2] = window;
     m.args[3] = channel;
     m.args[9] = device;
+    m.args[Msg::Monitor::kWindowTurnArg] = turn;
     postMessage(m);
 }
 
@@ -289,14 +291,16 @@ void CMonitorMdl::openVideo(const ProcessMessage& m)
     CLiveChannel* live = findLocked(key);
     if (live->streamHandle() > 0 && live->stream() == stream && live->window() == window) {
         live->setWindow(display);
-        notifyVideoOpened(0, stream, window, channel, deviceId);
+        notifyVideoOpened(0, stream, window, channel, deviceId,
+                          m.args[Msg::Monitor::kWindowTurnArg]);
         return;
     }
     live->setStream(stream);
     const bool ok = live->startRealPlay(display, window);
     if (ok)
         center->setChannelStream(key, 1, stream);
-    notifyVideoOpened(ok ? 0 : -1, stream, window, channel, deviceId);
+    notifyVideoOpened(ok ? 0 : -1, stream, window, channel, deviceId,
+                      m.args[Msg::Monitor::kWindowTurnArg]);
 }
 
 int CMonitorMdl::closeWindow(const ProcessMessage& m)

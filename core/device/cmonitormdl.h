@@ -62,7 +62,9 @@ private:
     // Parks the message and asks the login module to log its device in.
     void askLogin(const ProcessMessage& m);
     void answer(const ProcessMessage& request, int result);
-    void notifyVideoOpened(int result, int stream, int window, int channel, int device);
+    // turn: the window's turn the open carried, handed back with the answer.
+    void notifyVideoOpened(int result, int stream, int window, int channel, int device,
+                           intptr_t turn);
     // Stops the channel's manual and plan recordings and reports their files as ended.
     void endRecordings(CLiveChannel& live);
     // Stops the plan recording, tells the program that it ended, as it was told of its start,

@@ -4,6 +4,7 @@
 #include "cpreviewhandle.h"
 #include "ctiming.h"
 #include "ctourinfomanager.h"
+#include "cwndstate.h"
 #include "messagecodes.h"
 
 #include <QDateTime>
@@ -72,25 +73,37 @@ void CMonitorProcess::run()
     }
 }
 
+// A window that already plays the slot's video goes on with it: opening it again would leave it
+// empty until the stream's next picture.
+bool CMonitorProcess::shows(int window, const OVK_ProjectWindow& slot)
+{
+    const CWndState* state = CClientContext::instance().previewWindow(window);
+    return state && state->playState() == 1 && !state->reserved() &&
+           state->deviceId() == slot.DeviceID && state->channel() == slot.Channel &&
+           state->stream() == slot.Stream;
+}
+
 void CMonitorProcess::tick()
 {
     CTourInfoManager& tours = CTourInfoManager::instance();
     CPreviewHandle* preview = CPreviewHandle::instance();
     std::optional<OVK_ProjectInfo> project = tours.first();
     while (project && m_run) {
-        // The stay counts from the switch, not from when its previews were asked for.
-        if (const auto switchedAt = now(); switchedAt > g_nextSwitch) {
+        // Due at the stay's end, not a second after it: the clock counts whole seconds.
+        if (const auto switchedAt = now(); switchedAt >= g_nextSwitch) {
             const int first = m_firstWindow;
+            // The next view opens before the old one goes: no window stands empty between them.
+            for (int j = 0; j < OVK_PROJECT_WINDOWS; ++j) {
+                const OVK_ProjectWindow& slot = project->Windows[j];
+                if (slot.isValid && !shows(first + j, slot))
+                    preview->startPreview(slot.DeviceID, slot.Channel, first + j, slot.Stream, 1);
+            }
+            CClientContext::instance().notifyGui(OVK_MSG_VIDEO, Row::Video::kTourSwitched, 0, 0,
+                                                 project->WindowMode);
             for (int i = 0; i < OVK_PROJECT_WINDOWS; ++i)
                 if (!project->Windows[i].isValid)
                     preview->stopPreviewByWnd(first + i);
-            CClientContext::instance().notifyGui(OVK_MSG_VIDEO, Row::Video::kTourSwitched, 0, 0,
-                                                 project->WindowMode);
-            for (int j = 0; j < OVK_PROJECT_WINDOWS; ++j) {
-                const OVK_ProjectWindow& slot = project->Windows[j];
-                if (slot.isValid)
-                    preview->startPreview(slot.DeviceID, slot.Channel, first + j, slot.Stream, 1);
-            }
+            // The stay counts from the switch, not from when its previews were asked for.
             g_nextSwitch = switchedAt + project->StayTime;
             project = tours.next();
         }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "cthread.h"
+#include "ovkclient.h"
 
 #include <atomic>
 #include <condition_variable>
@@ -32,6 +33,7 @@ protected:
 
 private:
     void tick();
+    static bool shows(int window, const OVK_ProjectWindow& slot);
     // Sleeps one tick; false when the run flag was cleared meanwhile.
     bool pause();
     static int64_t now();

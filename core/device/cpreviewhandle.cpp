@@ -103,6 +103,7 @@ void CPreviewHandle::startPreview(int deviceId, int channel, int window, int str
     m.args[2] = opening;
     m.args[4] = state->displayHandle();
     m.args[8] = window;
+    m.args[Msg::Monitor::kWindowTurnArg] = state->nextTurn();
     state->setDeviceId(deviceId);
     state->setChannel(channel);
     state->setStream(stream);
@@ -122,6 +123,7 @@ void CPreviewHandle::stopPreviewByWnd(int window)
     m.args[1] = window;
     m.args[2] = state->manualRecording() ? 1 : 0;
     m.args[4] = state->displayHandle();
+    m.args[Msg::Monitor::kWindowTurnArg] = state->nextTurn();
     CAppThread::post(m);
     state->reset();
 }
@@ -138,6 +140,7 @@ void CPreviewHandle::stopPreview(int deviceId, int channel)
         if (state && state->openWord() != 0 && state->deviceId() == deviceId &&
             state->channel() == channel) {
             m.text1[i] = 1;
+            state->nextTurn();
             state->reset();
             showing = true;
         }
@@ -148,7 +151,14 @@ void CPreviewHandle::stopPreview(int deviceId, int channel)
 
 void CPreviewHandle::stopAllLive()
 {
+    stopLiveOutside(0, 0);
+}
+
+void CPreviewHandle::stopLiveOutside(int first, int count)
+{
     for (int i = 0; i < kLiveWindows; ++i) {
+        if (i >= first && i < first + count)
+            continue;
         CWndState* state = liveWindow(i);
         if (!state || state->playState() != 1)
             continue;
@@ -156,6 +166,7 @@ void CPreviewHandle::stopAllLive()
             message(Msg::Monitor::kCloseWindow, MSG_REQUEST, state->deviceId(), state->channel());
         m.args[1] = i;
         m.args[4] = state->displayHandle();
+        m.args[Msg::Monitor::kWindowTurnArg] = state->nextTurn();
         CAppThread::post(m);
         state->reset();
     }
@@ -186,8 +197,10 @@ void CPreviewHandle::releaseDeviceWindows(int deviceId, int flag)
 {
     for (int i = 0; i < kLiveWindows; ++i) {
         CWndState* state = liveWindow(i);
-        if (state && state->deviceId() == deviceId)
+        if (state && state->deviceId() == deviceId) {
+            state->nextTurn();
             state->reset();
+        }
     }
     ProcessMessage m = message(Msg::Monitor::kCloseDevice, MSG_REQUEST, deviceId, flag);
     CAppThread::post(m);
@@ -402,6 +415,8 @@ void CPreviewHandle::sendPtzCommand(int window, int command, int value, int valu
 bool CPreviewHandle::startTour(int firstWindow)
 {
     stopTour();
+    // A tour starts on empty windows, also where the last one left its view.
+    stopAllLive();
     m_tour->setFirstWindow(firstWindow);
     m_tour->startTour();
     CClientContext::instance().setTouring(1);
@@ -410,10 +425,16 @@ bool CPreviewHandle::startTour(int firstWindow)
 
 bool CPreviewHandle::stopTour()
 {
+    CClientContext& context = CClientContext::instance();
+    const bool touring = context.touring() == 1;
     m_tour->stopTour();
+    // The view the tour shows stays whole, its windows playing on; every other window closes.
+    if (touring)
+        stopLiveOutside(m_tour->firstWindow(), OVK_PROJECT_WINDOWS);
+    else
+        stopAllLive();
     m_tour->setFirstWindow(0);
-    stopAllLive();
-    CClientContext::instance().setTouring(0);
+    context.setTouring(0);
     return true;
 }
 
@@ -430,12 +451,17 @@ void CPreviewHandle::onReply(const ProcessMessage& request, const ProcessMessage
     case Msg::Monitor::kCloseWindow: {
         if (paired && open != 0)
             break;
+        // A window opened again since the close was asked shows its new video: the answer
+        // closes neither it nor, when it shows this channel, the channel.
         const int window = int(request.args[1]);
         CWndState* state = liveWindow(window);
-        if (state && state->deviceId() == deviceId && state->channel() == channel)
+        const bool reopened = state && state->turn() != request.args[Msg::Monitor::kWindowTurnArg];
+        if (!reopened && state && state->deviceId() == deviceId && state->channel() == channel)
             state->reset();
-        notifyGui(OVK_MSG_LIVE, Row::Live::kClosed, deviceId, channel, window);
-        notifyGui(OVK_MSG_VIDEO, Row::Video::kClosed, deviceId, channel, window);
+        if (!reopened || state->deviceId() != deviceId || state->channel() != channel)
+            notifyGui(OVK_MSG_LIVE, Row::Live::kClosed, deviceId, channel, window);
+        if (!reopened)
+            notifyGui(OVK_MSG_VIDEO, Row::Video::kClosed, deviceId, channel, window);
         break;
     }
     case Msg::Monitor::kCloseChannel: {
@@ -556,10 +582,12 @@ void CPreviewHandle::onVideoOpened(const ProcessMessage& m)
     CWndState* state = liveWindow(window);
     if (!state)
         return;
-    if (result != 0) {
-        if (state->deviceId() == deviceId && state->channel() == channel)
-            state->reset();
-    } else {
+    // An answer about a video the window no longer shows, closed or opened anew since, changes
+    // nothing of the window.
+    const bool current = m.args[Msg::Monitor::kWindowTurnArg] == state->turn();
+    if (current && result != 0) {
+        state->reset();
+    } else if (current) {
         state->setReserved(false);
         state->setOpenWord(1);
         state->setPlayState(1);
@@ -568,9 +596,14 @@ void CPreviewHandle::onVideoOpened(const ProcessMessage& m)
     }
     // The opened or failed device channel: after a failure the reset state names none.
     notifyGui(OVK_MSG_LIVE, Row::Live::kOpened, deviceId, channel, stream, 0, 0, result);
+    if (!current)
+        return;
     if (result >= 0)
         notifyGui(OVK_MSG_VIDEO, Row::Video::kShown, state->deviceId(), state->channel(), window, 0,
                   0, result);
+    else
+        // A window taken over from another video was never told that one closed.
+        notifyGui(OVK_MSG_VIDEO, Row::Video::kClosed, deviceId, channel, window);
 }
 
 void CPreviewHandle::onRecordClosed(const ProcessMessage& m)

@@ -23,6 +23,8 @@ public:
     void stopPreviewByWnd(int window);
     void stopPreview(int deviceId, int channel);
     void stopAllLive();
+    // Closes every live window but those from first on, count of them.
+    void stopLiveOutside(int first, int count);
     void startPreviewAll(int stream);
 
     void closeDevice(int deviceId);

@@ -42,6 +42,10 @@ public:
     void setManualRecording(bool value) { m_manualRecording = value; }
     bool sound() const { return m_sound; }
     void setSound(bool value) { m_sound = value; }
+    // Moves on each time the window is opened or let go, and stays through a reset: an answer
+    // about an earlier video of the window carries an older turn.
+    int turn() const { return m_turn; }
+    int nextTurn() { return ++m_turn; }
 
 private:
     std::atomic<intptr_t> m_displayHandle{0};
@@ -57,4 +61,5 @@ private:
     std::atomic<int> m_sessionId{0};
     std::atomic<bool> m_manualRecording{false};
     std::atomic<bool> m_sound{false};
+    std::atomic<int> m_turn{0};
 };

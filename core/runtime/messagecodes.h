@@ -53,6 +53,9 @@ constexpr int kCapture = 166;
 // args[2] of a capture: 1 when the path is the library's own time-stamped name, which the module
 // replaces by a free one when it is taken; 0 for a path the caller chose.
 constexpr int kCaptureOwnNameArg = 2;
+// args[5] of an open (164), of its answer (code 3) and of a window's close (152): the window's
+// turn when it was asked (CWndState::turn).
+constexpr int kWindowTurnArg = 5;
 constexpr int kOpenSound = 167;
 constexpr int kCloseSound = 168;
 constexpr int kSetColor = 169;

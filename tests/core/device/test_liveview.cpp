@@ -19,6 +19,21 @@ namespace {
 class LiveViewTest : public LiveFixture
 {};
 
+// The tour engine's clock: the tours of one process share their next switch time.
+std::atomic<int64_t> g_tourClock{2000000000};
+
+// The tour store lives as long as the process, with the projects of the cases before.
+void removeTourProjects()
+{
+    std::vector<int> stored;
+    OVK_ProjectInfo project;
+    for (int r = OVK_Client_GetFirstTourProject(&project); r == 1;
+         r = OVK_Client_GetNextTourProject(&project))
+        stored.push_back(project.TourIndex);
+    for (const int index : stored)
+        OVK_Client_RemoveTourProject(index);
+}
+
 using Row = OVK_ClientMessage;
 
 TEST_F(LiveViewTest, PreviewShowsTheStreamAndStopEndsIt)
@@ -316,8 +331,9 @@ TEST_F(LiveViewTest, AManualRecordingStartedOnATakenNameLeavesItAndWritesItsOwn)
 
 TEST_F(LiveViewTest, TourSwitchesProjectsOnTime)
 {
-    static std::atomic<int64_t> clock{2000000000};
-    CMonitorProcess::setClock([] { return clock.load(); });
+    std::atomic<int64_t>& clock = g_tourClock;
+    CMonitorProcess::setClock([] { return g_tourClock.load(); });
+    removeTourProjects();
     const int dev = startDevices(1)[0];
     makeWindow(10);
     makeWindow(11);
@@ -366,10 +382,135 @@ TEST_F(LiveViewTest, TourSwitchesProjectsOnTime)
     // The close of the emptied slot is answered on the library's threads.
     EXPECT_TRUE(waitFor([] { return !OVK_Client_IsWindowPlaying(11); }));
 
+    // The stop leaves the view shown; a stop without a tour closes every window.
     ASSERT_EQ(OVK_Client_StopTour(), OVK_SUCCESS);
     EXPECT_EQ(OVK_Client_IsTouring(), 0);
+    EXPECT_TRUE(showing(10, dev, 0));
+    ASSERT_EQ(OVK_Client_StopTour(), OVK_SUCCESS);
     EXPECT_TRUE(waitFor([&] { return liveStreams() == 0; }));
     EXPECT_TRUE(waitFor([] { return !OVK_Client_IsWindowPlaying(10); }));
+}
+
+// Two views of a tour, each shown for its stay of 10 s on a clock the test moves: the first in
+// windows 10, 11 and 12, the next in windows 10 and 12, window 12 showing the same channel.
+class TourTest : public LiveViewTest
+{
+protected:
+    void SetUp() override
+    {
+        LiveViewTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        CMonitorProcess::setClock([] { return g_tourClock.load(); });
+        removeTourProjects();
+        m_dev = startDevices(1)[0];
+        m_windows = {makeWindow(10), makeWindow(11), makeWindow(12)};
+        OVK_ProjectInfo first;
+        std::strcpy(first.Name, "first");
+        first.StayTime = kStay;
+        first.WindowMode = 9;
+        first.Windows[0] = {1, m_dev, 1, 1};
+        first.Windows[1] = {1, m_dev, 2, 1};
+        first.Windows[2] = {1, m_dev, 3, 1};
+        OVK_ProjectInfo next;
+        std::strcpy(next.Name, "next");
+        next.StayTime = kStay;
+        next.WindowMode = 4;
+        next.Windows[0] = {1, m_dev, 0, 1};
+        next.Windows[2] = {1, m_dev, 3, 1};
+        ASSERT_EQ(OVK_Client_AppendTourProject(&first), OVK_SUCCESS);
+        ASSERT_EQ(OVK_Client_AppendTourProject(&next), OVK_SUCCESS);
+    }
+
+    bool showing(int window, int channel)
+    {
+        int d = 0, c = 0;
+        return OVK_Client_GetWndChannelInfo(window, &d, &c) == 1 && d == m_dev && c == channel;
+    }
+
+    size_t switches() { return rows(OVK_MSG_VIDEO, 15).size(); }
+
+    // Index of the first row since `from` of the kind with a5 (the window of type 3, the
+    // stream of type 2) or a4 (the channel of type 2) as given, or -1.
+    int rowSince(size_t from, int type, int subType, const std::function<bool(const Row&)>& match)
+    {
+        for (size_t i = from; i < m_log.size(); ++i) {
+            const Row m = m_log.at(i).message;
+            if (m.type == type && m.subType == subType && match(m))
+                return int(i);
+        }
+        return -1;
+    }
+    int windowRow(size_t from, int subType, int window)
+    {
+        return rowSince(from, OVK_MSG_VIDEO, subType, [&](const Row& m) { return m.a5 == window; });
+    }
+
+    // Starts the tour on windows 10 on and waits for the first view.
+    void startOnTheFirstView()
+    {
+        // Past any switch time an earlier tour of the process left.
+        g_tourClock += 1000;
+        ASSERT_EQ(OVK_Client_StartTour(10), OVK_SUCCESS);
+        ASSERT_TRUE(waitFor([&] { return switches() == 1; }));
+        ASSERT_TRUE(waitFor([&] {
+            return liveStreams() == 3 && windowRow(0, 0, 10) >= 0 && windowRow(0, 0, 11) >= 0 &&
+                   windowRow(0, 0, 12) >= 0;
+        }));
+    }
+
+    static constexpr int kStay = 10;
+    int m_dev = 0;
+    std::vector<Window> m_windows;
+};
+
+// The view goes at the end of its stay, not a second later. The next view's windows are open
+// before the old view's other window closes; a window taken over is not told closed between, and
+// one showing the same channel in both views plays on untouched.
+TEST_F(TourTest, EachViewIsShownForItsStayAndTheNextOpensBeforeTheOldGoes)
+{
+    ASSERT_NO_FATAL_FAILURE(startOnTheFirstView());
+    const size_t mark = m_log.size();
+    g_tourClock += kStay - 1;
+    ASSERT_TRUE(waitFor([&] { return liveStreams() == 3; }));
+    EXPECT_EQ(switches(), 1u);
+    g_tourClock += 1;
+    ASSERT_TRUE(waitFor([&] { return switches() == 2; }));
+    EXPECT_EQ(rows(OVK_MSG_VIDEO, 15)[1].a5, 4);
+    ASSERT_TRUE(waitFor([&] {
+        return windowRow(mark, 1, 11) >= 0 && windowRow(mark, 0, 10) >= 0 && showing(10, 0);
+    }));
+    EXPECT_LT(windowRow(mark, 0, 10), windowRow(mark, 1, 11));
+    EXPECT_EQ(windowRow(mark, 1, 10), -1);
+    EXPECT_TRUE(waitFor([&] { return liveStreams() == 2; }));
+    EXPECT_TRUE(showsLiveVideo(m_windows[0]));
+    EXPECT_TRUE(showsLiveVideo(m_windows[2]));
+    // Once the new video plays: window 12 was neither closed nor opened again.
+    EXPECT_TRUE(showing(12, 3));
+    EXPECT_EQ(windowRow(mark, 0, 12), -1);
+    EXPECT_EQ(windowRow(mark, 1, 12), -1);
+    EXPECT_EQ(rowSince(mark, OVK_MSG_LIVE, 1, [&](const Row& m) { return m.a4 == 3; }), -1);
+}
+
+// Stopping leaves the view it shows whole, every window of it playing on; a window elsewhere
+// closes.
+TEST_F(TourTest, AStoppedTourLeavesTheViewItShowsPlaying)
+{
+    ASSERT_NO_FATAL_FAILURE(startOnTheFirstView());
+    makeWindow(100);
+    ASSERT_TRUE(openLive(m_dev, 100, 0));
+    const size_t mark = m_log.size();
+    ASSERT_EQ(OVK_Client_StopTour(), OVK_SUCCESS);
+    EXPECT_EQ(OVK_Client_IsTouring(), 0);
+    ASSERT_TRUE(waitRow(OVK_MSG_VIDEO, 1, [](const Row& m) { return m.a5 == 100; }));
+    EXPECT_FALSE(OVK_Client_IsWindowPlaying(100));
+    EXPECT_TRUE(waitFor([&] { return liveStreams() == 3; }));
+    for (const Window w : m_windows)
+        EXPECT_TRUE(showsLiveVideo(w));
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_TRUE(showing(10 + i, 1 + i)) << i;
+        EXPECT_EQ(windowRow(mark, 1, 10 + i), -1) << i;
+    }
 }
 
 } // namespace
