@@ -1,8 +1,10 @@
 #include "celidedlabel.h"
 
+#include <QCursor>
 #include <QEvent>
 #include <QFontMetrics>
 #include <QTextDocument>
+#include <QToolTip>
 #include <QtMath>
 
 CElidedLabel::CElidedLabel(const QString& text, QWidget* parent) : QLabel(parent)
@@ -53,5 +55,15 @@ void CElidedLabel::showFitting()
         fontMetrics().elidedText(m_full, Qt::ElideRight, contentsRect().width() - 2 * margin());
     setText(shown);
     // A tip that looks like markup would be drawn as rich text: the whole name goes as plain.
-    setToolTip(shown == m_full ? QString() : Qt::convertFromPlainText(m_full));
+    const QString tip = shown == m_full ? QString() : Qt::convertFromPlainText(m_full);
+    // The label's tip, when it is up, reads the new text at once.
+    const bool tipUp =
+        !toolTip().isEmpty() && QToolTip::isVisible() && QToolTip::text() == toolTip();
+    setToolTip(tip);
+    if (!tipUp || QToolTip::text() == tip)
+        return;
+    if (tip.isEmpty())
+        QToolTip::hideText();
+    else
+        QToolTip::showText(QCursor::pos(), tip, this, rect());
 }

@@ -1,6 +1,6 @@
 // A one-line label for a text that may be longer than its room, such as a name an operator
 // typed: it shows the text as plain text, ended with "…" where it does not fit, and then offers
-// the whole text as its tip.
+// the whole text as its tip, which follows the text while it is up.
 #pragma once
 
 #include <QLabel>

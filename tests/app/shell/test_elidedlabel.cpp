@@ -1,9 +1,14 @@
 // A label for a text that may be longer than its room: whole where it has the width it asks for,
-// else as much as fits ended with "…" and whole in its tip, in whatever font it is given.
+// else as much as fits ended with "…" and whole in its tip, in whatever font it is given; a tip
+// that is up follows the text.
 #include "celidedlabel.h"
 
+#include <QApplication>
 #include <QFontMetricsF>
+#include <QHelpEvent>
+#include <QTest>
 #include <QTextDocument>
+#include <QToolTip>
 #include <QWidget>
 #include <gtest/gtest.h>
 
@@ -80,6 +85,44 @@ TEST(ElidedLabel, AFontGivenLaterFitsTheTextAgain)
     label.setStyleSheet(QStringLiteral("font-size: 6px;"));
     EXPECT_EQ(label.text(), text);
     EXPECT_TRUE(label.toolTip().isEmpty());
+}
+
+// The pointer rests on the label while its text changes: the tip that is up reads each new text,
+// goes when the text fits, and a tip of another widget is left alone.
+TEST(ElidedLabel, ATipThatIsUpFollowsTheText)
+{
+    const auto shownTip = [] {
+        if (!QToolTip::isVisible())
+            return QString();
+        QTextDocument shown;
+        shown.setHtml(QToolTip::text());
+        return shown.toPlainText();
+    };
+    QWidget window;
+    CElidedLabel label(kTexts[0], &window);
+    label.resize(label.sizeHint().width() / 2, label.sizeHint().height());
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    const auto restOnLabel = [&] {
+        const QPoint at = label.rect().center();
+        QHelpEvent event(QEvent::ToolTip, at, label.mapToGlobal(at));
+        QApplication::sendEvent(&label, &event);
+    };
+    restOnLabel();
+    ASSERT_EQ(shownTip(), kTexts[0]);
+
+    label.setFullText(kTexts[2]);
+    EXPECT_EQ(shownTip(), kTexts[2]);
+    label.setFullText(QStringLiteral("A"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !QToolTip::isVisible(); }, 2000));
+
+    label.setFullText(kTexts[3]);
+    restOnLabel();
+    ASSERT_EQ(shownTip(), kTexts[3]);
+    QToolTip::showText(QPoint(10, 10), QStringLiteral("Another tip"));
+    label.setFullText(kTexts[0]);
+    EXPECT_EQ(shownTip(), QStringLiteral("Another tip"));
+    QToolTip::hideText();
 }
 
 } // namespace
