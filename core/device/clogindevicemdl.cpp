@@ -58,6 +58,7 @@ constexpr int kStateLoggedIn = 2;
 constexpr int kStateConnectionLost = 3;
 
 constexpr int kLoggedInNow = 100;
+constexpr int kOvertaken = 101;
 constexpr int kCallbackKindAlarm = 0;
 constexpr int kCallbackKindDisconnect = 1;
 
@@ -197,6 +198,19 @@ void CLoginDeviceMdl::dropLoggedIn(int deviceId)
     m_loginLater.remove(deviceId);
 }
 
+unsigned CLoginDeviceMdl::logoutCount(int deviceId)
+{
+    std::lock_guard lock(m_logoutCountMutex);
+    const auto it = m_logoutCounts.find(deviceId);
+    return it == m_logoutCounts.end() ? 0 : it->second;
+}
+
+void CLoginDeviceMdl::countLogout(int deviceId)
+{
+    std::lock_guard lock(m_logoutCountMutex);
+    ++m_logoutCounts[deviceId];
+}
+
 std::list<int> CLoginDeviceMdl::loginNowList()
 {
     std::lock_guard lock(m_listMutex);
@@ -231,6 +245,9 @@ int CLoginDeviceMdl::loginDevice(int deviceId, bool* changed)
 {
     if (changed)
         *changed = false;
+    // Counted before the record is read: a logout after this point may belong to an edit whose
+    // new fields this login has not read.
+    const unsigned logouts = logoutCount(deviceId);
     CDataCenter* center = CDataCenter::instance();
     const std::optional<OVK_DeviceInfo> device = center->findDevice(deviceId);
     if (!device)
@@ -254,7 +271,13 @@ int CLoginDeviceMdl::loginDevice(int deviceId, bool* changed)
     if (handle > 0) {
         bool countsChanged = false;
         int replaced = 0;
+        bool overtaken = false;
+        // A logout requested while the login ran (a relogin after an edit, a removal) has
+        // already set the device's state and queue; the session it did not see is not kept.
         const bool stored = center->changeDevice(deviceId, [&](OVK_DeviceInfo& record) {
+            overtaken = logoutCount(deviceId) != logouts;
+            if (overtaken)
+                return;
             countsChanged = result.AnalogChan != record.AnalogChan ||
                             result.DigitalChan != record.DigitalChan ||
                             result.AlarmChan != record.AlarmChan;
@@ -270,12 +293,26 @@ int CLoginDeviceMdl::loginDevice(int deviceId, bool* changed)
             center->setDeviceLoginState(deviceId, kStateLoggedOut);
             return OVK_ERR_NOT_EXIST;
         }
+        if (overtaken) {
+            connector->logout(handle);
+            center->setDeviceLoginState(deviceId, kStateLoggedOut);
+            return kOvertaken;
+        }
         if (replaced > 0 && replaced != handle)
             connector->logout(replaced);
         connector->setAlarmListen(handle, true);
+        // The state follows the record under its lock: a logout that took the session meanwhile
+        // leaves the state it sets, and the device is not marked logged in without a session.
+        bool current = false;
+        center->changeDevice(deviceId, [&](OVK_DeviceInfo& record) {
+            current = record.loginHandle == handle && logoutCount(deviceId) == logouts;
+            if (current)
+                center->setDeviceLoginState(deviceId, kStateLoggedIn);
+        });
+        if (!current)
+            return kOvertaken;
         if (changed)
             *changed = countsChanged;
-        center->setDeviceLoginState(deviceId, kStateLoggedIn);
         outcome = kLoggedInNow;
         m_context->notifyGui(OVK_MSG_DEVICE, Row::Device::kLoginResult, deviceId, 0,
                              result.loginStatus);
@@ -299,6 +336,9 @@ int CLoginDeviceMdl::logoutDevice(int deviceId, int loginHandle)
     ISocketInterFace* connector = connectorFor(device->DeviceType, device->Vendor);
     if (!connector)
         return -1;
+    // Counted first, so that a login under way cannot end after it and mark the device logged in.
+    if (loginHandle == 0)
+        countLogout(deviceId);
     if (center->deviceLoginState(deviceId) == kStateLoggedOut)
         return 0;
     // The handle leaves the record as it is logged out: of two logouts only one gets it. A lost
@@ -523,6 +563,11 @@ void CLoginDeviceMdl::loginLoop()
         }
         bool changed = false;
         const int result = loginDevice(deviceId, &changed);
+        // An overtaken login leaves the lists as the logout that overtook it made them.
+        if (result == kOvertaken) {
+            pause(passMs);
+            continue;
+        }
         if (result > 0) {
             if (result == kLoggedInNow)
                 notifyApplication(Msg::App::kDeviceConnection, deviceId, 0);

@@ -14,6 +14,7 @@
 #include <deque>
 #include <functional>
 #include <list>
+#include <map>
 #include <mutex>
 #include <optional>
 #include <thread>
@@ -63,7 +64,9 @@ public:
     std::list<int> loginNowList();
     std::list<int> loginLaterList();
 
-    // -2 no device, 0 no connector, 1 already logged in, 100 logged in now, else the failure.
+    // -2 no device, 0 no connector, 1 already logged in, 100 logged in now, 101 overtaken by a
+    // logout (its session is ended and the device keeps the state and place the logout gave it),
+    // else the failure.
     int loginDevice(int deviceId, bool* changed);
     // A non-zero handle: the lost connection of that login, logged out and queued again.
     // 0: an explicit logout. 0 when the device was logged out already, else -1.
@@ -105,12 +108,19 @@ private:
     void dropLoggedIn(int deviceId);
     // Waits up to ms, or less when the module stops; false once it stops.
     bool pause(int ms);
+    // Explicit logouts requested of the device so far: a login that sees the count change
+    // while it runs was overtaken and leaves the device as the logout left it.
+    unsigned logoutCount(int deviceId);
+    void countLogout(int deviceId);
 
     CClientContext* m_context;
 
     std::mutex m_listMutex;
     std::list<int> m_loginNow;
     std::list<int> m_loginLater;
+
+    std::mutex m_logoutCountMutex;
+    std::map<int, unsigned> m_logoutCounts;
 
     std::mutex m_alarmMutex;
     std::condition_variable m_alarmWake;

@@ -18,6 +18,7 @@
 #include <cstring>
 #include <functional>
 #include <gtest/gtest.h>
+#include <map>
 #include <set>
 #include <string>
 #include <thread>
@@ -25,23 +26,29 @@
 
 namespace {
 
-// A device layer whose sessions are counted, and whose logins can be held at the door until the
-// test lets them through.
+// Where a login can be held: at the door, before the device answers, or at the alarm switch,
+// after the device has given the session and before the login is done.
+enum class Gate
+{
+    Door,
+    AlarmSwitch
+};
+
+// A device layer whose sessions are counted, with the password each was opened with, and whose
+// logins can be held at a gate until the test lets them through.
 class SessionConnector : public FakeConnector
 {
 public:
-    int login(OVK_DeviceInfo, OVK_DeviceInfo* out) override
+    int login(OVK_DeviceInfo device, OVK_DeviceInfo* out) override
     {
         ++logins;
         std::unique_lock lock(m_mutex);
         ++m_inFlight;
-        ++m_waiting;
-        m_changed.notify_all();
-        m_changed.wait(lock, [this] { return !m_held; });
-        --m_waiting;
+        pass(Gate::Door, lock);
         const int handle = ++m_lastHandle;
         m_open.insert(handle);
         m_opened.push_back(handle);
+        m_passwords[handle] = device.Password;
         --m_inFlight;
         out->loginStatus = 1;
         out->AnalogChan = 4;
@@ -54,23 +61,33 @@ public:
         m_loggedOut.push_back(handle);
         return true;
     }
-
-    void hold(bool held)
-    {
-        std::lock_guard lock(m_mutex);
-        m_held = held;
-        m_changed.notify_all();
-    }
-    bool waitForLoginAtTheDoor()
+    bool setAlarmListen(int, bool) override
     {
         std::unique_lock lock(m_mutex);
-        return m_changed.wait_for(lock, std::chrono::seconds(5), [this] { return m_waiting > 0; });
+        ++m_inFlight;
+        pass(Gate::AlarmSwitch, lock);
+        --m_inFlight;
+        return true;
+    }
+
+    void hold(Gate gate, bool held)
+    {
+        std::lock_guard lock(m_mutex);
+        m_gates[int(gate)].held = held;
+        m_changed.notify_all();
+    }
+    bool waitAt(Gate gate)
+    {
+        std::unique_lock lock(m_mutex);
+        return m_changed.wait_for(lock, std::chrono::seconds(5),
+                                  [&] { return m_gates[int(gate)].waiting > 0; });
     }
     std::set<int> openSessions()
     {
         std::lock_guard lock(m_mutex);
         return m_open;
     }
+    // A login has not yet handed its session to the library.
     bool loggingIn()
     {
         std::lock_guard lock(m_mutex);
@@ -86,17 +103,37 @@ public:
         std::lock_guard lock(m_mutex);
         return m_opened;
     }
+    std::string passwordOf(int handle)
+    {
+        std::lock_guard lock(m_mutex);
+        return m_passwords[handle];
+    }
 
 private:
+    struct GateState
+    {
+        bool held = false;
+        int waiting = 0;
+    };
+
+    void pass(Gate gate, std::unique_lock<std::mutex>& lock)
+    {
+        GateState& state = m_gates[int(gate)];
+        ++state.waiting;
+        m_changed.notify_all();
+        m_changed.wait(lock, [&] { return !state.held; });
+        --state.waiting;
+    }
+
     std::mutex m_mutex;
     std::condition_variable m_changed;
-    bool m_held = false;
-    int m_waiting = 0;
+    GateState m_gates[2];
     int m_inFlight = 0;
     int m_lastHandle = 0;
     std::set<int> m_open;
     std::vector<int> m_opened;
     std::vector<int> m_loggedOut;
+    std::map<int, std::string> m_passwords;
 };
 
 class DeviceRecordsTest : public LibraryFixture
@@ -116,7 +153,8 @@ protected:
 
     void TearDown() override
     {
-        m_device.hold(false);
+        m_device.hold(Gate::Door, false);
+        m_device.hold(Gate::AlarmSwitch, false);
         LibraryFixture::TearDown();
         CLoginDeviceMdl::setConnectorSource({});
     }
@@ -146,13 +184,13 @@ protected:
 
 TEST_F(DeviceRecordsTest, LoginEndingAfterItsDeviceWasRemovedLeavesNoSessionOpen)
 {
-    m_device.hold(true);
+    m_device.hold(Gate::Door, true);
     const int id = addDevice("door");
     ASSERT_GT(id, 0);
-    ASSERT_TRUE(m_device.waitForLoginAtTheDoor());
+    ASSERT_TRUE(m_device.waitAt(Gate::Door));
     // Not logged in yet: the removal does not wait for a logout.
     EXPECT_EQ(OVK_Client_RemoveDevice(id), OVK_SUCCESS);
-    m_device.hold(false);
+    m_device.hold(Gate::Door, false);
     ASSERT_TRUE(waitFor([&] { return !m_device.openedSessions().empty(); }));
     EXPECT_TRUE(waitFor([&] { return m_device.openSessions().empty(); }));
     EXPECT_TRUE(waitFor([&] { return CDataCenter::instance()->deviceLoginState(id) == 0; }));
@@ -190,6 +228,35 @@ TEST_F(DeviceRecordsTest, LoginEndingBetweenARemovalsLogoutAndItsEraseIsLoggedOu
         << m_device.openSessions().size() << " session(s) left open";
     OVK_DeviceInfo gone;
     EXPECT_EQ(OVK_Client_GetDeviceInfo(id, &gone), OVK_ERR_NOT_EXIST);
+}
+
+// An edit of what the login uses ends in a session opened with the edited password, wherever the
+// login under way is when the edit comes: the login it overtook keeps no session and does not
+// mark the device logged in.
+TEST_F(DeviceRecordsTest, EditDuringALoginEndsInASessionWithTheEditedPassword)
+{
+    for (const Gate gate : {Gate::Door, Gate::AlarmSwitch}) {
+        SCOPED_TRACE(gate == Gate::Door ? "held at the door" : "held at the alarm switch");
+        m_device.hold(gate, true);
+        const int id = addDevice("door");
+        ASSERT_GT(id, 0);
+        ASSERT_TRUE(m_device.waitAt(gate));
+        OVK_DeviceInfo edited;
+        ASSERT_EQ(OVK_Client_GetDeviceInfo(id, &edited), OVK_SUCCESS);
+        std::strcpy(edited.Password, "new");
+        ASSERT_EQ(OVK_Client_EditDevice(id, &edited), OVK_SUCCESS);
+        m_device.hold(gate, false);
+        ASSERT_TRUE(waitFor([&] { return settled(id); }))
+            << "state " << CDataCenter::instance()->deviceLoginState(id);
+        const std::set<int> open = m_device.openSessions();
+        ASSERT_EQ(open.size(), 1u) << testing::PrintToString(open);
+        EXPECT_EQ(m_device.passwordOf(*open.begin()), "new");
+        OVK_DeviceInfo stored;
+        ASSERT_EQ(OVK_Client_GetDeviceInfo(id, &stored), OVK_SUCCESS);
+        EXPECT_EQ(stored.loginHandle, *open.begin());
+        EXPECT_EQ(OVK_Client_RemoveDevice(id), OVK_SUCCESS);
+        EXPECT_TRUE(waitFor([&] { return m_device.openSessions().empty(); }));
+    }
 }
 
 TEST_F(DeviceRecordsTest, LostNoticeOfASessionTheRecordNoLongerNamesLeavesTheLoginAlone)
