@@ -165,7 +165,6 @@ void CGlobalLogic::destroyInstance()
 CGlobalLogic::CGlobalLogic() : m_alarmSounds(new CSoundPlayer(this))
 {
     tourWidget = nullptr;
-    playbackLogState = 0;
     OVK_Client_Init(0, &CGlobalLogic::onCoreMessage, reinterpret_cast<intptr_t>(this));
     qRegisterMetaType<OVK_LanDeviceInfo>("OVK_LanDeviceInfo");
     qRegisterMetaType<OVK_DeviceInfo>("OVK_DeviceInfo");
@@ -336,23 +335,14 @@ void CGlobalLogic::handleMessage(int type, int subType, intptr_t a3, intptr_t a4
     case 311:
         emit updateDownloadFileState(device, channel, eventText(a6, kDownloadTextMax), int(a5));
         break;
-    case 312:
-        updatePlaybackState(int(a8));
-        break;
     case 313:
-        emit playbackStoped(a5 != 0, device, channel);
+        emit playbackStoped(a5 != 0, device, channel, int(a6));
         // A playback that starts plays: only a stopped one shows the paused picture.
         emit emitChangedPausedStyle(a5 != 0);
-        if (a5 == 1) {
-            // The end of a file reports -1 before the stop: whichever comes first writes the
-            // one Stop Playback row of the playback, and a stop opens no playback.
-            if (playbackLogState.exchange(0) != 0)
-                writePlaybackRow(RowStopPlayback, int(a3), channel, int(a8));
-            break;
-        }
         if (a5 == 0)
-            writePlaybackRow(RowStartPlayback, int(a3), channel, int(a8));
-        updatePlaybackState(int(a8));
+            writePlaybackStart(int(a6), {int(a3), channel, int(a8)});
+        else if (a5 == 1)
+            writePlaybackStop(int(a6), CPlaybackLogBook::Playback{int(a3), channel, int(a8)});
         break;
     case 314:
         emit playbackFastedSpeed(int(a5));
@@ -453,21 +443,26 @@ void CGlobalLogic::handleLogin()
     CSqlLogManager::instance()->setSavingDays(days > 29 ? days : 30);
 }
 
-void CGlobalLogic::writePlaybackRow(int subType, int device, int channel, int kind)
+// Each window's playback writes its Start Playback row and one Stop Playback row: the end of a
+// file reports -1 before its stop, and whichever comes first writes the row.
+void CGlobalLogic::writePlaybackStart(int window, const CPlaybackLogBook::Playback& playback)
 {
-    if (device <= 0)
+    if (playback.device <= 0)
         return;
-    playbackLogDevice = device;
-    playbackLogChannel = channel;
-    writeRow(subType, device, channel, playbackKindText(kind));
+    writeRow(RowStartPlayback, playback.device, playback.channel, playbackKindText(playback.kind));
+    m_playbackLog.started(window, playback);
 }
 
-void CGlobalLogic::updatePlaybackState(int a8)
+// A stop event names what stopped; a position report names only its window.
+void CGlobalLogic::writePlaybackStop(int window, std::optional<CPlaybackLogBook::Playback> named)
 {
-    int expected = 0;
-    playbackLogState.compare_exchange_strong(expected, 1);
-    if (a8 == 0)
-        playbackLogState = 2;
+    const auto started = m_playbackLog.ended(window);
+    if (!started)
+        return;
+    const CPlaybackLogBook::Playback playback = named.value_or(*started);
+    if (playback.device > 0)
+        writeRow(RowStopPlayback, playback.device, playback.channel,
+                 playbackKindText(playback.kind));
 }
 
 void OVK_CALL CGlobalLogic::onPlayProgress(int32_t window, int32_t position, int64_t playedTime,
@@ -477,17 +472,8 @@ void OVK_CALL CGlobalLogic::onPlayProgress(int32_t window, int32_t position, int
     if (!self)
         return;
     emit self->playbackTimePos(window, position, long(int32_t(playedTime)));
-    if (position != -1)
-        return;
-    int state = self->playbackLogState.load();
-    // Only the caller that moves the state back to 0 writes the row.
-    while (state == 1 || state == 2) {
-        if (self->playbackLogState.compare_exchange_weak(state, 0)) {
-            writeRow(RowStopPlayback, self->playbackLogDevice, self->playbackLogChannel,
-                     playbackKindText(state == 2 ? 0 : 1));
-            return;
-        }
-    }
+    if (position == -1)
+        self->writePlaybackStop(window, std::nullopt);
 }
 
 void CGlobalLogic::onUpdateDeviceStatus(long device, int status)
@@ -1147,7 +1133,7 @@ int CGlobalLogic::stopPlayback(int window)
 {
     const int result = OVK_Client_StopPlayback(window);
     if (result > 0)
-        emit playbackStoped(true, 0, 0);
+        emit playbackStoped(true, 0, 0, window);
     return result;
 }
 

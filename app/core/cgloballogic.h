@@ -2,6 +2,7 @@
 // methods, and the library's events come back as its signals, queued to the GUI thread.
 #pragma once
 
+#include "cplaybacklogbook.h"
 #include "ovkclient.h"
 
 #include <QByteArray>
@@ -33,11 +34,6 @@ public:
 
     // Set by the live-view page that runs the tour, null while no tour runs.
     std::atomic<QObject*> tourWidget{nullptr};
-    std::atomic<int> playbackLogDevice{0};
-    std::atomic<int> playbackLogChannel{0};
-    // 0 no playback open in the log, 1 a device playback runs, 2 a local-file playback runs;
-    // its Stop Playback row sets it back to 0.
-    std::atomic<int> playbackLogState{0};
 
     void resumeDeviceVideos(long device);
 
@@ -193,7 +189,8 @@ signals:
     void showVideoRsp(int window, long binding);
     void closeVideoRsp(int window);
     void recordSearched(long device, long channel, OVK_RecordInfo record, int status);
-    void playbackStoped(bool stopped, long device = 0, int channel = 0);
+    // window: the playback window the report concerns, -1 when it names none.
+    void playbackStoped(bool stopped, long device = 0, int channel = 0, int window = -1);
     void emitChangedNextFramedStyle(bool on);
     void emitChangedPreFramedStyle(bool on);
     void emitChangedFastedStyle(bool on);
@@ -251,11 +248,12 @@ private:
                        intptr_t a7, intptr_t a8);
     void handleAlarm(int kind, intptr_t a3, intptr_t a4, intptr_t a5, intptr_t a6);
     void handleLogin();
-    void writePlaybackRow(int subType, int device, int channel, int kind);
-    void updatePlaybackState(int a8);
+    void writePlaybackStart(int window, const CPlaybackLogBook::Playback& playback);
+    void writePlaybackStop(int window, std::optional<CPlaybackLogBook::Playback> named);
     int setPlanRecord(int window, bool enable);
     void playAlarmSound(int kind);
 
     // One slot per alarm kind.
     CSoundPlayer* m_alarmSounds;
+    CPlaybackLogBook m_playbackLog;
 };

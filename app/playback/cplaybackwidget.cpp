@@ -373,12 +373,15 @@ void CPlaybackWidget::onPlayTimeChanged(long window, long position, long playedS
         m_slider->setValue(int(position));
 }
 
-void CPlaybackWidget::onStoped(bool stopped, long device, int)
+// With Sync Play several windows start and stop at once: each report shows on its own window.
+void CPlaybackWidget::onStoped(bool stopped, long device, int, int window)
 {
+    if (window < 0)
+        window = m_activeWindow;
     if (stopped)
-        m_display->onCloseVideo(m_activeWindow);
+        m_display->onCloseVideo(window);
     else
-        m_display->onOpenVideo(m_activeWindow, device);
+        m_display->onOpenVideo(window, device);
     showActiveWindowState();
 }
 

@@ -67,7 +67,9 @@ public slots:
     void onFastBtnClicked();
     void onSeek(int position);
     void onPlayTimeChanged(long window, long position, long playedSeconds);
-    void onStoped(bool stopped, long device, int channel);
+    // window: the playback window that started or stopped; -1 names none, and the active window
+    // takes the report.
+    void onStoped(bool stopped, long device, int channel, int window = -1);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

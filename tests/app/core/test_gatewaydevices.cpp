@@ -471,7 +471,7 @@ TEST_F(GatewayDevices, PlaybackAndDownloadOperations)
     EXPECT_EQ(m_gateway->stopPlayback(256), 1);
     ASSERT_TRUE(stopped.waitFor(1));
     ASSERT_EQ(stopped.size(), 1);
-    EXPECT_EQ(stopped.at(0), QVariantList({true, L(0), 0}));
+    EXPECT_EQ(stopped.at(0), QVariantList({true, L(0), 0, 256}));
     // Nothing plays in the window, so nothing is paused.
     EXPECT_EQ(m_gateway->pausePlayback(256), 1);
     ASSERT_TRUE(pauseStyle.waitFor(1));
@@ -535,7 +535,6 @@ TEST_F(GatewayDevices, EndOfADevicePlaybackWritesOneStopRowFromThePositions)
         return !rowsOf(0, 7).isEmpty() && positions.size() > 0;
     }));
     EXPECT_STREQ(rowsOf(0, 7).first().Info, "Device Playback");
-    EXPECT_EQ(m_gateway->playbackLogState.load(), 1);
     // The file plays to its end.
     const auto stops = [&] {
         int count = 0;
@@ -543,10 +542,9 @@ TEST_F(GatewayDevices, EndOfADevicePlaybackWritesOneStopRowFromThePositions)
             count += positions.at(i).at(1).value<long>() == -1;
         return count;
     };
-    // The library's thread sets the state before it writes the row: wait for the row.
     ASSERT_TRUE(waitFor([&] {
         QCoreApplication::processEvents();
-        return stops() > 0 && m_gateway->playbackLogState.load() == 0 && !rowsOf(0, 8).isEmpty();
+        return stops() > 0 && !rowsOf(0, 8).isEmpty();
     }));
     const qsizetype afterStop = rowsOf(0, 8).size();
     EXPECT_EQ(afterStop, 1);

@@ -417,22 +417,26 @@ TEST_F(GatewayEvents, PlaybackRowsAndTheStopRowOfThePositionCallback)
         int subType;
         const char* info;
     };
+    // A window of its own for each: a stop closes only what started in its window.
     const PlaybackCase table[] = {
         {"local start", 7, 0, 0, 7, "Local Playback"},
-        {"device stop", 7, 1, 1, 8, "Device Playback"},
+        {"device start", 7, 0, 1, 7, "Device Playback"},
         {"other kind", 7, 0, 4, 7, "Unknow"},
         {"no device", 0, 0, 1, -1, nullptr},
         {"negative device", -3, 1, 1, -1, nullptr},
+        {"a stop of nothing", 7, 1, 1, -1, nullptr},
     };
+    int window = 256;
     for (const PlaybackCase& c : table) {
+        ++window;
         const qsizetype mark = rows().size();
         QueuedSpy stopped(m_gateway, &CGlobalLogic::playbackStoped);
         QueuedSpy paused(m_gateway, &CGlobalLogic::emitChangedPausedStyle);
-        deliver(3, 13, c.device, 3, c.a5, 0, 0, c.a8);
+        deliver(3, 13, c.device, 3, c.a5, window, 0, c.a8);
         ASSERT_TRUE(stopped.waitFor(1)) << c.what;
         ASSERT_TRUE(paused.waitFor(1)) << c.what;
         ASSERT_EQ(stopped.size(), 1) << c.what;
-        EXPECT_EQ(stopped.at(0), QVariantList({c.a5 != 0, L(long(c.device)), 3})) << c.what;
+        EXPECT_EQ(stopped.at(0), QVariantList({c.a5 != 0, L(long(c.device)), 3, window})) << c.what;
         ASSERT_EQ(paused.size(), 1) << c.what;
         // A playback that starts plays; one that stops shows the paused picture.
         EXPECT_EQ(paused.at(0).at(0).toBool(), c.a5 != 0) << c.what;
@@ -449,27 +453,25 @@ TEST_F(GatewayEvents, PlaybackRowsAndTheStopRowOfThePositionCallback)
     }
 }
 
-TEST_F(GatewayEvents, PlaybackStateDecidesTheStopRow)
+TEST_F(GatewayEvents, TheStartOfAWindowsPlaybackDecidesItsStopRow)
 {
     struct StateCase
     {
         const char* what;
         intptr_t startKind; // a8 of the start event: 0 local file, 1 device
-        bool localUpdate;   // a local playback's state update follows
-        int state;
+        bool localUpdate;   // a local playback's pause report follows
         const char* stopInfo;
     };
     const StateCase table[] = {
-        {"device playback", 1, false, 1, "Device Playback"},
-        {"local playback", 0, false, 2, "Local Playback"},
-        {"device, then a local update", 1, true, 2, "Local Playback"},
+        {"device playback", 1, false, "Device Playback"},
+        {"local playback", 0, false, "Local Playback"},
+        // A pause report names no window: it is another window's local playback.
+        {"device, then a local update", 1, true, "Device Playback"},
     };
     for (const StateCase& c : table) {
-        m_gateway->playbackLogState = 0;
-        deliver(3, 13, 9, 1, 0, 0, 0, c.startKind);
+        deliver(3, 13, 9, 1, 0, 256, 0, c.startKind);
         if (c.localUpdate)
             deliver(3, 12, 9, 1, 0, 0, 0, 0);
-        EXPECT_EQ(m_gateway->playbackLogState.load(), c.state) << c.what;
         QueuedSpy position(m_gateway, &CGlobalLogic::playbackTimePos);
         const qsizetype mark = rows().size();
         CGlobalLogic::onPlayProgress(256, 500, (int64_t(1) << 32) + 61, m_gateway);
@@ -485,43 +487,57 @@ TEST_F(GatewayEvents, PlaybackStateDecidesTheStopRow)
         EXPECT_EQ(written[0].DeviceID, 9) << c.what;
         EXPECT_EQ(written[0].ChannelID, 1) << c.what;
         EXPECT_STREQ(written[0].Info, c.stopInfo) << c.what;
-        EXPECT_EQ(m_gateway->playbackLogState.load(), 0) << c.what;
     }
 }
 
 TEST_F(GatewayEvents, EachPlaybackWritesOneStopRowWhicheverReportComesFirst)
 {
-    // Reports of a playback in the order they arrive: S start and E stop event (3/13, the
-    // letter's digit its a8: 1 device, 0 local files), P the position callback at -1.
+    // Reports of playbacks in the order they arrive: S start and E stop event (3/13, the
+    // letter's digit its a8: 1 device, 0 local files), P the position callback at -1; after the
+    // colon the window, counted from the case's first (0 when none is given). Window w plays
+    // channel w.
     struct StopCase
     {
         const char* what;
         const char* reports;
-        QStringList stopInfos;
+        QStringList stopRows; // "<channel> <info>"
     };
     const StopCase table[] = {
-        {"device playback stopped by the operator", "S1 E1 P", {"Device Playback"}},
-        {"device playback played to its end, then stopped", "S1 P P E1", {"Device Playback"}},
-        {"local file played to its end", "S0 P E0 P", {"Local Playback"}},
-        {"local file stopped by the operator", "S0 E0 P", {"Local Playback"}},
+        {"device playback stopped by the operator", "S1 E1 P", {"0 Device Playback"}},
+        {"device playback played to its end, then stopped", "S1 P P E1", {"0 Device Playback"}},
+        {"local file played to its end", "S0 P E0 P", {"0 Local Playback"}},
+        {"local file stopped by the operator", "S0 E0 P", {"0 Local Playback"}},
         {"a stop of nothing", "E1 P", {}},
-        {"two playbacks", "S1 E1 S0 P E0", {"Device Playback", "Local Playback"}},
+        {"two playbacks", "S1 E1 S0 P E0", {"0 Device Playback", "0 Local Playback"}},
+        {"four windows started and stopped together",
+         "S0:0 S0:1 S0:2 S0:3 E0:0 E0:1 E0:2 E0:3",
+         {"0 Local Playback", "1 Local Playback", "2 Local Playback", "3 Local Playback"}},
+        {"four device windows, ends and stops interleaved",
+         "S1:0 S1:1 S1:2 S1:3 P:2 E1:1 P:1 E1:0 E1:3 P:3 P:0",
+         {"2 Device Playback", "1 Device Playback", "0 Device Playback", "3 Device Playback"}},
+        {"one window's end leaves the others playing",
+         "S0:0 S0:1 P:1 E0:1 P:1",
+         {"1 Local Playback"}},
     };
+    int first = 256;
     for (const StopCase& c : table) {
-        m_gateway->playbackLogState = 0;
+        // Windows of their own: a case starts with nothing open.
+        first += 8;
         const qsizetype mark = rows().size();
         for (const QString& report : QString(c.reports).split(' ')) {
-            if (report == "P")
-                CGlobalLogic::onPlayProgress(256, -1, 0, m_gateway);
+            const QStringList parts = report.split(':');
+            const int offset = parts.size() > 1 ? parts[1].toInt() : 0;
+            if (parts[0] == "P")
+                CGlobalLogic::onPlayProgress(first + offset, -1, 0, m_gateway);
             else
-                deliver(3, 13, 9, 1, report[0] == 'E' ? 1 : 0, 0, 0, report.mid(1).toInt());
+                deliver(3, 13, 9, offset, parts[0][0] == 'E' ? 1 : 0, first + offset, 0,
+                        parts[0].mid(1).toInt());
         }
-        QStringList stopInfos;
+        QStringList stopRows;
         for (const OVK_LogInfo& row : rows().mid(mark))
             if (row.LogType == 0 && row.SubLogType == 8)
-                stopInfos.append(row.Info);
-        EXPECT_EQ(stopInfos.join(", ").toStdString(), c.stopInfos.join(", ").toStdString())
-            << c.what;
+                stopRows.append(QString("%1 %2").arg(row.ChannelID).arg(row.Info));
+        EXPECT_EQ(stopRows.join(", ").toStdString(), c.stopRows.join(", ").toStdString()) << c.what;
     }
 }
 

@@ -192,3 +192,27 @@ TEST_F(PlaybackPage, PlaybackStartAndStopReportsMarkTheActiveWindow)
     emit m_gateway->playbackStoped(true, 0, 0);
     EXPECT_TRUE(settle([&] { return m_page->display()->boundValue(2) == 0; }));
 }
+
+// Sync Play starts and stops several windows at once, whichever is active: a report that names
+// its window shows there.
+TEST_F(PlaybackPage, AStartOrStopReportShowsOnTheWindowItNames)
+{
+    ASSERT_TRUE(showPage());
+    m_page->onActiveWnd(1);
+    emit m_gateway->playbackStoped(false, 7, 0, 256);
+    emit m_gateway->playbackStoped(false, 7, 2, 258);
+    emit m_gateway->playbackStoped(false, 7, 3, 259);
+    EXPECT_TRUE(settle([&] {
+        return m_page->display()->boundValue(0) == 7 && m_page->display()->boundValue(2) == 7 &&
+               m_page->display()->boundValue(3) == 7;
+    }));
+    EXPECT_EQ(m_page->display()->boundValue(1), 0);
+    emit m_gateway->playbackStoped(true, 7, 2, 258);
+    EXPECT_TRUE(settle([&] { return m_page->display()->boundValue(2) == 0; }));
+    EXPECT_EQ(m_page->display()->boundValue(0), 7);
+    EXPECT_EQ(m_page->display()->boundValue(3), 7);
+    // A window beyond the page's is none of its windows.
+    emit m_gateway->playbackStoped(true, 7, 0, 256 + 64);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(m_page->display()->boundValue(0), 7);
+}

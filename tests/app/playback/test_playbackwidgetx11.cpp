@@ -19,9 +19,11 @@
 #include <QComboBox>
 #include <QDir>
 #include <QDirIterator>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QRect>
 #include <map>
+#include <set>
 
 namespace {
 
@@ -489,6 +491,161 @@ TEST_F(PlaybackPageOnX, ALocalRecordingIsFoundOnLocalAndPlays)
     toolButton(CPlaybackToolBtnPanel::Stop)->click();
     EXPECT_TRUE(idle(0));
 }
+
+namespace {
+
+enum class RecordSource
+{
+    Local,  // recorded by the library from the recorder's live video
+    Device, // held by the recorder
+};
+
+// Sync Play on the time panel, with four channels' recordings found on the "Local" or the
+// "Device" tab (the parameter).
+class SyncPlayRows : public PlaybackPageOnX, public testing::WithParamInterface<RecordSource>
+{
+protected:
+    static constexpr int kChannels = 4;
+    // Long enough to be seen playing in every window at once.
+    static constexpr int kRecordMs = 12000;
+
+    // The library records the live video of each channel in its own live window, as the
+    // record button of a live window does.
+    void recordLocally(int device)
+    {
+        const QString disk = m_home.filePath("disk");
+        ASSERT_TRUE(QDir().mkpath(disk));
+        OVK_RecordSettings settings;
+        settings.Disks.push_back(disk.toStdString());
+        settings.PackageTime = 30;
+        ASSERT_GE(OVK_Client_SetRecordSettings(&settings), 0);
+        for (int c = 0; c < kChannels; ++c) {
+            play(device, c, 10 + c, 0);
+            ASSERT_EQ(m_gateway->startPlanRecord(10 + c), 1) << c;
+        }
+        const auto files = [&] {
+            int written = 0;
+            for (QDirIterator it(disk, QDir::Files, QDirIterator::Subdirectories); it.hasNext();)
+                written += QFileInfo(it.next()).size() > 100000;
+            return written;
+        };
+        QElapsedTimer recording;
+        recording.start();
+        ASSERT_TRUE(settle([&] { return files() >= kChannels && recording.elapsed() > kRecordMs; },
+                           kVideoWaitMs + kRecordMs))
+            << files();
+        for (int c = 0; c < kChannels; ++c) {
+            ASSERT_EQ(m_gateway->stopPlanRecord(10 + c), 1) << c;
+            ASSERT_TRUE(settle([&] { return !m_gateway->isRecording(10 + c); }, kVideoWaitMs));
+            m_gateway->stopPreviewByWnd(10 + c);
+        }
+    }
+
+    // Every window of the indexes shows one picture and then another, all within the limit:
+    // a file that plays to its end meanwhile cannot hide a window that never drew.
+    bool allMoving(int count)
+    {
+        std::map<int, uint64_t> first;
+        std::set<int> moved;
+        const bool all = QTest::qWaitFor(
+            [&] {
+                for (int index = 0; index < count; ++index) {
+                    QRect place;
+                    bool viewable = false;
+                    const Window target = renderTarget(m_page->display(), index);
+                    if (moved.count(index) || !xGeometry(target, &place, &viewable) || !viewable)
+                        continue;
+                    const uint64_t now = testDisplay().picture(target);
+                    if (!first.count(index))
+                        first[index] = now;
+                    else if (now != 0 && now != first[index])
+                        moved.insert(index);
+                }
+                return int(moved.size()) == count;
+            },
+            kVideoWaitMs);
+        for (int index = 0; index < count; ++index)
+            if (!moved.count(index))
+                ADD_FAILURE() << "window " << index << " shows no moving picture";
+        return all;
+    }
+
+    // The channels of the device's client log rows of that kind (7 start, 8 stop), with the
+    // text each row carries.
+    std::multiset<int> loggedChannels(int device, int subType, const char* info)
+    {
+        std::multiset<int> channels;
+        for (const OVK_LogInfo& row : rowsOf(0, subType))
+            if (row.DeviceID == device && QString(row.Info) == info)
+                channels.insert(row.ChannelID);
+        return channels;
+    }
+};
+
+TEST_P(SyncPlayRows, PlayShowsEveryRowInItsOwnWindowAndStopEndsEachOne)
+{
+    const bool local = GetParam() == RecordSource::Local;
+    const int device = addConnected(0, Recorder, "R");
+    if (local) {
+        recordLocally(device);
+        if (HasFatalFailure())
+            return;
+    } else {
+        for (int c = 2; c < kChannels; ++c)
+            m_sim->records().addFiles(Recorder, c, m_begin, kFiles, kFileSeconds);
+    }
+    ASSERT_TRUE(showPage());
+    m_page->toolBar()->panelTypeBox()->setCurrentIndex(1);
+    m_page->toolBar()->syncPlayBox()->setChecked(true);
+    for (int c = 0; c < kChannels; ++c)
+        check(device, c);
+    m_page->searchTabs()->setCurrentIndex(local ? 0 : 1);
+    QWidget* form = local ? static_cast<QWidget*>(m_page->localForm()) : m_page->deviceForm();
+    buttonWithText(form, "Search")->click();
+    ASSERT_TRUE(settle(
+        [&] {
+            if (m_page->timePanel()->lastRow() != kChannels - 1)
+                return false;
+            for (int r = 0; r < kChannels; ++r)
+                if (m_page->timePanel()->rowRecords(r).isEmpty())
+                    return false;
+            return true;
+        },
+        kVideoWaitMs));
+    // The operator made the second window active before.
+    activate(1);
+
+    toolButton(CPlaybackToolBtnPanel::PlayPause)->click();
+    EXPECT_TRUE(allMoving(kChannels));
+    // Each window plays its own row's records and shows whose they are.
+    const char* kind = local ? "Local Playback" : "Device Playback";
+    for (int r = 0; r < kChannels; ++r) {
+        int state = 0;
+        EXPECT_EQ(m_gateway->getPlayStatus(256 + r, &state), 1) << r;
+        EXPECT_EQ(state, local ? 3 : 2) << r;
+        EXPECT_EQ(m_page->display()->boundValue(r) & 0xffffff, device) << r;
+    }
+    const std::multiset<int> every{0, 1, 2, 3};
+    EXPECT_TRUE(settle([&] { return loggedChannels(device, 7, kind) == every; }));
+
+    toolButton(CPlaybackToolBtnPanel::Stop)->click();
+    for (int r = 0; r < kChannels; ++r) {
+        EXPECT_TRUE(idle(r)) << r;
+        EXPECT_EQ(m_gateway->getPlaybackStatus(256 + r), 0) << r;
+    }
+    // One Stop Playback row for each channel, however its end was reported.
+    EXPECT_TRUE(settle([&] { return loggedChannels(device, 8, kind) == every; }));
+    waitForLibraryToCatchUp();
+    EXPECT_EQ(loggedChannels(device, 8, kind), every);
+}
+
+INSTANTIATE_TEST_SUITE_P(Records, SyncPlayRows,
+                         testing::Values(RecordSource::Local, RecordSource::Device),
+                         [](const testing::TestParamInfo<RecordSource>& info) {
+                             return info.param == RecordSource::Local ? "Local" : "Device";
+                         });
+
+} // namespace
 
 namespace {
 

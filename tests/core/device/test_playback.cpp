@@ -659,6 +659,8 @@ TEST_F(PlaybackTest, DevicePlaybackReportsPositionsAndObeysItsControls)
     EXPECT_EQ(opened.a3, m_device);
     EXPECT_EQ(opened.a5, kWindow);
     EXPECT_EQ(rows(OVK_MSG_VIDEO, 13).front().a8, 1);
+    // Start and stop name their window: several windows play at once.
+    EXPECT_EQ(rows(OVK_MSG_VIDEO, 13).front().a6, kWindow);
     int32_t state = 0;
     EXPECT_EQ(OVK_Client_GetPlayStatus(kWindow, &state), 1);
     EXPECT_EQ(state, CPlaybackHandle::kPlayDevice);
@@ -704,6 +706,7 @@ TEST_F(PlaybackTest, DevicePlaybackReportsPositionsAndObeysItsControls)
     ASSERT_TRUE(waitFor([&] { return rows(OVK_MSG_VIDEO, 9).size() == 1; }));
     EXPECT_EQ(rows(OVK_MSG_VIDEO, 9).front().a5, kWindow);
     EXPECT_EQ(rows(OVK_MSG_VIDEO, 13).back().a5, 1);
+    EXPECT_EQ(rows(OVK_MSG_VIDEO, 13).back().a6, kWindow);
     EXPECT_EQ(OVK_Client_GetPlaybackStatus(kWindow), 0);
     EXPECT_TRUE(waitFor([&] { return m_sim->records().activePlaybacks(0) == 0; }));
 }
@@ -841,10 +844,12 @@ TEST_F(PlaybackTest, LocalFilesPlayOneAfterTheOtherAndEndWithMinusOne)
     EXPECT_EQ(all.back().perMille, -1);
     EXPECT_EQ(all.back().played, 0);
     ASSERT_TRUE(waitFor([&] { return OVK_Client_GetPlaybackStatus(kWindow + 1) == 0; }));
-    // Started twice (one per file) and stopped at the end.
+    // Started twice (one per file) and stopped at the end, each report naming the window.
     size_t started = 0;
-    for (const auto& m : rows(OVK_MSG_VIDEO, 13))
+    for (const auto& m : rows(OVK_MSG_VIDEO, 13)) {
         started += m.a5 == 0;
+        EXPECT_EQ(m.a6, kWindow + 1);
+    }
     EXPECT_EQ(started, 2u);
 }
 
