@@ -12,6 +12,11 @@
 #include <cstdio>
 #include <tinyxml.h>
 
+namespace {
+// The plate lets the map show through while the marker rests.
+constexpr qreal kRestingPlateOpacity = 0.6;
+} // namespace
+
 CMapLabelItem::CMapLabelItem(TiXmlElement* element, bool editable_, QGraphicsItem* parent)
     : QGraphicsWidget(parent), labelText(QStringLiteral("new item"))
 {
@@ -91,7 +96,9 @@ void CMapLabelItem::paint(QPainter* painter, const QStyleOptionGraphicsItem* opt
     const bool over = option->state & QStyle::State_MouseOver;
     painter->setPen(Qt::black);
     painter->setBrush(QBrush(Qt::black, Qt::SolidPattern));
-    painter->setOpacity(0.6);
+    // Red and green read on the solid plate over any picture and skin; on the translucent one
+    // over a light picture the red label would stand on grey.
+    painter->setOpacity(isFlashing() ? 1.0 : kRestingPlateOpacity);
     if (sunken)
         painter->translate(2, 2);
     else if (over)
@@ -143,8 +150,10 @@ void CMapLabelItem::removeElement()
 
 void CMapLabelItem::start(int)
 {
-    if (flashTimer == 0)
+    if (flashTimer == 0) {
         flashTimer = startTimer(400);
+        update();
+    }
 }
 
 void CMapLabelItem::stop(int)

@@ -39,6 +39,9 @@ CAddressField::CAddressField(QLineEdit* edit, const QString& name, bool hostName
             limit->setRule(names);
         else
             edit->setValidator(names);
+        // The rule bounds the field closer than its bytes do (a part takes at most 63
+        // characters): the field tells the rule, with the longest name it holds.
+        edit->setToolTip(rule());
         // A key past the length leaves the text as typed, as in any text field: it stops no save.
         connect(edit, &QLineEdit::inputRejected, this, [this] {
             if (refusedOverLimit())

@@ -3,8 +3,9 @@
 // or an address by the rule of CHostNameValidator.
 //
 // A field that takes host names refuses a key or paste that breaks the rule, whole, and shows
-// its name and the rule beside it at once, the rule stating the longest name the field holds; a
-// limit of the field's length tells its own refusals. A text that is no whole name or address, and
+// its name and the rule beside it at once, the rule stating the longest name the field holds; its
+// tooltip states the same rule. A limit of the field's length, applied before, tells its own
+// refusals. A text that is no whole name or address, and
 // what a refusal left, stop a save.
 //
 // A masked field is at least as wide as the longest address in its font. It refuses a key that

@@ -2,35 +2,14 @@
 
 #include "cappsettings.h"
 #include "cmaintabbar.h"
+#include "cscreenplace.h"
 #include "culpmainwidget.h"
 
 #include <QEvent>
-#include <QGuiApplication>
 #include <QMouseEvent>
 #include <QScreen>
 #include <QWidget>
 #include <algorithm>
-
-namespace {
-
-// The rectangle moved onto the free area of the screen that holds its middle (or the primary
-// screen), whole when it fits.
-QRect ontoScreen(QRect rect)
-{
-    QScreen* screen = QGuiApplication::screenAt(rect.center());
-    if (!screen)
-        screen = QGuiApplication::primaryScreen();
-    if (!screen)
-        return rect;
-    const QRect free = screen->availableGeometry();
-    rect.moveLeft(std::clamp(rect.left(), free.left(),
-                             std::max(free.left(), free.right() + 1 - rect.width())));
-    rect.moveTop(std::clamp(rect.top(), free.top(),
-                            std::max(free.top(), free.bottom() + 1 - rect.height())));
-    return rect;
-}
-
-} // namespace
 
 CAlarmTipDock::CAlarmTipDock(QWidget* tip, CULPMainWidget* window)
     : QObject(tip), m_tip(tip), m_window(window), m_stretch(window->tabBar()->freeStretch())
@@ -110,7 +89,10 @@ void CAlarmTipDock::dock()
     const int x = highest < lowest ? highest : std::clamp(wanted, lowest, highest);
     const QWidget* bar = m_stretch->parentWidget();
     const QPoint barTop = bar->mapToGlobal(QPoint(0, 0));
-    m_tip->move(x, barTop.y() + (bar->height() - m_tip->height()) / 2);
+    // Where the screen shows too little of the stretch, the tip stays wholly on the screen.
+    const QRect place(x, barTop.y() + (bar->height() - m_tip->height()) / 2, m_tip->width(),
+                      m_tip->height());
+    m_tip->move(CScreenPlace::inside(place, CScreenPlace::room(stretch)).topLeft());
 }
 
 // No tab goes under a shown docked tip.
@@ -129,7 +111,7 @@ bool CAlarmTipDock::onWindow(const QRect& tip) const
 
 void CAlarmTipDock::settle(QPoint place)
 {
-    const QRect shown = ontoScreen(QRect(place, m_tip->size()));
+    const QRect shown = CScreenPlace::onScreen(QRect(place, m_tip->size()));
     m_docked = onWindow(shown) && m_stretch;
     keepRoom();
     if (!m_docked) {

@@ -1,5 +1,6 @@
 #include "cdesktopinfotipwidget.h"
 
+#include "cscreenplace.h"
 #include "cstayontop.h"
 #include "skin.h"
 
@@ -109,7 +110,10 @@ void CDesktopInfoTipWidget::mouseDoubleClickEvent(QMouseEvent* event)
 void CDesktopInfoTipWidget::mouseMoveEvent(QMouseEvent* event)
 {
     if (event->buttons() & Qt::LeftButton) {
-        move(event->globalPosition().toPoint() - dragOffset());
+        // Dragged to the screen's edge, the tip stops there, wholly on the screen.
+        move(CScreenPlace::onScreen(
+                 QRect(event->globalPosition().toPoint() - dragOffset(), frameGeometry().size()))
+                 .topLeft());
         event->accept();
     }
 }

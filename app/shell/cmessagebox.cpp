@@ -1,6 +1,7 @@
 #include "cmessagebox.h"
 
 #include "compositor.h"
+#include "cscreenplace.h"
 
 #include <QApplication>
 #include <QBitmap>
@@ -229,7 +230,10 @@ int CMessageBox::escapeResult() const
 void CMessageBox::placePanel()
 {
     const QSize room = size() - m_panel->size();
-    m_panel->move(geometry().topLeft() + QPoint(room.width() / 2, room.height() / 2));
+    // Over the middle of the veil, and wholly on the screen where the window reaches past it.
+    const QRect middle(geometry().topLeft() + QPoint(room.width() / 2, room.height() / 2),
+                       m_panel->size());
+    m_panel->move(CScreenPlace::inside(middle, CScreenPlace::room(geometry())).topLeft());
 }
 
 int CMessageBox::run()

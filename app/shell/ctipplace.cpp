@@ -1,5 +1,7 @@
 #include "ctipplace.h"
 
+#include "cscreenplace.h"
+
 #include <QList>
 #include <QRect>
 #include <QRegion>
@@ -200,5 +202,5 @@ QPoint CTipPlace::beside(const QSize& tip, const QWidget* field)
         if (room.contains(place) && !coversControl)
             return place.topLeft();
     }
-    return (below.bottom() <= room.bottom() ? below : above).topLeft();
+    return CScreenPlace::inside(below.bottom() <= room.bottom() ? below : above, room).topLeft();
 }

@@ -1,5 +1,7 @@
 #include "cwindowplacement.h"
 
+#include "cscreenplace.h"
+
 #include <QDialog>
 #include <QEvent>
 #include <QGuiApplication>
@@ -7,7 +9,6 @@
 #include <QWidget>
 #include <QWindow>
 #include <QtGui/qguiapplication_platform.h>
-#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <xcb/xcb.h>
@@ -79,12 +80,10 @@ void CWindowPlacement::centre()
     const QRect free = screen->availableGeometry();
     const QRect area = owner ? owner->geometry() : free;
     const QSize size = m_window->size();
-    int x = area.x() + (area.width() - size.width()) / 2;
-    int y = area.y() + (area.height() - size.height()) / 2;
+    const QPoint middle(area.x() + (area.width() - size.width()) / 2,
+                        area.y() + (area.height() - size.height()) / 2);
     // Wholly on the screen where it fits, its top-left corner on it where it does not.
-    x = std::max(free.left(), std::min(x, free.right() + 1 - size.width()));
-    y = std::max(free.top(), std::min(y, free.bottom() + 1 - size.height()));
-    m_window->move(x, y);
+    m_window->move(CScreenPlace::inside(QRect(middle, size), free).topLeft());
 }
 
 void CWindowPlacement::watchNativeWindow()

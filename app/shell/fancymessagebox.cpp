@@ -2,6 +2,7 @@
 
 #include "capptiming.h"
 #include "compositor.h"
+#include "cscreenplace.h"
 #include "ctipplace.h"
 #include "ctiprelay.h"
 
@@ -35,11 +36,11 @@ QFont tipFont()
 
 // The text's width plus the margin, on one line; a longer text wraps onto the lines the tip's
 // height holds, at the least width from the readable one up to the screen's that holds it whole.
-QSize tipSize(const QString& text, const QScreen* screen)
+QSize tipSize(const QString& text, const QRect& screen)
 {
     const QFontMetrics metrics(tipFont());
     const int oneLine = metrics.horizontalAdvance(text) + kWidthMargin;
-    const int room = screen ? screen->availableGeometry().width() - kScreenMargin : oneLine;
+    const int room = screen.isEmpty() ? oneLine : screen.width() - kScreenMargin;
     if (oneLine <= std::min(room, kReadableWidth))
         return {oneLine, kHeight};
     for (int width = std::min(room, kReadableWidth); width < room; width += kWrapStep) {
@@ -134,10 +135,16 @@ void FancyMessageBox::slot_message(QString text)
 void FancyMessageBox::showTip(const QString& text, const QWidget* field)
 {
     setText(text);
-    resize(tipSize(text, field ? field->screen() : screen()));
+    const QRect area =
+        field ? QRect(field->mapToGlobal(QPoint(0, 0)), field->size()) : tipArea(this);
+    // Wholly on the screen, also where the window or field it is about reaches past its edge.
+    const QRect room = CScreenPlace::room(area);
+    resize(tipSize(text, room));
     QRect place = rect();
-    place.moveCenter(tipArea(this).center());
-    move(field ? CTipPlace::beside(size(), field) : place.topLeft());
+    place.moveCenter(area.center());
+    if (field)
+        place.moveTopLeft(CTipPlace::beside(size(), field));
+    move(CScreenPlace::inside(place, room).topLeft());
     // A new tip replaces the text at once and starts the whole fade over.
     if (m_fade->state() == QAbstractAnimation::Running)
         m_fade->stop();

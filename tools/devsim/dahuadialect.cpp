@@ -486,29 +486,6 @@ int32_t kilobytes(int64_t bytes)
     return int32_t((bytes + 1023) / 1024);
 }
 
-struct FrameSpan
-{
-    size_t offset = 0;
-    size_t size = 0;
-    int64_t captureMs = 0;
-    bool key = false;
-};
-
-// The frames of stored bytes in the stream framing.
-std::vector<FrameSpan> framesOf(const std::vector<uint8_t>& bytes)
-{
-    std::vector<FrameSpan> out;
-    size_t at = 0;
-    StreamFrameHeader h{};
-    while (streamFrameReadHeader(bytes.data() + at, bytes.size() - at, &h) == STREAM_FRAME_OK &&
-           bytes.size() - at >= STREAM_FRAME_HEADER_SIZE + h.payloadSize) {
-        out.push_back({at, STREAM_FRAME_HEADER_SIZE + h.payloadSize, h.captureMs,
-                       h.kind == STREAM_FRAME_KEY});
-        at += STREAM_FRAME_HEADER_SIZE + h.payloadSize;
-    }
-    return out;
-}
-
 bool sendMessage(int fd, std::mutex& sendMutex, unsigned type, uint32_t sequence,
                  const uint8_t* payload, size_t size)
 {
@@ -582,8 +559,8 @@ void DahuaDialect::serveTransfer(Connection* c, unsigned type, uint32_t sequence
     const bool download = type == DHW_DOWNLOAD_OPEN_REQ;
     uint8_t out[DHW_TRANSFER_ANS_SIZE] = {};
     int32_t result = 0;
-    std::vector<uint8_t> bytes;
-    int64_t total = 0;
+    // Only the frames' places are known before the answer: their bytes are framed as they go.
+    DevSimFrames frames;
     const int device = sessionDevice(c, dhwGet32(payload));
     const int32_t channel = dhwGetInt(payload + 4);
     if (device < 0) {
@@ -605,8 +582,7 @@ void DahuaDialect::serveTransfer(Connection* c, unsigned type, uint32_t sequence
             result = DHW_ERR_NO_RECORD;
         } else {
             const DevSimRecordFile& f = files[size_t(fileId) - 1];
-            bytes = m_records.fileBytes(device, channel, f.name);
-            total = int64_t(bytes.size());
+            frames = m_records.fileFrames(device, channel, f.name);
         }
     } else {
         const int64_t begin = readDeviceTime(payload + 8);
@@ -614,11 +590,10 @@ void DahuaDialect::serveTransfer(Connection* c, unsigned type, uint32_t sequence
         if (begin < 0 || end <= begin) {
             result = DHW_ERR_INVALID_ARG;
         } else {
-            // Only the frames inside the span are played; the answer comes as fast as a device's.
-            bytes = m_records.spanBytes(device, channel, begin * 1000, end * 1000);
-            if (bytes.empty())
+            // Only the frames inside the span are played.
+            frames = m_records.spanFrames(device, channel, begin * 1000, end * 1000);
+            if (frames.empty())
                 result = DHW_ERR_NO_RECORD;
-            total = int64_t(bytes.size());
         }
     }
     {
@@ -628,7 +603,7 @@ void DahuaDialect::serveTransfer(Connection* c, unsigned type, uint32_t sequence
     }
     dhwPutInt(out, result);
     dhwPutInt(out + 4, result == 0 ? 1 : 0);
-    dhwPutInt(out + 8, kilobytes(total));
+    dhwPutInt(out + 8, kilobytes(frames.bytes()));
     if (!answer(c, type, sequence, out, sizeof out) || dhwGetInt(out) != 0)
         return;
     {
@@ -636,59 +611,60 @@ void DahuaDialect::serveTransfer(Connection* c, unsigned type, uint32_t sequence
         ++m_states[size_t(device)].openTransfers;
     }
     if (download)
-        sendDownload(c, bytes);
+        sendDownload(c, frames);
     else
-        sendPlayback(c, bytes);
+        sendPlayback(c, frames);
     std::lock_guard lock(m_mutex);
     --m_states[size_t(device)].openTransfers;
 }
 
-void DahuaDialect::sendDownload(Connection* c, const std::vector<uint8_t>& bytes)
+void DahuaDialect::sendDownload(Connection* c, const DevSimFrames& frames)
 {
     constexpr size_t kChunk = 64 * 1024;
-    const int32_t total = kilobytes(int64_t(bytes.size()));
-    for (size_t at = 0; at < bytes.size(); at += kChunk) {
+    const int64_t bytes = frames.bytes();
+    const int32_t total = kilobytes(bytes);
+    for (int64_t at = 0; at < bytes; at += int64_t(kChunk)) {
         // Held by a stall, the connection stays open until the client or the device ends it; a
         // cut closes it without the end.
         for (;;) {
-            if (m_records.cuts(c->device, int64_t(at), int64_t(bytes.size())))
+            if (m_records.cuts(c->device, at, bytes))
                 return;
-            if (!m_records.stalls(c->device, int64_t(at), int64_t(bytes.size())))
+            if (!m_records.stalls(c->device, at, bytes))
                 break;
             pollfd p{c->fd, POLLIN, 0};
             const int rc = poll(&p, 1, 100);
             if (rc > 0 || (rc < 0 && errno != EINTR))
                 return;
         }
-        const size_t size = std::min(kChunk, bytes.size() - at);
-        if (!sendMessage(c->fd, c->sendMutex, DHW_DATA, 0, bytes.data() + at, size) ||
-            !sendPosition(c->fd, c->sendMutex, total, int32_t((at + size) / 1024)))
+        const std::vector<uint8_t> chunk = frames.read(at, kChunk);
+        if (!sendMessage(c->fd, c->sendMutex, DHW_DATA, 0, chunk.data(), chunk.size()) ||
+            !sendPosition(c->fd, c->sendMutex, total, int32_t((at + int64_t(chunk.size())) / 1024)))
             return;
     }
     uint8_t end[DHW_RESULT_SIZE] = {};
     sendMessage(c->fd, c->sendMutex, DHW_END, 0, end, sizeof end);
 }
 
-void DahuaDialect::sendPlayback(Connection* c, const std::vector<uint8_t>& bytes)
+void DahuaDialect::sendPlayback(Connection* c, const DevSimFrames& frames)
 {
     using Clock = std::chrono::steady_clock;
-    const std::vector<FrameSpan> frames = framesOf(bytes);
-    const int32_t total = kilobytes(int64_t(bytes.size()));
+    const int64_t bytes = frames.bytes();
+    const int32_t total = kilobytes(bytes);
     const int device = c->device;
     size_t next = 0;
     bool paused = false;
     // Frames leave at their capture times, measured from where the playback (re)started.
     auto base = Clock::now();
-    int64_t baseCapture = frames.empty() ? 0 : frames[0].captureMs;
+    int64_t baseCapture = frames.empty() ? 0 : frames.captureMs(0);
     auto seekTo = [&](size_t index) {
-        while (index > 0 && !frames[index].key)
+        while (index > 0 && !frames.key(index))
             --index;
         next = index;
         base = Clock::now();
-        baseCapture = frames[index].captureMs;
+        baseCapture = frames.captureMs(index);
     };
-    while (next < frames.size()) {
-        const auto due = base + std::chrono::milliseconds(frames[next].captureMs - baseCapture);
+    while (next < frames.count()) {
+        const auto due = base + std::chrono::milliseconds(frames.captureMs(next) - baseCapture);
         const int waitMs =
             paused ? 1000
                    : int(std::max<int64_t>(0, std::chrono::duration_cast<std::chrono::milliseconds>(
@@ -719,18 +695,18 @@ void DahuaDialect::sendPlayback(Connection* c, const std::vector<uint8_t>& bytes
             } else {
                 const int32_t seconds = dhwGetInt(request);
                 const int32_t offsetKb = dhwGetInt(request + 4);
-                size_t target = frames.size();
-                for (size_t i = 0; i < frames.size(); ++i) {
+                size_t target = frames.count();
+                for (size_t i = 0; i < frames.count(); ++i) {
                     const bool reached =
                         seconds >= 0
-                            ? frames[i].captureMs - frames[0].captureMs >= int64_t(seconds) * 1000
-                            : int64_t(frames[i].offset) >= int64_t(offsetKb) * 1024;
+                            ? frames.captureMs(i) - frames.captureMs(0) >= int64_t(seconds) * 1000
+                            : frames.offset(i) >= int64_t(offsetKb) * 1024;
                     if (reached) {
                         target = i;
                         break;
                     }
                 }
-                if (target >= frames.size())
+                if (target >= frames.count())
                     result = DHW_ERR_INVALID_ARG;
                 else
                     seekTo(target);
@@ -748,14 +724,16 @@ void DahuaDialect::sendPlayback(Connection* c, const std::vector<uint8_t>& bytes
         }
         if (paused || Clock::now() < due)
             continue;
-        const FrameSpan& f = frames[next];
-        if (m_records.cuts(device, int64_t(f.offset), int64_t(bytes.size())) ||
-            !sendMessage(c->fd, c->sendMutex, DHW_DATA, 0, bytes.data() + f.offset, f.size))
+        const int64_t at = frames.offset(next);
+        const int64_t after = frames.offset(next + 1);
+        if (m_records.cuts(device, at, bytes))
+            return;
+        const std::vector<uint8_t> frame = frames.read(at, size_t(after - at));
+        if (!sendMessage(c->fd, c->sendMutex, DHW_DATA, 0, frame.data(), frame.size()))
             return;
         ++next;
         // Progress about once a second of recording.
-        if (next % 25 == 0 &&
-            !sendPosition(c->fd, c->sendMutex, total, int32_t((f.offset + f.size) / 1024)))
+        if (next % 25 == 0 && !sendPosition(c->fd, c->sendMutex, total, int32_t(after / 1024)))
             return;
     }
     uint8_t end[DHW_RESULT_SIZE] = {};

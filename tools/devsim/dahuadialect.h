@@ -8,6 +8,7 @@
 
 #include <netinet/in.h>
 
+class DevSimFrames;
 class RecordStore;
 struct DevSimRecordFile;
 
@@ -76,8 +77,8 @@ private:
     size_t find(int device, const uint8_t* request, uint8_t* answer) const;
     // Serves a playback or download connection until it ends.
     void serveTransfer(Connection* c, unsigned type, uint32_t sequence, const uint8_t* payload);
-    void sendDownload(Connection* c, const std::vector<uint8_t>& bytes);
-    void sendPlayback(Connection* c, const std::vector<uint8_t>& bytes);
+    void sendDownload(Connection* c, const DevSimFrames& frames);
+    void sendPlayback(Connection* c, const DevSimFrames& frames);
     // The device of an open request's session, when it is this connection's device; else -1.
     int sessionDevice(Connection* c, uint32_t session) const;
     void fillFileRecord(const DevSimRecordFile& f, int fileId, uint8_t* out) const;

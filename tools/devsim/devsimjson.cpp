@@ -113,6 +113,11 @@ bool readRecordings(const QJsonObject& o, int device, const DevSimDevice& d, con
             *error = where + "count and seconds must be 1 or more";
             return false;
         }
+        if (rec.seconds > RecordStore::kLongestFileSeconds) {
+            *error = where + "seconds must be at most " +
+                     std::to_string(RecordStore::kLongestFileSeconds);
+            return false;
+        }
         if (rec.type < 1 || rec.type > 4) {
             *error = where + "type must be 1-4";
             return false;

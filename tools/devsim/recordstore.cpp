@@ -103,6 +103,46 @@ struct RecordStore::Playback
     }
 };
 
+DevSimFrames::DevSimFrames(std::shared_ptr<const TestClip> clip, int channel,
+                           std::vector<Ref> frames)
+    : m_clip(std::move(clip)), m_channel(channel), m_frames(std::move(frames))
+{
+    m_offsets.reserve(m_frames.size() + 1);
+    for (const Ref& r : m_frames)
+        m_offsets.push_back(m_offsets.back() + STREAM_FRAME_HEADER_SIZE +
+                            int64_t(r.frame->data.size()));
+}
+
+std::vector<uint8_t> DevSimFrames::read(int64_t at, size_t size) const
+{
+    if (at < 0 || at >= bytes())
+        return {};
+    std::vector<uint8_t> out(size_t(std::min<int64_t>(int64_t(size), bytes() - at)));
+    // The frame that holds the offset, then the ones after it.
+    size_t i =
+        size_t(std::upper_bound(m_offsets.begin(), m_offsets.end(), at) - m_offsets.begin()) - 1;
+    for (size_t done = 0; done < out.size(); ++i) {
+        const Ref& r = m_frames[i];
+        const StreamFrameHeader h{STREAM_CODEC_H264,
+                                  uint8_t(r.frame->key ? STREAM_FRAME_KEY : STREAM_FRAME_DELTA),
+                                  uint16_t(m_channel), r.captureMs, uint32_t(r.frame->data.size())};
+        uint8_t head[STREAM_FRAME_HEADER_SIZE];
+        streamFrameWriteHeader(&h, head);
+        size_t from = size_t(at + int64_t(done) - m_offsets[i]);
+        if (from < sizeof head) {
+            const size_t take = std::min(sizeof head - from, out.size() - done);
+            std::memcpy(out.data() + done, head + from, take);
+            done += take;
+            from = sizeof head;
+        }
+        const size_t inPayload = from - sizeof head;
+        const size_t take = std::min(r.frame->data.size() - inPayload, out.size() - done);
+        std::memcpy(out.data() + done, r.frame->data.data() + inPayload, take);
+        done += take;
+    }
+    return out;
+}
+
 RecordStore::RecordStore(std::shared_ptr<const TestClip> clip, int fps)
     : m_clip(std::move(clip)), m_fps(fps > 0 ? fps : 25)
 {}
@@ -139,8 +179,10 @@ int64_t RecordStore::bytesOf(int64_t seconds) const
     return bytes;
 }
 
-void RecordStore::addFiles(int device, int channel, int64_t begin, int count, int seconds, int type)
+bool RecordStore::addFiles(int device, int channel, int64_t begin, int count, int seconds, int type)
 {
+    if (seconds < 1 || seconds > kLongestFileSeconds)
+        return false;
     std::lock_guard lock(m_mutex);
     auto& list = m_files[device][channel];
     for (int i = 0; i < count; ++i) {
@@ -155,6 +197,7 @@ void RecordStore::addFiles(int device, int channel, int64_t begin, int count, in
     }
     std::stable_sort(list.begin(), list.end(),
                      [](const auto& a, const auto& b) { return a.begin < b.begin; });
+    return true;
 }
 
 std::vector<DevSimRecordFile> RecordStore::files(int device, int channel) const
@@ -193,58 +236,44 @@ std::vector<RecordStore::FrameRef> RecordStore::framesOf(const DevSimRecordFile&
     return out;
 }
 
-std::vector<uint8_t> RecordStore::framed(int channel, const std::vector<FrameRef>& frames)
+DevSimFrames RecordStore::fileFrames(int device, int channel, const std::string& name) const
 {
-    // Made once, at its whole size: a long recording is many megabytes.
-    size_t size = 0;
-    for (const FrameRef& r : frames)
-        size += STREAM_FRAME_HEADER_SIZE + r.frame->data.size();
-    std::vector<uint8_t> out;
-    out.reserve(size);
-    for (const FrameRef& r : frames) {
-        StreamFrameHeader h{STREAM_CODEC_H264,
-                            uint8_t(r.frame->key ? STREAM_FRAME_KEY : STREAM_FRAME_DELTA),
-                            uint16_t(channel), r.captureMs, uint32_t(r.frame->data.size())};
-        uint8_t head[STREAM_FRAME_HEADER_SIZE];
-        streamFrameWriteHeader(&h, head);
-        out.insert(out.end(), head, head + sizeof head);
-        out.insert(out.end(), r.frame->data.begin(), r.frame->data.end());
-    }
-    return out;
+    std::lock_guard lock(m_mutex);
+    const DevSimRecordFile* f = findFile(device, channel, name);
+    if (!f)
+        return {};
+    return DevSimFrames(m_clip, channel, framesOf(*f));
+}
+
+DevSimFrames RecordStore::spanFrames(int device, int channel, int64_t beginMs, int64_t endMs) const
+{
+    std::vector<FrameRef> frames;
+    std::lock_guard lock(m_mutex);
+    const auto d = m_files.find(device);
+    if (d == m_files.end())
+        return {};
+    const auto c = d->second.find(channel);
+    if (c == d->second.end())
+        return {};
+    for (const DevSimRecordFile& f : c->second)
+        if (f.end * 1000 > beginMs && f.begin * 1000 < endMs)
+            for (const FrameRef& r : framesOf(f))
+                if (r.captureMs >= beginMs && r.captureMs < endMs)
+                    frames.push_back(r);
+    return DevSimFrames(m_clip, channel, std::move(frames));
 }
 
 std::vector<uint8_t> RecordStore::fileBytes(int device, int channel, const std::string& name) const
 {
-    std::vector<FrameRef> frames;
-    {
-        std::lock_guard lock(m_mutex);
-        const DevSimRecordFile* f = findFile(device, channel, name);
-        if (!f)
-            return {};
-        frames = framesOf(*f);
-    }
-    return framed(channel, frames);
+    const DevSimFrames frames = fileFrames(device, channel, name);
+    return frames.read(0, size_t(frames.bytes()));
 }
 
 std::vector<uint8_t> RecordStore::spanBytes(int device, int channel, int64_t beginMs,
                                             int64_t endMs) const
 {
-    std::vector<FrameRef> frames;
-    {
-        std::lock_guard lock(m_mutex);
-        const auto d = m_files.find(device);
-        if (d == m_files.end())
-            return {};
-        const auto c = d->second.find(channel);
-        if (c == d->second.end())
-            return {};
-        for (const DevSimRecordFile& f : c->second)
-            if (f.end * 1000 > beginMs && f.begin * 1000 < endMs)
-                for (const FrameRef& r : framesOf(f))
-                    if (r.captureMs >= beginMs && r.captureMs < endMs)
-                        frames.push_back(r);
-    }
-    return framed(channel, frames);
+    const DevSimFrames frames = spanFrames(device, channel, beginMs, endMs);
+    return frames.read(0, size_t(frames.bytes()));
 }
 
 int RecordStore::frameCount(int device, int channel, const std::string& name) const

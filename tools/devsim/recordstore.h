@@ -25,6 +25,39 @@ struct DevSimRecordFile
     int64_t bytes = 0; // what a download writes
 };
 
+// The frames of a file or a span in the stream framing, framed as they are read: a transfer
+// answers its open at once and sends as it reads, whatever the recording's length.
+class DevSimFrames
+{
+public:
+    struct Ref
+    {
+        const TestClip::Frame* frame = nullptr;
+        int64_t captureMs = 0;
+    };
+
+    DevSimFrames() = default;
+    // The frames point into the clip, which the list keeps.
+    DevSimFrames(std::shared_ptr<const TestClip> clip, int channel, std::vector<Ref> frames);
+
+    size_t count() const { return m_frames.size(); }
+    bool empty() const { return m_frames.empty(); }
+    // All of them framed.
+    int64_t bytes() const { return m_offsets.back(); }
+    // The framed bytes before frame i; offset(count()) is bytes().
+    int64_t offset(size_t i) const { return m_offsets[i]; }
+    int64_t captureMs(size_t i) const { return m_frames[i].captureMs; }
+    bool key(size_t i) const { return m_frames[i].frame->key; }
+    // Up to size framed bytes from offset at: what a download sends next.
+    std::vector<uint8_t> read(int64_t at, size_t size) const;
+
+private:
+    std::shared_ptr<const TestClip> m_clip;
+    int m_channel = 0;
+    std::vector<Ref> m_frames;
+    std::vector<int64_t> m_offsets{0};
+};
+
 // Six little-endian ints (year, month, day, hour, minute, second) of device local time, as both
 // dialects write times into requests, as seconds since 1970; -1 when they name no time.
 int64_t readDeviceTime(const uint8_t* p);
@@ -37,15 +70,23 @@ public:
     RecordStore(const RecordStore&) = delete;
     RecordStore& operator=(const RecordStore&) = delete;
 
-    // Adds count files of the given length to a channel of a device, back to back from begin
-    // (seconds since 1970); type as in DevSimRecordFile.
-    void addFiles(int device, int channel, int64_t begin, int count, int seconds, int type = 3);
+    // A device packs its recordings into files of at most an hour.
+    static constexpr int kLongestFileSeconds = 3600;
+
+    // Adds count files of the given length (1 to kLongestFileSeconds) to a channel of a device,
+    // back to back from begin (seconds since 1970); type as in DevSimRecordFile. False, adding
+    // nothing, for a length the device does not take.
+    bool addFiles(int device, int channel, int64_t begin, int count, int seconds, int type = 3);
     // The files of a channel in time order.
     std::vector<DevSimRecordFile> files(int device, int channel) const;
+    // The frames of a file, as a download sends them; none when the file is unknown.
+    DevSimFrames fileFrames(int device, int channel, const std::string& name) const;
+    // The frames of the channel's files captured from beginMs to before endMs: what a playback
+    // of that span sends.
+    DevSimFrames spanFrames(int device, int channel, int64_t beginMs, int64_t endMs) const;
     // The bytes of a file exactly as a download writes them (stream framing); empty when unknown.
     std::vector<uint8_t> fileBytes(int device, int channel, const std::string& name) const;
-    // The frames of the channel's files captured from beginMs to before endMs, in the stream
-    // framing of fileBytes: what a playback of that span sends.
+    // The bytes of spanFrames in the framing of fileBytes.
     std::vector<uint8_t> spanBytes(int device, int channel, int64_t beginMs, int64_t endMs) const;
     // Frames of a file (what a playback of it sends).
     int frameCount(int device, int channel, const std::string& name) const;
@@ -82,16 +123,10 @@ public:
     void stop();
 
 private:
-    struct FrameRef
-    {
-        const TestClip::Frame* frame = nullptr;
-        int64_t captureMs = 0;
-    };
+    using FrameRef = DevSimFrames::Ref;
     struct Playback;
 
     std::vector<FrameRef> framesOf(const DevSimRecordFile& file) const;
-    // The frames in the stream framing, as a download writes them.
-    static std::vector<uint8_t> framed(int channel, const std::vector<FrameRef>& frames);
     // Sets or clears the per mille of a device in a fault map and wakes its playbacks.
     void setFaultAt(std::map<int, int>& faults, int device, int perMille);
     // Whether a transfer of the device reached its per mille of a fault map.

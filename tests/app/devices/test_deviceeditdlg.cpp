@@ -277,10 +277,17 @@ TEST_F(DeviceEditDlg, TextsTellTheirLimits)
     for (const auto& f : fields) {
         SCOPED_TRACE(f.field);
         QLineEdit* edit = child(f.field);
-        EXPECT_EQ(edit->toolTip(),
-                  QString("At most %1 characters and 63 bytes: one byte for each Latin letter, "
-                          "digit or sign, two to four for any other character")
-                      .arg(f.characters));
+        // The address tells its host-name rule, which states its limit.
+        if (f.latinOnly) {
+            EXPECT_TRUE(
+                edit->toolTip().endsWith(QString(", %1 characters at most").arg(f.characters)))
+                << edit->toolTip().toStdString();
+        } else {
+            EXPECT_EQ(edit->toolTip(),
+                      QString("At most %1 characters and 63 bytes: one byte for each Latin "
+                              "letter, digit or sign, two to four for any other character")
+                          .arg(f.characters));
+        }
         for (const auto& l : letters) {
             if (f.latinOnly && l.bytes > 1)
                 continue;
@@ -294,13 +301,12 @@ TEST_F(DeviceEditDlg, TextsTellTheirLimits)
                                       .arg(f.characters)});
             EXPECT_EQ(edit->text(), fits);
         }
-        // A host name's rule states the same limit as the field.
+        // A host name's rule states the same limit as the field, as its tooltip does.
         if (f.latinOnly) {
             edit->clear();
             const QStringList told = tipsOf([&] { type(edit, QStringLiteral("!")); });
             ASSERT_EQ(told.size(), 1);
-            EXPECT_TRUE(told.first().endsWith(QString(", %1 characters at most").arg(f.characters)))
-                << told.first().toStdString();
+            EXPECT_EQ(told.first(), edit->toolTip());
         }
     }
 }

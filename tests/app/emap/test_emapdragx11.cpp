@@ -7,6 +7,9 @@
 #include "xpointer.h"
 
 #include <QDrag>
+#include <QGraphicsScene>
+#include <QScreen>
+#include <QSignalSpy>
 #include <QStandardItemModel>
 #include <QTabWidget>
 
@@ -176,6 +179,56 @@ TEST_F(EMapDragOnX, AChannelIsRefusedOnlyWhileItStandsOnAMap)
     EXPECT_EQ(mapsHolding(1), QStringList{"2"});
     EXPECT_FALSE(tips().contains("Channel has been placed!"));
     EXPECT_EQ(readAll(m_home.filePath("data/users/admin/map.xml")).count("<Camera "), 2);
+}
+
+// A double click on a camera's label, as a hand gives it, moves nothing: the label is drawn where
+// it was with the pointer over it, its place stays, and the map file stays byte for byte; in edit
+// mode too, where a double click without a drag is no move.
+TEST_F(EMapDragOnX, ADoubleClickOnALabelMovesNothing)
+{
+    m_page->onMapAdded(picture("hall.png"), "Hall");
+    CEMapView* view = m_page->mapView();
+    view->setEditMode(true);
+    ASSERT_TRUE(dragRow(3, QPointF(150, 120)));
+    auto* marker = static_cast<CMapLabelItem*>(view->shownScene()->itemById(key(3)));
+    ASSERT_NE(marker, nullptr);
+    const QString file = m_home.filePath("data/users/admin/map.xml");
+    for (const bool edit : {false, true}) {
+        SCOPED_TRACE(edit ? "in edit mode" : "outside edit mode");
+        view->setEditMode(edit);
+        m_page->onMapChanged();
+        const QByteArray saved = readAll(file);
+        ASSERT_TRUE(saved.contains("<Camera "));
+        const QPointF place = marker->pos();
+        const QPoint anchor = view->mapFromScene(marker->scenePos());
+        const QRect drawn =
+            marker->boundingRect().toAlignedRect().adjusted(-4, -4, 4, 4).translated(anchor);
+        const QPoint on = view->viewport()->mapToGlobal(anchor + marker->labelRect().center());
+        // The label as the pointer resting on it shows it.
+        ASSERT_TRUE(runPointerSteps({[=] {
+                                        pointerTo(on);
+                                        return true;
+                                    }},
+                                    [&] { return marker->isUnderMouse(); }));
+        QTest::qWait(100);
+        const auto seen = [&] {
+            return view->screen()
+                ->grabWindow(view->viewport()->winId(), drawn.x(), drawn.y(), drawn.width(),
+                             drawn.height())
+                .toImage();
+        };
+        const QImage before = seen();
+
+        QSignalSpy doubles(view, &CEMapView::itemDoubleClicked);
+        ASSERT_TRUE(runPointerSteps(clickSteps(on, 1, 2), [&] { return doubles.count() == 1; }));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !marker->scene()->mouseGrabberItem(); }, 5000));
+        QTest::qWait(100);
+        EXPECT_EQ(marker->pos(), place);
+        m_page->onMapChanged();
+        EXPECT_EQ(readAll(file), saved);
+        const QImage after = seen();
+        EXPECT_EQ(after, before) << "the label is drawn elsewhere after the double click";
+    }
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "cdevicetreeview.h"
 #include "ceditmapsources.h"
 #include "cemapwidget.h"
+#include "contrastratio.h"
 #include "emapfixture.h"
 #include "mymimedata.h"
 #include "skin.h"
@@ -11,6 +12,8 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
+#include <QImage>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -19,6 +22,7 @@
 #include <QTabWidget>
 #include <QToolButton>
 #include <QTreeView>
+#include <algorithm>
 
 namespace {
 
@@ -479,6 +483,90 @@ TEST_F(EMapPage, TheDarkSkinsTextIsReadableOnTheTreesAndTabs)
     ASSERT_EQ(page->mapView()->shownScene()->mapId, "2");
     const QImage view = page->mapView()->viewport()->grab().toImage();
     EXPECT_TRUE(readable(view.pixelColor(view.width() - 4, 4)));
+    qApp->setStyleSheet(QString());
+}
+
+// The contrast a label's colour must have with the plate it is drawn on: the guidelines' level
+// for text of a label's size.
+constexpr double kReadableText = 4.5;
+
+// The colour most of the rectangle shows besides the pen: the ground the text stands on.
+QColor groundOf(const QImage& picture, const QRect& rect, const QColor& pen)
+{
+    QHash<QRgb, int> counts;
+    for (int y = rect.top(); y <= rect.bottom(); ++y)
+        for (int x = rect.left(); x <= rect.right(); ++x)
+            if (picture.pixelColor(x, y).rgb() != pen.rgb())
+                ++counts[picture.pixel(x, y)];
+    return counts.isEmpty()
+               ? pen
+               : QColor::fromRgb(std::max_element(counts.cbegin(), counts.cend()).key());
+}
+
+// An alarmed camera's label reads over any map in either skin: the red and the green it flashes
+// stand out from the plate under them as text must, over a white, a grey, a dark or a black
+// picture and over the skin's margin beside the map.
+TEST_F(EMapPage, AnAlarmedLabelReadsOverAnyPictureInEitherSkin)
+{
+    const struct
+    {
+        const char* name;
+        QColor colour;
+    } pictures[] = {{"white", Qt::white},
+                    {"light", QColor(200, 200, 200)},
+                    {"grey", QColor(128, 128, 128)},
+                    {"dark", QColor(40, 40, 40)},
+                    {"black", Qt::black}};
+    // The channels of one device, each placed once on the maps of both skins.
+    int channel = 0;
+    for (const char* theme : {"default", "midnight"}) {
+        CAppSettings::setTheme(QLatin1String(theme));
+        loadSkin();
+        qApp->setStyleSheet(skinStyleSheet());
+        CEMapWidget* page = openPage();
+        CEMapView* view = page->mapView();
+        for (const auto& p : pictures) {
+            QImage image(400, 300, QImage::Format_RGB32);
+            image.fill(p.colour);
+            const QString path = m_home.filePath(QStringLiteral("%1-%2.png").arg(theme, p.name));
+            ASSERT_TRUE(image.save(path));
+            page->onMapAdded(path, QStringLiteral("%1 %2").arg(theme, p.name));
+            ASSERT_NE(view->shownScene(), nullptr);
+            // One camera on the picture, one on the margin above it.
+            for (const QPointF at : {QPointF(60, 150), QPointF(60, -100)}) {
+                SCOPED_TRACE(testing::Message() << theme << ", " << p.name << " picture, at "
+                                                << at.x() << "," << at.y());
+                const QString id = QStringLiteral("7_%1").arg(channel++);
+                view->setEditMode(true);
+                drop(view, id, view->mapFromScene(at));
+                view->setEditMode(false);
+                auto* marker = static_cast<CMapLabelItem*>(view->shownScene()->itemById(id));
+                ASSERT_NE(marker, nullptr);
+                const QRect label =
+                    marker->labelRect().translated(view->mapFromScene(marker->scenePos()));
+                ASSERT_TRUE(view->viewport()->rect().contains(label));
+                marker->start();
+                for (const Qt::GlobalColor colour : {Qt::red, Qt::green}) {
+                    // A tick between the look and the picture: looked at again.
+                    QImage shown;
+                    for (int tries = 0; tries < 5 && shown.isNull(); ++tries) {
+                        ASSERT_TRUE(settle([&] { return marker->color() == colour; }, 10000));
+                        const QImage grabbed = view->viewport()->grab().toImage();
+                        if (marker->color() == colour)
+                            shown = grabbed;
+                    }
+                    ASSERT_FALSE(shown.isNull());
+                    const QColor pen(colour);
+                    const QColor ground = groundOf(shown, label, pen);
+                    EXPECT_GE(contrastRatio(pen, ground), kReadableText)
+                        << QColor(colour).name().toStdString() << " on "
+                        << ground.name().toStdString();
+                }
+                marker->stop();
+            }
+        }
+        m_page.reset();
+    }
     qApp->setStyleSheet(QString());
 }
 

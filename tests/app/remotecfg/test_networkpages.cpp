@@ -1438,19 +1438,22 @@ struct ServerField
     const char* label;
     size_t offset;
     size_t enableOffset;
+    size_t width; // of the record's array
 };
 
 const ServerField SERVER_FIELDS[] = {
     {dasPage, "lineEditServerAddr", "Server Address", offsetof(NET_DAS_CONFIG_INFO, serverAddress),
-     offsetof(NET_DAS_CONFIG_INFO, enable)},
+     offsetof(NET_DAS_CONFIG_INFO, enable), sizeof(NET_DAS_CONFIG_INFO::serverAddress)},
     {emailPage, "lineEditSMTPServerAddr", "SMTP Server",
-     offsetof(NET_EMAIL_CONFIG_INFO, smtpServer), offsetof(NET_EMAIL_CONFIG_INFO, enable)},
+     offsetof(NET_EMAIL_CONFIG_INFO, smtpServer), offsetof(NET_EMAIL_CONFIG_INFO, enable),
+     sizeof(NET_EMAIL_CONFIG_INFO::smtpServer)},
     {ftpPage, "lineEditServerAddr", "Server Address", offsetof(NET_FTP_CONFIG_INFO, serverAddress),
-     offsetof(NET_FTP_CONFIG_INFO, enable)},
+     offsetof(NET_FTP_CONFIG_INFO, enable), sizeof(NET_FTP_CONFIG_INFO::serverAddress)},
     // The type shown first.
     {ddnsPage, "lineEditDomain", "Domain",
      offsetof(NET_DDNS_CONFIG_INFO, entries) + offsetof(NET_DDNS_ENTRY, domain),
-     offsetof(NET_DDNS_CONFIG_INFO, entries) + offsetof(NET_DDNS_ENTRY, enable)},
+     offsetof(NET_DDNS_CONFIG_INFO, entries) + offsetof(NET_DDNS_ENTRY, enable),
+     sizeof(NET_DDNS_ENTRY::domain)},
 };
 
 // The longest name a host-name rule tells, -1 when the tip tells none.
@@ -1545,6 +1548,44 @@ TEST(NetworkPages, AServerFieldsRuleStatesTheLongestNameItHolds)
         EXPECT_EQ(field->text(), name);
         QTest::keyClick(field, Qt::Key_C);
         EXPECT_EQ(field->text(), name);
+    }
+}
+
+// A server field's tooltip tells what its typing keeps to and what its record holds: the rule
+// with its longest name, the record's whole array (a name as long fills it without a NUL), and
+// its parts of at most 63 characters, so a part typed longer stops where the tooltip says.
+TEST(NetworkPages, AServerFieldsTooltipTellsWhatItTakesAndItsRecordHolds)
+{
+    for (const ServerField& server : SERVER_FIELDS) {
+        const PageUnderTest under = server.page();
+        SCOPED_TRACE(testing::Message() << under.name << " " << server.label);
+        ConfigPageHarness harness;
+        std::unique_ptr<CConfigPageBase> page(under.build());
+        ASSERT_TRUE(harness.open(page.get()));
+        harness.answer(under.record);
+        box(*page, "checkBoxEnable")->setChecked(true);
+        QLineEdit* field = retype(*page, server.field, "");
+        const QString tooltip = field->toolTip();
+        EXPECT_EQ(statedLongest(tooltip), int(server.width)) << tooltip.toStdString();
+        EXPECT_TRUE(tooltip.contains(QStringLiteral("parts of 1 to 63"))) << tooltip.toStdString();
+
+        // One part of 64 letters: the 64th is refused with the rule the tooltip tells.
+        QSignalSpy tips(FancyMessageBox::instance(), &FancyMessageBox::tipShown);
+        QTest::keyClicks(field, QString(64, QLatin1Char('a')));
+        EXPECT_EQ(field->text(), QString(63, QLatin1Char('a')));
+        ASSERT_EQ(tips.count(), 1);
+        EXPECT_EQ(tips.first().first().toString(), tooltip);
+
+        // A name of the longest length is typed whole, a letter more is refused, and the record
+        // takes the whole name.
+        const QString name = hostNameOf(int(server.width));
+        retype(*page, server.field, qPrintable(name));
+        QTest::keyClick(field, Qt::Key_C);
+        EXPECT_EQ(field->text(), name);
+        page->onSaveConfig();
+        const std::optional<QByteArray> sent = harness.takeSent();
+        ASSERT_TRUE(sent.has_value());
+        EXPECT_EQ(sent->mid(qsizetype(server.offset), qsizetype(server.width)), name.toLatin1());
     }
 }
 
@@ -1706,14 +1747,19 @@ TEST(NetworkPages, TextFieldsTakeNoMoreThanTheirRecordField)
         ASSERT_TRUE(harness.open(page.get()));
         harness.answer(under.record);
         QLineEdit* field = edit(*page, c.field);
-        const QString limit = QStringLiteral("At most %1 bytes").arg(c.width);
-        EXPECT_TRUE(field->toolTip().startsWith(limit)) << field->toolTip().toStdString();
+        // A field that takes a host name tells its rule, which states the same limit.
+        const bool hostName = CAddressField::of(field) != nullptr;
+        if (hostName) {
+            EXPECT_EQ(field->toolTip(), hostRule(c.label));
+        } else {
+            const QString limit = QStringLiteral("At most %1 bytes").arg(c.width);
+            EXPECT_TRUE(field->toolTip().startsWith(limit)) << field->toolTip().toStdString();
+        }
         field->setFocus();
         field->selectAll();
         QTest::keyClick(field, Qt::Key_Delete);
         // "ä" takes two bytes, one more than is left after the a's. In a field that takes a host
         // name a dot keeps the parts within 63 characters.
-        const bool hostName = CAddressField::of(field) != nullptr;
         QString fits = QString(qsizetype(c.width - 1), QLatin1Char('a'));
         if (hostName)
             fits[qsizetype(c.width / 2)] = QLatin1Char('.');

@@ -379,3 +379,35 @@ TEST_P(TabsBesideTheTipTest, FiveTabsShowWhenTheyFit)
 INSTANTIATE_TEST_SUITE_P(Languages, TabsBesideTheTipTest, testing::Values("English", "Russian"));
 
 } // namespace
+
+// A window that reaches past the screen's edge so far that the screen shows less of the stretch
+// than the tip takes does not carry the tip off the screen: it stays wholly on the screen, at
+// whichever edge; dragged past an edge, it stops there.
+TEST_F(AlarmTipDockTest, StaysWhollyOnTheScreenWhereverTheWindowReaches)
+{
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    CAlarmTipDock::install(m_tip.get(), window());
+    m_tip->show();
+    const struct
+    {
+        const char* name;
+        QPoint at;
+    } places[] = {
+        {"past the left edge", QPoint(screen.left() - 880, screen.top() + 100)},
+        {"past the right edge", QPoint(screen.right() - 40, screen.top() + 100)},
+        {"past the top", QPoint(screen.left() + 100, screen.top() - 60)},
+        {"on the screen", QPoint(screen.left() + 100, screen.top() + 100)},
+    };
+    for (const auto& place : places) {
+        SCOPED_TRACE(place.name);
+        window()->move(place.at);
+        QTest::qWait(0);
+        EXPECT_TRUE(screen.contains(m_tip->geometry())) << text(m_tip->geometry());
+    }
+    expectClearOfControls();
+    for (const QPoint offset :
+         {QPoint(-3000, 0), QPoint(3000, 0), QPoint(0, -3000), QPoint(0, 3000)}) {
+        drag(m_tip.get(), offset);
+        EXPECT_TRUE(screen.contains(m_tip->geometry())) << text(m_tip->geometry());
+    }
+}

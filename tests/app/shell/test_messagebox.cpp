@@ -6,9 +6,11 @@
 
 #include <QApplication>
 #include <QDialogButtonBox>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
 #include <QStyle>
 #include <QTest>
 #include <QTimer>
@@ -211,6 +213,48 @@ TEST(MessageBox, WithoutCompositorThePanelShowsAloneOverTheParent)
     EXPECT_EQ(modal, shownPanel);
     EXPECT_GE(panelRect.width(), 250);
     EXPECT_LE((panelRect.center() - window.geometry().center()).manhattanLength(), 2);
+}
+
+// A window that reaches past an edge of the screen still gets its whole message: the panel stands
+// over it as far as the screen lets it, wholly on the screen, also with a long Russian text.
+TEST(MessageBox, ThePanelStandsWhollyOnTheScreenWhereTheWindowReachesPastIt)
+{
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    const QString texts[] = {
+        QStringLiteral("Are you sure to delete?"),
+        QStringLiteral("Устройство не отвечает: проверьте его адрес, порт, имя пользователя и "
+                       "пароль, затем попробуйте снова"),
+    };
+    const struct
+    {
+        const char* name;
+        QRect window;
+    } edges[] = {
+        {"past the left edge", QRect(screen.left() - 700, screen.top() + 100, 800, 600)},
+        {"past the right edge", QRect(screen.right() - 100, screen.top() + 100, 800, 600)},
+        {"past the top", QRect(screen.left() + 100, screen.top() - 560, 800, 600)},
+        {"past the bottom", QRect(screen.left() + 100, screen.bottom() - 40, 800, 600)},
+    };
+    for (const auto& edge : edges) {
+        for (const QString& text : texts) {
+            SCOPED_TRACE(testing::Message() << edge.name << ": " << text.toStdString());
+            QWidget window(nullptr, Qt::FramelessWindowHint);
+            window.setGeometry(edge.window);
+            window.show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+            QRect panelRect;
+            answer(
+                [&] { return CMessageBox::warning(&window, "Title", text, "OK", "", "", 0, -1); },
+                [&](CMessageBox* box) {
+                    panelRect = panel(box)->frameGeometry();
+                    QTest::mouseClick(buttons(box).first(), Qt::LeftButton);
+                });
+            EXPECT_TRUE(screen.contains(panelRect))
+                << panelRect.x() << "," << panelRect.y() << " " << panelRect.width() << "x"
+                << panelRect.height();
+            EXPECT_TRUE(panelRect.intersects(window.frameGeometry()));
+        }
+    }
 }
 
 } // namespace

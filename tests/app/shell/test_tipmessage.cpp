@@ -307,3 +307,64 @@ TEST_F(TipMessage, AFieldsTipLeavesTheOtherControlsOfItsWindowInSight)
 }
 
 } // namespace
+
+// A tip stands wholly on the screen whatever stands at the screen's edge: the window it is shown
+// over, or the field it is about, reaching past any side of the screen, with a short, a long or
+// a Russian text.
+TEST_F(TipMessage, StandsWhollyOnTheScreenWhateverReachesPastItsEdge)
+{
+    FancyMessageBox* box = FancyMessageBox::instance();
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    const QString texts[] = {
+        QStringLiteral("The selected window shows no live video: click the camera's window, then "
+                       "use PTZ"),
+        QStringLiteral("В выбранном окне нет живого видео: щёлкните окно камеры, затем управляйте "
+                       "PTZ"),
+        QStringLiteral("\"Server Address\" takes an address of four numbers from 0 to 255 or a "
+                       "host name: parts of 1 to 63 Latin letters, digits and hyphens between "
+                       "dots, none starting or ending with a hyphen, the first two not both "
+                       "numbers, 64 characters at most"),
+        QStringLiteral("No record file"),
+    };
+    const QSize size(640, 480);
+    const struct
+    {
+        const char* name;
+        QPoint at; // the window's top left corner
+    } edges[] = {
+        {"past the left edge", QPoint(screen.left() - 500, screen.top() + 200)},
+        {"past the right edge", QPoint(screen.right() - 140, screen.top() + 200)},
+        {"past the top", QPoint(screen.left() + 200, screen.top() - 460)},
+        {"past the bottom", QPoint(screen.left() + 200, screen.bottom() - 20)},
+        {"past the bottom left corner", QPoint(screen.left() - 620, screen.bottom() - 10)},
+    };
+    for (const auto& edge : edges) {
+        QWidget window(nullptr, Qt::FramelessWindowHint);
+        window.setGeometry(QRect(edge.at, size));
+        // Fields at the window's sides, the one that reaches past the screen half off it.
+        auto* leftField = new QLineEdit(&window);
+        leftField->setGeometry(0, 200, 150, 24);
+        auto* rightField = new QLineEdit(&window);
+        rightField->setGeometry(size.width() - 150, 200, 150, 24);
+        auto* topField = new QLineEdit(&window);
+        topField->setGeometry(250, 0, 150, 24);
+        auto* bottomField = new QLineEdit(&window);
+        bottomField->setGeometry(250, size.height() - 24, 150, 24);
+        window.show();
+        window.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        ASSERT_EQ(window.frameGeometry().topLeft(), edge.at);
+        for (const QString& text : texts) {
+            SCOPED_TRACE(testing::Message() << edge.name << ": " << text.toStdString());
+            FancyMessageBox::showMessage(text);
+            EXPECT_TRUE(screen.contains(box->geometry()))
+                << box->geometry().x() << "," << box->geometry().y();
+            for (const QLineEdit* field : {leftField, rightField, topField, bottomField}) {
+                FancyMessageBox::showMessage(text, field);
+                EXPECT_TRUE(screen.contains(box->geometry()))
+                    << field->mapToGlobal(QPoint()).x() << "," << field->mapToGlobal(QPoint()).y()
+                    << " -> " << box->geometry().x() << "," << box->geometry().y();
+            }
+        }
+    }
+}

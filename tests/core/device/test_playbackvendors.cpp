@@ -322,6 +322,71 @@ TEST_F(PlaybackVendors, DownloadWhoseConnectionIsCutFailsAndThenDownloadsWhole)
     }
 }
 
+// A device answers the open of a download at once and then sends, whatever the file's length: the
+// longest file a device packs downloads whole on every road, within the time the library waits
+// for the answer.
+TEST_F(PlaybackVendors, TheLongestRecordingDownloadsWhole)
+{
+    ASSERT_TRUE(waitFor([&] { return count(OVK_MSG_VIDEO, Row::Video::kUserDataLoaded) > 0; }));
+    const QDir downloads(m_home.filePath(QStringLiteral("downloads")));
+    ASSERT_EQ(OVK_Client_SetDownloadPath(qPrintable(downloads.path())), OVK_SUCCESS);
+    const int64_t begin = recordingsBegin();
+    for (const Vendor& v : kVendors) {
+        SCOPED_TRACE(v.name);
+        ASSERT_TRUE(
+            m_sim->records().addFiles(v.index, 0, begin, 1, RecordStore::kLongestFileSeconds));
+        const OVK_RecordInfo record = searched(v.index, begin);
+        ASSERT_EQ(record.endTime - record.startTime, RecordStore::kLongestFileSeconds);
+        const auto finished = [&] {
+            for (const auto& m : m_log.of(OVK_MSG_VIDEO, Row::Video::kDownloadProgress))
+                if (m.a3 == m_devices[v.index] && m.a8 == 1000)
+                    return true;
+            return false;
+        };
+        ASSERT_EQ(OVK_Client_StartDownloadRecordFile(&record, nullptr, nullptr), 1);
+        ASSERT_TRUE(
+            waitFor([&] { return finished() || !downloadStates(v.index).empty(); }, 120000));
+        EXPECT_EQ(downloadStates(v.index), std::vector<intptr_t>{});
+        ASSERT_TRUE(finished());
+        const QStringList written = downloads.entryList(QDir::Files);
+        ASSERT_EQ(written.size(), 1);
+        QFile f(downloads.filePath(written[0]));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        const DevSimFrames expected =
+            m_sim->records().fileFrames(v.index, 0, m_sim->records().files(v.index, 0)[0].name);
+        ASSERT_EQ(f.size(), expected.bytes());
+        // Compared a piece at a time: the file is some hundred megabytes.
+        const uchar* got = f.map(0, f.size());
+        ASSERT_NE(got, nullptr);
+        constexpr int64_t kPiece = 4 << 20;
+        for (int64_t at = 0; at < expected.bytes(); at += kPiece) {
+            const std::vector<uint8_t> want = expected.read(at, size_t(kPiece));
+            ASSERT_EQ(std::memcmp(got + at, want.data(), want.size()), 0) << "at " << at;
+        }
+        f.unmap(const_cast<uchar*>(got));
+        f.close();
+        ASSERT_TRUE(f.remove());
+    }
+}
+
+// A playback of the longest file opens as a device's does, at once, and plays.
+TEST_F(PlaybackVendors, TheLongestRecordingPlays)
+{
+    const int64_t begin = recordingsBegin();
+    for (const Vendor& v : kVendors) {
+        SCOPED_TRACE(v.name);
+        ASSERT_TRUE(
+            m_sim->records().addFiles(v.index, 0, begin, 1, RecordStore::kLongestFileSeconds));
+        ASSERT_GT(play(v.index), 0);
+        const auto played = [&] {
+            return v.index == kNative ? int64_t(g_nativePlayed) : dahuaReport().played;
+        };
+        EXPECT_TRUE(waitFor([&] { return played() >= begin + 2; }))
+            << played() << " never reached " << begin + 2;
+        stop(v.index);
+    }
+}
+
 // A playback whose own connection the device closes midway ends its window as a played list
 // ends, without going on to the list's next file; the window then plays again.
 TEST_F(PlaybackVendors, PlaybackWhoseConnectionIsCutEndsItsWindowAndPlaysAgain)

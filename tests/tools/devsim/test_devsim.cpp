@@ -113,6 +113,50 @@ TEST(RecordStore, ASpanHoldsTheFramesOfItsFilesCapturedWithinIt)
     EXPECT_TRUE(store.spanBytes(1, 1, 0, 1008000).empty());
 }
 
+// A transfer reads a recording piece by piece: the pieces, wherever they begin and end (in a
+// frame's header, in its picture, across frames), join into the whole file.
+TEST(RecordStore, FramesReadInPiecesJoinIntoTheWholeFile)
+{
+    const auto clip = TestClip::get(352, 288, 25);
+    ASSERT_TRUE(clip);
+    RecordStore store(clip, 25);
+    ASSERT_TRUE(store.addFiles(0, 1, 1000, 1, 3));
+    const DevSimRecordFile file = store.files(0, 1).front();
+    const DevSimFrames frames = store.fileFrames(0, 1, file.name);
+    ASSERT_EQ(frames.count(), 75u);
+    EXPECT_EQ(frames.bytes(), file.bytes);
+    EXPECT_EQ(frames.offset(frames.count()), frames.bytes());
+    const std::vector<uint8_t> whole = store.fileBytes(0, 1, file.name);
+    ASSERT_EQ(int64_t(whole.size()), file.bytes);
+    for (const size_t piece :
+         {size_t(1), size_t(7), size_t(STREAM_FRAME_HEADER_SIZE), size_t(1000), size_t(65536)}) {
+        std::vector<uint8_t> joined;
+        for (int64_t at = 0; at < frames.bytes(); at += int64_t(piece)) {
+            const std::vector<uint8_t> read = frames.read(at, piece);
+            ASSERT_EQ(read.size(), size_t(std::min<int64_t>(int64_t(piece), frames.bytes() - at)));
+            joined.insert(joined.end(), read.begin(), read.end());
+        }
+        EXPECT_EQ(joined, whole) << piece;
+    }
+    EXPECT_TRUE(frames.read(frames.bytes(), 10).empty());
+    EXPECT_TRUE(store.fileFrames(0, 1, "no such file").empty());
+    EXPECT_EQ(store.fileFrames(0, 1, "no such file").bytes(), 0);
+}
+
+// Files of one second to an hour are taken; a longer one, which no device packs, is not.
+TEST(RecordStore, TakesFilesOfAtMostAnHour)
+{
+    const auto clip = TestClip::get(352, 288, 25);
+    ASSERT_TRUE(clip);
+    RecordStore store(clip, 25);
+    EXPECT_FALSE(store.addFiles(0, 0, 1000, 1, 0));
+    EXPECT_FALSE(store.addFiles(0, 0, 1000, 1, RecordStore::kLongestFileSeconds + 1));
+    EXPECT_TRUE(store.files(0, 0).empty());
+    EXPECT_TRUE(store.addFiles(0, 0, 1000, 1, RecordStore::kLongestFileSeconds));
+    ASSERT_EQ(store.files(0, 0).size(), 1u);
+    EXPECT_EQ(store.files(0, 0)[0].end - store.files(0, 0)[0].begin, 3600);
+}
+
 TEST(DevSim, DropsAPeerThatSendsGarbage)
 {
     DevSimConfig config;

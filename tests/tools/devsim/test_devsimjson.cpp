@@ -83,6 +83,7 @@ TEST(DevSimJson, RefusesRecordingsTheDeviceCannotHold)
         {R"({"channel": -1})", "channel must be 0-1"},
         {R"({"count": 0})", "count and seconds must be 1 or more"},
         {R"({"seconds": 0})", "count and seconds must be 1 or more"},
+        {R"({"seconds": 3601})", "seconds must be at most 3600"},
         {R"({"type": 5})", "type must be 1-4"},
         {R"({"begin": "tomorrow"})", "begin must be"},
     };
