@@ -148,7 +148,8 @@ protected:
         ASSERT_TRUE(m_bar);
         ASSERT_TRUE(m_pages->grid()->isAncestorOf(m_bar));
         m_pages->window.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&m_pages->window));
+        // A window manager under load frames the window in its own time.
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&m_pages->window, 20000));
         ASSERT_TRUE(GetParam()
                         ? framedAndPlaced(&m_pages->window) && WindowManagerProcess::caughtUp() &&
                               framedAndPlaced(&m_pages->window)
