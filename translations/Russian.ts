@@ -388,7 +388,7 @@
     </message>
     <message>
         <source>Their groups are not in your list, so &quot;%1&quot; shows them: %2</source>
-        <translation>Их групп нет в вашем списке, поэтому они показаны в «%1»: %2</translation>
+        <translation>Их групп нет в вашем списке, поэтому они показаны в группе «%1»: %2</translation>
     </message>
 </context>
 <context>
