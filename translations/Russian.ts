@@ -370,6 +370,26 @@
         <source>Lines without a complete device entry (name, user name, address, port): %1</source>
         <translation>Строки без полной записи устройства (имя, имя пользователя, адрес, порт): %1</translation>
     </message>
+    <message>
+        <source>Their number is held by another device of the list: %1</source>
+        <translation>Их номер занят другим устройством списка: %1</translation>
+    </message>
+    <message>
+        <source>Lines that are not a device entry: %1</source>
+        <translation>Строки, не являющиеся записью устройства: %1</translation>
+    </message>
+    <message>
+        <source>Refused by the device list, which did not tell why: %1</source>
+        <translation>Отклонены списком устройств без указания причины: %1</translation>
+    </message>
+    <message>
+        <source>Lines not imported for a reason that cannot be told: %1</source>
+        <translation>Строки не импортированы по причине, которую невозможно определить: %1</translation>
+    </message>
+    <message>
+        <source>Their groups are not in your list, so &quot;%1&quot; shows them: %2</source>
+        <translation>Их групп нет в вашем списке, поэтому они показаны в группе «%1»: %2</translation>
+    </message>
 </context>
 <context>
     <name>CLogInfoClient</name>

@@ -370,6 +370,26 @@
         <source>Lines without a complete device entry (name, user name, address, port): %1</source>
         <translation>不是完整设备条目的行（名称、用户名、地址、端口）：%1</translation>
     </message>
+    <message>
+        <source>Their number is held by another device of the list: %1</source>
+        <translation>其编号已被列表中的其他设备占用：%1</translation>
+    </message>
+    <message>
+        <source>Lines that are not a device entry: %1</source>
+        <translation>不是设备条目的行：%1</translation>
+    </message>
+    <message>
+        <source>Refused by the device list, which did not tell why: %1</source>
+        <translation>被设备列表拒绝，原因未知：%1</translation>
+    </message>
+    <message>
+        <source>Lines not imported for a reason that cannot be told: %1</source>
+        <translation>因无法确定的原因未导入的行：%1</translation>
+    </message>
+    <message>
+        <source>Their groups are not in your list, so &quot;%1&quot; shows them: %2</source>
+        <translation>您的列表中没有它们的分组，因此显示在“%1”中：%2</translation>
+    </message>
 </context>
 <context>
     <name>CLogInfoClient</name>

@@ -370,6 +370,26 @@
         <source>Lines without a complete device entry (name, user name, address, port): %1</source>
         <translation>不是完整裝置條目的行（名稱、使用者名稱、位址、連接埠）：%1</translation>
     </message>
+    <message>
+        <source>Their number is held by another device of the list: %1</source>
+        <translation>其編號已被列表中的其他設備佔用：%1</translation>
+    </message>
+    <message>
+        <source>Lines that are not a device entry: %1</source>
+        <translation>不是設備條目的行：%1</translation>
+    </message>
+    <message>
+        <source>Refused by the device list, which did not tell why: %1</source>
+        <translation>被設備列表拒絕，原因未知：%1</translation>
+    </message>
+    <message>
+        <source>Lines not imported for a reason that cannot be told: %1</source>
+        <translation>因無法確定的原因未匯入的行：%1</translation>
+    </message>
+    <message>
+        <source>Their groups are not in your list, so &quot;%1&quot; shows them: %2</source>
+        <translation>您的列表中沒有它們的分組，因此顯示在「%1」中：%2</translation>
+    </message>
 </context>
 <context>
     <name>CLogInfoClient</name>

@@ -28,6 +28,7 @@ constexpr int kConfigOutputMode = 38;
 // The library tells how an import's lines went on the importing thread, before the import
 // returns.
 thread_local std::optional<CGlobalLogic::ImportCounts> t_importCounts;
+thread_local QList<CGlobalLogic::ImportLine> t_importLines;
 
 enum LogRow
 {
@@ -403,7 +404,11 @@ void CGlobalLogic::handleMessage(int type, int subType, intptr_t a3, intptr_t a4
         CTipRelay::show(QString::fromLocal8Bit(eventText(a6, kMessageTextMax)));
         break;
     case 701:
-        t_importCounts = ImportCounts{int(a3), int(a4)};
+        t_importCounts = ImportCounts{int(a3), int(a4), t_importLines};
+        break;
+    case 702:
+        t_importLines.append(
+            {int(a3), a6 ? QString::fromLocal8Bit(eventText(a6, kMessageTextMax)) : QString()});
         break;
     default:
         if (type == OVK_MSG_ALARM && subType < OVK_ALARM_KIND_COUNT)
@@ -794,7 +799,9 @@ int CGlobalLogic::exportDevicesDB(const QString& directory)
 int CGlobalLogic::importDevicesDB(const QString& directory, std::optional<ImportCounts>* counts)
 {
     t_importCounts.reset();
+    t_importLines.clear();
     const int result = OVK_Client_ImportDevicesDB(directory);
+    t_importLines.clear();
     if (counts)
         *counts = t_importCounts;
     return result;

@@ -67,11 +67,19 @@ public:
     QString notSupportedText(long id);
     int getFirstDevice(OVK_DeviceInfo* device);
     int getNextDevice(OVK_DeviceInfo* device);
-    // How the lines of an import went: the rows added and the lines that were not.
+    // How the lines of an import went: the rows added and the lines that were not, and each line
+    // the library told of, in line order: why it was not simply added (OVK_ImportLineOutcome) and
+    // the entry's name.
+    struct ImportLine
+    {
+        int outcome = 0;
+        QString name;
+    };
     struct ImportCounts
     {
         int imported = 0;
         int failed = 0;
+        QList<ImportLine> lines;
     };
     int exportDevicesDB(const QString& directory);
     // The library's answer: 0 the dump was read, -1 none could be read. Counts, when asked for,

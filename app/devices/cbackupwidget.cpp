@@ -98,31 +98,30 @@ void CBackupWidget::onDevicesImportPathBtnClicked()
 
 // The running program keeps the list it loaded at login; only a restart shows the imported one,
 // so nothing is asked when no row went in. Escape answers "No", so only a pressed "Yes"
-// restarts. Lines left out are told by name and reason, so a device already listed does not
-// read as a lost one.
+// restarts. What the library told of the lines is told under the counts: why lines were left out,
+// so a device already listed does not read as a lost one, and which devices the default group
+// shows.
 void CBackupWidget::onDevicesImportClicked()
 {
-    const QString folder = lineEditImportPath->text();
-    const CImportReport report(folder, CImportReport::listedNames());
     std::optional<CGlobalLogic::ImportCounts> counts;
-    if (CGlobalLogic::instance()->importDevicesDB(folder, &counts) < 0) {
+    if (CGlobalLogic::instance()->importDevicesDB(lineEditImportPath->text(), &counts) < 0) {
         FancyMessageBox::showMessage(tr("Import devices database failed"));
         return;
     }
     // Without the library's counts the import is told as a plain success.
-    const int imported = counts ? counts->imported : 0;
-    const int skipped = counts ? counts->failed : 0;
-    const QString why = report.reasons(skipped);
-    if (imported == 0 && skipped > 0) {
-        FancyMessageBox::showMessage(
-            tr("Devices imported: %1, failed: %2").arg(imported).arg(skipped) + '\n' + why);
+    const CGlobalLogic::ImportCounts told = counts.value_or(CGlobalLogic::ImportCounts{});
+    const QString notes = CImportReport(told).notes();
+    const QString outcome =
+        tr("Devices imported: %1, failed: %2").arg(told.imported).arg(told.failed) + '\n' + notes;
+    if (told.imported == 0 && told.failed > 0) {
+        FancyMessageBox::showMessage(outcome);
         return;
     }
     const QString question =
-        skipped == 0 ? tr("Import devices list succeed, do you want to restart this application "
-                          "immediately?")
-                     : tr("Devices imported: %1, failed: %2").arg(imported).arg(skipped) + '\n' +
-                           why + '\n' + tr("Do you want to restart this application immediately?");
+        notes.isEmpty()
+            ? tr("Import devices list succeed, do you want to restart this application "
+                 "immediately?")
+            : outcome + '\n' + tr("Do you want to restart this application immediately?");
     const int answer = CMessageBox::question(QApplication::activeWindow(), tr("Prompt"), question,
                                              tr("Yes"), tr("No"));
     if (answer == 0)

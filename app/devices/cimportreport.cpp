@@ -1,76 +1,59 @@
 #include "cimportreport.h"
 
-#include "cgloballogic.h"
-
-#include <QDir>
-#include <QFile>
-#include <QRegularExpression>
-#include <QSet>
-#include <QTextStream>
+#include "cmodelmanager.h"
+#include "ovkimportline.h"
 
 namespace {
 
 constexpr int kNamesShown = 5;
 
-// An entry's line names its columns, ID and GroupID before Name; the name is a quoted text
-// with its inner apostrophes doubled.
-const QRegularExpression& entryName()
-{
-    static const QRegularExpression pattern(QStringLiteral(
-        R"(^insert into Devices\(ID,GroupID,Name,.*\) values\(-?\d*,-?\d*,'((?:[^']|'')*)',)"));
-    return pattern;
-}
-
 } // namespace
 
-// The library takes the lines in order and refuses a name its store holds, also one an earlier
-// line of the same dump brought in.
-CImportReport::CImportReport(const QString& folder, const QStringList& listed)
-{
-    QFile file(QDir(folder).filePath(QStringLiteral("devices.backup")));
-    if (folder.isEmpty() || !file.open(QIODevice::ReadOnly))
-        return;
-    QSet<QString> names(listed.begin(), listed.end());
-    QTextStream stream(&file);
-    stream.setEncoding(QStringConverter::System);
-    while (!stream.atEnd()) {
-        const QRegularExpressionMatch entry = entryName().match(stream.readLine());
-        if (!entry.hasMatch())
-            continue;
-        const QString name = entry.captured(1).replace(QStringLiteral("''"), QStringLiteral("'"));
-        if (names.contains(name))
-            m_held.append(name);
-        else
-            names.insert(name);
-    }
-}
+CImportReport::CImportReport(const CGlobalLogic::ImportCounts& counts) : m_counts(counts) {}
 
-QString CImportReport::reasons(int skipped) const
+QString CImportReport::notes() const
 {
+    QMap<int, QStringList> named;
+    for (const CGlobalLogic::ImportLine& line : m_counts.lines)
+        named[line.outcome].append(line.name);
+    // Up to five names, the rest counted.
+    const auto names = [&](int outcome) {
+        const QStringList& all = named.value(outcome);
+        QStringList shown;
+        for (const QString& name : all.mid(0, kNamesShown))
+            shown.append(QStringLiteral("\"%1\"").arg(name));
+        QString text = shown.join(QStringLiteral(", "));
+        if (all.size() > kNamesShown)
+            text += QLatin1Char(' ') + tr("and %1 more").arg(all.size() - kNamesShown);
+        return text;
+    };
     QStringList lines;
-    const int held = int(qMin<qsizetype>(m_held.size(), skipped));
-    if (held > 0) {
-        QStringList shown = m_held.mid(0, qMin(held, kNamesShown));
-        for (QString& name : shown)
-            name = QStringLiteral("\"%1\"").arg(name);
-        QString text = tr("Already in the device list: %1").arg(shown.join(QStringLiteral(", ")));
-        if (held > kNamesShown)
-            text += QLatin1Char(' ') + tr("and %1 more").arg(held - kNamesShown);
-        lines.append(text);
-    }
-    if (skipped > held)
+    if (named.contains(OVK_IMPORT_NAME_LISTED))
+        lines.append(tr("Already in the device list: %1").arg(names(OVK_IMPORT_NAME_LISTED)));
+    if (named.contains(OVK_IMPORT_NUMBER_LISTED))
+        lines.append(tr("Their number is held by another device of the list: %1")
+                         .arg(names(OVK_IMPORT_NUMBER_LISTED)));
+    if (named.contains(OVK_IMPORT_NOT_AN_ENTRY))
+        lines.append(
+            tr("Lines that are not a device entry: %1").arg(named[OVK_IMPORT_NOT_AN_ENTRY].size()));
+    if (named.contains(OVK_IMPORT_INCOMPLETE))
         lines.append(tr("Lines without a complete device entry (name, user name, address, "
                         "port): %1")
-                         .arg(skipped - held));
+                         .arg(named[OVK_IMPORT_INCOMPLETE].size()));
+    if (named.contains(OVK_IMPORT_REFUSED))
+        lines.append(tr("Refused by the device list, which did not tell why: %1")
+                         .arg(names(OVK_IMPORT_REFUSED)));
+    // Lines the library counted but did not tell of, or told of by a reason unknown here.
+    qsizetype told = 0;
+    for (int outcome : {OVK_IMPORT_NAME_LISTED, OVK_IMPORT_NUMBER_LISTED, OVK_IMPORT_NOT_AN_ENTRY,
+                        OVK_IMPORT_INCOMPLETE, OVK_IMPORT_REFUSED})
+        told += named.value(outcome).size();
+    if (m_counts.failed > told)
+        lines.append(tr("Lines not imported for a reason that cannot be told: %1")
+                         .arg(m_counts.failed - told));
+    if (named.contains(OVK_IMPORT_IN_DEFAULT_GROUP))
+        lines.append(
+            tr("Their groups are not in your list, so \"%1\" shows them: %2")
+                .arg(CModelManager::defaultGroupName(), names(OVK_IMPORT_IN_DEFAULT_GROUP)));
     return lines.join(QLatin1Char('\n'));
-}
-
-QStringList CImportReport::listedNames()
-{
-    QStringList names;
-    OVK_DeviceInfo device;
-    for (int found = CGlobalLogic::instance()->getFirstDevice(&device); found > 0;
-         found = CGlobalLogic::instance()->getNextDevice(&device))
-        names.append(QString::fromLocal8Bit(device.Name));
-    return names;
 }

@@ -1,6 +1,8 @@
-// What an import of devices.backup left out, told by name: the entries whose names the device
-// list already holds, and how many lines held no device entry the list would take.
+// What an import of devices.backup did beyond its counts, as the library told it line by line:
+// the entries it refused and why, and those it shows in the default group.
 #pragma once
+
+#include "cgloballogic.h"
 
 #include <QCoreApplication>
 #include <QStringList>
@@ -10,15 +12,11 @@ class CImportReport
     Q_DECLARE_TR_FUNCTIONS(CImportReport)
 
 public:
-    // Reads the entries' names from the dump in folder before it is imported; listed are the
-    // names the device list holds.
-    CImportReport(const QString& folder, const QStringList& listed);
+    explicit CImportReport(const CGlobalLogic::ImportCounts& counts);
 
-    // The lines telling why skipped lines did not go in; empty when none was skipped.
-    QString reasons(int skipped) const;
-
-    static QStringList listedNames();
+    // One line per reason, empty when there is nothing to tell beyond the counts.
+    QString notes() const;
 
 private:
-    QStringList m_held;
+    const CGlobalLogic::ImportCounts m_counts;
 };

@@ -6,10 +6,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 #include <QStringConverter>
 #include <QTextStream>
 #include <cstdint>
 #include <limits>
+#include <optional>
 
 namespace {
 
@@ -53,9 +55,11 @@ const QString& insertStatement()
     return sql;
 }
 
-// Columns of a Devices row that the device forms check.
+// Columns of a Devices row that the import looks at.
 enum DeviceColumn
 {
+    kIdColumn = 0,
+    kGroupColumn = 1,
     kNameColumn = 2,
     kAddressColumn = 3,
     kPortColumn = 4,
@@ -85,13 +89,31 @@ bool formRefuses(const QVariantList& values)
            port > kHighestPort;
 }
 
-// A name the list already holds: the store finds a device by its name. Two records of one
-// address and port are the library's own (it adds them under different names), so they come back.
-bool listHolds(QSqlDatabase& db, const QVariantList& values)
+bool anyRow(QSqlDatabase& db, const QString& sql, const QVariant& value)
 {
-    const CSqlResult named = CSqlStore::exec(
-        db, QStringLiteral("SELECT ID FROM Devices WHERE Name=?"), {values.value(kNameColumn)});
-    return !named.rows.isEmpty();
+    return !CSqlStore::exec(db, sql, {value}).rows.isEmpty();
+}
+
+// Why the list will not take a well-formed entry, if it tells. A name it holds comes first: the
+// store finds a device by its name. Two records of one address and port are the library's own (it
+// adds them under different names), so they come back.
+std::optional<OVK_ImportLineOutcome> listRefuses(QSqlDatabase& db, const QVariantList& values)
+{
+    if (anyRow(db, QStringLiteral("SELECT ID FROM Devices WHERE Name=?"), values[kNameColumn]))
+        return OVK_IMPORT_NAME_LISTED;
+    if (anyRow(db, QStringLiteral("SELECT ID FROM Devices WHERE ID=?"), values[kIdColumn]))
+        return OVK_IMPORT_NUMBER_LISTED;
+    return std::nullopt;
+}
+
+// The groups of the importing user's list; group 0, the default group, is in every list.
+QSet<qlonglong> listedGroups(QSqlDatabase& db)
+{
+    QSet<qlonglong> groups{0};
+    for (const QVariantList& row :
+         CSqlStore::exec(db, QStringLiteral("SELECT ID FROM Groups")).rows)
+        groups.insert(row.value(0).toLongLong());
+    return groups;
 }
 
 QString dumpFile(const QString& folder)
@@ -249,19 +271,38 @@ int CDeviceDump::read(CSqlStore* store, const QString& folder, Counts* counts)
         lines.append(line);
     }
     QSqlDatabase none;
+    // A dump carries no groups: an entry of a group the list lacks is listed in the default group
+    // at each load, and told here.
     auto insertAll = [&lines](QSqlDatabase& db) {
         Counts c;
         const bool batched = db.isOpen() && db.transaction();
+        const QSet<qlonglong> groups = listedGroups(db);
         for (const QString& line : lines) {
             if (line.isEmpty())
                 continue;
             QVariantList values;
-            if (!parseLine(line, &values) || formRefuses(values))
+            if (!parseLine(line, &values)) {
                 ++c.refused;
-            else if (!listHolds(db, values) && CSqlStore::exec(db, insertStatement(), values).ok)
-                ++c.imported;
-            else
+                c.notes.append({OVK_IMPORT_NOT_AN_ENTRY, QString()});
+                continue;
+            }
+            const QString name = values[kNameColumn].toString();
+            if (formRefuses(values)) {
+                ++c.refused;
+                c.notes.append({OVK_IMPORT_INCOMPLETE, name});
+                continue;
+            }
+            std::optional<OVK_ImportLineOutcome> refusal = listRefuses(db, values);
+            if (!refusal && !CSqlStore::exec(db, insertStatement(), values).ok)
+                refusal = OVK_IMPORT_REFUSED;
+            if (refusal) {
                 ++c.failed;
+                c.notes.append({*refusal, name});
+                continue;
+            }
+            ++c.imported;
+            if (!groups.contains(values[kGroupColumn].toLongLong()))
+                c.notes.append({OVK_IMPORT_IN_DEFAULT_GROUP, name});
         }
         if (batched)
             db.commit();

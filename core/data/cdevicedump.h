@@ -4,6 +4,9 @@
 // row that the device dialog would refuse.
 #pragma once
 
+#include "ovkimportline.h"
+
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
@@ -16,11 +19,19 @@ class CDeviceDump
 public:
     static constexpr const char* kFileName = "devices.backup";
 
+    // A line not simply added, and why.
+    struct LineNote
+    {
+        OVK_ImportLineOutcome outcome;
+        QString name; // the entry's name; empty for a line that is no entry
+    };
+
     struct Counts
     {
         int imported = 0; // rows added
         int refused = 0;  // lines not of the dump's shape, or rows the device dialog refuses
-        int failed = 0;   // rows the list refused: an ID or a name it holds
+        int failed = 0;   // rows the list refused: a name or an ID it holds, or the store refused
+        QList<LineNote> notes; // in line order
     };
 
     // 0 written, -1 when the dump cannot be opened for writing. Without a store the dump is empty.

@@ -9,6 +9,7 @@
 #include <atomic>
 #include <cstring>
 #include <limits>
+#include <set>
 
 namespace {
 
@@ -348,9 +349,19 @@ bool CDeviceInfoManager::loadDevices(const std::function<bool(int)>& holdsSessio
     const CSqlResult selected = m_sql->exec(QStringLiteral("SELECT * FROM Devices"));
     if (!selected.ok)
         return false;
+    // A row may name a group this user's list lacks (a dump carries no groups): it is listed in
+    // the default group, or no tree would show it. The row keeps its number.
+    std::set<int> groups{0};
+    {
+        std::lock_guard lock(m_groupLock);
+        for (const auto& entry : m_groups)
+            groups.insert(entry.first);
+    }
     std::map<int, OVK_DeviceInfo*> loaded;
     for (const QVariantList& row : selected.rows) {
         OVK_DeviceInfo* device = deviceFromRow(row);
+        if (groups.count(device->GroupID) == 0)
+            device->GroupID = 0;
         if (!loaded.emplace(device->ID, device).second)
             delete device;
     }

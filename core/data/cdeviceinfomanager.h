@@ -49,7 +49,8 @@ public:
     bool removeLoggedOutDevice(int id);
     bool removeGroup(int id);
     // A record whose ID holdsSession names stays as it is in place of its row: the row names no
-    // login session and may not hold yet what the login learnt.
+    // login session and may not hold yet what the login learnt. A row of a group the group list
+    // lacks is listed in the default group: load the groups first.
     bool loadDevices(const std::function<bool(int)>& holdsSession = {});
     bool loadGroups();
 

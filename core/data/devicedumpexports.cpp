@@ -9,14 +9,21 @@ OVK_API int32_t OVK_CALL OVK_Client_ExportDevicesDB(QString folder)
     return CDeviceInfoManager::instance().exportDevices(folder);
 }
 
-// Callers check the answer for 0; how the lines went is a message of its own, heard before the
-// answer, from which the program tells the operator how many rows went in and how many did not.
+// Callers check the answer for 0; how the lines went are messages of their own, heard before the
+// answer: each line not simply added and why, then how many rows went in and how many did not.
 OVK_API int32_t OVK_CALL OVK_Client_ImportDevicesDB(QString folder)
 {
     CDeviceDump::Counts counts;
     const int result = CDeviceInfoManager::instance().importDevices(folder, &counts);
-    if (result == 0)
-        CClientContext::instance().notifyGui(OVK_MSG_STORE, Row::Store::kDevicesImported,
-                                             counts.imported, counts.refused + counts.failed);
+    if (result != 0)
+        return result;
+    for (const CDeviceDump::LineNote& note : counts.notes) {
+        const QByteArray name = note.name.toLocal8Bit();
+        CClientContext::instance().notifyGui(
+            OVK_MSG_STORE, Row::Store::kImportLine, note.outcome, 0, 0,
+            note.name.isEmpty() ? 0 : reinterpret_cast<intptr_t>(name.constData()));
+    }
+    CClientContext::instance().notifyGui(OVK_MSG_STORE, Row::Store::kDevicesImported,
+                                         counts.imported, counts.refused + counts.failed);
     return result;
 }

@@ -182,6 +182,9 @@ constexpr int kChannelNames = 4;
 namespace Store {
 constexpr int kOpenFailed = 0;
 constexpr int kDevicesImported = 1; // a3 rows added, a4 lines not; before the import returns
+// One line of the import not simply added: a3 its OVK_ImportLineOutcome, a6 the entry's name
+// (local 8-bit, valid during the call) or null; sent before kDevicesImported, in line order.
+constexpr int kImportLine = 2;
 } // namespace Store
 
 } // namespace Row

@@ -237,10 +237,134 @@ INSTANTIATE_TEST_SUITE_P(
                    "insert into Devices(ID) values(9);",
                    "Devices imported: 1, failed: 2\n"
                    "Already in the device list: \"door'1\"\n"
-                   "Lines without a complete device entry (name, user name, address, port): 1\n"
+                   "Lines that are not a device entry: 1\n"
                    "Do you want to restart this application immediately?",
                    {}}),
     [](const testing::TestParamInfo<ImportCase>& info) { return std::string(info.param.name); });
+
+// The administrator's list of two groups, exported through the page, goes to an operator whose
+// list has no group but the default one and who may not make one.
+class BackupToAnotherUser : public BackupWidget
+{
+protected:
+    void SetUp() override
+    {
+        BackupWidget::SetUp();
+        if (HasFatalFailure())
+            return;
+        const int gate = m_gateway->addGroup("Gate Side");
+        ASSERT_GT(gate, 0);
+        const struct
+        {
+            const char* name;
+            int group;
+        } devices[] = {{"Hall", 0}, {"Lobby", 0}, {"Gate east", gate}, {"Gate west", gate}};
+        int host = 20;
+        for (const auto& d : devices)
+            ASSERT_GT(m_gateway->addDevice(d.group, false, QString("127.0.0.%1").arg(++host), 34567,
+                                           QString(), "admin", "", d.name, OVK_VENDOR_NATIVE),
+                      0);
+        const int rights =
+            (1 << OVK_RIGHT_MONITOR_PROJ) | (1 << OVK_RIGHT_PLAYBACK) | (1 << OVK_RIGHT_PTZ);
+        // A name of its own for each test: the library may still hold earlier users.
+        m_operator = QStringLiteral("operator%1").arg(++s_operators);
+        ASSERT_GT(m_gateway->addUser(m_operator, "secret", rights), 0);
+        ASSERT_EQ(click("Export"), QStringList{"Export devices database succeed"});
+        restartAs(m_operator);
+    }
+
+    // The program's restart: the page, the models and the library go down and come up again,
+    // the user logs in and the lists load as the main window loads them.
+    void restartAs(const QString& user)
+    {
+        m_page.reset();
+        CSqlLogManager::shutdown();
+        CGlobalLogic::destroyInstance();
+        CModelManager::destroyInstance();
+        QCoreApplication::processEvents();
+        CSqlLogManager::resetForTest();
+        m_gateway = CGlobalLogic::instance();
+        m_manager = CModelManager::instance();
+        const qsizetype logins = rowsOf(0, 1).size();
+        ASSERT_EQ(m_gateway->userLogin(user, "secret", OVK_PLATFORM_LOCAL, nullptr), 1);
+        ASSERT_TRUE(settle([&] { return rowsOf(0, 1).size() > logins; }));
+        m_gateway->loadDeviceList();
+        m_page = std::make_unique<CBackupWidget>();
+        m_page->show();
+    }
+
+    // Presses Import and the question's button (0 "Yes", 1 "No"): the question, or empty when
+    // none was asked, and the code the event loop ended with.
+    std::pair<QString, int> importAnswering(int button)
+    {
+        QString question;
+        const ModalAnswer act([&](QWidget* modal) {
+            question = modal->findChild<QLabel*>("qt_msgbox_label")->text();
+            auto* box = modal->findChild<QDialogButtonBox*>("msgbox_buttonbox");
+            QTest::mouseClick(box->buttons().at(button), Qt::LeftButton);
+        });
+        QTimer::singleShot(0, [&] {
+            QTest::mouseClick(this->button("Import", 0), Qt::LeftButton);
+            // An event loop started now returns at once when the program was told to end.
+            QEventLoop probe;
+            QTimer::singleShot(0, &probe, [&] { probe.exit(7); });
+            if (probe.exec() == 7)
+                QCoreApplication::exit(0);
+        });
+        const int code = QApplication::exec();
+        return {question, code};
+    }
+
+    // Each group of the device tree with its devices' names.
+    QStringList tree() const
+    {
+        QStringList rows;
+        QStandardItemModel* devices = model(CModelManager::DeviceTree);
+        for (int r = 0; r < devices->rowCount(); ++r) {
+            QStandardItem* group = devices->item(r);
+            QStringList names;
+            for (int c = 0; c < group->rowCount(); ++c)
+                names << group->child(c)->text();
+            rows << group->text() + ": " + names.join(", ");
+        }
+        return rows;
+    }
+
+    QString m_operator;
+    static inline int s_operators = 0;
+    const QString m_allListed = "Devices imported: 0, failed: 4\nAlready in the device list: "
+                                "\"Hall\", \"Lobby\", \"Gate east\", \"Gate west\"";
+};
+
+// The import says where the devices of the missing group go, and after the restart it asks for
+// the operator's tree shows all four; the same file again names them all as listed.
+TEST_F(BackupToAnotherUser, EveryDeviceIsShownAfterTheRestart)
+{
+    EXPECT_EQ(importAnswering(0),
+              std::make_pair(QString("Devices imported: 4, failed: 0\n"
+                                     "Their groups are not in your list, so \"Default Group\" "
+                                     "shows them: \"Gate east\", \"Gate west\"\n"
+                                     "Do you want to restart this application immediately?"),
+                             799));
+    restartAs(m_operator);
+    EXPECT_EQ(tree(), QStringList{"Default Group: Hall, Lobby, Gate east, Gate west"});
+    EXPECT_EQ(model(CModelManager::DeviceList)->rowCount(), 4);
+
+    QStringList shown;
+    EXPECT_EQ(tipsOf([&] { shown << importAnswering(1).first; }), QStringList{m_allListed});
+    EXPECT_EQ(shown, QStringList{QString()});
+}
+
+// Answered "No", the running lists do not hold the imported devices, yet a second import of the
+// file names them as listed: the library tells why it left each line out.
+TEST_F(BackupToAnotherUser, ASecondImportNamesTheDevicesAsListed)
+{
+    EXPECT_EQ(importAnswering(1).second, 0);
+    EXPECT_EQ(tree(), QStringList{"Default Group: "});
+    QStringList shown;
+    EXPECT_EQ(tipsOf([&] { shown << importAnswering(1).first; }), QStringList{m_allListed});
+    EXPECT_EQ(shown, QStringList{QString()});
+}
 
 TEST_F(BackupWidget, ACancelledFolderDialogEmptiesTheField)
 {

@@ -31,6 +31,15 @@ QString cipherOf(const char* plain)
     return QString::fromLatin1(cipher);
 }
 
+// The notes of an import as "outcome name" texts, in line order.
+QStringList notesOf(const CDeviceDump::Counts& counts)
+{
+    QStringList notes;
+    for (const CDeviceDump::LineNote& note : counts.notes)
+        notes << QStringLiteral("%1 %2").arg(int(note.outcome)).arg(note.name);
+    return notes;
+}
+
 class DeviceDumpTest : public StoreFixture
 {
 protected:
@@ -174,6 +183,92 @@ TEST_F(DeviceDumpTest, RestoreIntoItsSourceChangesNothing)
     EXPECT_EQ(counts.imported, 0);
     EXPECT_EQ(counts.failed, 2);
     EXPECT_EQ(allRows(m_userFolder), before);
+}
+
+// A dump carries devices only: a list without their groups takes every device of the export and
+// lists those of groups it lacks in the default group, at every load; their rows keep the number.
+TEST_F(DeviceDumpTest, DevicesOfGroupsTheListLacksAreListedInTheDefaultGroup)
+{
+    OVK_DeviceGroupInfo gate;
+    std::strcpy(gate.Name, "Gate Side");
+    ASSERT_TRUE(m_store->addGroup(&gate));
+    const struct
+    {
+        const char* name;
+        int group;
+    } devices[] = {{"Hall", 0}, {"Lobby", 0}, {"Gate east", gate.ID}, {"Gate west", gate.ID}};
+    for (const auto& d : devices) {
+        OVK_DeviceInfo device = makeDevice(d.name);
+        device.GroupID = d.group;
+        ASSERT_TRUE(m_store->addDevice(&device));
+    }
+    ASSERT_EQ(m_store->exportDevices(m_home.path()), 0);
+    // The list that holds the group keeps its devices in it.
+    ASSERT_TRUE(m_store->loadGroups());
+    ASSERT_TRUE(m_store->loadDevices());
+    EXPECT_EQ(m_store->findDeviceByName("Gate west")->GroupID, gate.ID);
+
+    auto other = otherStore("operator");
+    ASSERT_TRUE(other->loadGroups());
+    CDeviceDump::Counts counts;
+    ASSERT_EQ(other->importDevices(m_home.path(), &counts), 0);
+    EXPECT_EQ(counts.imported, 4);
+    EXPECT_EQ(counts.failed + counts.refused, 0);
+    const QString inDefault = QString::number(OVK_IMPORT_IN_DEFAULT_GROUP);
+    EXPECT_EQ(notesOf(counts), QStringList({inDefault + " Gate east", inDefault + " Gate west"}));
+
+    ASSERT_TRUE(other->loadGroups());
+    ASSERT_TRUE(other->loadDevices());
+    ASSERT_EQ(other->deviceCount(), 4);
+    for (const auto& d : devices) {
+        const OVK_DeviceInfo* device = other->findDeviceByName(d.name);
+        ASSERT_NE(device, nullptr) << d.name;
+        EXPECT_EQ(device->GroupID, 0) << d.name;
+    }
+    QList<int> storedGroups;
+    for (const QVariantList& row : allRows(CUserDataFolder::path()))
+        storedGroups << row.value(1).toInt();
+    EXPECT_EQ(storedGroups, QList<int>({0, 0, gate.ID, gate.ID}));
+}
+
+// Each line left out is told with its cause: a name or a number the list holds, no entry, an
+// incomplete entry; a store that refuses without a cause known here is told as such.
+TEST_F(DeviceDumpTest, AnImportTellsWhyEachLineWasLeftOut)
+{
+    for (const char* name : {"A", "B", "C"}) {
+        OVK_DeviceInfo d = makeDevice(name);
+        ASSERT_TRUE(m_store->addDevice(&d));
+    }
+    ASSERT_EQ(m_store->exportDevices(m_home.path()), 0);
+    OVK_DeviceInfo renamed = *m_store->findDeviceByName("C");
+    std::strcpy(renamed.Name, "C renamed");
+    ASSERT_TRUE(m_store->updateDevice(&renamed));
+    QFile dump(m_home.filePath("devices.backup"));
+    ASSERT_TRUE(dump.open(QIODevice::Append));
+    dump.write("DROP TABLE Devices;\n" +
+               (kPrefix + "9,0,'Nobody','10.0.0.9',1,'','','','',1,0,0,2,0,0,0);\n").toLocal8Bit());
+    dump.close();
+
+    CDeviceDump::Counts counts;
+    ASSERT_EQ(m_store->importDevices(m_home.path(), &counts), 0);
+    EXPECT_EQ(counts.imported, 0);
+    EXPECT_EQ(counts.failed, 3);
+    EXPECT_EQ(counts.refused, 2);
+    const auto note = [](OVK_ImportLineOutcome outcome, const char* name) {
+        return QStringLiteral("%1 %2").arg(int(outcome)).arg(name);
+    };
+    EXPECT_EQ(notesOf(counts),
+              QStringList({note(OVK_IMPORT_NAME_LISTED, "A"), note(OVK_IMPORT_NAME_LISTED, "B"),
+                           note(OVK_IMPORT_NUMBER_LISTED, "C"), note(OVK_IMPORT_NOT_AN_ENTRY, ""),
+                           note(OVK_IMPORT_INCOMPLETE, "Nobody")}));
+
+    // Without a store every entry is refused, and nothing pretends to know why.
+    counts = {};
+    ASSERT_EQ(CDeviceDump::read(nullptr, m_home.path(), &counts), 0);
+    EXPECT_EQ(notesOf(counts),
+              QStringList({note(OVK_IMPORT_REFUSED, "A"), note(OVK_IMPORT_REFUSED, "B"),
+                           note(OVK_IMPORT_REFUSED, "C"), note(OVK_IMPORT_NOT_AN_ENTRY, ""),
+                           note(OVK_IMPORT_INCOMPLETE, "Nobody")}));
 }
 
 TEST_F(DeviceDumpTest, HandMadeDumpImportsOnlyItsGoodLines)
@@ -371,7 +466,9 @@ TEST_F(DeviceDumpTest, OldDumpWithWindowsLineEndsLoads)
     EXPECT_STREQ(m_store->findDevice(3)->Password, "0123456789012345678901234567890123456789");
     EXPECT_EQ(m_store->findDevice(3)->AlarmChan, 4);
     EXPECT_STREQ(m_store->findDevice(5)->CloudID, "SN9");
-    EXPECT_EQ(m_store->findDevice(5)->GroupID, 2);
+    // The row keeps its group; the list has no group 2 and shows the device in the default one.
+    EXPECT_EQ(allRows(m_userFolder).last().value(1).toInt(), 2);
+    EXPECT_EQ(m_store->findDevice(5)->GroupID, 0);
 }
 
 TEST_F(DeviceDumpTest, MissingOrUnopenableDumpGivesMinusOne)
@@ -424,10 +521,11 @@ TEST_F(DeviceDumpTest, TheImportExportAnswersZeroAndTellsHowTheLinesWentBeforeIt
         QString folder;
         int32_t answer;
         int imported, skipped; // -1: no counts told
+        QStringList lines;     // outcome and name of each line told of
     } cases[] = {
-        {m_home.path(), 0, 2, 1},
-        {m_home.path(), 0, 0, 3},
-        {m_home.filePath("nowhere"), -1, -1, -1},
+        {m_home.path(), 0, 2, 1, {"2 "}},
+        {m_home.path(), 0, 0, 3, {"4 In", "4 Also in", "2 "}},
+        {m_home.filePath("nowhere"), -1, -1, -1, {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.folder.toStdString() + " " + std::to_string(c.imported));
@@ -446,6 +544,14 @@ TEST_F(DeviceDumpTest, TheImportExportAnswersZeroAndTellsHowTheLinesWentBeforeIt
         EXPECT_EQ(told[0].a3, c.imported);
         EXPECT_EQ(told[0].a4, c.skipped);
         EXPECT_EQ(told[0].thread, std::this_thread::get_id());
+        // Each line left out, in line order, before the counts.
+        QStringList lines;
+        for (size_t i = before; i < all.size() && all[i].subType != 1; ++i)
+            if (all[i].type == OVK_MSG_STORE && all[i].subType == 2) {
+                lines << QStringLiteral("%1 %2").arg(all[i].a3).arg(all[i].text.c_str());
+                EXPECT_EQ(all[i].thread, std::this_thread::get_id());
+            }
+        EXPECT_EQ(lines, c.lines);
     }
     ASSERT_TRUE(store.loadDevices());
     for (int id : {41, 42})
