@@ -522,6 +522,7 @@ void CGlobalLogic::resumeDeviceVideos(long device)
 void CGlobalLogic::onUpdateRealPlayStatus(long device, int channel, int status)
 {
     if (status == 0 || status == 1) {
+        m_liveStreams.insert({int(device), channel}, status);
         emit realPlayStarted(device, channel, status);
         writeRow(RowStartPreview, int(device), channel,
                  tr("Stream Type:") + (status == 0 ? tr("Main Stream") : tr("Sub Stream")));
@@ -904,6 +905,11 @@ int CGlobalLogic::stopDevicePreview(long device)
 bool CGlobalLogic::isWindowPlaying(int window)
 {
     return OVK_Client_IsWindowPlaying(window);
+}
+
+int CGlobalLogic::liveStream(long device, int channel) const
+{
+    return m_liveStreams.value({int(device), channel}, 0);
 }
 
 int CGlobalLogic::displayRegion(int window, int x1, int y1, int x2, int y2, int width, int height,

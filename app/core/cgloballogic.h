@@ -10,6 +10,7 @@
 #include <QHash>
 #include <QList>
 #include <QObject>
+#include <QPair>
 #include <QString>
 #include <atomic>
 #include <optional>
@@ -102,6 +103,8 @@ public:
     int startDevicePreview(long device, int firstWindow, int stream);
     int stopDevicePreview(long device);
     bool isWindowPlaying(int window);
+    // The stream the library last opened for the device channel; 0 before any.
+    int liveStream(long device, int channel) const;
     int displayRegion(int window, int x1, int y1, int x2, int y2, int width, int height, bool on);
     int startTalk(long device);
     int stopTalk(long device);
@@ -264,4 +267,6 @@ private:
     // One slot per alarm kind.
     CSoundPlayer* m_alarmSounds;
     CPlaybackLogBook m_playbackLog;
+    // By device and channel: the library opens a channel in one window at a time.
+    QHash<QPair<int, int>, int> m_liveStreams;
 };

@@ -17,6 +17,7 @@
 #include <QSettings>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace {
 
@@ -374,9 +375,18 @@ void CRealPlayWidget::toggleTour()
         emit emitUpdateTourStatus(result > 0);
         return;
     }
+    stopTour();
+}
+
+void CRealPlayWidget::stopTour()
+{
+    CGlobalLogic* logic = CGlobalLogic::instance();
     const int result = logic->stopTour();
+    auto* tourPage = qobject_cast<CRealPlayWidget*>(logic->tourWidget.load());
     detachTour();
     logic->tourWidget = nullptr;
+    if (tourPage)
+        tourPage->keepTourView();
     reopenBoundWindows();
     emit emitUpdateTourStatus(result <= 0);
 }
@@ -391,8 +401,36 @@ void CRealPlayWidget::offerTourSettings()
         emit emitGotoFunctionWidget(kTourSettingsPage);
 }
 
-// The tour closed every live window, the library's side only: the windows the operator opened
-// are still bound here, on every page, and show their channels again.
+// The stopped tour left the view it showed playing on this page: its windows become the page's
+// own, and a channel of it no longer belongs to the window the operator had it in.
+void CRealPlayWidget::keepTourView()
+{
+    CGlobalLogic* logic = CGlobalLogic::instance();
+    CGlobalData* data = CGlobalData::instance();
+    QList<WindowBinding> kept;
+    for (int window = m_firstWindow; window < m_firstWindow + kWindows; ++window) {
+        int device = 0;
+        int channel = 0;
+        if (logic->isWindowPlaying(window) &&
+            logic->getWndChannelInfo(window, &device, &channel) > 0)
+            kept.append({device, channel, window, logic->liveStream(device, channel)});
+    }
+    const auto replaced = [&](const WindowBinding& bound) {
+        if (bound.window >= m_firstWindow && bound.window < m_firstWindow + kWindows)
+            return true;
+        return std::any_of(kept.cbegin(), kept.cend(), [&](const WindowBinding& view) {
+            return view.device == bound.device && view.channel == bound.channel;
+        });
+    };
+    for (const WindowBinding& bound : data->windowBindings())
+        if (replaced(bound))
+            data->removeWindowBinding(bound.window);
+    for (const WindowBinding& view : std::as_const(kept))
+        data->addWindowBinding(view.device, view.channel, view.window, view.stream, false, false);
+}
+
+// The tour closed every live window but its view's, the library's side only: the windows the
+// operator opened on the other pages are still bound, and show their channels again.
 void CRealPlayWidget::reopenBoundWindows()
 {
     CGlobalLogic* logic = CGlobalLogic::instance();

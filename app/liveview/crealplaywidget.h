@@ -30,6 +30,10 @@ public:
     // automatic stream setting.
     int selectStream(int requested);
 
+    // Stops the running tour, whichever page runs it: the page that ran it keeps the view it
+    // shows, the other pages show their windows again.
+    void stopTour();
+
 signals:
     void emitChangeWindowMode(int count);
     void emitMaximizeWindow(bool on);
@@ -61,6 +65,7 @@ private:
     void detachTour();
     // Asks whether to go to the tour settings, which have no project yet.
     void offerTourSettings();
+    void keepTourView();
     void reopenBoundWindows();
 
     int m_firstWindow;

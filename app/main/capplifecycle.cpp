@@ -20,6 +20,7 @@
 #include "cmaintabbar.h"
 #include "cmodelmanager.h"
 #include "cpagetable.h"
+#include "crealplaywidget.h"
 #include "csectionclick.h"
 #include "csqllogmanager.h"
 #include "culpmainwidget.h"
@@ -139,13 +140,16 @@ CAppLifecycle::Start CAppLifecycle::startUp()
 void CAppLifecycle::shutDown(int loopResult)
 {
     if (m_loggedIn) {
+        // A tour still running stops on the view it shows, which the live-window file keeps.
+        stopTour();
+        // The close buttons recorded the live pages of the windows they closed; the pages of
+        // windows that went another way (the tray, a restart, the frame) are recorded here, as
+        // the operator left them: nothing closing the windows does may change them.
+        CMainTabBar::recordLivePages(true);
         // While the log and the library still take what the windows' ends write, before the
         // main window's logout row.
         CWindowCloser::closeAll(kWindowsCloseMs);
         delete m_alarmTip.data();
-        // The close buttons recorded the live pages of the windows they closed; the pages of
-        // windows that went another way (the tray, a restart, the frame) are recorded here.
-        CMainTabBar::recordLivePages(true);
         m_mainWindow.reset();
         m_trayMenu.reset();
         m_tray.reset();
@@ -267,6 +271,17 @@ void CAppLifecycle::saveLastSession()
     const QSettings settings(m_userDirectory + QStringLiteral("/config.ini"), QSettings::IniFormat);
     if (settings.value(QStringLiteral("Monitor/ResumePreview"), false).toBool())
         savePreviewSession(m_userDirectory);
+}
+
+void CAppLifecycle::stopTour()
+{
+    CGlobalLogic* gateway = CGlobalLogic::instance();
+    if (!gateway->isTouring())
+        return;
+    if (auto* page = qobject_cast<CRealPlayWidget*>(gateway->tourWidget.load()))
+        page->stopTour();
+    else
+        gateway->stopTour();
 }
 
 void CAppLifecycle::offerWizard()

@@ -64,6 +64,7 @@ private:
     void showMainWindow();
     void restoreLastSession();
     void saveLastSession();
+    void stopTour();
     void showAlarmTip();
     void offerWizard();
 

@@ -487,8 +487,9 @@ TEST_F(RealPlayPage, TourWithoutProjectsOffersTheTourSettingsAndKeepsTheWindows)
     }
 }
 
-// The tour takes every live window; when it stops, each page shows again what it showed before.
-TEST_F(RealPlayPage, StoppingATourShowsTheWindowsOfEveryPageAgain)
+// The tour takes every live window; when it stops, its page keeps the view it shows (here one
+// that binds no window) and every other page shows again what it showed before.
+TEST_F(RealPlayPage, StoppingATourShowsTheWindowsOfEveryOtherPageAgain)
 {
     const int device = addConnected(0, Recorder, "R");
     storeTour();
@@ -507,9 +508,11 @@ TEST_F(RealPlayPage, StoppingATourShowsTheWindowsOfEveryPageAgain)
 
     second->onTriggerFunction(2);
     ASSERT_FALSE(m_gateway->isTouring());
-    EXPECT_TRUE(shows(first, 0, binding(device, 1)));
     EXPECT_TRUE(shows(second, 2, binding(device, 3)));
-    EXPECT_TRUE(settle([&] { return live(device, 1) && live(device, 3); }));
+    EXPECT_TRUE(settle([&] { return live(device, 3); }));
+    EXPECT_TRUE(shows(first, 0, 0));
+    EXPECT_FALSE(live(device, 1));
+    EXPECT_FALSE(m_gateway->isWindowPlaying(0));
 }
 
 TEST_F(RealPlayPage, NothingIsDroppedOnTheWindowsAndTheTreeDragsNothing)

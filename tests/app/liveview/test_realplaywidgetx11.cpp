@@ -3,6 +3,7 @@
 // back, the PTZ panel's presses in the client log, and the presses a device cannot serve.
 #include "ccommandbutton.h"
 #include "cdisplaywidget.h"
+#include "cglobaldata.h"
 #include "cptzctrlpanel.h"
 #include "crealplaywidget.h"
 #include "csqllogmanager.h"
@@ -12,11 +13,15 @@
 #include "ptzlog.h"
 #include "qsubwidget.h"
 #include "treefixture.h"
+#include "windowmanagerprocess.h"
 #include "windowmouse.h"
 #include "xdisplay.h"
 #include "xpointer.h"
 
 #include <QDateTime>
+#include <QScreen>
+#include <QToolButton>
+#include <cstring>
 
 namespace {
 
@@ -324,4 +329,123 @@ INSTANTIATE_TEST_SUITE_P(Kinds, PtzPressByDevice,
                              std::ostringstream name;
                              name << info.param;
                              return name.str();
+                         });
+
+namespace {
+
+// The page as the operator runs it, under openbox or with no window manager at all.
+class TourStopOnX : public RealPlayPageOnX, public testing::WithParamInterface<bool>
+{
+protected:
+    void TearDown() override
+    {
+        RealPlayPageOnX::TearDown();
+        m_camera.reset();
+        m_windowManager.stop();
+    }
+
+    int addCamera()
+    {
+        m_camera = std::make_unique<devsim::OnvifDeviceSim>();
+        EXPECT_TRUE(m_camera->start());
+        const int id = m_gateway->addDevice(0, false, "127.0.0.1", m_camera->httpPort(), QString(),
+                                            "admin", "admin", "onvif", OVK_VENDOR_ONVIF);
+        EXPECT_GT(id, 0);
+        EXPECT_TRUE(settle([&] {
+            QStandardItem* item = m_manager->deviceItem(CM::DeviceTree, id);
+            return item && item->data(CM::ConnectedRole).toInt() == 1;
+        }));
+        return id;
+    }
+
+    QToolButton* tourButton() const
+    {
+        for (QToolButton* button : m_page->findChildren<QToolButton*>())
+            if (button->toolTip() == QStringLiteral("Tour"))
+                return button;
+        return nullptr;
+    }
+
+    WindowManagerProcess m_windowManager;
+    std::unique_ptr<devsim::OnvifDeviceSim> m_camera;
+};
+
+} // namespace
+
+// The operator starts a tour of a 9-window view of four native channels and an ONVIF camera with
+// the page's Tour button and stops it with the same button: the view stays whole, each of its
+// windows playing on, the camera's too, also seconds later, and the page keeps them as its own
+// windows, each with the view's stream.
+TEST_P(TourStopOnX, TheTourButtonStopsOnTheWholeViewEveryWindowPlaying)
+{
+    if (GetParam()) {
+        if (WindowManagerProcess::program().isEmpty())
+            GTEST_SKIP() << "openbox is not installed";
+        ASSERT_TRUE(m_windowManager.start());
+    }
+    const int recorder = addConnected(0, Recorder, "R");
+    const int camera = addCamera();
+    ASSERT_GT(camera, 0);
+    OVK_ProjectInfo view;
+    std::strncpy(view.Name, "Hall", sizeof view.Name - 1);
+    // A tour of the process waits for the stay the one before began: a short one, the view
+    // shown again each time.
+    view.StayTime = 1;
+    view.WindowMode = 9;
+    for (int channel = 0; channel < 4; ++channel)
+        view.Windows[channel] = {1, recorder, channel, 1};
+    view.Windows[4] = {1, camera, 0, 0};
+    ASSERT_GT(m_gateway->appendTourProject(&view), 0);
+    const auto shownIn = [&](int index) {
+        return index < 4 ? binding(recorder, index) : binding(camera, 0);
+    };
+
+    showPage();
+    ASSERT_TRUE(GetParam() ? framedAndPlaced(m_page.get()) : placed(m_page.get()));
+    QToolButton* tour = tourButton();
+    ASSERT_NE(tour, nullptr);
+    const QPoint at = tour->mapToGlobal(tour->rect().center());
+    ASSERT_TRUE(runPointerSteps(
+        clickSteps(at, 1, 1), [&] { return m_gateway->isTouring() && m_page->windowMode() == 9; }))
+        << m_gateway->isTouring() << " " << m_page->windowMode() << " "
+        << (QApplication::widgetAt(at) == tour);
+    for (int i = 0; i < 5; ++i)
+        ASSERT_TRUE(moving(i)) << i;
+
+    ASSERT_TRUE(runPointerSteps(clickSteps(at, 1, 1), [&] { return !m_gateway->isTouring(); }));
+    EXPECT_EQ(m_page->windowMode(), 9);
+    // At once, and seconds later as the operator looks again.
+    for (int look = 0; look < 2; ++look) {
+        SCOPED_TRACE(look);
+        if (look > 0)
+            QTest::qWait(7000);
+        for (int i = 0; i < 5; ++i) {
+            EXPECT_TRUE(moving(i)) << i;
+            EXPECT_EQ(grid()->boundValue(i), shownIn(i)) << i;
+            EXPECT_TRUE(m_gateway->isWindowPlaying(i)) << i;
+        }
+        for (int i = 5; i < 9; ++i)
+            EXPECT_EQ(grid()->boundValue(i), 0) << i;
+    }
+    QList<QList<int>> kept;
+    for (const WindowBinding& bound : CGlobalData::instance()->windowBindings())
+        kept.append({bound.window, bound.channel << 24 | bound.device, bound.stream});
+    std::sort(kept.begin(), kept.end());
+    EXPECT_EQ(kept, (QList<QList<int>>{{0, shownIn(0), 1},
+                                       {1, shownIn(1), 1},
+                                       {2, shownIn(2), 1},
+                                       {3, shownIn(3), 1},
+                                       {4, shownIn(4), 0}}));
+    if (const QString folder = qEnvironmentVariable("ULP_SHOTS"); !folder.isEmpty())
+        m_page->screen()
+            ->grabWindow(0)
+            .copy(m_page->frameGeometry())
+            .save(
+                QStringLiteral("%1/tour-stopped-%2.png")
+                    .arg(folder, GetParam() ? QStringLiteral("openbox") : QStringLiteral("nowm")));
+}
+
+INSTANTIATE_TEST_SUITE_P(WindowManagers, TourStopOnX, testing::Values(false, true),
+                         [](const testing::TestParamInfo<bool>& info) {
+                             return std::string(info.param ? "Openbox" : "NoWindowManager");
                          });

@@ -59,6 +59,7 @@
 #include <algorithm>
 #include <array>
 #include <csignal>
+#include <cstring>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -824,6 +825,99 @@ TEST_F(DeviceLifecycleTest, TheLivePagesOfTheLastRunComeBackWithTheirWindowsPlay
     EXPECT_FALSE(logic->isWindowPlaying(1));
     EXPECT_FALSE(logic->isWindowPlaying(64));
     next.shutDown(0);
+}
+
+// A tour shows a view of 9 windows on the first live page; the run ends with the tour stopped
+// on it or still running, by the tab bar's close button or by the tray's Quit. With "Resume the
+// last preview status" on, the next start brings back what was closed: the page with 9 windows
+// and the view's channels playing in them, each with its stream.
+TEST_F(DeviceLifecycleTest, AViewOfATourComesBackWithItsSplitAfterAClose)
+{
+    enum class End
+    {
+        StoppedThenCloseButton,
+        TouringCloseButton,
+        TouringQuit
+    };
+    QSettings(m_userDirectory + "/config.ini", QSettings::IniFormat)
+        .setValue("Monitor/ResumePreview", true);
+    constexpr int kSplit = 9;
+    // window, channel, stream
+    const std::array<std::array<int, 3>, 4> view = {{{0, 0, 1}, {1, 1, 1}, {4, 2, 0}, {8, 3, 1}}};
+    // Each run has its own gateway.
+    const auto logic = [] { return CGlobalLogic::instance(); };
+    auto channelIn = [&](int window) {
+        int device = 0;
+        int channel = -1;
+        return logic()->getWndChannelInfo(window, &device, &channel) > 0 && device == m_device
+                   ? channel
+                   : -1;
+    };
+    auto livePage = [](CAppLifecycle& life) {
+        return qobject_cast<CRealPlayWidget*>(
+            CFuncWidgetManager::instance()->getFuncWidget(CFuncWidgetManager::FirstLivePage));
+    };
+    for (const End end : {End::StoppedThenCloseButton, End::TouringCloseButton, End::TouringQuit}) {
+        SCOPED_TRACE(int(end));
+        QFile::remove(m_userDirectory + "/preview.xml");
+        CGlobalData::instance()->resetForTest();
+        {
+            CAppLifecycle life;
+            life.setLoginStep(&adminLogin);
+            QueuedSpy connected(logic(), &CGlobalLogic::deviceConnected);
+            ASSERT_EQ(life.startUp(), CAppLifecycle::Start::Running);
+            ASSERT_TRUE(connected.waitFor(1));
+            if (logic()->getTourProjectsCount() == 0) {
+                OVK_ProjectInfo project;
+                std::strncpy(project.Name, "Hall", sizeof project.Name - 1);
+                // A tour of the process waits for the stay the one before began: a short one.
+                project.StayTime = 1;
+                project.WindowMode = kSplit;
+                for (const auto& [window, channel, stream] : view)
+                    project.Windows[window] = {1, m_device, channel, stream};
+                ASSERT_GT(logic()->appendTourProject(&project), 0);
+            }
+            life.mainWindow()->onSelectedFuction(CFuncWidgetManager::FirstLivePage);
+            CRealPlayWidget* page = livePage(life);
+            ASSERT_TRUE(page);
+            // The operator stops the tour once the view plays.
+            QueuedSpy started(logic(), &CGlobalLogic::realPlayStarted);
+            page->onTriggerFunction(2);
+            ASSERT_TRUE(logic()->isTouring());
+            ASSERT_TRUE(started.waitFor(qsizetype(view.size())));
+            ASSERT_TRUE(QTest::qWaitFor([&] { return page->windowMode() == kSplit; }, 20000));
+            for (const auto& [window, channel, stream] : view)
+                ASSERT_TRUE(QTest::qWaitFor([&] { return channelIn(window) == channel; }, 20000));
+            if (end == End::StoppedThenCloseButton)
+                page->onTriggerFunction(2);
+            if (end == End::TouringQuit)
+                QApplication::closeAllWindows();
+            else
+                life.mainWindow()->tabBar()->onClose();
+            life.shutDown(0);
+        }
+        EXPECT_TRUE(session().contains("<page PageNo=\"0\" WndCount=\"9\""))
+            << session().constData();
+
+        CGlobalData::instance()->resetForTest();
+        CAppLifecycle next;
+        next.setLoginStep(&adminLogin);
+        ASSERT_EQ(next.startUp(), CAppLifecycle::Start::Running);
+        CRealPlayWidget* page = livePage(next);
+        ASSERT_TRUE(page);
+        EXPECT_EQ(page->windowMode(), kSplit);
+        EXPECT_FALSE(logic()->isTouring());
+        for (const auto& [window, channel, stream] : view) {
+            SCOPED_TRACE(window);
+            EXPECT_TRUE(QTest::qWaitFor([&] { return channelIn(window) == channel; }, 20000));
+            int bound = -1;
+            for (const WindowBinding& binding : CGlobalData::instance()->windowBindings())
+                if (binding.window == window)
+                    bound = binding.stream;
+            EXPECT_EQ(bound, stream);
+        }
+        next.shutDown(0);
+    }
 }
 
 TEST_F(DeviceLifecycleTest, TheModelsLiveFromBeforeTheLoginToAfterTheLibrary)
