@@ -3,25 +3,15 @@
 // buttons and by a plan, and an Apply on the record settings page that switches on another
 // window's plan, every click given through XTest. The recordings go on through it; the one whose
 // own plan the operator switches off ends, and its button says so.
-#include "apphome.h"
 #include "boxanswer.h"
-#include "capplifecycle.h"
-#include "cappsettings.h"
-#include "capptiming.h"
 #include "cdisplaywidget.h"
 #include "cfuncwidgetmanager.h"
-#include "cglobaldata.h"
-#include "cgloballogic.h"
 #include "cmonitorwidget.h"
 #include "crealplaywidget.h"
 #include "crecordsettings.h"
-#include "csqllogmanager.h"
-#include "culpmainwidget.h"
 #include "cvideownd.h"
-#include "devsim.h"
-#include "fancymessagebox.h"
 #include "queuedspy.h"
-#include "quiethome.h"
+#include "recordprogram.h"
 #include "windowmanagerprocess.h"
 #include "xdisplay.h"
 #include "xpointer.h"
@@ -49,12 +39,7 @@ QFileInfo newestFile(const QString& folder)
     return files.isEmpty() ? QFileInfo() : files.first();
 }
 
-bool adminLogin()
-{
-    return CGlobalLogic::instance()->userLogin("admin", "watch", OVK_PLATFORM_LOCAL, nullptr) > 0;
-}
-
-class RecordApplyOnX : public testing::TestWithParam<bool>
+class RecordApplyOnX : public testing::TestWithParam<bool>, protected RecordProgram
 {
 protected:
     void SetUp() override
@@ -63,32 +48,10 @@ protected:
             GTEST_SKIP() << "no X server";
         if (GetParam() && WindowManagerProcess::program().isEmpty())
             GTEST_SKIP() << "openbox is not installed";
-        ASSERT_TRUE(m_home.isValid());
-        quietProgramHome(m_home);
-        QSettings(m_home.filePath("config.ini"), QSettings::IniFormat)
-            .setValue("GUI/showwizard", false);
-        CAppSettings::resetForTest();
-        CGlobalData::instance()->resetForTest();
-        QObject::connect(FancyMessageBox::instance(), &FancyMessageBox::tipShown, &m_tipReceiver,
-                         [this](const QString& text) { m_tips << text; });
-        // The page offers the user's home folder: one of the test's own.
-        m_disk = m_home.filePath("disk") + '/';
-        ASSERT_TRUE(QDir().mkpath(m_disk));
-        setenv("HOME", qPrintable(m_home.filePath("disk")), 1);
-
-        DevSimConfig config;
-        DevSimDevice device;
-        device.analogChannels = 4;
-        device.users = {{"admin", "pw", false}};
-        config.devices = {device};
-        m_sim = std::make_unique<DevSim>(config);
-        std::string error;
-        ASSERT_TRUE(m_sim->start(&error)) << error;
-        if (GetParam())
+        if (GetParam()) {
             ASSERT_TRUE(m_manager.start());
-        m_life.setLoginStep(&adminLogin);
-        ASSERT_EQ(m_life.startUp(), CAppLifecycle::Start::Running);
-        m_started = true;
+        }
+        ASSERT_NO_FATAL_FAILURE(startProgram());
         // Any reserve does: the test's disk is used whatever room the machine has.
         const QString userFile = CAppSettings::userSettingsFile(QStringLiteral("admin"));
         QDir().mkpath(QFileInfo(userFile).path());
@@ -109,21 +72,9 @@ protected:
 
     void TearDown() override
     {
-        if (m_started) {
-            for (int window = 0; window < kChannels; ++window)
-                CGlobalLogic::instance()->stopPreviewByWnd(window);
-            m_life.shutDown(0);
-        }
-        if (m_sim)
-            m_sim->stop();
+        stopProgram(kChannels);
         m_manager.stop();
-        CSqlLogManager::resetForTest();
-        CAppSettings::resetForTest();
-        CAppTiming::instance().lanSearchMs = CAppTiming().lanSearchMs;
-        setenv("HOME", m_previousHome.constData(), 1);
     }
-
-    CULPMainWidget* window() const { return m_life.mainWindow(); }
 
     template <class Page> Page* show(int pageId)
     {
@@ -220,15 +171,7 @@ protected:
                      GetParam() ? QStringLiteral("openbox") : QStringLiteral("bare")));
     }
 
-    AppHome m_home;
-    QByteArray m_previousHome = qgetenv("HOME");
-    QString m_disk;
-    std::unique_ptr<DevSim> m_sim;
     WindowManagerProcess m_manager;
-    CAppLifecycle m_life;
-    bool m_started = false;
-    QObject m_tipReceiver;
-    QStringList m_tips;
     int m_device = 0;
     CRecordSettings* m_settings = nullptr;
     CRealPlayWidget* m_live = nullptr;

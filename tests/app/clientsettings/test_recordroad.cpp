@@ -10,7 +10,7 @@
 #include "crealplaywidget.h"
 #include "culpmainwidget.h"
 #include "cvideownd.h"
-#include "quiethome.h"
+#include "recordprogram.h"
 #include "recordsettingsfixture.h"
 
 #include <QDirIterator>
@@ -253,71 +253,17 @@ TEST_F(RecordingThroughApply, ApplyingOtherChangesLeavesTheRunningRecordingsRunn
     }
 }
 
-bool adminLogin()
-{
-    return CGlobalLogic::instance()->userLogin("admin", "watch", OVK_PLATFORM_LOCAL, nullptr) > 0;
-}
-
-class ProgramRecordRoad : public testing::Test
+class ProgramRecordRoad : public testing::Test, protected RecordProgram
 {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(m_home.isValid());
-        quietProgramHome(m_home);
-        QSettings(m_home.filePath("config.ini"), QSettings::IniFormat)
-            .setValue("GUI/showwizard", false);
-        CAppSettings::resetForTest();
-        CGlobalData::instance()->resetForTest();
-        QObject::connect(FancyMessageBox::instance(), &FancyMessageBox::tipShown, &m_tipReceiver,
-                         [this](const QString& text) { m_tips << text; });
-        // The program's page offers the user's home folder: one of the test's own.
-        m_disk = m_home.filePath("disk") + '/';
-        ASSERT_TRUE(QDir().mkpath(m_disk));
-        setenv("HOME", qPrintable(m_home.filePath("disk")), 1);
+    void SetUp() override { ASSERT_NO_FATAL_FAILURE(startProgram()); }
 
-        DevSimConfig config;
-        DevSimDevice device;
-        device.analogChannels = 4;
-        device.users = {{"admin", "pw", false}};
-        config.devices = {device};
-        m_sim = std::make_unique<DevSim>(config);
-        std::string error;
-        ASSERT_TRUE(m_sim->start(&error)) << error;
-        m_life.setLoginStep(&adminLogin);
-        ASSERT_EQ(m_life.startUp(), CAppLifecycle::Start::Running);
-        m_started = true;
-    }
-
-    void TearDown() override
-    {
-        if (m_started) {
-            CGlobalLogic::instance()->stopPreviewByWnd(0);
-            m_life.shutDown(0);
-        }
-        if (m_sim)
-            m_sim->stop();
-        CSqlLogManager::resetForTest();
-        CAppSettings::resetForTest();
-        CAppTiming::instance().lanSearchMs = CAppTiming().lanSearchMs;
-        setenv("HOME", m_previousHome.constData(), 1);
-    }
-
-    CULPMainWidget* window() const { return m_life.mainWindow(); }
+    void TearDown() override { stopProgram(1); }
 
     template <class Page> Page* shownPage() const
     {
         return qobject_cast<Page*>(window()->pageStack()->currentWidget());
     }
-
-    AppHome m_home;
-    QByteArray m_previousHome = qgetenv("HOME");
-    QString m_disk;
-    std::unique_ptr<DevSim> m_sim;
-    CAppLifecycle m_life;
-    bool m_started = false;
-    QObject m_tipReceiver;
-    QStringList m_tips;
 };
 
 TEST_F(ProgramRecordRoad, ManualRecordingAsksForADiskAndRecordsOnTheOneChosen)

@@ -661,8 +661,9 @@ protected:
         PlaybackPageOnX::SetUp();
         if (HasFatalFailure() || IsSkipped())
             return;
-        if (GetParam())
+        if (GetParam()) {
             ASSERT_TRUE(m_manager.start());
+        }
     }
 
     void TearDown() override
