@@ -235,6 +235,13 @@
     </message>
 </context>
 <context>
+    <name>CFramelessWidget</name>
+    <message>
+        <source>Close</source>
+        <translation>Закрыть</translation>
+    </message>
+</context>
+<context>
     <name>CGlobalLogic</name>
     <message>
         <source>View Name</source>

@@ -307,7 +307,9 @@ protected:
         // As the program starts: its texts, then its skin under the style sheet.
         m_translations = std::make_unique<CAppTranslations>(GetParam());
         qApp->setStyleSheet(skinStyleSheet());
-        window()->setGeometry(20, 20, 1080, 700);
+        // The bar's right end on the screen, so that the tip docks wholly in the stretch.
+        const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+        window()->setGeometry(screen.right() + 1 - 1080, 20, 1080, 700);
         ASSERT_TRUE(QTest::qWaitFor([&] { return window()->tabBar()->width() == 1080; }));
         CAlarmTipDock::install(m_tip.get(), window());
         m_tip->show();
