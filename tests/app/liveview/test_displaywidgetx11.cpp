@@ -670,8 +670,9 @@ protected:
         DisplayHostPlaying::SetUp();
         if (HasFatalFailure())
             return;
-        if (GetParam())
+        if (GetParam()) {
             ASSERT_TRUE(m_manager.start());
+        }
     }
 
     void TearDown() override

@@ -135,24 +135,7 @@ public:
         const QRect area = pictureArea();
         const QPoint from = area.topLeft() + QPoint(area.width() / 8, area.height() / 8);
         const QPoint to = area.center();
-        QList<std::function<bool()>> steps{[from] {
-                                               pointerTo(from);
-                                               return true;
-                                           },
-                                           [] {
-                                               button(true);
-                                               return true;
-                                           }};
-        for (int i = 1; i <= 8; ++i)
-            steps << [=] {
-                pointerTo(from + (to - from) * i / 8);
-                return true;
-            };
-        steps << [] {
-            button(false);
-            return true;
-        };
-        return run(steps, [this] { return !surface()->pictureRegion().isNull(); });
+        return run(glideSteps(from, to), [this] { return !surface()->pictureRegion().isNull(); });
     }
 
 private:

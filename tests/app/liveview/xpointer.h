@@ -64,6 +64,29 @@ inline QList<std::function<bool()>> clickSteps(QPoint at, unsigned xButton, int 
             }};
 }
 
+// A press at `from`, a glide in eight steps to `to` (global points) and a release there.
+inline QList<std::function<bool()>> glideSteps(QPoint from, QPoint to)
+{
+    QList<std::function<bool()>> steps{[from] {
+                                           pointerTo(from);
+                                           return true;
+                                       },
+                                       [] {
+                                           button(true);
+                                           return true;
+                                       }};
+    for (int i = 1; i <= 8; ++i)
+        steps << [=] {
+            pointerTo(from + (to - from) * i / 8);
+            return true;
+        };
+    steps << [] {
+        button(false);
+        return true;
+    };
+    return steps;
+}
+
 // Presses at from, moves past the drag distance, waits until dragging() holds, glides to `to`
 // (global points), a few moves over it for its drag-move handling, and lets go there; true once
 // the drag has ended.

@@ -469,7 +469,7 @@ TEST_F(PlaybackPageOnX, ALocalRecordingIsFoundOnLocalAndPlays)
             bytes += QFileInfo(it.next()).size();
         return bytes;
     };
-    ASSERT_TRUE(settle([&] { return recorded() > 100000; }, kVideoWaitMs));
+    ASSERT_TRUE(settle([&] { return recorded() > 400000; }, 2 * kVideoWaitMs));
     ASSERT_EQ(m_gateway->stopPlanRecord(5), 1);
     ASSERT_TRUE(settle([&] { return !m_gateway->isRecording(5); }, kVideoWaitMs));
     m_gateway->stopPreviewByWnd(5);
@@ -484,10 +484,11 @@ TEST_F(PlaybackPageOnX, ALocalRecordingIsFoundOnLocalAndPlays)
     EXPECT_EQ(timeRows()->list()->topLevelItem(0)->text(0), "(1) R-1");
 
     m_page->listPanel()->onDoubleClickedRow(m_page->listPanel()->model()->index(0, 0));
-    EXPECT_TRUE(moving(0));
+    // Read as soon as it plays: a loaded machine may take longer to see the picture move than
+    // the file lasts.
     int state = 0;
-    EXPECT_EQ(m_gateway->getPlayStatus(256, &state), 1);
-    EXPECT_EQ(state, 3);
+    EXPECT_TRUE(settle([&] { return m_gateway->getPlayStatus(256, &state) == 1 && state == 3; }));
+    EXPECT_TRUE(moving(0));
     toolButton(CPlaybackToolBtnPanel::Stop)->click();
     EXPECT_TRUE(idle(0));
 }

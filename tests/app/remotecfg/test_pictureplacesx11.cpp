@@ -32,24 +32,7 @@ template <class Record> std::unique_ptr<Record> recordOf(const std::vector<uint8
 // A press, a glide in steps and a release, through the X server, from and to global points.
 bool xDrag(QPoint from, QPoint to, const std::function<bool()>& done)
 {
-    QList<std::function<bool()>> steps{[from] {
-                                           pointerTo(from);
-                                           return true;
-                                       },
-                                       [] {
-                                           button(true);
-                                           return true;
-                                       }};
-    for (int i = 1; i <= 8; ++i)
-        steps << [=] {
-            pointerTo(from + (to - from) * i / 8);
-            return true;
-        };
-    steps << [] {
-        button(false);
-        return true;
-    };
-    return runPointerSteps(steps, done);
+    return runPointerSteps(glideSteps(from, to), done);
 }
 
 bool xClick(const QWidget* widget, QPoint local, const std::function<bool()>& done)
@@ -76,8 +59,9 @@ protected:
         ConfigFixture::SetUp();
         if (HasFatalFailure())
             return;
-        if (GetParam())
+        if (GetParam()) {
             ASSERT_TRUE(m_manager.start());
+        }
         ASSERT_EQ(m_gateway->setCapturePath(m_pictures.path()), 1);
         m_device = startDevice(recorder(4));
         ASSERT_GT(m_device, 0);
