@@ -1,4 +1,3 @@
-// Why a line of an imported device dump was not simply added: a3 of the callback row 7/2.
 #pragma once
 
 #include <cstdint>
