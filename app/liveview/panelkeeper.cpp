@@ -6,7 +6,10 @@
 #include <QEvent>
 #include <QWidget>
 
-PanelKeeper::PanelKeeper(QWidget* panel) : QObject(panel) {}
+PanelKeeper::PanelKeeper(QWidget* panel) : QObject(panel)
+{
+    panel->installEventFilter(this);
+}
 
 PanelKeeper* PanelKeeper::of(QWidget* panel)
 {
@@ -33,10 +36,11 @@ void PanelKeeper::show(QWidget* from, const Place& place)
     QWidget* panel = this->panel();
     watch(gridOf(from));
     m_parked = false;
-    // A panel settles its size, and centres itself, when it is first shown: it is placed after.
+    m_place = place;
+    if (panel->isVisible())
+        this->place();
     panel->show();
     panel->raise();
-    FloatingPanel::placePanel(panel, place ? place(panel) : panel->pos());
     emit shownFor(m_grid);
 }
 
@@ -44,6 +48,15 @@ void PanelKeeper::hide()
 {
     m_parked = false;
     panel()->hide();
+}
+
+// A panel settles its size, and centres itself, as it is shown: it is placed after that and
+// before its window is mapped, so that it appears where it belongs rather than jumping there.
+void PanelKeeper::place()
+{
+    QWidget* panel = this->panel();
+    FloatingPanel::placePanel(panel, m_place ? m_place(panel) : panel->pos());
+    m_place = {};
 }
 
 void PanelKeeper::watch(QWidget* grid)
@@ -60,14 +73,15 @@ void PanelKeeper::watch(QWidget* grid)
 bool PanelKeeper::eventFilter(QObject* watched, QEvent* event)
 {
     QWidget* panel = this->panel();
-    if (watched == m_grid && event->type() == QEvent::Hide && panel->isVisible()) {
+    if (watched == panel && event->type() == QEvent::Show && !event->spontaneous()) {
+        place();
+    } else if (watched == m_grid && event->type() == QEvent::Hide && panel->isVisible()) {
         m_parked = true;
         panel->hide();
     } else if (watched == m_grid && event->type() == QEvent::Show && m_parked) {
         m_parked = false;
         panel->show();
         panel->raise();
-        FloatingPanel::placePanel(panel, panel->pos());
     }
     return QObject::eventFilter(watched, event);
 }

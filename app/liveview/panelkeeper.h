@@ -41,6 +41,10 @@ private:
     QWidget* panel() const;
     void watch(QWidget* grid);
 
+    void place();
+
     QPointer<QWidget> m_grid;
     bool m_parked = false;
+    // Where the panel goes when it next shows; empty: where it is.
+    Place m_place;
 };

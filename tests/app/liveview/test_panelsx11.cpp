@@ -24,6 +24,7 @@
 #include <QVBoxLayout>
 #include <X11/Xlib.h>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -110,6 +111,52 @@ void activateAsTaskBar(const QWidget* window)
                SubstructureRedirectMask | SubstructureNotifyMask, &event);
     XCloseDisplay(display);
 }
+
+// What the server tells of the root's children (windows of the program without a window
+// manager, the manager's frames under one): where each stood when it was mapped. Read on a
+// connection of its own from its start.
+class MapWatch
+{
+public:
+    MapWatch() : m_display(XOpenDisplay(DisplayString(x())))
+    {
+        if (m_display) {
+            XSelectInput(m_display, DefaultRootWindow(m_display), SubstructureNotifyMask);
+            XSync(m_display, False);
+        }
+    }
+    ~MapWatch()
+    {
+        if (m_display)
+            XCloseDisplay(m_display);
+    }
+
+    bool started() const { return m_display; }
+
+    // The top-left corner the window stood at when it was last mapped; none if it was not.
+    std::optional<QPoint> mappedAt(Window top)
+    {
+        XSync(m_display, False);
+        std::optional<QPoint> at;
+        std::optional<QPoint> mapped;
+        while (XPending(m_display)) {
+            XEvent event;
+            XNextEvent(m_display, &event);
+            if (event.type == CreateNotify && event.xcreatewindow.window == top)
+                at = QPoint(event.xcreatewindow.x + event.xcreatewindow.border_width,
+                            event.xcreatewindow.y + event.xcreatewindow.border_width);
+            else if (event.type == ConfigureNotify && event.xconfigure.window == top)
+                at = QPoint(event.xconfigure.x + event.xconfigure.border_width,
+                            event.xconfigure.y + event.xconfigure.border_width);
+            else if (event.type == MapNotify && event.xmap.window == top)
+                mapped = at;
+        }
+        return mapped;
+    }
+
+private:
+    Display* m_display;
+};
 
 QWidget* panelOf(Item item)
 {
@@ -244,6 +291,29 @@ TEST_P(PanelsOnX, TwoPanelsSwitchedOnNeverCoverEachOther)
         }
         ASSERT_TRUE(clickItem(order.first));
         ASSERT_TRUE(clickItem(order.second));
+    }
+}
+
+// A panel's window is mapped where the program places it: it never shows at the screen's centre
+// first and then jumps, nor moves once it is up.
+TEST_P(PanelsOnX, APanelAppearsWhereItBelongs)
+{
+    for (Item which : {Ptz, Colour}) {
+        SCOPED_TRACE(nameOf(which));
+        // Its window exists before the watch starts, so that the watch only sees it shown.
+        QWidget* panel = panelOf(which);
+        windowOf(panel);
+        MapWatch watch;
+        ASSERT_TRUE(watch.started());
+        ASSERT_TRUE(clickItem(which));
+        ASSERT_TRUE(!GetParam() || WindowManagerProcess::caughtUp());
+        const Window top = topOf(windowOf(panel));
+        const std::optional<QPoint> mapped = watch.mappedAt(top);
+        ASSERT_TRUE(mapped);
+        const QPoint stays = xFrame(panel).place.topLeft();
+        EXPECT_EQ(*mapped, stays) << "mapped at " << mapped->x() << "," << mapped->y()
+                                  << ", stands at " << stays.x() << "," << stays.y();
+        EXPECT_EQ(panel->frameGeometry().topLeft(), stays);
     }
 }
 
