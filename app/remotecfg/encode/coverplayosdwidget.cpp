@@ -1,6 +1,5 @@
 #include "coverplayosdwidget.h"
 
-#include <QDebug>
 #include <QFontMetricsF>
 #include <QGridLayout>
 #include <QLabel>
@@ -35,7 +34,6 @@ COverplayOSDWidget::COverplayOSDWidget(QWidget* parent, int kind)
     layout->addWidget(m_label, 0, 0);
     if (kind == TitleKind)
         m_label->setFont(titleFont());
-    qDebug() << "overlay item font" << m_label->font().family();
 }
 
 // SimSun's Latin letters are half as wide as it is high: 8 pixels at 12 points (16 pixels), the
