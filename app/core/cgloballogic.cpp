@@ -3,6 +3,7 @@
 #include "cappresources.h"
 #include "cappsettings.h"
 #include "cglobaldata.h"
+#include "cplaybackreportwindow.h"
 #include "csoundplayer.h"
 #include "csqllogmanager.h"
 #include "ctiprelay.h"
@@ -336,15 +337,17 @@ void CGlobalLogic::handleMessage(int type, int subType, intptr_t a3, intptr_t a4
     case 311:
         emit updateDownloadFileState(device, channel, eventText(a6, kDownloadTextMax), int(a5));
         break;
-    case 313:
-        emit playbackStoped(a5 != 0, device, channel, int(a6));
+    case 313: {
+        const int window = CPlaybackReportWindow::current();
+        emit playbackStoped(a5 != 0, device, channel, window);
         // A playback that starts plays: only a stopped one shows the paused picture.
         emit emitChangedPausedStyle(a5 != 0);
         if (a5 == 0)
-            writePlaybackStart(int(a6), {int(a3), channel, int(a8)});
+            writePlaybackStart(window, {int(a3), channel, int(a8)});
         else if (a5 == 1)
-            writePlaybackStop(int(a6), CPlaybackLogBook::Playback{int(a3), channel, int(a8)});
+            writePlaybackStop(window, CPlaybackLogBook::Playback{int(a3), channel, int(a8)});
         break;
+    }
     case 314:
         emit playbackFastedSpeed(int(a5));
         emit playbackSlowedSpeed(int(a5));
@@ -477,8 +480,10 @@ void OVK_CALL CGlobalLogic::onPlayProgress(int32_t window, int32_t position, int
     if (!self)
         return;
     emit self->playbackTimePos(window, position, long(int32_t(playedTime)));
-    if (position == -1)
-        self->writePlaybackStop(window, std::nullopt);
+    if (position != -1)
+        return;
+    CPlaybackReportWindow::fileEnded(window);
+    self->writePlaybackStop(window, std::nullopt);
 }
 
 void CGlobalLogic::onUpdateDeviceStatus(long device, int status)
@@ -1138,12 +1143,14 @@ int CGlobalLogic::playbackByFile(int window, const QList<OVK_RecordInfo>& files,
 {
     const std::vector<OVK_RecordInfo> array(files.begin(), files.end());
     const int64_t startTime = start.isValid() ? secondsOf(start) : 0;
+    const CPlaybackReportWindow::Call call(window);
     return OVK_Client_PlaybackByFile(window, array.data(), int32_t(array.size()), startTime,
                                      &CGlobalLogic::onPlayProgress, this);
 }
 
 int CGlobalLogic::stopPlayback(int window)
 {
+    const CPlaybackReportWindow::Call call(window);
     const int result = OVK_Client_StopPlayback(window);
     if (result > 0)
         emit playbackStoped(true, 0, 0, window);

@@ -200,7 +200,7 @@ signals:
     void showVideoRsp(int window, long binding);
     void closeVideoRsp(int window);
     void recordSearched(long device, long channel, OVK_RecordInfo record, int status);
-    // window: the playback window the report concerns, -1 when it names none.
+    // window: the playback window the report concerns, -1 when it is not known.
     void playbackStoped(bool stopped, long device = 0, int channel = 0, int window = -1);
     void emitChangedNextFramedStyle(bool on);
     void emitChangedPreFramedStyle(bool on);

@@ -167,8 +167,7 @@ bool CPlaybackHandle::playRemoteFiles(const CPlaybackRequest& request)
     state->setOpenWord(kOpenPlaying);
     setPosition(request.window, request.window);
     post(Msg::Playback::kOpenByFile, MSG_REQUEST, {{0, request.playbackId}, {1, 0}, {2, serial}});
-    notifyGui(Row::Video::kPlaybackState, request.deviceId, request.channel, 0, request.window, 0,
-              1);
+    notifyGui(Row::Video::kPlaybackState, request.deviceId, request.channel, 0, 0, 0, 1);
     return true;
 }
 
@@ -212,8 +211,7 @@ bool CPlaybackHandle::playLocalFiles(CPlaybackRequest request, bool first)
     state->setOpenWord(kOpenPlaying);
     addLocalWindow(request.window);
     setPosition(request.window, request.window);
-    notifyGui(Row::Video::kPlaybackState, request.deviceId, request.channel, 0, request.window, 0,
-              0);
+    notifyGui(Row::Video::kPlaybackState, request.deviceId, request.channel, 0, 0, 0, 0);
     return true;
 }
 
@@ -272,7 +270,7 @@ void CPlaybackHandle::stopPlayback(int window)
     if (playState == kPlayDevice) {
         removePosition(window);
         stopRemoteSession(state->sessionId(), true, -1);
-        notifyGui(Row::Video::kPlaybackState, device, channelNumber, 1, window, 0, 1);
+        notifyGui(Row::Video::kPlaybackState, device, channelNumber, 1, 0, 0, 1);
     } else if (playState == kPlayLocal) {
         if (CDecodeChannel* channel = channelOf(window)) {
             channel->closeSound(0);
@@ -281,7 +279,7 @@ void CPlaybackHandle::stopPlayback(int window)
         }
         removePosition(window);
         state->reset();
-        notifyGui(Row::Video::kPlaybackState, device, channelNumber, 1, window, 0, 0);
+        notifyGui(Row::Video::kPlaybackState, device, channelNumber, 1, 0, 0, 0);
     }
 }
 

@@ -641,3 +641,63 @@ TEST_F(GatewayDevices, ALocalFilePlayedToItsEndWritesOneStopRow)
     CGlobalLogic::onPlayProgress(256, -1, 0, m_gateway);
     EXPECT_EQ(rowsOf(0, 8).size(), 1);
 }
+
+// Local files play in one window while a device's file plays in another: every start and stop
+// report names the window it concerns, those made inside the gateway's calls as those the
+// player's thread makes when a local file ends and the next one starts, and each window writes
+// its own rows.
+TEST_F(GatewayDevices, StartAndStopReportsNameTheirWindowWhileTwoWindowsPlay)
+{
+    const int id = addOnline(0);
+    const int64_t begin = QDateTime(QDate(2026, 3, 5), QTime(8, 0)).toSecsSinceEpoch();
+    m_sim->records().addFiles(0, 0, begin, 2, 1);
+    m_sim->records().addFiles(0, 1, begin, 1, 60);
+    QList<OVK_RecordInfo> local;
+    for (const DevSimRecordFile& file : m_sim->records().files(0, 0)) {
+        const QString path = m_home.filePath(QString("local%1.h264").arg(local.size()));
+        QFile out(path);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        const auto bytes = m_sim->records().fileBytes(0, 0, file.name);
+        out.write(reinterpret_cast<const char*>(bytes.data()), qint64(bytes.size()));
+        OVK_RecordInfo record;
+        record.deviceId = id;
+        record.channel = 0;
+        record.isDeviceFile = 0;
+        record.recordType = 4;
+        std::strncpy(record.path, path.toUtf8().constData(), sizeof record.path - 1);
+        record.startTime = file.begin;
+        record.endTime = file.end;
+        local << record;
+    }
+    const OVK_RecordInfo held = deviceRecordOf(m_sim->records().files(0, 1).front(), id);
+
+    QueuedSpy stopped(m_gateway, &CGlobalLogic::playbackStoped);
+    // "<stopped> <window>" of the library's reports of the channel.
+    const auto reports = [&](int channel) {
+        QStringList out;
+        for (qsizetype i = 0; i < stopped.size(); ++i)
+            if (stopped.at(i).at(1).value<long>() == id && stopped.at(i).at(2).toInt() == channel)
+                out << QString("%1 %2")
+                           .arg(stopped.at(i).at(0).toInt())
+                           .arg(stopped.at(i).at(3).toInt());
+        return out.join(", ").toStdString();
+    };
+    ASSERT_EQ(m_gateway->createPlayWindow(257, 0, 1), 0);
+    ASSERT_EQ(m_gateway->createPlayWindow(258, 0, 1), 0);
+    ASSERT_EQ(m_gateway->playbackByFile(257, local, QDateTime()), 1);
+    ASSERT_EQ(m_gateway->playbackByFile(258, {held}, QDateTime()), 1);
+    // Both local files play to their end meanwhile.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return reports(0) == "0 257, 1 257, 0 257, 1 257"; }, 20000))
+        << reports(0);
+    m_gateway->stopPlayback(258);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return reports(1) == "0 258, 1 258"; }, 20000)) << reports(1);
+    waitForLibraryToCatchUp();
+    EXPECT_EQ(reports(0), "0 257, 1 257, 0 257, 1 257");
+    // "<row> <channel>" of the playback rows written.
+    QStringList written;
+    for (const OVK_LogInfo& row : rows())
+        if (row.LogType == 0 && (row.SubLogType == 7 || row.SubLogType == 8))
+            written << QString("%1 %2").arg(row.SubLogType).arg(row.ChannelID);
+    written.sort();
+    EXPECT_EQ(written.join(", ").toStdString(), "7 0, 7 0, 7 1, 8 0, 8 0, 8 1");
+}

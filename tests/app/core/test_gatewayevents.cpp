@@ -1,6 +1,7 @@
 // The gateway's event side driven through its library callback directly: what each message
 // emits, the client-log rows it writes, and how library threads reach the GUI thread.
 #include "capptiming.h"
+#include "cplaybackreportwindow.h"
 #include "gatewayfixture.h"
 #include "waitfor.h"
 
@@ -36,7 +37,17 @@ struct Decoded
 } // namespace
 
 class GatewayEvents : public GatewayFixture
-{};
+{
+protected:
+    // A playback's start or stop report as the library makes it inside the gateway's call that
+    // starts or stops the window.
+    void reportInCall(int window, intptr_t device, intptr_t channel, intptr_t stopped,
+                      intptr_t kind)
+    {
+        const CPlaybackReportWindow::Call call(window);
+        deliver(3, 13, device, channel, stopped, 0, 0, kind);
+    }
+};
 
 TEST_F(GatewayEvents, EachMessageEmitsItsSignalWithItsArguments)
 {
@@ -432,7 +443,7 @@ TEST_F(GatewayEvents, PlaybackRowsAndTheStopRowOfThePositionCallback)
         const qsizetype mark = rows().size();
         QueuedSpy stopped(m_gateway, &CGlobalLogic::playbackStoped);
         QueuedSpy paused(m_gateway, &CGlobalLogic::emitChangedPausedStyle);
-        deliver(3, 13, c.device, 3, c.a5, window, 0, c.a8);
+        reportInCall(window, c.device, 3, c.a5, c.a8);
         ASSERT_TRUE(stopped.waitFor(1)) << c.what;
         ASSERT_TRUE(paused.waitFor(1)) << c.what;
         ASSERT_EQ(stopped.size(), 1) << c.what;
@@ -469,7 +480,7 @@ TEST_F(GatewayEvents, TheStartOfAWindowsPlaybackDecidesItsStopRow)
         {"device, then a local update", 1, true, "Device Playback"},
     };
     for (const StateCase& c : table) {
-        deliver(3, 13, 9, 1, 0, 256, 0, c.startKind);
+        reportInCall(256, 9, 1, 0, c.startKind);
         if (c.localUpdate)
             deliver(3, 12, 9, 1, 0, 0, 0, 0);
         QueuedSpy position(m_gateway, &CGlobalLogic::playbackTimePos);
@@ -492,10 +503,10 @@ TEST_F(GatewayEvents, TheStartOfAWindowsPlaybackDecidesItsStopRow)
 
 TEST_F(GatewayEvents, EachPlaybackWritesOneStopRowWhicheverReportComesFirst)
 {
-    // Reports of playbacks in the order they arrive: S start and E stop event (3/13, the
-    // letter's digit its a8: 1 device, 0 local files), P the position callback at -1; after the
-    // colon the window, counted from the case's first (0 when none is given). Window w plays
-    // channel w.
+    // Reports of playbacks in the order they arrive: S start and E stop event (3/13 inside the
+    // gateway's call for the window, the letter's digit its a8: 1 device, 0 local files), P the
+    // position callback at -1; after the colon the window, counted from the case's first (0 when
+    // none is given). Window w plays channel w.
     struct StopCase
     {
         const char* what;
@@ -530,8 +541,8 @@ TEST_F(GatewayEvents, EachPlaybackWritesOneStopRowWhicheverReportComesFirst)
             if (parts[0] == "P")
                 CGlobalLogic::onPlayProgress(first + offset, -1, 0, m_gateway);
             else
-                deliver(3, 13, 9, offset, parts[0][0] == 'E' ? 1 : 0, first + offset, 0,
-                        parts[0].mid(1).toInt());
+                reportInCall(first + offset, 9, offset, parts[0][0] == 'E' ? 1 : 0,
+                             parts[0].mid(1).toInt());
         }
         QStringList stopRows;
         for (const OVK_LogInfo& row : rows().mid(mark))
@@ -539,6 +550,42 @@ TEST_F(GatewayEvents, EachPlaybackWritesOneStopRowWhicheverReportComesFirst)
                 stopRows.append(QString("%1 %2").arg(row.ChannelID).arg(row.Info));
         EXPECT_EQ(stopRows.join(", ").toStdString(), c.stopRows.join(", ").toStdString()) << c.what;
     }
+}
+
+// A local file's end, and the stop and next start the library makes of its window, are reported
+// on the player's thread: those reports are the ended window's, whatever window the gateway's own
+// call starts meanwhile on its thread. A report outside both names no window.
+TEST_F(GatewayEvents, ReportsAfterAFileEndAreTheEndedWindowsOnTheirThread)
+{
+    QueuedSpy stopped(m_gateway, &CGlobalLogic::playbackStoped);
+    const qsizetype mark = rows().size();
+    reportInCall(300, 9, 4, 0, 0);
+    {
+        const CPlaybackReportWindow::Call call(301);
+        std::thread player([&] {
+            CGlobalLogic::onPlayProgress(300, -1, 0, m_gateway);
+            deliver(3, 13, 9, 4, 1, 0, 0, 0);
+            deliver(3, 13, 9, 4, 0, 0, 0, 0);
+        });
+        player.join();
+        deliver(3, 13, 9, 5, 0, 0, 0, 1);
+    }
+    std::thread([&] { deliver(3, 13, 9, 6, 1, 0, 0, 1); }).join();
+    ASSERT_TRUE(stopped.waitFor(5));
+    // "<stopped> <channel> <window>" of each report.
+    QStringList reports;
+    for (qsizetype i = 0; i < stopped.size(); ++i)
+        reports << QString("%1 %2 %3")
+                       .arg(stopped.at(i).at(0).toInt())
+                       .arg(stopped.at(i).at(2).toInt())
+                       .arg(stopped.at(i).at(3).toInt());
+    EXPECT_EQ(reports.join(", ").toStdString(), "0 4 300, 1 4 300, 0 4 300, 0 5 301, 1 6 -1");
+    // The ended file writes its stop row, the next file its start row.
+    QStringList written;
+    for (const OVK_LogInfo& row : rows().mid(mark))
+        written << QString("%1 %2 %3").arg(row.SubLogType).arg(row.ChannelID).arg(row.Info);
+    EXPECT_EQ(written.join(", ").toStdString(),
+              "7 4 Local Playback, 8 4 Local Playback, 7 4 Local Playback, 7 5 Device Playback");
 }
 
 TEST_F(GatewayEvents, AlarmRecordCarriesTheEventsTimeAndState)

@@ -659,8 +659,6 @@ TEST_F(PlaybackTest, DevicePlaybackReportsPositionsAndObeysItsControls)
     EXPECT_EQ(opened.a3, m_device);
     EXPECT_EQ(opened.a5, kWindow);
     EXPECT_EQ(rows(OVK_MSG_VIDEO, 13).front().a8, 1);
-    // Start and stop name their window: several windows play at once.
-    EXPECT_EQ(rows(OVK_MSG_VIDEO, 13).front().a6, kWindow);
     int32_t state = 0;
     EXPECT_EQ(OVK_Client_GetPlayStatus(kWindow, &state), 1);
     EXPECT_EQ(state, CPlaybackHandle::kPlayDevice);
@@ -706,7 +704,6 @@ TEST_F(PlaybackTest, DevicePlaybackReportsPositionsAndObeysItsControls)
     ASSERT_TRUE(waitFor([&] { return rows(OVK_MSG_VIDEO, 9).size() == 1; }));
     EXPECT_EQ(rows(OVK_MSG_VIDEO, 9).front().a5, kWindow);
     EXPECT_EQ(rows(OVK_MSG_VIDEO, 13).back().a5, 1);
-    EXPECT_EQ(rows(OVK_MSG_VIDEO, 13).back().a6, kWindow);
     EXPECT_EQ(OVK_Client_GetPlaybackStatus(kWindow), 0);
     EXPECT_TRUE(waitFor([&] { return m_sim->records().activePlaybacks(0) == 0; }));
 }
@@ -844,13 +841,60 @@ TEST_F(PlaybackTest, LocalFilesPlayOneAfterTheOtherAndEndWithMinusOne)
     EXPECT_EQ(all.back().perMille, -1);
     EXPECT_EQ(all.back().played, 0);
     ASSERT_TRUE(waitFor([&] { return OVK_Client_GetPlaybackStatus(kWindow + 1) == 0; }));
-    // Started twice (one per file) and stopped at the end, each report naming the window.
+    // Started twice (one per file) and stopped at the end.
     size_t started = 0;
-    for (const auto& m : rows(OVK_MSG_VIDEO, 13)) {
+    for (const auto& m : rows(OVK_MSG_VIDEO, 13))
         started += m.a5 == 0;
-        EXPECT_EQ(m.a6, kWindow + 1);
-    }
     EXPECT_EQ(started, 2u);
+}
+
+// A playback's start and stop report carries device, channel, stopped flag and kind, and 0 in
+// its other words, however the playback starts or stops: by a call, by a new playback over it,
+// or at the end of a local file on the player's thread.
+TEST_F(PlaybackTest, StartAndStopReportsCarryNoWindow)
+{
+    m_sim->records().addFiles(0, 2, day + 600, 1, 60);
+    const OVK_RecordInfo held = deviceRecord(m_sim->records().files(0, 2).front());
+    ASSERT_NO_FATAL_FAILURE(addLocalRecordings(2));
+    OVK_RecordInfo local[2];
+    int32_t count = 2;
+    ASSERT_EQ(OVK_Client_QureyLocalRecordByChannel(m_device, 0, day, day + 86399, 0, local, &count),
+              2);
+    size_t mark = 0;
+    // The 3/13 rows since the last look: a3 a4 a5 a6 a7 a8 each.
+    const auto reports = [&] {
+        const auto all = rows(OVK_MSG_VIDEO, 13);
+        std::vector<std::string> out;
+        for (size_t i = mark; i < all.size(); ++i) {
+            const OVK_ClientMessage& m = all[i];
+            out.push_back(std::to_string(m.a3 - m_device) + " " + std::to_string(m.a4) + " " +
+                          std::to_string(m.a5) + " " + std::to_string(m.a6) + " " +
+                          std::to_string(m.a7) + " " + std::to_string(m.a8));
+        }
+        mark = all.size();
+        return out;
+    };
+    using Rows = std::vector<std::string>;
+    const std::string deviceStart = "0 2 0 0 0 1", deviceStop = "0 2 1 0 0 1";
+    const std::string localStart = "0 0 0 0 0 0", localStop = "0 0 1 0 0 0";
+
+    ASSERT_EQ(OVK_Client_PlaybackByFile(kWindow, &held, 1, 0, nullptr, nullptr), 1);
+    EXPECT_EQ(reports(), Rows({deviceStart}));
+    ASSERT_EQ(OVK_Client_PlaybackByFile(kWindow, &held, 1, 0, nullptr, nullptr), 1);
+    EXPECT_EQ(reports(), Rows({deviceStop, deviceStart}));
+    EXPECT_EQ(OVK_Client_StopPlayback(kWindow), 1);
+    EXPECT_EQ(reports(), Rows({deviceStop}));
+
+    // Both files play to their end: the second starts and ends on the player's thread.
+    ASSERT_EQ(OVK_Client_PlaybackByFile(kWindow + 1, local, 2, 0, &Positions::record, &m_positions),
+              1);
+    ASSERT_TRUE(waitFor([&] { return rows(OVK_MSG_VIDEO, 13).size() >= mark + 4; }));
+    EXPECT_EQ(m_positions.ends(), 2u);
+    EXPECT_EQ(reports(), Rows({localStart, localStop, localStart, localStop}));
+    ASSERT_EQ(OVK_Client_PlaybackByFile(kWindow + 1, local, 2, 0, nullptr, nullptr), 1);
+    EXPECT_EQ(OVK_Client_StopPlayback(kWindow + 1), 1);
+    EXPECT_EQ(reports(), Rows({localStart, localStop}));
+    EXPECT_TRUE(waitFor([&] { return m_sim->records().activePlaybacks(0) == 0; }));
 }
 
 // A position report that comes due while a local file's end is being reported is not made after
