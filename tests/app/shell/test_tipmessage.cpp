@@ -7,12 +7,14 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFontMetrics>
+#include <QFontMetricsF>
 #include <QImage>
 #include <QLineEdit>
 #include <QPropertyAnimation>
 #include <QScreen>
 #include <QTest>
 #include <QToolButton>
+#include <QtMath>
 #include <algorithm>
 #include <cstdlib>
 #include <gtest/gtest.h>
@@ -20,12 +22,13 @@
 
 namespace {
 
+// The text's whole width: its glyphs advance by fractions of a pixel.
 int textWidth(const QString& text)
 {
     QFont font;
     font.setBold(true);
     font.setPointSize(10);
-    return QFontMetrics(font).horizontalAdvance(text);
+    return qCeil(QFontMetricsF(font).horizontalAdvance(text));
 }
 
 class TipMessage : public testing::Test
@@ -366,5 +369,36 @@ TEST_F(TipMessage, StandsWhollyOnTheScreenWhateverReachesPastItsEdge)
                     << " -> " << box->geometry().x() << "," << box->geometry().y();
             }
         }
+    }
+}
+
+// A text that fits the readable width reads along one line: the last word is not broken off onto
+// a second, whatever fraction of a pixel its glyphs end on.
+TEST_F(TipMessage, AShortTextStaysOnOneLine)
+{
+    FancyMessageBox* box = FancyMessageBox::instance();
+    QFont font;
+    font.setBold(true);
+    font.setPointSize(10);
+    const int lineHeight = QFontMetrics(font).height();
+    for (const char* text : {"127.0.0.1: Function is not supported", "No record file", "Success!",
+                             "Export devices database succeed", "View is added success"}) {
+        SCOPED_TRACE(text);
+        FancyMessageBox::showMessage(QString::fromUtf8(text));
+        // Held fully shown, so that the grab does not race the fade.
+        box->fade()->stop();
+        box->setOpacity(1.0);
+        const QImage shown = box->grab().toImage();
+        int top = shown.height();
+        int bottom = -1;
+        for (int y = 1; y < shown.height() - 1; ++y)
+            for (int x = 1; x < shown.width() - 1; ++x)
+                if (qGray(shown.pixel(x, y)) > 190) {
+                    top = std::min(top, y);
+                    bottom = std::max(bottom, y);
+                }
+        ASSERT_GE(bottom, 0) << "no text shows";
+        EXPECT_LE(bottom - top, lineHeight);
+        box->hide();
     }
 }
