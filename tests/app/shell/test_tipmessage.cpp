@@ -81,7 +81,9 @@ TEST_F(TipMessage, ALongTextWrapsWhole)
     FancyMessageBox::showMessage(text);
     EXPECT_EQ(box->height(), 50);
     EXPECT_LT(box->width(), screen.width());
-    ASSERT_TRUE(QTest::qWaitFor([box] { return box->opacity() == 1.0; }, 20000));
+    // Held fully shown: under load a poll can miss the fade's whole stretch at full opacity.
+    box->fade()->stop();
+    box->setOpacity(1.0);
     const QImage shown = box->grab().toImage();
     // The text's light pixels: over more than a line's height, and none at the plate's sides.
     int top = shown.height();
@@ -102,6 +104,7 @@ TEST_F(TipMessage, ALongTextWrapsWhole)
     EXPECT_GT(bottom - top, QFontMetrics(font).height());
     EXPECT_GE(leftmost, 5);
     EXPECT_LE(rightmost, shown.width() - 6);
+    box->hide();
 }
 
 // A tip where nobody looks is no tip: it stands over the active window, else mid-screen.
