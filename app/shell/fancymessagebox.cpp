@@ -7,13 +7,14 @@
 #include "ctiprelay.h"
 
 #include <QApplication>
-#include <QFontMetrics>
+#include <QFontMetricsF>
 #include <QGraphicsOpacityEffect>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPropertyAnimation>
 #include <QScreen>
 #include <QThread>
+#include <QtMath>
 #include <algorithm>
 
 namespace {
@@ -36,18 +37,19 @@ QFont tipFont()
 
 // The text's width plus the margin, on one line; a longer text wraps onto the lines the tip's
 // height holds, at the least width from the readable one up to the screen's that holds it whole.
+// Glyphs advance by fractions of a pixel: a width rounded down would break the last word off.
 QSize tipSize(const QString& text, const QRect& screen)
 {
-    const QFontMetrics metrics(tipFont());
-    const int oneLine = metrics.horizontalAdvance(text) + kWidthMargin;
+    const QFontMetricsF metrics(tipFont());
+    const int oneLine = qCeil(metrics.horizontalAdvance(text)) + kWidthMargin;
     const int room = screen.isEmpty() ? oneLine : screen.width() - kScreenMargin;
     if (oneLine <= std::min(room, kReadableWidth))
         return {oneLine, kHeight};
     for (int width = std::min(room, kReadableWidth); width < room; width += kWrapStep) {
-        const QRect wrapped = metrics.boundingRect(QRect(0, 0, width - kWidthMargin, 4 * kHeight),
-                                                   Qt::TextWordWrap, text);
+        const QRectF wrapped = metrics.boundingRect(QRectF(0, 0, width - kWidthMargin, 4 * kHeight),
+                                                    Qt::TextWordWrap, text);
         if (wrapped.height() <= kHeight - kWidthMargin / 2)
-            return {wrapped.width() + kWidthMargin, kHeight};
+            return {qCeil(wrapped.width()) + kWidthMargin, kHeight};
     }
     return {room, kHeight};
 }

@@ -7,12 +7,14 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFontMetrics>
+#include <QFontMetricsF>
 #include <QImage>
 #include <QLineEdit>
 #include <QPropertyAnimation>
 #include <QScreen>
 #include <QTest>
 #include <QToolButton>
+#include <QtMath>
 #include <algorithm>
 #include <cstdlib>
 #include <gtest/gtest.h>
@@ -20,12 +22,13 @@
 
 namespace {
 
+// The text's whole width: its glyphs advance by fractions of a pixel.
 int textWidth(const QString& text)
 {
     QFont font;
     font.setBold(true);
     font.setPointSize(10);
-    return QFontMetrics(font).horizontalAdvance(text);
+    return qCeil(QFontMetricsF(font).horizontalAdvance(text));
 }
 
 class TipMessage : public testing::Test
@@ -78,7 +81,9 @@ TEST_F(TipMessage, ALongTextWrapsWhole)
     FancyMessageBox::showMessage(text);
     EXPECT_EQ(box->height(), 50);
     EXPECT_LT(box->width(), screen.width());
-    ASSERT_TRUE(QTest::qWaitFor([box] { return box->opacity() == 1.0; }, 20000));
+    // Held fully shown: under load a poll can miss the fade's whole stretch at full opacity.
+    box->fade()->stop();
+    box->setOpacity(1.0);
     const QImage shown = box->grab().toImage();
     // The text's light pixels: over more than a line's height, and none at the plate's sides.
     int top = shown.height();
@@ -99,6 +104,7 @@ TEST_F(TipMessage, ALongTextWrapsWhole)
     EXPECT_GT(bottom - top, QFontMetrics(font).height());
     EXPECT_GE(leftmost, 5);
     EXPECT_LE(rightmost, shown.width() - 6);
+    box->hide();
 }
 
 // A tip where nobody looks is no tip: it stands over the active window, else mid-screen.
@@ -366,5 +372,36 @@ TEST_F(TipMessage, StandsWhollyOnTheScreenWhateverReachesPastItsEdge)
                     << " -> " << box->geometry().x() << "," << box->geometry().y();
             }
         }
+    }
+}
+
+// A text that fits the readable width reads along one line: the last word is not broken off onto
+// a second, whatever fraction of a pixel its glyphs end on.
+TEST_F(TipMessage, AShortTextStaysOnOneLine)
+{
+    FancyMessageBox* box = FancyMessageBox::instance();
+    QFont font;
+    font.setBold(true);
+    font.setPointSize(10);
+    const int lineHeight = QFontMetrics(font).height();
+    for (const char* text : {"127.0.0.1: Function is not supported", "No record file", "Success!",
+                             "Export devices database succeed", "View is added success"}) {
+        SCOPED_TRACE(text);
+        FancyMessageBox::showMessage(QString::fromUtf8(text));
+        // Held fully shown, so that the grab does not race the fade.
+        box->fade()->stop();
+        box->setOpacity(1.0);
+        const QImage shown = box->grab().toImage();
+        int top = shown.height();
+        int bottom = -1;
+        for (int y = 1; y < shown.height() - 1; ++y)
+            for (int x = 1; x < shown.width() - 1; ++x)
+                if (qGray(shown.pixel(x, y)) > 190) {
+                    top = std::min(top, y);
+                    bottom = std::max(bottom, y);
+                }
+        ASSERT_GE(bottom, 0) << "no text shows";
+        EXPECT_LE(bottom - top, lineHeight);
+        box->hide();
     }
 }
