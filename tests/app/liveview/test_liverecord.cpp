@@ -200,7 +200,9 @@ TEST_F(LiveRecord, PressingRecordWritesAGrowingFileAndLogsStartRecord)
     EXPECT_TRUE(grows(1));
     EXPECT_TRUE(grows(1));
     EXPECT_TRUE(QTest::qWaitFor([&] { return !startRecordRows(1).isEmpty(); }, kWaitMs));
-    EXPECT_TRUE(red(1));
+    // The row is written on the library's thread as the recording starts; the notice that turns
+    // the button red reaches the page through its event queue.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return red(1); }, kWaitMs));
     EXPECT_TRUE(filesUnder(windowFolder(0)).isEmpty());
 }
 

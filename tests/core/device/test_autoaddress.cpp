@@ -64,15 +64,22 @@ protected:
         m_answering.insert(host);
     }
 
-    // A native device at an address, known by the serial and MAC of its LAN answer.
+    // A native device at an address, known by the serial and MAC of its LAN answer. The record
+    // carries them from the start: the login thread takes a device up as soon as it is added,
+    // and one without a MAC logs in where it is.
     int addDevice(const char* address, const char* serial, const char* mac)
     {
-        const int id =
-            OVK_Client_AddDeviceByIP(address, 34567, "admin", "", OVK_VENDOR_NATIVE, serial, 0);
-        EXPECT_TRUE(CDataCenter::instance()->changeDevice(id, [&](OVK_DeviceInfo& d) {
-            std::strcpy(d.CloudID, serial);
-            std::strcpy(d.MAC, mac);
-        }));
+        OVK_DeviceInfo device;
+        std::strcpy(device.Name, serial);
+        std::strcpy(device.UserName, "admin");
+        std::strcpy(device.Address, address);
+        std::strcpy(device.CloudID, serial);
+        std::strcpy(device.MAC, mac);
+        device.LoginType = OVK_LOGIN_BY_ADDRESS;
+        device.Port = 34567;
+        device.Vendor = OVK_VENDOR_NATIVE;
+        const int id = CDataCenter::instance()->addDevice(&device);
+        EXPECT_GT(id, 0);
         return id;
     }
 
