@@ -247,15 +247,15 @@ int OnvifLibrary::realPlay(int login, const ONVIF_ClientInfo& client, ONVIF_Fram
             callback(handle, &info, data, n, user);
         },
         [this, login](RtspReader::Break how) { streamBroke(login, how); });
-    if (const int rc = reader->start(); rc != ONVIF_OK)
+    if (const int rc = reader->open(); rc != ONVIF_OK)
         return rc;
-    std::unique_lock lock(m_mutex);
-    if (!m_running || !m_logins.count(login)) {
-        lock.unlock();
-        reader->stop();
+    std::lock_guard lock(m_mutex);
+    if (!m_running || !m_logins.count(login))
         return ONVIF_ERR_PARAM;
-    }
+    // Known before its first frame: the frame's callback may stop the stream by its handle.
+    RtspReader& started = *reader;
     m_streams[handle] = Stream{login, std::move(reader)};
+    started.startReading();
     return handle;
 }
 

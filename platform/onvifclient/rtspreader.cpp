@@ -96,13 +96,9 @@ void RtspReader::close()
     m_ctx = nullptr;
 }
 
-int RtspReader::start()
+void RtspReader::startReading()
 {
-    const int rc = open();
-    if (rc != ONVIF_OK)
-        return rc;
     m_thread = std::thread([this] { run(); });
-    return ONVIF_OK;
 }
 
 void RtspReader::stop()

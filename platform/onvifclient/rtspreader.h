@@ -37,8 +37,10 @@ public:
     RtspReader(const RtspReader&) = delete;
     RtspReader& operator=(const RtspReader&) = delete;
 
-    // Opens the stream on the caller's thread and starts reading; ONVIF_OK or ONVIF_ERR_STREAM.
-    int start();
+    // Opens the stream on the caller's thread; ONVIF_OK or ONVIF_ERR_STREAM.
+    int open();
+    // Starts reading the opened stream on the reader's own thread.
+    void startReading();
     // Stops and joins; when called from the reader's own thread (inside the sink) it only asks.
     void stop();
     bool onReaderThread() const { return std::this_thread::get_id() == m_thread.get_id(); }
@@ -46,7 +48,6 @@ public:
     bool finished() const { return m_finished.load(); }
 
 private:
-    int open();
     void close();
     void run();
     Break readUntilBroken();
