@@ -133,7 +133,18 @@ void OnvifRtspServer::setStreaming(bool streaming)
 void OnvifRtspServer::stop()
 {
     if (m_thread.joinable()) {
-        g_main_loop_quit(m_loop);
+        // Asked from inside the loop: a quit sent before the thread reaches g_main_loop_run would
+        // be lost and the join would wait for ever.
+        GSource* quit = g_idle_source_new();
+        g_source_set_callback(
+            quit,
+            [](gpointer loop) -> gboolean {
+                g_main_loop_quit(static_cast<GMainLoop*>(loop));
+                return G_SOURCE_REMOVE;
+            },
+            m_loop, nullptr);
+        g_source_attach(quit, m_context);
+        g_source_unref(quit);
         m_thread.join();
     }
     if (m_server) {

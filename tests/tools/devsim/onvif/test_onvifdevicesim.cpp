@@ -8,8 +8,10 @@
 #include <QUdpSocket>
 #include <QUrl>
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <curl/curl.h>
+#include <future>
 #include <gtest/gtest.h>
 #include <string>
 
@@ -383,6 +385,27 @@ TEST(DevsimOnvif, AnswersOnlyProbesForWhatItIs)
                    opt(d, "Types"), opt(d, "Scopes"), opt(d, "XAddrs"), req(d, "MetadataVersion"),
                    any()})});
     EXPECT_EQ(deviations(answerOf(doc), probeMatches), "");
+}
+
+// A camera stopped the moment it started stops: its RTSP loop may not be running yet.
+TEST(DevsimOnvif, StopsRightAfterItStarts)
+{
+    auto startsAndStops = std::async(std::launch::async, [] {
+        for (int i = 0; i < 40; ++i) {
+            OnvifDeviceSim sim;
+            if (!sim.start())
+                return false;
+            sim.stop();
+        }
+        return true;
+    });
+    if (startsAndStops.wait_for(std::chrono::seconds(120)) != std::future_status::ready) {
+        ADD_FAILURE() << "a stop waited for ever";
+        // The stuck thread cannot be joined: end here rather than at the ctest time-out.
+        std::fflush(stdout);
+        std::_Exit(1);
+    }
+    EXPECT_TRUE(startsAndStops.get());
 }
 
 TEST(DevsimOnvif, RtspStreamNeedsTheRightPassword)
