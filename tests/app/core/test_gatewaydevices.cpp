@@ -69,6 +69,27 @@ protected:
         return id > 0 && refused ? id : 0;
     }
 
+    // A file of device 0's channel 0 copied to `name` in the home folder, as the library's record
+    // of a local recording of the device.
+    OVK_RecordInfo localCopyOf(const DevSimRecordFile& file, int id, const QString& name)
+    {
+        const QString path = m_home.filePath(name);
+        QFile out(path);
+        EXPECT_TRUE(out.open(QIODevice::WriteOnly));
+        const auto bytes = m_sim->records().fileBytes(0, 0, file.name);
+        EXPECT_EQ(out.write(reinterpret_cast<const char*>(bytes.data()), qint64(bytes.size())),
+                  qint64(bytes.size()));
+        OVK_RecordInfo record;
+        record.deviceId = id;
+        record.channel = 0;
+        record.isDeviceFile = 0;
+        record.recordType = 4;
+        std::strncpy(record.path, path.toUtf8().constData(), sizeof record.path - 1);
+        record.startTime = file.begin;
+        record.endTime = file.end;
+        return record;
+    }
+
     // Adds emulated device `index` by address and waits until it is logged in.
     int addOnline(int index, int group = 0)
     {
@@ -596,22 +617,8 @@ TEST_F(GatewayDevices, ALocalFilePlayedToItsEndWritesOneStopRow)
     const int id = addOnline(0);
     const int64_t begin = QDateTime(QDate(2026, 3, 5), QTime(8, 0)).toSecsSinceEpoch();
     m_sim->records().addFiles(0, 0, begin, 1, 1);
-    const DevSimRecordFile file = m_sim->records().files(0, 0).front();
-    const QString path = m_home.filePath("local.h264");
-    {
-        QFile out(path);
-        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
-        const auto bytes = m_sim->records().fileBytes(0, 0, file.name);
-        out.write(reinterpret_cast<const char*>(bytes.data()), qint64(bytes.size()));
-    }
-    OVK_RecordInfo record;
-    record.deviceId = id;
-    record.channel = 0;
-    record.isDeviceFile = 0;
-    record.recordType = 4;
-    std::strncpy(record.path, path.toUtf8().constData(), sizeof record.path - 1);
-    record.startTime = file.begin;
-    record.endTime = file.end;
+    const OVK_RecordInfo record =
+        localCopyOf(m_sim->records().files(0, 0).front(), id, QStringLiteral("local.h264"));
 
     QueuedSpy positions(m_gateway, &CGlobalLogic::playbackTimePos);
     QueuedSpy stopped(m_gateway, &CGlobalLogic::playbackStoped);
@@ -653,22 +660,8 @@ TEST_F(GatewayDevices, StartAndStopReportsNameTheirWindowWhileTwoWindowsPlay)
     m_sim->records().addFiles(0, 0, begin, 2, 1);
     m_sim->records().addFiles(0, 1, begin, 1, 60);
     QList<OVK_RecordInfo> local;
-    for (const DevSimRecordFile& file : m_sim->records().files(0, 0)) {
-        const QString path = m_home.filePath(QString("local%1.h264").arg(local.size()));
-        QFile out(path);
-        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
-        const auto bytes = m_sim->records().fileBytes(0, 0, file.name);
-        out.write(reinterpret_cast<const char*>(bytes.data()), qint64(bytes.size()));
-        OVK_RecordInfo record;
-        record.deviceId = id;
-        record.channel = 0;
-        record.isDeviceFile = 0;
-        record.recordType = 4;
-        std::strncpy(record.path, path.toUtf8().constData(), sizeof record.path - 1);
-        record.startTime = file.begin;
-        record.endTime = file.end;
-        local << record;
-    }
+    for (const DevSimRecordFile& file : m_sim->records().files(0, 0))
+        local << localCopyOf(file, id, QString("local%1.h264").arg(local.size()));
     const OVK_RecordInfo held = deviceRecordOf(m_sim->records().files(0, 1).front(), id);
 
     QueuedSpy stopped(m_gateway, &CGlobalLogic::playbackStoped);
