@@ -79,7 +79,7 @@ QLabel* fieldLabel(const QString& text, QWidget* parent)
     return label;
 }
 
-QToolButton* commonButton(const QString& text, int height, QWidget* parent)
+QToolButton* configButton(const QString& text, int height, QWidget* parent)
 {
     auto* button = new QToolButton(parent);
     button->setText(text);
@@ -144,7 +144,7 @@ void CSysBaseConfig::buildForm()
     lineEditPicturePath->setEnabled(false);
     lineEditPicturePath->setContextMenuPolicy(Qt::NoContextMenu);
     lineEditPicturePath->setMinimumWidth(400);
-    toolButtonBrowse = commonButton(tr("Browse"), 25, card);
+    toolButtonBrowse = configButton(tr("Browse"), 25, card);
     grid->addWidget(fieldLabel(tr("Picture Path"), card), 3, 1);
     grid->addWidget(lineEditPicturePath, 3, 2, 1, 3);
     grid->addWidget(toolButtonBrowse, 3, 5);
@@ -153,7 +153,7 @@ void CSysBaseConfig::buildForm()
     lineEditDownloadPath = new QLineEdit(card);
     lineEditDownloadPath->setObjectName(QStringLiteral("lineEditDownloadPath"));
     lineEditDownloadPath->setEnabled(false);
-    toolButtonDownloadBrowse = commonButton(tr("Browse"), 25, card);
+    toolButtonDownloadBrowse = configButton(tr("Browse"), 25, card);
     grid->addWidget(fieldLabel(tr("Download Path"), card), 4, 1);
     grid->addWidget(lineEditDownloadPath, 4, 2, 1, 3);
     grid->addWidget(toolButtonDownloadBrowse, 4, 5);
@@ -179,8 +179,8 @@ void CSysBaseConfig::buildForm()
     grid->addWidget(checkBoxShowWizard, 13, 1, 1, 4);
     grid->addItem(new QSpacerItem(0, 0, QSizePolicy::Minimum, QSizePolicy::Expanding), 14, 4);
 
-    toolButtonApply = commonButton(tr("Apply"), 35, card);
-    toolButtonDefault = commonButton(tr("Default"), 35, card);
+    toolButtonApply = configButton(tr("Apply"), 35, card);
+    toolButtonDefault = configButton(tr("Default"), 35, card);
     auto* buttons = new QHBoxLayout;
     buttons->setSpacing(10);
     buttons->addStretch();

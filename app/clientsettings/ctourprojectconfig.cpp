@@ -29,7 +29,7 @@ constexpr int kNewStay = 10;
 constexpr int kNewWindows = 4;
 constexpr int kSingleCamera = 2;
 
-QToolButton* commonButton(const QString& text, int width)
+QToolButton* tourButton(const QString& text, int width)
 {
     auto* button = new QToolButton;
     button->setObjectName(QStringLiteral("CommonToolButton"));
@@ -51,8 +51,8 @@ void setName(OVK_ProjectInfo& project, const QString& name)
 CTourProjectConfig::CTourProjectConfig(QWidget* parent)
     : QDialog(parent), m_name(new QLineEdit), m_stay(new QLineEdit), m_grid(new CVideoWnd),
       m_tree(new CDeviceTreeWidget(this, 6)), m_split(new CVToolBtnPanel(this, true)),
-      m_continue(commonButton(tr("Save And Continue"), 120)), m_save(commonButton(tr("Save"), 75)),
-      m_cancel(commonButton(tr("Cancel"), 75))
+      m_continue(tourButton(tr("Save And Continue"), 120)), m_save(tourButton(tr("Save"), 75)),
+      m_cancel(tourButton(tr("Cancel"), 75))
 {
     // The band is the dialog's only title: no window manager may draw one.
     setWindowTitle(tr("Tour Config"));

@@ -15,7 +15,7 @@
 
 namespace {
 
-CAppVersionInfo* g_instance = nullptr;
+CAppVersionInfo* g_versionInfo = nullptr;
 
 constexpr int kVersionField = 32;
 constexpr int kUpdateTextOffset = 32;
@@ -36,23 +36,23 @@ QByteArray fieldText(const char* field, size_t size)
 
 CAppVersionInfo* CAppVersionInfo::instance()
 {
-    if (!g_instance) {
-        g_instance = new CAppVersionInfo();
-        g_instance->start();
+    if (!g_versionInfo) {
+        g_versionInfo = new CAppVersionInfo();
+        g_versionInfo->start();
     }
-    return g_instance;
+    return g_versionInfo;
 }
 
 void CAppVersionInfo::stopChecker()
 {
-    if (g_instance)
-        g_instance->stop();
+    if (g_versionInfo)
+        g_versionInfo->stop();
 }
 
 void CAppVersionInfo::resetForTest()
 {
-    delete g_instance;
-    g_instance = nullptr;
+    delete g_versionInfo;
+    g_versionInfo = nullptr;
 }
 
 void CAppVersionInfo::stop()

@@ -15,7 +15,7 @@
 
 namespace {
 
-CGlobalLogic* g_instance = nullptr;
+CGlobalLogic* g_globalLogic = nullptr;
 
 constexpr int kSearchBuffer = 1024;
 constexpr int kRecordBuffer = 1024;
@@ -153,15 +153,15 @@ bool alarmPasses(int kind)
 
 CGlobalLogic* CGlobalLogic::instance()
 {
-    if (!g_instance)
-        g_instance = new CGlobalLogic;
-    return g_instance;
+    if (!g_globalLogic)
+        g_globalLogic = new CGlobalLogic;
+    return g_globalLogic;
 }
 
 void CGlobalLogic::destroyInstance()
 {
-    delete g_instance;
-    g_instance = nullptr;
+    delete g_globalLogic;
+    g_globalLogic = nullptr;
 }
 
 CGlobalLogic::CGlobalLogic() : m_alarmSounds(new CSoundPlayer(this))

@@ -16,7 +16,7 @@
 
 namespace {
 
-CModelManager* g_instance = nullptr;
+CModelManager* g_modelManager = nullptr;
 
 constexpr int kTrees[] = {CModelManager::DeviceTree, CModelManager::CheckDeviceTree};
 constexpr int kSingleChannelType = 2;
@@ -120,15 +120,15 @@ void setDeviceIcon(QStandardItem* item, bool single, bool connected)
 
 CModelManager* CModelManager::instance()
 {
-    if (!g_instance)
-        g_instance = new CModelManager;
-    return g_instance;
+    if (!g_modelManager)
+        g_modelManager = new CModelManager;
+    return g_modelManager;
 }
 
 void CModelManager::destroyInstance()
 {
-    delete g_instance;
-    g_instance = nullptr;
+    delete g_modelManager;
+    g_modelManager = nullptr;
 }
 
 CModelManager::CModelManager()

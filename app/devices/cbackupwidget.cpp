@@ -20,7 +20,7 @@
 
 namespace {
 
-QToolButton* commonButton(const QString& text, QWidget* parent)
+QToolButton* backupButton(const QString& text, QWidget* parent)
 {
     auto* button = new QToolButton(parent);
     button->setText(text);
@@ -49,10 +49,10 @@ CBackupWidget::CBackupWidget(QWidget* parent) : QWidget(parent)
     lineEditExportPath->setEnabled(false);
     lineEditImportPath = new QLineEdit(home, rows);
     lineEditImportPath->setEnabled(false);
-    QToolButton* exportBrowse = commonButton(tr("Browse"), rows);
-    QToolButton* exportButton = commonButton(tr("Export"), rows);
-    QToolButton* importBrowse = commonButton(tr("Browse"), rows);
-    QToolButton* importButton = commonButton(tr("Import"), rows);
+    QToolButton* exportBrowse = backupButton(tr("Browse"), rows);
+    QToolButton* exportButton = backupButton(tr("Export"), rows);
+    QToolButton* importBrowse = backupButton(tr("Browse"), rows);
+    QToolButton* importButton = backupButton(tr("Import"), rows);
     grid->addWidget(new QLabel(tr("Devices database export path:"), rows), 0, 0);
     grid->addWidget(lineEditExportPath, 0, 1);
     grid->addWidget(exportBrowse, 0, 2);

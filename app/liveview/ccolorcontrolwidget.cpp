@@ -10,7 +10,7 @@ namespace {
 
 constexpr int kNeutral = 64;
 
-QPointer<CColorControlWidget>& registered()
+QPointer<CColorControlWidget>& registeredColorPanel()
 {
     static QPointer<CColorControlWidget> panel;
     return panel;
@@ -59,12 +59,12 @@ CColorControlWidget::~CColorControlWidget() = default;
 
 QPointer<CColorControlWidget> CColorControlWidget::instance()
 {
-    return registered();
+    return registeredColorPanel();
 }
 
 void CColorControlWidget::setInstance(CColorControlWidget* panel)
 {
-    registered() = panel;
+    registeredColorPanel() = panel;
 }
 
 void CColorControlWidget::setColor(int brightness, int contrast, int saturation, int hue)

@@ -19,8 +19,8 @@ constexpr int kButtonSize = 18;
 constexpr int kStripHeight = 20;
 
 // The picture for the normal state, and a second one at 20 x 20 for the given mode and state.
-QIcon buttonIcon(const char* normal, const char* second = nullptr, QIcon::Mode mode = QIcon::Normal,
-                 QIcon::State state = QIcon::Off)
+QIcon stateIcon(const char* normal, const char* second = nullptr, QIcon::Mode mode = QIcon::Normal,
+                QIcon::State state = QIcon::Off)
 {
     const QString folder = QStringLiteral(":/resources/images/");
     QIcon icon;
@@ -48,19 +48,19 @@ CMonitorWidget::CMonitorWidget(QWidget* parent, int index, int style)
     m_stripLayout->addWidget(m_proportion);
 
     m_record =
-        addButton(tr("Record"), buttonIcon("unrecord.png", "record.png", QIcon::Normal, QIcon::On),
+        addButton(tr("Record"), stateIcon("unrecord.png", "record.png", QIcon::Normal, QIcon::On),
                   true, true, &CMonitorWidget::slot_onRecordClick);
     m_snapshot =
-        addButton(tr("Snapshot"), buttonIcon("snapshot.png", "snapshot2.png", QIcon::Selected),
+        addButton(tr("Snapshot"), stateIcon("snapshot.png", "snapshot2.png", QIcon::Selected),
                   false, true, &CMonitorWidget::slot_onCaptureClick);
     m_audio =
-        addButton(tr("Audio"), buttonIcon("unaudio.png", "audio.png", QIcon::Normal, QIcon::On),
+        addButton(tr("Audio"), stateIcon("unaudio.png", "audio.png", QIcon::Normal, QIcon::On),
                   true, true, &CMonitorWidget::slot_onAudioClick);
-    m_ptz = addButton(tr("PTZ"), buttonIcon("ptz.png", "ptz2.png", QIcon::Selected), false, true,
+    m_ptz = addButton(tr("PTZ"), stateIcon("ptz.png", "ptz2.png", QIcon::Selected), false, true,
                       &CMonitorWidget::onPtzClick);
-    m_color = addButton(tr("Video Color"), buttonIcon("color.png", "color2.png", QIcon::Selected),
+    m_color = addButton(tr("Video Color"), stateIcon("color.png", "color2.png", QIcon::Selected),
                         false, true, &CMonitorWidget::onColorClick);
-    m_close = addButton(tr("Close"), buttonIcon("close.png"), false, false,
+    m_close = addButton(tr("Close"), stateIcon("close.png"), false, false,
                         &CMonitorWidget::slot_onStopClick);
 
     surface()->setStripHeight(kStripHeight);

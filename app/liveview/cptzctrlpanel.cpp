@@ -51,7 +51,7 @@ const char* const kGridLabels[] = {
     QT_TRANSLATE_NOOP("CPtzCtrlPanel", "Focus"),
 };
 
-QPointer<CPtzCtrlPanel>& registered()
+QPointer<CPtzCtrlPanel>& registeredPtzPanel()
 {
     static QPointer<CPtzCtrlPanel> panel;
     return panel;
@@ -138,12 +138,12 @@ CPtzCtrlPanel::~CPtzCtrlPanel() = default;
 
 QPointer<CPtzCtrlPanel> CPtzCtrlPanel::instance()
 {
-    return registered();
+    return registeredPtzPanel();
 }
 
 void CPtzCtrlPanel::setInstance(CPtzCtrlPanel* panel)
 {
-    registered() = panel;
+    registeredPtzPanel() = panel;
 }
 
 void CPtzCtrlPanel::onSpeedValueChange(int value)

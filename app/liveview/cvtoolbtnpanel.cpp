@@ -43,7 +43,7 @@ QToolButton* toolButton(const QSize& size, const QString& toolTip)
     return button;
 }
 
-QIcon buttonIcon(const QString& name)
+QIcon skinButtonIcon(const QString& name)
 {
     QIcon icon;
     icon.addFile(QStringLiteral("%1/buttons/%2.png").arg(skinPath(), name), {}, QIcon::Normal,
@@ -88,7 +88,7 @@ CVToolBtnPanel::CVToolBtnPanel(QWidget* parent, bool splitOnly) : QWidget(parent
         auto addFunction = [functions](int id, const QString& toolTip, const QString& icon,
                                        QLayout* into) {
             QToolButton* button = toolButton({30, 30}, toolTip);
-            button->setIcon(buttonIcon(icon));
+            button->setIcon(skinButtonIcon(icon));
             functions->addButton(button, id);
             into->addWidget(button);
             return button;
@@ -116,5 +116,5 @@ void CVToolBtnPanel::onUpdateTourStatus(bool running)
 {
     if (m_tourButton)
         m_tourButton->setIcon(
-            buttonIcon(running ? QStringLiteral("StopTour") : QStringLiteral("StartTour")));
+            skinButtonIcon(running ? QStringLiteral("StopTour") : QStringLiteral("StartTour")));
 }

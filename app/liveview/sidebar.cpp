@@ -21,7 +21,7 @@ constexpr int kExpandedWidth = 40;
 constexpr int kIconHeight = 40;
 constexpr int kTextHeight = 15;
 
-QPointer<SideBar>& registered()
+QPointer<SideBar>& registeredSideBar()
 {
     static QPointer<SideBar> bar;
     return bar;
@@ -74,7 +74,7 @@ QList<QWidget*> SideBar::panels()
 
 QPointer<SideBar> SideBar::instance()
 {
-    return registered();
+    return registeredSideBar();
 }
 
 void SideBar::createOnce(QWidget* firstSurface)
@@ -83,7 +83,7 @@ void SideBar::createOnce(QWidget* firstSurface)
     if (created)
         return;
     created = true;
-    registered() = new SideBar(firstSurface);
+    registeredSideBar() = new SideBar(firstSurface);
 }
 
 void SideBar::setFader(float fader)

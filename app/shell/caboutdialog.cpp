@@ -11,8 +11,8 @@
 #include <QSpacerItem>
 
 namespace {
-constexpr int kWidth = 316;
-constexpr int kHeight = 279;
+constexpr int kAboutWidth = 316;
+constexpr int kAboutHeight = 279;
 constexpr int kLogoMinimumHeight = 80;
 
 QLabel* namedLabel(const char* name, const QString& text, QWidget* parent)
@@ -37,8 +37,8 @@ CAboutDialog::CAboutDialog(const AppVersionRecord& version, QWidget* parent) : Q
 void CAboutDialog::buildForm()
 {
     setObjectName(QStringLiteral("CAboutDialog"));
-    resize(kWidth, kHeight);
-    setFixedSize(kWidth, kHeight);
+    resize(kAboutWidth, kAboutHeight);
+    setFixedSize(kAboutWidth, kAboutHeight);
 
     auto* grid = new QGridLayout(this);
     grid->setSpacing(6);

@@ -18,7 +18,7 @@ constexpr qreal kOpacity = 0.85;
 constexpr int kInitialWidth = 141;
 constexpr int kInitialHeight = 45;
 constexpr int kCountPointSize = 28;
-constexpr int kCornerRadius = 27;
+constexpr int kTipCornerRadius = 27;
 
 // Where the cursor grabbed the tip, relative to its frame; one for the whole program.
 QPoint& dragOffset()
@@ -126,7 +126,7 @@ void CDesktopInfoTipWidget::resizeEvent(QResizeEvent* event)
     QPainter painter(&shape);
     painter.setRenderHint(QPainter::Antialiasing);
     QPainterPath path;
-    path.addRoundedRect(QRectF(rect()), kCornerRadius, kCornerRadius);
+    path.addRoundedRect(QRectF(rect()), kTipCornerRadius, kTipCornerRadius);
     painter.fillPath(path, Qt::color1);
     painter.end();
     setMask(shape);

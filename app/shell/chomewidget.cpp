@@ -10,7 +10,7 @@ namespace {
 constexpr int kButtonSide = 100;
 constexpr int kGroupSpacing = 10;
 // The "Monitor" button's live page when all four are in use: the last one comes to the front.
-constexpr int kLastLivePage =
+constexpr int kMonitorLivePage =
     CFuncWidgetManager::FirstLivePage + CFuncWidgetManager::kLivePages - 1;
 } // namespace
 
@@ -43,7 +43,7 @@ void CHomeWidget::onFuctionSelected(int id)
 {
     if (id == CFuncWidgetManager::MonitorButton) {
         const int slot = CFuncWidgetManager::instance()->takeFreeMonitorPage(id);
-        id = slot < 0 ? kLastLivePage : CFuncWidgetManager::FirstLivePage + slot;
+        id = slot < 0 ? kMonitorLivePage : CFuncWidgetManager::FirstLivePage + slot;
     }
     emit selectedFuction(id);
 }

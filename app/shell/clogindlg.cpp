@@ -85,7 +85,7 @@ private:
     std::function<void()> m_action;
 };
 
-QToolButton* dialogButton(QWidget* parent, const char* name)
+QToolButton* loginButton(QWidget* parent, const char* name)
 {
     auto* button = new QToolButton(parent);
     button->setObjectName(QLatin1String(name));
@@ -232,10 +232,10 @@ void CLoginDlg::buildForm()
     buttonRow->setContentsMargins(buttonRow->contentsMargins().left(), 0,
                                   buttonRow->contentsMargins().right(),
                                   buttonRow->contentsMargins().bottom());
-    m_accept = dialogButton(form, "AcceptBtn");
+    m_accept = loginButton(form, "AcceptBtn");
     m_accept->setText(tr("OK"));
     buttonRow->addWidget(m_accept);
-    m_cancel = dialogButton(form, "CancelBtn");
+    m_cancel = loginButton(form, "CancelBtn");
     m_cancel->setText(tr("Cancel"));
     buttonRow->addWidget(m_cancel);
     grid->addLayout(buttonRow, 14, 1, 2, 3);

@@ -35,7 +35,7 @@
 #include <iterator>
 
 namespace {
-constexpr int kHeight = 70;
+constexpr int kTabBarHeight = 70;
 constexpr int kTopMargin = 5;
 // Room for the title bar's own buttons, which it places itself.
 constexpr int kRightMargin = 90;
@@ -80,7 +80,7 @@ CMainTabBar::CMainTabBar(QWidget* parent)
     setSkinPath(skinPath());
     setObjectName(QStringLiteral("MainTabBar"));
     setTitle(QString());
-    setFixedHeight(kHeight);
+    setFixedHeight(kTabBarHeight);
     setAcceptDrops(true);
 
     m_layout->setContentsMargins(0, kTopMargin, kRightMargin, 0);

@@ -81,11 +81,11 @@ struct Place
 // as far as it still faces the field; right and left of it, also further out just beyond a
 // control there, past the rest of the field's row. Below or above it, past the next row, it
 // would stand by other fields.
-class Side
+class FieldSide
 {
 public:
     // outward: +1 where the side faces right or down, -1 where it faces left or up.
-    Side(const QRect& first, Qt::Orientation along, int least, int most, int outward)
+    FieldSide(const QRect& first, Qt::Orientation along, int least, int most, int outward)
         : m_first(first), m_along(along),
           m_across(along == Qt::Horizontal ? Qt::Vertical : Qt::Horizontal),
           m_length(endOn(first, along) - startOn(first, along) + 1),
@@ -181,7 +181,7 @@ QPoint CTipPlace::beside(const QSize& tip, const QWidget* field)
         slideRange(at.left(), at.width(), tip.width(), room.left(), room.right());
     const auto [leastY, mostY] =
         slideRange(at.top(), at.height(), tip.height(), room.top(), room.bottom());
-    const Side sides[] = {
+    const FieldSide sides[] = {
         {below, Qt::Horizontal, leastX, mostX, 1},
         {right, Qt::Vertical, leastY, mostY, 1},
         {above, Qt::Horizontal, leastX, mostX, -1},
@@ -190,7 +190,7 @@ QPoint CTipPlace::beside(const QSize& tip, const QWidget* field)
     // Each side's first place, in the sides' order, then the others, nearest first.
     const QList<QRect> controls = otherControls(field);
     QList<Place> places;
-    for (const Side& side : sides)
+    for (const FieldSide& side : sides)
         places << side.places(controls, room);
     std::stable_sort(places.begin(), places.end(), [](const Place& one, const Place& other) {
         return one.distance < other.distance;

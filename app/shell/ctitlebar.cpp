@@ -8,8 +8,8 @@
 #include <QToolButton>
 
 namespace {
-constexpr int kRightMargin = 5;
-constexpr int kButtonSpacing = 2;
+constexpr int kTitleRightMargin = 5;
+constexpr int kTitleButtonSpacing = 2;
 constexpr int kTitlePointSize = 12;
 
 QToolButton* makeButton(QWidget* strip, const char* name)
@@ -139,9 +139,9 @@ void CTitleBar::resizeEvent(QResizeEvent* event)
     QFrame::resizeEvent(event);
     const int step = m_closeButton->width();
     const int y = (height() - m_closeButton->height()) / 2;
-    const int closeX = width() - kRightMargin - step;
-    const int maxX = closeX - kButtonSpacing - step;
+    const int closeX = width() - kTitleRightMargin - step;
+    const int maxX = closeX - kTitleButtonSpacing - step;
     m_closeButton->move(closeX, y);
     m_maxButton->move(maxX, y);
-    m_minButton->move(maxX - kButtonSpacing - step, y);
+    m_minButton->move(maxX - kTitleButtonSpacing - step, y);
 }

@@ -11,8 +11,8 @@
 #include <QToolButton>
 
 namespace {
-constexpr int kWidth = 402;
-constexpr int kHeight = 70;
+constexpr int kWaitingWidth = 402;
+constexpr int kWaitingHeight = 70;
 } // namespace
 
 CWaitingWidget::CWaitingWidget(int seconds, const QString& text, QWidget* parent)
@@ -21,7 +21,7 @@ CWaitingWidget::CWaitingWidget(int seconds, const QString& text, QWidget* parent
     setObjectName(QStringLiteral("CWaitingWidget"));
     setAttribute(Qt::WA_StyledBackground);
     setAutoFillBackground(false);
-    resize(kWidth, kHeight);
+    resize(kWaitingWidth, kWaitingHeight);
 
     auto* grid = new QGridLayout(this);
     grid->setSpacing(6);
@@ -46,7 +46,7 @@ CWaitingWidget::CWaitingWidget(int seconds, const QString& text, QWidget* parent
     showRemaining();
     // The count keeps its place as it shrinks, and the text its lines as it wraps.
     m_timer->setMinimumWidth(m_timer->sizeHint().width());
-    resize(kWidth, qMax(kHeight, layout()->totalHeightForWidth(kWidth)));
+    resize(kWaitingWidth, qMax(kWaitingHeight, layout()->totalHeightForWidth(kWaitingWidth)));
     const QRect desktop = QGuiApplication::primaryScreen()->availableGeometry();
     move(desktop.x() + (desktop.width() - width()) / 2,
          desktop.y() + (desktop.height() - height()) / 2);

@@ -10,7 +10,7 @@
 namespace {
 constexpr int kHeaderHeight = 55;
 constexpr int kHeaderLineHeight = 3;
-constexpr int kTitlePointSize = 15;
+constexpr int kWindowTitlePointSize = 15;
 } // namespace
 
 CWindow::CWindow(QWidget* parent) : QFrame(parent, Qt::Window | Qt::FramelessWindowHint)
@@ -32,7 +32,7 @@ void CWindow::paintEvent(QPaintEvent*)
                      skinColor(SkinColorKey::Border));
     painter.setOpacity(1);
     QFont font = painter.font();
-    font.setPointSize(kTitlePointSize);
+    font.setPointSize(kWindowTitlePointSize);
     font.setBold(true);
     painter.setFont(font);
     // The skins' headers are dark: the title takes the skin's title text colour.

@@ -23,8 +23,8 @@
 #include <QToolButton>
 
 namespace {
-constexpr int kWidth = 400;
-constexpr int kHeight = 179;
+constexpr int kWizardWidth = 400;
+constexpr int kWizardHeight = 179;
 
 void centreOnDesktop(QWidget* widget)
 {
@@ -33,7 +33,7 @@ void centreOnDesktop(QWidget* widget)
                  desktop.y() + (desktop.height() - widget->height()) / 2);
 }
 
-QToolButton* dialogButton(const char* name, const QString& text, QWidget* parent)
+QToolButton* wizardButton(const char* name, const QString& text, QWidget* parent)
 {
     auto* button = new QToolButton(parent);
     button->setObjectName(QLatin1String(name));
@@ -68,7 +68,7 @@ void CWizardDlg::buildForm()
     setObjectName(QStringLiteral("CWizardDlg"));
     setWindowTitle(tr("Wizard"));
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    setFixedSize(kWidth, kHeight + CTitleBandDialog::kBandBottom);
+    setFixedSize(kWizardWidth, kWizardHeight + CTitleBandDialog::kBandBottom);
     CTitleBandDialog::frame(this);
 
     auto* grid = new QGridLayout(this);
@@ -95,9 +95,9 @@ void CWizardDlg::buildForm()
     buttons->setObjectName(QStringLiteral("horizontalLayout"));
     buttons->setSpacing(6);
     buttons->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
-    m_cancel = dialogButton("toolButtonCancel", tr("Cancel"), this);
+    m_cancel = wizardButton("toolButtonCancel", tr("Cancel"), this);
     buttons->addWidget(m_cancel);
-    m_next = dialogButton("toolButtonNext", tr("Next"), this);
+    m_next = wizardButton("toolButtonNext", tr("Next"), this);
     buttons->addWidget(m_next);
     buttons->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
     grid->addLayout(buttons, 6, 0, 1, 3);

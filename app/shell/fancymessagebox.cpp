@@ -18,7 +18,7 @@
 #include <algorithm>
 
 namespace {
-constexpr int kHeight = 50;
+constexpr int kMessageHeight = 50;
 constexpr int kWidthMargin = 20;
 constexpr int kPointSize = 10;
 // Wider than this, a tip's text is hard to read along and leaves little room beside its field.
@@ -44,14 +44,14 @@ QSize tipSize(const QString& text, const QRect& screen)
     const int oneLine = qCeil(metrics.horizontalAdvance(text)) + kWidthMargin;
     const int room = screen.isEmpty() ? oneLine : screen.width() - kScreenMargin;
     if (oneLine <= std::min(room, kReadableWidth))
-        return {oneLine, kHeight};
+        return {oneLine, kMessageHeight};
     for (int width = std::min(room, kReadableWidth); width < room; width += kWrapStep) {
-        const QRectF wrapped = metrics.boundingRect(QRectF(0, 0, width - kWidthMargin, 4 * kHeight),
-                                                    Qt::TextWordWrap, text);
-        if (wrapped.height() <= kHeight - kWidthMargin / 2)
-            return {qCeil(wrapped.width()) + kWidthMargin, kHeight};
+        const QRectF wrapped = metrics.boundingRect(
+            QRectF(0, 0, width - kWidthMargin, 4 * kMessageHeight), Qt::TextWordWrap, text);
+        if (wrapped.height() <= kMessageHeight - kWidthMargin / 2)
+            return {qCeil(wrapped.width()) + kWidthMargin, kMessageHeight};
     }
-    return {room, kHeight};
+    return {room, kMessageHeight};
 }
 
 // Where the operator looks: the program's active window, else the middle of the screen.
@@ -79,7 +79,7 @@ FancyMessageBox::FancyMessageBox()
     // it in: a manager's frame around it would take the click, and stack it as it likes.
     setAttribute(Qt::WA_ShowWithoutActivating);
     setAttribute(Qt::WA_TransparentForMouseEvents);
-    setFixedHeight(kHeight);
+    setFixedHeight(kMessageHeight);
     setGraphicsEffect(m_effect);
     // Opacity in over the first 0.4 of the fade, held until 0.9, out by the end.
     m_fade->setKeyValueAt(0, 0.0);

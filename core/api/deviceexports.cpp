@@ -20,7 +20,7 @@ std::optional<OVK_UserInfo> cloudAccount()
     return user;
 }
 
-bool copyOut(const std::optional<OVK_DeviceInfo>& device, OVK_DeviceInfo* out)
+bool copyDeviceOut(const std::optional<OVK_DeviceInfo>& device, OVK_DeviceInfo* out)
 {
     if (!device || !out)
         return false;
@@ -90,22 +90,24 @@ OVK_API int32_t OVK_CALL OVK_Client_GetDeviceInfo(int32_t id, OVK_DeviceInfo* ou
 {
     if (!out)
         return OVK_ERR_INVALID_ARG;
-    return copyOut(CDataCenter::instance()->findDevice(id), out) ? OVK_SUCCESS : OVK_ERR_NOT_EXIST;
+    return copyDeviceOut(CDataCenter::instance()->findDevice(id), out) ? OVK_SUCCESS
+                                                                       : OVK_ERR_NOT_EXIST;
 }
 
 OVK_API int32_t OVK_CALL OVK_Client_GetDeviceByID(const char* key, OVK_DeviceInfo* out)
 {
-    return copyOut(CDataCenter::instance()->findDeviceByID(key), out) ? OVK_SUCCESS : OVK_NOTHING;
+    return copyDeviceOut(CDataCenter::instance()->findDeviceByID(key), out) ? OVK_SUCCESS
+                                                                            : OVK_NOTHING;
 }
 
 OVK_API int32_t OVK_CALL OVK_Client_GetFirstDevice(OVK_DeviceInfo* out, int32_t)
 {
-    return copyOut(CDataCenter::instance()->firstDevice(), out) ? OVK_SUCCESS : OVK_NOTHING;
+    return copyDeviceOut(CDataCenter::instance()->firstDevice(), out) ? OVK_SUCCESS : OVK_NOTHING;
 }
 
 OVK_API int32_t OVK_CALL OVK_Client_GetNextDevice(OVK_DeviceInfo* out, int32_t)
 {
-    return copyOut(CDataCenter::instance()->nextDevice(), out) ? OVK_SUCCESS : OVK_NOTHING;
+    return copyDeviceOut(CDataCenter::instance()->nextDevice(), out) ? OVK_SUCCESS : OVK_NOTHING;
 }
 
 OVK_API int32_t OVK_CALL OVK_Client_AddDeviceByIP(const char* address, int32_t port,

@@ -11,7 +11,7 @@ namespace {
 
 constexpr int kLiveWindows = 256;
 
-CWndState* liveWindow(int window)
+CWndState* exportedLiveWindow(int window)
 {
     return CClientContext::instance().previewWindow(window);
 }
@@ -26,7 +26,7 @@ CPreviewHandle* preview()
 void switchSound(int window, bool on)
 {
     if (window < kLiveWindows) {
-        CWndState* state = liveWindow(window);
+        CWndState* state = exportedLiveWindow(window);
         if (!state || state->sound() == on)
             return;
         // Set before the request goes: the word that the sound could not open may come first.
@@ -80,7 +80,7 @@ OVK_API int32_t OVK_CALL OVK_Client_StartPreviewAll(int32_t stream)
 OVK_API bool OVK_CALL OVK_Client_IsWindowPlaying(int32_t window)
 {
     preview();
-    const CWndState* state = liveWindow(window);
+    const CWndState* state = exportedLiveWindow(window);
     return state && (state->playState() != 0 || state->opening() != 0);
 }
 
@@ -110,7 +110,7 @@ OVK_API int32_t OVK_CALL OVK_Client_GetWndChannelInfo(int32_t window, int32_t* d
     preview();
     if (!deviceId || !channel)
         return OVK_ERR_INVALID_ARG;
-    const CWndState* state = liveWindow(window);
+    const CWndState* state = exportedLiveWindow(window);
     if (!state)
         return OVK_ERR_NO_WINDOW;
     *deviceId = state->deviceId();
@@ -151,7 +151,7 @@ OVK_API int32_t OVK_CALL OVK_Client_StartManualRecord(int32_t window, int32_t, c
 {
     CPreviewHandle* handle = preview();
     if (window >= 0) {
-        CWndState* state = liveWindow(window);
+        CWndState* state = exportedLiveWindow(window);
         if (!state)
             return OVK_SUCCESS;
         if (state->manualRecording())
@@ -159,7 +159,7 @@ OVK_API int32_t OVK_CALL OVK_Client_StartManualRecord(int32_t window, int32_t, c
         return handle->startManualRecord(state, folder);
     }
     for (int i = 0; i < kLiveWindows; ++i) {
-        CWndState* state = liveWindow(i);
+        CWndState* state = exportedLiveWindow(i);
         if (!state || state->openWord() != 1)
             continue;
         if (state->manualRecording())
@@ -175,13 +175,13 @@ OVK_API int32_t OVK_CALL OVK_Client_StopManualRecord(int32_t window)
 {
     CPreviewHandle* handle = preview();
     if (window >= 0) {
-        CWndState* state = liveWindow(window);
+        CWndState* state = exportedLiveWindow(window);
         if (state && state->manualRecording())
             handle->stopManualRecord(state);
         return OVK_SUCCESS;
     }
     for (int i = 0; i < kLiveWindows; ++i)
-        if (CWndState* state = liveWindow(i); state && state->manualRecording())
+        if (CWndState* state = exportedLiveWindow(i); state && state->manualRecording())
             handle->stopManualRecord(state);
     return OVK_SUCCESS;
 }
@@ -189,7 +189,7 @@ OVK_API int32_t OVK_CALL OVK_Client_StopManualRecord(int32_t window)
 OVK_API bool OVK_CALL OVK_Client_isRecording(int32_t window)
 {
     preview();
-    const CWndState* state = liveWindow(window);
+    const CWndState* state = exportedLiveWindow(window);
     if (!state)
         return false;
     return CClientContext::instance().logic()->isRecording(state->deviceId(), state->channel());
@@ -218,7 +218,7 @@ OVK_API int32_t OVK_CALL OVK_Client_CloseSound(int32_t window)
 OVK_API bool OVK_CALL OVK_Client_isSounding(int32_t window)
 {
     preview();
-    const CWndState* state = liveWindow(window);
+    const CWndState* state = exportedLiveWindow(window);
     return state && state->sound();
 }
 

@@ -20,13 +20,13 @@ namespace {
 constexpr const char* kNameFormat =
     "/idea0/%04d-%02d-%02d/%03d/%02d.%02d.%02d-%02d.%02d.%02d[%x %x][%x %x][%x].h264";
 constexpr int kNameSize = 108;
-constexpr int kConnectTries = 2;
+constexpr int kDhConnectTries = 2;
 constexpr int kSubConnectTries = 3;
 constexpr int kSubRetryMs = 100;
 constexpr int kBatch = 64; // a search returns at most one batch
 constexpr int kMinAddressText = 5;
 
-CDHConnect* gInstance = nullptr;
+CDHConnect* gDhConnect = nullptr;
 
 DHN_Time localTime(time_t t)
 {
@@ -67,23 +67,23 @@ void nextDay(int32_t* year, int32_t* month, int32_t* day)
 
 CDHConnect* CDHConnect::instance()
 {
-    if (!gInstance)
-        gInstance = new CDHConnect();
-    return gInstance;
+    if (!gDhConnect)
+        gDhConnect = new CDHConnect();
+    return gDhConnect;
 }
 
 void CDHConnect::releaseInstance()
 {
-    delete gInstance;
-    gInstance = nullptr;
+    delete gDhConnect;
+    gDhConnect = nullptr;
 }
 
 void CDHConnect::stopThreadsIfCreated()
 {
-    if (!gInstance)
+    if (!gDhConnect)
         return;
     DHN_Cleanup();
-    gInstance->initSdk();
+    gDhConnect->initSdk();
 }
 
 CDHConnect::CDHConnect()
@@ -106,7 +106,7 @@ CDHConnect::~CDHConnect()
 int CDHConnect::login(OVK_DeviceInfo device, OVK_DeviceInfo* out)
 {
     const CTiming& timing = CTiming::instance();
-    DHN_SetConnectTime(timing.dahuaConnectMs, kConnectTries);
+    DHN_SetConnectTime(timing.dahuaConnectMs, kDhConnectTries);
     DHN_NetParams params{};
     params.answerMs = timing.dahuaAnswerMs;
     params.subConnectMs = timing.dahuaSubConnectMs;

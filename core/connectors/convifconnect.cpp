@@ -15,12 +15,12 @@
 
 namespace {
 
-constexpr int kConnectTries = 1;
+constexpr int kOnvifConnectTries = 1;
 constexpr int kCloudIdLength = 63;
-constexpr int kLanSerialSize = 32;
+constexpr int kOnvifSerialSize = 32;
 
 std::mutex gInstanceMutex;
-COnvifConnect* gInstance = nullptr;
+COnvifConnect* gOnvifConnect = nullptr;
 
 std::mutex gClockMutex;
 COnvifConnect::Clock gClock;
@@ -45,9 +45,9 @@ COnvifConnect::ClockReading readClock()
 COnvifConnect* COnvifConnect::instance()
 {
     std::lock_guard lock(gInstanceMutex);
-    if (!gInstance)
-        gInstance = new COnvifConnect();
-    return gInstance;
+    if (!gOnvifConnect)
+        gOnvifConnect = new COnvifConnect();
+    return gOnvifConnect;
 }
 
 // The layer's threads are joined outside the instance lock: one of them may be inside a
@@ -57,8 +57,8 @@ void COnvifConnect::releaseInstance()
     COnvifConnect* connector;
     {
         std::lock_guard lock(gInstanceMutex);
-        connector = gInstance;
-        gInstance = nullptr;
+        connector = gOnvifConnect;
+        gOnvifConnect = nullptr;
     }
     delete connector;
 }
@@ -68,7 +68,7 @@ void COnvifConnect::stopLayerThreads()
     COnvifConnect* connector;
     {
         std::lock_guard lock(gInstanceMutex);
-        connector = gInstance;
+        connector = gOnvifConnect;
     }
     if (!connector)
         return;
@@ -128,7 +128,7 @@ int COnvifConnect::login(OVK_DeviceInfo device, OVK_DeviceInfo* out)
 {
     ONVIF_Init();
     applyTiming();
-    ONVIF_SetConnectTime(CTiming::instance().onvifConnectMs, kConnectTries);
+    ONVIF_SetConnectTime(CTiming::instance().onvifConnectMs, kOnvifConnectTries);
     if (device.LoginType != OVK_LOGIN_BY_CLOUD_ID) {
         const auto address = CHostResolver::resolve(fixedtext::text(device.Address));
         if (!address)
@@ -406,7 +406,7 @@ void COnvifConnect::fillLanEntry(const ONVIF_LanAnswer& answer, OVK_LanDeviceInf
                          sizeof answer.hostName);
     if (answer.serial[0] != 0) {
         fixedtext::copyField(entry->SerialNO, sizeof entry->SerialNO, answer.serial,
-                             kLanSerialSize);
+                             kOnvifSerialSize);
     } else if (entry->MAC[0] != 0) {
         // Without a MAC the derived serial would be the same for every such device.
         char serial[33] = {};

@@ -39,7 +39,7 @@ constexpr int kAlarmEvent = 4;
 constexpr int kLastBasicPtzCommand = 13;
 constexpr int kSpecialPtzCommand = 31;
 
-CRQConnect* gInstance = nullptr;
+CRQConnect* gRqConnect = nullptr;
 
 int32_t readInt(const uint8_t* p)
 {
@@ -76,15 +76,15 @@ void putDotted(uint8_t* out, const char* text)
 
 CRQConnect* CRQConnect::instance()
 {
-    if (!gInstance)
-        gInstance = new CRQConnect();
-    return gInstance;
+    if (!gRqConnect)
+        gRqConnect = new CRQConnect();
+    return gRqConnect;
 }
 
 void CRQConnect::releaseInstance()
 {
-    delete gInstance;
-    gInstance = nullptr;
+    delete gRqConnect;
+    gRqConnect = nullptr;
 }
 
 CRQConnect::CRQConnect()

@@ -11,7 +11,7 @@ const QString kInsertRow =
 const QString kUpdateRow = QStringLiteral("UPDATE Alarm SET Enable=?,Sound=?,SoundFile=?,MaxWnd=? "
                                           "WHERE DevID=? AND Channel=? AND Type=?");
 
-void createTables(QSqlDatabase& db)
+void createAlarmTables(QSqlDatabase& db)
 {
     CSqlStore::exec(db, QStringLiteral("CREATE TABLE Alarm (ID INTEGER PRIMARY KEY "
                                        "AUTOINCREMENT,DevID INTEGER NOT NULL,Channel INTEGER NOT "
@@ -38,7 +38,7 @@ CAlarmManager& CAlarmManager::instance()
 CAlarmManager::CAlarmManager()
     : m_sql(std::make_unique<CSqlStore>(
           QStringLiteral("alarmSetting"), [] { return CUserDataFolder::fileIn(kFileName); },
-          createTables))
+          createAlarmTables))
 {}
 
 CAlarmManager::~CAlarmManager() = default;

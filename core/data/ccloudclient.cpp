@@ -14,7 +14,7 @@
 
 namespace {
 
-std::mutex g_mutex;
+std::mutex g_cloudMutex;
 // The server of the account's last successful connection; the update check, which points the
 // client elsewhere, points it back.
 QByteArray g_accountServer;
@@ -33,7 +33,7 @@ int timeoutMs()
 
 int CCloudClient::connect(const char* server)
 {
-    std::lock_guard lock(g_mutex);
+    std::lock_guard lock(g_cloudMutex);
     const int result = RQCloudClient_Init(server, kPort, timeoutMs());
     if (result > 0)
         g_accountServer = server;
@@ -46,7 +46,7 @@ int CCloudClient::listDevices(const OVK_UserInfo& account, std::vector<CloudDevi
     std::memset(list.data(), 0, list.size() * sizeof(CloudDeviceEntry));
     int result;
     {
-        std::lock_guard lock(g_mutex);
+        std::lock_guard lock(g_cloudMutex);
         result = RQCloudClient_GetDeviceByUserName(list.data(),
                                                    fixedtext::bytes(account.Name).constData(),
                                                    fixedtext::bytes(account.Password).constData());
@@ -70,7 +70,7 @@ int CCloudClient::addDevice(const OVK_DeviceInfo& device, const OVK_UserInfo& ac
     fixedtext::writeWide(info.Port, port);
     fixedtext::writeWide(info.UserName, fixedtext::bytes(device.UserName).constData());
     fixedtext::writeWide(info.Password, fixedtext::bytes(device.Password).constData());
-    std::lock_guard lock(g_mutex);
+    std::lock_guard lock(g_cloudMutex);
     return mapped(RQCloudClient_AddDevice(info, fixedtext::bytes(account.Name).constData(),
                                           fixedtext::bytes(account.Password).constData()));
 }
@@ -84,14 +84,14 @@ int CCloudClient::changeDevice(const char* cloudSerial, const OVK_DeviceInfo& de
     fixedtext::writeWide(entry.Name, fixedtext::bytes(device.Name).constData());
     fixedtext::writeWide(entry.UserName, fixedtext::bytes(device.UserName).constData());
     fixedtext::writeWide(entry.Password, fixedtext::bytes(device.Password).constData());
-    std::lock_guard lock(g_mutex);
+    std::lock_guard lock(g_cloudMutex);
     return mapped(RQCloudClient_ChangeDevInfo(&entry, fixedtext::bytes(account.Name).constData(),
                                               fixedtext::bytes(account.Password).constData()));
 }
 
 int CCloudClient::deleteDevice(const char* cloudSerial, const OVK_UserInfo& account)
 {
-    std::lock_guard lock(g_mutex);
+    std::lock_guard lock(g_cloudMutex);
     return mapped(RQCloudClient_DeleteDevice(cloudSerial,
                                              fixedtext::bytes(account.Name).constData(),
                                              fixedtext::bytes(account.Password).constData()));
@@ -114,7 +114,7 @@ int CCloudClient::checkUpdate(char* buffer)
 
     int result;
     {
-        std::lock_guard lock(g_mutex);
+        std::lock_guard lock(g_cloudMutex);
         RQCloudClient_Init(server.constData(), kPort, timeoutMs());
         result = RQCloudClient_TestUpdate(answer.get(), request.get(), 1);
         if (!g_accountServer.isEmpty())

@@ -16,8 +16,8 @@
 
 namespace {
 
-std::mutex g_instanceMutex;
-std::atomic<CDataCenter*> g_instance{nullptr};
+std::mutex g_dataCenterMutex;
+std::atomic<CDataCenter*> g_dataCenter{nullptr};
 
 std::mutex g_loginQueueMutex;
 ILoginControl* g_loginQueue = nullptr;
@@ -62,19 +62,19 @@ template <typename Lookup> std::optional<OVK_DeviceGroupInfo> groupCopyOf(Lookup
 
 CDataCenter* CDataCenter::instance()
 {
-    CDataCenter* existing = g_instance.load();
+    CDataCenter* existing = g_dataCenter.load();
     if (existing)
         return existing;
-    std::lock_guard lock(g_instanceMutex);
-    if (!g_instance.load())
-        g_instance = new CDataCenter;
-    return g_instance.load();
+    std::lock_guard lock(g_dataCenterMutex);
+    if (!g_dataCenter.load())
+        g_dataCenter = new CDataCenter;
+    return g_dataCenter.load();
 }
 
 void CDataCenter::destroyInstance()
 {
-    std::lock_guard lock(g_instanceMutex);
-    delete g_instance.exchange(nullptr);
+    std::lock_guard lock(g_dataCenterMutex);
+    delete g_dataCenter.exchange(nullptr);
 }
 
 CDataCenter::CDataCenter() = default;
@@ -88,8 +88,8 @@ CDataCenter::~CDataCenter()
 
 void CDataCenter::stopReload()
 {
-    std::lock_guard lock(g_instanceMutex);
-    if (CDataCenter* existing = g_instance.load())
+    std::lock_guard lock(g_dataCenterMutex);
+    if (CDataCenter* existing = g_dataCenter.load())
         existing->endReload();
 }
 

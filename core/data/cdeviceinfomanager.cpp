@@ -24,7 +24,7 @@ const QString kUpdateDevice = QStringLiteral(
     "AnalogChan=?, DigitalChan=?,AlarmChan=?, DeviceType=?,LoginType=?,Vendor=?,AlarmInputChan=? "
     "WHERE ID=?");
 
-void createTables(QSqlDatabase& db)
+void createDeviceTables(QSqlDatabase& db)
 {
     if (CDeviceInfoManager::cloudAccount())
         return;
@@ -153,7 +153,7 @@ CDeviceInfoManager::CDeviceInfoManager()
     }
     m_sql = std::make_unique<CSqlStore>(
         QStringLiteral("devices"),
-        [] { return CUserDataFolder::fileIn(QString::fromLatin1(kFileName)); }, createTables);
+        [] { return CUserDataFolder::fileIn(QString::fromLatin1(kFileName)); }, createDeviceTables);
 }
 
 CDeviceInfoManager::~CDeviceInfoManager()

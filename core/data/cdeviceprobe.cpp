@@ -6,7 +6,7 @@
 
 namespace {
 
-std::mutex g_mutex;
+std::mutex g_probeMutex;
 CDeviceProbe::Probe g_probe;
 
 } // namespace
@@ -17,7 +17,7 @@ bool CDeviceProbe::answers(const char* host, int timeoutMs)
         return false;
     Probe probe;
     {
-        std::lock_guard lock(g_mutex);
+        std::lock_guard lock(g_probeMutex);
         probe = g_probe;
     }
     return probe ? probe(host, timeoutMs) : pingHost(host, timeoutMs);
@@ -25,6 +25,6 @@ bool CDeviceProbe::answers(const char* host, int timeoutMs)
 
 void CDeviceProbe::setProbe(Probe probe)
 {
-    std::lock_guard lock(g_mutex);
+    std::lock_guard lock(g_probeMutex);
     g_probe = std::move(probe);
 }

@@ -26,7 +26,7 @@ const QString kInsertPlan =
 const QString kUpdatePlan =
     QStringLiteral("UPDATE Plan SET Enable=?,DaysOfWeek=?,Begin=?,End=? WHERE Wnd=?");
 
-void createTables(QSqlDatabase& db)
+void createStorageTables(QSqlDatabase& db)
 {
     CSqlStore::exec(db,
                     QStringLiteral("CREATE TABLE %1 (ID INTEGER PRIMARY KEY AUTOINCREMENT,Wnd "
@@ -42,7 +42,7 @@ void createTables(QSqlDatabase& db)
 }
 
 // Texts go in as texts even when empty: the columns are NOT NULL.
-QVariant textValue(const QString& text)
+QVariant storageText(const QString& text)
 {
     return text.isNull() ? QVariant(QStringLiteral("")) : QVariant(text);
 }
@@ -90,7 +90,7 @@ CStorageManager& CStorageManager::instance()
 CStorageManager::CStorageManager()
     : m_sql(std::make_unique<CSqlStore>(
           QStringLiteral("storage"), [] { return CUserDataFolder::fileIn(kFileName); },
-          createTables))
+          createStorageTables))
 {}
 
 CStorageManager::~CStorageManager() = default;
@@ -102,8 +102,8 @@ bool CStorageManager::addRecordFile(const CLocalRecordRow& row)
     const int date = day.year() * 10000 + day.month() * 100 + day.day();
     return m_sql
         ->exec(kInsertRecord, {int(row.window), row.deviceId, int(row.channel), date, row.start,
-                               row.end, int(row.type), row.sizeKB, textValue(driveOfPath(path)),
-                               textValue(path), row.provider})
+                               row.end, int(row.type), row.sizeKB, storageText(driveOfPath(path)),
+                               storageText(path), row.provider})
         .ok;
 }
 
@@ -129,7 +129,7 @@ int CStorageManager::selectOldestFiles(QList<CLocalRecordRow>& rows,
     for (const std::string& disk : disks) {
         filter += filter.isEmpty() ? QStringLiteral("Where FileDriver = ?")
                                    : QStringLiteral(" or FileDriver = ?");
-        values.append(textValue(diskKey(disk)));
+        values.append(storageText(diskKey(disk)));
     }
     const CSqlResult result = m_sql->exec(QStringLiteral("select * from ManualRecord ") + filter +
                                               QStringLiteral(" order by ID limit 0,10"),
@@ -141,7 +141,7 @@ int CStorageManager::selectOldestFiles(QList<CLocalRecordRow>& rows,
 
 bool CStorageManager::removeRecordFile(const QString& path)
 {
-    m_sql->exec(kDeleteRecord, {textValue(path)});
+    m_sql->exec(kDeleteRecord, {storageText(path)});
     return true;
 }
 

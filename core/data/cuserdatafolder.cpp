@@ -5,14 +5,14 @@
 
 namespace {
 
-std::mutex g_mutex;
+std::mutex g_folderMutex;
 QString g_folder;
 
 } // namespace
 
 QString CUserDataFolder::path()
 {
-    std::lock_guard lock(g_mutex);
+    std::lock_guard lock(g_folderMutex);
     // Handed out unshared: a login replaces the folder while store threads still build file
     // names from their copies, and a shared text's last reference would then be dropped inside
     // Qt, where the thread checker cannot follow it.
@@ -22,7 +22,7 @@ QString CUserDataFolder::path()
 void CUserDataFolder::set(const QString& folder)
 {
     QString cleaned = folder.isEmpty() ? QString() : QDir::cleanPath(folder);
-    std::lock_guard lock(g_mutex);
+    std::lock_guard lock(g_folderMutex);
     g_folder = cleaned;
 }
 

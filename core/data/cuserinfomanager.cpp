@@ -15,13 +15,13 @@ const QString kSelectByName = QStringLiteral("SELECT * FROM Users WHERE name=?")
 const QString kInsertUser =
     QStringLiteral("INSERT INTO Users (Name, Password, Type, Right)VALUES(?,?, ?, ?)");
 
-QVariant textValue(const QByteArray& local)
+QVariant userText(const QByteArray& local)
 {
     const QString text = QString::fromLocal8Bit(local);
     return text.isNull() ? QVariant(QStringLiteral("")) : QVariant(text);
 }
 
-QByteArray encipher(const QByteArray& plain)
+QByteArray encipherPassword(const QByteArray& plain)
 {
     char cipher[256] = {};
     encryptPassword(plain.constData(), cipher, sizeof cipher);
@@ -68,8 +68,8 @@ void createTable(QSqlDatabase& db)
     CSqlStore::exec(db,
                     QStringLiteral("INSERT INTO Users (Name, Password, Type, Right)VALUES(?,?, "
                                    "0, 65535)"),
-                    {textValue(CUserInfoManager::kAdminName),
-                     textValue(encipher(CUserInfoManager::defaultAdminPassword()))});
+                    {userText(CUserInfoManager::kAdminName),
+                     userText(encipherPassword(CUserInfoManager::defaultAdminPassword()))});
 }
 
 } // namespace
@@ -154,12 +154,13 @@ std::optional<OVK_UserInfo> CUserInfoManager::nextUser()
 int CUserInfoManager::addUser(const OVK_UserInfo& user)
 {
     const QByteArray name = fixedtext::bytes(user.Name);
-    const QVariantList values{textValue(name), textValue(encipher(fixedtext::bytes(user.Password))),
+    const QVariantList values{userText(name),
+                              userText(encipherPassword(fixedtext::bytes(user.Password))),
                               user.Type, user.Right};
     const CSqlResult selected = m_sql->run([&](QSqlDatabase& db) {
         if (!CSqlStore::exec(db, kInsertUser, values).ok)
             return CSqlResult();
-        return CSqlStore::exec(db, kSelectByName, {textValue(name)});
+        return CSqlStore::exec(db, kSelectByName, {userText(name)});
     });
     if (!selected.ok || selected.rows.isEmpty())
         return 0;
@@ -174,9 +175,10 @@ int CUserInfoManager::addUser(const OVK_UserInfo& user)
 int CUserInfoManager::editUser(int id, const OVK_UserInfo& user)
 {
     const QByteArray name = fixedtext::bytes(user.Name);
-    const CSqlResult updated = m_sql->exec(
-        QStringLiteral("UPDATE Users SET Name=?,Password=?, Right=? WHERE ID=?"),
-        {textValue(name), textValue(encipher(fixedtext::bytes(user.Password))), user.Right, id});
+    const CSqlResult updated =
+        m_sql->exec(QStringLiteral("UPDATE Users SET Name=?,Password=?, Right=? WHERE ID=?"),
+                    {userText(name), userText(encipherPassword(fixedtext::bytes(user.Password))),
+                     user.Right, id});
     if (!updated.ok)
         return updated.constraintFailed() ? -2 : -1;
     std::lock_guard lock(m_lock);
@@ -194,7 +196,7 @@ bool CUserInfoManager::removeUser(const char* name)
     if (!name)
         return false;
     const QByteArray wanted(name);
-    if (!m_sql->exec(QStringLiteral("DELETE From Users WHERE name=?"), {textValue(wanted)}).ok)
+    if (!m_sql->exec(QStringLiteral("DELETE From Users WHERE name=?"), {userText(wanted)}).ok)
         return false;
     std::lock_guard lock(m_lock);
     for (auto it = m_users.begin(); it != m_users.end(); ++it) {

@@ -4,7 +4,8 @@
 
 namespace {
 
-int32_t copyOut(const std::optional<OVK_ProjectInfo>& project, OVK_ProjectInfo* out, int32_t none)
+int32_t copyTourOut(const std::optional<OVK_ProjectInfo>& project, OVK_ProjectInfo* out,
+                    int32_t none)
 {
     if (!project)
         return none;
@@ -23,21 +24,21 @@ OVK_API int32_t OVK_CALL OVK_Client_GetFirstTourProject(OVK_ProjectInfo* project
 {
     if (!project)
         return OVK_ERR_INVALID_ARG;
-    return copyOut(CTourInfoManager::instance().first(), project, OVK_ERR_NOT_EXIST);
+    return copyTourOut(CTourInfoManager::instance().first(), project, OVK_ERR_NOT_EXIST);
 }
 
 OVK_API int32_t OVK_CALL OVK_Client_GetNextTourProject(OVK_ProjectInfo* project)
 {
     if (!project)
         return OVK_ERR_INVALID_ARG;
-    return copyOut(CTourInfoManager::instance().next(), project, OVK_ERR_NOT_EXIST);
+    return copyTourOut(CTourInfoManager::instance().next(), project, OVK_ERR_NOT_EXIST);
 }
 
 OVK_API int32_t OVK_CALL OVK_Client_GetTourProject(int32_t tourIndex, OVK_ProjectInfo* project)
 {
     if (!project)
         return OVK_ERR_INVALID_ARG;
-    return copyOut(CTourInfoManager::instance().project(tourIndex), project, OVK_NOTHING);
+    return copyTourOut(CTourInfoManager::instance().project(tourIndex), project, OVK_NOTHING);
 }
 
 OVK_API int32_t OVK_CALL OVK_Client_AppendTourProject(OVK_ProjectInfo* project)

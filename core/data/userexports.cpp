@@ -8,7 +8,7 @@
 
 namespace {
 
-bool copyOut(const std::optional<OVK_UserInfo>& user, OVK_UserInfo* out)
+bool copyUserOut(const std::optional<OVK_UserInfo>& user, OVK_UserInfo* out)
 {
     if (!user)
         return false;
@@ -20,12 +20,12 @@ bool copyOut(const std::optional<OVK_UserInfo>& user, OVK_UserInfo* out)
 
 OVK_API int32_t OVK_CALL OVK_Client_GetFirstUser(OVK_UserInfo* user)
 {
-    return user && copyOut(CUserInfoManager::instance().firstUser(), user) ? 1 : 0;
+    return user && copyUserOut(CUserInfoManager::instance().firstUser(), user) ? 1 : 0;
 }
 
 OVK_API int32_t OVK_CALL OVK_Client_GetNextUser(OVK_UserInfo* user)
 {
-    return user && copyOut(CUserInfoManager::instance().nextUser(), user) ? 1 : 0;
+    return user && copyUserOut(CUserInfoManager::instance().nextUser(), user) ? 1 : 0;
 }
 
 OVK_API int32_t OVK_CALL OVK_Client_AddUser(const char* name, const char* password, int32_t rights)

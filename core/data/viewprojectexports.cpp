@@ -12,8 +12,8 @@ namespace {
 // Windows of a range that can be stored: a project has 64 slots.
 constexpr int64_t kLastWindowEnd = 499;
 
-int32_t copyOut(const std::optional<OVK_ViewProjectInfo>& project, OVK_ViewProjectInfo* out,
-                int32_t none)
+int32_t copyViewProjectOut(const std::optional<OVK_ViewProjectInfo>& project,
+                           OVK_ViewProjectInfo* out, int32_t none)
 {
     if (!project)
         return none;
@@ -58,21 +58,24 @@ OVK_API int32_t OVK_CALL OVK_Client_GetFirstViewProject(OVK_ViewProjectInfo* pro
 {
     if (!project)
         return OVK_ERR_INVALID_ARG;
-    return copyOut(CViewProjectInfoManager::instance().first(), project, OVK_ERR_NOT_EXIST);
+    return copyViewProjectOut(CViewProjectInfoManager::instance().first(), project,
+                              OVK_ERR_NOT_EXIST);
 }
 
 OVK_API int32_t OVK_CALL OVK_Client_GetNextViewProject(OVK_ViewProjectInfo* project)
 {
     if (!project)
         return OVK_ERR_INVALID_ARG;
-    return copyOut(CViewProjectInfoManager::instance().next(), project, OVK_ERR_NOT_EXIST);
+    return copyViewProjectOut(CViewProjectInfoManager::instance().next(), project,
+                              OVK_ERR_NOT_EXIST);
 }
 
 OVK_API int32_t OVK_CALL OVK_Client_GetViewProject(int32_t projectId, OVK_ViewProjectInfo* project)
 {
     if (!project)
         return OVK_ERR_INVALID_ARG;
-    return copyOut(CViewProjectInfoManager::instance().project(projectId), project, OVK_NOTHING);
+    return copyViewProjectOut(CViewProjectInfoManager::instance().project(projectId), project,
+                              OVK_NOTHING);
 }
 
 OVK_API int32_t OVK_CALL OVK_Client_RemoveViewProject(int32_t projectId)

@@ -8,26 +8,26 @@
 
 namespace {
 
-std::mutex g_instanceMutex;
-CAlarmHandle* g_instance = nullptr;
+std::mutex g_alarmHandleMutex;
+CAlarmHandle* g_alarmHandle = nullptr;
 
 } // namespace
 
 CAlarmHandle* CAlarmHandle::instance()
 {
-    std::lock_guard lock(g_instanceMutex);
-    if (!g_instance)
-        g_instance = new CAlarmHandle;
-    if (!g_instance->isRunning())
-        g_instance->startThread();
-    return g_instance;
+    std::lock_guard lock(g_alarmHandleMutex);
+    if (!g_alarmHandle)
+        g_alarmHandle = new CAlarmHandle;
+    if (!g_alarmHandle->isRunning())
+        g_alarmHandle->startThread();
+    return g_alarmHandle;
 }
 
 void CAlarmHandle::stopIfRunning()
 {
-    std::lock_guard lock(g_instanceMutex);
-    if (g_instance)
-        g_instance->stopThread();
+    std::lock_guard lock(g_alarmHandleMutex);
+    if (g_alarmHandle)
+        g_alarmHandle->stopThread();
 }
 
 void CAlarmHandle::startThread()

@@ -26,14 +26,14 @@ constexpr int kMacTextLength = 17;
 // at most; a larger count would only size the working array from the caller's word.
 constexpr int kMaxSearchCapacity = 1000;
 
-CConfigureHandle* g_instance = nullptr;
+CConfigureHandle* g_configureHandle = nullptr;
 
 std::optional<OVK_DeviceInfo> deviceAtPosition(int position)
 {
     return CDataCenter::instance()->deviceAt(position);
 }
 
-void post(ProcessMessage& m)
+void postConfigure(ProcessMessage& m)
 {
     m.kind = MSG_REQUEST;
     CAppThread::post(m);
@@ -43,9 +43,9 @@ void post(ProcessMessage& m)
 
 CConfigureHandle* CConfigureHandle::instance()
 {
-    if (!g_instance)
-        g_instance = new CConfigureHandle();
-    return g_instance;
+    if (!g_configureHandle)
+        g_configureHandle = new CConfigureHandle();
+    return g_configureHandle;
 }
 
 void CConfigureHandle::searchDevice(OVK_LanDeviceInfo* out, int* count, bool keepKnown, bool store,
@@ -215,7 +215,7 @@ void CConfigureHandle::getDeviceConfig(int deviceId, int channel, int code, void
     m.args[4] = reinterpret_cast<intptr_t>(buffer);
     m.args[2] = size;
     m.args[3] = extra;
-    post(m);
+    postConfigure(m);
 }
 
 void CConfigureHandle::setDeviceConfig(int deviceId, int channel, int code, const void* buffer,
@@ -231,7 +231,7 @@ void CConfigureHandle::setDeviceConfig(int deviceId, int channel, int code, cons
     if (buffer && size >= 0 && size_t(size) <= kMaxRecordCopy)
         m.args[4] = reinterpret_cast<intptr_t>(
             keepCopy(m, buffer, size_t(size), reinterpret_cast<intptr_t>(buffer)));
-    post(m);
+    postConfigure(m);
 }
 
 void CConfigureHandle::getEncodeBitRateValue(int deviceId, const ENCODE_CONFIG_INFO* record,
@@ -246,7 +246,7 @@ void CConfigureHandle::getEncodeBitRateValue(int deviceId, const ENCODE_CONFIG_I
     if (record)
         m.args[4] = reinterpret_cast<intptr_t>(
             keepCopy(m, record, sizeof(ENCODE_CONFIG_INFO), reinterpret_cast<intptr_t>(record)));
-    post(m);
+    postConfigure(m);
 }
 
 void CConfigureHandle::getEncodeBitRateValueByFrameChanged(int deviceId,
@@ -272,7 +272,7 @@ void CConfigureHandle::getEncodeBitRateValueByFrameChanged(int deviceId,
         if (format)
             m.args[5] = reinterpret_cast<intptr_t>(copy + sizeof(ENCODE_CONFIG_INFO));
     }
-    post(m);
+    postConfigure(m);
 }
 
 void CConfigureHandle::searchWifiDevices(int deviceId, int channel, SDK_NetWifiDeviceAll* buffer)
@@ -286,7 +286,7 @@ void CConfigureHandle::getChannelName(int deviceId, SDK_ChannelNameConfigAll* bu
     m.code = Msg::Configure::kChannelNames;
     m.args[kArgDevice] = deviceId;
     m.args[4] = reinterpret_cast<intptr_t>(buffer);
-    post(m);
+    postConfigure(m);
 }
 
 void CConfigureHandle::queryDeviceLogInfo(int deviceId, int channel, int logType, int64_t begin,
@@ -300,7 +300,7 @@ void CConfigureHandle::queryDeviceLogInfo(int deviceId, int channel, int logType
     m.args[7] = int32_t(begin);
     m.args[8] = int32_t(end);
     m.args[2] = direction;
-    post(m);
+    postConfigure(m);
 }
 
 void CConfigureHandle::onNotify(const ProcessMessage& m)

@@ -18,11 +18,11 @@
 namespace {
 
 constexpr int kLoggedOut = 0;
-constexpr int kLoginAlready = 1;
-constexpr int kLoginDone = 100;
+constexpr int kConfigLoginAlready = 1;
+constexpr int kConfigLoginDone = 100;
 constexpr int kLogPage = DeviceLogResult::kPageEntries;
 
-std::optional<OVK_DeviceInfo> deviceCopy(int deviceId)
+std::optional<OVK_DeviceInfo> configuredDevice(int deviceId)
 {
     return CDataCenter::instance()->findDevice(deviceId);
 }
@@ -125,7 +125,7 @@ void CConfigureMdl::onReply(const ProcessMessage& reply, const ProcessMessage& r
     // The parked copy lost its route; its answer goes back to the application side.
     parked.source = MODULE_APP;
     parked.destination = MODULE_CONFIGURE;
-    if (reply.result == kLoginAlready || reply.result == kLoginDone) {
+    if (reply.result == kConfigLoginAlready || reply.result == kConfigLoginDone) {
         const int result = ptzAfterLogin(parked);
         if (result != 0)
             answer(parked, result);
@@ -152,7 +152,7 @@ void CConfigureMdl::notify(ProcessMessage m)
 int CConfigureMdl::ptz(const ProcessMessage& request)
 {
     const int deviceId = int(request.args[kArgDevice]);
-    const auto device = deviceCopy(deviceId);
+    const auto device = configuredDevice(deviceId);
     ISocketInterFace* connector = device ? connectorOf(*device) : nullptr;
     if (!device || device->loginHandle <= 0 || !connector)
         return -1;
@@ -195,7 +195,7 @@ int CConfigureMdl::ptzAfterLogin(const ProcessMessage& request)
         postMessage(login);
         return 0;
     }
-    const auto device = deviceCopy(deviceId);
+    const auto device = configuredDevice(deviceId);
     ISocketInterFace* connector = device ? connectorOf(*device) : nullptr;
     if (!connector || !connector->ptzControl(device->loginHandle, int(request.args[1]),
                                              int(request.args[0]), PtzParams{}, nullptr, 0, 0))
@@ -370,7 +370,7 @@ int CConfigureMdl::deviceLog(const ProcessMessage& request)
 int CConfigureMdl::fetchLogPage(int deviceId, bool* full)
 {
     *full = false;
-    const auto device = deviceCopy(deviceId);
+    const auto device = configuredDevice(deviceId);
     ISocketInterFace* connector = device ? connectorOf(*device) : nullptr;
     if (!device || device->loginHandle <= 0 || !connector)
         return -1;

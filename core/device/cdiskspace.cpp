@@ -5,7 +5,7 @@
 
 namespace {
 
-std::mutex g_mutex;
+std::mutex g_diskSpaceMutex;
 CDiskSpace::Provider g_provider;
 
 std::optional<uint64_t> systemFreeMiB(const QString& disk)
@@ -25,7 +25,7 @@ bool CDiskSpace::freeMiB(const QString& disk, uint64_t* out)
 {
     Provider provider;
     {
-        std::lock_guard lock(g_mutex);
+        std::lock_guard lock(g_diskSpaceMutex);
         provider = g_provider;
     }
     const std::optional<uint64_t> value = provider ? provider(disk) : systemFreeMiB(disk);
@@ -36,6 +36,6 @@ bool CDiskSpace::freeMiB(const QString& disk, uint64_t* out)
 
 void CDiskSpace::setProvider(Provider provider)
 {
-    std::lock_guard lock(g_mutex);
+    std::lock_guard lock(g_diskSpaceMutex);
     g_provider = std::move(provider);
 }

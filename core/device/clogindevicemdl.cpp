@@ -72,7 +72,7 @@ std::mutex g_sourceMutex;
 CLoginDeviceMdl::AddressSource g_addressSource;
 CLoginDeviceMdl::ConnectorSource g_connectorSource;
 
-int32_t readInt(const uint8_t* message, size_t offset)
+int32_t messageInt(const uint8_t* message, size_t offset)
 {
     int32_t value;
     std::memcpy(&value, message + offset, sizeof value);
@@ -479,9 +479,10 @@ void CLoginDeviceMdl::onAlarm(int loginHandle, int vendor, int kind, const uint8
 
 ProcessMessage CLoginDeviceMdl::alarmMessage(const AlarmRecord& alarm)
 {
-    const std::optional<int64_t> when = deviceLocalSeconds(
-        readInt(alarm.message, 12), readInt(alarm.message, 16), readInt(alarm.message, 20),
-        readInt(alarm.message, 28), readInt(alarm.message, 32), readInt(alarm.message, 36));
+    const std::optional<int64_t> when =
+        deviceLocalSeconds(messageInt(alarm.message, 12), messageInt(alarm.message, 16),
+                           messageInt(alarm.message, 20), messageInt(alarm.message, 28),
+                           messageInt(alarm.message, 32), messageInt(alarm.message, 36));
     ProcessMessage m;
     m.kind = MSG_NOTIFY;
     m.code = Msg::App::kDeviceAlarm;
@@ -489,9 +490,9 @@ ProcessMessage CLoginDeviceMdl::alarmMessage(const AlarmRecord& alarm)
     m.destination = MODULE_APP;
     m.args[kArgDevice] = alarm.deviceId;
     m.args[7] = intptr_t(when.value_or(-1));
-    m.args[kArgChannel] = readInt(alarm.message, 0);
+    m.args[kArgChannel] = messageInt(alarm.message, 0);
     m.args[1] = alarm.kind;
-    m.args[2] = readInt(alarm.message, 8);
+    m.args[2] = messageInt(alarm.message, 8);
     return m;
 }
 

@@ -20,8 +20,8 @@
 
 namespace {
 
-constexpr int kStateLoggedOut = 0;
-constexpr int kStateLoggedIn = 2;
+constexpr int kMonitorLoggedOut = 0;
+constexpr int kMonitorLoggedIn = 2;
 constexpr int kLoginAlready = 1;
 constexpr int kLoginDone = 100;
 constexpr int kCaptureWindow = CDecodeChannelManager::kHiddenPort;
@@ -37,7 +37,7 @@ int channelOf(const ProcessMessage& m)
     return int(m.args[kArgChannel]);
 }
 
-QString localText(const char* text)
+QString localString(const char* text)
 {
     return QString::fromLocal8Bit(text, int(strnlen(text, kProcessMessageText)));
 }
@@ -278,11 +278,11 @@ void CMonitorMdl::openVideo(const ProcessMessage& m)
     if (!center->findDevice(deviceId))
         return;
     const int state = center->deviceLoginState(deviceId);
-    if (state == kStateLoggedOut) {
+    if (state == kMonitorLoggedOut) {
         askLogin(m);
         return;
     }
-    if (state != kStateLoggedIn)
+    if (state != kMonitorLoggedIn)
         return;
     const QString key = channelKey(deviceId, channel);
     if (!findChannel(key))
@@ -399,14 +399,14 @@ int CMonitorMdl::capture(const ProcessMessage& m)
 {
     const int deviceId = deviceOf(m);
     const int channel = channelOf(m);
-    if (CDataCenter::instance()->deviceLoginState(deviceId) != kStateLoggedIn) {
+    if (CDataCenter::instance()->deviceLoginState(deviceId) != kMonitorLoggedIn) {
         askLogin(m);
         return 0;
     }
     // The library's own name is a time to the millisecond, which captures of several windows
     // share: each gets a free name of its own. A path the caller chose is used as it is.
     const bool ownName = m.args[Msg::Monitor::kCaptureOwnNameArg] != 0;
-    QString path = localText(m.text1);
+    QString path = localString(m.text1);
     if (ownName) {
         makePath(QFileInfo(path).path().toLocal8Bit().toStdString());
         path = reserveFreeFile(path);
@@ -519,7 +519,7 @@ int CMonitorMdl::startManualRecord(const ProcessMessage& m)
     CLiveChannel* live = findLocked(key);
     if (!live || live->manualRecording())
         return -1;
-    const bool ok = live->startManualRecord(0, localText(m.text1));
+    const bool ok = live->startManualRecord(0, localString(m.text1));
     CDataCenter::instance()->setChannelRecording(key, ok);
     if (!ok)
         return -1;
@@ -573,7 +573,7 @@ int CMonitorMdl::startPlanRecord(const ProcessMessage& m)
         endPlanRecord(*live);
         live->setWindowNumber(window);
     }
-    if (!live->startPlanRecord(localText(m.text1)))
+    if (!live->startPlanRecord(localString(m.text1)))
         return -1;
     // Only a recording that runs is announced: each announced one is announced ended too.
     m_context->notifyGui(OVK_MSG_DEVICE, Row::Device::kPlanRecordStarted, deviceId, channel,

@@ -12,7 +12,7 @@
 namespace {
 
 std::mutex g_clockMutex;
-CMonitorProcess::Clock g_clock;
+CMonitorProcess::Clock g_monitorClock;
 
 // One next-switch time for every tour of the process: a tour started again within a project's
 // stay waits for the rest of it.
@@ -24,7 +24,7 @@ std::atomic<int64_t> g_nextSwitch{0};
 void CMonitorProcess::setClock(Clock clock)
 {
     std::lock_guard lock(g_clockMutex);
-    g_clock = std::move(clock);
+    g_monitorClock = std::move(clock);
 }
 
 int64_t CMonitorProcess::now()
@@ -32,7 +32,7 @@ int64_t CMonitorProcess::now()
     Clock clock;
     {
         std::lock_guard lock(g_clockMutex);
-        clock = g_clock;
+        clock = g_monitorClock;
     }
     return clock ? clock() : QDateTime::currentSecsSinceEpoch();
 }

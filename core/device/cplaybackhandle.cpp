@@ -22,8 +22,8 @@ std::mutex gHandleMutex;
 // that an end delivered late never reaches a handle that is gone.
 std::mutex gFileEndMutex;
 
-void post(int code, int kind, std::initializer_list<std::pair<int, intptr_t>> args,
-          const char* text1 = nullptr)
+void postPlayback(int code, int kind, std::initializer_list<std::pair<int, intptr_t>> args,
+                  const char* text1 = nullptr)
 {
     ProcessMessage m;
     m.code = code;
@@ -35,8 +35,8 @@ void post(int code, int kind, std::initializer_list<std::pair<int, intptr_t>> ar
     CAppThread::post(m);
 }
 
-void notifyGui(int subType, intptr_t a3, intptr_t a4, intptr_t a5, intptr_t a6 = 0, intptr_t a7 = 0,
-               intptr_t a8 = 0)
+void notifyPlayback(int subType, intptr_t a3, intptr_t a4, intptr_t a5, intptr_t a6 = 0,
+                    intptr_t a7 = 0, intptr_t a8 = 0)
 {
     CClientContext::instance().notifyGui(OVK_MSG_VIDEO, subType, a3, a4, a5, a6, a7, a8);
 }
@@ -166,8 +166,9 @@ bool CPlaybackHandle::playRemoteFiles(const CPlaybackRequest& request)
     state->setPlayState(kPlayDevice);
     state->setOpenWord(kOpenPlaying);
     setPosition(request.window, request.window);
-    post(Msg::Playback::kOpenByFile, MSG_REQUEST, {{0, request.playbackId}, {1, 0}, {2, serial}});
-    notifyGui(Row::Video::kPlaybackState, request.deviceId, request.channel, 0, 0, 0, 1);
+    postPlayback(Msg::Playback::kOpenByFile, MSG_REQUEST,
+                 {{0, request.playbackId}, {1, 0}, {2, serial}});
+    notifyPlayback(Row::Video::kPlaybackState, request.deviceId, request.channel, 0, 0, 0, 1);
     return true;
 }
 
@@ -211,7 +212,7 @@ bool CPlaybackHandle::playLocalFiles(CPlaybackRequest request, bool first)
     state->setOpenWord(kOpenPlaying);
     addLocalWindow(request.window);
     setPosition(request.window, request.window);
-    notifyGui(Row::Video::kPlaybackState, request.deviceId, request.channel, 0, 0, 0, 0);
+    notifyPlayback(Row::Video::kPlaybackState, request.deviceId, request.channel, 0, 0, 0, 0);
     return true;
 }
 
@@ -270,7 +271,7 @@ void CPlaybackHandle::stopPlayback(int window)
     if (playState == kPlayDevice) {
         removePosition(window);
         stopRemoteSession(state->sessionId(), true, -1);
-        notifyGui(Row::Video::kPlaybackState, device, channelNumber, 1, 0, 0, 1);
+        notifyPlayback(Row::Video::kPlaybackState, device, channelNumber, 1, 0, 0, 1);
     } else if (playState == kPlayLocal) {
         if (CDecodeChannel* channel = channelOf(window)) {
             channel->closeSound(0);
@@ -279,7 +280,7 @@ void CPlaybackHandle::stopPlayback(int window)
         }
         removePosition(window);
         state->reset();
-        notifyGui(Row::Video::kPlaybackState, device, channelNumber, 1, 0, 0, 0);
+        notifyPlayback(Row::Video::kPlaybackState, device, channelNumber, 1, 0, 0, 0);
     }
 }
 
@@ -291,13 +292,13 @@ bool CPlaybackHandle::stopRemoteSession(int playbackId, bool last, int index)
     CWndState* state = windowState(request->window);
     if (!state || state->sessionId() != playbackId)
         return false;
-    post(Msg::Playback::kCloseByFile, MSG_REQUEST,
-         {{0, playbackId},
-          {1, 0},
-          {3, request->channel},
-          {6, last ? 1 : 0},
-          {8, request->window},
-          {9, request->deviceId}});
+    postPlayback(Msg::Playback::kCloseByFile, MSG_REQUEST,
+                 {{0, playbackId},
+                  {1, 0},
+                  {3, request->channel},
+                  {6, last ? 1 : 0},
+                  {8, request->window},
+                  {9, request->deviceId}});
     if (last) {
         state->reset();
         return true;
@@ -311,9 +312,10 @@ bool CPlaybackHandle::stopRemoteSession(int playbackId, bool last, int index)
     const bool stepped = isStepped(state->speed());
     state->setSpeed(CWndState::kNormalSpeed);
     if (stepped)
-        notifyGui(Row::Video::kPlaybackSpeed, request->deviceId, request->channel,
-                  CWndState::kNormalSpeed, 0, 0, 1);
-    post(Msg::Playback::kOpenByFile, MSG_REQUEST, {{0, playbackId}, {1, 0}, {2, request->serial}});
+        notifyPlayback(Row::Video::kPlaybackSpeed, request->deviceId, request->channel,
+                       CWndState::kNormalSpeed, 0, 0, 1);
+    postPlayback(Msg::Playback::kOpenByFile, MSG_REQUEST,
+                 {{0, playbackId}, {1, 0}, {2, request->serial}});
     return true;
 }
 
@@ -355,9 +357,9 @@ void CPlaybackHandle::onProgress(const ProcessMessage& message)
         }
         return;
     }
-    notifyGui(Row::Video::kDownloadProgress, message.args[8], message.args[2], playbackId,
-              reinterpret_cast<intptr_t>(message.text1), reinterpret_cast<intptr_t>(message.text2),
-              perMille);
+    notifyPlayback(Row::Video::kDownloadProgress, message.args[8], message.args[2], playbackId,
+                   reinterpret_cast<intptr_t>(message.text1),
+                   reinterpret_cast<intptr_t>(message.text2), perMille);
     // A finished download's request is not needed again.
     if (perMille == 1000)
         CPlaybackRegistry::instance().removeRequest(playbackId);
@@ -379,13 +381,13 @@ void CPlaybackHandle::pause(int window)
     if (playState == kPlayDevice) {
         const bool pausing = open == kOpenPlaying;
         const bool leavingSteps = open == kOpenStepping;
-        post(Msg::Playback::kPause, MSG_REQUEST,
-             {{0, state->sessionId()},
-              {1, 0},
-              {3, -1},
-              {6, pausing ? 1 : 0},
-              {7, leavingSteps ? 1 : 0},
-              {8, window}});
+        postPlayback(Msg::Playback::kPause, MSG_REQUEST,
+                     {{0, state->sessionId()},
+                      {1, 0},
+                      {3, -1},
+                      {6, pausing ? 1 : 0},
+                      {7, leavingSteps ? 1 : 0},
+                      {8, window}});
         state->setOpenWord(pausing ? kOpenPaused : kOpenPlaying);
         return;
     }
@@ -401,7 +403,8 @@ void CPlaybackHandle::pause(int window)
             channel->pause(0, paused);
         state->setOpenWord(paused ? kOpenPaused : kOpenPlaying);
     }
-    notifyGui(Row::Video::kPlaybackPaused, state->deviceId(), state->channel(), paused ? 1 : 0);
+    notifyPlayback(Row::Video::kPlaybackPaused, state->deviceId(), state->channel(),
+                   paused ? 1 : 0);
 }
 
 int CPlaybackHandle::fast(int window)
@@ -435,14 +438,14 @@ int CPlaybackHandle::changeSpeed(int window, bool faster)
     const int newSpeed = faster ? speed * 2 : speed / 2;
     state->setSpeed(newSpeed);
     if (device)
-        post(faster ? Msg::Playback::kFaster : Msg::Playback::kSlower, MSG_REQUEST,
-             {{0, newSpeed}, {1, 0}, {6, state->sessionId()}, {8, window}});
+        postPlayback(faster ? Msg::Playback::kFaster : Msg::Playback::kSlower, MSG_REQUEST,
+                     {{0, newSpeed}, {1, 0}, {6, state->sessionId()}, {8, window}});
     if (faster)
         channel->fast(0);
     else
         channel->slow(0);
-    notifyGui(Row::Video::kPlaybackSpeed, state->deviceId(), state->channel(), newSpeed, 0, 0,
-              device ? 1 : 0);
+    notifyPlayback(Row::Video::kPlaybackSpeed, state->deviceId(), state->channel(), newSpeed, 0, 0,
+                   device ? 1 : 0);
     return 1;
 }
 
@@ -475,8 +478,8 @@ void CPlaybackHandle::seek(int window, int position)
     if (!state)
         return;
     if (state->playState() == kPlayDevice) {
-        post(Msg::Playback::kSeek, MSG_REQUEST,
-             {{0, state->sessionId()}, {1, 0}, {3, -1}, {7, position}, {8, window}});
+        postPlayback(Msg::Playback::kSeek, MSG_REQUEST,
+                     {{0, state->sessionId()}, {1, 0}, {3, -1}, {7, position}, {8, window}});
     } else if (state->playState() == kPlayLocal) {
         if (CDecodeChannel* channel = channelOf(window))
             channel->setPlayPos(0, float(position) / 1000.0f);
@@ -490,8 +493,8 @@ void CPlaybackHandle::nextFrame(int window)
         return;
     if (state->playState() == kPlayDevice) {
         state->setOpenWord(kOpenStepping);
-        post(Msg::Playback::kNextFrame, MSG_REQUEST,
-             {{1, 0}, {6, state->sessionId()}, {8, window}});
+        postPlayback(Msg::Playback::kNextFrame, MSG_REQUEST,
+                     {{1, 0}, {6, state->sessionId()}, {8, window}});
     } else if (state->playState() == kPlayLocal) {
         CDecodeChannel* channel = channelOf(window);
         if (channel && channel->nextFrame(0))
@@ -506,8 +509,8 @@ void CPlaybackHandle::prevFrame(int window)
         return;
     if (state->playState() == kPlayDevice) {
         state->setOpenWord(kOpenStepping);
-        post(Msg::Playback::kPrevFrame, MSG_REQUEST,
-             {{1, 0}, {6, state->sessionId()}, {8, window}});
+        postPlayback(Msg::Playback::kPrevFrame, MSG_REQUEST,
+                     {{1, 0}, {6, state->sessionId()}, {8, window}});
     } else if (state->playState() == kPlayLocal) {
         CDecodeChannel* channel = channelOf(window);
         if (channel && channel->prevFrame(0))
@@ -520,13 +523,14 @@ int CPlaybackHandle::startDownload(CPlaybackRequest request, const char* folder)
     request.playbackId = CClientContext::instance().nextRequestId();
     request.window = -1;
     CPlaybackRegistry::instance().putRequest(request.playbackId, request);
-    post(Msg::Playback::kOpenByFile, MSG_REQUEST, {{0, request.playbackId}, {1, 2}}, folder);
+    postPlayback(Msg::Playback::kOpenByFile, MSG_REQUEST, {{0, request.playbackId}, {1, 2}},
+                 folder);
     return request.playbackId;
 }
 
 void CPlaybackHandle::stopDownload(int playbackId)
 {
-    post(Msg::Playback::kCloseByFile, MSG_REQUEST, {{0, playbackId}, {1, 2}});
+    postPlayback(Msg::Playback::kCloseByFile, MSG_REQUEST, {{0, playbackId}, {1, 2}});
 }
 
 bool CPlaybackHandle::displayRegion(int window, int x1, int y1, int x2, int y2, int width,
@@ -566,10 +570,10 @@ bool CPlaybackHandle::openSound(int window)
         CDecodeChannel* channel = channelOf(window);
         return channel && channel->openSound(0);
     }
-    post(Msg::Playback::kSoundOn, MSG_NOTIFY,
-         {{kArgChannel, state->channel()},
-          {1, state->playState()},
-          {kArgDevice, state->deviceId()}});
+    postPlayback(Msg::Playback::kSoundOn, MSG_NOTIFY,
+                 {{kArgChannel, state->channel()},
+                  {1, state->playState()},
+                  {kArgDevice, state->deviceId()}});
     return true;
 }
 
@@ -582,8 +586,8 @@ bool CPlaybackHandle::closeSound(int window)
         CDecodeChannel* channel = channelOf(window);
         return channel && channel->closeSound(0);
     }
-    post(Msg::Playback::kSoundOff, MSG_NOTIFY,
-         {{kArgChannel, state->channel()}, {kArgDevice, state->deviceId()}});
+    postPlayback(Msg::Playback::kSoundOff, MSG_NOTIFY,
+                 {{kArgChannel, state->channel()}, {kArgDevice, state->deviceId()}});
     return true;
 }
 

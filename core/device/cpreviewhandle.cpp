@@ -22,7 +22,7 @@
 
 namespace {
 
-constexpr int kLiveWindows = 256;
+constexpr int kPreviewWindows = 256;
 constexpr int kWindowLookups = 4;
 constexpr int kRecordTypeLocal = 4;
 
@@ -41,8 +41,8 @@ ProcessMessage message(int code, MessageKind kind, int deviceId, int channel)
     return m;
 }
 
-void notifyGui(int type, int subType, intptr_t a3 = 0, intptr_t a4 = 0, intptr_t a5 = 0,
-               intptr_t a6 = 0, intptr_t a7 = 0, intptr_t a8 = 0)
+void notifyPreview(int type, int subType, intptr_t a3 = 0, intptr_t a4 = 0, intptr_t a5 = 0,
+                   intptr_t a6 = 0, intptr_t a7 = 0, intptr_t a8 = 0)
 {
     CClientContext::instance().notifyGui(type, subType, a3, a4, a5, a6, a7, a8);
 }
@@ -53,26 +53,26 @@ bool fitsText(const QByteArray& text)
     return !text.isEmpty() && text.size() < kProcessMessageText;
 }
 
-CPreviewHandle* g_instance = nullptr;
-std::mutex g_instanceMutex;
+CPreviewHandle* g_previewHandle = nullptr;
+std::mutex g_previewHandleMutex;
 
 } // namespace
 
 CPreviewHandle* CPreviewHandle::instance()
 {
-    std::lock_guard lock(g_instanceMutex);
-    if (!g_instance)
-        g_instance = new CPreviewHandle;
-    return g_instance;
+    std::lock_guard lock(g_previewHandleMutex);
+    if (!g_previewHandle)
+        g_previewHandle = new CPreviewHandle;
+    return g_previewHandle;
 }
 
 void CPreviewHandle::destroyInstance()
 {
     CPreviewHandle* handle;
     {
-        std::lock_guard lock(g_instanceMutex);
-        handle = g_instance;
-        g_instance = nullptr;
+        std::lock_guard lock(g_previewHandleMutex);
+        handle = g_previewHandle;
+        g_previewHandle = nullptr;
     }
     delete handle;
 }
@@ -132,10 +132,10 @@ void CPreviewHandle::stopPreviewByWnd(int window)
 // channel may be opened again, in another window or the same one, before the answer comes.
 void CPreviewHandle::stopPreview(int deviceId, int channel)
 {
-    static_assert(kLiveWindows <= kProcessMessageText);
+    static_assert(kPreviewWindows <= kProcessMessageText);
     ProcessMessage m = message(Msg::Monitor::kCloseChannel, MSG_REQUEST, deviceId, channel);
     bool showing = false;
-    for (int i = 0; i < kLiveWindows; ++i) {
+    for (int i = 0; i < kPreviewWindows; ++i) {
         CWndState* state = liveWindow(i);
         if (state && state->openWord() != 0 && state->deviceId() == deviceId &&
             state->channel() == channel) {
@@ -156,7 +156,7 @@ void CPreviewHandle::stopAllLive()
 
 void CPreviewHandle::stopLiveOutside(int first, int count)
 {
-    for (int i = 0; i < kLiveWindows; ++i) {
+    for (int i = 0; i < kPreviewWindows; ++i) {
         if (i >= first && i < first + count)
             continue;
         CWndState* state = liveWindow(i);
@@ -195,7 +195,7 @@ void CPreviewHandle::closeDevice(int deviceId)
 
 void CPreviewHandle::releaseDeviceWindows(int deviceId, int flag)
 {
-    for (int i = 0; i < kLiveWindows; ++i) {
+    for (int i = 0; i < kPreviewWindows; ++i) {
         CWndState* state = liveWindow(i);
         if (state && state->deviceId() == deviceId) {
             state->nextTurn();
@@ -459,15 +459,15 @@ void CPreviewHandle::onReply(const ProcessMessage& request, const ProcessMessage
         if (!reopened && state && state->deviceId() == deviceId && state->channel() == channel)
             state->reset();
         if (!reopened || state->deviceId() != deviceId || state->channel() != channel)
-            notifyGui(OVK_MSG_LIVE, Row::Live::kClosed, deviceId, channel, window);
+            notifyPreview(OVK_MSG_LIVE, Row::Live::kClosed, deviceId, channel, window);
         if (!reopened)
-            notifyGui(OVK_MSG_VIDEO, Row::Video::kClosed, deviceId, channel, window);
+            notifyPreview(OVK_MSG_VIDEO, Row::Video::kClosed, deviceId, channel, window);
         break;
     }
     case Msg::Monitor::kCloseChannel: {
         if (!center->findDevice(deviceId))
             break;
-        for (int i = 0; i < kLiveWindows; ++i) {
+        for (int i = 0; i < kPreviewWindows; ++i) {
             if (!request.text1[i])
                 continue;
             // A window that shows the channel again was reopened after the request.
@@ -475,8 +475,8 @@ void CPreviewHandle::onReply(const ProcessMessage& request, const ProcessMessage
             if (state && state->openWord() != 0 && state->deviceId() == deviceId &&
                 state->channel() == channel)
                 continue;
-            notifyGui(OVK_MSG_VIDEO, Row::Video::kClosed, deviceId, channel, i);
-            notifyGui(OVK_MSG_LIVE, Row::Live::kClosed, deviceId, channel, i);
+            notifyPreview(OVK_MSG_VIDEO, Row::Video::kClosed, deviceId, channel, i);
+            notifyPreview(OVK_MSG_LIVE, Row::Live::kClosed, deviceId, channel, i);
         }
         break;
     }
@@ -493,12 +493,12 @@ void CPreviewHandle::onReply(const ProcessMessage& request, const ProcessMessage
         break;
     case Msg::Monitor::kCapture:
         // The reply names the file written, which may not be the name asked for.
-        notifyGui(OVK_MSG_VIDEO, Row::Video::kCaptured, deviceId, channel, request.args[1],
-                  reinterpret_cast<intptr_t>(reply.text1));
+        notifyPreview(OVK_MSG_VIDEO, Row::Video::kCaptured, deviceId, channel, request.args[1],
+                      reinterpret_cast<intptr_t>(reply.text1));
         break;
     case Msg::DevControl::kStartTalk:
         // The program marks the device talking when it asks; it must learn when talk did not start.
-        notifyGui(OVK_MSG_DEVICE, Row::Device::kTalkStarted, deviceId, 0, reply.result);
+        notifyPreview(OVK_MSG_DEVICE, Row::Device::kTalkStarted, deviceId, 0, reply.result);
         break;
     default:
         break;
@@ -533,13 +533,13 @@ void CPreviewHandle::onSoundSwitched(const ProcessMessage& m)
     const intptr_t result = m.args[3];
     // Sound that could not open leaves no window of the channel marked as sounding.
     if (result != 0) {
-        for (int i = 0; i < kLiveWindows; ++i) {
+        for (int i = 0; i < kPreviewWindows; ++i) {
             CWndState* state = liveWindow(i);
             if (state && state->deviceId() == deviceId && state->channel() == channel)
                 state->setSound(false);
         }
     }
-    notifyGui(OVK_MSG_VIDEO, Row::Video::kSound, deviceId, channel, m.args[1], 0, 0, result);
+    notifyPreview(OVK_MSG_VIDEO, Row::Video::kSound, deviceId, channel, m.args[1], 0, 0, result);
 }
 
 void CPreviewHandle::onDeviceConnection(const ProcessMessage& m)
@@ -551,16 +551,16 @@ void CPreviewHandle::onDeviceConnection(const ProcessMessage& m)
         return;
     if (oldHandle == 0)
         return;
-    for (int i = 0; i < kLiveWindows; ++i) {
+    for (int i = 0; i < kPreviewWindows; ++i) {
         CWndState* state = liveWindow(i);
         if (!state || state->opening() != 1 || state->deviceId() != deviceId)
             continue;
         state->setReserved(true);
-        notifyGui(OVK_MSG_LIVE, Row::Live::kDeviceLost, deviceId, state->channel(), i, 0, 0,
-                  state->stream());
-        notifyGui(OVK_MSG_VIDEO, Row::Video::kClosed, deviceId, state->channel(), i);
+        notifyPreview(OVK_MSG_LIVE, Row::Live::kDeviceLost, deviceId, state->channel(), i, 0, 0,
+                      state->stream());
+        notifyPreview(OVK_MSG_VIDEO, Row::Video::kClosed, deviceId, state->channel(), i);
     }
-    notifyGui(OVK_MSG_DEVICE, Row::Device::kDisconnected, deviceId);
+    notifyPreview(OVK_MSG_DEVICE, Row::Device::kDisconnected, deviceId);
     ProcessMessage logout = message(Msg::Login::kLogoutDevice, MSG_NOTIFY, deviceId, 0);
     logout.args[7] = oldHandle;
     CAppThread::post(logout);
@@ -595,15 +595,15 @@ void CPreviewHandle::onVideoOpened(const ProcessMessage& m)
         state->setChannel(channel);
     }
     // The opened or failed device channel: after a failure the reset state names none.
-    notifyGui(OVK_MSG_LIVE, Row::Live::kOpened, deviceId, channel, stream, 0, 0, result);
+    notifyPreview(OVK_MSG_LIVE, Row::Live::kOpened, deviceId, channel, stream, 0, 0, result);
     if (!current)
         return;
     if (result >= 0)
-        notifyGui(OVK_MSG_VIDEO, Row::Video::kShown, state->deviceId(), state->channel(), window, 0,
-                  0, result);
+        notifyPreview(OVK_MSG_VIDEO, Row::Video::kShown, state->deviceId(), state->channel(),
+                      window, 0, 0, result);
     else
         // A window taken over from another video was never told that one closed.
-        notifyGui(OVK_MSG_VIDEO, Row::Video::kClosed, deviceId, channel, window);
+        notifyPreview(OVK_MSG_VIDEO, Row::Video::kClosed, deviceId, channel, window);
 }
 
 void CPreviewHandle::onRecordClosed(const ProcessMessage& m)

@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr int kStateLoggedIn = 2;
+constexpr int kTalkLoggedIn = 2;
 
 // One A-law byte per 13-bit magnitude step: the encoder's low three bits never matter.
 std::array<uint8_t, 8192> makeAlawTable()
@@ -94,7 +94,7 @@ int CTalkChannel::start()
     if (!copyDevice(&m_device))
         return OVK_ERR_OFFLINE;
     ISocketInterFace* connector = getConnector(m_device.DeviceType, m_device.Vendor);
-    if (!connector || CDataCenter::instance()->deviceLoginState(m_deviceId) != kStateLoggedIn)
+    if (!connector || CDataCenter::instance()->deviceLoginState(m_deviceId) != kTalkLoggedIn)
         return OVK_ERR_OFFLINE;
     const int vendor = m_device.Vendor;
     // Only the native player captures the microphone; the sound device is not to blame.

@@ -16,7 +16,7 @@ int onLogicUpcall(const ProcessMessage* message, void* user)
     return 0;
 }
 
-void callIfSet(const std::function<void()>& hook)
+void runHookIfSet(const std::function<void()>& hook)
 {
     if (hook)
         hook();
@@ -124,7 +124,7 @@ void dispatchNotification(const ProcessMessage& m)
 CAppThread::CAppThread()
 {
     const CFrameParts& parts = CFrameParts::instance();
-    callIfSet(parts.createNativeConnector);
+    runHookIfSet(parts.createNativeConnector);
     if (parts.createDecodeChannels)
         parts.createDecodeChannels(kDecodeChannels);
     CClientContext& context = CClientContext::instance();
@@ -137,13 +137,13 @@ CAppThread::~CAppThread()
     stop();
     wait();
     const CFrameParts& parts = CFrameParts::instance();
-    callIfSet(parts.releasePreviewHandle);
-    callIfSet(parts.releasePlaybackHandle);
+    runHookIfSet(parts.releasePreviewHandle);
+    runHookIfSet(parts.releasePlaybackHandle);
     for (const auto& stopThread : parts.stopBeforeContext)
         stopThread();
     CClientContext::destroy();
-    callIfSet(parts.releaseDataCenter);
-    callIfSet(parts.releaseNativeConnector);
+    runHookIfSet(parts.releaseDataCenter);
+    runHookIfSet(parts.releaseNativeConnector);
     stopPersistentThreads();
 }
 

@@ -4,23 +4,23 @@
 
 namespace {
 
-std::mutex g_mutex;
-CFileStampClock::Clock g_clock;
+std::mutex g_stampMutex;
+CFileStampClock::Clock g_stampClock;
 
 } // namespace
 
 void CFileStampClock::set(Clock clock)
 {
-    std::lock_guard lock(g_mutex);
-    g_clock = std::move(clock);
+    std::lock_guard lock(g_stampMutex);
+    g_stampClock = std::move(clock);
 }
 
 QDateTime CFileStampClock::now()
 {
     Clock clock;
     {
-        std::lock_guard lock(g_mutex);
-        clock = g_clock;
+        std::lock_guard lock(g_stampMutex);
+        clock = g_stampClock;
     }
     return clock ? clock() : QDateTime::currentDateTime();
 }

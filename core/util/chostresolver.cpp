@@ -6,7 +6,7 @@
 
 namespace {
 
-std::mutex g_mutex;
+std::mutex g_resolverMutex;
 CHostResolver::Resolver g_resolver;
 
 std::optional<in_addr> systemResolve(const std::string& host)
@@ -30,7 +30,7 @@ std::optional<in_addr> CHostResolver::resolve(const std::string& host)
         return address;
     Resolver resolver;
     {
-        std::lock_guard lock(g_mutex);
+        std::lock_guard lock(g_resolverMutex);
         resolver = g_resolver;
     }
     return resolver ? resolver(host) : systemResolve(host);
@@ -38,6 +38,6 @@ std::optional<in_addr> CHostResolver::resolve(const std::string& host)
 
 void CHostResolver::setResolver(Resolver resolver)
 {
-    std::lock_guard lock(g_mutex);
+    std::lock_guard lock(g_resolverMutex);
     g_resolver = std::move(resolver);
 }

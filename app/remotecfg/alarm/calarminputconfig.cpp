@@ -19,23 +19,23 @@ namespace {
 
 constexpr int kLinkageRow = 5;
 // The device type of an IP camera, which shows no messages.
-constexpr int kCameraDevice = 2;
+constexpr int kIpCameraDevice = 2;
 
-QLabel* label(QWidget* page, const char* name, const QString& text)
+QLabel* inputLabel(QWidget* page, const char* name, const QString& text)
 {
     auto* widget = new QLabel(text, page);
     widget->setObjectName(QLatin1String(name));
     return widget;
 }
 
-QComboBox* combo(QWidget* page, const char* name)
+QComboBox* inputCombo(QWidget* page, const char* name)
 {
     auto* widget = new QComboBox(page);
     widget->setObjectName(QLatin1String(name));
     return widget;
 }
 
-QToolButton* button(QWidget* page, const char* name, const QString& text)
+QToolButton* inputButton(QWidget* page, const char* name, const QString& text)
 {
     auto* widget = new QToolButton(page);
     widget->setObjectName(QLatin1String(name));
@@ -52,36 +52,36 @@ CAlarmInputConfig::CAlarmInputConfig(QWidget* parent) : CRecordPage(OVK_CFG_ALAR
     auto* grid = new QGridLayout;
     frame->addForm(grid);
 
-    m_alarmTypeLabel = label(this, "labelAlarmType", tr("AlarmType"));
-    m_alarmType = combo(this, "comboBoxAlarmType");
+    m_alarmTypeLabel = inputLabel(this, "labelAlarmType", tr("AlarmType"));
+    m_alarmType = inputCombo(this, "comboBoxAlarmType");
     grid->addWidget(m_alarmTypeLabel, 0, 0);
     grid->addWidget(m_alarmType, 0, 1);
     m_enable = new QCheckBox(tr("Enable"), this);
     m_enable->setObjectName(QStringLiteral("checkBoxEnable"));
     grid->addWidget(m_enable, 1, 0);
-    m_sensorType = combo(this, "comboBoxType");
+    m_sensorType = inputCombo(this, "comboBoxType");
     m_sensorType->addItem(tr("Normal Close"));
     m_sensorType->addItem(tr("Normal Open"));
-    grid->addWidget(label(this, "labelType", tr("Type")), 2, 0);
+    grid->addWidget(inputLabel(this, "labelType", tr("Type")), 2, 0);
     grid->addWidget(m_sensorType, 2, 1);
-    m_periodButton = button(this, "toolButtoPeriodSetting", tr("Setting"));
-    grid->addWidget(label(this, "labelPeriod", tr("Period")), 3, 0);
+    m_periodButton = inputButton(this, "toolButtoPeriodSetting", tr("Setting"));
+    grid->addWidget(inputLabel(this, "labelPeriod", tr("Period")), 3, 0);
     grid->addWidget(m_periodButton, 3, 1);
     m_interval = new QLineEdit(this);
     m_interval->setObjectName(QStringLiteral("lineEditInterval"));
     m_interval->setValidator(new CStrictIntValidator(0, 600, m_interval));
     const QString intervalName = tr("Interval");
-    grid->addWidget(label(this, "label", intervalName), 4, 0);
+    grid->addWidget(inputLabel(this, "label", intervalName), 4, 0);
     grid->addWidget(m_interval, 4, 1);
-    grid->addWidget(label(this, "label_2", tr("Seconds")), 4, 2);
+    grid->addWidget(inputLabel(this, "label_2", tr("Seconds")), 4, 2);
 
     m_linkage = std::make_unique<CAlarmLinkageEditor>(this, grid, kLinkageRow, "CAlarmInputConfig");
     fieldChecks().number(m_interval, intervalName);
     m_linkage->addChecks(fieldChecks());
-    m_mobileLabel = label(this, "labelMobileMsg", tr("MobileMsg"));
-    m_mobile = combo(this, "comboBoxMobileMsg");
-    m_multiMediaLabel = label(this, "labelMultiMedia", tr("MultiMedia"));
-    m_multiMedia = combo(this, "comboBoxMultiMedia");
+    m_mobileLabel = inputLabel(this, "labelMobileMsg", tr("MobileMsg"));
+    m_mobile = inputCombo(this, "comboBoxMobileMsg");
+    m_multiMediaLabel = inputLabel(this, "labelMultiMedia", tr("MultiMedia"));
+    m_multiMedia = inputCombo(this, "comboBoxMultiMedia");
     for (QComboBox* notice : {m_mobile, m_multiMedia}) {
         notice->addItem(tr("OFF"));
         notice->addItem(tr("ON"));
@@ -154,7 +154,7 @@ void CAlarmInputConfig::load(const ALARM_IN_CONFIG_INFO& record)
     }
     if (m_localAlarm) {
         loadElement(record.elements[MORROW_LOCAL_ALARM_IN_ELEMENT]);
-        m_linkage->setShowMessageShown(BoundDevice.deviceType != kCameraDevice);
+        m_linkage->setShowMessageShown(BoundDevice.deviceType != kIpCameraDevice);
     } else if (m_ipcAlarm) {
         loadElement(record.elements[m_ipcIndex]);
     }

@@ -78,7 +78,7 @@ AlarmEventHandler& blockOf(ABNORMAL_ALARM_CONFIG_INFO& record, int event)
     }
 }
 
-QLabel* label(QWidget* page, const char* name, const QString& text)
+QLabel* exceptionLabel(QWidget* page, const char* name, const QString& text)
 {
     auto* widget = new QLabel(text, page);
     widget->setObjectName(QLatin1String(name));
@@ -103,7 +103,7 @@ CExceptionHandling::CExceptionHandling(QWidget* parent)
     frame->addForm(grid);
     grid->setSpacing(6);
 
-    m_eventLabel = label(this, "labelEventTag", tr("Event"));
+    m_eventLabel = exceptionLabel(this, "labelEventTag", tr("Event"));
     grid->addWidget(m_eventLabel, 0, 0);
     m_events = new QComboBox(this);
     m_events->setObjectName(QStringLiteral("comboBoxExceptionHandlingEvent"));
@@ -113,7 +113,7 @@ CExceptionHandling::CExceptionHandling(QWidget* parent)
     grid->addWidget(m_enable, 0, 4);
     grid->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum), 0, 5);
 
-    m_lowerLimitLabel = label(this, "labelLowerLimit", tr("Lower Limit"));
+    m_lowerLimitLabel = exceptionLabel(this, "labelLowerLimit", tr("Lower Limit"));
     grid->addWidget(m_lowerLimitLabel, 1, 0);
     m_lowerLimit = new QLineEdit(this);
     m_lowerLimit->setObjectName(QStringLiteral("lineEditLowerLimit"));
@@ -123,7 +123,7 @@ CExceptionHandling::CExceptionHandling(QWidget* parent)
     m_lowerLimit->setValidator(new CStrictIntValidator(0, kHighestLowerLimit, m_lowerLimit));
     fieldChecks().number(m_lowerLimit, m_lowerLimitLabel->text());
     grid->addWidget(m_lowerLimit, 1, 1);
-    m_percent = label(this, "labelPercent", QStringLiteral("%"));
+    m_percent = exceptionLabel(this, "labelPercent", QStringLiteral("%"));
     grid->addWidget(m_percent, 1, 2);
 
     m_screenTip = checkBox(this, "checkBoxScreenTip", tr("Screen Tip"));
@@ -136,7 +136,7 @@ CExceptionHandling::CExceptionHandling(QWidget* parent)
         grid->addWidget(box, row++, 0, 1, 2);
     m_writeLog->hide();
 
-    m_recordLabel = label(this, "labelRecord", tr("Record"));
+    m_recordLabel = exceptionLabel(this, "labelRecord", tr("Record"));
     grid->addWidget(m_recordLabel, 7, 0);
     m_recordChannels = new QComboBox(this);
     m_recordChannels->setObjectName(QStringLiteral("comboBoxRecordChannel"));

@@ -12,7 +12,7 @@ namespace {
 constexpr int kSensitivityRow = 1;
 constexpr int kIntervalRow = 3;
 
-QLabel* label(QWidget* page, const char* name, const QString& text)
+QLabel* motionLabel(QWidget* page, const char* name, const QString& text)
 {
     auto* widget = new QLabel(text, page);
     widget->setObjectName(QLatin1String(name));
@@ -29,7 +29,7 @@ CVDMotionDetect::CVDMotionDetect(QWidget* parent) : CRecordPage(OVK_CFG_MOTION_A
                                                  QStringLiteral("toolButtonPeriodSetting"),
                                                  QStringLiteral("labelSeconds"), 1);
     m_sensitivity = form->addSensitivity(grid, kSensitivityRow, QStringLiteral("label"), 2);
-    grid->addWidget(label(this, "label_3", tr("Region")), kSensitivityRow, 3);
+    grid->addWidget(motionLabel(this, "label_3", tr("Region")), kSensitivityRow, 3);
     m_regionButton = new QToolButton(this);
     m_regionButton->setObjectName(QStringLiteral("toolButtonRegionSetting"));
     m_regionButton->setText(tr("Setting"));
@@ -40,9 +40,9 @@ CVDMotionDetect::CVDMotionDetect(QWidget* parent) : CRecordPage(OVK_CFG_MOTION_A
     auto* interval = new QLineEdit(this);
     interval->setObjectName(QStringLiteral("lineEditInterval"));
     const QString intervalName = tr("Interval");
-    grid->addWidget(label(this, "label_4", intervalName), kIntervalRow, 0);
+    grid->addWidget(motionLabel(this, "label_4", intervalName), kIntervalRow, 0);
     grid->addWidget(interval, kIntervalRow, 1);
-    grid->addWidget(label(this, "label_5", tr("Seconds")), kIntervalRow, 2);
+    grid->addWidget(motionLabel(this, "label_5", tr("Seconds")), kIntervalRow, 2);
     bindings().integer(interval, record().handler.interval, 0, 600);
     fieldChecks().number(interval, intervalName);
 

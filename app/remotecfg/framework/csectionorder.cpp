@@ -2,7 +2,7 @@
 
 namespace {
 
-constexpr int kEndOfDayHour = 24;
+constexpr int kMidnightEndHour = 24;
 
 bool isTimeOfDay(int32_t hour, int32_t minute)
 {
@@ -19,8 +19,8 @@ std::optional<int> startMinutes(const TimeSection& s)
 
 std::optional<int> endMinutes(const TimeSection& s)
 {
-    if (s.endHour == kEndOfDayHour && s.endMinute == 0)
-        return kEndOfDayHour * 60;
+    if (s.endHour == kMidnightEndHour && s.endMinute == 0)
+        return kMidnightEndHour * 60;
     if (!isTimeOfDay(s.endHour, s.endMinute))
         return std::nullopt;
     return s.endHour * 60 + s.endMinute;

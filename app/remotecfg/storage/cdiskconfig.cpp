@@ -43,8 +43,8 @@ enum ColumnIndex
     StatusColumn,
     TotalColumn,
     FreeColumn,
-    StartColumn,
-    EndColumn,
+    StartTimeColumn,
+    EndTimeColumn,
 };
 
 struct DiskButton
@@ -179,8 +179,8 @@ void CDiskConfig::load(const SDK_StorageDeviceInformationAll& record)
             setCell(row, StatusColumn, statusText(partition.status));
             setCell(row, TotalColumn, sizeText(partition.totalSizeMb));
             setCell(row, FreeColumn, sizeText(partition.freeSizeMb));
-            setCell(row, StartColumn, timeText(partition.startTime));
-            setCell(row, EndColumn, timeText(partition.endTime));
+            setCell(row, StartTimeColumn, timeText(partition.startTime));
+            setCell(row, EndTimeColumn, timeText(partition.endTime));
             total += partition.totalSizeMb;
             free += partition.freeSizeMb;
         }

@@ -20,11 +20,11 @@
 
 namespace {
 
-constexpr int kNumberWidth = 80;
+constexpr int kLengthWidth = 80;
 constexpr int kLongestRecordMinutes = 120;
 constexpr int kLongestPreRecordSeconds = 30;
 
-ScheduleTexts scheduleTexts()
+ScheduleTexts recordScheduleTexts()
 {
     return {CRecordConfig::tr("Week"),
             {CRecordConfig::tr("Sunday"), CRecordConfig::tr("Monday"), CRecordConfig::tr("Tuesday"),
@@ -62,8 +62,8 @@ CRecordConfig::CRecordConfig(QWidget* parent, std::function<QDate()> today)
     auto* numbers = new QGridLayout;
     m_recordLength = named(new QLineEdit(this), "lineEditRecordLen");
     auto* preRecord = named(new QLineEdit(this), "lineEditPreRecord");
-    m_recordLength->setMaximumWidth(kNumberWidth);
-    preRecord->setMaximumWidth(kNumberWidth);
+    m_recordLength->setMaximumWidth(kLengthWidth);
+    preRecord->setMaximumWidth(kLengthWidth);
     const QString lengthName = tr("RecordLen");
     const QString preRecordName = tr("PreRecord");
     numbers->addWidget(new QLabel(lengthName, this), 0, 0);
@@ -84,7 +84,7 @@ CRecordConfig::CRecordConfig(QWidget* parent, std::function<QDate()> today)
         connect(radio, &QRadioButton::clicked, this, &CRecordConfig::onModeChanged);
 
     RECORDSETTING_CONFIG& r = record();
-    m_schedule = new CWeekSchedule(scheduleTexts(), r.schedule, r.sectionTypes, this);
+    m_schedule = new CWeekSchedule(recordScheduleTexts(), r.schedule, r.sectionTypes, this);
     page->addWidget(m_schedule);
     page->addStretch();
 

@@ -18,14 +18,14 @@
 
 namespace {
 
-constexpr int kNumberWidth = 80;
+constexpr int kCountWidth = 80;
 // What the box takes while typing: a second digit always takes the count past 3, which then
 // becomes 3.
 constexpr int kLongestTypedCount = 99;
 constexpr int kFewestPictures = 1;
 constexpr int kMostPictures = 3;
 
-ScheduleTexts scheduleTexts()
+ScheduleTexts snapScheduleTexts()
 {
     return {CSnapConfig::tr("Week"),
             {CSnapConfig::tr("Sunday"), CSnapConfig::tr("Monday"), CSnapConfig::tr("Tuesday"),
@@ -51,7 +51,7 @@ CSnapConfig::CSnapConfig(QWidget* parent, std::function<QDate()> today)
 
     auto* count = new QHBoxLayout;
     m_preSnap = named(new QLineEdit(this), "lineEditPreRecord");
-    m_preSnap->setMaximumWidth(kNumberWidth);
+    m_preSnap->setMaximumWidth(kCountWidth);
     const QString preSnapName = tr("Pre Snap");
     count->addWidget(new QLabel(preSnapName, this));
     count->addWidget(m_preSnap);
@@ -68,7 +68,7 @@ CSnapConfig::CSnapConfig(QWidget* parent, std::function<QDate()> today)
         connect(radio, &QRadioButton::clicked, this, &CSnapConfig::onModeChanged);
 
     SDK_SnapshotConfig& r = record();
-    m_schedule = new CWeekSchedule(scheduleTexts(), r.schedule, r.sectionTypes, this);
+    m_schedule = new CWeekSchedule(snapScheduleTexts(), r.schedule, r.sectionTypes, this);
     page->addWidget(m_schedule);
     page->addStretch();
 

@@ -13,7 +13,7 @@ namespace {
 constexpr int kLabelWidth = 125;
 constexpr int kLabelHeight = 22;
 
-QLabel* fieldLabel(const QString& text, const char* name, const QRect& place, QWidget* parent)
+QLabel* placedLabel(const QString& text, const char* name, const QRect& place, QWidget* parent)
 {
     auto* label = new QLabel(text, parent);
     label->setObjectName(QLatin1String(name));
@@ -33,17 +33,17 @@ CUserManagerDeleteGroup::CUserManagerDeleteGroup(QWidget* parent) : CAccountDial
     m_group = new QComboBox(this);
     m_group->setObjectName(QStringLiteral("comboBoxGroup"));
     m_group->setGeometry(280, 60, 111, 22);
-    fieldLabel(tr("Group"), "labelGroup", QRect(150, 60, kLabelWidth, kLabelHeight), this)
+    placedLabel(tr("Group"), "labelGroup", QRect(150, 60, kLabelWidth, kLabelHeight), this)
         ->setBuddy(m_group);
     m_groupName = new QLineEdit(this);
     m_groupName->setObjectName(QStringLiteral("lineEditGroupName"));
     m_groupName->setGeometry(280, 110, 113, 20);
-    fieldLabel(tr("GroupName"), "labelGroupName", QRect(150, 110, kLabelWidth, kLabelHeight), this)
+    placedLabel(tr("GroupName"), "labelGroupName", QRect(150, 110, kLabelWidth, kLabelHeight), this)
         ->setBuddy(m_groupName);
     m_describe = new QLineEdit(this);
     m_describe->setObjectName(QStringLiteral("lineEditDescribe"));
     m_describe->setGeometry(280, 160, 241, 20);
-    fieldLabel(tr("Memo"), "labelDescribe", QRect(150, 160, kLabelWidth, kLabelHeight), this)
+    placedLabel(tr("Memo"), "labelDescribe", QRect(150, 160, kLabelWidth, kLabelHeight), this)
         ->setBuddy(m_describe);
 
     QToolButton* ok = commandButton(this, tr("OK"), QRect(170, 260, 91, 31));

@@ -21,7 +21,7 @@ QLineEdit* passwordEdit(const char* name, QWidget* parent)
     return edit;
 }
 
-QLabel* fieldLabel(const QString& text, const char* name, QWidget* parent)
+QLabel* passwordLabel(const QString& text, const char* name, QWidget* parent)
 {
     auto* label = new QLabel(text, parent);
     label->setObjectName(QLatin1String(name));
@@ -47,14 +47,14 @@ CUserManagerModifyPassword::CUserManagerModifyPassword(QWidget* parent) : CAccou
     m_oldPassword = passwordEdit("lineEditOldPassword", form);
     m_newPassword = passwordEdit("lineEditNewPassword", form);
     m_confirmPassword = passwordEdit("lineEditConfirmPassword", form);
-    grid->addWidget(fieldLabel(tr("UserName"), "labelUserName", form), 0, 0);
+    grid->addWidget(passwordLabel(tr("UserName"), "labelUserName", form), 0, 0);
     grid->addWidget(m_userName, 0, 1);
     grid->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding), 0, 2);
-    grid->addWidget(fieldLabel(tr("Old Password"), "labelOldPassword", form), 1, 0);
+    grid->addWidget(passwordLabel(tr("Old Password"), "labelOldPassword", form), 1, 0);
     grid->addWidget(m_oldPassword, 1, 1, 1, 2);
-    grid->addWidget(fieldLabel(tr("New Password"), "labelNewPassword", form), 2, 0);
+    grid->addWidget(passwordLabel(tr("New Password"), "labelNewPassword", form), 2, 0);
     grid->addWidget(m_newPassword, 2, 1, 1, 2);
-    grid->addWidget(fieldLabel(tr("Confirm Password"), "labelConfirmPassword", form), 3, 0);
+    grid->addWidget(passwordLabel(tr("Confirm Password"), "labelConfirmPassword", form), 3, 0);
     grid->addWidget(m_confirmPassword, 3, 1, 1, 2);
     AccountFields::limitToField(m_oldPassword, tr("Old Password"));
     AccountFields::limitToField(m_newPassword, tr("New Password"));

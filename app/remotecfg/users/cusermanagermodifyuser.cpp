@@ -18,7 +18,7 @@
 
 namespace {
 
-QLabel* fieldLabel(const QString& text, const char* name, QWidget* parent)
+QLabel* userLabel(const QString& text, const char* name, QWidget* parent)
 {
     auto* label = new QLabel(text, parent);
     label->setObjectName(QLatin1String(name));
@@ -53,17 +53,17 @@ CUserManagerModifyUser::CUserManagerModifyUser(QWidget* parent) : CAccountDialog
     m_group->setObjectName(QStringLiteral("comboBoxGroup"));
     auto* selectAll = new QCheckBox(tr("SelectAll"), form);
     selectAll->setObjectName(QStringLiteral("checkBoxSelectAll"));
-    fields->addWidget(fieldLabel(tr("UserName"), "labelUserName", form), 0, 0);
+    fields->addWidget(userLabel(tr("UserName"), "labelUserName", form), 0, 0);
     fields->addWidget(m_userName, 0, 1, 1, 2);
     fields->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding), 0, 3, 1, 2);
-    fields->addWidget(fieldLabel(tr("User"), "labelUser", form), 1, 0);
+    fields->addWidget(userLabel(tr("User"), "labelUser", form), 1, 0);
     fields->addWidget(m_user, 1, 1, 1, 3);
     fields->addWidget(m_sharable, 1, 4);
-    fields->addWidget(fieldLabel(tr("Memo"), "labelDescribe", form), 2, 0);
+    fields->addWidget(userLabel(tr("Memo"), "labelDescribe", form), 2, 0);
     fields->addWidget(m_describe, 2, 1, 1, 4);
     AccountFields::limitToField(m_user, tr("User"));
     AccountFields::limitToField(m_describe, tr("Memo"));
-    fields->addWidget(fieldLabel(tr("Group"), "labelGroup", form), 3, 0);
+    fields->addWidget(userLabel(tr("Group"), "labelGroup", form), 3, 0);
     fields->addWidget(m_group, 3, 1, 2, 2);
     fields->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding), 3, 3, 2, 2);
     fields->addWidget(selectAll, 5, 0);

@@ -86,7 +86,7 @@ std::unique_ptr<ALARM_IN_CONFIG_INFO> record(const Counts& setup)
     return info;
 }
 
-QByteArray bytes(const ALARM_IN_CONFIG_INFO& info)
+QByteArray inputBytes(const ALARM_IN_CONFIG_INFO& info)
 {
     return QByteArray(reinterpret_cast<const char*>(&info), int(sizeof info));
 }
@@ -96,7 +96,7 @@ QByteArray elementBytes(const QByteArray& all, int element)
     return all.mid(int(offsetof(ALARM_IN_CONFIG_INFO, elements)) + element * 1560, 1560);
 }
 
-ALARM_IN_CONFIG_INFO parse(const QByteArray& sent)
+ALARM_IN_CONFIG_INFO parseInput(const QByteArray& sent)
 {
     ALARM_IN_CONFIG_INFO info;
     EXPECT_EQ(sent.size(), int(sizeof info));
@@ -188,21 +188,21 @@ TEST_F(AlarmInputPage, LoadThenSaveSendsTheRecordBack)
         h.answer(*info);
         fresh.onApply();
         EXPECT_EQ(h.sentCode(), OVK_CFG_ALARM_IN);
-        EXPECT_EQ(h.takeSent(), bytes(*info));
+        EXPECT_EQ(h.takeSent(), inputBytes(*info));
     }
 }
 
 TEST_F(AlarmInputPage, SavingOneElementLeavesTheOtherAsReceived)
 {
     auto info = record({2, 4, 8});
-    const QByteArray received = bytes(*info);
+    const QByteArray received = inputBytes(*info);
     load(*info, 10);
     find<QCheckBox>("checkBoxEnable")->setChecked(false);
     combo("comboBoxType")->setCurrentIndex(0);
     find<QLineEdit>("lineEditInterval")->setText(QStringLiteral("12"));
     const QByteArray local = *save();
     EXPECT_EQ(elementBytes(local, 2), elementBytes(received, 2));
-    ALARM_IN_CONFIG_INFO sent = parse(local);
+    ALARM_IN_CONFIG_INFO sent = parseInput(local);
     EXPECT_EQ(sent.elements[kLocal].enable, 0);
     EXPECT_EQ(sent.elements[kLocal].sensorType, 0);
     EXPECT_EQ(sent.elements[kLocal].handler.interval, 12);
@@ -215,7 +215,7 @@ TEST_F(AlarmInputPage, SavingOneElementLeavesTheOtherAsReceived)
     combo("comboBoxType")->setCurrentIndex(0);
     const QByteArray ipc = *save();
     EXPECT_EQ(elementBytes(ipc, kLocal), elementBytes(local, kLocal));
-    sent = parse(ipc);
+    sent = parseInput(ipc);
     EXPECT_EQ(sent.elements[2].handler.interval, 7);
     // The sensor type of a camera's input is shown, not written.
     EXPECT_EQ(sent.elements[2].sensorType, 1);
@@ -239,7 +239,7 @@ TEST_F(AlarmInputPage, SwitchingBackDropsWidgetEditsButKeepsAConfirmedPeriod)
     combo("comboBoxAlarmType")->setCurrentIndex(1);
     combo("comboBoxAlarmType")->setCurrentIndex(0);
     EXPECT_EQ(find<QLineEdit>("lineEditInterval")->text(), QStringLiteral("92"));
-    const ALARM_IN_CONFIG_INFO sent = parse(*save());
+    const ALARM_IN_CONFIG_INFO sent = parseInput(*save());
     const TimeSection& monday = sent.elements[kLocal].handler.timeSections.days[1][0];
     EXPECT_EQ(monday.enable, 1);
     EXPECT_EQ(monday.startHour, 8);
@@ -247,7 +247,7 @@ TEST_F(AlarmInputPage, SwitchingBackDropsWidgetEditsButKeepsAConfirmedPeriod)
     EXPECT_EQ(monday.endMinute, 30);
     EXPECT_EQ(monday.startSecond,
               info->elements[kLocal].handler.timeSections.days[1][0].startSecond);
-    EXPECT_EQ(elementBytes(bytes(sent), 2), elementBytes(bytes(*info), 2));
+    EXPECT_EQ(elementBytes(inputBytes(sent), 2), elementBytes(inputBytes(*info), 2));
 }
 
 TEST_F(AlarmInputPage, ChannelListsFollowTheirBitsAndSaveOnlyTheListedOnes)
@@ -278,7 +278,7 @@ TEST_F(AlarmInputPage, ChannelListsFollowTheirBitsAndSaveOnlyTheListedOnes)
     combo("comboBoxAlarmOutChannel")->setCurrentIndex(2);
     find<QCheckBox>("checkBoxEnableAlarmOut")->setChecked(false);
 
-    const AlarmEventHandler sent = parse(*save()).elements[kLocal].handler;
+    const AlarmEventHandler sent = parseInput(*save()).elements[kLocal].handler;
     EXPECT_EQ(sent.recordMask, 4);
     EXPECT_EQ(sent.recordOn, 1);
     EXPECT_EQ(sent.alarmOutMask, 0);
@@ -324,7 +324,7 @@ TEST_F(AlarmInputPage, ChannelCountsDecideRowsAndItems)
         fresh.onApply();
         const auto sent = h.takeSent();
         ASSERT_TRUE(sent.has_value());
-        const AlarmEventHandler saved = parse(*sent).elements[kLocal].handler;
+        const AlarmEventHandler saved = parseInput(*sent).elements[kLocal].handler;
         const uint32_t listed = c.items >= 32 ? 0xFFFFFFFFU : (1U << c.items) - 1;
         EXPECT_EQ(uint32_t(saved.tourMask), listed);
         EXPECT_EQ(saved.tourOn, c.items > 0 ? 1 : 0);
@@ -395,7 +395,7 @@ TEST_F(AlarmInputPage, PtzLinksShowAndSaveAsEdited)
     value->selectAll();
     QTest::keyClicks(value, QStringLiteral("12"));
     EXPECT_EQ(channels->itemText(1), QStringLiteral("Channel2-Cruise-12"));
-    AlarmEventHandler sent = parse(*save()).elements[kLocal].handler;
+    AlarmEventHandler sent = parseInput(*save()).elements[kLocal].handler;
     EXPECT_EQ(sent.ptzLinks[0].type, 0);
     EXPECT_EQ(sent.ptzLinks[0].value, 7);
     EXPECT_EQ(sent.ptzLinks[1].type, 2);
@@ -418,7 +418,7 @@ TEST_F(AlarmInputPage, PtzLinksShowAndSaveAsEdited)
     EXPECT_EQ(tips.at(0).at(0).toString(),
               QStringLiteral("\"PTZ Activation\" takes a number from 0 to 255"));
     channels->setCurrentIndex(3);
-    sent = parse(*save()).elements[kLocal].handler;
+    sent = parseInput(*save()).elements[kLocal].handler;
     EXPECT_EQ(sent.ptzLinks[1].type, 2);
     EXPECT_EQ(sent.ptzLinks[1].value, 12);
 }
@@ -461,7 +461,7 @@ TEST_F(AlarmInputPage, AnEmptiedNumberStopsTheSaveNamingTheField)
         fresh.onApply();
         const std::optional<QByteArray> sent = h.takeSent();
         ASSERT_TRUE(sent.has_value());
-        EXPECT_EQ(parse(*sent).elements[kLocal].handler.*c.stored, 0);
+        EXPECT_EQ(parseInput(*sent).elements[kLocal].handler.*c.stored, 0);
     }
 }
 
@@ -483,7 +483,7 @@ TEST_F(AlarmInputPage, HeaderBytesHideRowsThatStillLoadAndSave)
     combo("comboBoxShowMessage")->setCurrentIndex(0);
     combo("comboBoxPhoneReport")->setCurrentIndex(0);
     combo("comboBoxMobileMsg")->setCurrentIndex(0);
-    const AlarmEventHandler sent = parse(*save()).elements[kLocal].handler;
+    const AlarmEventHandler sent = parseInput(*save()).elements[kLocal].handler;
     EXPECT_EQ(sent.showMessage, 0);
     EXPECT_EQ(sent.phoneReport, 0);
     EXPECT_EQ(sent.mobileMessage, 1);
@@ -592,6 +592,6 @@ TEST_F(AlarmInputPage, PeriodConfirmedDuringAReadLeavesTheBufferAlone)
     ASSERT_TRUE(harness->open(&page));
     page.periodDialog()->findChild<QCheckBox*>(QStringLiteral("checkBoxTime1"))->toggle();
     page.periodDialog()->onbtnOK();
-    EXPECT_EQ(QByteArray(page.configBuffer(), int(sizeof *info)), bytes(*info));
+    EXPECT_EQ(QByteArray(page.configBuffer(), int(sizeof *info)), inputBytes(*info));
 }
 } // namespace

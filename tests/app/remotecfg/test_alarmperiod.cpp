@@ -29,7 +29,7 @@ const QDate SATURDAY(2026, 12, 19);
 
 // Every field of every section set, seconds and the two hidden sections included, so that a
 // byte the dialog must not touch shows.
-TimeSectionTable patterned()
+TimeSectionTable patternedTable()
 {
     TimeSectionTable table;
     for (int d = 0; d < MORROW_WEEK_DAYS; ++d) {
@@ -41,7 +41,7 @@ TimeSectionTable patterned()
     return table;
 }
 
-QByteArray bytes(const TimeSectionTable& table)
+QByteArray tableBytes(const TimeSectionTable& table)
 {
     return QByteArray(reinterpret_cast<const char*>(&table), int(sizeof table));
 }
@@ -92,7 +92,7 @@ TEST_F(PeriodDialog, ShowsTodayOnEveryLoad)
         QDate date;
         int index;
     } days[] = {{SUNDAY, 0}, {MONDAY, 1}, {SATURDAY, 6}};
-    const TimeSectionTable table = patterned();
+    const TimeSectionTable table = patternedTable();
     for (const auto& day : days) {
         SCOPED_TRACE(day.index);
         today = day.date;
@@ -106,9 +106,9 @@ TEST_F(PeriodDialog, ShowsTodayOnEveryLoad)
         EXPECT_EQ(edit("lineEditEndHour2")->text(), QString::number(second.endHour));
         EXPECT_EQ(edit("lineEditEndMinter2")->text(), QString::number(second.endMinute));
     }
-    EXPECT_EQ(bytes(dialog.period()), bytes(table));
+    EXPECT_EQ(tableBytes(dialog.period()), tableBytes(table));
     dialog.setPeriod(nullptr);
-    EXPECT_EQ(bytes(dialog.period()), bytes(TimeSectionTable{}));
+    EXPECT_EQ(tableBytes(dialog.period()), tableBytes(TimeSectionTable{}));
     EXPECT_EQ(edit("lineEditEndHour4")->text(), QStringLiteral("0"));
 }
 
@@ -141,7 +141,7 @@ TEST_F(PeriodDialog, TypedTimesAreCorrectedAndStoredInTheShownDay)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.edit + std::string(" ") + c.typed);
-        TimeSectionTable table = patterned();
+        TimeSectionTable table = patternedTable();
         for (auto& section : table.days[1])
             section.startMinute = section.endMinute = 31;
         dialog.setPeriod(&table);
@@ -177,7 +177,7 @@ TEST_F(PeriodDialog, TypedTimesAreCorrectedAndStoredInTheShownDay)
             shown.endHour = now.endHour;
             shown.endMinute = now.endMinute;
         }
-        EXPECT_EQ(bytes(dialog.period()), bytes(expected));
+        EXPECT_EQ(tableBytes(dialog.period()), tableBytes(expected));
         EXPECT_EQ(dialog.period().days[1][section].startSecond, table.days[1][section].startSecond);
     }
 }
@@ -228,7 +228,7 @@ TEST_F(PeriodDialog, ValidatorsRefuseThreeDigitsAndLetters)
 // An emptied box stays empty for the next digits: Backspace over "8" then "10" gives 10.
 TEST_F(PeriodDialog, AnEmptiedBoxTakesTheNumberTypedNext)
 {
-    TimeSectionTable table = patterned();
+    TimeSectionTable table = patternedTable();
     table.days[1][1].endHour = 8;
     dialog.setPeriod(&table);
     QLineEdit* hour = edit("lineEditEndHour2");
@@ -254,7 +254,7 @@ TEST_F(PeriodDialog, OkRefusesAnEmptyBoxNamingIt)
                  {"lineEditBeginHour1", "Period 1, Start Hour", 24}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.box);
-        const TimeSectionTable table = patterned();
+        const TimeSectionTable table = patternedTable();
         dialog.setPeriod(&table);
         dialog.show();
         QSignalSpy confirmed(&dialog, &CAlarmPeriod::getAlarmPeriod);
@@ -328,12 +328,12 @@ TEST_F(PeriodDialog, OkRefusesAnArmedPeriodThatEndsBeforeItStarts)
 
 TEST_F(PeriodDialog, AllDaysShowsSundayAndOkCopiesItToEveryDay)
 {
-    const TimeSectionTable table = patterned();
+    const TimeSectionTable table = patternedTable();
     dialog.setPeriod(&table);
     QSignalSpy confirmed(&dialog, &CAlarmPeriod::getAlarmPeriod);
     week()->setCurrentIndex(7);
     EXPECT_EQ(edit("lineEditEndMinter3")->text(), QString::number(table.days[0][2].endMinute));
-    EXPECT_EQ(bytes(dialog.period()), bytes(table));
+    EXPECT_EQ(tableBytes(dialog.period()), tableBytes(table));
     dialog.onbtnOK();
     EXPECT_EQ(confirmed.count(), 1);
     TimeSectionTable expected = table;
@@ -346,12 +346,12 @@ TEST_F(PeriodDialog, AllDaysShowsSundayAndOkCopiesItToEveryDay)
                                   section.endSecond};
         }
     }
-    EXPECT_EQ(bytes(dialog.period()), bytes(expected));
+    EXPECT_EQ(tableBytes(dialog.period()), tableBytes(expected));
 }
 
 TEST_F(PeriodDialog, AnEditUnderAllDaysWritesEveryDay)
 {
-    const TimeSectionTable table = patterned();
+    const TimeSectionTable table = patternedTable();
     dialog.setPeriod(&table);
     week()->setCurrentIndex(7);
     type(edit("lineEditBeginHour1"), QStringLiteral("7"));
@@ -362,21 +362,21 @@ TEST_F(PeriodDialog, AnEditUnderAllDaysWritesEveryDay)
         EXPECT_EQ(dialog.period().days[d][1].endMinute, table.days[0][1].endMinute);
         EXPECT_EQ(dialog.period().days[d][3].enable, 1);
         EXPECT_EQ(dialog.period().days[d][0].startSecond, table.days[d][0].startSecond);
-        EXPECT_EQ(bytes(dialog.period()).mid(168 * d + 28 * 4, 56),
-                  bytes(table).mid(168 * d + 28 * 4, 56));
+        EXPECT_EQ(tableBytes(dialog.period()).mid(168 * d + 28 * 4, 56),
+                  tableBytes(table).mid(168 * d + 28 * 4, 56));
     }
 }
 
 TEST_F(PeriodDialog, CancelRestoresAndEscapeOnlyHides)
 {
-    const TimeSectionTable table = patterned();
+    const TimeSectionTable table = patternedTable();
     dialog.setPeriod(&table);
     QSignalSpy confirmed(&dialog, &CAlarmPeriod::getAlarmPeriod);
     dialog.show();
     type(edit("lineEditBeginHour1"), QStringLiteral("3"));
     button(QStringLiteral("Cancel"))->click();
     EXPECT_FALSE(dialog.isVisible());
-    EXPECT_EQ(bytes(dialog.period()), bytes(table));
+    EXPECT_EQ(tableBytes(dialog.period()), tableBytes(table));
 
     dialog.show();
     type(edit("lineEditBeginHour1"), QStringLiteral("3"));

@@ -75,7 +75,7 @@ QByteArray bytesOf(const Record& record)
     return QByteArray(reinterpret_cast<const char*>(&record), int(sizeof record));
 }
 
-QByteArray rates(std::initializer_list<int32_t> values)
+QByteArray rateList(std::initializer_list<int32_t> values)
 {
     QByteArray list(int(sizeof(BitRateList)), '\0');
     int i = 0;
@@ -115,8 +115,8 @@ struct LoadedPage
     // The two lists the library sends after every read, each holding the stored rate.
     void qualified()
     {
-        QByteArray main = rates({1024, 2048, 4096, 5120});
-        QByteArray extra = rates({256, 384, 512, 640});
+        QByteArray main = rateList({1024, 2048, 4096, 5120});
+        QByteArray extra = rateList({256, 384, 512, 640});
         page.onUpdateQualifiedRate(0, main.data());
         page.onUpdateQualifiedRate(1, extra.data());
     }
@@ -314,14 +314,14 @@ TEST(EncodePage, BitRateLists)
         const char* current;
         int32_t saved;
     } cases[] = {
-        {rates({512, 1024, 2048, 0}), 1500, {"512", "1024", "2048"}, "2048", 2048},
-        {rates({512, 1024, 2048, 0}), 4000, {"512", "1024", "2048"}, "512", 512},
-        {rates({100, 200, 300, 400, 500, 600, 700}),
+        {rateList({512, 1024, 2048, 0}), 1500, {"512", "1024", "2048"}, "2048", 2048},
+        {rateList({512, 1024, 2048, 0}), 4000, {"512", "1024", "2048"}, "512", 512},
+        {rateList({100, 200, 300, 400, 500, 600, 700}),
          50,
          {"100", "200", "300", "400", "500", "600"},
          "100",
          100},
-        {rates({0, 512}), 0, {}, "", 0},
+        {rateList({0, 512}), 0, {}, "", 0},
     };
     for (const auto& c : cases) {
         for (int stream : {0, 1}) {
@@ -354,12 +354,12 @@ TEST(EncodePage, ALoadShowsTheStoredRate)
         const char* current;
         int32_t saved;
     } cases[] = {
-        {2048, rates({1024, 2048, 5120}), {"1024", "2048", "5120"}, "2048", 2048},
-        {4000, rates({1024, 2048, 5120}), {"1024", "2048", "4000", "5120"}, "4000", 4000},
-        {16384, rates({1024, 2048, 5120}), {"1024", "2048", "5120", "16384"}, "16384", 16384},
-        {100, rates({1024, 2048, 5120}), {"100", "1024", "2048", "5120"}, "100", 100},
-        {512, rates({0}), {"512"}, "512", 512},
-        {0, rates({1024, 2048, 5120}), {"1024", "2048", "5120"}, "1024", 1024},
+        {2048, rateList({1024, 2048, 5120}), {"1024", "2048", "5120"}, "2048", 2048},
+        {4000, rateList({1024, 2048, 5120}), {"1024", "2048", "4000", "5120"}, "4000", 4000},
+        {16384, rateList({1024, 2048, 5120}), {"1024", "2048", "5120", "16384"}, "16384", 16384},
+        {100, rateList({1024, 2048, 5120}), {"100", "1024", "2048", "5120"}, "100", 100},
+        {512, rateList({0}), {"512"}, "512", 512},
+        {0, rateList({1024, 2048, 5120}), {"1024", "2048", "5120"}, "1024", 1024},
     };
     for (const auto& c : cases) {
         for (int stream : {0, 1}) {
@@ -557,7 +557,7 @@ TEST(EncodePage, MainResolutionRecomputesTheExtraStream)
 
     combo(page, "comboBoxResolutionMain")->setCurrentIndex(4);
     EXPECT_EQ(loaded.asked, QStringList{"rates 0"});
-    QByteArray list = rates({2048, 4096, 5120});
+    QByteArray list = rateList({2048, 4096, 5120});
     page.onUpdateEncodeBitRateValue(0, list.data(), 4096);
 
     EXPECT_EQ(items(combo(page, "comboBoxResolutionExtra")),
@@ -600,7 +600,7 @@ TEST(EncodePage, StoredExtraVideoOffHidesTheExtraStreamAcrossLoads)
             count += child<QWidget>(page, name)->isHidden() ? 1 : 0;
         return count;
     };
-    QByteArray list = rates({2048, 4096});
+    QByteArray list = rateList({2048, 4096});
     const auto recompute = [&] {
         combo(page, "comboBoxResolutionMain")->setCurrentIndex(3);
         page.onUpdateEncodeBitRateValue(0, list.data(), 2048);

@@ -15,7 +15,7 @@
 
 namespace {
 
-std::unique_ptr<ABNORMAL_ALARM_CONFIG_INFO> patterned()
+std::unique_ptr<ABNORMAL_ALARM_CONFIG_INFO> patternedRecord()
 {
     auto record = std::make_unique<ABNORMAL_ALARM_CONFIG_INFO>();
     auto* raw = reinterpret_cast<uint8_t*>(record.get());
@@ -42,7 +42,7 @@ std::unique_ptr<ABNORMAL_ALARM_CONFIG_INFO> patterned()
     return record;
 }
 
-QByteArray bytes(const ABNORMAL_ALARM_CONFIG_INFO& record)
+QByteArray recordBytes(const ABNORMAL_ALARM_CONFIG_INFO& record)
 {
     return QByteArray(reinterpret_cast<const char*>(&record), int(sizeof record));
 }
@@ -89,12 +89,12 @@ protected:
 
 TEST_F(ExceptionPage, RowsFollowTheSupportBytesInTheirOrder)
 {
-    auto record = patterned();
+    auto record = patternedRecord();
     load(*record);
     EXPECT_EQ(rows("comboBoxExceptionHandlingEvent"),
               QStringList({"Storage Device Not Exist", "Storage Space Lack Alarm",
                            "Storage Failure", "IP Conflict", "Network Abort"}));
-    EXPECT_EQ(bytes(*record), save());
+    EXPECT_EQ(recordBytes(*record), save());
 
     record->noStorageSupported = record->storageFailureSupported = 0;
     record->ipConflictSupported = 0;
@@ -110,7 +110,7 @@ TEST_F(ExceptionPage, RowsFollowTheSupportBytesInTheirOrder)
     expected.storageLow.enable = 1;
     expected.storageLow.lowerLimit = 42;
     expected.storageLow.handler.sendEmail = 1;
-    EXPECT_EQ(save(), bytes(expected));
+    EXPECT_EQ(save(), recordBytes(expected));
 }
 
 // Two digits of percent: a third digit or a letter cannot be typed and the operator is told the
@@ -137,7 +137,7 @@ TEST_F(ExceptionPage, LowerLimitTakesTwoDigitsAndSavesTextAsANumber)
                  {"", "", kRefused, range}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed ? c.typed : "untouched");
-        auto record = patterned();
+        auto record = patternedRecord();
         record->storageLow.enable = 1;
         load(*record);
         select(QStringLiteral("Storage Space Lack Alarm"));
@@ -181,7 +181,7 @@ TEST_F(ExceptionPage, EachEventShowsItsOwnWidgetsAndSavesOnlyItself)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.event);
-        auto record = patterned();
+        auto record = patternedRecord();
         load(*record);
         select(QLatin1String(c.event));
         EXPECT_EQ(find("labelLowerLimit")->isHidden(), !c.lowerLimit);
@@ -194,20 +194,20 @@ TEST_F(ExceptionPage, EachEventShowsItsOwnWidgetsAndSavesOnlyItself)
         find<QCheckBox>("checkBoxBusser")->toggle();
         select(QLatin1String(std::string(c.event) == "IP Conflict" ? "Storage Failure"
                                                                    : "IP Conflict"));
-        EXPECT_EQ(save(), bytes(*record));
+        EXPECT_EQ(save(), recordBytes(*record));
         select(QLatin1String(c.event));
         find<QCheckBox>("checkBoxBusser")->toggle();
         const QByteArray sent = save();
         int differing = 0;
         for (int i = 0; i < sent.size(); ++i)
-            differing += sent[i] != bytes(*record)[i];
+            differing += sent[i] != recordBytes(*record)[i];
         EXPECT_EQ(differing, 1);
     }
 }
 
 TEST_F(ExceptionPage, NetworkAbortListsAnalogChannelsOfItsMask)
 {
-    auto record = patterned();
+    auto record = patternedRecord();
     record->networkAbort.handler.recordMask = int32_t(0xFFFFFF05U);
     load(*record);
     select(QStringLiteral("Network Abort"));
@@ -234,12 +234,12 @@ TEST_F(ExceptionPage, NetworkAbortListsAnalogChannelsOfItsMask)
     load(*record, 2);
     select(QStringLiteral("Network Abort"));
     EXPECT_TRUE(find("comboBoxRecordChannel")->isHidden());
-    EXPECT_EQ(save(), bytes(*record));
+    EXPECT_EQ(save(), recordBytes(*record));
 }
 
 TEST_F(ExceptionPage, UncheckedEnableLeavesTheListAndButtonsEnabled)
 {
-    auto record = patterned();
+    auto record = patternedRecord();
     load(*record);
     select(QStringLiteral("Storage Space Lack Alarm"));
     EXPECT_FALSE(find<QCheckBox>("checkBoxEnable")->isChecked());
@@ -261,13 +261,13 @@ TEST_F(ExceptionPage, UncheckedEnableLeavesTheListAndButtonsEnabled)
 
 TEST_F(ExceptionPage, NoEventSendsTheRecordAsReceived)
 {
-    auto record = patterned();
+    auto record = patternedRecord();
     record->ipConflictSupported = record->netAbortSupported = 0;
     record->storageFailureSupported = record->storageLowSupported = 0;
     record->noStorageSupported = 0;
     load(*record);
     EXPECT_EQ(find<QComboBox>("comboBoxExceptionHandlingEvent")->count(), 0);
-    EXPECT_EQ(save(), bytes(*record));
+    EXPECT_EQ(save(), recordBytes(*record));
 }
 
 } // namespace

@@ -26,7 +26,7 @@ QString shown(CSystemVersion& page, const char* label)
     return page.findChild<QLabel*>(QLatin1String(label))->text();
 }
 
-SYSTEM_VIRSION_INFO sample()
+SYSTEM_VIRSION_INFO versionSample()
 {
     SYSTEM_VIRSION_INFO record;
     std::strcpy(record.softwareVersion, "V4.02.R11");
@@ -56,7 +56,7 @@ TEST(SystemVersionPage, ShowsTheRecord)
     CSystemVersion page;
     ASSERT_TRUE(harness.open(&page));
     EXPECT_EQ(harness.requestedCode(), OVK_CFG_SYSTEM_VERSION);
-    harness.answer(answerOf(sample()));
+    harness.answer(answerOf(versionSample()));
     EXPECT_TRUE(page.isEnabled());
     EXPECT_EQ(shown(page, "labelVersionInfo"), "V4.02.R11");
     EXPECT_EQ(shown(page, "labelCloudID"), "CLOUD123");
@@ -73,7 +73,7 @@ TEST(SystemVersionPage, TheDevicesTextsShowAsSent)
     ConfigPageHarness harness(3, -1);
     CSystemVersion page;
     ASSERT_TRUE(harness.open(&page));
-    SYSTEM_VIRSION_INFO record = sample();
+    SYSTEM_VIRSION_INFO record = versionSample();
     std::strcpy(record.softwareVersion, kMarkupName);
     std::strcpy(record.natDetail, "<i>p2p</i>");
     harness.answer(answerOf(record));
@@ -120,7 +120,7 @@ TEST(SystemVersionPage, LabelRules)
         std::strcpy(BoundDevice.serial, "SERIAL-LIST");
         CSystemVersion page;
         ASSERT_TRUE(harness.open(&page));
-        SYSTEM_VIRSION_INFO record = sample();
+        SYSTEM_VIRSION_INFO record = versionSample();
         c.change(record);
         harness.answer(answerOf(record));
         EXPECT_EQ(shown(page, c.label), QLatin1String(c.expected));
@@ -132,7 +132,7 @@ TEST(SystemVersionPage, AnswersOfOtherCodesOrChannelsChangeNothing)
     ConfigPageHarness harness(3, 2);
     CSystemVersion page;
     ASSERT_TRUE(harness.open(&page));
-    std::memcpy(page.configBuffer(), answerOf(sample()).constData(), kAnswerBytes);
+    std::memcpy(page.configBuffer(), answerOf(versionSample()).constData(), kAnswerBytes);
     emit harness.updateConfig(OVK_CFG_GENERAL, 3, 2);
     emit harness.updateConfig(OVK_CFG_SYSTEM_VERSION, 3, 1);
     emit harness.updateConfig(OVK_CFG_SYSTEM_VERSION, 4, 2);
@@ -145,7 +145,7 @@ TEST(SystemVersionPage, OkReturnsAndSendsNothing)
     ConfigPageHarness harness(3, -1);
     CSystemVersion page;
     ASSERT_TRUE(harness.open(&page));
-    harness.answer(answerOf(sample()));
+    harness.answer(answerOf(versionSample()));
     QSignalSpy returned(&page, &CSystemVersion::returnToMainPanel);
     const QList<QToolButton*> buttons = page.findChildren<QToolButton*>();
     ASSERT_EQ(buttons.size(), 1);

@@ -433,3 +433,6 @@ TEST(MorrowRecords, NetworkAndStorageRecordsSitAtTheirOffsets)
         INT_PROBE(R, 1370, 1, 1, sdEnabled),
     });
 }
+
+#undef INT_PROBE
+#undef TEXT_PROBE
