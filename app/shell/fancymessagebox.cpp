@@ -54,12 +54,13 @@ QSize tipSize(const QString& text, const QRect& screen)
     return {room, kMessageHeight};
 }
 
-// Where the operator looks: the program's active window, else the middle of the screen.
+// Where the operator looks: the program's active window's content, else the middle of the
+// screen. Not its frame: Qt may keep the frame a manager gave a window gone full-screen.
 QRect tipArea(const QWidget* tip)
 {
     const QWidget* active = QApplication::activeWindow();
     if (active && active != tip && active->isVisible())
-        return active->frameGeometry();
+        return active->geometry();
     const QScreen* screen = QGuiApplication::primaryScreen();
     return screen ? screen->availableGeometry() : QRect();
 }

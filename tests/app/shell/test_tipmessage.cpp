@@ -121,7 +121,7 @@ TEST_F(TipMessage, StandsOverTheActiveWindowElseMidScreen)
     window.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
     FancyMessageBox::showMessage("No record file");
-    EXPECT_EQ(box->geometry().center(), window.frameGeometry().center());
+    EXPECT_EQ(box->geometry().center(), window.geometry().center());
 }
 
 TEST_F(TipMessage, FadesInHoldsAndFadesOut)

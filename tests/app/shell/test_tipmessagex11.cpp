@@ -197,12 +197,15 @@ protected:
         m_manager.stop();
     }
 
-    // On the screen where Qt says it is: input sent there lands on it.
+    // On the screen where Qt maps it: input sent there lands on it. (Not where pos() says: Qt
+    // keeps the frame a manager first gave a window that then went full-screen frameless.)
     bool placed(const QWidget* window)
     {
         return QTest::qWaitForWindowExposed(window->windowHandle(), 20000) &&
                (!GetParam() || framedAndPlaced(window)) &&
-               QTest::qWaitFor([&] { return onScreen(window).topLeft() == window->pos(); }, 20000);
+               QTest::qWaitFor(
+                   [&] { return onScreen(window).topLeft() == window->mapToGlobal(QPoint()); },
+                   20000);
     }
 
     WindowManagerProcess m_manager;
@@ -288,7 +291,12 @@ TEST_P(TipX11, TheHintShowsOverAFullScreenWindowFromItsFirstFrame)
         black.raise();
         black.activateWindow();
         if (waitForTheWindow) {
+            // A manager maps it framed first and takes the state after: placed is not yet
+            // full-screen.
+            const QRect screen = QGuiApplication::primaryScreen()->geometry();
             ASSERT_TRUE(placed(&black));
+            ASSERT_TRUE(QTest::qWaitFor(
+                [&] { return black.geometry() == screen && onScreen(&black) == screen; }, 20000));
             ASSERT_TRUE(QTest::qWaitFor([&] { return shownIn(black.geometry()).lit == 0; }));
         }
 
