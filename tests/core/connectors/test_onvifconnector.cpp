@@ -8,6 +8,7 @@
 #include "onvifclient.h"
 #include "onvifdevicesim.h"
 #include "refusingport.h"
+#include "sanitizerslowdown.h"
 #include "timingguard.h"
 #include "waitfor.h"
 
@@ -92,7 +93,9 @@ protected:
     {
         CTiming& t = CTiming::instance();
         t.onvifRequestMs = 5000;
-        t.onvifStreamMs = 5000;
+        // Opening a stream waits for the emulator's encoder to start, which a loaded machine
+        // holds up most.
+        t.onvifStreamMs = answerWindowMs(5000);
         t.onvifKeepAliveMs = 3600 * 1000;
         t.onvifEventPullMs = 50;
         t.onvifSubscriptionMs = 2000; // renewed at half its life: slack for a busy machine

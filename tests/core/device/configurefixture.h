@@ -10,6 +10,7 @@
 #include "ctiming.h"
 #include "fakeconnector.h"
 #include "libraryfixture.h"
+#include "sanitizerslowdown.h"
 #include "vantrel.h"
 #include "waitfor.h"
 
@@ -24,6 +25,9 @@
 #include <vector>
 
 constexpr int kBitRateInts = 32;
+// The LAN search's window: all of it is waited for, so it is short. The emulator's answers must
+// still come within its native half.
+constexpr int kLanSearchMs = answerWindowMs(600);
 
 // The program's side of the callback, copying what the pointers of a row show during the call.
 struct Recorder

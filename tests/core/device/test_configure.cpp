@@ -108,7 +108,7 @@ TEST_F(ConfigureTest, LanSearchFindsEachDeviceOnceInAddressOrder)
 {
     OVK_LanDeviceInfo found[12];
     int32_t count = 12;
-    EXPECT_EQ(OVK_Client_SearchDevice(found, &count, true, 600), 0);
+    EXPECT_EQ(OVK_Client_SearchDevice(found, &count, true, kLanSearchMs), 0);
     ASSERT_EQ(count, 2);
     EXPECT_STREQ(found[0].IP, "10.1.0.19");
     EXPECT_STREQ(found[0].SerialNO, "SN0002");
@@ -151,7 +151,7 @@ TEST_F(ConfigureTest, AddressChangeWithoutLoginReachesTheDevice)
 {
     OVK_LanDeviceInfo found[4];
     int32_t count = 4;
-    OVK_Client_SearchDevice(found, &count, true, 600);
+    OVK_Client_SearchDevice(found, &count, true, kLanSearchMs);
     ASSERT_EQ(count, 2);
     EXPECT_EQ(OVK_Client_ModifyIPWithoutLogin("SN0001_00:11:22:33:44:50", "10.9.0.5", 4000,
                                               "255.255.0.0", "10.9.0.1", "admin", "pw"),
@@ -208,9 +208,9 @@ TEST_F(ConfigureTest, LanSearchMergesTheVendorsThatHaveConnectors)
                            lanEntry("10.1.0.41", "", "00:aa:bb:cc:dd:ee", OVK_VENDOR_DAHUA)});
     OVK_LanDeviceInfo found[12];
     int32_t count = 12;
-    OVK_Client_SearchDevice(found, &count, true, 600);
-    ASSERT_EQ(onvif.asked, (std::vector<std::pair<int, int>>{{2, 100}}));
-    ASSERT_EQ(dahua.asked, (std::vector<std::pair<int, int>>{{2, 100}}));
+    OVK_Client_SearchDevice(found, &count, true, kLanSearchMs);
+    ASSERT_EQ(onvif.asked, (std::vector<std::pair<int, int>>{{2, kLanSearchMs / 6}}));
+    ASSERT_EQ(dahua.asked, (std::vector<std::pair<int, int>>{{2, kLanSearchMs / 6}}));
     ASSERT_EQ(count, 4);
     const char* order[] = {"10.1.0.19", "10.1.0.20", "10.1.0.30", "10.1.0.41"};
     for (int i = 0; i < 4; ++i)
@@ -229,23 +229,23 @@ TEST_F(ConfigureTest, LanSearchLeavesOutListedDevicesUnlessAsked)
         *lanVendor(OVK_VENDOR_ONVIF, {lanEntry("10.1.0.30", "ONVIF-B", "", OVK_VENDOR_ONVIF)});
     OVK_LanDeviceInfo found[12];
     int32_t count = 12;
-    OVK_Client_SearchDevice(found, &count, false, 600);
+    OVK_Client_SearchDevice(found, &count, false, kLanSearchMs);
     EXPECT_EQ(count, 3);
     // Added from the search, the device is known by its key from then on.
     ASSERT_GT(
         OVK_Client_AddDeviceByID("ONVIF-B_ONVIF-B", "admin", "", OVK_VENDOR_ONVIF, "onvif", 0), 0);
     count = 12;
-    OVK_Client_SearchDevice(found, &count, false, 600);
+    OVK_Client_SearchDevice(found, &count, false, kLanSearchMs);
     EXPECT_EQ(count, 2); // the two native devices
     count = 12;
-    OVK_Client_SearchDevice(found, &count, true, 600);
+    OVK_Client_SearchDevice(found, &count, true, kLanSearchMs);
     EXPECT_EQ(count, 3);
     // No room: nothing searched, nothing written.
     count = 0;
-    OVK_Client_SearchDevice(found, &count, true, 600);
+    OVK_Client_SearchDevice(found, &count, true, kLanSearchMs);
     EXPECT_EQ(count, 0);
     EXPECT_EQ(onvif.asked.size(), 3u);
-    EXPECT_EQ(OVK_Client_SearchDevice(nullptr, &count, true, 600), 0);
+    EXPECT_EQ(OVK_Client_SearchDevice(nullptr, &count, true, kLanSearchMs), 0);
 }
 
 TEST_F(ConfigureTest, LanSearchCountIsBoundedByTheLargestAnswer)
@@ -258,9 +258,10 @@ TEST_F(ConfigureTest, LanSearchCountIsBoundedByTheLargestAnswer)
         onvif.asked.clear();
         OVK_LanDeviceInfo found[3];
         int32_t count = asked;
-        EXPECT_EQ(OVK_Client_SearchDevice(found, &count, true, 600), 0);
+        EXPECT_EQ(OVK_Client_SearchDevice(found, &count, true, kLanSearchMs), 0);
         EXPECT_EQ(count, 3) << asked;
-        EXPECT_EQ(onvif.asked, (std::vector<std::pair<int, int>>{{166, 100}})) << asked;
+        EXPECT_EQ(onvif.asked, (std::vector<std::pair<int, int>>{{166, kLanSearchMs / 6}}))
+            << asked;
         EXPECT_STREQ(found[2].IP, "10.1.0.30");
     }
 }

@@ -122,7 +122,6 @@ protected:
         ASSERT_NO_FATAL_FAILURE(LibraryFixture::SetUp());
         CTiming& t = CTiming::instance();
         t.playbackProgressMs = 50;
-        t.playbackStallMs = 400;
         t.playbackPositionMs = 100;
         // The code-7 notifications pass through here on their way to the playback handle.
         CFrameParts::instance().playbackNotify = [this](const ProcessMessage& m) {
@@ -606,6 +605,9 @@ TEST_F(PlaybackTest, DownloadWhoseDeviceIsLostFailsAndLeavesNoFileAFinishedOneSt
 
 TEST_F(PlaybackTest, StalledDownloadFailsLeavesNoFileAndCanBeStartedAgain)
 {
+    // A short silence counts as a stall here, so the stall below is seen soon; every other
+    // download keeps the library's limit, as a late thread must not fail it.
+    const int usualStallMs = CTiming::instance().playbackStallMs.exchange(400);
     m_sim->records().addFiles(0, 1, day + 600, 1, 30);
     m_sim->records().stallAt(0, 300);
     const auto got = search(1, day, day + 86399, 1).at(0);
@@ -619,6 +621,7 @@ TEST_F(PlaybackTest, StalledDownloadFailsLeavesNoFileAndCanBeStartedAgain)
     EXPECT_TRUE(QDir(m_downloads).entryList(QDir::Files).isEmpty());
 
     // The channel is free again: the same file downloads whole.
+    CTiming::instance().playbackStallMs = usualStallMs;
     m_sim->records().stallAt(0, -1);
     const size_t before = rows(OVK_MSG_VIDEO, 10).size();
     ASSERT_EQ(OVK_Client_StartDownloadRecordFile(&got, nullptr, nullptr), 1);

@@ -4,6 +4,7 @@
 #include "onvifclient.h"
 #include "onvifdevicesim.h"
 #include "refusingport.h"
+#include "sanitizerslowdown.h"
 #include "streamframe.h"
 #include "waitfor.h"
 
@@ -90,7 +91,9 @@ protected:
         std::strcpy(s.discoveryAddress, "127.0.0.1");
         s.discoveryPort = m_sim->discoveryPort();
         s.requestTimeoutMs = 5000;
-        s.streamTimeoutMs = 5000;
+        // Opening a stream waits for the emulator's encoder to start, which a loaded machine
+        // holds up most.
+        s.streamTimeoutMs = answerWindowMs(5000);
         s.keepAlivePeriodMs = 3600 * 1000;
         s.keepAliveMisses = 2;
         s.eventPullTimeoutMs = 50;
@@ -706,7 +709,7 @@ TEST_F(OnvifLayer, DeviceWhoseStreamBreaksIsReportedLostAtOnce)
         // The stall rule cannot fire: only the closed connection tells.
         {"devsim stopped, its connections closed", false, 3600 * 1000},
         // The device still answers its clock read: only the stall rule tells.
-        {"connection held open with nothing on it", true, 5000},
+        {"connection held open with nothing on it", true, answerWindowMs(5000)},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -728,7 +731,9 @@ TEST_F(OnvifLayer, DeviceWhoseStreamBreaksIsReportedLostAtOnce)
             sim.setStreaming(false);
         else
             sim.stop();
-        EXPECT_TRUE(waitFor([&] { return lost.calls.load() == 1; }));
+        // The stall rule fires only once its whole window has passed.
+        const int limitMs = 20000 + (c.stalls ? c.streamTimeoutMs : 0);
+        EXPECT_TRUE(waitFor([&] { return lost.calls.load() == 1; }, limitMs));
         EXPECT_EQ(lost.login.load(), handle);
         EXPECT_EQ(ONVIF_StopRealPlay(stream), 1);
         EXPECT_EQ(ONVIF_Logout(handle), 1);

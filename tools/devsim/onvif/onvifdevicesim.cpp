@@ -5,8 +5,24 @@
 #include "onvifsoapservice.h"
 
 #include <QThread>
+#include <future>
 
 namespace devsim {
+
+namespace {
+
+// Calls listen on the thread the service lives in and returns its port. The port comes back
+// through a future, a handover the thread checker sees: a blocking queued call hands it back
+// through Qt's own futex, and the checker then takes the later stop for a race.
+template <typename Listen> quint16 listenOnItsThread(QObject* on, Listen listen)
+{
+    std::promise<quint16> port;
+    std::future<quint16> answer = port.get_future();
+    QMetaObject::invokeMethod(on, [&port, listen] { port.set_value(listen()); });
+    return answer.get();
+}
+
+} // namespace
 
 OnvifDeviceSim::OnvifDeviceSim(OnvifSimConfig config) : m_state(std::make_shared<OnvifSimState>())
 {
@@ -39,11 +55,11 @@ bool OnvifDeviceSim::start()
     m_discovery = new OnvifDiscoveryResponder(m_state);
     m_soap->moveToThread(m_thread.get());
     m_discovery->moveToThread(m_thread.get());
-    QMetaObject::invokeMethod(
-        m_soap, [this] { m_httpPort = m_soap->listen(); }, Qt::BlockingQueuedConnection);
-    QMetaObject::invokeMethod(
-        m_discovery, [this] { m_discoveryPort = m_discovery->listen(m_httpPort); },
-        Qt::BlockingQueuedConnection);
+    // The thread sees the services only through what the calls carry, never through this.
+    m_httpPort = listenOnItsThread(m_soap, [soap = m_soap] { return soap->listen(); });
+    m_discoveryPort = listenOnItsThread(m_discovery, [discovery = m_discovery, http = m_httpPort] {
+        return discovery->listen(http);
+    });
     if (m_httpPort == 0 || m_discoveryPort == 0) {
         stop();
         return false;
