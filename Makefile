@@ -36,8 +36,8 @@ run: build
 # test-configure, test-build and test-run are the phases of test, apart so that
 # tools/maketestcost.py can time each.
 # Line tables (-g1) are all the sanitizers' reports need, at two thirds of full debug
-# information's size. The program's folders and the test binaries compile in batches
-# (ULP_UNITY, cmake/UlpUnityBuild.cmake): a batch loads its precompiled header once.
+# information's size. The library, the program's folders and the test binaries compile in
+# batches (ULP_UNITY, cmake/UlpUnityBuild.cmake): a batch loads its precompiled header once.
 test-configure: deps
 	cmake -S . -B $(TEST_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DULP_SANITIZE=ON -DULP_UNITY=ON \
 		-DCMAKE_C_FLAGS_DEBUG=-g1 -DCMAKE_CXX_FLAGS_DEBUG=-g1
