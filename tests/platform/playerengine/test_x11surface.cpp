@@ -3,6 +3,7 @@
 // its images are with the server.
 #include "picturescaler.h"
 #include "playertestutil.h"
+#include "servergrab.h"
 #include "testdisplay.h"
 #include "waitfor.h"
 #include "x11surface.h"
@@ -123,8 +124,7 @@ TEST_F(X11SurfaceTest, WindowDestroyedWhileBothImagesAreOut)
             ASSERT_TRUE(waitColour(w, rgb));
         }
 
-        XGrabServer(display);
-        XSync(display, False);
+        ServerGrab grab(display);
         uint8_t* first = paint(surface, 0x0000ff);
         ASSERT_NE(first, nullptr);
         ASSERT_TRUE(surface.present());
@@ -138,8 +138,7 @@ TEST_F(X11SurfaceTest, WindowDestroyedWhileBothImagesAreOut)
         }));
         XDestroyWindow(display, w);
         screen->forget(w);
-        XUngrabServer(display);
-        XSync(display, False);
+        grab.release();
         EXPECT_TRUE(waitFor([&] { return !surface.usable(); }));
         EXPECT_EQ(paint(surface, 0xffffff), nullptr);
         EXPECT_FALSE(surface.present());
