@@ -1,6 +1,8 @@
 // Drawing surfaces on a private Xvfb: a window's two images take turns, every picture reaches
 // the window, a converted picture stays within its image, and a window may vanish while both
 // its images are with the server.
+#include "deadlockguard.h"
+#include "descriptorshortage.h"
 #include "picturescaler.h"
 #include "playertestutil.h"
 #include "servergrab.h"
@@ -16,6 +18,7 @@ extern "C" {
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <unistd.h>
 // Xlib's macros (None, Bool ...) must come after the test framework's headers.
 #include <X11/Xlib.h>
@@ -193,6 +196,28 @@ TEST_F(X11SurfaceTest, AConvertedPictureStaysWithinItsImage)
         EXPECT_TRUE(std::all_of(end, segmentEnd, [](uint8_t byte) { return byte == 0; }))
             << size.width << "x" << size.height;
     }
+}
+
+// Out of descriptors once the connection to the server is made: a connection whose drawing
+// thread could never be woken, and so never told to end, is not kept; the surface is dead from
+// the start and goes without waiting. With descriptors back the window is drawn into.
+TEST_F(X11SurfaceTest, NoConnectionWithoutTheDescriptorThatWakesItsThread)
+{
+    const Window w = screen->makeWindow(100, 100);
+    {
+        const DeadlockGuard guard("the end of a surface made short of descriptors", 30000);
+        std::unique_ptr<X11Surface> surface;
+        {
+            const DescriptorShortage shortage(1); // the connection's socket, and no more
+            surface = std::make_unique<X11Surface>(w, [] {});
+        }
+        EXPECT_FALSE(surface->usable());
+        surface.reset();
+    }
+    X11Surface surface(w, [] {});
+    ASSERT_NE(paint(surface, 0x00ff00), nullptr);
+    ASSERT_TRUE(surface.present());
+    EXPECT_TRUE(waitColour(w, 0x00ff00));
 }
 
 } // namespace
