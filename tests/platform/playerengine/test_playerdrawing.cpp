@@ -245,7 +245,10 @@ TEST_F(PlayerDrawingTest, WindowsDestroyedWhileTheirPicturesAreQueued)
     constexpr int kPorts = 8;
     constexpr int kFirstPort = 40;
     const auto long_clip = makeClip({STREAM_CODEC_H264, 176, 144, 50, 10});
-    const auto bytes = joinFrames(long_clip);
+    // The first pictures before the grab, the others under it: however late the ports run, they
+    // have pictures left to draw while the server is held.
+    const auto first = joinFrames({long_clip.begin(), long_clip.begin() + 10});
+    const auto rest = joinFrames({long_clip.begin() + 10, long_clip.end()});
     std::vector<Window> windows;
     for (int i = 0; i < kPorts; ++i) {
         const int port = kFirstPort + i;
@@ -255,7 +258,7 @@ TEST_F(PlayerDrawingTest, WindowsDestroyedWhileTheirPicturesAreQueued)
         ASSERT_TRUE(engine->openStream(port, kBuffer));
         engine->setFrameCallback(port, log.callback());
         ASSERT_TRUE(engine->play(port, windows.back()));
-        ASSERT_TRUE(engine->inputData(port, bytes.data(), bytes.size()));
+        ASSERT_TRUE(engine->inputData(port, first.data(), first.size()));
     }
     auto drawn = [&](int i) { return engine->stats(kFirstPort + i).framesDrawn; };
     for (int i = 0; i < kPorts; ++i)
@@ -264,8 +267,10 @@ TEST_F(PlayerDrawingTest, WindowsDestroyedWhileTheirPicturesAreQueued)
     const int programErrorsBefore = programErrors;
     ServerGrab grab(display);
     std::vector<int64_t> atGrab;
-    for (int i = 0; i < kPorts; ++i)
+    for (int i = 0; i < kPorts; ++i) {
         atGrab.push_back(drawn(i));
+        ASSERT_TRUE(engine->inputData(kFirstPort + i, rest.data(), rest.size()));
+    }
     for (int i = 0; i < kPorts; ++i)
         ASSERT_TRUE(waitFor([&] { return drawn(i) >= atGrab[size_t(i)] + 2; }));
     for (const Window w : windows) {
