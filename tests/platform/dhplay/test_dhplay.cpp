@@ -135,28 +135,31 @@ TEST_F(DhplayTest, PlayOutOfDescriptorsFailsAndWaitsForNothing)
 {
     const DeadlockGuard guard("the end of a port played without descriptors", 30000);
     writeFile(path("d.h264"), joinFrames(clip));
-    ASSERT_EQ(DHPLAY_OpenFile(33, path("d.h264").c_str()), 1);
+    // A port never played in this process: it holds no descriptor yet.
+    static int nextPort = 400;
+    const int port = nextPort++;
+    ASSERT_EQ(DHPLAY_OpenFile(port, path("d.h264").c_str()), 1);
     int played, error, stopped, closed;
     {
         // Checked once it is over: reporting a failure needs descriptors too.
         const DescriptorShortage shortage;
-        played = DHPLAY_Play(33, 0);
-        error = DHPLAY_GetLastError(33);
-        stopped = DHPLAY_Stop(33);
-        closed = DHPLAY_CloseFile(33);
+        played = DHPLAY_Play(port, 0);
+        error = DHPLAY_GetLastError(port);
+        stopped = DHPLAY_Stop(port);
+        closed = DHPLAY_CloseFile(port);
     }
     EXPECT_EQ(played, 0);
     EXPECT_EQ(error, DHPLAY_ERR_RESOURCES);
     EXPECT_EQ(stopped, 1);
     EXPECT_EQ(closed, 1);
     std::atomic<int> ended{0};
-    ASSERT_EQ(DHPLAY_OpenFile(33, path("d.h264").c_str()), 1);
+    ASSERT_EQ(DHPLAY_OpenFile(port, path("d.h264").c_str()), 1);
     ASSERT_EQ(DHPLAY_SetFileEndCallback(
-                  33, [](int, void* user) { ++*static_cast<std::atomic<int>*>(user); }, &ended),
+                  port, [](int, void* user) { ++*static_cast<std::atomic<int>*>(user); }, &ended),
               1);
-    ASSERT_EQ(DHPLAY_Play(33, 0), 1);
+    ASSERT_EQ(DHPLAY_Play(port, 0), 1);
     EXPECT_TRUE(waitFor([&] { return ended == 1; }));
-    EXPECT_EQ(DHPLAY_CloseFile(33), 1);
+    EXPECT_EQ(DHPLAY_CloseFile(port), 1);
 }
 
 } // namespace

@@ -200,7 +200,9 @@ TEST_F(KinzoTest, PlayOutOfDescriptorsFailsAndWaitsForNothing)
 {
     const DeadlockGuard guard("the end of a port played without descriptors", 30000);
     const unsigned char header = 0;
-    const int port = 40; // never played: it holds no descriptor yet
+    // A port never played in this process: it holds no descriptor yet.
+    static int nextPort = 400;
+    const int port = nextPort++;
     ASSERT_EQ(KINZO_PLAY_OpenStream(port, &header, 1, kBuffer), 1);
     int played, error, stopped, closed;
     {
