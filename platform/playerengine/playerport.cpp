@@ -480,10 +480,12 @@ Error PlayerPort::startDataRecord(const char* path)
 {
     if (!path || !*path)
         return ERR_PARAMETER;
-    std::lock_guard lock(m_mutex);
+    std::unique_lock lock(m_mutex);
     std::lock_guard input(m_inputMutex);
     if (!m_input)
         return m_source != Source::None ? ERR_NOT_SUPPORTED : ERR_ORDER;
+    // The file is made without holding up the callers that need only the port's lock.
+    lock.unlock();
     return m_recorder.start(path) ? ERR_NONE : ERR_WRITE_FILE;
 }
 
