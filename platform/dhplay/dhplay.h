@@ -27,6 +27,7 @@ extern "C" {
 #define DHPLAY_ERR_WRITE_FILE 7
 #define DHPLAY_ERR_NO_AUDIO 8
 #define DHPLAY_ERR_NOT_SUPPORTED 9
+#define DHPLAY_ERR_RESOURCES 10 /* the system gives no more descriptors or threads */
 
 typedef void (*DHPLAY_FileEndCallback)(int port, void* user);
 /* Called once the index of a file opened on the port is built (indexed 1) or failed (0). */

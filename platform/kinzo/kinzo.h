@@ -27,6 +27,7 @@ extern "C" {
 #define KINZO_ERR_WRITE_FILE 7
 #define KINZO_ERR_NO_AUDIO 8
 #define KINZO_ERR_NOT_SUPPORTED 9
+#define KINZO_ERR_RESOURCES 10 /* the system gives no more descriptors or threads */
 
 /* Picture rectangle in pixels of the decoded picture, right and bottom exclusive. */
 typedef struct

@@ -1,5 +1,7 @@
 #include "callbackqueue.h"
 
+#include <system_error>
+
 namespace playerengine {
 
 CallbackQueue::~CallbackQueue()
@@ -14,8 +16,13 @@ void CallbackQueue::post(std::function<void()> task)
         m_tasks.push_back(std::move(task));
         // While a stop is joining, the leaving thread still runs what is queued before it ends.
         if (!m_running && !m_stopping) {
+            try {
+                m_thread = std::thread([this] { run(); });
+            } catch (const std::system_error&) {
+                return; // no thread to be had now: the task waits for the next post
+            }
             m_running = true;
-            m_thread = std::thread([this] { run(); });
+            m_threadId = m_thread.get_id();
         }
     }
     m_wake.notify_one();
@@ -23,17 +30,23 @@ void CallbackQueue::post(std::function<void()> task)
 
 void CallbackQueue::stop()
 {
-    {
-        std::lock_guard lock(m_mutex);
-        if (!m_running || m_stopping || m_thread.get_id() == std::this_thread::get_id())
-            return;
-        m_stopping = true;
+    std::unique_lock lock(m_mutex);
+    if (!m_running || m_threadId == std::this_thread::get_id())
+        return;
+    if (m_stopping) {
+        // Another caller joins the thread: what follows a stop may free what it uses.
+        m_stopped.wait(lock, [this] { return !m_stopping; });
+        return;
     }
+    m_stopping = true;
+    lock.unlock();
     m_wake.notify_all();
     m_thread.join();
-    std::lock_guard lock(m_mutex);
+    lock.lock();
     m_running = false;
     m_stopping = false;
+    // Told under the lock: a waiter may free the queue as soon as it runs.
+    m_stopped.notify_all();
 }
 
 void CallbackQueue::run()

@@ -16,7 +16,8 @@ public:
     CallbackQueue() = default;
     ~CallbackQueue();
     void post(std::function<void()> task);
-    // Runs the callbacks already posted, then joins the thread; a no-op on the thread itself.
+    // Runs the callbacks already posted, then joins the thread; also when another caller joins
+    // it, returns only once it has ended. A no-op on the thread itself.
     void stop();
 
 private:
@@ -27,6 +28,8 @@ private:
     std::deque<std::function<void()>> m_tasks;
     bool m_running = false;
     bool m_stopping = false;
+    std::condition_variable m_stopped;
+    std::thread::id m_threadId; // read by callers while a stop joins m_thread
     std::thread m_thread;
 };
 

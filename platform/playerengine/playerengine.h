@@ -23,6 +23,7 @@ enum Error
     ERR_WRITE_FILE = 7,    // a picture or record file cannot be written
     ERR_NO_AUDIO = 8,      // no audio device
     ERR_NOT_SUPPORTED = 9, // not possible for this kind of source
+    ERR_RESOURCES = 10,    // the system gives no more descriptors or threads
 };
 
 // Stream modes: real time shows frames as they come; file-like paces them by capture time.

@@ -13,6 +13,7 @@ extern "C" {
 #include <cmath>
 #include <poll.h>
 #include <sys/eventfd.h>
+#include <system_error>
 #include <unistd.h>
 
 namespace playerengine {
@@ -192,37 +193,55 @@ void PlayerPort::wake()
     [[maybe_unused]] ssize_t n = write(fd, &one, sizeof one);
 }
 
-void PlayerPort::startWorker()
+Error PlayerPort::startWorker()
 {
-    // Made on first play and kept: ports that never play hold no descriptor.
+    // Made on first play and kept: ports that never play hold no descriptor. A worker without
+    // it could never be woken, and the next stop would wait for it for good.
     if (m_wakeFd.load() < 0)
         m_wakeFd = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+    if (m_wakeFd.load() < 0)
+        return ERR_RESOURCES;
     m_stopWorker = false;
     m_paused = false;
     m_step = 0;
     m_refresh = false;
     m_dropPending = false;
     m_reanchor = true;
-    m_worker = std::thread([this] { run(); });
+    try {
+        m_worker = std::thread([this] { run(); });
+    } catch (const std::system_error&) {
+        return ERR_RESOURCES;
+    }
+    return ERR_NONE;
 }
 
 void PlayerPort::stopWorker()
 {
     std::thread worker;
     {
-        std::lock_guard lock(m_mutex);
-        if (!m_worker.joinable())
+        std::unique_lock lock(m_mutex);
+        if (!m_worker.joinable()) {
+            // Another caller is stopping it: what follows a stop may free what the worker uses.
+            m_workerJoined.wait(lock, [this] { return !m_joiningWorker; });
             return;
+        }
         m_stopWorker = true;
+        m_joiningWorker = true;
         worker = std::move(m_worker);
     }
     wake();
     worker.join();
+    std::lock_guard lock(m_mutex);
+    m_joiningWorker = false;
+    // Told under the lock: a waiter may free the port as soon as it runs.
+    m_workerJoined.notify_all();
 }
 
 Error PlayerPort::play(unsigned long window)
 {
-    std::lock_guard lock(m_mutex);
+    std::unique_lock lock(m_mutex);
+    // A worker started while another is being stopped would take the stop meant for that one.
+    m_workerJoined.wait(lock, [this] { return !m_joiningWorker; });
     if (m_source == Source::None)
         return ERR_ORDER;
     if (m_worker.joinable()) {
@@ -233,9 +252,10 @@ Error PlayerPort::play(unsigned long window)
         wake();
         return ERR_NONE;
     }
-    m_window = window;
-    startWorker();
-    return ERR_NONE;
+    const Error started = startWorker();
+    if (started == ERR_NONE)
+        m_window = window;
+    return started;
 }
 
 Error PlayerPort::stop()
@@ -460,9 +480,12 @@ Error PlayerPort::startDataRecord(const char* path)
 {
     if (!path || !*path)
         return ERR_PARAMETER;
+    std::unique_lock lock(m_mutex);
     std::lock_guard input(m_inputMutex);
     if (!m_input)
-        return isOpen() ? ERR_NOT_SUPPORTED : ERR_ORDER;
+        return m_source != Source::None ? ERR_NOT_SUPPORTED : ERR_ORDER;
+    // The file is made without holding up the callers that need only the port's lock.
+    lock.unlock();
     return m_recorder.start(path) ? ERR_NONE : ERR_WRITE_FILE;
 }
 

@@ -10,6 +10,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <deque>
 #include <memory>
 #include <mutex>
@@ -83,7 +84,9 @@ private:
     };
     using Clock = std::chrono::steady_clock;
 
-    void startWorker();
+    // m_mutex held; fails when the worker or the descriptor that wakes it cannot be made.
+    Error startWorker();
+    // Returns once the worker has ended, also when another caller stops it.
     void stopWorker();
     void wake();
     void close();
@@ -139,6 +142,8 @@ private:
     const Pacing m_pacing;
     std::atomic<int> m_wakeFd{-1};
 
+    // Locks in one order: m_passMutex, m_mutex, m_inputMutex; a thread holding a later one takes
+    // no earlier one.
     std::mutex m_mutex; // everything below up to the worker's own state
     Source m_source = Source::None;
     int m_streamMode = STREAM_REALTIME;
@@ -149,6 +154,8 @@ private:
     PlayerEngine::FrameCallback m_frameCallback;
     std::thread m_worker;
     bool m_stopWorker = false;
+    bool m_joiningWorker = false; // a stop has taken the worker and waits for its end
+    std::condition_variable m_workerJoined;
     unsigned long m_window = 0;
     bool m_paused = false;
     int m_speed = 0;

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <poll.h>
 #include <sys/eventfd.h>
+#include <system_error>
 #include <unistd.h>
 #include <utility>
 
@@ -58,6 +59,8 @@ std::shared_ptr<X11Connection> X11Connection::acquire()
     if (!display)
         return nullptr;
     std::shared_ptr<X11Connection> connection(new X11Connection(display));
+    if (!connection->start())
+        return nullptr;
     open.emplace_back(name, connection);
     return connection;
 }
@@ -74,16 +77,30 @@ X11Connection::X11Connection(Display* display) : m_display(display)
     Bool pixmaps = False;
     if (XShmQueryVersion(m_display, &major, &minor, &pixmaps) == True)
         m_completionEvent = XShmGetEventBase(m_display) + ShmCompletion;
+}
+
+bool X11Connection::start()
+{
     m_wakeFd = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
-    m_thread = std::thread([this] { run(); });
+    if (m_wakeFd < 0)
+        return false;
+    try {
+        m_thread = std::thread([this] { run(); });
+    } catch (const std::system_error&) {
+        return false;
+    }
+    return true;
 }
 
 X11Connection::~X11Connection()
 {
-    m_stop = true;
-    wakeThread();
-    m_thread.join();
-    close(m_wakeFd);
+    if (m_thread.joinable()) {
+        m_stop = true;
+        wakeThread();
+        m_thread.join();
+    }
+    if (m_wakeFd >= 0)
+        close(m_wakeFd);
     // Everything sent so far must have been answered before the errors stop being ours.
     XSync(m_display, True);
     {

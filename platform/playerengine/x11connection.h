@@ -88,6 +88,9 @@ public:
 
 private:
     explicit X11Connection(Display* display);
+    // Makes the descriptor that wakes the drawing thread and starts it; false when either
+    // cannot be made (the thread could never be told to end).
+    bool start();
     void run();
     void putQueued();
     void readEvents();

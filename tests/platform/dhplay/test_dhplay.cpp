@@ -1,6 +1,8 @@
 // The dhplay calls over the engine: stream, file with its callbacks, the played-time query and
 // the error codes.
 #include "clipmaker.h"
+#include "deadlockguard.h"
+#include "descriptorshortage.h"
 #include "dhplay.h"
 #include "playertestutil.h"
 #include "threadbaseline.h"
@@ -125,6 +127,39 @@ TEST_F(DhplayTest, CleanupEndsTheCallbackThreadAndTheNextCallbackStartsIt)
         EXPECT_TRUE(threads.ended());
     }
     EXPECT_EQ(DHPLAY_CloseFile(32), 1);
+}
+
+// The process out of descriptors: the play fails with the error that says so, and the stop and
+// the close that follow return. With descriptors back the file plays to its end.
+TEST_F(DhplayTest, PlayOutOfDescriptorsFailsAndWaitsForNothing)
+{
+    const DeadlockGuard guard("the end of a port played without descriptors", 30000);
+    writeFile(path("d.h264"), joinFrames(clip));
+    // A port never played in this process: it holds no descriptor yet.
+    static int nextPort = 400;
+    const int port = nextPort++;
+    ASSERT_EQ(DHPLAY_OpenFile(port, path("d.h264").c_str()), 1);
+    int played, error, stopped, closed;
+    {
+        // Checked once it is over: reporting a failure needs descriptors too.
+        const DescriptorShortage shortage;
+        played = DHPLAY_Play(port, 0);
+        error = DHPLAY_GetLastError(port);
+        stopped = DHPLAY_Stop(port);
+        closed = DHPLAY_CloseFile(port);
+    }
+    EXPECT_EQ(played, 0);
+    EXPECT_EQ(error, DHPLAY_ERR_RESOURCES);
+    EXPECT_EQ(stopped, 1);
+    EXPECT_EQ(closed, 1);
+    std::atomic<int> ended{0};
+    ASSERT_EQ(DHPLAY_OpenFile(port, path("d.h264").c_str()), 1);
+    ASSERT_EQ(DHPLAY_SetFileEndCallback(
+                  port, [](int, void* user) { ++*static_cast<std::atomic<int>*>(user); }, &ended),
+              1);
+    ASSERT_EQ(DHPLAY_Play(port, 0), 1);
+    EXPECT_TRUE(waitFor([&] { return ended == 1; }));
+    EXPECT_EQ(DHPLAY_CloseFile(port), 1);
 }
 
 } // namespace

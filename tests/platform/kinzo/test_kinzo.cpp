@@ -1,6 +1,8 @@
 // The Kinzo calls over the engine: streams, files with their callbacks, pictures, zoom, colour,
 // data record, the talk-port calls and the error codes.
 #include "clipmaker.h"
+#include "deadlockguard.h"
+#include "descriptorshortage.h"
 #include "kinzo.h"
 #include "playertestutil.h"
 #include "waitfor.h"
@@ -190,6 +192,33 @@ TEST_F(KinzoTest, BadArgumentsAreRefused)
     EXPECT_EQ(KINZO_PLAY_SetStreamOpenMode(23, 2), 0);
     int w = 0;
     EXPECT_EQ(KINZO_PLAY_GetPictureSize(23, &w, nullptr), 0);
+}
+
+// The process out of descriptors: the play fails with the error that says so, and the stop and
+// the close that follow return. With descriptors back the stream plays.
+TEST_F(KinzoTest, PlayOutOfDescriptorsFailsAndWaitsForNothing)
+{
+    const DeadlockGuard guard("the end of a port played without descriptors", 30000);
+    const unsigned char header = 0;
+    // A port never played in this process: it holds no descriptor yet.
+    static int nextPort = 400;
+    const int port = nextPort++;
+    ASSERT_EQ(KINZO_PLAY_OpenStream(port, &header, 1, kBuffer), 1);
+    int played, error, stopped, closed;
+    {
+        // Checked once it is over: reporting a failure needs descriptors too.
+        const DescriptorShortage shortage;
+        played = KINZO_PLAY_Play(port, 0);
+        error = KINZO_PLAY_GetLastError(port);
+        stopped = KINZO_PLAY_Stop(port);
+        closed = KINZO_PLAY_CloseStream(port);
+    }
+    EXPECT_EQ(played, 0);
+    EXPECT_EQ(error, KINZO_ERR_RESOURCES);
+    EXPECT_EQ(stopped, 1);
+    EXPECT_EQ(closed, 1);
+    playStream(port, clip);
+    EXPECT_EQ(KINZO_PLAY_CloseStream(port), 1);
 }
 
 } // namespace

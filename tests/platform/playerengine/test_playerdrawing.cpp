@@ -3,13 +3,18 @@
 #include "clipmaker.h"
 #include "playerengine.h"
 #include "playertestutil.h"
+#include "servergrab.h"
 #include "testdisplay.h"
 #include "waitfor.h"
 
 #include <QTemporaryDir>
 #include <atomic>
+#include <chrono>
+#include <future>
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 #include <memory>
+#include <string>
 // Xlib's macros (None, Bool ...) must come after the test framework's headers.
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -240,7 +245,10 @@ TEST_F(PlayerDrawingTest, WindowsDestroyedWhileTheirPicturesAreQueued)
     constexpr int kPorts = 8;
     constexpr int kFirstPort = 40;
     const auto long_clip = makeClip({STREAM_CODEC_H264, 176, 144, 50, 10});
-    const auto bytes = joinFrames(long_clip);
+    // The first pictures before the grab, the others under it: however late the ports run, they
+    // have pictures left to draw while the server is held.
+    const auto first = joinFrames({long_clip.begin(), long_clip.begin() + 10});
+    const auto rest = joinFrames({long_clip.begin() + 10, long_clip.end()});
     std::vector<Window> windows;
     for (int i = 0; i < kPorts; ++i) {
         const int port = kFirstPort + i;
@@ -250,26 +258,26 @@ TEST_F(PlayerDrawingTest, WindowsDestroyedWhileTheirPicturesAreQueued)
         ASSERT_TRUE(engine->openStream(port, kBuffer));
         engine->setFrameCallback(port, log.callback());
         ASSERT_TRUE(engine->play(port, windows.back()));
-        ASSERT_TRUE(engine->inputData(port, bytes.data(), bytes.size()));
+        ASSERT_TRUE(engine->inputData(port, first.data(), first.size()));
     }
     auto drawn = [&](int i) { return engine->stats(kFirstPort + i).framesDrawn; };
     for (int i = 0; i < kPorts; ++i)
         ASSERT_TRUE(waitFor([&] { return drawn(i) >= 2; }));
 
     const int programErrorsBefore = programErrors;
-    XGrabServer(display);
-    XSync(display, False);
+    ServerGrab grab(display);
     std::vector<int64_t> atGrab;
-    for (int i = 0; i < kPorts; ++i)
+    for (int i = 0; i < kPorts; ++i) {
         atGrab.push_back(drawn(i));
+        ASSERT_TRUE(engine->inputData(kFirstPort + i, rest.data(), rest.size()));
+    }
     for (int i = 0; i < kPorts; ++i)
         ASSERT_TRUE(waitFor([&] { return drawn(i) >= atGrab[size_t(i)] + 2; }));
     for (const Window w : windows) {
         XDestroyWindow(display, w);
         screen->forget(w);
     }
-    XUngrabServer(display);
-    XSync(display, False);
+    grab.release();
 
     for (int i = 0; i < kPorts; ++i) {
         ASSERT_TRUE(engine->fast(kFirstPort + i));
@@ -443,6 +451,37 @@ TEST_F(PlayerDrawingTest, ColourSettingsChangeDrawnPixels)
     EXPECT_EQ(back.hue, 0);
     back.contrast = 200;
     EXPECT_FALSE(engine->setColor(6, back));
+}
+
+Display* grabbing = nullptr;
+
+void failUnderAGrab()
+{
+    const ServerGrab grab(grabbing);
+    ASSERT_TRUE(false) << "failed under the grab";
+}
+
+// A test that fails while it holds the server returns with the grab released: every other
+// client, the player's drawing among them, is answered again.
+TEST_F(PlayerDrawingTest, AGrabIsReleasedWhenTheTestFailsUnderIt)
+{
+    grabbing = display;
+    EXPECT_FATAL_FAILURE(failUnderAGrab(), "failed under the grab");
+    auto answered = std::async(std::launch::async, [name = std::string(DisplayString(display))] {
+        Display* other = XOpenDisplay(name.c_str());
+        if (!other)
+            return false;
+        XSync(other, False);
+        XCloseDisplay(other);
+        return true;
+    });
+    const bool inTime = answered.wait_for(std::chrono::seconds(20)) == std::future_status::ready;
+    if (!inTime) {
+        XUngrabServer(display);
+        XSync(display, False);
+    }
+    EXPECT_TRUE(inTime) << "the server stayed grabbed";
+    EXPECT_TRUE(answered.get());
 }
 
 } // namespace

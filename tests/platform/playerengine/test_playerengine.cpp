@@ -1,8 +1,11 @@
 // The engine without a display: stream and file decoding, data record, pacing, seeking,
 // stepping, pictures, damaged input and the sound calls of a machine without sound devices.
 #include "clipmaker.h"
+#include "deadlockguard.h"
+#include "descriptorshortage.h"
 #include "playerengine.h"
 #include "playertestutil.h"
+#include "threadstate.h"
 #include "waitfor.h"
 
 #include <QTemporaryDir>
@@ -11,11 +14,15 @@
 #include <chrono>
 #include <cmath>
 #include <cstdint>
+#include <fcntl.h>
+#include <future>
 #include <gtest/gtest.h>
 #include <mutex>
 #include <random>
 #include <set>
+#include <sys/stat.h>
 #include <thread>
+#include <unistd.h>
 
 using namespace playerengine;
 
@@ -47,6 +54,65 @@ struct PortCloser
         engine.closeFile(port);
         engine.closeStream(port);
     }
+};
+
+// Holds the first thread that enters it until the test lets go: what the other threads do
+// meanwhile is the test's to see.
+class Hold
+{
+public:
+    ~Hold() { letGo(); }
+
+    void enter()
+    {
+        if (m_entered.exchange(true))
+            return;
+        m_holding = true;
+        m_goOn.wait();
+        m_holding = false;
+    }
+    bool holding() const { return m_holding; }
+    void letGo()
+    {
+        if (!m_letGo.exchange(true))
+            m_release.set_value();
+    }
+
+private:
+    std::atomic<bool> m_entered{false};
+    std::atomic<bool> m_holding{false};
+    std::atomic<bool> m_letGo{false};
+    std::promise<void> m_release;
+    std::shared_future<void> m_goOn = m_release.get_future().share();
+};
+
+// A call made on a thread of its own, which tells its thread's id.
+template <typename Result> struct Caller
+{
+    template <typename Call>
+    explicit Caller(Call call)
+        : result(std::async(std::launch::async, [this, call] {
+              tid = gettid();
+              return call();
+          }))
+    {}
+
+    bool returned() const
+    {
+        return result.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+    }
+    // Returned, or asleep on whatever it waits for.
+    bool returnedOrSleeping() const
+    {
+        return waitFor([this] { return returned() || (tid != 0 && threadSleeps(tid)); });
+    }
+    bool sleeping() const
+    {
+        return waitFor([this] { return tid != 0 && threadSleeps(tid); });
+    }
+
+    std::atomic<pid_t> tid{0};
+    std::future<Result> result;
 };
 
 class PlayerEngineTest : public ::testing::Test
@@ -643,6 +709,172 @@ TEST_F(PlayerEngineTest, MicrophoneKeepsRealTimeOnDeviceThatNeverBlocks)
     EXPECT_LT(blocks.rate(0, 50), realTime * 2);
     EXPECT_GT(blocks.rate(0, 50), realTime / 2);
     EXPECT_TRUE(blocks.allOfSize(640));
+}
+
+// Out of descriptors, a port cannot make what wakes its worker: the play fails and says so, and
+// whatever ends the port then returns. With descriptors back the port plays.
+struct PortEnding
+{
+    const char* name;
+    // False when the ending call failed.
+    bool (*end)(std::unique_ptr<PlayerEngine>& engine, int port);
+};
+
+class PlayWithoutDescriptorsTest : public PlayerEngineTest,
+                                   public ::testing::WithParamInterface<PortEnding>
+{};
+
+TEST_P(PlayWithoutDescriptorsTest, FailsAndTheEndWaitsForNothing)
+{
+    const DeadlockGuard guard("the end of a port played without descriptors", 30000);
+    auto local = std::make_unique<PlayerEngine>();
+    const int port = 30;
+    ASSERT_TRUE(local->openStream(port, kBuffer));
+    bool played, ended;
+    int error;
+    {
+        // Checked once it is over: reporting a failure needs descriptors too.
+        const DescriptorShortage shortage;
+        played = local->play(port, 0);
+        error = local->lastError(port);
+        ended = GetParam().end(local, port);
+    }
+    EXPECT_FALSE(played);
+    EXPECT_EQ(error, ERR_RESOURCES);
+    EXPECT_TRUE(ended);
+    if (!local)
+        local = std::make_unique<PlayerEngine>();
+    local->closeStream(port);
+    ASSERT_TRUE(local->openStream(port, kBuffer));
+    local->setFrameCallback(port, shown.callback());
+    ASSERT_TRUE(local->play(port, 0));
+    const auto bytes = joinFrames({h264Clip().begin(), h264Clip().begin() + 3});
+    ASSERT_TRUE(local->inputData(port, bytes.data(), bytes.size()));
+    EXPECT_TRUE(waitFor([&] { return shown.count() == 3; }));
+    local.reset();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Endings, PlayWithoutDescriptorsTest,
+    ::testing::Values(PortEnding{"Stop", [](std::unique_ptr<PlayerEngine>& e,
+                                            int port) { return e->stop(port); }},
+                      PortEnding{"Close", [](std::unique_ptr<PlayerEngine>& e,
+                                             int port) { return e->closeStream(port); }},
+                      PortEnding{"Quit",
+                                 [](std::unique_ptr<PlayerEngine>& e, int) {
+                                     e.reset();
+                                     return true;
+                                 }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A record asked for while another caller opens a stream on the port: both take the port's
+// lock and then its input's. A file that is a pipe holds the port's lock in its opening until a
+// writer comes, so that the opening of the stream waits for it first and the record next.
+TEST_F(PlayerEngineTest, RecordAskedWhileAStreamOpensTakesTheLocksInOneOrder)
+{
+    const DeadlockGuard guard("a record asked for while a stream opens", 30000);
+    const std::string pipe = path("pipe.h264");
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    const int port = 31;
+    PortCloser closer{engine, port};
+
+    Caller<bool> file([&] { return engine.openFile(port, pipe.c_str()); });
+    ASSERT_TRUE(file.sleeping()); // in the pipe's opening, with the port's lock
+    Caller<bool> stream([&] { return engine.openStream(port, kBuffer); });
+    ASSERT_TRUE(stream.sleeping());
+    const std::string record = path("record.h264");
+    Caller<bool> recording([&] { return engine.startDataRecord(port, record.c_str()); });
+    ASSERT_TRUE(recording.sleeping());
+
+    // A writer comes and goes: the pipe holds no frame, and the port's lock is free.
+    const int writer = open(pipe.c_str(), O_WRONLY | O_CLOEXEC);
+    ASSERT_GE(writer, 0);
+    close(writer);
+    EXPECT_FALSE(file.result.get());
+    EXPECT_TRUE(stream.result.get());
+    EXPECT_TRUE(recording.result.get()); // on the stream opened before it
+    feed(port, joinFrames(h264Clip()));
+    EXPECT_TRUE(engine.stopDataRecord(port));
+}
+
+// One caller stops a port while its worker is held in the frame callback; a second caller stops,
+// closes or plays the port meanwhile. It returns only once the worker has ended: a close frees
+// what the worker uses, a new worker would take the stop meant for the old one.
+struct SecondCall
+{
+    const char* name;
+    bool (*call)(PlayerEngine& engine, int port);
+};
+
+class SecondCallDuringStopTest : public PlayerEngineTest,
+                                 public ::testing::WithParamInterface<SecondCall>
+{};
+
+TEST_P(SecondCallDuringStopTest, ReturnsOnceTheWorkerHasEnded)
+{
+    const DeadlockGuard guard("two stops of one port", 30000);
+    const int port = 32;
+    openClipFile(port, h264Clip());
+    Hold hold;
+    engine.setFrameCallback(port, [&](int, const FrameInfo&) { hold.enter(); });
+    PortCloser closer{engine, port};
+    ASSERT_TRUE(engine.play(port, 0));
+    ASSERT_TRUE(waitFor([&] { return hold.holding(); }));
+
+    Caller<bool> first([&] { return engine.stop(port); });
+    // It has taken the worker (nothing reaches it any more) and waits for its end.
+    ASSERT_TRUE(waitFor([&] { return !engine.nextFrame(port); }));
+    ASSERT_TRUE(first.sleeping());
+    std::atomic<bool> returnedWhileHeld{false};
+    Caller<bool> second([&] {
+        const bool done = GetParam().call(engine, port);
+        returnedWhileHeld = hold.holding();
+        return done;
+    });
+    ASSERT_TRUE(second.returnedOrSleeping());
+    hold.letGo();
+    EXPECT_TRUE(second.result.get());
+    EXPECT_FALSE(returnedWhileHeld);
+    EXPECT_TRUE(first.result.get());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Calls, SecondCallDuringStopTest,
+    ::testing::Values(
+        SecondCall{"Stop", [](PlayerEngine& e, int port) { return e.stop(port); }},
+        SecondCall{"Close", [](PlayerEngine& e, int port) { return e.closeFile(port); }},
+        SecondCall{"Play", [](PlayerEngine& e, int port) { return e.play(port, 0); }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Two callers end the callback thread while it runs a callback: the second returns only once the
+// thread has ended too, as what follows (the end of the process) frees what it uses.
+TEST_F(PlayerEngineTest, SecondStopOfTheCallbackThreadWaitsForItsEnd)
+{
+    const DeadlockGuard guard("two stops of the callback thread", 30000);
+    const int port = 33;
+    openClipFile(port, {h264Clip().begin(), h264Clip().begin() + 2});
+    Hold hold;
+    engine.setEndCallback(port, [&](int) { hold.enter(); });
+    PortCloser closer{engine, port};
+    ASSERT_TRUE(engine.play(port, 0));
+    ASSERT_TRUE(waitFor([&] { return hold.holding(); }));
+
+    Caller<bool> first([] {
+        PlayerEngine::stopCallbackThread();
+        return true;
+    });
+    ASSERT_TRUE(first.sleeping()); // joining the callback thread
+    std::atomic<bool> returnedWhileHeld{false};
+    Caller<bool> second([&] {
+        PlayerEngine::stopCallbackThread();
+        returnedWhileHeld = hold.holding();
+        return true;
+    });
+    ASSERT_TRUE(second.returnedOrSleeping());
+    hold.letGo();
+    second.result.get();
+    EXPECT_FALSE(returnedWhileHeld);
+    first.result.get();
 }
 
 } // namespace

@@ -1,8 +1,11 @@
 // Drawing surfaces on a private Xvfb: a window's two images take turns, every picture reaches
 // the window, a converted picture stays within its image, and a window may vanish while both
 // its images are with the server.
+#include "deadlockguard.h"
+#include "descriptorshortage.h"
 #include "picturescaler.h"
 #include "playertestutil.h"
+#include "servergrab.h"
 #include "testdisplay.h"
 #include "waitfor.h"
 #include "x11surface.h"
@@ -15,6 +18,7 @@ extern "C" {
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <unistd.h>
 // Xlib's macros (None, Bool ...) must come after the test framework's headers.
 #include <X11/Xlib.h>
@@ -123,8 +127,7 @@ TEST_F(X11SurfaceTest, WindowDestroyedWhileBothImagesAreOut)
             ASSERT_TRUE(waitColour(w, rgb));
         }
 
-        XGrabServer(display);
-        XSync(display, False);
+        ServerGrab grab(display);
         uint8_t* first = paint(surface, 0x0000ff);
         ASSERT_NE(first, nullptr);
         ASSERT_TRUE(surface.present());
@@ -138,8 +141,7 @@ TEST_F(X11SurfaceTest, WindowDestroyedWhileBothImagesAreOut)
         }));
         XDestroyWindow(display, w);
         screen->forget(w);
-        XUngrabServer(display);
-        XSync(display, False);
+        grab.release();
         EXPECT_TRUE(waitFor([&] { return !surface.usable(); }));
         EXPECT_EQ(paint(surface, 0xffffff), nullptr);
         EXPECT_FALSE(surface.present());
@@ -194,6 +196,28 @@ TEST_F(X11SurfaceTest, AConvertedPictureStaysWithinItsImage)
         EXPECT_TRUE(std::all_of(end, segmentEnd, [](uint8_t byte) { return byte == 0; }))
             << size.width << "x" << size.height;
     }
+}
+
+// Out of descriptors once the connection to the server is made: a connection whose drawing
+// thread could never be woken, and so never told to end, is not kept; the surface is dead from
+// the start and goes without waiting. With descriptors back the window is drawn into.
+TEST_F(X11SurfaceTest, NoConnectionWithoutTheDescriptorThatWakesItsThread)
+{
+    const Window w = screen->makeWindow(100, 100);
+    {
+        const DeadlockGuard guard("the end of a surface made short of descriptors", 30000);
+        std::unique_ptr<X11Surface> surface;
+        {
+            const DescriptorShortage shortage(1); // the connection's socket, and no more
+            surface = std::make_unique<X11Surface>(w, [] {});
+        }
+        EXPECT_FALSE(surface->usable());
+        surface.reset();
+    }
+    X11Surface surface(w, [] {});
+    ASSERT_NE(paint(surface, 0x00ff00), nullptr);
+    ASSERT_TRUE(surface.present());
+    EXPECT_TRUE(waitColour(w, 0x00ff00));
 }
 
 } // namespace
