@@ -411,7 +411,7 @@
     </message>
     <message>
         <source>line %1 (&quot;%2&quot;)</source>
-        <translation>строка %1 («%2»)</translation>
+        <translation>строка %1 (&quot;%2&quot;)</translation>
     </message>
 </context>
 <context>

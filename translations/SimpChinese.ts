@@ -411,7 +411,7 @@
     </message>
     <message>
         <source>line %1 (&quot;%2&quot;)</source>
-        <translation>第 %1 行（“%2”）</translation>
+        <translation>第 %1 行（&quot;%2&quot;）</translation>
     </message>
 </context>
 <context>

@@ -97,9 +97,10 @@ void CBackupWidget::onDevicesImportPathBtnClicked()
 }
 
 // The running program keeps the list it loaded at login; only a restart shows the imported one,
-// so nothing is asked when no device went in. Escape answers "No", so only a pressed "Yes"
-// restarts. The counts keep devices already listed apart from failures, and what the library told
-// of the lines follows: the devices added, and each line left out, by its number, and why.
+// so nothing is asked when no device went in and some did not. Escape answers "No", so only a
+// pressed "Yes" restarts. The counts keep devices already listed apart from failures, and what the
+// library told of the lines follows: the devices added, and each line left out, by its number,
+// and why.
 void CBackupWidget::onDevicesImportClicked()
 {
     std::optional<CGlobalLogic::ImportCounts> counts;
@@ -109,12 +110,14 @@ void CBackupWidget::onDevicesImportClicked()
     }
     QString question = tr("Import devices list succeed, do you want to restart this application "
                           "immediately?");
-    // Without the library's counts the import is told as a plain success.
-    if (counts) {
-        const CImportReport report(*counts);
-        const QString notes = report.notes();
-        const QString outcome = notes.isEmpty() ? report.counts() : report.counts() + '\n' + notes;
-        if (counts->imported == 0) {
+    // Without the library's counts, or with no line to tell of, the import is told as a plain
+    // success.
+    const CGlobalLogic::ImportCounts told = counts.value_or(CGlobalLogic::ImportCounts{});
+    const CImportReport report(told);
+    const QString notes = report.notes();
+    if (!notes.isEmpty()) {
+        const QString outcome = report.counts() + '\n' + notes;
+        if (told.imported == 0) {
             FancyMessageBox::showMessage(outcome);
             return;
         }

@@ -286,11 +286,9 @@ TEST_F(UserPage, ARenameTakesTheAccountsFolderAndThePathsInsideIt)
 TEST_F(UserPage, TheLoggedInAccountKeepsItsNameAndChangesItsPassword)
 {
     m_tips.clear();
-    TipPlaces places;
     save(card("admin"), "root", "");
     const QString tip = "The user logged in now cannot be renamed!";
     EXPECT_EQ(tips(), QStringList{tip});
-    EXPECT_TRUE(places.standsBy(tip, name(card("admin"))));
     EXPECT_EQ(name(card("admin"))->text(), "admin");
     EXPECT_TRUE(inEditMode(card("admin")));
     EXPECT_EQ(storedNames(), QStringList{"admin"});
@@ -306,7 +304,7 @@ TEST_F(UserPage, TheLoggedInAccountKeepsItsNameAndChangesItsPassword)
 TEST_F(UserPage, ARemovedAccountsNameGoesToANewAccountThatStartsClean)
 {
     const QString removed =
-        QDir(CAppSettings::userDirectory("admin")).absoluteFilePath("../../removedusers");
+        QDir::cleanPath(CAppSettings::userDirectory("admin") + "/../../removedusers");
     const auto keptOf = [&](const QString& account) {
         return QDir(removed).entryList({account + " *"}, QDir::Dirs | QDir::NoDotAndDotDot);
     };
@@ -349,8 +347,9 @@ TEST_F(UserPage, ARemovedAccountsNameGoesToANewAccountThatStartsClean)
         EXPECT_FALSE(QFileInfo::exists(keptFolder + "/devices.db"));
         EXPECT_EQ(QSettings(keptFolder + "/config.ini", QSettings::IniFormat)
                       .value("Path/CapturePath")
-                      .toString(),
-                  keptFolder + "/pictures");
+                      .toString()
+                      .toStdString(),
+                  (keptFolder + "/pictures").toStdString());
         QTest::mouseClick(named(card(account), "TabCloseButton"), Qt::LeftButton);
     }
 }

@@ -383,7 +383,7 @@ TEST_F(DeviceDumpTest, RowsTheDeviceDialogRefusesAreNotRestored)
     enum Outcome
     {
         Refused,
-        Failed,
+        Listed,
         Imported
     };
     const struct
@@ -405,7 +405,7 @@ TEST_F(DeviceDumpTest, RowsTheDeviceDialogRefusesAreNotRestored)
         {"no name", "", "10.0.0.1", "80", "", "admin", 0, Refused},
         {"no user name", "Door", "10.0.0.1", "80", "", "", 0, Refused},
         {"blank address", "Door", "  ", "80", "", "admin", 0, Refused},
-        {"taken name", "Kept", "10.0.0.2", "80", "", "admin", 0, Failed},
+        {"taken name", "Kept", "10.0.0.2", "80", "", "admin", 0, Listed},
         {"taken address and port", "Hall", " cam.local", "34567", "", "admin", 0, Imported},
         {"by serial at port 0", "Cloud", "", "0", "SN1", "admin", 2, Imported},
         {"taken address at another port", "Side", "Cam.Local", "34568", "", "admin", 0, Imported},
@@ -422,7 +422,7 @@ TEST_F(DeviceDumpTest, RowsTheDeviceDialogRefusesAreNotRestored)
                                .arg(c.name, c.address, c.port, c.cloudId, c.user)
                                .arg(c.loginType);
         expected.refused += c.outcome == Refused;
-        expected.failed += c.outcome == Failed;
+        expected.listed += c.outcome == Listed;
         expected.imported += c.outcome == Imported;
         if (c.outcome == Imported)
             importedIds << id;
@@ -432,7 +432,8 @@ TEST_F(DeviceDumpTest, RowsTheDeviceDialogRefusesAreNotRestored)
     CDeviceDump::Counts counts;
     ASSERT_EQ(m_store->importDevices(m_home.path(), &counts), 0);
     EXPECT_EQ(counts.refused, expected.refused);
-    EXPECT_EQ(counts.failed, expected.failed);
+    EXPECT_EQ(counts.listed, expected.listed);
+    EXPECT_EQ(counts.failed, 0);
     EXPECT_EQ(counts.imported, expected.imported);
     QList<int> ids;
     for (const QVariantList& row : allRows(m_userFolder))
