@@ -397,6 +397,22 @@
         <source>Their groups are not in your list, so &quot;%1&quot; shows them: %2</source>
         <translation>Их групп нет в вашем списке, поэтому они показаны в группе «%1»: %2</translation>
     </message>
+    <message>
+        <source>Devices imported: %1, already in the list: %2, failed: %3</source>
+        <translation>Импортировано устройств: %1, уже в списке: %2, не удалось: %3</translation>
+    </message>
+    <message>
+        <source>Added: %1</source>
+        <translation>Добавлены: %1</translation>
+    </message>
+    <message>
+        <source>line %1</source>
+        <translation>строка %1</translation>
+    </message>
+    <message>
+        <source>line %1 (&quot;%2&quot;)</source>
+        <translation>строка %1 (&quot;%2&quot;)</translation>
+    </message>
 </context>
 <context>
     <name>CLogInfoClient</name>
@@ -2202,10 +2218,6 @@ Click Cancel to exit.</source>
         <translation>Нет</translation>
     </message>
     <message>
-        <source>Devices imported: %1, failed: %2</source>
-        <translation>Импортировано устройств: %1, не удалось: %2</translation>
-    </message>
-    <message>
         <source>Do you want to restart this application immediately?</source>
         <translation>Перезапустить программу сейчас?</translation>
     </message>
@@ -3661,6 +3673,18 @@ Click Cancel to exit.</source>
     <message>
         <source>User name cannot begin or end with a blank!</source>
         <translation>Имя пользователя не может начинаться или заканчиваться пробелом!</translation>
+    </message>
+    <message>
+        <source>the user list did not store the change</source>
+        <translation>список пользователей не сохранил изменение</translation>
+    </message>
+    <message>
+        <source>User name cannot contain / or \ and cannot be . or ..!</source>
+        <translation>Имя пользователя не может содержать / или \ и не может быть . или ..!</translation>
+    </message>
+    <message>
+        <source>The user logged in now cannot be renamed!</source>
+        <translation>Пользователя, который сейчас вошёл в систему, нельзя переименовать!</translation>
     </message>
 </context>
 <context>

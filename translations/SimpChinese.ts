@@ -397,6 +397,22 @@
         <source>Their groups are not in your list, so &quot;%1&quot; shows them: %2</source>
         <translation>您的列表中没有它们的分组，因此显示在“%1”中：%2</translation>
     </message>
+    <message>
+        <source>Devices imported: %1, already in the list: %2, failed: %3</source>
+        <translation>已导入设备：%1，已在列表中：%2，失败：%3</translation>
+    </message>
+    <message>
+        <source>Added: %1</source>
+        <translation>已添加：%1</translation>
+    </message>
+    <message>
+        <source>line %1</source>
+        <translation>第 %1 行</translation>
+    </message>
+    <message>
+        <source>line %1 (&quot;%2&quot;)</source>
+        <translation>第 %1 行（&quot;%2&quot;）</translation>
+    </message>
 </context>
 <context>
     <name>CLogInfoClient</name>
@@ -2202,10 +2218,6 @@ Click Cancel to exit.</source>
         <translation>否</translation>
     </message>
     <message>
-        <source>Devices imported: %1, failed: %2</source>
-        <translation>已导入设备:%1,失败:%2</translation>
-    </message>
-    <message>
         <source>Do you want to restart this application immediately?</source>
         <translation>是否立即重新启动本程序？</translation>
     </message>
@@ -3661,6 +3673,18 @@ Click Cancel to exit.</source>
     <message>
         <source>User name cannot begin or end with a blank!</source>
         <translation>用户名不能以空格开头或结尾!</translation>
+    </message>
+    <message>
+        <source>the user list did not store the change</source>
+        <translation>用户列表未能保存此更改</translation>
+    </message>
+    <message>
+        <source>User name cannot contain / or \ and cannot be . or ..!</source>
+        <translation>用户名不能包含 / 或 \，也不能是 . 或 ..！</translation>
+    </message>
+    <message>
+        <source>The user logged in now cannot be renamed!</source>
+        <translation>当前登录的用户不能重命名！</translation>
     </message>
 </context>
 <context>

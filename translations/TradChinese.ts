@@ -397,6 +397,22 @@
         <source>Their groups are not in your list, so &quot;%1&quot; shows them: %2</source>
         <translation>您的列表中沒有它們的分組，因此顯示在「%1」中：%2</translation>
     </message>
+    <message>
+        <source>Devices imported: %1, already in the list: %2, failed: %3</source>
+        <translation>已導入設備：%1，已在列表中：%2，失敗：%3</translation>
+    </message>
+    <message>
+        <source>Added: %1</source>
+        <translation>已添加：%1</translation>
+    </message>
+    <message>
+        <source>line %1</source>
+        <translation>第 %1 行</translation>
+    </message>
+    <message>
+        <source>line %1 (&quot;%2&quot;)</source>
+        <translation>第 %1 行（&quot;%2&quot;）</translation>
+    </message>
 </context>
 <context>
     <name>CLogInfoClient</name>
@@ -2202,10 +2218,6 @@ Click Cancel to exit.</source>
         <translation>否</translation>
     </message>
     <message>
-        <source>Devices imported: %1, failed: %2</source>
-        <translation>已導入設備:%1,失敗:%2</translation>
-    </message>
-    <message>
         <source>Do you want to restart this application immediately?</source>
         <translation>是否立即重新啟動本程式？</translation>
     </message>
@@ -3661,6 +3673,18 @@ Click Cancel to exit.</source>
     <message>
         <source>User name cannot begin or end with a blank!</source>
         <translation>用戶名不能以空格開頭或結尾!</translation>
+    </message>
+    <message>
+        <source>the user list did not store the change</source>
+        <translation>用戶列表未能保存此更改</translation>
+    </message>
+    <message>
+        <source>User name cannot contain / or \ and cannot be . or ..!</source>
+        <translation>用戶名不能包含 / 或 \，也不能是 . 或 ..！</translation>
+    </message>
+    <message>
+        <source>The user logged in now cannot be renamed!</source>
+        <translation>當前登錄的用戶不能重命名！</translation>
     </message>
 </context>
 <context>

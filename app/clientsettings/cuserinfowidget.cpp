@@ -6,7 +6,6 @@
 #include "ctextfieldlimit.h"
 #include "ctipname.h"
 #include "cuserauthoritywidget.h"
-#include "cuserfolder.h"
 #include "fancymessagebox.h"
 #include "skin.h"
 
@@ -16,13 +15,24 @@
 #include <QLineEdit>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace {
 
 constexpr int kMaxTypedLength = 32;
 // The store's answer to a name another account holds.
 constexpr int kNameTaken = -2;
-constexpr int kRefusedBeforeCall = -1;
+
+// A user name names the account's data folder: one plain folder name, as the store takes it.
+bool namesAFolder(const QString& name)
+{
+    if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String(".."))
+        return false;
+    return std::none_of(name.begin(), name.end(), [](QChar c) {
+        return c == QLatin1Char('/') || c == QLatin1Char('\\') || c.unicode() < 0x20 ||
+               c.unicode() == 0x7f;
+    });
+}
 
 QString fieldText(const char (&field)[64])
 {
@@ -213,8 +223,19 @@ void CUserInfoWidget::refuse(int result)
         FancyMessageBox::showMessage(tr("the user was exist"), m_name);
         return;
     }
-    FancyMessageBox::showMessage(tr("User edit error!") + QString::number(result));
+    const QString cause = result == OVK_ERR_USER_NOT_EXIST
+                              ? CGlobalLogic::errorText(result)
+                              : tr("the user list did not store the change");
+    FancyMessageBox::showMessage(tr("User edit error!") + QString::number(result) +
+                                 QStringLiteral(": ") + cause);
     setEditMode(false);
+}
+
+void CUserInfoWidget::refuseName(const QString& cause)
+{
+    showStored();
+    m_confirm->clear();
+    FancyMessageBox::showMessage(cause, m_name);
 }
 
 // Login takes the name as typed, blanks included, and shows none of them: a new name of blanks
@@ -238,15 +259,15 @@ void CUserInfoWidget::onOK()
     const QString name = fitted(m_name->text());
     const QString password = fitted(m_password->text());
     if (name != storedName) {
-        // The account's folder moves with it: not while the account is logged in and its folder
-        // in use, nor onto a folder no account owns. A name another account holds is the
-        // store's to refuse.
+        if (!namesAFolder(name)) {
+            refuseName(tr("User name cannot contain / or \\ and cannot be . or ..!"));
+            return;
+        }
+        // The account's folder moves with its name, and the logged-in account's is in use.
         OVK_UserInfo loggedIn;
-        CGlobalLogic* gateway = CGlobalLogic::instance();
-        gateway->getLoginedUser(&loggedIn);
-        if (loggedIn.ID == m_user.ID ||
-            (!gateway->userExists(name) && !CUserFolder::canTake(storedName, name))) {
-            refuse(kRefusedBeforeCall);
+        CGlobalLogic::instance()->getLoginedUser(&loggedIn);
+        if (loggedIn.ID == m_user.ID) {
+            refuseName(tr("The user logged in now cannot be renamed!"));
             return;
         }
     }
@@ -255,7 +276,6 @@ void CUserInfoWidget::onOK()
         refuse(result);
         return;
     }
-    CUserFolder::move(storedName, name);
     setField(m_user.Name, name);
     setField(m_user.Password, password);
     showStored();

@@ -45,8 +45,11 @@ protected:
 private:
     void showMatch();
     void showStored();
-    // A refused change: the stored values back and the code told.
+    // A change the store refused: the stored values back and the cause told.
     void refuse(int result);
+    // A change refused before it reached the store: the stored values back, the card still in
+    // edit mode and the cause told by the name.
+    void refuseName(const QString& cause);
 
     OVK_UserInfo m_user;
     QToolButton* m_picture;

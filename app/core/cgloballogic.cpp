@@ -407,11 +407,12 @@ void CGlobalLogic::handleMessage(int type, int subType, intptr_t a3, intptr_t a4
         CTipRelay::show(QString::fromLocal8Bit(eventText(a6, kMessageTextMax)));
         break;
     case 701:
-        t_importCounts = ImportCounts{int(a3), int(a4), t_importLines};
+        t_importCounts = ImportCounts{int(a3), int(a4), int(a5), t_importLines};
         break;
     case 702:
         t_importLines.append(
-            {int(a3), a6 ? QString::fromLocal8Bit(eventText(a6, kMessageTextMax)) : QString()});
+            {int(a3), a6 ? QString::fromLocal8Bit(eventText(a6, kMessageTextMax)) : QString(),
+             int(a4)});
         break;
     default:
         if (type == OVK_MSG_ALARM && subType < OVK_ALARM_KIND_COUNT)

@@ -69,17 +69,19 @@ public:
     int getFirstDevice(OVK_DeviceInfo* device);
     int getNextDevice(OVK_DeviceInfo* device);
     // How the lines of an import went: the rows added and the lines that were not, and each line
-    // the library told of, in line order: why it was not simply added (OVK_ImportLineOutcome) and
-    // the entry's name.
+    // the library told of, in line order: how it went (OVK_ImportLineOutcome), the entry's name
+    // and the line's number.
     struct ImportLine
     {
         int outcome = 0;
         QString name;
+        int line = 0; // its number in the file, from 1; 0 when not told
     };
     struct ImportCounts
     {
         int imported = 0;
-        int failed = 0;
+        int failed = 0; // not imported, those already listed apart
+        int listed = 0; // not imported: the list holds a device of that name
         QList<ImportLine> lines;
     };
     int exportDevicesDB(const QString& directory);

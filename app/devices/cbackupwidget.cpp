@@ -97,10 +97,10 @@ void CBackupWidget::onDevicesImportPathBtnClicked()
 }
 
 // The running program keeps the list it loaded at login; only a restart shows the imported one,
-// so nothing is asked when no row went in. Escape answers "No", so only a pressed "Yes"
-// restarts. What the library told of the lines is told under the counts: why lines were left out,
-// so a device already listed does not read as a lost one, and which devices the default group
-// shows.
+// so nothing is asked when no device went in and some did not. Escape answers "No", so only a
+// pressed "Yes" restarts. The counts keep devices already listed apart from failures, and what the
+// library told of the lines follows: the devices added, and each line left out, by its number,
+// and why.
 void CBackupWidget::onDevicesImportClicked()
 {
     std::optional<CGlobalLogic::ImportCounts> counts;
@@ -108,20 +108,21 @@ void CBackupWidget::onDevicesImportClicked()
         FancyMessageBox::showMessage(tr("Import devices database failed"));
         return;
     }
-    // Without the library's counts the import is told as a plain success.
+    QString question = tr("Import devices list succeed, do you want to restart this application "
+                          "immediately?");
+    // Without the library's counts, or with no line to tell of, the import is told as a plain
+    // success.
     const CGlobalLogic::ImportCounts told = counts.value_or(CGlobalLogic::ImportCounts{});
-    const QString notes = CImportReport(told).notes();
-    const QString outcome =
-        tr("Devices imported: %1, failed: %2").arg(told.imported).arg(told.failed) + '\n' + notes;
-    if (told.imported == 0 && told.failed > 0) {
-        FancyMessageBox::showMessage(outcome);
-        return;
+    const CImportReport report(told);
+    const QString notes = report.notes();
+    if (!notes.isEmpty()) {
+        const QString outcome = report.counts() + '\n' + notes;
+        if (told.imported == 0) {
+            FancyMessageBox::showMessage(outcome);
+            return;
+        }
+        question = outcome + '\n' + tr("Do you want to restart this application immediately?");
     }
-    const QString question =
-        notes.isEmpty()
-            ? tr("Import devices list succeed, do you want to restart this application "
-                 "immediately?")
-            : outcome + '\n' + tr("Do you want to restart this application immediately?");
     const int answer = CMessageBox::question(QApplication::activeWindow(), tr("Prompt"), question,
                                              tr("Yes"), tr("No"));
     if (answer == 0)

@@ -1,5 +1,5 @@
-// What an import of devices.backup did beyond its counts, as the library told it line by line:
-// the entries it refused and why, and those it shows in the default group.
+// What an import of devices.backup did, as the library told it line by line: how many devices
+// went in, were listed already or failed, which went in, and which lines were left out and why.
 #pragma once
 
 #include "cgloballogic.h"
@@ -14,7 +14,9 @@ class CImportReport
 public:
     explicit CImportReport(const CGlobalLogic::ImportCounts& counts);
 
-    // One line per reason, empty when there is nothing to tell beyond the counts.
+    // The counts: devices added, already listed and failed.
+    QString counts() const;
+    // One line per outcome, empty when the library told of no line.
     QString notes() const;
 
 private:

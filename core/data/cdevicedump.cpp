@@ -220,6 +220,20 @@ bool CDeviceDump::parseLine(const QString& line, QVariantList* values)
     return true;
 }
 
+QString CDeviceDump::nameOfLine(const QString& line)
+{
+    if (!line.startsWith(linePrefix()))
+        return {};
+    qsizetype pos = linePrefix().size();
+    QVariant value;
+    for (int column = 0; column < kNameColumn; ++column) {
+        if (!parseNumber(line, pos, &value) || !QStringView(line).sliced(pos).startsWith(u','))
+            return {};
+        ++pos;
+    }
+    return parseText(line, pos, &value) ? value.toString() : QString();
+}
+
 QStringList CDeviceDump::dumpLines(QSqlDatabase& db)
 {
     QStringList out;
@@ -277,43 +291,49 @@ int CDeviceDump::read(CSqlStore* store, const QString& folder, Counts* counts)
         Counts c;
         const bool batched = db.isOpen() && db.transaction();
         const QSet<qlonglong> groups = listedGroups(db);
-        for (const QString& line : lines) {
+        for (int number = 1; number <= lines.size(); ++number) {
+            const QString& line = lines[number - 1];
             if (line.isEmpty())
                 continue;
             QVariantList values;
             if (!parseLine(line, &values)) {
                 ++c.refused;
-                c.notes.append({OVK_IMPORT_NOT_AN_ENTRY, QString()});
+                c.notes.append({OVK_IMPORT_NOT_AN_ENTRY, nameOfLine(line), number});
                 continue;
             }
             const QString name = values[kNameColumn].toString();
             if (formRefuses(values)) {
                 ++c.refused;
-                c.notes.append({OVK_IMPORT_INCOMPLETE, name});
+                c.notes.append({OVK_IMPORT_INCOMPLETE, name, number});
                 continue;
             }
             std::optional<OVK_ImportLineOutcome> refusal = listRefuses(db, values);
             if (!refusal && !CSqlStore::exec(db, insertStatement(), values).ok)
                 refusal = OVK_IMPORT_REFUSED;
             if (refusal) {
-                ++c.failed;
-                c.notes.append({*refusal, name});
+                ++(*refusal == OVK_IMPORT_NAME_LISTED ? c.listed : c.failed);
+                c.notes.append({*refusal, name, number});
                 continue;
             }
             ++c.imported;
-            if (!groups.contains(values[kGroupColumn].toLongLong()))
-                c.notes.append({OVK_IMPORT_IN_DEFAULT_GROUP, name});
+            c.notes.append({groups.contains(values[kGroupColumn].toLongLong())
+                                ? OVK_IMPORT_ADDED
+                                : OVK_IMPORT_IN_DEFAULT_GROUP,
+                            name, number});
         }
         if (batched)
             db.commit();
         return c;
     };
     const Counts result = store ? store->run(insertAll) : insertAll(none);
-    qInfo().noquote() << QStringLiteral("%1: %2 rows imported, %3 lines refused, %4 rows failed")
-                             .arg(file.fileName())
-                             .arg(result.imported)
-                             .arg(result.refused)
-                             .arg(result.failed);
+    qInfo().noquote()
+        << QStringLiteral(
+               "%1: %2 rows imported, %3 already listed, %4 lines refused, %5 rows failed")
+               .arg(file.fileName())
+               .arg(result.imported)
+               .arg(result.listed)
+               .arg(result.refused)
+               .arg(result.failed);
     if (counts)
         *counts = result;
     return 0;

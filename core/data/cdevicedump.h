@@ -23,15 +23,17 @@ public:
     struct LineNote
     {
         OVK_ImportLineOutcome outcome;
-        QString name; // the entry's name; empty for a line that is no entry
+        QString name; // the entry's name; empty for a line that names none
+        int line = 0; // its number in the dump, from 1
     };
 
     struct Counts
     {
-        int imported = 0; // rows added
-        int refused = 0;  // lines not of the dump's shape, or rows the device dialog refuses
-        int failed = 0;   // rows the list refused: a name or an ID it holds, or the store refused
-        QList<LineNote> notes; // in line order
+        int imported = 0;      // rows added
+        int refused = 0;       // lines not of the dump's shape, or rows the device dialog refuses
+        int listed = 0;        // rows whose name the list holds already
+        int failed = 0;        // rows the list refused: an ID it holds, or the store refused
+        QList<LineNote> notes; // every line but the empty ones, in line order
     };
 
     // 0 written, -1 when the dump cannot be opened for writing. Without a store the dump is empty.
@@ -46,6 +48,9 @@ public:
     // The sixteen values of a Devices line in column order (NULL for an empty number), or false
     // when the line is not of the dump's shape.
     static bool parseLine(const QString& line, QVariantList* values);
+    // The name of a line that begins as a Devices line up to its name, whatever follows; empty
+    // when it does not.
+    static QString nameOfLine(const QString& line);
 
 private:
     // The lines of the Devices table, read on the store thread.

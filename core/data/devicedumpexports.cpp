@@ -10,7 +10,8 @@ OVK_API int32_t OVK_CALL OVK_Client_ExportDevicesDB(QString folder)
 }
 
 // Callers check the answer for 0; how the lines went are messages of their own, heard before the
-// answer: each line not simply added and why, then how many rows went in and how many did not.
+// answer: each line, how it went and its number, then how many rows went in, how many did not
+// and how many were listed already.
 OVK_API int32_t OVK_CALL OVK_Client_ImportDevicesDB(QString folder)
 {
     CDeviceDump::Counts counts;
@@ -20,10 +21,11 @@ OVK_API int32_t OVK_CALL OVK_Client_ImportDevicesDB(QString folder)
     for (const CDeviceDump::LineNote& note : counts.notes) {
         const QByteArray name = note.name.toLocal8Bit();
         CClientContext::instance().notifyGui(
-            OVK_MSG_STORE, Row::Store::kImportLine, note.outcome, 0, 0,
+            OVK_MSG_STORE, Row::Store::kImportLine, note.outcome, note.line, 0,
             note.name.isEmpty() ? 0 : reinterpret_cast<intptr_t>(name.constData()));
     }
     CClientContext::instance().notifyGui(OVK_MSG_STORE, Row::Store::kDevicesImported,
-                                         counts.imported, counts.refused + counts.failed);
+                                         counts.imported, counts.refused + counts.failed,
+                                         counts.listed);
     return result;
 }

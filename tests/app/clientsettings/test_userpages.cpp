@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSettings>
 #include <functional>
 
 namespace {
@@ -208,8 +209,9 @@ TEST_F(UserPage, RenamesAreStoredOrRefusedWithTheirMessage)
     add();
     const RenameCase cases[] = {
         {"admin", "the user was exist", true},
-        {"../x", "User edit error!-1", false},
-        {"a\\b", "User edit error!-1", false},
+        {"../x", "User name cannot contain / or \\ and cannot be . or ..!", true},
+        {"a\\b", "User name cannot contain / or \\ and cannot be . or ..!", true},
+        {"..", "User name cannot contain / or \\ and cannot be . or ..!", true},
         {"operator2", "the user was exist", true},
         {"ops", nullptr, false},
     };
@@ -243,57 +245,113 @@ TEST_F(UserPage, RenamesAreStoredOrRefusedWithTheirMessage)
     }
 }
 
-TEST_F(UserPage, ARenameTakesTheAccountsFolderAlong)
+// The folder goes with the name, and every setting naming a place inside it follows; places the
+// administrator chose outside it stay, and so do the e-map's pictures.
+TEST_F(UserPage, ARenameTakesTheAccountsFolderAndThePathsInsideIt)
 {
     for (int i = 0; i < 3; ++i)
         add();
     const QString old = CAppSettings::userDirectory("operator3");
+    const QString moved = CAppSettings::userDirectory("ops");
+    const QString outside = QDir(old).absoluteFilePath("../../elsewhere");
     ASSERT_TRUE(QDir().mkpath(old + "/maps"));
+    const struct
     {
-        QFile settings(old + "/config.ini");
-        ASSERT_TRUE(settings.open(QIODevice::WriteOnly));
-        settings.write("[System]\nLogSavingdays=60\n");
+        const char* key;
+        QString before;
+        QString after;
+    } paths[] = {
+        {"Path/CapturePath", old + "/pictures", moved + "/pictures"},
+        {"Path/DownloadPath", old + "/downloads", moved + "/downloads"},
+        {"Path/RecordPath", outside + "/records", outside + "/records"},
+        {"System/LogSavingdays", "60", "60"},
+    };
+    {
+        QSettings settings(old + "/config.ini", QSettings::IniFormat);
+        for (const auto& path : paths)
+            settings.setValue(path.key, path.before);
     }
 
     save(card("operator3"), "ops", "");
     EXPECT_TRUE(tips().isEmpty()) << tips().join('|').toStdString();
     EXPECT_EQ(storedNames(), (QStringList{"admin", "operator", "operator2", "ops"}));
-    EXPECT_FALSE(QFileInfo::exists(old));
-    const QString moved = CAppSettings::userDirectory("ops");
-    EXPECT_TRUE(QFileInfo(moved + "/maps").isDir());
-    QFile settings(moved + "/config.ini");
-    ASSERT_TRUE(settings.open(QIODevice::ReadOnly));
-    EXPECT_EQ(settings.readAll(), "[System]\nLogSavingdays=60\n");
+    // The e-map's pictures stay where the map file names them.
+    EXPECT_EQ(QDir(old).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{"maps"});
+    EXPECT_FALSE(QFileInfo::exists(moved + "/maps"));
+    const QSettings settings(moved + "/config.ini", QSettings::IniFormat);
+    for (const auto& path : paths)
+        EXPECT_EQ(settings.value(path.key).toString(), path.after) << path.key;
 }
 
-TEST_F(UserPage, ARenameOntoAFolderOrOfTheLoggedInAccountChangesNothing)
+TEST_F(UserPage, TheLoggedInAccountKeepsItsNameAndChangesItsPassword)
 {
-    add();
-    // A folder no account owns any more, and the folder the logged-in administrator uses.
-    ASSERT_TRUE(QDir().mkpath(CAppSettings::userDirectory("ghost")));
-    ASSERT_TRUE(QFileInfo(CAppSettings::userDirectory("admin")).isDir());
-    const struct
-    {
-        const char* account;
-        const char* to;
-    } cases[] = {{"operator", "ghost"}, {"admin", "root"}};
-    for (const auto& rename : cases) {
-        SCOPED_TRACE(rename.to);
-        m_tips.clear();
-        CUserInfoWidget* c = card(rename.account);
-        ASSERT_NE(c, nullptr);
-        save(c, rename.to, "");
-        EXPECT_EQ(tips(), QStringList{"User edit error!-1"});
-        EXPECT_EQ(name(c)->text(), rename.account);
-        EXPECT_FALSE(inEditMode(c));
-        EXPECT_EQ(storedNames(), (QStringList{"admin", "operator"}));
-        EXPECT_TRUE(QDir(CAppSettings::userDirectory(rename.account)).exists() ||
-                    QString(rename.account) == "operator");
-    }
-    EXPECT_TRUE(QDir(CAppSettings::userDirectory("ghost")).isEmpty());
-    // The logged-in account still changes its password under its own name.
+    m_tips.clear();
+    save(card("admin"), "root", "");
+    const QString tip = "The user logged in now cannot be renamed!";
+    EXPECT_EQ(tips(), QStringList{tip});
+    EXPECT_EQ(name(card("admin"))->text(), "admin");
+    EXPECT_TRUE(inEditMode(card("admin")));
+    EXPECT_EQ(storedNames(), QStringList{"admin"});
+    EXPECT_TRUE(QFileInfo(CAppSettings::userDirectory("admin")).isDir());
+    QTest::mouseClick(textButton(card("admin"), "Cancel"), Qt::LeftButton);
     save(card("admin"), "admin", "new");
     EXPECT_STREQ(storedUser("admin").Password, "new");
+}
+
+// The removed account's name goes to a new account ("+", then renamed to it) that starts clean:
+// none of the removed account's devices, logs or settings. What it captured and its log are kept
+// under data/removedusers, without its device list; so is a folder an older removal left behind.
+TEST_F(UserPage, ARemovedAccountsNameGoesToANewAccountThatStartsClean)
+{
+    const QString removed =
+        QDir::cleanPath(CAppSettings::userDirectory("admin") + "/../../removedusers");
+    const auto keptOf = [&](const QString& account) {
+        return QDir(removed).entryList({account + " *"}, QDir::Dirs | QDir::NoDotAndDotDot);
+    };
+    const auto fill = [](const QString& folder) {
+        for (const char* file : {"devices.db", "logs.db", "pictures/p.jpg"}) {
+            const QString path = folder + "/" + file;
+            ASSERT_TRUE(QDir().mkpath(QFileInfo(path).path()));
+            QFile made(path);
+            ASSERT_TRUE(made.open(QIODevice::WriteOnly));
+            made.write(file);
+        }
+        QSettings(folder + "/config.ini", QSettings::IniFormat)
+            .setValue("Path/CapturePath", folder + "/pictures");
+    };
+    add();
+    save(card("operator"), "rPtz", "pw");
+    fill(CAppSettings::userDirectory("rPtz"));
+    // Left by a removal of an older version: a folder and no account.
+    fill(CAppSettings::userDirectory("ghost"));
+    QTest::mouseClick(named(card("rPtz"), "TabCloseButton"), Qt::LeftButton);
+    ASSERT_EQ(storedNames(), QStringList{"admin"});
+
+    for (const char* account : {"rPtz", "ghost"}) {
+        SCOPED_TRACE(account);
+        m_tips.clear();
+        add();
+        save(card("operator"), account, "");
+        EXPECT_TRUE(tips().isEmpty()) << tips().join('|').toStdString();
+        EXPECT_EQ(storedNames(), (QStringList{"admin", account}));
+        EXPECT_EQ(cardNames(), storedNames());
+        const QString folder = CAppSettings::userDirectory(account);
+        for (const char* file : {"devices.db", "logs.db", "config.ini", "pictures"})
+            EXPECT_FALSE(QFileInfo::exists(folder + "/" + file)) << file;
+
+        const QStringList kept = keptOf(account);
+        ASSERT_EQ(kept.size(), 1);
+        const QString keptFolder = removed + "/" + kept[0];
+        EXPECT_TRUE(QFileInfo(keptFolder + "/pictures/p.jpg").isFile());
+        EXPECT_TRUE(QFileInfo(keptFolder + "/logs.db").isFile());
+        EXPECT_FALSE(QFileInfo::exists(keptFolder + "/devices.db"));
+        EXPECT_EQ(QSettings(keptFolder + "/config.ini", QSettings::IniFormat)
+                      .value("Path/CapturePath")
+                      .toString()
+                      .toStdString(),
+                  (keptFolder + "/pictures").toStdString());
+        QTest::mouseClick(named(card(account), "TabCloseButton"), Qt::LeftButton);
+    }
 }
 
 TEST_F(UserPage, ALongNameIsCutWholeCharactersToItsField)

@@ -261,8 +261,9 @@ TEST_F(UserRoad, AnOperatorWithFewRightsGetsDevicesThroughBackup)
             QCoreApplication::exit(0);
     });
     const int exitCode = QApplication::exec();
-    EXPECT_EQ(question, "Import devices list succeed, do you want to restart this application "
-                        "immediately?");
+    EXPECT_EQ(question, "Devices imported: 1, already in the list: 0, failed: 0\n"
+                        "Added: \"gate\"\n"
+                        "Do you want to restart this application immediately?");
     EXPECT_EQ(exitCode, 799);
     endRun();
 

@@ -157,6 +157,7 @@ struct ImportCase
     QString addLine;  // a line appended to the exported file
     QString question; // the restart question, or empty when none is asked
     QStringList tips;
+    int cutLine = 0; // a line of the exported file, from 1, cut short by hand; 0 none
 };
 
 void PrintTo(const ImportCase& c, std::ostream* out)
@@ -181,6 +182,16 @@ TEST_P(BackupImport, TellsWhichRowsWentInAndWhyOthersDidNot)
         ASSERT_GT(ids.back(), 0);
     }
     ASSERT_EQ(m_gateway->exportDevicesDB(m_home.path()), 0);
+    if (c.cutLine > 0) {
+        QFile dump(QDir(m_home.path()).filePath("devices.backup"));
+        ASSERT_TRUE(dump.open(QIODevice::ReadWrite));
+        QList<QByteArray> lines = dump.readAll().split('\n');
+        ASSERT_GT(lines.size(), c.cutLine);
+        QByteArray& cut = lines[c.cutLine - 1];
+        cut.chop(cut.size() / 4);
+        dump.resize(0);
+        dump.write(lines.join('\n'));
+    }
     if (!c.addLine.isEmpty()) {
         QFile dump(QDir(m_home.path()).filePath("devices.backup"));
         ASSERT_TRUE(dump.open(QIODevice::Append));
@@ -205,14 +216,16 @@ INSTANTIATE_TEST_SUITE_P(
                    3,
                    3,
                    "",
-                   "Import devices list succeed, do you want to restart this application "
-                   "immediately?",
+                   "Devices imported: 3, already in the list: 0, failed: 0\n"
+                   "Added: \"door'0\", \"door'1\", \"door'2\"\n"
+                   "Do you want to restart this application immediately?",
                    {}},
         ImportCase{"FourOfFiveTaken",
                    5,
                    1,
                    "",
-                   "Devices imported: 1, failed: 4\n"
+                   "Devices imported: 1, already in the list: 4, failed: 0\n"
+                   "Added: \"door'0\"\n"
                    "Already in the device list: \"door'1\", \"door'2\", \"door'3\", \"door'4\"\n"
                    "Do you want to restart this application immediately?",
                    {}},
@@ -221,25 +234,47 @@ INSTANTIATE_TEST_SUITE_P(
                    0,
                    "",
                    "",
-                   {"Devices imported: 0, failed: 2\n"
+                   {"Devices imported: 0, already in the list: 2, failed: 0\n"
                     "Already in the device list: \"door'0\", \"door'1\""}},
         ImportCase{"MoreTakenThanNamed",
                    7,
                    0,
                    "",
                    "",
-                   {"Devices imported: 0, failed: 7\n"
+                   {"Devices imported: 0, already in the list: 7, failed: 0\n"
                     "Already in the device list: \"door'0\", \"door'1\", \"door'2\", "
                     "\"door'3\", \"door'4\" and 2 more"}},
         ImportCase{"AnUnreadableLineAndATakenRow",
                    2,
                    1,
                    "insert into Devices(ID) values(9);",
-                   "Devices imported: 1, failed: 2\n"
+                   "Devices imported: 1, already in the list: 1, failed: 1\n"
+                   "Added: \"door'0\"\n"
                    "Already in the device list: \"door'1\"\n"
-                   "Lines that are not a device entry: 1\n"
+                   "Lines that are not a device entry: line 3\n"
                    "Do you want to restart this application immediately?",
-                   {}}),
+                   {}},
+        // A line cut short, a device still listed and a new one.
+        ImportCase{"AHandEditedFile",
+                   3,
+                   2,
+                   "",
+                   "Devices imported: 1, already in the list: 1, failed: 1\n"
+                   "Added: \"door'1\"\n"
+                   "Already in the device list: \"door'2\"\n"
+                   "Lines that are not a device entry: line 1 (\"door'0\")\n"
+                   "Do you want to restart this application immediately?",
+                   {},
+                   1},
+        // Nothing in the file is a device entry: nothing went in, nothing is asked.
+        ImportCase{"NoEntryAtAll",
+                   1,
+                   1,
+                   "DROP TABLE Devices;",
+                   "",
+                   {"Devices imported: 0, already in the list: 0, failed: 2\n"
+                    "Lines that are not a device entry: line 1 (\"door'0\"), line 2"},
+                   1}),
     [](const testing::TestParamInfo<ImportCase>& info) { return std::string(info.param.name); });
 
 // The administrator's list of two groups, exported through the page, goes to an operator whose
@@ -332,7 +367,8 @@ protected:
 
     QString m_operator;
     static inline int s_operators = 0;
-    const QString m_allListed = "Devices imported: 0, failed: 4\nAlready in the device list: "
+    const QString m_allListed = "Devices imported: 0, already in the list: 4, failed: 0\n"
+                                "Already in the device list: "
                                 "\"Hall\", \"Lobby\", \"Gate east\", \"Gate west\"";
 };
 
@@ -341,7 +377,9 @@ protected:
 TEST_F(BackupToAnotherUser, EveryDeviceIsShownAfterTheRestart)
 {
     EXPECT_EQ(importAnswering(0),
-              std::make_pair(QString("Devices imported: 4, failed: 0\n"
+              std::make_pair(QString("Devices imported: 4, already in the list: 0, failed: 0\n"
+                                     "Added: \"Hall\", \"Lobby\", \"Gate east\", "
+                                     "\"Gate west\"\n"
                                      "Their groups are not in your list, so \"Default Group\" "
                                      "shows them: \"Gate east\", \"Gate west\"\n"
                                      "Do you want to restart this application immediately?"),

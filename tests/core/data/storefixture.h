@@ -29,6 +29,7 @@ struct StoreCallbackRow
     intptr_t a3 = 0;
     intptr_t a4 = 0;
     std::thread::id thread;
+    intptr_t a5 = 0;
 };
 
 class StoreFixture : public testing::Test
@@ -107,10 +108,10 @@ protected:
     QString m_userFolder;
 
 private:
-    static void OVK_CALL record(int32_t type, int32_t subType, intptr_t a3, intptr_t a4, intptr_t,
-                                intptr_t a6, intptr_t, intptr_t, intptr_t)
+    static void OVK_CALL record(int32_t type, int32_t subType, intptr_t a3, intptr_t a4,
+                                intptr_t a5, intptr_t a6, intptr_t, intptr_t, intptr_t)
     {
-        StoreCallbackRow row{type, subType, {}, a3, a4, std::this_thread::get_id()};
+        StoreCallbackRow row{type, subType, {}, a3, a4, std::this_thread::get_id(), a5};
         if (type == OVK_MSG_STORE && a6)
             row.text = reinterpret_cast<const char*>(a6);
         std::lock_guard lock(s_mutex);

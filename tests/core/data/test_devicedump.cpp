@@ -31,13 +31,18 @@ QString cipherOf(const char* plain)
     return QString::fromLatin1(cipher);
 }
 
-// The notes of an import as "outcome name" texts, in line order.
+// The notes of an import as "line: outcome name" texts, in line order.
 QStringList notesOf(const CDeviceDump::Counts& counts)
 {
     QStringList notes;
     for (const CDeviceDump::LineNote& note : counts.notes)
-        notes << QStringLiteral("%1 %2").arg(int(note.outcome)).arg(note.name);
+        notes << QStringLiteral("%1: %2 %3").arg(note.line).arg(int(note.outcome)).arg(note.name);
     return notes;
+}
+
+QString note(int line, OVK_ImportLineOutcome outcome, const char* name)
+{
+    return QStringLiteral("%1: %2 %3").arg(line).arg(int(outcome)).arg(name);
 }
 
 class DeviceDumpTest : public StoreFixture
@@ -166,7 +171,8 @@ TEST_F(DeviceDumpTest, TwoRecordsOfOneAddressAndPortComeBack)
     counts = {};
     ASSERT_EQ(m_store->importDevices(m_home.path(), &counts), 0);
     EXPECT_EQ(counts.imported, 1);
-    EXPECT_EQ(counts.failed, 1); // the record still listed
+    EXPECT_EQ(counts.listed, 1); // the record still listed
+    EXPECT_EQ(counts.failed, 0);
     EXPECT_EQ(allRows(source), both);
 }
 
@@ -181,7 +187,11 @@ TEST_F(DeviceDumpTest, RestoreIntoItsSourceChangesNothing)
     CDeviceDump::Counts counts;
     ASSERT_EQ(m_store->importDevices(m_home.path(), &counts), 0);
     EXPECT_EQ(counts.imported, 0);
-    EXPECT_EQ(counts.failed, 2);
+    EXPECT_EQ(counts.listed, 2);
+    EXPECT_EQ(counts.failed, 0);
+    EXPECT_EQ(counts.refused, 0);
+    EXPECT_EQ(notesOf(counts), QStringList({note(1, OVK_IMPORT_NAME_LISTED, "A"),
+                                            note(2, OVK_IMPORT_NAME_LISTED, "B")}));
     EXPECT_EQ(allRows(m_userFolder), before);
 }
 
@@ -214,8 +224,10 @@ TEST_F(DeviceDumpTest, DevicesOfGroupsTheListLacksAreListedInTheDefaultGroup)
     ASSERT_EQ(other->importDevices(m_home.path(), &counts), 0);
     EXPECT_EQ(counts.imported, 4);
     EXPECT_EQ(counts.failed + counts.refused, 0);
-    const QString inDefault = QString::number(OVK_IMPORT_IN_DEFAULT_GROUP);
-    EXPECT_EQ(notesOf(counts), QStringList({inDefault + " Gate east", inDefault + " Gate west"}));
+    EXPECT_EQ(notesOf(counts),
+              QStringList({note(1, OVK_IMPORT_ADDED, "Hall"), note(2, OVK_IMPORT_ADDED, "Lobby"),
+                           note(3, OVK_IMPORT_IN_DEFAULT_GROUP, "Gate east"),
+                           note(4, OVK_IMPORT_IN_DEFAULT_GROUP, "Gate west")}));
 
     ASSERT_TRUE(other->loadGroups());
     ASSERT_TRUE(other->loadDevices());
@@ -231,9 +243,11 @@ TEST_F(DeviceDumpTest, DevicesOfGroupsTheListLacksAreListedInTheDefaultGroup)
     EXPECT_EQ(storedGroups, QList<int>({0, 0, gate.ID, gate.ID}));
 }
 
-// Each line left out is told with its cause: a name or a number the list holds, no entry, an
-// incomplete entry; a store that refuses without a cause known here is told as such.
-TEST_F(DeviceDumpTest, AnImportTellsWhyEachLineWasLeftOut)
+// Each line is told by its number: a device added, or left out with its cause: a name the list
+// holds (apart from the failures), a number it holds, no entry (named when the line begins as one
+// up to its name), an incomplete entry; a store that refuses without a cause known here is told as
+// such.
+TEST_F(DeviceDumpTest, AnImportTellsHowEachLineWent)
 {
     for (const char* name : {"A", "B", "C"}) {
         OVK_DeviceInfo d = makeDevice(name);
@@ -246,29 +260,35 @@ TEST_F(DeviceDumpTest, AnImportTellsWhyEachLineWasLeftOut)
     QFile dump(m_home.filePath("devices.backup"));
     ASSERT_TRUE(dump.open(QIODevice::Append));
     dump.write("DROP TABLE Devices;\n" +
-               (kPrefix + "9,0,'Nobody','10.0.0.9',1,'','','','',1,0,0,2,0,0,0);\n").toLocal8Bit());
+               (kPrefix + "9,0,'Nobody','10.0.0.9',1,'','','','',1,0,0,2,0,0,0);\n\n" + kPrefix +
+                "12,0,'CameraK','10.0.0.12',345\n" + kPrefix +
+                "13,0,'CameraN','10.0.0.13',34567,'','','admin','',1,0,0,2,0,0,0);\n")
+                   .toLocal8Bit());
     dump.close();
 
     CDeviceDump::Counts counts;
     ASSERT_EQ(m_store->importDevices(m_home.path(), &counts), 0);
-    EXPECT_EQ(counts.imported, 0);
-    EXPECT_EQ(counts.failed, 3);
-    EXPECT_EQ(counts.refused, 2);
-    const auto note = [](OVK_ImportLineOutcome outcome, const char* name) {
-        return QStringLiteral("%1 %2").arg(int(outcome)).arg(name);
-    };
-    EXPECT_EQ(notesOf(counts),
-              QStringList({note(OVK_IMPORT_NAME_LISTED, "A"), note(OVK_IMPORT_NAME_LISTED, "B"),
-                           note(OVK_IMPORT_NUMBER_LISTED, "C"), note(OVK_IMPORT_NOT_AN_ENTRY, ""),
-                           note(OVK_IMPORT_INCOMPLETE, "Nobody")}));
+    EXPECT_EQ(counts.imported, 1);
+    EXPECT_EQ(counts.listed, 2);
+    EXPECT_EQ(counts.failed, 1);
+    EXPECT_EQ(counts.refused, 3);
+    EXPECT_EQ(
+        notesOf(counts),
+        QStringList({note(1, OVK_IMPORT_NAME_LISTED, "A"), note(2, OVK_IMPORT_NAME_LISTED, "B"),
+                     note(3, OVK_IMPORT_NUMBER_LISTED, "C"), note(4, OVK_IMPORT_NOT_AN_ENTRY, ""),
+                     note(5, OVK_IMPORT_INCOMPLETE, "Nobody"),
+                     note(7, OVK_IMPORT_NOT_AN_ENTRY, "CameraK"),
+                     note(8, OVK_IMPORT_ADDED, "CameraN")}));
 
     // Without a store every entry is refused, and nothing pretends to know why.
     counts = {};
     ASSERT_EQ(CDeviceDump::read(nullptr, m_home.path(), &counts), 0);
     EXPECT_EQ(notesOf(counts),
-              QStringList({note(OVK_IMPORT_REFUSED, "A"), note(OVK_IMPORT_REFUSED, "B"),
-                           note(OVK_IMPORT_REFUSED, "C"), note(OVK_IMPORT_NOT_AN_ENTRY, ""),
-                           note(OVK_IMPORT_INCOMPLETE, "Nobody")}));
+              QStringList({note(1, OVK_IMPORT_REFUSED, "A"), note(2, OVK_IMPORT_REFUSED, "B"),
+                           note(3, OVK_IMPORT_REFUSED, "C"), note(4, OVK_IMPORT_NOT_AN_ENTRY, ""),
+                           note(5, OVK_IMPORT_INCOMPLETE, "Nobody"),
+                           note(7, OVK_IMPORT_NOT_AN_ENTRY, "CameraK"),
+                           note(8, OVK_IMPORT_REFUSED, "CameraN")}));
 }
 
 TEST_F(DeviceDumpTest, HandMadeDumpImportsOnlyItsGoodLines)
@@ -363,7 +383,7 @@ TEST_F(DeviceDumpTest, RowsTheDeviceDialogRefusesAreNotRestored)
     enum Outcome
     {
         Refused,
-        Failed,
+        Listed,
         Imported
     };
     const struct
@@ -385,7 +405,7 @@ TEST_F(DeviceDumpTest, RowsTheDeviceDialogRefusesAreNotRestored)
         {"no name", "", "10.0.0.1", "80", "", "admin", 0, Refused},
         {"no user name", "Door", "10.0.0.1", "80", "", "", 0, Refused},
         {"blank address", "Door", "  ", "80", "", "admin", 0, Refused},
-        {"taken name", "Kept", "10.0.0.2", "80", "", "admin", 0, Failed},
+        {"taken name", "Kept", "10.0.0.2", "80", "", "admin", 0, Listed},
         {"taken address and port", "Hall", " cam.local", "34567", "", "admin", 0, Imported},
         {"by serial at port 0", "Cloud", "", "0", "SN1", "admin", 2, Imported},
         {"taken address at another port", "Side", "Cam.Local", "34568", "", "admin", 0, Imported},
@@ -402,7 +422,7 @@ TEST_F(DeviceDumpTest, RowsTheDeviceDialogRefusesAreNotRestored)
                                .arg(c.name, c.address, c.port, c.cloudId, c.user)
                                .arg(c.loginType);
         expected.refused += c.outcome == Refused;
-        expected.failed += c.outcome == Failed;
+        expected.listed += c.outcome == Listed;
         expected.imported += c.outcome == Imported;
         if (c.outcome == Imported)
             importedIds << id;
@@ -412,7 +432,8 @@ TEST_F(DeviceDumpTest, RowsTheDeviceDialogRefusesAreNotRestored)
     CDeviceDump::Counts counts;
     ASSERT_EQ(m_store->importDevices(m_home.path(), &counts), 0);
     EXPECT_EQ(counts.refused, expected.refused);
-    EXPECT_EQ(counts.failed, expected.failed);
+    EXPECT_EQ(counts.listed, expected.listed);
+    EXPECT_EQ(counts.failed, 0);
     EXPECT_EQ(counts.imported, expected.imported);
     QList<int> ids;
     for (const QVariantList& row : allRows(m_userFolder))
@@ -520,12 +541,12 @@ TEST_F(DeviceDumpTest, TheImportExportAnswersZeroAndTellsHowTheLinesWentBeforeIt
     {
         QString folder;
         int32_t answer;
-        int imported, skipped; // -1: no counts told
-        QStringList lines;     // outcome and name of each line told of
+        int imported, skipped, listed; // -1: no counts told
+        QStringList lines;             // number, outcome and name of each line told of
     } cases[] = {
-        {m_home.path(), 0, 2, 1, {"2 "}},
-        {m_home.path(), 0, 0, 3, {"4 In", "4 Also in", "2 "}},
-        {m_home.filePath("nowhere"), -1, -1, -1, {}},
+        {m_home.path(), 0, 2, 1, 0, {"1: 7 In", "2: 7 Also in", "3: 2 "}},
+        {m_home.path(), 0, 0, 1, 2, {"1: 4 In", "2: 4 Also in", "3: 2 "}},
+        {m_home.filePath("nowhere"), -1, -1, -1, -1, {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.folder.toStdString() + " " + std::to_string(c.imported));
@@ -543,12 +564,16 @@ TEST_F(DeviceDumpTest, TheImportExportAnswersZeroAndTellsHowTheLinesWentBeforeIt
         ASSERT_EQ(told.size(), 1u);
         EXPECT_EQ(told[0].a3, c.imported);
         EXPECT_EQ(told[0].a4, c.skipped);
+        EXPECT_EQ(told[0].a5, c.listed);
         EXPECT_EQ(told[0].thread, std::this_thread::get_id());
-        // Each line left out, in line order, before the counts.
+        // Each line, in line order, before the counts.
         QStringList lines;
         for (size_t i = before; i < all.size() && all[i].subType != 1; ++i)
             if (all[i].type == OVK_MSG_STORE && all[i].subType == 2) {
-                lines << QStringLiteral("%1 %2").arg(all[i].a3).arg(all[i].text.c_str());
+                lines << QStringLiteral("%1: %2 %3")
+                             .arg(all[i].a4)
+                             .arg(all[i].a3)
+                             .arg(all[i].text.c_str());
                 EXPECT_EQ(all[i].thread, std::this_thread::get_id());
             }
         EXPECT_EQ(lines, c.lines);

@@ -1,8 +1,13 @@
+#include "caccountfolder.h"
 #include "capphome.h"
 #include "cipher.h"
+#include "clibraryconfig.h"
 #include "cuserinfomanager.h"
 #include "storefixture.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QSettings>
 #include <atomic>
 #include <cstring>
@@ -60,6 +65,35 @@ protected:
         UserStoreTest::SetUp();
         ASSERT_TRUE(CUserInfoManager::instance().load());
     }
+
+    QString folderOf(const QString& name) const { return m_home.filePath("data/users/" + name); }
+
+    // Files in an account's folder, as a login and the account's work leave them.
+    static void fill(const QString& folder, const QStringList& files)
+    {
+        for (const QString& name : files) {
+            const QString path = folder + "/" + name;
+            ASSERT_TRUE(QDir().mkpath(QFileInfo(path).path()));
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(name.toUtf8());
+        }
+    }
+
+    // The folders kept of removed accounts of that name.
+    QStringList putAside(const QString& name) const
+    {
+        return QDir(m_home.filePath(CAccountFolder::kRemovedFolder))
+            .entryList({name + " *"}, QDir::Dirs | QDir::NoDotAndDotDot);
+    }
+};
+
+// A path setting of an account: its text before and after the account's rename.
+struct PathSetting
+{
+    const char* key;
+    QString before;
+    QString after;
 };
 
 } // namespace
@@ -294,4 +328,116 @@ TEST_F(UserExportsTest, UsersSurviveALibraryRestart)
     EXPECT_STREQ(user.Password, "shift-password-longer-than-32-chars");
     EXPECT_EQ(OVK_Client_RemoveUser("night"), 1);
     ASSERT_EQ(OVK_Client_UnInit(), 0);
+}
+
+// Every setting that names a place inside the account's folder names the same place in the
+// renamed folder; places outside it, also one whose name only begins like the folder, stay.
+TEST_F(UserExportsTest, ARenameTakesTheFolderAndThePathsInsideIt)
+{
+    ASSERT_GT(OVK_Client_AddUser("rDcfg", "old", 3), 0);
+    const QString from = folderOf("rDcfg");
+    const QString to = folderOf("rNone");
+    const QString outside = m_home.filePath("elsewhere");
+    const PathSetting settings[] = {
+        {"Path/CapturePath", from + "/pictures", to + "/pictures"},
+        {"Path/DownloadPath", from + "/downloads/", to + "/downloads"},
+        {"Path/RecordPath", from, to},
+        {"Record/LeaveSpace", "2048", "2048"},
+        {"Monitor/Snapshots", outside + "/pictures", outside + "/pictures"},
+        {"Monitor/Neighbour", from + "x/pictures", from + "x/pictures"},
+    };
+    fill(from, {"devices.db", "pictures/a.jpg", "maps/m.png"});
+    {
+        QSettings file(from + "/config.ini", QSettings::IniFormat);
+        for (const PathSetting& setting : settings)
+            file.setValue(setting.key, setting.before);
+        file.setValue("Record/Disks", QStringList{from + "/disk", outside});
+    }
+
+    ASSERT_EQ(OVK_Client_EditUser("rDcfg", "rNone", "new", 3), 1);
+    // The e-map's pictures stay where the map file names them.
+    EXPECT_EQ(QDir(from).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{"maps"});
+    EXPECT_TRUE(QFileInfo(from + "/maps/m.png").isFile());
+    EXPECT_TRUE(QFileInfo(to + "/devices.db").isFile());
+    EXPECT_TRUE(QFileInfo(to + "/pictures/a.jpg").isFile());
+    const QSettings file(to + "/config.ini", QSettings::IniFormat);
+    for (const PathSetting& setting : settings)
+        EXPECT_EQ(file.value(setting.key).toString(), setting.after) << setting.key;
+    EXPECT_EQ(file.value("Record/Disks").toStringList(), (QStringList{to + "/disk", outside}));
+
+    // The library offers the moved folders when the renamed account logs in.
+    CUserDataFolder::set(to);
+    ASSERT_TRUE(CLibraryConfig::instance().loadConfig());
+    char capture[512] = {};
+    ASSERT_GT(OVK_Client_GetCapturePath(capture, sizeof capture), 0);
+    EXPECT_EQ(QString::fromLocal8Bit(capture), to + "/pictures");
+}
+
+// A removed account's folder goes aside without its device list; a new account of its name, added
+// or renamed to it, starts with nothing of it but the e-map's pictures, and a folder no account
+// owns (left by an earlier removal) goes aside the same way.
+TEST_F(UserExportsTest, ARemovedAccountsNameStartsClean)
+{
+    const QStringList kept{"pictures/a.jpg", "downloads/b.mp4", "logs.db", "config.ini"};
+    const struct
+    {
+        const char* name;
+        bool stored;  // false: only its folder is left
+        bool renamed; // the new account is added under another name and renamed to it
+    } cases[] = {{"rPtz", true, false},
+                 {"rPtz2", true, true},
+                 {"gone", false, false},
+                 {"gone2", false, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString folder = folderOf(c.name);
+        if (c.stored)
+            ASSERT_GT(OVK_Client_AddUser(c.name, "pw", 3), 0);
+        fill(folder, {"pictures/a.jpg", "downloads/b.mp4", "logs.db", "devices.db", "maps/m.png"});
+        {
+            QSettings file(folder + "/config.ini", QSettings::IniFormat);
+            file.setValue("Path/CapturePath", folder + "/pictures");
+        }
+        if (c.stored)
+            ASSERT_EQ(OVK_Client_RemoveUser(c.name), 1);
+        const QString later = QString(c.name) + "-new";
+        if (c.renamed) {
+            ASSERT_GT(OVK_Client_AddUser(qPrintable(later), "", 3), 0);
+            ASSERT_EQ(OVK_Client_EditUser(qPrintable(later), c.name, "", 3), 1);
+        } else {
+            ASSERT_GT(OVK_Client_AddUser(c.name, "", 3), 0);
+        }
+        EXPECT_EQ(OVK_Client_CheckUserExist(c.name), 1);
+        EXPECT_FALSE(QFileInfo::exists(folder + "/devices.db"));
+        EXPECT_FALSE(QFileInfo::exists(folder + "/config.ini"));
+        EXPECT_FALSE(QFileInfo::exists(folder + "/logs.db"));
+        EXPECT_TRUE(QFileInfo(folder + "/maps/m.png").isFile());
+
+        const QStringList aside = putAside(c.name);
+        ASSERT_EQ(aside.size(), 1) << aside.join('|').toStdString();
+        const QString keptFolder = m_home.filePath(CAccountFolder::kRemovedFolder) + "/" + aside[0];
+        for (const QString& file : kept)
+            EXPECT_TRUE(QFileInfo(keptFolder + "/" + file).isFile()) << file.toStdString();
+        // The device list holds the device passwords.
+        EXPECT_FALSE(QFileInfo::exists(keptFolder + "/devices.db"));
+        EXPECT_EQ(QSettings(keptFolder + "/config.ini", QSettings::IniFormat)
+                      .value("Path/CapturePath")
+                      .toString(),
+                  keptFolder + "/pictures");
+    }
+}
+
+// The folder the logged-in user's stores use is neither moved nor put aside.
+TEST_F(UserExportsTest, TheLoggedInAccountsFolderStays)
+{
+    ASSERT_GT(OVK_Client_AddUser("tester", "pw", 3), 0);
+    fill(m_userFolder, {"devices.db"});
+    EXPECT_EQ(OVK_Client_EditUser("tester", "renamed", "pw", 3), -1);
+    EXPECT_EQ(OVK_Client_CheckUserExist("tester"), 1);
+    EXPECT_EQ(OVK_Client_EditUser("tester", "tester", "new", 5), 1);
+    EXPECT_EQ(OVK_Client_RemoveUser("tester"), 1);
+    EXPECT_TRUE(QFileInfo(m_userFolder + "/devices.db").isFile());
+    EXPECT_GT(OVK_Client_AddUser("tester", "pw", 3), 0);
+    EXPECT_TRUE(QFileInfo(m_userFolder + "/devices.db").isFile());
+    EXPECT_TRUE(putAside("tester").isEmpty());
 }

@@ -1,0 +1,38 @@
+// The data folder of a local account, data/users/<name> under the program's home: it follows the
+// account's renames with every setting that names a place inside it, and a removed account's
+// folder is put aside, so that no later account of that name finds its devices, device passwords,
+// logs or settings. Its "maps" folder never moves: the one map file of every user names those
+// pictures by their full path.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+class CAccountFolder
+{
+public:
+    // Where removed accounts' folders are kept, under the home: "<name> <yyyy-MM-dd hh.mm.ss>".
+    static constexpr const char* kRemovedFolder = "data/removedusers";
+    // The removed account's device list: it holds the device passwords and is not kept.
+    static constexpr const char* kDeviceList = "devices.db";
+    static constexpr const char* kMapPictures = "maps";
+
+    // The account's folder; empty when there is no home or the name is not one folder name.
+    static QString of(const QByteArray& name);
+
+    // Whether the logged-in user's stores keep their files in a folder of that name (a cloud
+    // account's program settings lie in data/users too).
+    static bool inUse(const QByteArray& name);
+
+    // Moves what the old name's folder holds, when there is one, to the new name's; false when it
+    // could not be moved (the new name's folder holds more than map pictures, or a move failed).
+    static bool rename(const QByteArray& oldName, const QByteArray& newName);
+    // Puts what the account's folder holds, when there is anything, under the removed accounts'
+    // folder, without its device list. Answers the folder it went to, empty when nothing went.
+    static QString putAside(const QByteArray& name);
+
+    // Every text of the settings file that names the old folder or a place inside it names the
+    // same place inside the new folder; texts naming other places stay as they are.
+    static void followFolder(const QString& settingsFile, const QString& oldFolder,
+                             const QString& newFolder);
+};
