@@ -877,7 +877,7 @@
     </message>
     <message>
         <source>MotionDetect</source>
-        <translation>Детекция движения</translation>
+        <translation>Детектор движения</translation>
     </message>
     <message>
         <source>Record</source>
@@ -1895,7 +1895,7 @@ Click Cancel to exit.</source>
     </message>
     <message>
         <source>Device:</source>
-        <translation>Устр-во:</translation>
+        <translation>Устройство:</translation>
     </message>
     <message>
         <source>Channel:</source>
@@ -2693,7 +2693,7 @@ Click Cancel to exit.</source>
     </message>
     <message>
         <source>System Config</source>
-        <translation>Настройки системы</translation>
+        <translation>Система устройства</translation>
     </message>
     <message>
         <source>Version Info</source>
@@ -3944,7 +3944,7 @@ Click Cancel to exit.</source>
     </message>
     <message>
         <source>AlarmOut</source>
-        <translation>Выход тревоги</translation>
+        <translation>Тревожный выход</translation>
     </message>
     <message>
         <source>Record</source>
@@ -5218,7 +5218,7 @@ Click Cancel to exit.</source>
     </message>
     <message>
         <source>AlarmOut</source>
-        <translation>Выход тревоги</translation>
+        <translation>Тревожный выход</translation>
     </message>
     <message>
         <source>Record</source>
@@ -5313,7 +5313,7 @@ Click Cancel to exit.</source>
     </message>
     <message>
         <source>AlarmOut</source>
-        <translation>Выход тревоги</translation>
+        <translation>Тревожный выход</translation>
     </message>
     <message>
         <source>Record</source>
@@ -5451,7 +5451,7 @@ Click Cancel to exit.</source>
     </message>
     <message>
         <source>AlarmOut</source>
-        <translation>Выход тревоги</translation>
+        <translation>Тревожный выход</translation>
     </message>
     <message>
         <source>Record</source>
@@ -5883,7 +5883,7 @@ Click Cancel to exit.</source>
     </message>
     <message>
         <source>AlarmIO</source>
-        <translation>Вход/выход тревоги</translation>
+        <translation>Тревожные входы/выходы</translation>
     </message>
     <message>
         <source>AutoMaintain</source>
@@ -6259,7 +6259,7 @@ Click Cancel to exit.</source>
     </message>
     <message>
         <source>AlarmOutConfig</source>
-        <translation>Выходы тревоги</translation>
+        <translation>Тревожные выходы</translation>
     </message>
     <message>
         <source>Monitor</source>
