@@ -1895,7 +1895,7 @@ Click Cancel to exit.</source>
     </message>
     <message>
         <source>Device:</source>
-        <translation>Устройство:</translation>
+        <translation>Устр-во:</translation>
     </message>
     <message>
         <source>Channel:</source>
