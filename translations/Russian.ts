@@ -893,7 +893,7 @@
     </message>
     <message>
         <source>MotionDetect</source>
-        <translation>Детекция движения</translation>
+        <translation>Детектор движения</translation>
     </message>
     <message>
         <source>Record</source>
@@ -2705,7 +2705,7 @@ Click Cancel to exit.</source>
     </message>
     <message>
         <source>System Config</source>
-        <translation>Настройки системы</translation>
+        <translation>Система устройства</translation>
     </message>
     <message>
         <source>Version Info</source>
@@ -3968,7 +3968,7 @@ Click Cancel to exit.</source>
     </message>
     <message>
         <source>AlarmOut</source>
-        <translation>Выход тревоги</translation>
+        <translation>Тревожный выход</translation>
     </message>
     <message>
         <source>Record</source>
@@ -5242,7 +5242,7 @@ Click Cancel to exit.</source>
     </message>
     <message>
         <source>AlarmOut</source>
-        <translation>Выход тревоги</translation>
+        <translation>Тревожный выход</translation>
     </message>
     <message>
         <source>Record</source>
@@ -5337,7 +5337,7 @@ Click Cancel to exit.</source>
     </message>
     <message>
         <source>AlarmOut</source>
-        <translation>Выход тревоги</translation>
+        <translation>Тревожный выход</translation>
     </message>
     <message>
         <source>Record</source>
@@ -5475,7 +5475,7 @@ Click Cancel to exit.</source>
     </message>
     <message>
         <source>AlarmOut</source>
-        <translation>Выход тревоги</translation>
+        <translation>Тревожный выход</translation>
     </message>
     <message>
         <source>Record</source>
@@ -5907,7 +5907,7 @@ Click Cancel to exit.</source>
     </message>
     <message>
         <source>AlarmIO</source>
-        <translation>Вход/выход тревоги</translation>
+        <translation>Тревожные входы/выходы</translation>
     </message>
     <message>
         <source>AutoMaintain</source>
@@ -6283,7 +6283,7 @@ Click Cancel to exit.</source>
     </message>
     <message>
         <source>AlarmOutConfig</source>
-        <translation>Выходы тревоги</translation>
+        <translation>Тревожные выходы</translation>
     </message>
     <message>
         <source>Monitor</source>

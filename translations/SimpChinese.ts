@@ -168,7 +168,7 @@
     </message>
     <message>
         <source>No disk has been set yet, go to set?</source>
-        <translation>尚未设置录像磁盘，是否前往设置？</translation>
+        <translation>尚未设置录像硬盘，是否前往设置？</translation>
     </message>
     <message>
         <source>Yes</source>
@@ -285,7 +285,7 @@
     </message>
     <message>
         <source>Group Not Exist</source>
-        <translation>分组不存在</translation>
+        <translation>组不存在</translation>
     </message>
     <message>
         <source>Invalid Password</source>
@@ -785,7 +785,7 @@
     </message>
     <message>
         <source>Add Group</source>
-        <translation>添加分组</translation>
+        <translation>添加组</translation>
     </message>
     <message>
         <source>Delete Group</source>
@@ -1252,7 +1252,7 @@
     </message>
     <message>
         <source>Disk Reserve Space:</source>
-        <translation>磁盘预留空间:</translation>
+        <translation>硬盘预留空间:</translation>
     </message>
     <message>
         <source>File Packet Time:</source>
@@ -1434,7 +1434,7 @@
     </message>
     <message>
         <source>Open Directory</source>
-        <translation>打开目录</translation>
+        <translation>打开文件夹</translation>
     </message>
     <message>
         <source>Download path is too long, please reset the download path</source>
@@ -2705,7 +2705,7 @@ Click Cancel to exit.</source>
     </message>
     <message>
         <source>System Config</source>
-        <translation>系统配置</translation>
+        <translation>设备系统配置</translation>
     </message>
     <message>
         <source>Version Info</source>
@@ -2741,15 +2741,15 @@ Click Cancel to exit.</source>
     </message>
     <message>
         <source>Disk Manager</source>
-        <translation>磁盘管理</translation>
+        <translation>硬盘管理</translation>
     </message>
     <message>
         <source>Record Config</source>
-        <translation>录像配置</translation>
+        <translation>录像计划</translation>
     </message>
     <message>
         <source>Snap Config</source>
-        <translation>抓图配置</translation>
+        <translation>抓图计划</translation>
     </message>
     <message>
         <source>channel name is too long</source>
@@ -3100,19 +3100,19 @@ Click Cancel to exit.</source>
     </message>
     <message>
         <source>R/W Disk</source>
-        <translation>读写盘</translation>
+        <translation>读写硬盘</translation>
     </message>
     <message>
         <source>Snapshot Disk</source>
-        <translation>快照盘</translation>
+        <translation>抓图硬盘</translation>
     </message>
     <message>
         <source>Read Only Disk</source>
-        <translation>只读盘</translation>
+        <translation>只读硬盘</translation>
     </message>
     <message>
         <source>Redundant Disk</source>
-        <translation>冗余盘</translation>
+        <translation>冗余硬盘</translation>
     </message>
     <message>
         <source>Format</source>
@@ -3243,7 +3243,7 @@ Click Cancel to exit.</source>
     </message>
     <message>
         <source>Detect</source>
-        <translation>动检</translation>
+        <translation>移动侦测</translation>
     </message>
     <message>
         <source>Alarm</source>
@@ -3306,7 +3306,7 @@ Click Cancel to exit.</source>
     <name>CSnapConfig</name>
     <message>
         <source>Pre Snap</source>
-        <translation>预抓拍</translation>
+        <translation>预抓图</translation>
     </message>
     <message>
         <source>Pictures</source>
@@ -3354,7 +3354,7 @@ Click Cancel to exit.</source>
     </message>
     <message>
         <source>Detect</source>
-        <translation>动检</translation>
+        <translation>移动侦测</translation>
     </message>
     <message>
         <source>Alarm</source>
@@ -3433,7 +3433,7 @@ Click Cancel to exit.</source>
     </message>
     <message>
         <source>Record Config</source>
-        <translation>录像配置</translation>
+        <translation>录像计划</translation>
     </message>
     <message>
         <source>Alarm Config</source>
@@ -3581,7 +3581,7 @@ Click Cancel to exit.</source>
     </message>
     <message>
         <source>MonitorProj</source>
-        <translation>监控方案</translation>
+        <translation>监视方案</translation>
     </message>
     <message>
         <source>Playback</source>
@@ -5669,7 +5669,7 @@ Click Cancel to exit.</source>
     </message>
     <message>
         <source>Group</source>
-        <translation>分组</translation>
+        <translation>组</translation>
     </message>
     <message>
         <source>Memo</source>
@@ -5760,7 +5760,7 @@ Click Cancel to exit.</source>
     </message>
     <message>
         <source>Group</source>
-        <translation>分组</translation>
+        <translation>组</translation>
     </message>
     <message>
         <source>No.</source>
@@ -5839,7 +5839,7 @@ Click Cancel to exit.</source>
     </message>
     <message>
         <source>Group</source>
-        <translation>分组</translation>
+        <translation>组</translation>
     </message>
     <message>
         <source>Cancel</source>
@@ -6111,7 +6111,7 @@ Click Cancel to exit.</source>
     </message>
     <message>
         <source>RecordConfig</source>
-        <translation>录像配置</translation>
+        <translation>录像计划</translation>
     </message>
     <message>
         <source>Replay_01</source>
@@ -6322,7 +6322,7 @@ Click Cancel to exit.</source>
     </message>
     <message>
         <source>Group</source>
-        <translation>分组</translation>
+        <translation>组</translation>
     </message>
     <message>
         <source>GroupName</source>
@@ -6468,7 +6468,7 @@ Click Cancel to exit.</source>
     </message>
     <message>
         <source>Group</source>
-        <translation>分组</translation>
+        <translation>组</translation>
     </message>
     <message>
         <source>No.</source>

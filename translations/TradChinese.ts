@@ -168,7 +168,7 @@
     </message>
     <message>
         <source>No disk has been set yet, go to set?</source>
-        <translation>尚未設定錄影磁碟，是否前往設定？</translation>
+        <translation>尚未設定錄影硬碟，是否前往設定？</translation>
     </message>
     <message>
         <source>Yes</source>
@@ -356,7 +356,7 @@
     </message>
     <message>
         <source>Config Manager</source>
-        <translation>配置管理</translation>
+        <translation>設定管理</translation>
     </message>
     <message>
         <source>Extensions</source>
@@ -379,15 +379,15 @@
     </message>
     <message>
         <source>Their number is held by another device of the list: %1</source>
-        <translation>其編號已被列表中的其他設備佔用：%1</translation>
+        <translation>其編號已被列表中的其他裝置佔用：%1</translation>
     </message>
     <message>
         <source>Lines that are not a device entry: %1</source>
-        <translation>不是設備條目的行：%1</translation>
+        <translation>不是裝置條目的行：%1</translation>
     </message>
     <message>
         <source>Refused by the device list, which did not tell why: %1</source>
-        <translation>被設備列表拒絕，原因未知：%1</translation>
+        <translation>被裝置列表拒絕，原因未知：%1</translation>
     </message>
     <message>
         <source>Lines not imported for a reason that cannot be told: %1</source>
@@ -399,11 +399,11 @@
     </message>
     <message>
         <source>Devices imported: %1, already in the list: %2, failed: %3</source>
-        <translation>已導入設備：%1，已在列表中：%2，失敗：%3</translation>
+        <translation>已匯入裝置：%1，已在清單中：%2，失敗：%3</translation>
     </message>
     <message>
         <source>Added: %1</source>
-        <translation>已添加：%1</translation>
+        <translation>已新增：%1</translation>
     </message>
     <message>
         <source>line %1</source>
@@ -558,7 +558,7 @@
     </message>
     <message>
         <source>Device</source>
-        <translation>設備</translation>
+        <translation>裝置</translation>
     </message>
     <message>
         <source>Channel</source>
@@ -613,7 +613,7 @@
     </message>
     <message>
         <source>ConfigOperation</source>
-        <translation>配置操作</translation>
+        <translation>設定操作</translation>
     </message>
     <message>
         <source>StorageManager</source>
@@ -681,11 +681,11 @@
     </message>
     <message>
         <source>Device Name:</source>
-        <translation>設備名稱:</translation>
+        <translation>裝置名稱:</translation>
     </message>
     <message>
         <source>There is no device!</source>
-        <translation>沒有設備!</translation>
+        <translation>沒有裝置!</translation>
     </message>
     <message>
         <source>Shut Down</source>
@@ -785,7 +785,7 @@
     </message>
     <message>
         <source>Add Group</source>
-        <translation>新增分組</translation>
+        <translation>新增群組</translation>
     </message>
     <message>
         <source>Delete Group</source>
@@ -993,11 +993,11 @@
     </message>
     <message>
         <source>Snapshot</source>
-        <translation>抓圖</translation>
+        <translation>快照</translation>
     </message>
     <message>
         <source>RemoteDeviceV3</source>
-        <translation>遠端設備</translation>
+        <translation>遠端裝置</translation>
     </message>
     <message>
         <source>Analyze</source>
@@ -1096,7 +1096,7 @@
     </message>
     <message>
         <source>Device</source>
-        <translation>設備</translation>
+        <translation>裝置</translation>
     </message>
 </context>
 <context>
@@ -1248,11 +1248,11 @@
     <name>CRecordSettings</name>
     <message>
         <source>Storage Setting</source>
-        <translation>存儲設定</translation>
+        <translation>儲存設定</translation>
     </message>
     <message>
         <source>Disk Reserve Space:</source>
-        <translation>磁碟預留空間:</translation>
+        <translation>硬碟預留空間:</translation>
     </message>
     <message>
         <source>File Packet Time:</source>
@@ -1347,7 +1347,7 @@
     <name>CSystemConfigWidget</name>
     <message>
         <source>Basic Config</source>
-        <translation>基本配置</translation>
+        <translation>基本設定</translation>
     </message>
 </context>
 <context>
@@ -1434,7 +1434,7 @@
     </message>
     <message>
         <source>Open Directory</source>
-        <translation>開啟目錄</translation>
+        <translation>開啟資料夾</translation>
     </message>
     <message>
         <source>Download path is too long, please reset the download path</source>
@@ -1570,7 +1570,7 @@ Click Cancel to exit.</source>
     </message>
     <message>
         <source>Device</source>
-        <translation>設備</translation>
+        <translation>裝置</translation>
     </message>
     <message>
         <source>Video Loss</source>
@@ -1839,7 +1839,7 @@ Click Cancel to exit.</source>
     </message>
     <message>
         <source>Snapshot</source>
-        <translation>抓圖</translation>
+        <translation>擷取畫面</translation>
     </message>
     <message>
         <source>Audio</source>
@@ -1978,7 +1978,7 @@ Click Cancel to exit.</source>
     </message>
     <message>
         <source>Added Success!</source>
-        <translation>添加成功!</translation>
+        <translation>新增成功!</translation>
     </message>
     <message>
         <source>Cancel</source>
@@ -2032,7 +2032,7 @@ Click Cancel to exit.</source>
     <name>CEditDeviceDlg</name>
     <message>
         <source>Device Name:</source>
-        <translation>設備名稱:</translation>
+        <translation>裝置名稱:</translation>
     </message>
     <message>
         <source>Group:</source>
@@ -2040,7 +2040,7 @@ Click Cancel to exit.</source>
     </message>
     <message>
         <source>Login Type:</source>
-        <translation>登錄方式:</translation>
+        <translation>登入方式:</translation>
     </message>
     <message>
         <source>IP/Domain:</source>
@@ -2111,15 +2111,15 @@ Click Cancel to exit.</source>
     </message>
     <message>
         <source>Add Device</source>
-        <translation>添加設備</translation>
+        <translation>新增裝置</translation>
     </message>
     <message>
         <source>Edit Device</source>
-        <translation>編輯設備</translation>
+        <translation>編輯裝置</translation>
     </message>
     <message>
         <source>Read Device Info Error!</source>
-        <translation>讀取設備信息錯誤!</translation>
+        <translation>讀取裝置資訊錯誤!</translation>
     </message>
     <message>
         <source>Wrong serial format!</source>
@@ -2131,11 +2131,11 @@ Click Cancel to exit.</source>
     </message>
     <message>
         <source>User name is Empty!</source>
-        <translation>用戶名為空!</translation>
+        <translation>使用者名稱為空!</translation>
     </message>
     <message>
         <source>Device is exist!</source>
-        <translation>設備已存在!</translation>
+        <translation>裝置已存在!</translation>
     </message>
 </context>
 <context>
@@ -2149,18 +2149,18 @@ Click Cancel to exit.</source>
     <name>CDeviceName</name>
     <message>
         <source>Input device name!</source>
-        <translation>請輸入設備名稱!</translation>
+        <translation>請輸入裝置名稱!</translation>
     </message>
     <message>
         <source>Device is exist!</source>
-        <translation>設備已存在!</translation>
+        <translation>裝置已存在!</translation>
     </message>
 </context>
 <context>
     <name>CDeviceEndpoint</name>
     <message>
         <source>IP/Port %1:%2 is already used by the device &quot;%3&quot;!</source>
-        <translation>IP/埠 %1:%2 已被設備&quot;%3&quot;使用!</translation>
+        <translation>IP/埠 %1:%2 已被裝置&quot;%3&quot;使用!</translation>
     </message>
 </context>
 <context>
@@ -2171,35 +2171,35 @@ Click Cancel to exit.</source>
     </message>
     <message>
         <source>Export</source>
-        <translation>導出</translation>
+        <translation>匯出</translation>
     </message>
     <message>
         <source>Import</source>
-        <translation>導入</translation>
+        <translation>匯入</translation>
     </message>
     <message>
         <source>Devices database export path:</source>
-        <translation>設備數據庫導出路徑:</translation>
+        <translation>裝置資料庫匯出路徑:</translation>
     </message>
     <message>
         <source>Devices database import path:</source>
-        <translation>設備數據庫導入路徑:</translation>
+        <translation>裝置資料庫匯入路徑:</translation>
     </message>
     <message>
         <source>browse folder</source>
-        <translation>瀏覽文件夾</translation>
+        <translation>瀏覽資料夾</translation>
     </message>
     <message>
         <source>Export devices database failed</source>
-        <translation>導出設備數據庫失敗</translation>
+        <translation>匯出裝置資料庫失敗</translation>
     </message>
     <message>
         <source>Export devices database succeed</source>
-        <translation>導出設備數據庫成功</translation>
+        <translation>匯出裝置資料庫成功</translation>
     </message>
     <message>
         <source>Import devices database failed</source>
-        <translation>導入設備數據庫失敗</translation>
+        <translation>匯入裝置資料庫失敗</translation>
     </message>
     <message>
         <source>Prompt</source>
@@ -2207,7 +2207,7 @@ Click Cancel to exit.</source>
     </message>
     <message>
         <source>Import devices list succeed, do you want to restart this application immediately?</source>
-        <translation>導入設備列表成功,是否立即重啟本程序?</translation>
+        <translation>匯入裝置列表成功,是否立即重啟本程式?</translation>
     </message>
     <message>
         <source>Yes</source>
@@ -2226,19 +2226,19 @@ Click Cancel to exit.</source>
     <name>DeviceManagerWidget</name>
     <message>
         <source>Device Manage</source>
-        <translation>設備管理</translation>
+        <translation>裝置管理</translation>
     </message>
     <message>
         <source>The following devices have been found:</source>
-        <translation>已搜索到以下設備:</translation>
+        <translation>已搜尋到以下裝置:</translation>
     </message>
     <message>
         <source>Show the devices had been added</source>
-        <translation>顯示已添加的設備</translation>
+        <translation>顯示已新增的裝置</translation>
     </message>
     <message>
         <source>Search Again</source>
-        <translation>重新搜索</translation>
+        <translation>重新搜尋</translation>
     </message>
     <message>
         <source>Refresh Signal</source>
@@ -2246,7 +2246,7 @@ Click Cancel to exit.</source>
     </message>
     <message>
         <source>Add</source>
-        <translation>添加</translation>
+        <translation>新增</translation>
     </message>
     <message>
         <source>Remove</source>
@@ -2254,15 +2254,15 @@ Click Cancel to exit.</source>
     </message>
     <message>
         <source>The following devices have been added:</source>
-        <translation>已添加以下設備:</translation>
+        <translation>已新增以下裝置:</translation>
     </message>
     <message>
         <source>In order to login device,modify ip automatically</source>
-        <translation>為登錄設備,自動修改IP</translation>
+        <translation>為登入裝置,自動修改IP</translation>
     </message>
     <message>
         <source>Manual Add</source>
-        <translation>手動添加</translation>
+        <translation>手動新增</translation>
     </message>
     <message>
         <source>Add Group</source>
@@ -2277,7 +2277,7 @@ Click Cancel to exit.</source>
     </message>
     <message>
         <source>Device Has been Added to My Cloud</source>
-        <translation>設備已添加到我的雲</translation>
+        <translation>裝置已新增到我的雲</translation>
     </message>
     <message>
         <source>Select All</source>
@@ -2296,7 +2296,7 @@ Click Cancel to exit.</source>
     <name>CPlaybackRecordList</name>
     <message>
         <source>Device Name</source>
-        <translation>設備名稱</translation>
+        <translation>裝置名稱</translation>
     </message>
     <message>
         <source>Channel Name</source>
@@ -2576,7 +2576,7 @@ Click Cancel to exit.</source>
     </message>
     <message>
         <source>Device</source>
-        <translation>設備</translation>
+        <translation>裝置</translation>
     </message>
     <message>
         <source>Toggle</source>
@@ -2705,7 +2705,7 @@ Click Cancel to exit.</source>
     </message>
     <message>
         <source>System Config</source>
-        <translation>系統設定</translation>
+        <translation>裝置系統設定</translation>
     </message>
     <message>
         <source>Version Info</source>
@@ -2741,15 +2741,15 @@ Click Cancel to exit.</source>
     </message>
     <message>
         <source>Disk Manager</source>
-        <translation>磁碟管理</translation>
+        <translation>硬碟管理</translation>
     </message>
     <message>
         <source>Record Config</source>
-        <translation>錄影設定</translation>
+        <translation>錄影排程</translation>
     </message>
     <message>
         <source>Snap Config</source>
-        <translation>擷取設定</translation>
+        <translation>快照排程</translation>
     </message>
     <message>
         <source>channel name is too long</source>
@@ -2842,7 +2842,7 @@ Click Cancel to exit.</source>
     </message>
     <message>
         <source>Static Encode Config</source>
-        <translation>靜態編碼配置</translation>
+        <translation>靜態編碼設定</translation>
     </message>
     <message>
         <source>Worst</source>
@@ -3100,19 +3100,19 @@ Click Cancel to exit.</source>
     </message>
     <message>
         <source>R/W Disk</source>
-        <translation>讀寫碟</translation>
+        <translation>讀寫硬碟</translation>
     </message>
     <message>
         <source>Snapshot Disk</source>
-        <translation>快照碟</translation>
+        <translation>快照硬碟</translation>
     </message>
     <message>
         <source>Read Only Disk</source>
-        <translation>唯讀碟</translation>
+        <translation>唯讀硬碟</translation>
     </message>
     <message>
         <source>Redundant Disk</source>
-        <translation>備援碟</translation>
+        <translation>備援硬碟</translation>
     </message>
     <message>
         <source>Format</source>
@@ -3152,7 +3152,7 @@ Click Cancel to exit.</source>
     </message>
     <message>
         <source>Snapshot</source>
-        <translation>抓圖</translation>
+        <translation>快照</translation>
     </message>
     <message>
         <source>Unknow</source>
@@ -3433,7 +3433,7 @@ Click Cancel to exit.</source>
     </message>
     <message>
         <source>Record Config</source>
-        <translation>錄影設定</translation>
+        <translation>錄影排程</translation>
     </message>
     <message>
         <source>Alarm Config</source>
@@ -3510,7 +3510,7 @@ Click Cancel to exit.</source>
     <name>CRealPlayWidget</name>
     <message>
         <source>The selected window shows no live video: click the camera&apos;s window, then use PTZ</source>
-        <translation>所選視窗沒有即時影像：請先點擊攝影機的視窗，再使用雲台控制</translation>
+        <translation>所選視窗沒有即時視訊：請先點擊攝影機的視窗，再使用雲台控制</translation>
     </message>
     <message>
         <source>Toggle</source>
@@ -3522,7 +3522,7 @@ Click Cancel to exit.</source>
     </message>
     <message>
         <source>Are you sure to restart device:</source>
-        <translation>確定要重新啟動設備:</translation>
+        <translation>確定要重新啟動裝置:</translation>
     </message>
     <message>
         <source>No tour has been set yet, go to set?</source>
@@ -3581,7 +3581,7 @@ Click Cancel to exit.</source>
     </message>
     <message>
         <source>MonitorProj</source>
-        <translation>監控方案</translation>
+        <translation>監看方案</translation>
     </message>
     <message>
         <source>Playback</source>
@@ -3593,11 +3593,11 @@ Click Cancel to exit.</source>
     </message>
     <message>
         <source>DeviceConfig</source>
-        <translation>設備配置</translation>
+        <translation>裝置設定</translation>
     </message>
     <message>
         <source>DeviceManger</source>
-        <translation>設備管理</translation>
+        <translation>裝置管理</translation>
     </message>
     <message>
         <source>ClientLog</source>
@@ -3605,7 +3605,7 @@ Click Cancel to exit.</source>
     </message>
     <message>
         <source>AlarmConfig</source>
-        <translation>報警配置</translation>
+        <translation>警報設定</translation>
     </message>
     <message>
         <source>Emap</source>
@@ -3613,7 +3613,7 @@ Click Cancel to exit.</source>
     </message>
     <message>
         <source>ClientConfig</source>
-        <translation>用戶端配置</translation>
+        <translation>用戶端設定</translation>
     </message>
     <message>
         <source>Record</source>
@@ -3648,15 +3648,15 @@ Click Cancel to exit.</source>
     </message>
     <message>
         <source>the user was exist</source>
-        <translation>用戶已存在</translation>
+        <translation>使用者已存在</translation>
     </message>
     <message>
         <source>User edit error!</source>
-        <translation>用戶編輯錯誤!</translation>
+        <translation>使用者編輯錯誤!</translation>
     </message>
     <message>
         <source>Input username please!</source>
-        <translation>請輸入用戶名!</translation>
+        <translation>請輸入使用者名稱!</translation>
     </message>
     <message>
         <source>Two input password inconsistency!</source>
@@ -3668,23 +3668,23 @@ Click Cancel to exit.</source>
     </message>
     <message>
         <source>Current User</source>
-        <translation>當前用戶</translation>
+        <translation>當前使用者</translation>
     </message>
     <message>
         <source>User name cannot begin or end with a blank!</source>
-        <translation>用戶名不能以空格開頭或結尾!</translation>
+        <translation>使用者名稱不能以空格開頭或結尾!</translation>
     </message>
     <message>
         <source>the user list did not store the change</source>
-        <translation>用戶列表未能保存此更改</translation>
+        <translation>使用者清單未能儲存此變更</translation>
     </message>
     <message>
         <source>User name cannot contain / or \ and cannot be . or ..!</source>
-        <translation>用戶名不能包含 / 或 \，也不能是 . 或 ..！</translation>
+        <translation>使用者名稱不能包含 / 或 \，也不能是 . 或 ..！</translation>
     </message>
     <message>
         <source>The user logged in now cannot be renamed!</source>
-        <translation>當前登錄的用戶不能重命名！</translation>
+        <translation>目前登入的使用者不能重新命名！</translation>
     </message>
 </context>
 <context>
@@ -3698,11 +3698,11 @@ Click Cancel to exit.</source>
     <name>CUserListWidget</name>
     <message>
         <source>User List</source>
-        <translation>用戶列表</translation>
+        <translation>使用者列表</translation>
     </message>
     <message>
         <source>Add</source>
-        <translation>添加</translation>
+        <translation>新增</translation>
     </message>
 </context>
 <context>
@@ -3713,7 +3713,7 @@ Click Cancel to exit.</source>
     </message>
     <message>
         <source>Add</source>
-        <translation>添加</translation>
+        <translation>新增</translation>
     </message>
 </context>
 <context>
@@ -3976,7 +3976,7 @@ Click Cancel to exit.</source>
     </message>
     <message>
         <source>Snapshot</source>
-        <translation>抓圖</translation>
+        <translation>快照</translation>
     </message>
     <message>
         <source>Tour</source>
@@ -4523,7 +4523,7 @@ Click Cancel to exit.</source>
     </message>
     <message>
         <source>Video Profile</source>
-        <translation>視頻風格</translation>
+        <translation>視訊風格</translation>
     </message>
     <message>
         <source>Day NT Level</source>
@@ -4880,7 +4880,7 @@ Click Cancel to exit.</source>
     </message>
     <message>
         <source>Video Standard</source>
-        <translation>視頻制式</translation>
+        <translation>視訊制式</translation>
     </message>
     <message>
         <source>Standby Time</source>
@@ -5250,7 +5250,7 @@ Click Cancel to exit.</source>
     </message>
     <message>
         <source>Snapshot</source>
-        <translation>抓圖</translation>
+        <translation>快照</translation>
     </message>
     <message>
         <source>Tour</source>
@@ -5345,7 +5345,7 @@ Click Cancel to exit.</source>
     </message>
     <message>
         <source>Snapshot</source>
-        <translation>抓圖</translation>
+        <translation>快照</translation>
     </message>
     <message>
         <source>Tour</source>
@@ -5483,7 +5483,7 @@ Click Cancel to exit.</source>
     </message>
     <message>
         <source>Snapshot</source>
-        <translation>抓圖</translation>
+        <translation>快照</translation>
     </message>
     <message>
         <source>Tour</source>
@@ -5582,7 +5582,7 @@ Click Cancel to exit.</source>
     <name>CAlarmOutputConfig</name>
     <message>
         <source>AlarmMode</source>
-        <translation>報警模式</translation>
+        <translation>警報模式</translation>
     </message>
     <message>
         <source>All</source>
@@ -5669,7 +5669,7 @@ Click Cancel to exit.</source>
     </message>
     <message>
         <source>Group</source>
-        <translation>分組</translation>
+        <translation>群組</translation>
     </message>
     <message>
         <source>Memo</source>
@@ -5760,7 +5760,7 @@ Click Cancel to exit.</source>
     </message>
     <message>
         <source>Group</source>
-        <translation>分組</translation>
+        <translation>群組</translation>
     </message>
     <message>
         <source>No.</source>
@@ -5839,7 +5839,7 @@ Click Cancel to exit.</source>
     </message>
     <message>
         <source>Group</source>
-        <translation>分組</translation>
+        <translation>群組</translation>
     </message>
     <message>
         <source>Cancel</source>
@@ -5903,11 +5903,11 @@ Click Cancel to exit.</source>
     </message>
     <message>
         <source>AlarmConfig</source>
-        <translation>報警配置</translation>
+        <translation>警報設定</translation>
     </message>
     <message>
         <source>AlarmIO</source>
-        <translation>報警輸入輸出</translation>
+        <translation>警報輸入輸出</translation>
     </message>
     <message>
         <source>AutoMaintain</source>
@@ -5923,7 +5923,7 @@ Click Cancel to exit.</source>
     </message>
     <message>
         <source>CommConfig</source>
-        <translation>串口配置</translation>
+        <translation>串口設定</translation>
     </message>
     <message>
         <source>CtrlPanel</source>
@@ -5939,11 +5939,11 @@ Click Cancel to exit.</source>
     </message>
     <message>
         <source>EncodeConfig</source>
-        <translation>編碼配置</translation>
+        <translation>編碼設定</translation>
     </message>
     <message>
         <source>GeneralConfig</source>
-        <translation>一般配置</translation>
+        <translation>一般設定</translation>
     </message>
     <message>
         <source>ModifyLanguage</source>
@@ -5955,139 +5955,139 @@ Click Cancel to exit.</source>
     </message>
     <message>
         <source>Monitor_01</source>
-        <translation>監視_01</translation>
+        <translation>監看_01</translation>
     </message>
     <message>
         <source>Monitor_02</source>
-        <translation>監視_02</translation>
+        <translation>監看_02</translation>
     </message>
     <message>
         <source>Monitor_03</source>
-        <translation>監視_03</translation>
+        <translation>監看_03</translation>
     </message>
     <message>
         <source>Monitor_04</source>
-        <translation>監視_04</translation>
+        <translation>監看_04</translation>
     </message>
     <message>
         <source>Monitor_05</source>
-        <translation>監視_05</translation>
+        <translation>監看_05</translation>
     </message>
     <message>
         <source>Monitor_06</source>
-        <translation>監視_06</translation>
+        <translation>監看_06</translation>
     </message>
     <message>
         <source>Monitor_07</source>
-        <translation>監視_07</translation>
+        <translation>監看_07</translation>
     </message>
     <message>
         <source>Monitor_08</source>
-        <translation>監視_08</translation>
+        <translation>監看_08</translation>
     </message>
     <message>
         <source>Monitor_09</source>
-        <translation>監視_09</translation>
+        <translation>監看_09</translation>
     </message>
     <message>
         <source>Monitor_10</source>
-        <translation>監視_10</translation>
+        <translation>監看_10</translation>
     </message>
     <message>
         <source>Monitor_11</source>
-        <translation>監視_11</translation>
+        <translation>監看_11</translation>
     </message>
     <message>
         <source>Monitor_12</source>
-        <translation>監視_12</translation>
+        <translation>監看_12</translation>
     </message>
     <message>
         <source>Monitor_13</source>
-        <translation>監視_13</translation>
+        <translation>監看_13</translation>
     </message>
     <message>
         <source>Monitor_14</source>
-        <translation>監視_14</translation>
+        <translation>監看_14</translation>
     </message>
     <message>
         <source>Monitor_15</source>
-        <translation>監視_15</translation>
+        <translation>監看_15</translation>
     </message>
     <message>
         <source>Monitor_16</source>
-        <translation>監視_16</translation>
+        <translation>監看_16</translation>
     </message>
     <message>
         <source>Monitor_17</source>
-        <translation>監視_17</translation>
+        <translation>監看_17</translation>
     </message>
     <message>
         <source>Monitor_18</source>
-        <translation>監視_18</translation>
+        <translation>監看_18</translation>
     </message>
     <message>
         <source>Monitor_19</source>
-        <translation>監視_19</translation>
+        <translation>監看_19</translation>
     </message>
     <message>
         <source>Monitor_20</source>
-        <translation>監視_20</translation>
+        <translation>監看_20</translation>
     </message>
     <message>
         <source>Monitor_21</source>
-        <translation>監視_21</translation>
+        <translation>監看_21</translation>
     </message>
     <message>
         <source>Monitor_22</source>
-        <translation>監視_22</translation>
+        <translation>監看_22</translation>
     </message>
     <message>
         <source>Monitor_23</source>
-        <translation>監視_23</translation>
+        <translation>監看_23</translation>
     </message>
     <message>
         <source>Monitor_24</source>
-        <translation>監視_24</translation>
+        <translation>監看_24</translation>
     </message>
     <message>
         <source>Monitor_25</source>
-        <translation>監視_25</translation>
+        <translation>監看_25</translation>
     </message>
     <message>
         <source>Monitor_26</source>
-        <translation>監視_26</translation>
+        <translation>監看_26</translation>
     </message>
     <message>
         <source>Monitor_27</source>
-        <translation>監視_27</translation>
+        <translation>監看_27</translation>
     </message>
     <message>
         <source>Monitor_28</source>
-        <translation>監視_28</translation>
+        <translation>監看_28</translation>
     </message>
     <message>
         <source>Monitor_29</source>
-        <translation>監視_29</translation>
+        <translation>監看_29</translation>
     </message>
     <message>
         <source>Monitor_30</source>
-        <translation>監視_30</translation>
+        <translation>監看_30</translation>
     </message>
     <message>
         <source>Monitor_31</source>
-        <translation>監視_31</translation>
+        <translation>監看_31</translation>
     </message>
     <message>
         <source>Monitor_32</source>
-        <translation>監視_32</translation>
+        <translation>監看_32</translation>
     </message>
     <message>
         <source>NetConfig</source>
-        <translation>網路配置</translation>
+        <translation>網路設定</translation>
     </message>
     <message>
         <source>OutputConfig</source>
-        <translation>輸出配置</translation>
+        <translation>輸出設定</translation>
     </message>
     <message>
         <source>PTZControl</source>
@@ -6095,7 +6095,7 @@ Click Cancel to exit.</source>
     </message>
     <message>
         <source>PtzConfig</source>
-        <translation>雲台配置</translation>
+        <translation>雲台設定</translation>
     </message>
     <message>
         <source>QueryLog</source>
@@ -6103,7 +6103,7 @@ Click Cancel to exit.</source>
     </message>
     <message>
         <source>TourConfig</source>
-        <translation>輪巡配置</translation>
+        <translation>輪巡設定</translation>
     </message>
     <message>
         <source>Record</source>
@@ -6111,7 +6111,7 @@ Click Cancel to exit.</source>
     </message>
     <message>
         <source>RecordConfig</source>
-        <translation>錄影配置</translation>
+        <translation>錄影排程</translation>
     </message>
     <message>
         <source>Replay_01</source>
@@ -6263,7 +6263,7 @@ Click Cancel to exit.</source>
     </message>
     <message>
         <source>VideoConfig</source>
-        <translation>視訊配置</translation>
+        <translation>視訊設定</translation>
     </message>
     <message>
         <source>IPCCamera</source>
@@ -6275,15 +6275,15 @@ Click Cancel to exit.</source>
     </message>
     <message>
         <source>ColorConfig</source>
-        <translation>色彩配置</translation>
+        <translation>色彩設定</translation>
     </message>
     <message>
         <source>TVadjustConfig</source>
-        <translation>TV調節配置</translation>
+        <translation>TV調節設定</translation>
     </message>
     <message>
         <source>AlarmOutConfig</source>
-        <translation>報警輸出配置</translation>
+        <translation>警報輸出設定</translation>
     </message>
     <message>
         <source>Monitor</source>
@@ -6322,7 +6322,7 @@ Click Cancel to exit.</source>
     </message>
     <message>
         <source>Group</source>
-        <translation>分組</translation>
+        <translation>群組</translation>
     </message>
     <message>
         <source>GroupName</source>
@@ -6468,7 +6468,7 @@ Click Cancel to exit.</source>
     </message>
     <message>
         <source>Group</source>
-        <translation>分組</translation>
+        <translation>群組</translation>
     </message>
     <message>
         <source>No.</source>
@@ -6766,7 +6766,7 @@ Click Cancel to exit.</source>
     <name>CItemDeviceNameDelegate</name>
     <message>
         <source>Device Name</source>
-        <translation>設備名稱</translation>
+        <translation>裝置名稱</translation>
     </message>
 </context>
 </TS>

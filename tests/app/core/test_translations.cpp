@@ -1,9 +1,14 @@
 // The program's translations: every text the app/ sources pass to tr() has a finished
-// translation in each shipped language, one text reads one way wherever it stands, and the built
-// catalogues beside the program translate.
+// translation in each shipped language, one text reads one way wherever it stands, each term of
+// the glossary reads the glossary's way, no two pages share a name, and the built catalogues beside
+// the program translate.
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QMap>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QTranslator>
@@ -145,6 +150,15 @@ const std::vector<Sense> SENSES = {
      "a recording mode, off; elsewhere closing a window"},
     {"Stop", {"CPlaybackToolBtnPanel"}, "the playback command; elsewhere the end of an alarm"},
     {"Zoom", {"ContralPanel"}, "scales the map; elsewhere the lens zoom"},
+    {"Snapshot", {"CMonitorWidget"}, "the operator's picture of a window; elsewhere the device's"},
+    {"System Config", {"CDeviceConfigWidget"}, "the device's system; elsewhere the program's"},
+    {"Group",
+     {"CUserManagerAddGroup", "CUserManagerAddUser", "CUserManagerConfig",
+      "CUserManagerDeleteGroup", "CUserManagerModifyUser"},
+     "a group of the device's users; elsewhere a group of the device list"},
+    {"Add Group",
+     {"CLogInfoDevice"},
+     "a group of the device's users; elsewhere of the device list"},
 };
 
 // Different texts of the sources that name one thing, translated alike.
@@ -227,6 +241,143 @@ QStringList inconsistencies(const QMap<Key, Translation>& messages,
     return faults;
 }
 
+// A term of the program: the English words that name it and, per language, its translation and
+// the words that must not stand for it.
+struct Term
+{
+    QString name;
+    QRegularExpression english;
+    QRegularExpression contexts; // empty: every context
+    QList<Key> except;           // texts whose English words mean something else
+    QList<Key> also;             // texts that name it in other words
+    QMap<QString, QStringList> use;
+    QMap<QString, QStringList> forbid;
+};
+
+// The glossary: the terms, and the pages that each need a name of their own.
+struct Glossary
+{
+    std::vector<Term> terms;
+    QList<Key> pages;
+    QStringList faults; // of the glossary itself
+};
+
+QList<Key> readKeys(const QJsonValue& value)
+{
+    QList<Key> keys;
+    for (const QJsonValue& key : value.toArray())
+        keys.append({key[0].toString(), key[1].toString(), key[2].toString()});
+    return keys;
+}
+
+QStringList readWords(const QJsonValue& value)
+{
+    QStringList words;
+    for (const QJsonValue& word : value.toArray())
+        words.append(word.toString());
+    return words;
+}
+
+Glossary readGlossary(const QByteArray& json, const QStringList& languages)
+{
+    Glossary glossary;
+    QJsonParseError error{};
+    const QJsonObject root = QJsonDocument::fromJson(json, &error).object();
+    if (error.error != QJsonParseError::NoError)
+        glossary.faults << error.errorString();
+    for (const QJsonValue& value : root[QLatin1String("terms")].toArray()) {
+        Term term;
+        term.name = value[QLatin1String("term")].toString();
+        term.english = QRegularExpression(value[QLatin1String("english")].toString(),
+                                          QRegularExpression::CaseInsensitiveOption);
+        term.contexts = QRegularExpression(value[QLatin1String("contexts")].toString());
+        term.except = readKeys(value[QLatin1String("except")]);
+        term.also = readKeys(value[QLatin1String("also")]);
+        if (!term.english.isValid() || term.english.pattern().isEmpty() || !term.contexts.isValid())
+            glossary.faults << term.name + QStringLiteral(": no valid English words");
+        for (const QString& language : languages) {
+            const QJsonValue words = value[language];
+            term.use[language] = readWords(words[QLatin1String("use")]);
+            term.forbid[language] = readWords(words[QLatin1String("forbid")]);
+            if (term.use[language].isEmpty() || term.use[language].contains(QString()) ||
+                term.forbid[language].contains(QString()))
+                glossary.faults << term.name + QStringLiteral(": no word in ") + language;
+        }
+        glossary.terms.push_back(term);
+    }
+    glossary.pages = readKeys(root[QLatin1String("pages")]);
+    return glossary;
+}
+
+// Whether the text holds the word other than as a part of one of the given words.
+bool holdsApart(const QString& text, const QString& word, const QStringList& partOf)
+{
+    for (qsizetype at = text.indexOf(word, 0, Qt::CaseInsensitive); at >= 0;
+         at = text.indexOf(word, at + 1, Qt::CaseInsensitive)) {
+        const bool inside = std::any_of(partOf.cbegin(), partOf.cend(), [&](const QString& longer) {
+            for (qsizetype from = std::max<qsizetype>(0, at + word.size() - longer.size());
+                 from <= at; ++from)
+                if (text.mid(from, longer.size()).compare(longer, Qt::CaseInsensitive) == 0)
+                    return true;
+            return false;
+        });
+        if (!inside)
+            return true;
+    }
+    return false;
+}
+
+// The translations in the given language that name a term of the glossary with a word it forbids,
+// other than as a part of one of the term's own words. Texts the glossary names that the messages
+// do not hold any more are faults too, and so are the glossary's own.
+QStringList forbiddenWords(const QMap<Key, Translation>& messages, const Glossary& glossary,
+                           const QString& language)
+{
+    QStringList faults = glossary.faults;
+    for (const Term& term : glossary.terms) {
+        for (const Key& key : term.except + term.also)
+            if (!messages.contains(key))
+                faults << key.name() + QStringLiteral(" of the term ") + term.name +
+                              QStringLiteral(" is gone");
+        const QStringList use = term.use.value(language);
+        for (auto it = messages.cbegin(); it != messages.cend(); ++it) {
+            const bool named = (term.english.match(it.key().source).hasMatch() &&
+                                term.contexts.match(it.key().context).hasMatch() &&
+                                !term.except.contains(it.key())) ||
+                               term.also.contains(it.key());
+            if (!named)
+                continue;
+            for (const QString& word : term.forbid.value(language))
+                if (std::any_of(it->forms.cbegin(), it->forms.cend(),
+                                [&](const QString& form) { return holdsApart(form, word, use); }))
+                    faults << term.name + QStringLiteral(": ") + it.key().name() +
+                                  QStringLiteral(" reads ") + shown(*it) +
+                                  QStringLiteral(" with \"") + word + QStringLiteral("\", not \"") +
+                                  use.join(QStringLiteral("\" or \"")) + QLatin1Char('"');
+        }
+    }
+    return faults;
+}
+
+// The names that two of the given pages share in the messages, and pages that are gone.
+QStringList sharedPageNames(const QMap<Key, Translation>& messages, const QList<Key>& pages)
+{
+    QStringList faults;
+    QMap<QStringList, QStringList> names;
+    for (const Key& page : pages) {
+        const auto found = messages.constFind(page);
+        if (found == messages.cend())
+            faults << page.name() + QStringLiteral(" of the pages is gone");
+        else
+            names[found->forms] << page.name();
+    }
+    for (auto it = names.cbegin(); it != names.cend(); ++it)
+        if (it->size() > 1)
+            faults << shown({it.key(), true}) + QStringLiteral(" names ") +
+                          it->join(QStringLiteral(", "));
+    return faults;
+}
+
 QString catalogue(const QString& name)
 {
     return QStringLiteral(ULP_BUILD_BIN "/translations/") + name + QStringLiteral(".qm");
@@ -300,6 +451,77 @@ TEST(Translations, CheckFindsATextOrAThingThatReadsTwoWays)
                   {"D: \"Week\" of a sense is gone", "A: \"Gone\" of one thing's names is gone"}));
 }
 
+TEST(Translations, GlossaryCheckFindsForbiddenWordsAndSharedPageNames)
+{
+    const QString ts = QStringLiteral(R"(<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="zh_TW">
+<context><name>A</name>
+  <message><source>Device List</source><translation>設備列表</translation></message>
+  <message><source>Storage Device</source><translation>儲存裝置</translation></message>
+  <message><source>Devices</source><translation>裝置</translation></message>
+  <message><source>Disk Full</source><translation>磁碟已滿</translation></message>
+  <message><source>Disk Error</source><translation>硬碟錯誤</translation></message>
+  <message><source>R/W Disk</source><translation>讀寫碟</translation></message>
+  <message><source>Snapshot</source><translation>抓圖</translation></message>
+  <message><source>Record Settings</source><translation>錄影設定</translation></message>
+</context>
+<context><name>B</name>
+  <message><source>Snapshot</source><translation>擷取畫面</translation></message>
+  <message><source>Capture</source><translation>擷取畫面</translation></message>
+  <message><source>Record Config</source><translation>錄影設定</translation></message>
+  <message><source>Network</source><translation>網路</translation></message>
+  <message><source>Add Group</source><translation>新增分組</translation></message>
+</context>
+<context><name>C</name>
+  <message><source>Group</source><translation>分組</translation></message>
+  <message><source>User Group</source><translation>使用者群組</translation></message>
+</context>
+</TS>)");
+    const QByteArray json = R"({
+  "terms": [
+    {"term": "device", "english": "\\bdevices?\\b",
+     "TradChinese": {"use": ["裝置"], "forbid": ["設備"]}},
+    {"term": "disk", "english": "\\bdisk\\b",
+     "TradChinese": {"use": ["硬碟"], "forbid": ["磁碟", "碟"]}},
+    {"term": "snapshot", "english": "\\bsnap", "except": [["B", "Snapshot"]],
+     "TradChinese": {"use": ["快照"], "forbid": ["抓圖", "擷取"]}},
+    {"term": "capture", "english": "\\bcapture", "also": [["B", "Snapshot"]],
+     "TradChinese": {"use": ["擷取"], "forbid": ["抓圖", "快照"]}},
+    {"term": "group of users", "english": "group", "contexts": "^C$",
+     "TradChinese": {"use": ["群組"], "forbid": ["分組", "組"]}}
+  ],
+  "pages": [["A", "Record Settings"], ["B", "Record Config"], ["B", "Network"]]
+})";
+    const QMap<Key, Translation> messages = readTs(ts);
+    const Glossary glossary = readGlossary(json, {"TradChinese"});
+    EXPECT_EQ(
+        forbiddenWords(messages, glossary, "TradChinese"),
+        QStringList({"device: A: \"Device List\" reads \"設備列表\" with \"設備\", not \"裝置\"",
+                     "disk: A: \"Disk Full\" reads \"磁碟已滿\" with \"磁碟\", not \"硬碟\"",
+                     "disk: A: \"Disk Full\" reads \"磁碟已滿\" with \"碟\", not \"硬碟\"",
+                     "disk: A: \"R/W Disk\" reads \"讀寫碟\" with \"碟\", not \"硬碟\"",
+                     "snapshot: A: \"Snapshot\" reads \"抓圖\" with \"抓圖\", not \"快照\"",
+                     "group of users: C: \"Group\" reads \"分組\" with \"分組\", not \"群組\"",
+                     "group of users: C: \"Group\" reads \"分組\" with \"組\", not \"群組\""}));
+    EXPECT_EQ(sharedPageNames(messages, glossary.pages),
+              QStringList({"\"錄影設定\" names A: \"Record Settings\", B: \"Record Config\""}));
+
+    // The glossary's own faults: a language without words, a text that is gone, a page that is
+    // gone, and a broken file.
+    const Glossary stale = readGlossary(R"({
+  "terms": [{"term": "user", "english": "\\buser", "also": [["C", "Account"]],
+             "TradChinese": {"use": ["使用者"], "forbid": ["用戶"]}}],
+  "pages": [["C", "Home"]]
+})",
+                                        {"TradChinese", "Russian"});
+    EXPECT_EQ(forbiddenWords(messages, stale, "TradChinese"),
+              QStringList({"user: no word in Russian", "C: \"Account\" of the term user is gone"}));
+    EXPECT_EQ(sharedPageNames(messages, stale.pages),
+              QStringList({"C: \"Home\" of the pages is gone"}));
+    EXPECT_FALSE(readGlossary("{\"terms\": [", {"TradChinese"}).faults.isEmpty());
+}
+
 class ShippedLanguage : public testing::TestWithParam<std::string>
 {
 protected:
@@ -326,6 +548,28 @@ TEST_P(ShippedLanguage, TranslatesEveryTextOfTheSources)
 TEST_P(ShippedLanguage, TranslatesEachTextOneWayWhereverItStands)
 {
     const QStringList faults = inconsistencies(readTs(readFile(tsFile())), SENSES, ONE_THING);
+    EXPECT_TRUE(faults.isEmpty()) << qPrintable(tsFile() + QStringLiteral(":\n  ") +
+                                                faults.join(QStringLiteral("\n  ")));
+}
+
+TEST_P(ShippedLanguage, NamesEachTermOfTheGlossaryItsOneWay)
+{
+    const QString language = QString::fromStdString(GetParam());
+    const Glossary glossary = readGlossary(
+        readFile(QStringLiteral(ULP_TRANSLATION_SOURCES "/glossary.json")).toUtf8(), {language});
+    ASSERT_FALSE(glossary.terms.empty());
+    const QStringList faults = forbiddenWords(readTs(readFile(tsFile())), glossary, language);
+    EXPECT_TRUE(faults.isEmpty()) << qPrintable(tsFile() + QStringLiteral(":\n  ") +
+                                                faults.join(QStringLiteral("\n  ")));
+}
+
+TEST_P(ShippedLanguage, GivesEachPageANameOfItsOwn)
+{
+    const Glossary glossary =
+        readGlossary(readFile(QStringLiteral(ULP_TRANSLATION_SOURCES "/glossary.json")).toUtf8(),
+                     {QString::fromStdString(GetParam())});
+    ASSERT_FALSE(glossary.pages.isEmpty());
+    const QStringList faults = sharedPageNames(readTs(readFile(tsFile())), glossary.pages);
     EXPECT_TRUE(faults.isEmpty()) << qPrintable(tsFile() + QStringLiteral(":\n  ") +
                                                 faults.join(QStringLiteral("\n  ")));
 }
