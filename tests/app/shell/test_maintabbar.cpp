@@ -389,7 +389,7 @@ TEST_F(MainTabBarTest, TheBarsButtonsStandRightOfTheTabs)
         const char* toolTip;
         bool shown;
     } cases[] = {
-        {"BtnHidenTabs", {20, 40}, {20, 20}, "/buttons/arrowdown.png", "", false},
+        {"BtnHidenTabs", {20, 40}, {20, 20}, "/buttons/arrowdown.png", "More Pages", false},
         {"BtnUpdate",
          {22, 22},
          {20, 20},
