@@ -5,10 +5,8 @@
 #include "ctitlebanddialog.h"
 #include "ui_ccapturedialog.h"
 
-#include <QApplication>
 #include <QDateTime>
 #include <QPixmap>
-#include <QWindow>
 
 CCaptureDialog::CCaptureDialog(QWidget* parent)
     : QDialog(parent), m_ui(std::make_unique<Ui::CCaptureDialog>())
@@ -63,15 +61,7 @@ void CCaptureDialog::setCaptureInfo(long device, int channel, int, const QString
 bool CCaptureDialog::showCapture(long device, int channel, int window, const QString& path)
 {
     setCaptureInfo(device, channel, window, path);
-    // A dialog of the window the capture came from, the full-screen grid too: a window manager
-    // keeps a full-screen window in front only while it or a dialog of its own has the focus,
-    // and lets the windows kept above the others, the alarm tip, over it otherwise.
-    QWidget* from = QApplication::activeWindow();
-    winId();
-    windowHandle()->setTransientParent(from && from != this ? from->windowHandle() : nullptr);
-    const bool kept = exec() == QDialog::Accepted;
-    windowHandle()->setTransientParent(nullptr);
-    return kept;
+    return exec() == QDialog::Accepted;
 }
 
 void CCaptureDialog::onSavePicure()
