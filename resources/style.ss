@@ -339,10 +339,16 @@ QCheckBox::indicator:disabled, QRadioButton::indicator:disabled {
 }
 
 /* Panels and group boxes */
-#VToolBtnPanel, #VToolBtnPanelGroup, #ContralPanel, #TimeLinePanel, #TourNodeWnd {
+#VToolBtnPanel, #VToolBtnPanelGroup, #ContralPanel, #TimeLinePanel {
     background-color: #SkinPanelBack;
     border: 1px solid #Border;
     border-radius: 4px;
+}
+
+/* A tour card's picture paints its own grey plate and lines: the skin only frames it */
+#TourNodeWnd {
+    background: transparent;
+    border: 1px solid #Border;
 }
 
 /* The home page: each group of large buttons is one card */
@@ -391,6 +397,11 @@ QCheckBox::indicator:disabled, QRadioButton::indicator:disabled {
 #PannelButton:pressed {
     border-color: #DarkBorder;
     background-color: #SkinSelectionBack;
+}
+
+/* A function the device does not offer reads dimmer than the ones it does, in every skin */
+#PannelButton:disabled {
+    color: #SkinMutedText;
 }
 
 #VToolBtnPanelGroup {

@@ -1161,6 +1161,10 @@
         <translation>Вышла новая версия приложения, нажмите, чтобы загрузить</translation>
     </message>
     <message>
+        <source>More Pages</source>
+        <translation>Другие страницы</translation>
+    </message>
+    <message>
         <source>Change skin</source>
         <translation>Сменить оформление</translation>
     </message>

@@ -1161,6 +1161,10 @@
         <translation>新版本已发布，点击下载</translation>
     </message>
     <message>
+        <source>More Pages</source>
+        <translation>更多页面</translation>
+    </message>
+    <message>
         <source>Change skin</source>
         <translation>更换皮肤</translation>
     </message>

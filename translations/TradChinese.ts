@@ -1161,6 +1161,10 @@
         <translation>新版本已發佈，點擊下載</translation>
     </message>
     <message>
+        <source>More Pages</source>
+        <translation>更多頁面</translation>
+    </message>
+    <message>
         <source>Change skin</source>
         <translation>更換外觀</translation>
     </message>

@@ -1,6 +1,7 @@
 #include "ctournodewidget.h"
 
 #include "celidedlabel.h"
+#include "ctipname.h"
 #include "ctournodewnd.h"
 #include "ovkclient.h"
 
@@ -23,9 +24,8 @@ CTourNodeWidget::CTourNodeWidget(QWidget* parent)
     m_remove->setFixedSize(20, 20);
     grid->addWidget(m_remove, 0, 2);
     m_picture->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-    // The picture and the cross show no text: assistive tools read these names.
-    m_picture->setAccessibleName(tr("Edit Tour"));
-    m_remove->setAccessibleName(tr("Delete Tour"));
+    CTipName::apply(m_picture, tr("Edit Tour"));
+    CTipName::apply(m_remove, tr("Delete Tour"));
     grid->addWidget(m_picture, 1, 0, 1, 3);
     connect(m_picture, &QToolButton::clicked, this, &CTourNodeWidget::onEdit);
     connect(m_remove, &QToolButton::clicked, this, &CTourNodeWidget::onClose);

@@ -560,7 +560,15 @@ void CGlobalLogic::playAlarmSound(int kind)
     if (file.isEmpty())
         file = CAppResources::path(QStringLiteral("sound")) + QLatin1Char('/') +
                QLatin1String(sound.defaultName);
-    m_alarmSounds->play(kind, file);
+    if (m_alarmSounds->play(kind, file)) {
+        m_alarmSoundFailTold = false;
+        return;
+    }
+    // Said once, as Play and Talk say it: every later alarm would repeat it.
+    if (m_alarmSoundFailTold)
+        return;
+    m_alarmSoundFailTold = true;
+    CTipRelay::show(errorText(OVK_ERR_SOUND_DEVICE));
 }
 
 void CGlobalLogic::onNotifyRebootResult(long, int result)

@@ -268,6 +268,8 @@ private:
 
     // One slot per alarm kind.
     CSoundPlayer* m_alarmSounds;
+    // An alarm sound found no sound device and the operator was told; cleared when one plays.
+    bool m_alarmSoundFailTold = false;
     CPlaybackLogBook m_playbackLog;
     // By device and channel: the library opens a channel in one window at a time.
     QHash<QPair<int, int>, int> m_liveStreams;

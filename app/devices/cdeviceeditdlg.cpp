@@ -145,6 +145,9 @@ void CDeviceEditDlg::fillForm()
         m_ui->IPorDomain->clear();
         m_ui->CloudID->clear();
         m_ui->Group->setCurrentIndex(0);
+        // The dialog is kept between openings: the vendor of a device edited before stays chosen
+        // otherwise, and the new device would never log in with the default port.
+        m_ui->comboBoxVendor->setCurrentIndex(0);
         m_ui->comboBoxVendor->setEnabled(true);
         m_ui->LoginType->setEnabled(true);
     } else {

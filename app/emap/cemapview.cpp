@@ -5,6 +5,7 @@
 #include "cmaplabelitem.h"
 #include "cmapscene.h"
 #include "cthumbnail.h"
+#include "ctipname.h"
 #include "fancymessagebox.h"
 #include "ui_contralpanel.h"
 
@@ -51,6 +52,10 @@ CEMapView::CEMapView(bool editMode_, QWidget* parent)
     controlPanel = new QWidget(this);
     panelUi->setupUi(controlPanel);
     controlPanel->move(10, 10);
+    // The pad's arrows and zoom buttons are pictures: their names are their tips too.
+    for (QToolButton* button : {panelUi->up, panelUi->down, panelUi->left, panelUi->right,
+                                panelUi->larger, panelUi->smaller})
+        CTipName::apply(button, button->accessibleName());
 
     thumbnail = new CThumbnail(this);
     panelUi->slider->setRange(1, 100);

@@ -1,5 +1,7 @@
 #include "cthumbnail.h"
 
+#include "ctipname.h"
+
 #include <QAbstractScrollArea>
 #include <QGraphicsWidget>
 #include <QMouseEvent>
@@ -23,7 +25,7 @@ void CThumbnail::reset()
     if (!toggleButton) {
         toggleButton = new QToolButton(this);
         toggleButton->setCheckable(true);
-        toggleButton->setAccessibleName(tr("Overview"));
+        CTipName::apply(toggleButton, tr("Overview"));
         toggleButton->setFixedSize(15, 15);
         toggleButton->setChecked(false);
         toggleButton->setStyleSheet(

@@ -1,6 +1,7 @@
 #include "cptzbuttons.h"
 
 #include "ccommandbutton.h"
+#include "ctipname.h"
 
 #include <QPolygon>
 #include <QRegion>
@@ -72,8 +73,7 @@ CPTZButtons::CPTZButtons(QWidget* parent)
     const QPolygon inner = ring(m_outerRadius, m_innerRadius);
     int direction = 0;
     for (const Sector& each : kSectors)
-        addButton(each.command, sector(outer, inner, direction++))
-            ->setAccessibleName(tr(each.name));
+        CTipName::apply(addButton(each.command, sector(outer, inner, direction++)), tr(each.name));
     addButton(0, inner)->setEnabled(false);
 }
 

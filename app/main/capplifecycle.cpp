@@ -22,6 +22,7 @@
 #include "cpagetable.h"
 #include "crealplaywidget.h"
 #include "csectionclick.h"
+#include "cskinstyle.h"
 #include "csqllogmanager.h"
 #include "culpmainwidget.h"
 #include "cwindowcloser.h"
@@ -189,7 +190,7 @@ void CAppLifecycle::loadTranslations()
 
 void CAppLifecycle::applySkinToApplication()
 {
-    qApp->setStyleSheet(skinStyleSheet());
+    CSkinStyle::applyToApplication();
 }
 
 // Without its files the program would show blank pictures and keep silent about it.

@@ -1,5 +1,6 @@
 #include "cframelesswidget.h"
 
+#include "ctipname.h"
 #include "skin.h"
 
 #include <QMouseEvent>
@@ -57,7 +58,7 @@ CFramelessWidget::CFramelessWidget(const QRect& bounds, QWidget* parent, bool wi
         m_closeButton = new QToolButton(this);
         m_closeButton->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
         m_closeButton->resize(kCloseButtonSide, kCloseButtonSide);
-        m_closeButton->setAccessibleName(tr("Close"));
+        CTipName::apply(m_closeButton, tr("Close"));
         m_closeButton->setStyleSheet(
             QStringLiteral("QToolButton{border:0px;border-image:url(%1/buttons/sys_cls.png)}")
                 .arg(skinPath()));

@@ -1,5 +1,7 @@
 #include "cmaintab.h"
 
+#include "ctipname.h"
+
 #include <QApplication>
 #include <QDrag>
 #include <QHBoxLayout>
@@ -34,7 +36,7 @@ CMainTab::CMainTab(QWidget* parent)
     // Outside the layout: it sits over the button's top right corner.
     m_close->setObjectName(QStringLiteral("TabCloseButton"));
     m_close->setFixedSize(kCloseSize, kCloseSize);
-    m_close->setAccessibleName(tr("Close"));
+    CTipName::apply(m_close, tr("Close"));
     m_close->hide();
     connect(m_close, &QToolButton::clicked, this, &CMainTab::onClosed);
 }

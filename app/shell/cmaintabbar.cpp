@@ -93,18 +93,18 @@ CMainTabBar::CMainTabBar(QWidget* parent)
 
     m_hiddenButton =
         addBarButton("BtnHidenTabs", "/buttons/arrowdown.png", QSize(20, 40), QSize(20, 20));
+    CTipName::apply(m_hiddenButton, tr("More Pages"));
     m_hiddenButton->hide();
     m_updateButton = addBarButton("BtnUpdate", "/buttons/update.png", QSize(22, 22), QSize(20, 20));
-    m_updateButton->setToolTip(tr("Application of a new version is released, click to download"));
-    CTipName::apply(m_updateButton);
+    CTipName::apply(m_updateButton,
+                    tr("Application of a new version is released, click to download"));
     m_updateButton->hide();
     auto* gap = new QFrame(this);
     gap->setFixedSize(15, 20);
     gap->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     m_layout->addWidget(gap);
     m_skinButton = addBarButton("BtnSkin", "/buttons/skin.png", QSize(20, 20), QSize(18, 18));
-    m_skinButton->setToolTip(tr("Change skin"));
-    CTipName::apply(m_skinButton);
+    CTipName::apply(m_skinButton, tr("Change skin"));
     m_skinButton->setVisible(CAppSettings::showTheme());
     CAppVersionInfo* version = CAppVersionInfo::instance();
     if (version->hasVersionFile()) {

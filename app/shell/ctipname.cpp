@@ -8,6 +8,12 @@ void CTipName::apply(QWidget* widget)
     new CTipName(widget);
 }
 
+void CTipName::apply(QWidget* widget, const QString& tip)
+{
+    widget->setToolTip(tip);
+    apply(widget);
+}
+
 CTipName::CTipName(QWidget* widget) : QObject(widget), m_widget(widget)
 {
     widget->setAccessibleName(widget->toolTip());

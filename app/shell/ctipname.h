@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QObject>
+#include <QString>
 
 class QWidget;
 
@@ -14,6 +15,8 @@ class CTipName : public QObject
 public:
     // The widget is named by its tip now and for its life.
     static void apply(QWidget* widget);
+    // A picture-only control says what it is: the tip is set and names the control.
+    static void apply(QWidget* widget, const QString& tip);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

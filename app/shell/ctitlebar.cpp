@@ -1,6 +1,7 @@
 #include "ctitlebar.h"
 
 #include "cappsettings.h"
+#include "ctipname.h"
 
 #include <QIcon>
 #include <QMouseEvent>
@@ -27,10 +28,9 @@ CTitleBar::CTitleBar(QWidget* parent)
       // Shares the minimise button's name, so the same style rules reach it.
       m_closeButton(makeButton(this, "SysMin"))
 {
-    // Icons only: assistive tools find them by these names.
-    m_minButton->setAccessibleName(tr("Minimize"));
-    m_maxButton->setAccessibleName(tr("Maximize"));
-    m_closeButton->setAccessibleName(tr("Close"));
+    CTipName::apply(m_minButton, tr("Minimize"));
+    CTipName::apply(m_maxButton, tr("Maximize"));
+    CTipName::apply(m_closeButton, tr("Close"));
     connect(m_minButton, &QToolButton::clicked, this, qOverload<>(&CTitleBar::onMinimal));
     connect(m_maxButton, &QToolButton::clicked, this, qOverload<bool>(&CTitleBar::onMaxNormal));
     connect(m_closeButton, &QToolButton::clicked, this, qOverload<>(&CTitleBar::onClose));

@@ -1,7 +1,7 @@
 // The operator's alarm road through the whole program: log in, set the motion alarm and its
 // sound on the alarm configuration page, let an emulated device raise a motion alarm, open the
 // alarm list from the desktop tip and work through it. No sound server runs: the sound is asked
-// for and everything else goes on.
+// for, the operator is told once that it cannot play, and everything else goes on.
 #include "alarmpagesfixture.h"
 #include "capplifecycle.h"
 #include "capptiming.h"
@@ -120,6 +120,11 @@ TEST_F(AlarmRoad, AMotionAlarmReachesTheListOpenedFromTheDesktopTip)
     m_sim->raiseAlarm(0, 2, 4, 0);
     m_sim->raiseAlarm(0, 2, 4, 1);
     ASSERT_TRUE(QTest::qWaitFor([&] { return tip->countLabel()->text() == "2"; }, 20000));
+    // The first alarm sound that cannot play says so, in the words Play used; the second is
+    // quiet.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_tips.size() >= 3; }, 20000));
+    EXPECT_EQ(m_tips,
+              QStringList({"Sound Device Unavailable", "Success!", "Sound Device Unavailable"}));
 
     const QPoint centre = tip->rect().center();
     sendMouse(tip, QEvent::MouseButtonPress, centre);
@@ -168,6 +173,9 @@ TEST_F(AlarmRoad, AMotionAlarmReachesTheListOpenedFromTheDesktopTip)
     ASSERT_TRUE(QTest::qWaitFor([&] { return rows->rowCount() == 1; }, 20000));
     EXPECT_EQ(rows->item(0, 0)->text(), "1");
     EXPECT_EQ(list->countButton()->text(), "1/1");
+    // A tip the later alarms asked for would be handed over by now.
+    QCoreApplication::processEvents();
+    EXPECT_EQ(m_tips.count("Sound Device Unavailable"), 2);
 }
 
 } // namespace

@@ -1,6 +1,10 @@
 // The tour list page over the real tour store: cards seven to a line with the Add button at
 // the next free place, reflow on removal, and the editor's saves reaching the cards.
+#include "cappsettings.h"
+#include "contrastratio.h"
+#include "picturebuttons.h"
 #include "plaintext.h"
+#include "skin.h"
 #include "tourfixture.h"
 
 namespace {
@@ -44,6 +48,16 @@ TEST_F(TourPage, CardsStandSevenToALineAndCloseUpOnRemoval)
     EXPECT_EQ(first->geometry().top(), alone.y());
     EXPECT_LE(std::abs(first->geometry().left() - alone.x()),
               page()->cardGrid()->horizontalSpacing());
+}
+
+// Add, a card's picture and its cross show no text: each says what it is.
+TEST_F(TourPage, ThePictureButtonsSayWhatTheyAre)
+{
+    storeProject("lobby", 10, 4);
+    EXPECT_EQ(page()->cards().first()->picture()->toolTip(), "Edit Tour");
+    EXPECT_EQ(page()->cards().first()->removeButton()->toolTip(), "Delete Tour");
+    const QStringList mute = mutePictureButtons(page());
+    EXPECT_TRUE(mute.isEmpty()) << qPrintable(mute.join('\n'));
 }
 
 TEST_F(TourPage, CardsLoadFromTheStoreWithTheirTitles)
@@ -133,6 +147,45 @@ TEST_F(TourPage, AnEditRefreshesItsCardAndARefusedOneChangesNoCard)
     EXPECT_EQ(edited.size(), 0);
     EXPECT_TRUE(tips().contains("Save Failed!"));
     EXPECT_EQ(page()->cards().value(yard)->title(), "yard--Stay 10 S");
+}
+
+// A card's picture is a grey plate cut by white lines into 2 x 2 cells under every skin's style
+// sheet: the skin draws its frame around the plate, never over it.
+TEST_F(TourPage, ACardsPictureIsAGreyPlateInFourCellsInEverySkin)
+{
+    const int index = storeProject("lobby", 10, 9);
+    for (const char* theme : {"default", "midnight"}) {
+        SCOPED_TRACE(theme);
+        CAppSettings::setTheme(QString::fromLatin1(theme));
+        loadSkin();
+        qApp->setStyleSheet(skinStyleSheet());
+        CTourNodeWnd* picture = page()->cards().value(index)->picture();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(page()));
+        const QImage seen = picture->grab().toImage();
+        const int w = seen.width();
+        const int h = seen.height();
+        ASSERT_GT(w, 40);
+        ASSERT_GT(h, 40);
+        const QColor grey(Qt::gray);
+        const QColor white(Qt::white);
+        // The middle of each cell is grey.
+        for (const QPoint& at : {QPoint(w / 4, h / 4), QPoint(3 * w / 4, h / 4),
+                                 QPoint(w / 4, 3 * h / 4), QPoint(3 * w / 4, 3 * h / 4)})
+            EXPECT_EQ(seen.pixelColor(at), grey) << at.x() << "," << at.y();
+        // The lines at half the width and half the height are white along their length.
+        for (int y : {h / 8, 3 * h / 8, 5 * h / 8, 7 * h / 8})
+            EXPECT_EQ(seen.pixelColor(w / 2, y), white) << "upright line at " << y;
+        for (int x : {w / 8, 3 * w / 8, 5 * w / 8, 7 * w / 8})
+            EXPECT_EQ(seen.pixelColor(x, h / 2), white) << "level line at " << x;
+        // The lines stand out from the plate, and the plate from the card it lies on.
+        EXPECT_GE(contrastRatio(white, grey), 2.0);
+        const QImage whole = page()->grab().toImage();
+        const QWidget* card = page()->cards().value(index);
+        const QPoint beside = card->mapTo(page(), QPoint(card->width() + 2, card->height() / 2));
+        const QColor ground = whole.pixelColor(beside);
+        EXPECT_GE(contrastRatio(grey, ground), 1.5) << qPrintable(ground.name());
+    }
+    qApp->setStyleSheet(QString());
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // search, adding checked rows, the address form over its cell, renaming in place, removing,
 // groups and the automatic address setting.
 #include "caddgroupdlg.h"
+#include "cappsettings.h"
 #include "capptiming.h"
 #include "capptranslations.h"
 #include "cdeviceeditdlg.h"
@@ -596,6 +597,39 @@ TEST_F(DeviceManager, TheEditButtonOpensTheDialogForItsDevice)
     QTest::mouseClick(button("Manual Add"), Qt::LeftButton);
     EXPECT_EQ(dialog->deviceId(), -1);
     EXPECT_EQ(dialog->windowTitle(), "Add Device");
+}
+
+// A new device's form starts on the default vendor and its port, whichever device was edited
+// before it: a native device added without a look at the vendor logs in.
+TEST_F(DeviceManager, ManualAddAfterEditingADahuaDeviceStartsOnTheDefaultVendor)
+{
+    const int id = m_gateway->addDevice(0, false, "127.0.0.9", 37777, QString(), "admin", "",
+                                        "recorder", OVK_VENDOR_DAHUA);
+    ASSERT_GT(id, 0);
+    QTest::mouseClick(operationStrip(0)->findChild<QToolButton*>("EditDeviceButton"),
+                      Qt::LeftButton);
+    CDeviceEditDlg* dialog = m_page->editDialog();
+    auto* vendor = dialog->findChild<QComboBox*>("comboBoxVendor");
+    auto* port = dialog->findChild<QLineEdit*>("Port");
+    ASSERT_TRUE(dialog->isVisible());
+    ASSERT_EQ(vendor->currentData().toInt(), int(OVK_VENDOR_DAHUA));
+    ASSERT_EQ(port->text(), "37777");
+    // Closed first, as the operator leaves an edit, and opened by Manual Add while it shows.
+    for (bool closeFirst : {true, false}) {
+        SCOPED_TRACE(closeFirst ? "after closing the edit" : "while the edit shows");
+        QTest::mouseClick(operationStrip(0)->findChild<QToolButton*>("EditDeviceButton"),
+                          Qt::LeftButton);
+        ASSERT_EQ(vendor->currentData().toInt(), int(OVK_VENDOR_DAHUA));
+        if (closeFirst)
+            QTest::mouseClick(buttonWithText(dialog, "Cancel"), Qt::LeftButton);
+        QTest::mouseClick(button("Manual Add"), Qt::LeftButton);
+        ASSERT_TRUE(dialog->isVisible());
+        EXPECT_EQ(dialog->windowTitle(), "Add Device");
+        EXPECT_EQ(vendor->currentData().toInt(), int(OVK_VENDOR_NATIVE));
+        EXPECT_EQ(vendor->currentText(), CAppSettings::defaultVendor());
+        EXPECT_TRUE(vendor->isEnabled());
+        EXPECT_EQ(port->text(), CAppSettings::defaultPort());
+    }
 }
 
 TEST_F(DeviceManager, ANewGroupShowsInBothGroupChoices)

@@ -2,6 +2,7 @@
 // the overview's ratios and frame, channels dropped in edit mode, and the alarm focus that
 // brings a camera's map forward only while the shown map has no alarm of its own.
 #include "emapfixture.h"
+#include "picturebuttons.h"
 
 #include <QSignalSpy>
 #include <QSlider>
@@ -92,6 +93,15 @@ TEST_F(MapView, ZoomStepsFromTheButtonsAndTheWheel)
     EXPECT_EQ(m_view->zoom(), 1);
     m_view->on_zoomLarger();
     EXPECT_EQ(m_view->zoom(), 2);
+}
+
+// The pad's arrows and zoom buttons and the overview's toggle are pictures that say what they
+// are.
+TEST_F(MapView, ThePadAndOverviewButtonsSayWhatTheyAre)
+{
+    EXPECT_EQ(m_view->panel()->findChild<QToolButton*>("larger")->toolTip(), "Zoom In");
+    const QStringList mute = mutePictureButtons(m_view.get());
+    EXPECT_TRUE(mute.isEmpty()) << qPrintable(mute.join('\n'));
 }
 
 TEST_F(MapView, WithoutAMapTheSliderMovesButTheZoomStays)

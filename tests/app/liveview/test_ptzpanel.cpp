@@ -3,6 +3,7 @@
 #include "ccommandbutton.h"
 #include "cptzbuttons.h"
 #include "cptzctrlpanel.h"
+#include "picturebuttons.h"
 
 #include <QAccessible>
 #include <QGridLayout>
@@ -171,6 +172,17 @@ TEST_F(PtzPanel, ClickOnThePadPressesAndReleasesItsSector)
         SCOPED_TRACE(c.place);
         EXPECT_EQ(click(onPad(c.at), onPad(c.at)), c.expected);
     }
+}
+
+// The pad's sectors and the panel's buttons are pictures that say what they are.
+TEST_F(PtzPanel, ThePictureButtonsSayWhatTheyAre)
+{
+    int sectors = 0;
+    for (const CCommandButton* button : m_pad->findChildren<CCommandButton*>())
+        sectors += button->isEnabled() && !button->toolTip().isEmpty();
+    EXPECT_EQ(sectors, 8);
+    const QStringList mute = mutePictureButtons(m_panel.get());
+    EXPECT_TRUE(mute.isEmpty()) << qPrintable(mute.join('\n'));
 }
 
 TEST_F(PtzPanel, ReleaseAwayFromThePressedSectorStillReleasesIt)

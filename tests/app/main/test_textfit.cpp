@@ -34,6 +34,7 @@
 #include "cplaybackrecordtime.h"
 #include "cplaybackwidget.h"
 #include "crealplaywidget.h"
+#include "cskinstyle.h"
 #include "ctourconfigwidget.h"
 #include "ctourprojectconfig.h"
 #include "culpmainwidget.h"
@@ -87,6 +88,7 @@
 #include <QToolButton>
 #include <QToolTip>
 #include <QTreeView>
+#include <QVBoxLayout>
 #include <QWindow>
 #include <algorithm>
 #include <cmath>
@@ -117,7 +119,8 @@ struct DrawnText
 class TextProbeStyle : public QProxyStyle
 {
 public:
-    TextProbeStyle() : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion"))) {}
+    // Over the program's own style, as the program draws.
+    TextProbeStyle() : QProxyStyle(new CSkinStyle) {}
 
     void drawItemText(QPainter* painter, const QRect& rect, int flags, const QPalette& palette,
                       bool enabled, const QString& text,
@@ -2177,6 +2180,69 @@ TEST_F(TextFitProbe, DisabledControlsOfEveryKindReadInEverySkin)
                 << qPrintable(inspector.illegibleTexts().join(QStringLiteral("\n")));
             EXPECT_TRUE(unreadable.isEmpty()) << qPrintable(unreadable.join(QStringLiteral("\n")));
         }
+        qApp->setStyleSheet(QString());
+    }
+}
+
+// The strongest contrast any pixel of the rectangle has to the rectangle's ground.
+double inkContrast(const QImage& picture, const QRect& rect)
+{
+    const QColor ground = groundColour(picture, rect);
+    double most = 1.0;
+    const QRect inside = rect & picture.rect();
+    for (int y = inside.top(); y <= inside.bottom(); ++y)
+        for (int x = inside.left(); x <= inside.right(); ++x)
+            most = std::max(most, contrastRatio(picture.pixelColor(x, y), ground));
+    return most;
+}
+
+// A function the device does not offer (its panel disabled, as for a recorder whose protocol
+// carries no configuration) reads dimmer than an offered one, picture and text, in every skin;
+// its text stays legible.
+TEST_F(TextFitProbe, ADisabledFunctionReadsDimmerThanAnEnabledOneInEverySkin)
+{
+    for (const char* theme : {"default", "midnight"}) {
+        SCOPED_TRACE(theme);
+        CAppSettings::setTheme(QString::fromLatin1(theme));
+        loadSkin();
+        CSkinStyle::applyToApplication();
+        const QIcon picture(skinPath() + QStringLiteral("/buttons/Network.png"));
+        ASSERT_FALSE(picture.isNull());
+        QWidget window;
+        window.setObjectName(QStringLiteral("DeviceConfigPanel"));
+        window.setAttribute(Qt::WA_StyledBackground);
+        auto* layout = new QVBoxLayout(&window);
+        QAbstractButton* buttons[2] = {};
+        for (bool enabled : {true, false}) {
+            auto* panel = new CButtonPanel(&window);
+            panel->setTitle(QStringLiteral("General Config"));
+            panel->addButton(QStringLiteral("Network"), QString(), picture, 1, QSize(100, 100));
+            panel->setEnabled(enabled);
+            layout->addWidget(panel);
+            buttons[enabled ? 0 : 1] = panel->findChild<QAbstractButton*>("PannelButton");
+        }
+        window.resize(400, 400);
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        settle();
+        const QImage seen = window.grab().toImage();
+        double pictureInk[2];
+        double textInk[2];
+        for (int i = 0; i < 2; ++i) {
+            const QAbstractButton* button = buttons[i];
+            const QRect box(button->mapTo(&window, QPoint(0, 0)), button->size());
+            // The picture stands in the upper part of the button, the text under it.
+            const int split = box.top() + button->iconSize().height() + 5;
+            pictureInk[i] =
+                inkContrast(seen, QRect(box.left(), box.top(), box.width(), split - box.top()));
+            textInk[i] =
+                inkContrast(seen, QRect(box.left(), split, box.width(), box.bottom() - split));
+        }
+        window.hide();
+        EXPECT_LT(pictureInk[1], pictureInk[0]) << "picture, disabled against enabled";
+        EXPECT_LT(textInk[1], textInk[0]) << "text, disabled against enabled";
+        EXPECT_GE(textInk[1], kLegibleContrast) << "the disabled text";
+        QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
         qApp->setStyleSheet(QString());
     }
 }

@@ -2,12 +2,15 @@
 // that do not fit and their menu, the skin menu and the restart it offers, and the window
 // buttons it answers as the main window's title bar.
 #include "caboutdialog.h"
+#include "cdialogtitle.h"
+#include "cframelesswidget.h"
 #include "cloudservice.h"
 #include "cmaintab.h"
 #include "cmaintabbar.h"
 #include "cwindowmaximizer.h"
 #include "messageboxanswer.h"
 #include "pagefixture.h"
+#include "picturebuttons.h"
 #include "recordedarguments.h"
 #include "skin.h"
 
@@ -168,6 +171,37 @@ TEST_F(MainTabBarTest, IsA70PxTitleBarWithTheLogoFirst)
     const QPixmap logo(skinPath() + "/logos/logo_top_main.png");
     ASSERT_FALSE(logo.isNull());
     EXPECT_EQ(layout->itemAt(0)->widget()->size(), logo.size());
+}
+
+// Every picture-only button of the title bars says what it is, in its tip and to assistive
+// tools: the skin menu's, the window buttons, the hidden tabs' and update buttons, a tab's cross.
+TEST_F(MainTabBarTest, ThePictureButtonsOfTheTitleBarsSayWhatTheyAre)
+{
+    addPages();
+    m_window->show();
+    EXPECT_EQ(button("BtnSkin")->toolTip(), "Change skin");
+    EXPECT_EQ(button("BtnHidenTabs")->toolTip(), "More Pages");
+    QWidget dialog;
+    auto* dialogTitle = new CDialogTitle(&dialog);
+    dialogTitle->setSkinPath(skinPath());
+    CFramelessWidget frame(QRect(0, 0, 400, 300), nullptr, true);
+    const struct
+    {
+        const char* name;
+        const QWidget* strip;
+        int pictures; // at least
+    } strips[] = {{"main tab bar", m_bar, 7},
+                  {"dialog title", dialogTitle, 3},
+                  {"frameless window", &frame, 1}};
+    for (const auto& strip : strips) {
+        SCOPED_TRACE(strip.name);
+        int pictures = 0;
+        for (const QAbstractButton* b : strip.strip->findChildren<QAbstractButton*>())
+            pictures += b->text().isEmpty();
+        EXPECT_GE(pictures, strip.pictures);
+        const QStringList mute = mutePictureButtons(strip.strip);
+        EXPECT_TRUE(mute.isEmpty()) << qPrintable(mute.join('\n'));
+    }
 }
 
 TEST_F(MainTabBarTest, HomeStandsFirstAndTheNewestClosableTabRightAfterIt)
@@ -355,7 +389,7 @@ TEST_F(MainTabBarTest, TheBarsButtonsStandRightOfTheTabs)
         const char* toolTip;
         bool shown;
     } cases[] = {
-        {"BtnHidenTabs", {20, 40}, {20, 20}, "/buttons/arrowdown.png", "", false},
+        {"BtnHidenTabs", {20, 40}, {20, 20}, "/buttons/arrowdown.png", "More Pages", false},
         {"BtnUpdate",
          {22, 22},
          {20, 20},

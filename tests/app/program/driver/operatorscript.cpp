@@ -274,10 +274,16 @@ bool OperatorScript::bind(const QString& device)
         m_gui.post(clickItem);
         open = m_gui.waitUntil(functionsOpen, kRetryMs);
     }
-    if (!open)
+    if (!open) {
+        // The panel as the device leaves it, its functions closed.
+        shoot(QStringLiteral("device"), device);
         return unbound(QStringLiteral("its functions stayed closed"));
+    }
     // The panel shows the device's own functions once its capability record came.
-    if (!m_gui.waitUntil([] { return functionPanel() && functionPanel()->isEnabled(); }, kStepMs))
+    const bool recorded =
+        m_gui.waitUntil([] { return functionPanel() && functionPanel()->isEnabled(); }, kStepMs);
+    shoot(QStringLiteral("device"), device);
+    if (!recorded)
         return unbound(QStringLiteral("no capability record"));
     const QString shown = m_gui.call(
         [] { return buttonNames(ui::buttons(functionPanel())).join(QStringLiteral(", ")); });
