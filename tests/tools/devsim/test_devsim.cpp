@@ -327,6 +327,7 @@ TEST_F(DevSimProgram, AStallLineHoldsTheAnswersOfItsDevice)
     }
     EXPECT_FALSE(loginAnswered(held, 0));
     program.write("stall 0 off\n");
+    ASSERT_TRUE(program.waitForBytesWritten(10000));
     EXPECT_TRUE(loginAnswered(held, 10000));
     close(held);
     close(free);
