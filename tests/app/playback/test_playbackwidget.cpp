@@ -7,7 +7,6 @@
 #include "playbackpagefixture.h"
 
 #include <QProgressBar>
-#include <QSignalSpy>
 #include <QToolButton>
 
 namespace {
@@ -255,7 +254,15 @@ TEST_F(PlaybackPage, AnUnansweredSearchIsToldAndWhatComesLateIsNotShown)
         check(id, 0);
         m_sim->holdAnswers(d.sim, true);
         tips.clear();
-        QSignalSpy answers(m_gateway, &CGlobalLogic::recordSearched);
+        // Answers as the page gets them: queued on its thread after its own slot.
+        int found = 0;
+        bool failed = false;
+        const QMetaObject::Connection counted =
+            QObject::connect(m_gateway, &CGlobalLogic::recordSearched, m_page,
+                             [&](long, long, OVK_RecordInfo, int status) {
+                                 found += status == 0;
+                                 failed = failed || status < 0;
+                             });
         QTest::mouseClick(search, Qt::LeftButton);
         EXPECT_EQ(rows(), 0);
         EXPECT_TRUE(note->isVisible());
@@ -268,10 +275,12 @@ TEST_F(PlaybackPage, AnUnansweredSearchIsToldAndWhatComesLateIsNotShown)
         EXPECT_TRUE(note->isVisible());
         EXPECT_FALSE(note->busyBar()->isVisible());
         EXPECT_TRUE(settle([&] { return tips.contains(told); })) << tips.join('|').toStdString();
-        // The device answers at last: its files reach the page too late to be shown, and so
-        // does an end of the search that found nothing.
+        // The device answers at last: its files reach the page too late to be shown (or the
+        // library gave up first and drops them), and so does an end of the search that found
+        // nothing.
         m_sim->holdAnswers(d.sim, false);
-        ASSERT_TRUE(settle([&] { return answers.count() >= kFiles; }));
+        ASSERT_TRUE(settle([&] { return found >= kFiles || failed; })) << found;
+        QObject::disconnect(counted);
         emit m_gateway->recordSearched(id, 0, OVK_RecordInfo(), -1);
         EXPECT_EQ(rows(), 0);
         EXPECT_EQ(note->fullText(), told);
