@@ -347,6 +347,10 @@
         <source>Reboot device success</source>
         <translation>Устройство успешно перезагружено</translation>
     </message>
+    <message>
+        <source>Refused by Device</source>
+        <translation>Отказ устройства</translation>
+    </message>
 </context>
 <context>
     <name>CHomeWidget</name>
@@ -1249,6 +1253,13 @@
     </message>
 </context>
 <context>
+    <name>CRecordSearchNote</name>
+    <message>
+        <source>Searching...</source>
+        <translation>Идёт поиск...</translation>
+    </message>
+</context>
+<context>
     <name>CRecordSettings</name>
     <message>
         <source>Storage Setting</source>
@@ -1623,6 +1634,10 @@ Click Cancel to exit.</source>
     <message>
         <source>Processed</source>
         <translation>Обработано</translation>
+    </message>
+    <message>
+        <source>No new device found</source>
+        <translation>Новых устройств не найдено</translation>
     </message>
 </context>
 <context>

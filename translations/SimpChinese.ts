@@ -347,6 +347,10 @@
         <source>Reboot device success</source>
         <translation>重启设备成功</translation>
     </message>
+    <message>
+        <source>Refused by Device</source>
+        <translation>设备拒绝</translation>
+    </message>
 </context>
 <context>
     <name>CHomeWidget</name>
@@ -1249,6 +1253,13 @@
     </message>
 </context>
 <context>
+    <name>CRecordSearchNote</name>
+    <message>
+        <source>Searching...</source>
+        <translation>正在搜索...</translation>
+    </message>
+</context>
+<context>
     <name>CRecordSettings</name>
     <message>
         <source>Storage Setting</source>
@@ -1623,6 +1634,10 @@ Click Cancel to exit.</source>
     <message>
         <source>Processed</source>
         <translation>已处理</translation>
+    </message>
+    <message>
+        <source>No new device found</source>
+        <translation>未找到新设备</translation>
     </message>
 </context>
 <context>

@@ -347,6 +347,10 @@
         <source>Reboot device success</source>
         <translation>重新啟動裝置成功</translation>
     </message>
+    <message>
+        <source>Refused by Device</source>
+        <translation>裝置拒絕</translation>
+    </message>
 </context>
 <context>
     <name>CHomeWidget</name>
@@ -1249,6 +1253,13 @@
     </message>
 </context>
 <context>
+    <name>CRecordSearchNote</name>
+    <message>
+        <source>Searching...</source>
+        <translation>正在搜尋...</translation>
+    </message>
+</context>
+<context>
     <name>CRecordSettings</name>
     <message>
         <source>Storage Setting</source>
@@ -1623,6 +1634,10 @@ Click Cancel to exit.</source>
     <message>
         <source>Processed</source>
         <translation>已處理</translation>
+    </message>
+    <message>
+        <source>No new device found</source>
+        <translation>未找到新裝置</translation>
     </message>
 </context>
 <context>

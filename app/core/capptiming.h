@@ -19,6 +19,9 @@ struct CAppTiming
     int wizardTickMs = 1000;
     // How long the device manager's "Search Again" listens for answers.
     int managerSearchMs = 6000;
+    // How long a device record search may go without any answer before the playback page stops
+    // waiting for its channels; longer than the library's own time-out of a search.
+    int recordSearchMs = 15000;
 
     static CAppTiming& instance()
     {

@@ -216,6 +216,8 @@ QString CGlobalLogic::errorText(int code)
         return tr("In BlackList");
     case OVK_ERR_SOUND_DEVICE:
         return tr("Sound Device Unavailable");
+    case OVK_ERR_DEVICE_REFUSED:
+        return tr("Refused by Device");
     case -100:
         return tr("Success") + QStringLiteral(",") + tr("Take effect affter reboot device");
     default:

@@ -615,6 +615,20 @@ void CModelManager::onStartSearchDevice()
 {
     QStandardItemModel* found = m_models[SearchResult];
     found->removeRows(0, found->rowCount());
+    ++m_searches;
+    m_searchedRows = 0;
+    m_searchNote.clear();
+    emit searchResultNoteChanged(m_searchNote);
+}
+
+void CModelManager::onSearchDeviceEnded()
+{
+    m_searches = qMax(0, m_searches - 1);
+    if (m_searches > 0 || m_searchedRows > 0)
+        return;
+    // Found devices already in the device list are left out: nothing new is what was found.
+    m_searchNote = tr("No new device found");
+    emit searchResultNoteChanged(m_searchNote);
 }
 
 void CModelManager::onDeviceSearched(OVK_LanDeviceInfo device)
@@ -660,6 +674,7 @@ void CModelManager::onDeviceSearched(OVK_LanDeviceInfo device)
     group->setData(0, GroupIdRole);
     row << group;
     m_models[SearchResult]->appendRow(row);
+    ++m_searchedRows;
 }
 
 // ---------------------------------------------------------------------------------------------

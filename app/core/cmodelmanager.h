@@ -79,7 +79,12 @@ public:
     static int childCheckState(QStandardItem* item);
     static void setCheckStateRecursive(QStandardItem* item, bool checked);
 
+    // What the LAN search results say of themselves when they are empty: nothing while a search
+    // runs or before the first one ends.
+    QString searchResultNote() const { return m_searchNote; }
+
 signals:
+    void searchResultNoteChanged(const QString& note);
     // The buffer belongs to the manager; the reply hands it back.
     void getChannelName(long device, char* buffer);
     void updateUnprocessedAlarmNum(int total, int unprocessed);
@@ -103,6 +108,9 @@ public slots:
     void onUpdateDeviceInfo(OVK_DeviceInfo device);
     void onAlarmInfo(OVK_LogInfo alarm);
     void onStartSearchDevice();
+    // A LAN search ended; when none runs any more and the last one brought no row, the search
+    // results say that nothing new was found.
+    void onSearchDeviceEnded();
     void onClearList();
     void onProcessSatusChanged(int row, bool processed);
 
@@ -120,6 +128,10 @@ private:
     void setAlarmProcessed(QStandardItem* status, bool processed);
 
     QStandardItemModel* m_models[EMapTree + 1] = {};
+    // LAN searches running, and the rows the searches since the last start brought.
+    int m_searches = 0;
+    int m_searchedRows = 0;
+    QString m_searchNote;
     bool m_vendorColumn = false;
     int m_unprocessed = 0;
     // Set while the manager itself changes texts, icons or roles of check-tree items: only

@@ -136,6 +136,10 @@ CDeviceManagerWidget::CDeviceManagerWidget(QWidget* parent)
     connect(m_search, &CSearchDeviceThread::searchStateChanged, m_ui->ReSearchBtn,
             &QWidget::setDisabled);
     connect(m_search, &CSearchDeviceThread::searchStateChanged, searched, &QWidget::setDisabled);
+    // Whichever search filled the results, an empty table says that it found nothing new.
+    m_ui->searchedDevices->setEmptyNote(CModelManager::instance()->searchResultNote());
+    connect(CModelManager::instance(), &CModelManager::searchResultNoteChanged,
+            m_ui->searchedDevices, &CLoadingTableView::setEmptyNote);
 }
 
 // No thread is ever stopped from outside: one stopped inside the library's search would leave

@@ -84,6 +84,17 @@ CPlaybackRecordList::CPlaybackRecordList(int windowBase, QWidget* parent)
 
 CPlaybackRecordList::~CPlaybackRecordList() = default;
 
+QString CPlaybackRecordList::searchOutcomeText(const QString& deviceName, long channel, int status)
+{
+    if (status == OVK_ERR_NOT_SUPPORTED)
+        return tr("Function does not support");
+    const QString where = deviceName + tr("channel:") + QString::number(channel + 1);
+    if (status == -1)
+        return where + tr("no record file");
+    // A search that failed is not one that found nothing: it names the reason.
+    return where + QStringLiteral(": ") + CGlobalLogic::errorText(status);
+}
+
 QString CPlaybackRecordList::lengthText(qint64 seconds)
 {
     if (seconds >= 3600)
@@ -148,11 +159,7 @@ void CPlaybackRecordList::onRecordSearched(long device, long channel, OVK_Record
     CGlobalLogic::instance()->getDeviceInfo(device, &info);
     const QString deviceName = QString::fromLocal8Bit(info.Name);
     if (status < 0) {
-        if (status == -25)
-            FancyMessageBox::showMessage(tr("Function does not support"));
-        else if (status == -1)
-            FancyMessageBox::showMessage(deviceName + tr("channel:") +
-                                         QString::number(channel + 1) + tr("no record file"));
+        FancyMessageBox::showMessage(searchOutcomeText(deviceName, channel, status));
         return;
     }
 

@@ -65,6 +65,9 @@ public:
     explicit CPlaybackRecordList(int windowBase, QWidget* parent = nullptr);
     ~CPlaybackRecordList() override;
 
+    // What the operator is told of a device channel's search that ended without records:
+    // nothing found, not supported, or why it failed.
+    static QString searchOutcomeText(const QString& deviceName, long channel, int status);
     static QString lengthText(qint64 seconds);
     static QString sizeText(qint64 kilobytes);
 

@@ -8,12 +8,15 @@
 #include "cplaybacksearchdevice.h"
 #include "cplaybacksearchlocal.h"
 #include "cplaybacktoolbtnpanel.h"
+#include "crecordsearchnote.h"
+#include "crecordsearchwatch.h"
 #include "ctipname.h"
 #include "skin.h"
 
 #include <QGridLayout>
 #include <QMouseEvent>
 #include <QResizeEvent>
+#include <QScopedValueRollback>
 #include <QSlider>
 #include <QTabWidget>
 #include <QToolButton>
@@ -51,7 +54,8 @@ CPlaybackWidget::CPlaybackWidget(QWidget* parent, int windowBase)
       m_sideToggle(makeToggle("/icons/PanelLeftArrow.png", "/icons/PanelRightArrow.png",
                               QSize(kToggleThickness, kToggleLength))),
       m_bottomToggle(makeToggle("/icons/PanelDownArrow.png", "/icons/PanelUpArrow.png",
-                                QSize(kToggleLength, kToggleThickness)))
+                                QSize(kToggleLength, kToggleThickness))),
+      m_watch(new CRecordSearchWatch(this)), m_note(new CRecordSearchNote(m_watch, this))
 {
     m_tabs->setObjectName("TabSearchRecord");
     m_display->setWindowMode(kShownWindows);
@@ -88,7 +92,8 @@ CPlaybackWidget::CPlaybackWidget(QWidget* parent, int windowBase)
     layout->addWidget(m_bottomToggle, 3, 0);
     layout->addWidget(m_list, 4, 0);
     layout->addWidget(m_time, 5, 0);
-    layout->addWidget(m_tabs, 0, 2, 6, 1);
+    layout->addWidget(m_note, 6, 0);
+    layout->addWidget(m_tabs, 0, 2, 7, 1);
 
     connect(this, &CPlaybackWidget::emitChangeWindowMode, m_display,
             &CDisplayWidget::changeWindowMode);
@@ -178,6 +183,14 @@ void CPlaybackWidget::connectForms()
         connect(m_toolBar, &CPlaybackToolBtnPanel::emitChangeRecordPanelType, form,
                 &CRecordSearchForm::onChangeRecordPannelType);
     }
+    // Answers that come after the list was cleared for another search are not shown in it.
+    connect(m_device, &CRecordSearchForm::preSearchRecord, m_watch, &CRecordSearchWatch::begin);
+    connect(m_local, &CRecordSearchForm::preSearchRecord, m_watch, &CRecordSearchWatch::clear);
+    connect(m_watch, &CRecordSearchWatch::gaveUp, this,
+            [this](long device, long channel, int status) {
+                m_list->onRecordSearched(device, channel, OVK_RecordInfo(), status);
+                m_time->onRecordSearched(device, channel, OVK_RecordInfo(), status);
+            });
     connect(m_device, &CPlaybackSearchDevice::recordTypeSearch, m_list,
             &CPlaybackRecordList::onRecordTypeSearch);
     connect(m_device, &CPlaybackSearchDevice::recordTypeSearch, m_time,
@@ -187,8 +200,7 @@ void CPlaybackWidget::connectForms()
 void CPlaybackWidget::connectGateway()
 {
     CGlobalLogic* gateway = CGlobalLogic::instance();
-    connect(gateway, &CGlobalLogic::recordSearched, m_list, &CPlaybackRecordList::onRecordSearched);
-    connect(gateway, &CGlobalLogic::recordSearched, m_time, &CPlaybackRecordTime::onRecordSearched);
+    connect(gateway, &CGlobalLogic::recordSearched, this, &CPlaybackWidget::onRecordSearched);
     connect(gateway, &CGlobalLogic::emitChangedStopedStyle, m_toolBar,
             &CPlaybackToolBtnPanel::emitChangedStopedStyle);
     connect(gateway, &CGlobalLogic::emitChangedPausedStyle, m_toolBar,
@@ -264,13 +276,23 @@ void CPlaybackWidget::onToggleSearchPannelSource(int)
 void CPlaybackWidget::onQueryLocalRecord(long device, int channel, QDateTime begin, QDateTime end,
                                          int type)
 {
+    const QScopedValueRollback local(m_localQuery, true);
     CGlobalLogic::instance()->queryLocalRecordByChannel(device, channel, begin, end, type);
 }
 
 void CPlaybackWidget::onQueryDeviceRecord(long device, int channel, QDateTime begin, QDateTime end,
                                           int type, int serial)
 {
+    m_watch->expect(device, channel);
     CGlobalLogic::instance()->queryDeviceRecord(device, channel, begin, end, type, serial);
+}
+
+void CPlaybackWidget::onRecordSearched(long device, long channel, OVK_RecordInfo record, int status)
+{
+    if (!m_localQuery && !m_watch->take(device, channel, record, status))
+        return;
+    m_list->onRecordSearched(device, channel, record, status);
+    m_time->onRecordSearched(device, channel, record, status);
 }
 
 void CPlaybackWidget::onPlaybackRecordsByFile(QList<OVK_RecordInfo> records)

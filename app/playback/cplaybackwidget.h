@@ -17,6 +17,8 @@ class CPlaybackRecordTime;
 class CPlaybackSearchDevice;
 class CPlaybackSearchLocal;
 class CPlaybackToolBtnPanel;
+class CRecordSearchNote;
+class CRecordSearchWatch;
 class QSlider;
 class QTabWidget;
 class QToolButton;
@@ -41,6 +43,7 @@ public:
     CPlaybackSearchDevice* deviceForm() const { return m_device; }
     QToolButton* sideToggle() const { return m_sideToggle; }
     QToolButton* bottomToggle() const { return m_bottomToggle; }
+    CRecordSearchNote* searchNote() const { return m_note; }
 
 signals:
     void emitChangeWindowMode(int count);
@@ -57,6 +60,8 @@ public slots:
     void onQueryLocalRecord(long device, int channel, QDateTime begin, QDateTime end, int type);
     void onQueryDeviceRecord(long device, int channel, QDateTime begin, QDateTime end, int type,
                              int serial);
+    // An answer of a record search, passed to both panels when it answers the search on screen.
+    void onRecordSearched(long device, long channel, OVK_RecordInfo record, int status);
     void onPlaybackRecordsByFile(QList<OVK_RecordInfo> records);
     void onPlaybackRecordsByTime(int row, QList<OVK_RecordInfo> records, QDateTime start);
     void onPlayLocalFile(QString path);
@@ -100,4 +105,8 @@ private:
     QToolButton* m_bottomToggle;
     // Windows last given a recording that plays at one speed.
     QSet<int> m_oneSpeedWindows;
+    CRecordSearchWatch* m_watch;
+    CRecordSearchNote* m_note;
+    // A local search answers inside its query.
+    bool m_localQuery = false;
 };

@@ -3,6 +3,7 @@
 #include "cloadingoverlay.h"
 
 #include <QEvent>
+#include <QPainter>
 #include <QResizeEvent>
 
 CLoadingTableView::CLoadingTableView(QWidget* parent)
@@ -37,4 +38,21 @@ void CLoadingTableView::announceState()
         emit hideLoading();
     else
         emit showLoading();
+}
+
+void CLoadingTableView::setEmptyNote(const QString& note)
+{
+    m_emptyNote = note;
+    viewport()->update();
+}
+
+void CLoadingTableView::paintEvent(QPaintEvent* event)
+{
+    QTableView::paintEvent(event);
+    if (m_emptyNote.isEmpty() || (model() && model()->rowCount() > 0))
+        return;
+    QPainter painter(viewport());
+    painter.setPen(palette().color(QPalette::PlaceholderText));
+    painter.drawText(viewport()->rect().adjusted(4, 4, -4, -4), Qt::AlignCenter | Qt::TextWordWrap,
+                     m_emptyNote);
 }

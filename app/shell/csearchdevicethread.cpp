@@ -7,6 +7,8 @@ CSearchDeviceThread::CSearchDeviceThread(QObject* parent) : QThread(parent)
 {
     connect(this, &CSearchDeviceThread::searchStarted, CModelManager::instance(),
             &CModelManager::onStartSearchDevice);
+    connect(this, &CSearchDeviceThread::searchEnded, CModelManager::instance(),
+            &CModelManager::onSearchDeviceEnded);
 }
 
 CSearchDeviceThread::~CSearchDeviceThread()

@@ -277,11 +277,12 @@ int CDHConnect::findRecordFiles(RecordSearchQuery query, RecordSearchCallback ca
         int32_t(files.size() * sizeof(DHN_FileRecord)), &count, CTiming::instance().dahuaFindMs, 0);
     if (!callback)
         return OVK_ERR_INVALID_ARG;
-    // Nothing found, or a failed search, names the channel searched, as on the other roads.
+    // Nothing found, or a failed search with its reason, names the channel searched, as on the
+    // other roads.
     RecordFileEntry none;
     none.channel = query.channel;
     if (result != 1) {
-        callback(query.loginHandle, &none, -1, user);
+        callback(query.loginHandle, &none, searchFailure(DHN_GetLastError(), kSdkKindDahua), user);
         return 0;
     }
     // A file whose times are not calendar times cannot be played, downloaded or placed in time:

@@ -3,6 +3,7 @@
 #include "crqconnect.h"
 #include "ctiming.h"
 #include "fixedtext.h"
+#include "mapsdkerror.h"
 #include "vantrel.h"
 
 #include <algorithm>
@@ -170,7 +171,9 @@ void CRQConnect::runSearch(const SearchJob& job)
         if (ok <= 0 || count <= 0) {
             RecordFileEntry none;
             none.channel = q.channel;
-            job.callback(q.loginHandle, &none, ok <= 0 ? -1 : 0, job.user);
+            // A search the device did not answer is not one that found nothing.
+            job.callback(q.loginHandle, &none,
+                         ok <= 0 ? searchFailure(VT_GetLastError(), kSdkKindNative) : 0, job.user);
             return;
         }
         count = std::min(count, capacity);

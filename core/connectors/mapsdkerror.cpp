@@ -1,5 +1,7 @@
 #include "mapsdkerror.h"
 
+#include "ovkclient.h"
+
 #include <QtGlobal>
 #include <cstdint>
 
@@ -116,4 +118,31 @@ int mapSdkError(int result, int kind)
     default:
         return 0;
     }
+}
+
+int searchFailure(int lastError, int kind)
+{
+    // The Dahua device's word for no record in the span is its answer that nothing was found.
+    constexpr uint32_t kDahuaNoRecord = 0x80000000u + 25;
+    if (kind == kSdkKindDahua && uint32_t(lastError) == kDahuaNoRecord)
+        return OVK_ERR_INVALID_ARG;
+    switch (mapSdkError(lastError, kind)) {
+    case OVK_ERR_TIMEOUT:
+        return OVK_ERR_TIMEOUT;
+    case OVK_ERR_OFFLINE:
+    case OVK_ERR_DEVICE_LIB_10:
+        return OVK_ERR_OFFLINE;
+    case OVK_ERR_NOT_SUPPORTED:
+        return OVK_ERR_NOT_SUPPORTED;
+    default:
+        break;
+    }
+    // The Dahua layer's own time-out word has no code of the library's table.
+    constexpr uint32_t kDahuaTimeout = 0x80000000u + 6;
+    constexpr uint32_t kDahuaLost = 0x80000000u + 2;
+    if (kind == kSdkKindDahua && uint32_t(lastError) == kDahuaTimeout)
+        return OVK_ERR_TIMEOUT;
+    if (kind == kSdkKindDahua && uint32_t(lastError) == kDahuaLost)
+        return OVK_ERR_OFFLINE;
+    return OVK_ERR_DEVICE_REFUSED;
 }

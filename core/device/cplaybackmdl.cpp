@@ -285,16 +285,34 @@ int CPlayBackMdl::searchRecords(const ProcessMessage& message)
     query.end = int64_t(message.args[9]);
     query.recordType = int32_t(message.args[2]);
     query.batchSize = 64;
+    // A search that cannot start is told, so that the program does not wait for it.
     const auto device = deviceById(query.deviceId);
-    if (!device || device->loginHandle <= 0)
+    if (!device || device->loginHandle <= 0) {
+        postSearchEnd(query.deviceId, query.channel, device ? OVK_ERR_OFFLINE : OVK_ERR_NOT_EXIST);
         return -1;
+    }
     query.loginHandle = device->loginHandle;
     ISocketInterFace* connector = getConnector(device->DeviceType, device->Vendor);
     const SearchRoad* road = searchRoad(device->Vendor);
-    if (!connector || !road)
+    if (!connector || !road) {
+        postSearchEnd(query.deviceId, query.channel, OVK_ERR_NOT_SUPPORTED);
         return -1;
-    return connector->findRecordFiles(query, &CPlayBackMdl::onSearchResult,
-                                      const_cast<SearchRoad*>(road));
+    }
+    const int started = connector->findRecordFiles(query, &CPlayBackMdl::onSearchResult,
+                                                   const_cast<SearchRoad*>(road));
+    if (started < 0)
+        postSearchEnd(query.deviceId, query.channel, started);
+    return started;
+}
+
+void CPlayBackMdl::postSearchEnd(int deviceId, int channel, int status)
+{
+    ProcessMessage m;
+    m.code = Msg::Playback::kSearchRecords;
+    m.args[kArgDevice] = deviceId;
+    m.args[7] = channel;
+    m.result = status;
+    toApplication(m);
 }
 
 void CPlayBackMdl::onSearchResult(int loginHandle, RecordFileEntry* entries, int count, void* user)
@@ -316,9 +334,7 @@ void CPlayBackMdl::postSearchRows(int loginHandle, int vendor, const RecordFileE
     m.code = Msg::Playback::kSearchRecords;
     m.args[kArgDevice] = device->ID;
     if (count <= 0) {
-        m.args[7] = entries ? entries->channel : 0;
-        m.result = count < 0 ? count : -1;
-        toApplication(m);
+        postSearchEnd(device->ID, entries ? entries->channel : 0, count < 0 ? count : -1);
         return;
     }
     int posted = 0;
@@ -334,11 +350,8 @@ void CPlayBackMdl::postSearchRows(int loginHandle, int vendor, const RecordFileE
         ++posted;
     }
     // A search whose every row was refused found nothing the application can use.
-    if (posted == 0) {
-        m.args[7] = entries->channel;
-        m.result = -1;
-        toApplication(m);
-    }
+    if (posted == 0)
+        postSearchEnd(device->ID, entries->channel, -1);
 }
 
 bool CPlayBackMdl::recordOfRow(const RecordFileEntry& row, int deviceId, OVK_RecordInfo* out)

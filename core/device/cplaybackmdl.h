@@ -55,6 +55,8 @@ private:
 
     static void onSearchResult(int loginHandle, RecordFileEntry* entries, int count, void* user);
     void postSearchRows(int loginHandle, int vendor, const RecordFileEntry* entries, int count);
+    // The end of a device channel's search, with its status (below 0).
+    void postSearchEnd(int deviceId, int channel, int status);
 
     std::mutex m_taskMutex;
     std::map<QByteArray, CPlaybackTask*> m_tasks;

@@ -8,7 +8,8 @@
 
 namespace {
 
-constexpr const char* kUsage = "alarm <device> <kind> <channel> [on|off]";
+constexpr const char* kUsage =
+    "alarm <device> <kind> <channel> [on|off], or stall <device> [on|off]";
 constexpr size_t kLongestLine = 1024;
 
 // A whole decimal number, nothing around it.
@@ -32,15 +33,32 @@ AlarmLine parseAlarmLine(const std::string& line, const std::vector<DevSimDevice
         words.push_back(word);
     if (words.empty() || words.front().front() == '#')
         return AlarmLine::Blank;
-    if (words.front() != "alarm" || words.size() < 4 || words.size() > 5) {
+    const bool stall = words.front() == "stall";
+    const size_t least = stall ? 2 : 4;
+    if ((words.front() != "alarm" && !stall) || words.size() < least || words.size() > least + 1) {
         *error = std::string("expected ") + kUsage;
         return AlarmLine::Bad;
     }
     DevSimAlarmCommand c;
+    c.stall = stall;
     if (!wholeNumber(words[1], &c.device) || c.device >= int(devices.size())) {
         *error = devices.empty() ? std::string("there is no device")
                                  : "device must be 0-" + std::to_string(devices.size() - 1);
         return AlarmLine::Bad;
+    }
+    const auto onOff = [&](size_t at) {
+        if (words.size() > at && words[at] != "on" && words[at] != "off") {
+            *error = "state must be on or off";
+            return false;
+        }
+        c.on = words.size() <= at || words[at] == "on";
+        return true;
+    };
+    if (stall) {
+        if (!onOff(2))
+            return AlarmLine::Bad;
+        *out = c;
+        return AlarmLine::Command;
     }
     if (!alarmKindFromName(words[2], &c.kind)) {
         *error = "kind must be one of: " + alarmKindNames();
@@ -50,11 +68,8 @@ AlarmLine parseAlarmLine(const std::string& line, const std::vector<DevSimDevice
         c.channel = -1;
     if (!checkAlarm(devices[size_t(c.device)], c.kind, c.channel, error))
         return AlarmLine::Bad;
-    if (words.size() == 5 && words[4] != "on" && words[4] != "off") {
-        *error = "state must be on or off";
+    if (!onOff(4))
         return AlarmLine::Bad;
-    }
-    c.on = words.size() == 4 || words[4] == "on";
     *out = c;
     return AlarmLine::Command;
 }

@@ -1,7 +1,8 @@
-// Alarms typed on the devsim program's standard input, a line each:
+// Alarms and stalls typed on the devsim program's standard input, a line each:
 //   alarm <device> <kind> <channel> [on|off]
-// Blank lines and lines beginning with '#' are skipped; a bad line is told on the error stream
-// and ignored.
+//   stall <device> [on|off]
+// A stall holds every answer of the device while on (its connections stay open). Blank lines and
+// lines beginning with '#' are skipped; a bad line is told on the error stream and ignored.
 #pragma once
 
 #include "alarmkinds.h"
@@ -18,6 +19,7 @@ struct DevSimAlarmCommand
     DevSimAlarmKind kind = DevSimAlarmKind::Motion;
     int channel = 0;
     bool on = true;
+    bool stall = false; // a stall line: device and on only
 };
 
 enum class AlarmLine

@@ -49,9 +49,10 @@ struct DahuaDialect::Session
 DahuaDialect::DahuaDialect(const std::vector<DevSimDevice>& devices, LiveStreamer& streamer,
                            RecordStore& records, std::shared_ptr<const TestClip> mainClip,
                            std::shared_ptr<const TestClip> subClip,
-                           std::function<int64_t()> clockMs)
+                           std::function<int64_t()> clockMs, AnswerHold& hold)
     : m_devices(devices), m_streamer(streamer), m_records(records), m_mainClip(std::move(mainClip)),
-      m_subClip(std::move(subClip)), m_clockMs(std::move(clockMs)), m_states(devices.size())
+      m_subClip(std::move(subClip)), m_clockMs(std::move(clockMs)), m_hold(hold),
+      m_states(devices.size())
 {}
 
 DahuaDialect::~DahuaDialect()
@@ -151,6 +152,8 @@ void DahuaDialect::serve(Connection* c)
 bool DahuaDialect::answer(Connection* c, unsigned requestType, uint32_t sequence, uint8_t* payload,
                           size_t size)
 {
+    if (!m_hold.waitWhileHeld(c->device))
+        return false;
     {
         std::lock_guard lock(m_mutex);
         if (const auto it = m_failNext.find(int(requestType)); it != m_failNext.end()) {

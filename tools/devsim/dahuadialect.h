@@ -4,6 +4,7 @@
 // download serve the recordings of devsim's record store.
 #pragma once
 
+#include "answerhold.h"
 #include "devsim.h"
 
 #include <netinet/in.h>
@@ -44,7 +45,8 @@ public:
     // devices, streamer and records belong to the devsim and outlive the dialect.
     DahuaDialect(const std::vector<DevSimDevice>& devices, LiveStreamer& streamer,
                  RecordStore& records, std::shared_ptr<const TestClip> mainClip,
-                 std::shared_ptr<const TestClip> subClip, std::function<int64_t()> clockMs);
+                 std::shared_ptr<const TestClip> subClip, std::function<int64_t()> clockMs,
+                 AnswerHold& hold);
     ~DahuaDialect();
     DahuaDialect(const DahuaDialect&) = delete;
     DahuaDialect& operator=(const DahuaDialect&) = delete;
@@ -94,6 +96,7 @@ private:
     std::shared_ptr<const TestClip> m_mainClip;
     std::shared_ptr<const TestClip> m_subClip;
     std::function<int64_t()> m_clockMs;
+    AnswerHold& m_hold;
 
     mutable std::mutex m_mutex;
     bool m_stopping = false;

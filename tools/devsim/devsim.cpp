@@ -153,8 +153,10 @@ bool DevSim::start(std::string* error)
     m_records = std::make_unique<RecordStore>(m_mainClip, m_config.fps);
     m_streamer = std::make_unique<LiveStreamer>(m_config.fps, [this] { return nowMs(); });
     m_streamer->start();
-    m_dahua = std::make_unique<DahuaDialect>(m_config.devices, *m_streamer, *m_records, m_mainClip,
-                                             m_subClip, [this] { return nowMs(); });
+    m_hold.restart();
+    m_dahua = std::make_unique<DahuaDialect>(
+        m_config.devices, *m_streamer, *m_records, m_mainClip, m_subClip,
+        [this] { return nowMs(); }, m_hold);
     m_talk = std::make_unique<TalkService>([this] { return nowMs(); });
     m_stopping = false;
     m_acceptThread = std::thread(&DevSim::acceptLoop, this);
@@ -168,6 +170,7 @@ void DevSim::stop()
         m_stopping = true;
     }
     m_stopWake.notify_all();
+    m_hold.stop();
     if (m_wakePipe[1] >= 0) {
         const uint8_t byte = 1;
         [[maybe_unused]] ssize_t n = write(m_wakePipe[1], &byte, 1);
@@ -308,7 +311,7 @@ void DevSim::serve(Connection* c)
 bool DevSim::answer(Connection* c, unsigned requestType, uint32_t sequence, uint8_t* payload,
                     size_t size)
 {
-    if (!waitDelay())
+    if (!waitDelay(c->device))
         return false;
     std::vector<uint8_t> body(payload, payload + size);
     if (body.size() < VTW_RESULT_SIZE)
@@ -343,8 +346,10 @@ bool DevSim::answer(Connection* c, unsigned requestType, uint32_t sequence, uint
     return sendAll(c->fd, out.data(), out.size());
 }
 
-bool DevSim::waitDelay()
+bool DevSim::waitDelay(int device)
 {
+    if (!m_hold.waitWhileHeld(device))
+        return false;
     std::unique_lock lock(m_mutex);
     const auto start = std::chrono::steady_clock::now();
     const auto end = [&] { return start + std::chrono::milliseconds(m_delayMs); };
@@ -635,6 +640,11 @@ void DevSim::raiseAlarmAt(int device, int channel, int event, int state,
         std::lock_guard sendLock(s->connection->sendMutex);
         sendAll(s->connection->fd, out, sizeof out);
     }
+}
+
+void DevSim::holdAnswers(int device, bool on)
+{
+    m_hold.hold(device, on);
 }
 
 void DevSim::dropConnections(int device)

@@ -3,6 +3,7 @@
 // program). It can be told to raise alarms and to misbehave.
 #pragma once
 
+#include "answerhold.h"
 #include "talkservice.h"
 
 #include <array>
@@ -121,6 +122,9 @@ public:
                       const std::array<int32_t, 8>& time);
     // Closes every connection of the device, as a cable pulled out.
     void dropConnections(int device);
+    // Holds every answer of the device (either dialect) while on: its connections stay open and
+    // the requests wait unanswered; off sends what waited.
+    void holdAnswers(int device, bool on);
 
     // Faults, for every device: answers wait delayMs first (a delay changed meanwhile holds the
     // answers already waiting to their new length, so 0 lets them go); the next request of a
@@ -163,7 +167,7 @@ private:
     // is also written into payload. False when the connection is to end.
     bool answer(Connection* c, unsigned requestType, uint32_t sequence, uint8_t* payload,
                 size_t size);
-    bool waitDelay();
+    bool waitDelay(int device);
     void fillLanAnswer(int device, uint8_t* out) const;
     int32_t applyNetChange(const uint8_t* config, int* device);
     int findDevice(const std::string& serial) const;
@@ -186,6 +190,7 @@ private:
     std::unique_ptr<DahuaDialect> m_dahua;
     std::unique_ptr<TalkService> m_talk;
     std::unique_ptr<DevSimPtzLog> m_ptzLog;
+    AnswerHold m_hold;
 
     mutable std::mutex m_mutex;
     std::condition_variable m_stopWake;

@@ -58,6 +58,10 @@ void DevSimFaces::stop()
 
 void DevSimFaces::raise(const DevSimAlarmCommand& command)
 {
+    if (command.stall) {
+        m_devices.holdAnswers(command.device, command.on);
+        return;
+    }
     const DevSimDevice& device = m_json.config.devices[size_t(command.device)];
     m_devices.raiseAlarm(command.device, command.channel, alarmEvent(device, command.kind),
                          alarmState(command.kind, command.on));

@@ -1097,6 +1097,16 @@ protected:
         playback->bottomToggle()->click();
     }
 
+    // A device search of two more channels, one still waiting and one that got no answer: the
+    // note under the panels shows both.
+    static void noteSearch(CPlaybackWidget* playback, int device)
+    {
+        const QDateTime day(QDate(2026, 3, 4), QTime(0, 0));
+        for (int channel = 1; channel < 3; ++channel)
+            playback->onQueryDeviceRecord(device, channel, day, day.addDays(1), 0, 0);
+        playback->onRecordSearched(device, 2, OVK_RecordInfo(), OVK_ERR_TIMEOUT);
+    }
+
     void lookAtSubject(const SubjectRow& row);
     void lookAtLongNames(const SubjectRow& row);
 
@@ -1192,8 +1202,11 @@ void TextFit::lookAtSubject(const SubjectRow& row)
         // The address the operator added it at.
         m_inspector->setOperatorNames({QStringLiteral("127.0.0.1:%1").arg(m_sim->devicePort(0))});
         showPage(row.pageId);
-        if (auto* playback = qobject_cast<CPlaybackWidget*>(m_window->pageStack()->currentWidget()))
+        if (auto* playback =
+                qobject_cast<CPlaybackWidget*>(m_window->pageStack()->currentWidget())) {
             listRecords(playback, device);
+            noteSearch(playback, device);
+        }
         look(name);
         return;
     }

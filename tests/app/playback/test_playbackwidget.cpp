@@ -1,7 +1,12 @@
 // The playback page off screen with the real library: its layout and first state, the active
 // window, the panel switch, the routing of progress reports and what the slider's release does.
+#include "capptiming.h"
+#include "crecordsearchnote.h"
+#include "devicesfixture.h"
+#include "fancymessagebox.h"
 #include "playbackpagefixture.h"
 
+#include <QProgressBar>
 #include <QToolButton>
 
 namespace {
@@ -215,4 +220,96 @@ TEST_F(PlaybackPage, AStartOrStopReportShowsOnTheWindowItNames)
     emit m_gateway->playbackStoped(true, 7, 0, 256 + 64);
     QCoreApplication::processEvents();
     EXPECT_EQ(m_page->display()->boundValue(0), 7);
+}
+
+// A search its device leaves unanswered: the page shows that it searches until it stops
+// waiting, then tells the device's channel and that no answer came, never "no record file";
+// what the device or the library answer after that is not shown; the next search lists.
+TEST_F(PlaybackPage, AnUnansweredSearchIsToldAndWhatComesLateIsNotShown)
+{
+    const int quiet = CAppTiming::instance().recordSearchMs;
+    CAppTiming::instance().recordSearchMs = 300;
+    const struct
+    {
+        const char* name;
+        Sim sim;
+    } devices[] = {{"hall", Recorder}, {"gate", DahuaRecorder}};
+    for (int channel = 0; channel < 2; ++channel)
+        m_sim->records().addFiles(DahuaRecorder, channel, m_begin, kFiles, kFileSeconds);
+    ASSERT_TRUE(showPage());
+    m_page->searchTabs()->setCurrentIndex(1);
+    QToolButton* search = buttonWithText(m_page->deviceForm(), "Search");
+    ASSERT_NE(search, nullptr);
+    CRecordSearchNote* note = m_page->searchNote();
+    QStringList tips;
+    QObject::connect(FancyMessageBox::instance(), &FancyMessageBox::tipShown, m_page,
+                     [&](const QString& text) { tips << text; });
+    int previous = 0;
+    for (const auto& d : devices) {
+        SCOPED_TRACE(d.name);
+        const int id = addConnected(0, d.sim, d.name);
+        if (previous)
+            channel(CM::CheckDeviceTree, previous, 0)->setCheckState(Qt::Unchecked);
+        previous = id;
+        check(id, 0);
+        m_sim->holdAnswers(d.sim, true);
+        tips.clear();
+        // Answers as the page gets them: queued on its thread after its own slot.
+        int found = 0;
+        bool failed = false;
+        const QMetaObject::Connection counted =
+            QObject::connect(m_gateway, &CGlobalLogic::recordSearched, m_page,
+                             [&](long, long, OVK_RecordInfo, int status) {
+                                 found += status == 0;
+                                 failed = failed || status < 0;
+                             });
+        QTest::mouseClick(search, Qt::LeftButton);
+        EXPECT_EQ(rows(), 0);
+        EXPECT_TRUE(note->isVisible());
+        EXPECT_TRUE(note->busyBar()->isVisible());
+        EXPECT_EQ(note->fullText(), "Searching...");
+
+        const QString told = QString::fromLatin1(d.name) + "channel:1: Timeout";
+        ASSERT_TRUE(settle([&] { return note->fullText() == told; }))
+            << note->fullText().toStdString();
+        EXPECT_TRUE(note->isVisible());
+        EXPECT_FALSE(note->busyBar()->isVisible());
+        EXPECT_TRUE(settle([&] { return tips.contains(told); })) << tips.join('|').toStdString();
+        // The device answers at last: its files reach the page too late to be shown (or the
+        // library gave up first and drops them), and so does an end of the search that found
+        // nothing.
+        m_sim->holdAnswers(d.sim, false);
+        ASSERT_TRUE(settle([&] { return found >= kFiles || failed; })) << found;
+        QObject::disconnect(counted);
+        emit m_gateway->recordSearched(id, 0, OVK_RecordInfo(), -1);
+        EXPECT_EQ(rows(), 0);
+        EXPECT_EQ(note->fullText(), told);
+        for (const QString& tip : std::as_const(tips))
+            EXPECT_FALSE(tip.contains("no record file")) << tip.toStdString();
+
+        QTest::mouseClick(search, Qt::LeftButton);
+        EXPECT_TRUE(settle([&] { return rows() == kFiles && note->isHidden(); }))
+            << rows() << " " << note->fullText().toStdString();
+    }
+    CAppTiming::instance().recordSearchMs = quiet;
+}
+
+// A search that fails says why for its device and channel, there and in the note that stays.
+TEST_F(PlaybackPage, AFailedSearchSaysWhyForItsDeviceAndChannel)
+{
+    ASSERT_TRUE(showPage());
+    m_page->searchTabs()->setCurrentIndex(1);
+    const int id = addConnected(0, Recorder, "hall");
+    check(id, 1);
+    QStringList tips;
+    QObject::connect(FancyMessageBox::instance(), &FancyMessageBox::tipShown, m_page,
+                     [&](const QString& text) { tips << text; });
+    // The device refuses the native search request.
+    m_sim->failNext(100, -10002);
+    QTest::mouseClick(buttonWithText(m_page->deviceForm(), "Search"), Qt::LeftButton);
+    const QString told = "hallchannel:2: Refused by Device";
+    EXPECT_TRUE(settle([&] { return m_page->searchNote()->fullText() == told; }))
+        << m_page->searchNote()->fullText().toStdString();
+    EXPECT_TRUE(tips.contains(told)) << tips.join('|').toStdString();
+    EXPECT_EQ(rows(), 0);
 }

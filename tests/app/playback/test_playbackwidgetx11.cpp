@@ -3,7 +3,9 @@
 // bar showing what the active window plays (playing or paused, its speed, a Dahua recording's
 // one pace), the time mode playing every row from one clicked moment, and the operator's mouse
 // on the playing window with and without a window manager.
+#include "capptiming.h"
 #include "cplaybacktoolbtnpanel.h"
+#include "crecordsearchnote.h"
 #include "cvideownd.h"
 #include "dahuadialect.h"
 #include "devicesfixture.h"
@@ -21,6 +23,7 @@
 #include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QProgressBar>
 #include <QRect>
 #include <map>
 #include <set>
@@ -158,6 +161,32 @@ protected:
 };
 
 } // namespace
+
+// The operator clicks Search through the X server while the recorder holds its answers: the
+// busy bar runs while the page waits, then the note tells that the channel got no answer.
+TEST_F(PlaybackPageOnX, AClickedSearchTheDeviceDoesNotAnswerShowsItWaitsThenTellsIt)
+{
+    const int quiet = CAppTiming::instance().recordSearchMs;
+    CAppTiming::instance().recordSearchMs = 4000;
+    const int device = addConnected(0, Recorder, "R");
+    ASSERT_TRUE(showPage());
+    check(device, 0);
+    m_page->searchTabs()->setCurrentIndex(1);
+    QToolButton* search = buttonWithText(m_page->deviceForm(), "Search");
+    ASSERT_NE(search, nullptr);
+    CRecordSearchNote* note = m_page->searchNote();
+    m_sim->holdAnswers(Recorder, true);
+    const QPoint at = search->mapToGlobal(search->rect().center());
+    EXPECT_TRUE(runPointerSteps(clickSteps(at, 1, 1), [&] { return note->isVisible(); }));
+    EXPECT_TRUE(note->busyBar()->isVisible());
+    EXPECT_EQ(note->fullText(), "Searching...");
+    EXPECT_TRUE(settle([&] { return note->fullText() == "Rchannel:1: Timeout"; }, kVideoWaitMs))
+        << note->fullText().toStdString();
+    EXPECT_FALSE(note->busyBar()->isVisible());
+    EXPECT_EQ(rows(), 0);
+    m_sim->holdAnswers(Recorder, false);
+    CAppTiming::instance().recordSearchMs = quiet;
+}
 
 TEST_F(PlaybackPageOnX, AFileFoundOnTheDevicePlaysPausesSpeedsSeeksAndStops)
 {

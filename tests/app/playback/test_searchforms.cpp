@@ -395,16 +395,21 @@ TEST_F(SearchForms, FailedSearchesAddNoRow)
     check({0});
     m_list->onRecordSearched(m_hall, 1, OVK_RecordInfo(), 0);
     ASSERT_EQ(m_list->model()->rowCount(), 1);
-    // A refused search and one that finds nothing read the same to the operator.
-    for (const int32_t deviceError : {kFindRefused, 0}) {
-        SCOPED_TRACE(deviceError);
+    // A refused search says so; only one that found nothing says there is no record file.
+    const struct
+    {
+        int32_t deviceError;
+        const char* tip;
+    } cases[] = {{kFindRefused, "hallchannel:1: Refused by Device"},
+                 {0, "hallchannel:1no record file"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.deviceError);
         m_tips.clear();
-        if (deviceError)
-            m_sim->failNext(kFindRequest, deviceError);
+        if (c.deviceError)
+            m_sim->failNext(kFindRequest, c.deviceError);
         searchButton(m_device.get())->click();
         EXPECT_EQ(m_list->model()->rowCount(), 0);
-        EXPECT_TRUE(settle([&] { return m_tips == QStringList{"hallchannel:1no record file"}; }))
-            << lines(m_tips);
+        EXPECT_TRUE(settle([&] { return m_tips == QStringList{c.tip}; })) << lines(m_tips);
     }
 }
 

@@ -2,18 +2,23 @@
 // home under a private X server against an emulated recorder and camera, with the operator
 // driver loaded into it. The driver logs in, lets the first-run wizard add the devices the LAN
 // search finds, opens every home function and, with each device bound in Device Config, every
-// configuration function its panel shows, and reports what each one showed. With
+// configuration function its panel shows, and reports what each one showed; or it searches a
+// recorder's records while the recorder does not answer. With
 // ULP_E2E_SHOTS=<folder> in the test's environment the driver leaves a picture of the main window
 // there for each page it opened.
 #include "devsim.h"
+#include "recordstore.h"
 #include "spawnedprocess.h"
 #include "xvfbserver.h"
 
+#include <QDateTime>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QHostAddress>
 #include <QSettings>
 #include <QTcpServer>
 #include <QTemporaryDir>
+#include <QThread>
 #include <gtest/gtest.h>
 #include <iostream>
 #include <memory>
@@ -161,7 +166,16 @@ protected:
         settings.setValue("Cloud/Url", "127.0.0.1:9");
     }
 
-    std::map<std::string, std::string> environment() const
+    std::map<std::string, std::string>
+    environment(const std::map<std::string, std::string>& more = {}) const
+    {
+        std::map<std::string, std::string> all = sessionEnvironment();
+        for (const auto& [name, value] : more)
+            all[name] = value;
+        return all;
+    }
+
+    std::map<std::string, std::string> sessionEnvironment() const
     {
         const QByteArray asan = qgetenv("ASAN_OPTIONS");
         return {
@@ -222,5 +236,39 @@ TEST_F(BuiltProgram, EveryHomeAndConfigurationFunctionOpensAPage)
     EXPECT_TRUE(configWithout.isEmpty())
         << "configuration functions that show no page: " << joined(configWithout);
     EXPECT_EQ(report.result("step", "quit"), "ok");
+    EXPECT_TRUE(succeeded) << "the program ended with a failure status";
+}
+
+// The operator searches the recorder's first channel while the recorder holds its answers, its
+// connections open: the page shows that it searches, then that the channel got no answer.
+TEST_F(BuiltProgram, ARecordSearchTheRecorderDoesNotAnswerShowsItWaitsThenTellsIt)
+{
+    writeSettings();
+    const qint64 today = QDateTime(QDate::currentDate(), QTime(8, 0)).toSecsSinceEpoch();
+    m_sim->records().addFiles(0, 0, today, 2, 600);
+    const QString go = m_home.filePath("search-go");
+    ASSERT_TRUE(m_program.start(
+        {ULP_PROGRAM}, SpawnedProcess::Pipe::None,
+        environment({{"ULP_E2E_SEARCH", kRecorder}, {"ULP_E2E_SEARCH_GO", go.toStdString()}}),
+        outputFile().toStdString()));
+    // The recorder is logged in and its channel checked: from now on it answers nothing.
+    const auto reportSays = [this](const char* what) {
+        return DriverReport(reportFile()).text().contains(QLatin1String(what));
+    };
+    for (QElapsedTimer waited;
+         !reportSays("search\tready") && m_program.running() && waited.elapsed() < kSessionMs;)
+        QThread::msleep(50);
+    ASSERT_TRUE(reportSays("search\tready")) << DriverReport(reportFile()).text().toStdString();
+    m_sim->holdAnswers(0, true);
+    QFile(go).open(QIODevice::WriteOnly);
+    const bool succeeded = m_program.waitForSuccess(kSessionMs);
+    m_sim->holdAnswers(0, false);
+    ASSERT_FALSE(m_program.running()) << "the program did not end";
+
+    const DriverReport report(reportFile());
+    ASSERT_TRUE(report.finished()) << "the driver did not finish its session";
+    EXPECT_EQ(report.result("search", "waiting"), "Searching...") << report.text().toStdString();
+    EXPECT_EQ(report.result("search", "ended"), std::string(kRecorder) + "channel:1: Timeout")
+        << report.text().toStdString();
     EXPECT_TRUE(succeeded) << "the program ended with a failure status";
 }

@@ -174,7 +174,9 @@ TEST_F(NativeRecords, FullLastBatchEndsWithAnEmptyOne)
     EXPECT_EQ(seen.channels, std::vector<int>{1});
 }
 
-TEST_F(NativeRecords, FailedSearchReportsMinusOneWithTheChannel)
+// The device refuses a channel it does not have, and the layer a login it does not know: a
+// refusal, not a search that found nothing.
+TEST_F(NativeRecords, FailedSearchReportsTheRefusalWithTheChannel)
 {
     Searches seen;
     connector->findRecordFiles(query(7, day, day + 86399), &Searches::onResult, &seen);
@@ -183,7 +185,7 @@ TEST_F(NativeRecords, FailedSearchReportsMinusOneWithTheChannel)
     connector->findRecordFiles(offline, &Searches::onResult, &seen);
     ASSERT_TRUE(waitFor([&] { return seen.callbacks() == 2; }));
     std::lock_guard lock(seen.mutex);
-    EXPECT_EQ(seen.counts, (std::vector<int>{-1, -1}));
+    EXPECT_EQ(seen.counts, (std::vector<int>{OVK_ERR_DEVICE_REFUSED, OVK_ERR_DEVICE_REFUSED}));
     std::sort(seen.channels.begin(), seen.channels.end());
     EXPECT_EQ(seen.channels, (std::vector<int>{0, 7}));
 }

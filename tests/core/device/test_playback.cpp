@@ -303,19 +303,28 @@ TEST_F(PlaybackTest, ADayPast2038IsSearchedAndPlayed)
 TEST_F(PlaybackTest, EmptyDayAndFailedSearchReportANegativeResultWithTheChannel)
 {
     search(2, day, day + 86399, 1);
+    // A refused search says so, not that nothing was found.
     m_sim->failNext(VTW_FIND_REQ, -10002);
     search(3, day, day + 86399, 1);
-    // A device that is not known gives no row: the next search's row comes first.
+    // A device that is not known is answered too, before the next search's row.
     OVK_Client_QueryDeviceRecord(m_device + 100, 0, day, day + 86399, 0, 1);
-    search(0, day, day + 86399, 1);
+    search(0, day, day + 86399, 2);
     const auto results = rows(OVK_MSG_DEVICE, 12);
-    ASSERT_EQ(results.size(), 3u);
-    const int channels[] = {2, 3, 0};
-    for (size_t i = 0; i < 3; ++i) {
-        EXPECT_EQ(results[i].a3, m_device);
-        EXPECT_EQ(results[i].a4, channels[i]);
-        EXPECT_EQ(results[i].a5, -1);
-        EXPECT_EQ(results[i].a6, 0);
+    ASSERT_EQ(results.size(), 4u);
+    const struct
+    {
+        int device;
+        int channel;
+        int result;
+    } expected[] = {{m_device, 2, -1},
+                    {m_device, 3, OVK_ERR_DEVICE_REFUSED},
+                    {m_device + 100, 0, OVK_ERR_NOT_EXIST},
+                    {m_device, 0, -1}};
+    for (size_t i = 0; i < 4; ++i) {
+        EXPECT_EQ(results[i].a3, expected[i].device) << i;
+        EXPECT_EQ(results[i].a4, expected[i].channel) << i;
+        EXPECT_EQ(results[i].a5, expected[i].result) << i;
+        EXPECT_EQ(results[i].a6, 0) << i;
     }
 }
 

@@ -8,10 +8,13 @@
 #include "ctiming.h"
 #include "dahuadialect.h"
 #include "devicerecordfile.h"
+#include "dhwire.h"
 #include "libraryfixture.h"
 #include "messagecodes.h"
 #include "onvifdevicesim.h"
 #include "recordstore.h"
+#include "refusingport.h"
+#include "vtwire.h"
 #include "waitfor.h"
 
 #include <QDir>
@@ -434,6 +437,8 @@ protected:
             storeDevice("Gate", m_sim->devicePort(kDahua), "pw", OVK_VENDOR_DAHUA);
         m_devices[OVK_VENDOR_ONVIF] =
             storeDevice("Yard", m_camera->httpPort(), "pw", OVK_VENDOR_ONVIF);
+        // A device of the list that never logs in.
+        m_offline = storeDevice("Shed", m_refusing.port());
         init(m_log);
         ASSERT_NO_FATAL_FAILURE(loginAdmin());
         ASSERT_TRUE(waitFor([&] {
@@ -469,10 +474,20 @@ protected:
         return out;
     }
 
+    // Searches channel 0 of the device's first recordings and waits for the rows to number n.
+    void searchUntil(int device, int channel, size_t n)
+    {
+        const int64_t begin = recordingsBegin();
+        EXPECT_EQ(OVK_Client_QueryDeviceRecord(device, channel, begin, begin + 3600, 0, 1), 0);
+        ASSERT_TRUE(waitFor([&] { return searchRows(device).size() >= n; })) << allSearchRows();
+    }
+
     CallbackLog m_log;
     DevSim* m_sim = nullptr;
     std::unique_ptr<devsim::OnvifDeviceSim> m_camera;
     std::map<int, int> m_devices; // vendor -> device id
+    RefusingPort m_refusing;
+    int m_offline = 0;
 };
 
 TEST_F(RecordSearchRoads, NothingFoundIsOneRowNamingTheChannelOnEveryRoad)
@@ -502,6 +517,72 @@ TEST_F(RecordSearchRoads, NothingFoundIsOneRowNamingTheChannelOnEveryRoad)
         EXPECT_EQ(rows[0].a4, 2) << road.name;
         EXPECT_EQ(rows[0].a5, road.result) << road.name;
         EXPECT_EQ(rows[0].a6, 0) << road.name;
+    }
+}
+
+// A search the device leaves unanswered ends after the layer's time-out as one that got no
+// answer, not as one that found nothing; the device's answer, when it comes at last, is taken
+// for no later search.
+TEST_F(RecordSearchRoads, AnUnansweredSearchTimesOutAndItsLateAnswerIsDropped)
+{
+    CTiming& t = CTiming::instance();
+    t.nativeFindFileMs = 300;
+    t.dahuaFindMs = 300;
+    const struct
+    {
+        const char* name;
+        int vendor;
+        int sim;
+    } roads[] = {{"native", OVK_VENDOR_NATIVE, kNative}, {"Dahua", OVK_VENDOR_DAHUA, kDahua}};
+    for (const auto& road : roads) {
+        SCOPED_TRACE(road.name);
+        const int device = m_devices[road.vendor];
+        m_sim->records().addFiles(road.sim, 0, recordingsBegin(), 3, 600);
+        m_sim->holdAnswers(road.sim, true);
+        ASSERT_NO_FATAL_FAILURE(searchUntil(device, 0, 1));
+        m_sim->holdAnswers(road.sim, false);
+        // The held answer reaches the layer before the next one on the same connection.
+        ASSERT_NO_FATAL_FAILURE(searchUntil(device, 2, 2));
+        ASSERT_NO_FATAL_FAILURE(searchUntil(device, 0, 5));
+        const auto rows = searchRows(device);
+        ASSERT_EQ(rows.size(), 5u) << allSearchRows();
+        EXPECT_EQ(rows[0].a4, 0);
+        EXPECT_EQ(rows[0].a5, OVK_ERR_TIMEOUT);
+        EXPECT_EQ(rows[1].a4, 2);
+        EXPECT_EQ(rows[1].a5, -1);
+        for (size_t i = 2; i < rows.size(); ++i) {
+            EXPECT_EQ(rows[i].a5, 0) << i;
+            EXPECT_NE(rows[i].a6, 0) << i;
+        }
+    }
+}
+
+// Every search is answered, and one that failed says why: the device refused it, the device is
+// offline or not in the list; none of these reads as "nothing found".
+TEST_F(RecordSearchRoads, AFailedSearchSaysWhyOnEveryRoad)
+{
+    m_sim->failNext(VTW_FIND_REQ, -10002);
+    m_sim->dahua()->failNext(DHW_FIND_REQ, DHW_ERR_INVALID_ARG);
+    const int unknown = m_offline + 100;
+    const struct
+    {
+        const char* name;
+        int device;
+        int result;
+    } cases[] = {
+        {"native refused", m_devices[OVK_VENDOR_NATIVE], OVK_ERR_DEVICE_REFUSED},
+        {"Dahua refused", m_devices[OVK_VENDOR_DAHUA], OVK_ERR_DEVICE_REFUSED},
+        {"offline", m_offline, OVK_ERR_OFFLINE},
+        {"not in the list", unknown, OVK_ERR_NOT_EXIST},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_NO_FATAL_FAILURE(searchUntil(c.device, 1, 1));
+        const auto rows = searchRows(c.device);
+        ASSERT_EQ(rows.size(), 1u) << allSearchRows();
+        EXPECT_EQ(rows[0].a4, 1);
+        EXPECT_EQ(rows[0].a5, c.result);
+        EXPECT_EQ(rows[0].a6, 0);
     }
 }
 

@@ -56,6 +56,12 @@ TEST(AlarmConsole, ReadsTheLinesOfItsGrammar)
         {"alarm 0 external 2", AlarmLine::Bad, {}, "alarm input must be 0-1"},
         {"alarm 1 analysis 0", AlarmLine::Bad, {}, "a Dahua device has no analysis alarm"},
         {"alarm 0 motion 1 yes", AlarmLine::Bad, {}, "state must be on or off"},
+        {"stall 1", AlarmLine::Command, {1, DevSimAlarmKind::Motion, 0, true, true}, ""},
+        {"stall 0 off", AlarmLine::Command, {0, DevSimAlarmKind::Motion, 0, false, true}, ""},
+        {"stall", AlarmLine::Bad, {}, "expected alarm"},
+        {"stall 0 on now", AlarmLine::Bad, {}, "expected alarm"},
+        {"stall 2", AlarmLine::Bad, {}, "device must be 0-1"},
+        {"stall 0 yes", AlarmLine::Bad, {}, "state must be on or off"},
     };
     const std::vector<DevSimDevice> devices = twoDevices();
     for (const Case& c : cases) {
@@ -67,6 +73,7 @@ TEST(AlarmConsole, ReadsTheLinesOfItsGrammar)
             EXPECT_EQ(command.kind, c.command.kind) << c.line;
             EXPECT_EQ(command.channel, c.command.channel) << c.line;
             EXPECT_EQ(command.on, c.command.on) << c.line;
+            EXPECT_EQ(command.stall, c.command.stall) << c.line;
         } else if (c.result == AlarmLine::Bad) {
             EXPECT_EQ(error.rfind(c.error, 0), 0u) << c.line << ": " << error;
         }

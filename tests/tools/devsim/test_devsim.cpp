@@ -261,6 +261,81 @@ TEST_F(DevSimProgram, ServesTheDevicesOfItsFile)
     EXPECT_EQ(program.exitCode(), 0);
 }
 
+// Sends a login to the device on fd.
+void sendLogin(int fd, uint32_t sequence)
+{
+    uint8_t request[VTW_HEADER_SIZE + VTW_LOGIN_REQ_SIZE] = {};
+    vtwWriteHeader(request, VTW_LOGIN_REQ, sequence, VTW_LOGIN_REQ_SIZE);
+    vtwPutText(request + VTW_HEADER_SIZE + 4 + VTW_TEXT_SIZE, VTW_TEXT_SIZE, "admin");
+    ASSERT_EQ(send(fd, request, sizeof request, MSG_NOSIGNAL), ssize_t(sizeof request));
+}
+
+// Whether a whole login answer came on fd within the limit.
+bool loginAnswered(int fd, int limitMs)
+{
+    uint8_t answer[VTW_HEADER_SIZE + VTW_LOGIN_ANS_SIZE];
+    size_t got = 0;
+    while (got < sizeof answer) {
+        pollfd p{fd, POLLIN, 0};
+        if (poll(&p, 1, limitMs) <= 0)
+            return false;
+        const ssize_t n = recv(fd, answer + got, sizeof answer - got, 0);
+        if (n <= 0)
+            return false;
+        got += size_t(n);
+    }
+    VtwHeader h{};
+    return vtwReadHeader(answer, sizeof answer, &h) == kVtwOk && h.type == VTW_LOGIN_ANS;
+}
+
+// A stall line holds every answer of its device, whose connection stays open, until the line
+// that ends it; the other devices answer meanwhile.
+TEST_F(DevSimProgram, AStallLineHoldsTheAnswersOfItsDevice)
+{
+    QProcess program;
+    program.start(DEVSIM_PROGRAM, {writeConfig(R"({"devices":[{}, {}]})")});
+    ASSERT_TRUE(program.waitForStarted());
+    QByteArray out;
+    while (!out.contains("ready\n") && program.waitForReadyRead(10000))
+        out += program.readAllStandardOutput();
+    ASSERT_TRUE(out.contains("ready\n")) << out.constData();
+    const auto portOf = [&out](int device) {
+        const QByteArray key = "device " + QByteArray::number(device) + " port ";
+        const int at = out.indexOf(key);
+        return out.mid(at + key.size(), out.indexOf('\n', at) - at - key.size()).toInt();
+    };
+    // Lines are taken in order: once the bad one is told, the stall is on.
+    program.write("stall 0\nnonsense\n");
+    program.setReadChannel(QProcess::StandardError);
+    QByteArray errors;
+    while (!errors.contains("line 2: nonsense") && program.waitForReadyRead(10000))
+        errors += program.readAllStandardError();
+    ASSERT_TRUE(errors.contains("line 2: nonsense")) << errors.constData();
+
+    const int held = connectLoopback(portOf(0));
+    const int free = connectLoopback(portOf(1));
+    ASSERT_GE(held, 0);
+    ASSERT_GE(free, 0);
+    ASSERT_NO_FATAL_FAILURE(sendLogin(held, 1));
+    // Two exchanges with the other device give the held one ample time to have answered.
+    for (uint32_t sequence : {2u, 3u}) {
+        const int again = sequence == 2 ? free : connectLoopback(portOf(1));
+        ASSERT_NO_FATAL_FAILURE(sendLogin(again, sequence));
+        EXPECT_TRUE(loginAnswered(again, 10000));
+        if (again != free)
+            close(again);
+    }
+    EXPECT_FALSE(loginAnswered(held, 0));
+    program.write("stall 0 off\n");
+    ASSERT_TRUE(program.waitForBytesWritten(10000));
+    EXPECT_TRUE(loginAnswered(held, 10000));
+    close(held);
+    close(free);
+    program.terminate();
+    ASSERT_TRUE(program.waitForFinished(10000));
+    EXPECT_EQ(program.exitCode(), 0);
+}
+
 TEST_F(DevSimProgram, RefusesAConfigurationThatIsNotJson)
 {
     QProcess program;

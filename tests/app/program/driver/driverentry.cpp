@@ -57,6 +57,8 @@ void startDriver()
     settings.password = takeVariable("ULP_E2E_PASSWORD");
     settings.devices = takeVariable("ULP_E2E_DEVICES").split(QLatin1Char(','), Qt::SkipEmptyParts);
     settings.shots = takeVariable("ULP_E2E_SHOTS");
+    settings.searchDevice = takeVariable("ULP_E2E_SEARCH");
+    settings.searchGo = takeVariable("ULP_E2E_SEARCH_GO");
     // The programs this one starts run without the driver.
     qunsetenv("LD_PRELOAD");
     if (report.isEmpty() || g_driver)

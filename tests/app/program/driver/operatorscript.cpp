@@ -8,9 +8,13 @@
 #include <QAbstractItemModel>
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QPixmap>
+#include <QProgressBar>
 #include <QScreen>
 #include <QStackedLayout>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTreeView>
 #include <algorithm>
 #include <chrono>
@@ -115,8 +119,12 @@ void OperatorScript::run()
     try {
         if (logIn()) {
             finishWizard();
-            openHomeFunctions();
-            openConfigFunctions();
+            if (m_settings.searchDevice.isEmpty()) {
+                openHomeFunctions();
+                openConfigFunctions();
+            } else {
+                searchRecords();
+            }
             quit();
         }
     } catch (const GuiThread::Gone&) {
@@ -208,6 +216,109 @@ void OperatorScript::openHomeFunctions()
         if (opened)
             shoot(QStringLiteral("home"), function);
     }
+}
+
+namespace {
+
+QWidget* playbackPage()
+{
+    QWidget* page = ui::currentPage();
+    return page && page->inherits("CPlaybackWidget") ? page : nullptr;
+}
+
+QWidget* deviceSearchForm()
+{
+    QWidget* page = playbackPage();
+    return page ? page->findChild<QWidget*>(QStringLiteral("PlaybackSearchDevice")) : nullptr;
+}
+
+// The first channel of the device in the Device form's tree, once the device has channels.
+QModelIndex firstChannel(const QString& device)
+{
+    QWidget* form = deviceSearchForm();
+    auto* tree = form ? form->findChild<QTreeView*>() : nullptr;
+    QAbstractItemModel* model = tree ? tree->model() : nullptr;
+    if (!model || model->rowCount() == 0)
+        return QModelIndex();
+    const QModelIndexList found = model->match(model->index(0, 0), Qt::DisplayRole, device, 1,
+                                               Qt::MatchExactly | Qt::MatchRecursive);
+    return found.isEmpty() ? QModelIndex() : model->index(0, 0, found.first());
+}
+
+// What the note under the record panels says, and whether its busy bar runs.
+QString searchNote(bool* busy)
+{
+    QWidget* page = playbackPage();
+    QWidget* note = page ? page->findChild<QWidget*>(QStringLiteral("RecordSearchNote")) : nullptr;
+    auto* bar = note ? note->findChild<QProgressBar*>() : nullptr;
+    *busy = bar && bar->isVisible();
+    if (!note || !note->isVisible())
+        return QString();
+    const QWidget* text = note->findChild<QWidget*>(QStringLiteral("RecordSearchNoteText"));
+    return text ? text->accessibleName() : QString();
+}
+
+} // namespace
+
+void OperatorScript::searchRecords()
+{
+    const QString device = m_settings.searchDevice;
+    if (!goHome() ||
+        !press([] { return ui::button(ui::homePage(), QStringLiteral("Playback")); }) ||
+        !m_gui.waitUntil([] { return deviceSearchForm() != nullptr; }, kStepMs)) {
+        step(QStringLiteral("search"), false, QStringLiteral("no playback page"));
+        return;
+    }
+    m_gui.post([] {
+        QWidget* page = playbackPage();
+        auto* tabs =
+            page ? page->findChild<QTabWidget*>(QStringLiteral("TabSearchRecord")) : nullptr;
+        if (tabs)
+            ui::clickAt(tabs->tabBar(), tabs->tabBar()->tabRect(1).center().x(),
+                        tabs->tabBar()->tabRect(1).center().y());
+    });
+    if (!m_gui.waitUntil(
+            [device] { return firstChannel(device).isValid() && deviceSearchForm()->isVisible(); },
+            kConnectMs)) {
+        step(QStringLiteral("search"), false, QStringLiteral("no channel of ") + device);
+        return;
+    }
+    m_gui.post([device] {
+        const QModelIndex channel = firstChannel(device);
+        const_cast<QAbstractItemModel*>(channel.model())
+            ->setData(channel, Qt::Checked, Qt::CheckStateRole);
+    });
+    m_report.line({QStringLiteral("search"), QStringLiteral("ready"), device});
+    const QString go = m_settings.searchGo;
+    if (!go.isEmpty() && !m_gui.waitUntil([go] { return QFile::exists(go); }, kConnectMs)) {
+        step(QStringLiteral("search"), false, QStringLiteral("not told to search"));
+        return;
+    }
+    press([] { return ui::button(deviceSearchForm(), QStringLiteral("Search")); });
+    const auto noteNow = [this](bool* busy) {
+        return m_gui.call([busy] { return searchNote(busy); });
+    };
+    bool busy = false;
+    if (m_gui.waitUntil(
+            [] {
+                bool running = false;
+                searchNote(&running);
+                return running;
+            },
+            kStepMs)) {
+        shoot(QStringLiteral("search"), QStringLiteral("waiting"));
+        m_report.line({QStringLiteral("search"), QStringLiteral("waiting"), noteNow(&busy)});
+    }
+    m_gui.waitUntil(
+        [] {
+            bool running = false;
+            return !searchNote(&running).isEmpty() && !running;
+        },
+        kStepMs);
+    const QString said = noteNow(&busy);
+    shoot(QStringLiteral("search"), QStringLiteral("ended"));
+    m_report.line({QStringLiteral("search"),
+                   busy ? QStringLiteral("waiting") : QStringLiteral("ended"), said});
 }
 
 bool OperatorScript::openDeviceConfig()

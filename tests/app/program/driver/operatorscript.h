@@ -1,7 +1,8 @@
 // An operator's first session with the program: logs in, lets the first-run wizard add the
 // devices the LAN search finds, opens every function of the home page, then in Device Config
 // binds each device in turn and opens every configuration function its panel shows that no
-// device before it showed. Each finding goes to the report as it is made:
+// device before it showed; or, asked to, searches a device's records on the playback page. Each
+// finding goes to the report as it is made:
 //     step    <name> ok|failed <detail>
 //     home    <function> page|nothing <page class, or the tip shown>
 //     device  <name> bound|unbound <functions shown, or why>
@@ -29,6 +30,12 @@ public:
         QStringList devices;
         // A folder for a picture of the main window per page opened; empty for none.
         QString shots;
+        // When set, the session searches the records of this device's first channel on the
+        // playback page instead of opening every function, and presses Search once the file
+        // searchGo exists:
+        //     search  ready|waiting|ended <what the note under the record panels says>
+        QString searchDevice;
+        QString searchGo;
     };
 
     OperatorScript(GuiThread& gui, Report& report, Settings settings);
@@ -42,6 +49,7 @@ private:
     bool finishWizard();
     void openHomeFunctions();
     void openConfigFunctions();
+    void searchRecords();
     bool openDeviceConfig();
     bool bind(const QString& device);
     void visit(const QString& function, const QString& device);
