@@ -449,13 +449,17 @@ void CPreviewHandle::onReply(const ProcessMessage& request, const ProcessMessage
     const bool paired = center->getChannelStream(key, &open, &stream);
     switch (reply.code) {
     case Msg::Monitor::kCloseWindow: {
-        if (paired && open != 0)
-            break;
         // A window opened again since the close was asked shows its new video: the answer
         // closes neither it nor, when it shows this channel, the channel.
         const int window = int(request.args[1]);
         CWndState* state = liveWindow(window);
         const bool reopened = state && state->turn() != request.args[Msg::Monitor::kWindowTurnArg];
+        // The channel plays on in the window it went to; only this window closed.
+        if (paired && open != 0) {
+            if (!reopened)
+                notifyPreview(OVK_MSG_VIDEO, Row::Video::kClosed, deviceId, channel, window);
+            break;
+        }
         if (!reopened && state && state->deviceId() == deviceId && state->channel() == channel)
             state->reset();
         if (!reopened || state->deviceId() != deviceId || state->channel() != channel)
