@@ -48,6 +48,7 @@ void CMonitorProcess::startTour()
     // Before the thread runs: a new tour brings back nothing of the view an earlier one showed.
     m_shown.reset();
     m_openedIn.fill(0);
+    m_turnOf.fill(0);
     m_run = true;
     start(QThread::InheritPriority);
 }
@@ -111,6 +112,7 @@ void CMonitorProcess::show(const OVK_ProjectInfo& project)
         if (!shows(first + j, slot))
             CPreviewHandle::instance()->startPreview(slot.DeviceID, slot.Channel, first + j,
                                                      slot.Stream, 1);
+        m_turnOf[j] = turn(first + j);
     }
     CClientContext::instance().notifyGui(OVK_MSG_VIDEO, Row::Video::kTourSwitched, 0, 0,
                                          project.WindowMode);
@@ -120,9 +122,30 @@ void CMonitorProcess::show(const OVK_ProjectInfo& project)
     m_shown = project;
 }
 
-// A window of the view shown that lost its video, to its device's loss or to an open the device
-// could not take, opens again once its device is in with a session it was not yet tried with:
-// a channel that fails on a device that is in is not asked again and again.
+int CMonitorProcess::turn(int window)
+{
+    const CWndState* state = CClientContext::instance().previewWindow(window);
+    return state ? state->turn() : 0;
+}
+
+// Another window of the view shown plays the slot's channel: a channel plays in one window at a
+// time, so opening it here would only empty that window.
+bool CMonitorProcess::shownElsewhere(int slot) const
+{
+    const OVK_ProjectWindow& wanted = m_shown->Windows[slot];
+    for (int k = 0; k < OVK_PROJECT_WINDOWS; ++k) {
+        const OVK_ProjectWindow& other = m_shown->Windows[k];
+        if (k != slot && other.isValid && other.DeviceID == wanted.DeviceID &&
+            other.Channel == wanted.Channel && shows(m_firstWindow + k, other))
+            return true;
+    }
+    return false;
+}
+
+// A window of the view shown that lost its video, to its device's loss, to a close or to another
+// open, opens again once its device is in. An open the device refused while it was in is not
+// asked again until the window changes or the device logs in anew: a channel that fails is not
+// asked again and again.
 void CMonitorProcess::bringBack()
 {
     if (!m_shown)
@@ -133,15 +156,18 @@ void CMonitorProcess::bringBack()
         if (!slot.isValid)
             continue;
         const int now = session(slot);
-        if (now == 0 || shows(first + j, slot)) {
+        const int window = first + j;
+        if (now == 0 || shows(window, slot)) {
             m_openedIn[j] = now;
+            m_turnOf[j] = turn(window);
             continue;
         }
-        if (now == m_openedIn[j])
+        if ((now == m_openedIn[j] && turn(window) == m_turnOf[j]) || shownElsewhere(j))
             continue;
         m_openedIn[j] = now;
-        CPreviewHandle::instance()->startPreview(slot.DeviceID, slot.Channel, first + j,
-                                                 slot.Stream, 1);
+        CPreviewHandle::instance()->startPreview(slot.DeviceID, slot.Channel, window, slot.Stream,
+                                                 1);
+        m_turnOf[j] = turn(window);
     }
 }
 

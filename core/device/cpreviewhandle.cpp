@@ -98,6 +98,14 @@ void CPreviewHandle::startPreview(int deviceId, int channel, int window, int str
         return;
     if (state->playState() == 1)
         stopPreviewByWnd(window);
+    // A channel plays in one window at a time: the window it leaves is closed, not left counting
+    // as playing a stream that went elsewhere.
+    for (int i = 0; i < kPreviewWindows; ++i) {
+        const CWndState* other = liveWindow(i);
+        if (i != window && other && other->playState() == 1 && other->deviceId() == deviceId &&
+            other->channel() == channel)
+            stopPreviewByWnd(i);
+    }
     ProcessMessage m = message(Msg::Monitor::kOpenVideo, MSG_NOTIFY, deviceId, channel);
     m.args[1] = stream;
     m.args[2] = opening;

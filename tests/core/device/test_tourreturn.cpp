@@ -179,9 +179,13 @@ protected:
             20000);
         if (!settled) {
             testing::AssertionResult failure = testing::AssertionFailure();
-            for (const Slot& s : view)
-                failure << "window " << kFirst + s.window << (showing(s) ? " shows" : " not")
+            for (const Slot& s : view) {
+                int d = 0, c = 0;
+                OVK_Client_GetWndChannelInfo(kFirst + s.window, &d, &c);
+                failure << "window " << kFirst + s.window << " shows " << d << ":" << c
+                        << (OVK_Client_IsWindowPlaying(kFirst + s.window) ? " playing" : "")
                         << "; ";
+            }
             return failure << streams() << " streams";
         }
         for (const Slot& s : view)
