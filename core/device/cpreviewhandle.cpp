@@ -98,13 +98,16 @@ void CPreviewHandle::startPreview(int deviceId, int channel, int window, int str
         return;
     if (state->playState() == 1)
         stopPreviewByWnd(window);
-    // A channel plays in one window at a time: the window it leaves is closed, not left counting
-    // as playing a stream that went elsewhere.
+    // A channel plays in one window at a time and its stream goes on in the new one: the window
+    // it leaves is closed, not left counting as playing a stream that went elsewhere.
     for (int i = 0; i < kPreviewWindows; ++i) {
-        const CWndState* other = liveWindow(i);
-        if (i != window && other && other->playState() == 1 && other->deviceId() == deviceId &&
-            other->channel() == channel)
-            stopPreviewByWnd(i);
+        CWndState* other = liveWindow(i);
+        if (i == window || !other || other->playState() != 1 || other->deviceId() != deviceId ||
+            other->channel() != channel)
+            continue;
+        other->nextTurn();
+        other->reset();
+        notifyPreview(OVK_MSG_VIDEO, Row::Video::kClosed, deviceId, channel, i);
     }
     ProcessMessage m = message(Msg::Monitor::kOpenVideo, MSG_NOTIFY, deviceId, channel);
     m.args[1] = stream;
