@@ -109,10 +109,11 @@ void CMonitorProcess::show(const OVK_ProjectInfo& project)
         if (!slot.isValid)
             continue;
         m_openedIn[j] = session(slot);
-        if (!shows(first + j, slot))
-            CPreviewHandle::instance()->startPreview(slot.DeviceID, slot.Channel, first + j,
-                                                     slot.Stream, 1);
+        // Read before the look: a change made by another thread meanwhile counts as a change.
         m_turnOf[j] = turn(first + j);
+        if (!shows(first + j, slot))
+            m_turnOf[j] = CPreviewHandle::instance()->startPreview(slot.DeviceID, slot.Channel,
+                                                                   first + j, slot.Stream, 1);
     }
     CClientContext::instance().notifyGui(OVK_MSG_VIDEO, Row::Video::kTourSwitched, 0, 0,
                                          project.WindowMode);
@@ -157,17 +158,18 @@ void CMonitorProcess::bringBack()
             continue;
         const int now = session(slot);
         const int window = first + j;
+        // Read before the look: a change made by another thread meanwhile counts as a change.
+        const int seen = turn(window);
         if (now == 0 || shows(window, slot)) {
             m_openedIn[j] = now;
-            m_turnOf[j] = turn(window);
+            m_turnOf[j] = seen;
             continue;
         }
-        if ((now == m_openedIn[j] && turn(window) == m_turnOf[j]) || shownElsewhere(j))
+        if ((now == m_openedIn[j] && seen == m_turnOf[j]) || shownElsewhere(j))
             continue;
         m_openedIn[j] = now;
-        CPreviewHandle::instance()->startPreview(slot.DeviceID, slot.Channel, window, slot.Stream,
-                                                 1);
-        m_turnOf[j] = turn(window);
+        m_turnOf[j] = CPreviewHandle::instance()->startPreview(slot.DeviceID, slot.Channel, window,
+                                                               slot.Stream, 1);
     }
 }
 

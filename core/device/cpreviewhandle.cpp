@@ -86,7 +86,7 @@ CPreviewHandle::~CPreviewHandle()
     delete m_tour;
 }
 
-void CPreviewHandle::startPreview(int deviceId, int channel, int window, int stream, int opening)
+int CPreviewHandle::startPreview(int deviceId, int channel, int window, int stream, int opening)
 {
     CWndState* state = liveWindow(window);
     for (int i = 0; !state && i < kWindowLookups; ++i) {
@@ -95,7 +95,7 @@ void CPreviewHandle::startPreview(int deviceId, int channel, int window, int str
         state = liveWindow(window);
     }
     if (!state)
-        return;
+        return 0;
     if (state->playState() == 1)
         stopPreviewByWnd(window);
     // A channel plays in one window at a time and its stream goes on in the new one: the window
@@ -114,7 +114,8 @@ void CPreviewHandle::startPreview(int deviceId, int channel, int window, int str
     m.args[2] = opening;
     m.args[4] = state->displayHandle();
     m.args[8] = window;
-    m.args[Msg::Monitor::kWindowTurnArg] = state->nextTurn();
+    const int turn = state->nextTurn();
+    m.args[Msg::Monitor::kWindowTurnArg] = turn;
     state->setDeviceId(deviceId);
     state->setChannel(channel);
     state->setStream(stream);
@@ -122,6 +123,7 @@ void CPreviewHandle::startPreview(int deviceId, int channel, int window, int str
     state->setPlayState(1);
     state->setOpening(opening);
     CAppThread::post(m);
+    return turn;
 }
 
 void CPreviewHandle::stopPreviewByWnd(int window)
