@@ -518,7 +518,8 @@ TEST_F(TourTest, AStoppedTourLeavesTheViewItShowsPlaying)
 // A tour of two views against emulated devices that go away and come back: a recorder's four
 // channels and two one-channel cameras in the big view, the two cameras in other windows in the
 // small one. The program's part is played as it plays it: a window its device's loss closed is
-// stopped, and opened again once the device logs in unless it plays.
+// stopped, and opened again once the device logs in unless it plays or the running tour shows
+// its views there.
 constexpr int kFirst = 20;
 constexpr int kStay = 30;
 constexpr int kCameras = 2;
@@ -565,7 +566,9 @@ private:
                 continue;
             }
             const auto [window, stream] = it->second;
-            if (!OVK_Client_IsWindowPlaying(window))
+            const bool toured = OVK_Client_IsTouring() == 1 && window >= kFirst &&
+                                window < kFirst + OVK_PROJECT_WINDOWS;
+            if (!toured && !OVK_Client_IsWindowPlaying(window))
                 OVK_Client_StartPreview(device, window, it->first.second, stream);
             it = m_closed.erase(it);
         }
