@@ -508,7 +508,7 @@ void CGlobalLogic::resumeDeviceVideos(long device)
         int window = -1;
         int stream = -1;
         if (data->resumePreview() && data->takePendingPreview(int(device), i, &window, &stream)) {
-            if (!isWindowPlaying(window))
+            if (!tourHolds(window) && !isWindowPlaying(window))
                 startPreview(device, i, window, stream);
             continue;
         }
@@ -518,7 +518,11 @@ void CGlobalLogic::resumeDeviceVideos(long device)
         if (!found)
             continue;
         data->removeClosedVideo(int(device), i);
-        if (isWindowPlaying(window)) {
+        // The running tour brings back its own windows, with the video of the view it shows
+        // now, which need not be the one the window lost.
+        if (tourHolds(window)) {
+            qDebug() << "window of the tour " << window;
+        } else if (isWindowPlaying(window)) {
             qDebug() << "window playing " << window;
         } else {
             startPreview(device, i, window, stream);
@@ -1070,7 +1074,14 @@ int CGlobalLogic::editTourProject(int id, OVK_ProjectInfo* project)
 
 int CGlobalLogic::startTour(int firstWindow)
 {
+    m_tourFirstWindow = firstWindow;
     return OVK_Client_StartTour(firstWindow);
+}
+
+bool CGlobalLogic::tourHolds(int window)
+{
+    return window >= m_tourFirstWindow && window < m_tourFirstWindow + OVK_PROJECT_WINDOWS &&
+           isTouring() == 1;
 }
 
 int CGlobalLogic::stopTour()

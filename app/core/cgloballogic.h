@@ -134,6 +134,8 @@ public:
     int startTour(int firstWindow);
     int stopTour();
     int isTouring();
+    // True while the running tour shows its views in the window.
+    bool tourHolds(int window);
     int loadViewProjects();
     int createViewProject(const char* name, int firstWindow, int count);
     int getViewProject(int id, OVK_ViewProjectInfo* project);
@@ -273,4 +275,5 @@ private:
     CPlaybackLogBook m_playbackLog;
     // By device and channel: the library opens a channel in one window at a time.
     QHash<QPair<int, int>, int> m_liveStreams;
+    int m_tourFirstWindow = 0;
 };

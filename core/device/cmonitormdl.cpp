@@ -278,12 +278,15 @@ void CMonitorMdl::openVideo(const ProcessMessage& m)
     if (!center->findDevice(deviceId))
         return;
     const int state = center->deviceLoginState(deviceId);
-    if (state == kMonitorLoggedOut) {
-        askLogin(m);
+    if (state != kMonitorLoggedIn) {
+        if (state == kMonitorLoggedOut)
+            askLogin(m);
+        // The open is not kept for the login: the window is told it did not open, so nobody
+        // takes it for playing, and whoever opened it opens it again once the device is in.
+        notifyVideoOpened(OVK_ERR_OFFLINE, stream, window, channel, deviceId,
+                          m.args[Msg::Monitor::kWindowTurnArg]);
         return;
     }
-    if (state != kMonitorLoggedIn)
-        return;
     const QString key = channelKey(deviceId, channel);
     if (!findChannel(key))
         addChannel(key, deviceId, channel, window);
@@ -296,6 +299,9 @@ void CMonitorMdl::openVideo(const ProcessMessage& m)
         return;
     }
     live->setStream(stream);
+    // A stream moving to another window is that window's from now on: the old window's close
+    // must leave it alone.
+    live->setWindowNumber(window);
     const bool ok = live->startRealPlay(display, window);
     if (ok)
         center->setChannelStream(key, 1, stream);
@@ -316,6 +322,12 @@ int CMonitorMdl::closeWindow(const ProcessMessage& m)
         CLiveChannel* live = findLocked(key);
         if (!live)
             return -1;
+        // The channel went on to another window since: this window has no stream of its own
+        // left to stop.
+        if (live->decodeIndex() != int(m.args[1])) {
+            answer(m, 0);
+            return 0;
+        }
         // The stream's end ends its manual file too, so the file is reported whatever the
         // window believed; an unreported file would stay out of the index for good.
         endRecordings(*live);

@@ -1,6 +1,7 @@
 #include "cmonitorprocess.h"
 
 #include "cclientcontext.h"
+#include "cdatacenter.h"
 #include "cpreviewhandle.h"
 #include "ctiming.h"
 #include "ctourinfomanager.h"
@@ -18,6 +19,8 @@ CMonitorProcess::Clock g_monitorClock;
 // stay waits for the rest of it.
 std::atomic<bool> g_switchTimeSet{false};
 std::atomic<int64_t> g_nextSwitch{0};
+
+constexpr int kLoggedIn = 2;
 
 } // namespace
 
@@ -42,6 +45,10 @@ void CMonitorProcess::startTour()
     // Set by the first start of the process, before its thread runs.
     if (!g_switchTimeSet.exchange(true))
         g_nextSwitch = now();
+    // Before the thread runs: a new tour brings back nothing of the view an earlier one showed.
+    m_shown.reset();
+    m_openedIn.fill(0);
+    m_turnOf.fill(0);
     m_run = true;
     start(QThread::InheritPriority);
 }
@@ -83,29 +90,102 @@ bool CMonitorProcess::shows(int window, const OVK_ProjectWindow& slot)
            state->stream() == slot.Stream;
 }
 
+// The session the slot's device is logged in with, 0 while it is not.
+int CMonitorProcess::session(const OVK_ProjectWindow& slot)
+{
+    CDataCenter* center = CDataCenter::instance();
+    if (center->deviceLoginState(slot.DeviceID) != kLoggedIn)
+        return 0;
+    const std::optional<OVK_DeviceInfo> device = center->findDevice(slot.DeviceID);
+    return device ? device->loginHandle : 0;
+}
+
+void CMonitorProcess::show(const OVK_ProjectInfo& project)
+{
+    const int first = m_firstWindow;
+    // The next view opens before the old one goes: no window stands empty between them.
+    for (int j = 0; j < OVK_PROJECT_WINDOWS; ++j) {
+        const OVK_ProjectWindow& slot = project.Windows[j];
+        if (!slot.isValid)
+            continue;
+        m_openedIn[j] = session(slot);
+        // Read before the look: a change made by another thread meanwhile counts as a change.
+        m_turnOf[j] = turn(first + j);
+        if (!shows(first + j, slot))
+            m_turnOf[j] = CPreviewHandle::instance()->startPreview(slot.DeviceID, slot.Channel,
+                                                                   first + j, slot.Stream, 1);
+    }
+    CClientContext::instance().notifyGui(OVK_MSG_VIDEO, Row::Video::kTourSwitched, 0, 0,
+                                         project.WindowMode);
+    for (int i = 0; i < OVK_PROJECT_WINDOWS; ++i)
+        if (!project.Windows[i].isValid)
+            CPreviewHandle::instance()->stopPreviewByWnd(first + i);
+    m_shown = project;
+}
+
+int CMonitorProcess::turn(int window)
+{
+    const CWndState* state = CClientContext::instance().previewWindow(window);
+    return state ? state->turn() : 0;
+}
+
+// Another window of the view shown plays the slot's channel: a channel plays in one window at a
+// time, so opening it here would only empty that window.
+bool CMonitorProcess::shownElsewhere(int slot) const
+{
+    const OVK_ProjectWindow& wanted = m_shown->Windows[slot];
+    for (int k = 0; k < OVK_PROJECT_WINDOWS; ++k) {
+        const OVK_ProjectWindow& other = m_shown->Windows[k];
+        if (k != slot && other.isValid && other.DeviceID == wanted.DeviceID &&
+            other.Channel == wanted.Channel && shows(m_firstWindow + k, other))
+            return true;
+    }
+    return false;
+}
+
+// A window of the view shown that lost its video, to its device's loss, to a close or to another
+// open, opens again once its device is in. An open the device refused while it was in is not
+// asked again until the window changes or the device logs in anew: a channel that fails is not
+// asked again and again.
+void CMonitorProcess::bringBack()
+{
+    if (!m_shown)
+        return;
+    const int first = m_firstWindow;
+    for (int j = 0; j < OVK_PROJECT_WINDOWS; ++j) {
+        const OVK_ProjectWindow& slot = m_shown->Windows[j];
+        if (!slot.isValid)
+            continue;
+        const int now = session(slot);
+        const int window = first + j;
+        // Read before the look: a change made by another thread meanwhile counts as a change.
+        const int seen = turn(window);
+        if (now == 0 || shows(window, slot)) {
+            m_openedIn[j] = now;
+            m_turnOf[j] = seen;
+            continue;
+        }
+        if ((now == m_openedIn[j] && seen == m_turnOf[j]) || shownElsewhere(j))
+            continue;
+        m_openedIn[j] = now;
+        m_turnOf[j] = CPreviewHandle::instance()->startPreview(slot.DeviceID, slot.Channel, window,
+                                                               slot.Stream, 1);
+    }
+}
+
 void CMonitorProcess::tick()
 {
     CTourInfoManager& tours = CTourInfoManager::instance();
-    CPreviewHandle* preview = CPreviewHandle::instance();
     std::optional<OVK_ProjectInfo> project = tours.first();
     while (project && m_run) {
         // Due at the stay's end, not a second after it: the clock counts whole seconds.
         if (const auto switchedAt = now(); switchedAt >= g_nextSwitch) {
-            const int first = m_firstWindow;
-            // The next view opens before the old one goes: no window stands empty between them.
-            for (int j = 0; j < OVK_PROJECT_WINDOWS; ++j) {
-                const OVK_ProjectWindow& slot = project->Windows[j];
-                if (slot.isValid && !shows(first + j, slot))
-                    preview->startPreview(slot.DeviceID, slot.Channel, first + j, slot.Stream, 1);
-            }
-            CClientContext::instance().notifyGui(OVK_MSG_VIDEO, Row::Video::kTourSwitched, 0, 0,
-                                                 project->WindowMode);
-            for (int i = 0; i < OVK_PROJECT_WINDOWS; ++i)
-                if (!project->Windows[i].isValid)
-                    preview->stopPreviewByWnd(first + i);
+            show(*project);
             // The stay counts from the switch, not from when its previews were asked for.
             g_nextSwitch = switchedAt + project->StayTime;
             project = tours.next();
+        } else {
+            bringBack();
         }
         if (!pause())
             return;

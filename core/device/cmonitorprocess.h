@@ -5,11 +5,13 @@
 #include "cthread.h"
 #include "ovkclient.h"
 
+#include <array>
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <mutex>
+#include <optional>
 
 class CMonitorProcess : public CThread
 {
@@ -33,7 +35,12 @@ protected:
 
 private:
     void tick();
+    void show(const OVK_ProjectInfo& project);
+    void bringBack();
     static bool shows(int window, const OVK_ProjectWindow& slot);
+    static int session(const OVK_ProjectWindow& slot);
+    static int turn(int window);
+    bool shownElsewhere(int slot) const;
     // Sleeps one tick; false when the run flag was cleared meanwhile.
     bool pause();
     static int64_t now();
@@ -42,4 +49,9 @@ private:
     std::atomic<int> m_firstWindow{0};
     std::mutex m_wakeMutex;
     std::condition_variable m_wake;
+    // Engine thread only: the view shown, and per slot the device's session its window was last
+    // opened or seen playing with (0: the device was not in) and the window's turn then.
+    std::optional<OVK_ProjectInfo> m_shown;
+    std::array<int, OVK_PROJECT_WINDOWS> m_openedIn{};
+    std::array<int, OVK_PROJECT_WINDOWS> m_turnOf{};
 };

@@ -86,7 +86,7 @@ CPreviewHandle::~CPreviewHandle()
     delete m_tour;
 }
 
-void CPreviewHandle::startPreview(int deviceId, int channel, int window, int stream, int opening)
+int CPreviewHandle::startPreview(int deviceId, int channel, int window, int stream, int opening)
 {
     CWndState* state = liveWindow(window);
     for (int i = 0; !state && i < kWindowLookups; ++i) {
@@ -95,15 +95,27 @@ void CPreviewHandle::startPreview(int deviceId, int channel, int window, int str
         state = liveWindow(window);
     }
     if (!state)
-        return;
+        return 0;
     if (state->playState() == 1)
         stopPreviewByWnd(window);
+    // A channel plays in one window at a time and its stream goes on in the new one: the window
+    // it leaves is closed, not left counting as playing a stream that went elsewhere.
+    for (int i = 0; i < kPreviewWindows; ++i) {
+        CWndState* other = liveWindow(i);
+        if (i == window || !other || other->playState() != 1 || other->deviceId() != deviceId ||
+            other->channel() != channel)
+            continue;
+        other->nextTurn();
+        other->reset();
+        notifyPreview(OVK_MSG_VIDEO, Row::Video::kClosed, deviceId, channel, i);
+    }
     ProcessMessage m = message(Msg::Monitor::kOpenVideo, MSG_NOTIFY, deviceId, channel);
     m.args[1] = stream;
     m.args[2] = opening;
     m.args[4] = state->displayHandle();
     m.args[8] = window;
-    m.args[Msg::Monitor::kWindowTurnArg] = state->nextTurn();
+    const int turn = state->nextTurn();
+    m.args[Msg::Monitor::kWindowTurnArg] = turn;
     state->setDeviceId(deviceId);
     state->setChannel(channel);
     state->setStream(stream);
@@ -111,6 +123,7 @@ void CPreviewHandle::startPreview(int deviceId, int channel, int window, int str
     state->setPlayState(1);
     state->setOpening(opening);
     CAppThread::post(m);
+    return turn;
 }
 
 void CPreviewHandle::stopPreviewByWnd(int window)
@@ -449,13 +462,17 @@ void CPreviewHandle::onReply(const ProcessMessage& request, const ProcessMessage
     const bool paired = center->getChannelStream(key, &open, &stream);
     switch (reply.code) {
     case Msg::Monitor::kCloseWindow: {
-        if (paired && open != 0)
-            break;
         // A window opened again since the close was asked shows its new video: the answer
         // closes neither it nor, when it shows this channel, the channel.
         const int window = int(request.args[1]);
         CWndState* state = liveWindow(window);
         const bool reopened = state && state->turn() != request.args[Msg::Monitor::kWindowTurnArg];
+        // The channel plays on in the window it went to; only this window closed.
+        if (paired && open != 0) {
+            if (!reopened)
+                notifyPreview(OVK_MSG_VIDEO, Row::Video::kClosed, deviceId, channel, window);
+            break;
+        }
         if (!reopened && state && state->deviceId() == deviceId && state->channel() == channel)
             state->reset();
         if (!reopened || state->deviceId() != deviceId || state->channel() != channel)

@@ -19,7 +19,8 @@ public:
     static CPreviewHandle* instance();
     static void destroyInstance();
 
-    void startPreview(int deviceId, int channel, int window, int stream, int opening);
+    // The window's turn of this open; 0 without a window state.
+    int startPreview(int deviceId, int channel, int window, int stream, int opening);
     void stopPreviewByWnd(int window);
     void stopPreview(int deviceId, int channel);
     void stopAllLive();

@@ -612,6 +612,39 @@ TEST_F(GatewayDevices, PendingWindowsOpenWhenTheirDeviceConnects)
     EXPECT_FALSE(data->findClosedVideo(id, 3, &window, &stream));
 }
 
+// While a tour runs on windows 64 on, a window of its range that a device's loss closed is the
+// tour's to open again, with the view it shows then; a window outside it opens as before.
+TEST_F(GatewayDevices, AWindowOfTheRunningTourIsLeftToTheTour)
+{
+    const int id = addRefused();
+    ASSERT_GT(id, 0);
+    m_gateway->createPlayWindow(9, 0, 0);
+    m_gateway->createPlayWindow(70, 0, 0);
+    ASSERT_EQ(m_gateway->startTour(64), 1);
+    CGlobalData* data = CGlobalData::instance();
+    data->addClosedVideo({id, 2, 9, 0});
+    data->addClosedVideo({id, 3, 70, 0});
+
+    QueuedSpy shown(m_gateway, &CGlobalLogic::showVideoRsp);
+    OVK_DeviceInfo info;
+    ASSERT_EQ(m_gateway->getDeviceInfo(id, &info), 1);
+    std::strcpy(info.Password, "pw");
+    ASSERT_EQ(m_gateway->editDevice(id, &info), 1);
+    ASSERT_TRUE(shown.waitFor(1));
+    EXPECT_EQ(shown.at(0).at(0).toInt(), 9);
+    // Both entries were taken in the one pass that opened window 9.
+    int window = 0;
+    int stream = 0;
+    EXPECT_FALSE(data->findClosedVideo(id, 2, &window, &stream));
+    EXPECT_FALSE(data->findClosedVideo(id, 3, &window, &stream));
+    int device = 0;
+    int channel = 0;
+    const bool reopened =
+        m_gateway->getWndChannelInfo(70, &device, &channel) > 0 && device == id && channel == 3;
+    EXPECT_FALSE(reopened);
+    EXPECT_EQ(m_gateway->stopTour(), 1);
+}
+
 TEST_F(GatewayDevices, ALocalFilePlayedToItsEndWritesOneStopRow)
 {
     const int id = addOnline(0);

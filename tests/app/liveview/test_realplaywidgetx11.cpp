@@ -449,3 +449,105 @@ INSTANTIATE_TEST_SUITE_P(WindowManagers, TourStopOnX, testing::Values(false, tru
                          [](const testing::TestParamInfo<bool>& info) {
                              return std::string(info.param ? "Openbox" : "NoWindowManager");
                          });
+
+namespace {
+
+class TourReturnOnX : public TourStopOnX
+{};
+
+} // namespace
+
+// The operator tours two views with the page's Tour button: nine windows of two recorders and a
+// camera, then four, the camera moving from the last window to the first. Every device ends
+// while the second view is shown and comes back once the tour has switched to the first view
+// again: that view's windows all play again, and so do those of the next view.
+TEST_P(TourReturnOnX, EveryWindowPlaysAgainAfterTheDevicesCameBack)
+{
+    if (GetParam()) {
+        if (WindowManagerProcess::program().isEmpty())
+            GTEST_SKIP() << "openbox is not installed";
+        ASSERT_TRUE(m_windowManager.start());
+    }
+    const int recorder = addConnected(0, Recorder, "R");
+    const int dahua = addConnected(0, DahuaRecorder, "D");
+    const int camera = addConnected(0, Camera, "C");
+    // The tour store lives as long as the process, with the projects of the cases before.
+    std::vector<int> stored;
+    OVK_ProjectInfo project;
+    for (int r = OVK_Client_GetFirstTourProject(&project); r == 1;
+         r = OVK_Client_GetNextTourProject(&project))
+        stored.push_back(project.TourIndex);
+    for (const int index : stored)
+        m_gateway->removeTourProject(index);
+    OVK_ProjectInfo all;
+    std::strncpy(all.Name, "All", sizeof all.Name - 1);
+    all.StayTime = 25;
+    all.WindowMode = 9;
+    QList<int> allShows;
+    for (int channel = 0; channel < 4; ++channel) {
+        all.Windows[channel] = {1, recorder, channel, 1};
+        all.Windows[4 + channel] = {1, dahua, channel, 1};
+    }
+    all.Windows[8] = {1, camera, 0, 1};
+    for (int i = 0; i < 9; ++i)
+        allShows << binding(all.Windows[i].DeviceID, all.Windows[i].Channel);
+    OVK_ProjectInfo few;
+    std::strncpy(few.Name, "Few", sizeof few.Name - 1);
+    few.StayTime = 20;
+    few.WindowMode = 4;
+    few.Windows[0] = {1, camera, 0, 1};
+    few.Windows[1] = {1, dahua, 0, 1};
+    few.Windows[2] = {1, recorder, 3, 1};
+    few.Windows[3] = {1, recorder, 0, 1};
+    const QList<int> fewShows = {binding(camera, 0), binding(dahua, 0), binding(recorder, 3),
+                                 binding(recorder, 0)};
+    ASSERT_GT(m_gateway->appendTourProject(&all), 0);
+    ASSERT_GT(m_gateway->appendTourProject(&few), 0);
+    const auto viewPlays = [&](const QList<int>& shows) {
+        for (int i = 0; i < shows.size(); ++i) {
+            if (!settle([&] { return grid()->boundValue(i) == shows[i]; }, kVideoWaitMs))
+                return testing::AssertionFailure() << "window " << i << " shows no channel";
+            if (!moving(i))
+                return testing::AssertionFailure() << "window " << i << " is still";
+        }
+        return testing::AssertionSuccess();
+    };
+
+    showPage();
+    ASSERT_TRUE(GetParam() ? framedAndPlaced(m_page.get()) : placed(m_page.get()));
+    QToolButton* tour = tourButton();
+    ASSERT_NE(tour, nullptr);
+    const QPoint at = tour->mapToGlobal(tour->rect().center());
+    ASSERT_TRUE(runPointerSteps(clickSteps(at, 1, 1), [&] { return m_gateway->isTouring(); }));
+    // A tour of the process waits for the stay the one before began.
+    ASSERT_TRUE(settle([&] { return m_page->windowMode() == 9; }, 60000));
+    ASSERT_TRUE(viewPlays(allShows));
+    ASSERT_TRUE(settle([&] { return m_page->windowMode() == 4; }, 30000));
+    ASSERT_TRUE(viewPlays(fewShows));
+
+    endSim();
+    for (int i = 0; i < 4; ++i)
+        EXPECT_TRUE(idle(i)) << i;
+    ASSERT_TRUE(settle([&] { return m_page->windowMode() == 9; }, 30000));
+    ASSERT_TRUE(startSimAgain());
+    EXPECT_TRUE(viewPlays(allShows));
+    const auto shoot = [&](const QString& view) {
+        if (const QString folder = qEnvironmentVariable("ULP_SHOTS"); !folder.isEmpty())
+            m_page->screen()
+                ->grabWindow(0)
+                .copy(m_page->frameGeometry())
+                .save(QStringLiteral("%1/tour-back-%2-%3.png")
+                          .arg(folder, view,
+                               GetParam() ? QStringLiteral("openbox") : QStringLiteral("nowm")));
+    };
+    shoot(QStringLiteral("all"));
+    ASSERT_TRUE(settle([&] { return m_page->windowMode() == 4; }, 30000));
+    EXPECT_TRUE(viewPlays(fewShows));
+    shoot(QStringLiteral("few"));
+    ASSERT_TRUE(runPointerSteps(clickSteps(at, 1, 1), [&] { return !m_gateway->isTouring(); }));
+}
+
+INSTANTIATE_TEST_SUITE_P(WindowManagers, TourReturnOnX, testing::Values(false, true),
+                         [](const testing::TestParamInfo<bool>& info) {
+                             return std::string(info.param ? "Openbox" : "NoWindowManager");
+                         });

@@ -199,6 +199,22 @@ protected:
         m_sim = std::make_unique<DevSim>(config);
         std::string error;
         ASSERT_TRUE(m_sim->start(&error)) << error;
+        for (size_t i = 0; i < config.devices.size(); ++i)
+            config.devices[i].port = m_sim->devicePort(int(i));
+        m_simConfig = config;
+    }
+
+    // Every emulated device away: its connections end and nothing answers on its port.
+    void endSim() { m_sim->stop(); }
+
+    // The devices back on the ports the library knows them by.
+    testing::AssertionResult startSimAgain()
+    {
+        m_sim = std::make_unique<DevSim>(m_simConfig);
+        std::string error;
+        if (m_sim->start(&error))
+            return testing::AssertionSuccess();
+        return testing::AssertionFailure() << error;
     }
 
     void TearDown() override
@@ -317,4 +333,5 @@ protected:
 
     MenuProbe m_menus;
     std::vector<std::unique_ptr<CDeviceTreeWidget>> m_panels;
+    DevSimConfig m_simConfig;
 };

@@ -67,7 +67,7 @@ protected:
     PtzRecorder* m_ptz = nullptr;
 };
 
-TEST_F(LiveViewEdgeTest, OpenOnALoggedOutDeviceLogsItInAndOpensNothing)
+TEST_F(LiveViewEdgeTest, OpenOnALoggedOutDeviceLogsItInAndIsAnsweredNotOpened)
 {
     const int dev = startDevices(1)[0];
     makeWindow(0);
@@ -77,9 +77,17 @@ TEST_F(LiveViewEdgeTest, OpenOnALoggedOutDeviceLogsItInAndOpensNothing)
     ASSERT_TRUE(waitFor([&] { return loginReports(dev, 1) == logins + 1; }));
     // The device notices the closed session of the logout on its own thread.
     EXPECT_TRUE(waitFor([&] { return sim()->state(0).sessions == 1; }));
-    // The parked open is dropped: no answer for the window, no stream.
+    // The open is not kept for the login: the window is told it did not open and does not
+    // count as playing; no stream runs for it.
+    ASSERT_TRUE(waitRow(OVK_MSG_LIVE, 0, [&](const Row& m) { return m.a3 == dev; }));
+    const Row refused = rows(OVK_MSG_LIVE, 0).front();
+    EXPECT_EQ(refused.a4, 0);
+    EXPECT_EQ(refused.a8, OVK_ERR_OFFLINE);
+    EXPECT_TRUE(waitRow(OVK_MSG_VIDEO, 1, [](const Row& m) { return m.a5 == 0; }));
+    EXPECT_TRUE(rows(OVK_MSG_VIDEO, 0).empty());
+    EXPECT_FALSE(OVK_Client_IsWindowPlaying(0));
     EXPECT_TRUE(openLive(dev, 1, 1));
-    EXPECT_EQ(countRows(OVK_MSG_LIVE, 0, [](const Row&) { return true; }), 1u);
+    EXPECT_EQ(countRows(OVK_MSG_LIVE, 0, [](const Row&) { return true; }), 2u);
     EXPECT_TRUE(waitFor([&] { return liveStreams() == 1; }));
 }
 
