@@ -251,8 +251,10 @@ TEST_F(RecordList, NegativeStatusesAddNoRow)
     m_list->onRecordSearched(id, 0, OVK_RecordInfo(), -1);
     m_list->onRecordSearched(id, 0, OVK_RecordInfo(), -25);
     m_list->onRecordSearched(id, 0, OVK_RecordInfo(), -3);
-    EXPECT_TRUE(settle([&] { return m_tips.size() >= 2; }));
-    EXPECT_EQ(m_tips, QStringList({"NVR1channel:1no record file", "Function does not support"}));
+    // Every failure is told with its reason; none reads as "no record file".
+    EXPECT_TRUE(settle([&] { return m_tips.size() >= 3; }));
+    EXPECT_EQ(m_tips, QStringList({"NVR1channel:1no record file", "Function does not support",
+                                   "NVR1channel:1: Offline"}));
     EXPECT_EQ(model()->rowCount(), 0);
 
     m_list->onRecordSearched(id, 1, record(id, 1, "x", 0, 1, 1), 0);
