@@ -16,6 +16,11 @@ CRecordSearchNote::CRecordSearchNote(const CRecordSearchWatch* watch, QWidget* p
       m_text(new CElidedLabel(QString(), this))
 {
     setObjectName(QStringLiteral("RecordSearchNote"));
+    // The line keeps its room when it has nothing to say, so that the record list above it does
+    // not move under the operator's pointer when a search ends.
+    QSizePolicy policy = sizePolicy();
+    policy.setRetainSizeWhenHidden(true);
+    setSizePolicy(policy);
     // A range of nothing makes the bar run to and fro: busy, with no end known.
     m_busy->setRange(0, 0);
     m_busy->setTextVisible(false);
