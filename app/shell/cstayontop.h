@@ -21,9 +21,14 @@ public:
     void bringForward();
 
     bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* result) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     explicit CStayOnTop(QWidget* window);
 
+    void followWindows();
+
     QWidget* m_window;
+    // The program's full-screen window when the window last followed the others.
+    const QWidget* m_fullScreen = nullptr;
 };

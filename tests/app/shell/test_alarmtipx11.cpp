@@ -4,15 +4,19 @@
 // maximised keeps it maximised and working, and no tab goes under it.
 #include "calarmtipdock.h"
 #include "capptranslations.h"
+#include "ccapturedialog.h"
 #include "cdesktopinfotipwidget.h"
+#include "cfuncwidgetmanager.h"
 #include "cwindowmaximizer.h"
 #include "mainwindowfixture.h"
 #include "windowmanagerprocess.h"
 #include "xdisplay.h"
 
+#include <QImage>
 #include <QLayout>
 #include <QScreen>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 #include <X11/Xlib.h>
 #include <algorithm>
@@ -160,6 +164,93 @@ TEST_F(AlarmTipX11Test, ANewAlarmBringsTheTipInFrontOfAFullScreenWindow)
     EXPECT_TRUE(QTest::qWaitFor([&] { return stackedAbove(tipWindow(), mainWindow()); }, 5000));
     EXPECT_TRUE(keptAbove(tipWindow()));
 }
+
+// A capture taken in full screen opens its dialog over the full-screen grid, with and without a
+// window manager; the alarm tip, which no new alarm brought forward, stays behind the grid.
+class CaptureOverFullScreenX11Test : public AlarmTipX11Test,
+                                     public testing::WithParamInterface<bool>
+{};
+
+TEST_P(CaptureOverFullScreenX11Test, TheDialogOpensOverTheGridAndTheTipStaysBehindIt)
+{
+    const bool managed = GetParam();
+    if (managed && WindowManagerProcess::program().isEmpty())
+        GTEST_SKIP() << "openbox is not installed";
+    if (managed)
+        ASSERT_NO_FATAL_FAILURE(showBothUnderManager());
+    else
+        ASSERT_NO_FATAL_FAILURE(showBoth());
+    // The live view's grid goes full screen as a window of its own.
+    auto* grid = new QWidget(window(), Qt::Window);
+    grid->setGeometry(window()->screen()->geometry());
+    grid->showFullScreen();
+    grid->raise();
+    grid->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(grid, 20000));
+    // The operator captures from the grid: it has the focus.
+    ASSERT_TRUE(QTest::qWaitForWindowActive(grid, 20000));
+    if (managed) {
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return xInState(windowOf(grid), "_NET_WM_STATE_FULLSCREEN"); }, 5000));
+        ASSERT_TRUE(WindowManagerProcess::caughtUp());
+    }
+    ASSERT_TRUE(QTest::qWaitFor([&] { return stackedAbove(windowOf(grid), tipWindow()); }, 5000));
+
+    const QString picture = m_home.filePath("capture.png");
+    QImage shot(320, 240, QImage::Format_RGB32);
+    shot.fill(Qt::darkGreen);
+    ASSERT_TRUE(shot.save(picture));
+    CFuncWidgetManager::instance()->setCaptureDialog(std::make_unique<CCaptureDialog>());
+    bool seen = false;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<CCaptureDialog*>(QApplication::activeModalWidget());
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] {
+                dialog = qobject_cast<CCaptureDialog*>(QApplication::activeModalWidget());
+                return dialog && dialog->isVisible();
+            },
+            20000));
+        if (!dialog)
+            return;
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(dialog, 20000));
+        // The dialog has taken the focus from the grid.
+        EXPECT_TRUE(QTest::qWaitForWindowActive(dialog, 20000));
+        if (managed)
+            EXPECT_TRUE(WindowManagerProcess::caughtUp());
+        XSync(x(), False);
+        EXPECT_TRUE(
+            QTest::qWaitFor([&] { return stackedAbove(windowOf(dialog), windowOf(grid)); }, 5000));
+        // Given time to come forward, the tip stays behind the grid.
+        if (managed)
+            EXPECT_TRUE(WindowManagerProcess::caughtUp());
+        XSync(x(), False);
+        EXPECT_TRUE(stackedAbove(windowOf(grid), tipWindow()));
+        seen = true;
+        dialog->reject();
+    });
+    CFuncWidgetManager::instance()->onPictureCaptured(1, 0, 0, picture);
+    EXPECT_TRUE(seen);
+    // Back in the grid, which the window manager gives the focus again, the tip is still
+    // behind it.
+    if (managed) {
+        EXPECT_TRUE(QTest::qWaitForWindowActive(grid, 20000));
+        EXPECT_TRUE(WindowManagerProcess::caughtUp());
+    }
+    XSync(x(), False);
+    EXPECT_TRUE(stackedAbove(windowOf(grid), tipWindow()));
+    CFuncWidgetManager::instance()->setCaptureDialog(nullptr);
+    delete grid;
+
+    // Full screen left, the tip is kept in front of the main window again.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return stackedAbove(tipWindow(), mainWindow()); }, 5000));
+    if (managed)
+        EXPECT_TRUE(QTest::qWaitFor([&] { return keptAbove(tipWindow()); }, 5000));
+}
+
+INSTANTIATE_TEST_SUITE_P(WindowManagers, CaptureOverFullScreenX11Test, testing::Values(false, true),
+                         [](const testing::TestParamInfo<bool>& info) {
+                             return std::string(info.param ? "Openbox" : "NoWindowManager");
+                         });
 
 namespace {
 
