@@ -17,6 +17,7 @@
 #include <QHBoxLayout>
 #include <QMenu>
 #include <QMimeData>
+#include <QScopedValueRollback>
 #include <QTime>
 #include <QToolButton>
 #include <QWheelEvent>
@@ -194,14 +195,40 @@ bool CEMapView::switchMapScene(const QString& id, QPointF point)
 
 void CEMapView::centerMap(QPoint point)
 {
-    centerOn(point);
-    thumbnail->translate(point.x(), point.y());
+    moveCentre(point);
 }
 
 void CEMapView::centerMap(double x, double y)
 {
-    centerOn(x, y);
-    thumbnail->translate(int(x), int(y));
+    moveCentre(QPointF(x, y));
+}
+
+void CEMapView::moveCentre(QPointF point)
+{
+    {
+        const QScopedValueRollback<bool> own(centring, true);
+        centerPoint = QPoint(int(point.x()), int(point.y()));
+        centerOn(point);
+    }
+    followView();
+}
+
+void CEMapView::followView()
+{
+    const QPointF middle = QRectF(viewport()->rect()).center();
+    const QPointF kept = viewportTransform().map(QPointF(centerPoint));
+    // The view scrolls by whole pixels: a centre it shows to the pixel stays as it was.
+    if (qAbs(kept.x() - middle.x()) > 1 || qAbs(kept.y() - middle.y()) > 1)
+        centerPoint = viewportTransform().inverted().map(middle).toPoint();
+    thumbnail->translate(centerPoint);
+    thumbnail->update();
+}
+
+void CEMapView::scrollContentsBy(int dx, int dy)
+{
+    QGraphicsView::scrollContentsBy(dx, dy);
+    if (!centring)
+        followView();
 }
 
 void CEMapView::on_moveCenterUp()
@@ -234,17 +261,9 @@ void CEMapView::translateto(QPoint point)
     centerMap(centerPoint);
 }
 
-void CEMapView::mousePressEvent(QMouseEvent* event)
-{
-    pressPoint = event->position().toPoint();
-    QGraphicsView::mousePressEvent(event);
-}
-
 void CEMapView::mouseReleaseEvent(QMouseEvent* event)
 {
     QGraphicsView::mouseReleaseEvent(event);
-    centerPoint += pressPoint - event->position().toPoint();
-    thumbnail->translate(centerPoint);
     if (event->button() == Qt::RightButton)
         openMapMenu(event->position().toPoint());
 }
@@ -271,10 +290,13 @@ void CEMapView::on_zoomChanged(int value)
     if (value == zoomLevel || value < 1 || value > 100 || !currentPicture)
         return;
     const double factor = std::pow(kZoomStep, value - zoomLevel);
-    scale(factor, factor);
+    {
+        const QScopedValueRollback<bool> own(centring, true);
+        scale(factor, factor);
+    }
     zoomLevel = value;
     scaleOverview(width());
-    thumbnail->translate(centerPoint);
+    followView();
     emit zoomChanged(int(zoomLevel));
 }
 
@@ -296,7 +318,11 @@ void CEMapView::wheelEvent(QWheelEvent* event)
 
 void CEMapView::resizeEvent(QResizeEvent* event)
 {
-    QGraphicsView::resizeEvent(event);
+    {
+        // The base class scrolls as the viewport changes size: the centre seen before stays.
+        const QScopedValueRollback<bool> own(centring, true);
+        QGraphicsView::resizeEvent(event);
+    }
     if (width() > 0)
         thumbnail->setAspectRatio(double(height()) / width());
     thumbnail->move(width() - thumbnail->width(), height() - thumbnail->height());

@@ -80,14 +80,18 @@ signals:
     void zoomChanged(int level);
 
 protected:
-    void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void scrollContentsBy(int dx, int dy) override;
     void wheelEvent(QWheelEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void dropEvent(QDropEvent* event) override;
 
 private:
     static QPoint middleOf(const QPixmap* picture);
+    // Centres the view on a scene point; the centre kept is then what the view shows.
+    void moveCentre(QPointF point);
+    // Takes the centre from what the view shows, unless the view shows the kept one.
+    void followView();
     void showScene(CMapScene* scene);
     void scaleOverview(int viewWidth);
     void forgetScene(const QString& id);
@@ -102,11 +106,13 @@ private:
     QWidget* controlPanel = nullptr;
     CThumbnail* thumbnail = nullptr;
     TiXmlElement* mapsElement = nullptr;
-    QPoint pressPoint;
     bool editMode = false;
     QToolButton* editButton = nullptr;
     CMapScene* currentScene = nullptr;
+    // The scene point in the middle of the viewport, whole units: what the operator sees.
     QPoint centerPoint;
+    // The view moves on its own way to a centre asked for: no half-way place is taken.
+    bool centring = false;
     QPoint menuPoint;
     QAction* addMapAction = nullptr;
     // Each alarm ("<key>/<type>") whose start raised a map's counter, with that map's id.

@@ -9,6 +9,7 @@
 #include <QToolButton>
 #include <QWheelEvent>
 #include <cmath>
+#include <functional>
 
 namespace {
 
@@ -127,6 +128,81 @@ TEST_F(MapView, ThePanButtonsMoveTheStoredCentreBy50)
         SCOPED_TRACE(pan.button);
         m_view->panel()->findChild<QToolButton*>(pan.button)->click();
         EXPECT_EQ(m_view->center(), pan.expected);
+    }
+}
+
+// Whichever way the view came to show what it shows, the pad then moves that by 50 scene units
+// and a resize keeps it in the middle: the view never jumps back to a centre it left.
+TEST_F(MapView, ThePadAndAResizeGoOnFromWhatTheViewShows)
+{
+    TiXmlElement* hall = mapElement("1", "Hall", picture("hall.png", 2400, 1800), m_maps);
+    camera("7_1", "1200:900", hall);
+    m_view->setMaps(m_maps);
+    QWidget* port = m_view->viewport();
+    const auto drag = [&](QPoint from, QPoint by) {
+        QTest::mousePress(port, Qt::LeftButton, {}, from);
+        for (int i = 1; i <= 6; ++i)
+            QTest::mouseMove(port, from + by * i / 6);
+        QTest::mouseRelease(port, Qt::LeftButton, {}, from + by);
+    };
+    const auto markerAt = [&] { return m_view->mapFromScene(QPointF(1200, 900)) + QPoint(20, -8); };
+    struct Way
+    {
+        const char* name;
+        int zoom;
+        std::function<void()> move;
+    };
+    const Way ways[] = {
+        {"a marker dragged in edit mode", 50,
+         [&] {
+             m_view->setEditMode(true);
+             drag(markerAt(), {90, 40});
+             m_view->setEditMode(false);
+         }},
+        {"a marker dragged while zoomed out", 44,
+         [&] {
+             drag(markerAt(), {-90, 30});
+         }},
+        {"the map dragged while zoomed in", 56,
+         [&] {
+             drag({300, 200}, {-150, 90});
+         }},
+        {"the map dragged past its bottom edge", 50,
+         [&] {
+             drag({300, 400}, {0, -3000});
+         }},
+        {"the pad pressed past the bottom edge", 50,
+         [&] {
+             for (int i = 0; i < 30; ++i)
+                 m_view->on_moveCenterDown();
+         }},
+        {"an alarm's camera brought to the middle", 50,
+         [&] {
+             m_view->on_emapAlarm("7_1", 2, 1);
+             m_view->on_emapAlarm("7_1", 2, 0);
+         }},
+        {"a camera's row in the map tree", 53, [&] { m_view->centerMap(700.0, 1300.0); }},
+    };
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.name);
+        m_view->resize(640, 480);
+        ASSERT_TRUE(m_view->switchMapScene("1", QPointF(900, 700)));
+        slider()->setValue(way.zoom);
+        way.move();
+        const auto shown = [&] { return m_view->mapToScene(port->rect().center()); };
+        // One pixel of the view, in scene units, and the rounding to whole units.
+        const double slack = 1 / m_view->transform().m11() + 1;
+        const QPointF seen = shown();
+        EXPECT_LE((QPointF(m_view->center()) - seen).manhattanLength(), 2 * slack);
+
+        m_view->on_moveCenterUp();
+        const QPointF up = shown();
+        EXPECT_NEAR(up.x(), seen.x(), slack);
+        EXPECT_NEAR(up.y(), seen.y() - 50, slack);
+
+        m_view->resize(700, 520);
+        EXPECT_NEAR(shown().x(), up.x(), slack);
+        EXPECT_NEAR(shown().y(), up.y(), slack);
     }
 }
 
