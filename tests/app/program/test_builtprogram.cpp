@@ -12,9 +12,12 @@
 #include "xvfbserver.h"
 
 #include <QDateTime>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QHostAddress>
+#include <QImage>
+#include <QPainter>
 #include <QSettings>
 #include <QTcpServer>
 #include <QTemporaryDir>
@@ -269,6 +272,56 @@ TEST_F(BuiltProgram, ARecordSearchTheRecorderDoesNotAnswerShowsItWaitsThenTellsI
     ASSERT_TRUE(report.finished()) << "the driver did not finish its session";
     EXPECT_EQ(report.result("search", "waiting"), "Searching...") << report.text().toStdString();
     EXPECT_EQ(report.result("search", "ended"), std::string(kRecorder) + "channel:1: Timeout")
+        << report.text().toStdString();
+    EXPECT_TRUE(succeeded) << "the program ended with a failure status";
+}
+
+// The operator zooms the map in, enters edit mode, drags a camera's marker and leaves edit mode:
+// the view stays on the part of the map it showed, and the pad's up arrow moves it from there.
+TEST_F(BuiltProgram, LeavingTheMapsEditModeKeepsThePartOfTheMapShown)
+{
+    writeSettings();
+    // A grid of cells each of its own colour, so that a picture of the window shows where the
+    // view stands.
+    QImage picture(2400, 1800, QImage::Format_RGB32);
+    {
+        QPainter painter(&picture);
+        painter.setPen(Qt::white);
+        for (int x = 0; x < picture.width(); x += 100)
+            for (int y = 0; y < picture.height(); y += 100) {
+                painter.setBrush(
+                    QColor(x * 255 / picture.width(), y * 255 / picture.height(), 140));
+                painter.drawRect(x, y, 100, 100);
+            }
+    }
+    const QString image = m_home.filePath("hall.png");
+    ASSERT_TRUE(picture.save(image));
+    ASSERT_TRUE(QDir().mkpath(m_home.filePath("data/users/admin")));
+    QFile map(m_home.filePath("data/users/admin/map.xml"));
+    ASSERT_TRUE(map.open(QIODevice::WriteOnly));
+    map.write(QString("<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\n<MapInfo>\n<Maps>\n"
+                      "<Map id=\"1\" pos=\"0:0\" name=\"Hall\" image=\"%1\">\n"
+                      "<Camera id=\"1_0\" type=\"1\" direction=\"0\" pos=\"1150:880\" />\n"
+                      "</Map>\n</Maps>\n<NextMap id=\"2\" />\n</MapInfo>\n")
+                  .arg(image)
+                  .toUtf8());
+    map.close();
+    ASSERT_TRUE(m_program.start({ULP_PROGRAM}, SpawnedProcess::Pipe::None,
+                                environment({{"ULP_E2E_MAP", "1"}}), outputFile().toStdString()));
+    const bool succeeded = m_program.waitForSuccess(kSessionMs);
+    ASSERT_FALSE(m_program.running()) << "the program did not end";
+
+    const DriverReport report(reportFile());
+    ASSERT_TRUE(report.finished()) << "the driver did not finish its session";
+    const auto middle = [&](const char* step) {
+        const QStringList xy = QString::fromStdString(report.result("map", step)).split(',');
+        return xy.size() == 2 ? QPoint(xy[0].toInt(), xy[1].toInt()) : QPoint(-1, -1);
+    };
+    const QPoint dragged = middle("dragged");
+    ASSERT_NE(dragged, QPoint(-1, -1)) << report.text().toStdString();
+    EXPECT_LE((middle("left") - dragged).manhattanLength(), 1) << report.text().toStdString();
+    EXPECT_LE((middle("up") - (dragged - QPoint(0, 50))).manhattanLength(), 1)
+        << "the pad moved the view from elsewhere\n"
         << report.text().toStdString();
     EXPECT_TRUE(succeeded) << "the program ended with a failure status";
 }

@@ -9,13 +9,19 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QGraphicsItem>
+#include <QGraphicsScene>
+#include <QGraphicsView>
 #include <QPixmap>
 #include <QProgressBar>
 #include <QScreen>
+#include <QSlider>
 #include <QStackedLayout>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTest>
 #include <QTreeView>
+#include <QWindow>
 #include <algorithm>
 #include <chrono>
 
@@ -119,7 +125,9 @@ void OperatorScript::run()
     try {
         if (logIn()) {
             finishWizard();
-            if (m_settings.searchDevice.isEmpty()) {
+            if (m_settings.editMap) {
+                editMap();
+            } else if (m_settings.searchDevice.isEmpty()) {
                 openHomeFunctions();
                 openConfigFunctions();
             } else {
@@ -319,6 +327,95 @@ void OperatorScript::searchRecords()
     shoot(QStringLiteral("search"), QStringLiteral("ended"));
     m_report.line({QStringLiteral("search"),
                    busy ? QStringLiteral("waiting") : QStringLiteral("ended"), said});
+}
+
+namespace {
+
+QGraphicsView* mapView()
+{
+    QWidget* page = ui::currentPage();
+    return page && page->inherits("CEMapWidget") ? page->findChild<QGraphicsView*>() : nullptr;
+}
+
+QGraphicsItem* firstMarker()
+{
+    QGraphicsView* view = mapView();
+    if (!view || !view->scene())
+        return nullptr;
+    for (QGraphicsItem* item : view->scene()->items(Qt::AscendingOrder))
+        if (item->isWidget())
+            return item;
+    return nullptr;
+}
+
+// The scene point in the middle of what the map view shows.
+QString shownMiddle()
+{
+    QGraphicsView* view = mapView();
+    if (!view)
+        return QString();
+    const QPointF middle = view->mapToScene(view->viewport()->rect().center());
+    return QStringLiteral("%1,%2").arg(qRound(middle.x())).arg(qRound(middle.y()));
+}
+
+// A press on the first marker's label, a glide of dx, dy pixels in steps and a release.
+void dragFirstMarker(int dx, int dy)
+{
+    QGraphicsView* view = mapView();
+    QGraphicsItem* marker = firstMarker();
+    if (!marker)
+        return;
+    QWidget* top = view->window();
+    QWindow* window = top->windowHandle();
+    const QPoint from =
+        view->viewport()->mapTo(top, view->mapFromScene(marker->scenePos()) + QPoint(20, -8));
+    QTest::mouseMove(window, from);
+    QTest::mousePress(window, Qt::LeftButton, {}, from);
+    constexpr int kSteps = 9;
+    for (int i = 1; i <= kSteps; ++i)
+        QTest::mouseMove(window, from + QPoint(dx * i / kSteps, dy * i / kSteps));
+    QTest::mouseRelease(window, Qt::LeftButton, {}, from + QPoint(dx, dy));
+}
+
+} // namespace
+
+void OperatorScript::editMap()
+{
+    const auto button = [](const char* name) {
+        return [name]() -> QWidget* {
+            QGraphicsView* view = mapView();
+            return view ? ui::button(view, QLatin1String(name)) : nullptr;
+        };
+    };
+    if (!goHome() || !press([] { return ui::button(ui::homePage(), QStringLiteral("Map")); }) ||
+        !m_gui.waitUntil([] { return firstMarker() != nullptr; }, kStepMs)) {
+        step(QStringLiteral("map"), false, QStringLiteral("no map with a marker"));
+        return;
+    }
+    for (int i = 0; i < 4; ++i)
+        press(button("Zoom In"));
+    m_gui.waitUntil(
+        [] {
+            QGraphicsView* view = mapView();
+            auto* slider = view ? view->findChild<QSlider*>() : nullptr;
+            return slider && slider->value() == 54;
+        },
+        kStepMs);
+    m_report.line({QStringLiteral("map"), QStringLiteral("zoomed"), m_gui.call(shownMiddle)});
+    press(button("Enter the edit mode"));
+    m_gui.waitUntil([button] { return button("Cancel the editor")() != nullptr; }, kStepMs);
+    m_gui.call([] { dragFirstMarker(90, 30); });
+    m_report.line({QStringLiteral("map"), QStringLiteral("dragged"), m_gui.call(shownMiddle)});
+    shoot(QStringLiteral("map"), QStringLiteral("in-edit-mode"));
+    press(button("Cancel the editor"));
+    m_gui.waitUntil([button] { return button("Enter the edit mode")() != nullptr; }, kStepMs);
+    shoot(QStringLiteral("map"), QStringLiteral("edit-mode-left"));
+    const QString left = m_gui.call(shownMiddle);
+    m_report.line({QStringLiteral("map"), QStringLiteral("left"), left});
+    press(button("Up"));
+    m_gui.waitUntil([left] { return shownMiddle() != left; }, kClickMs);
+    shoot(QStringLiteral("map"), QStringLiteral("up-pressed"));
+    m_report.line({QStringLiteral("map"), QStringLiteral("up"), m_gui.call(shownMiddle)});
 }
 
 bool OperatorScript::openDeviceConfig()

@@ -8,6 +8,7 @@
 //     device  <name> bound|unbound <functions shown, or why>
 //     config  <function> page|nothing|nobutton <device> <page class, or the tip shown>
 //     box     <what a dialog left open said>
+//     map     <step> <scene point the map view shows in its middle, as x,y>
 //     done
 #pragma once
 
@@ -36,6 +37,11 @@ public:
         //     search  ready|waiting|ended <what the note under the record panels says>
         QString searchDevice;
         QString searchGo;
+        // When set, the session edits the first map instead: zooms in, enters edit mode, drags
+        // the first marker, leaves edit mode and presses the pad's up arrow, reporting the
+        // map's middle after each step:
+        //     map     zoomed|dragged|left|up <x,y>
+        bool editMap = false;
     };
 
     OperatorScript(GuiThread& gui, Report& report, Settings settings);
@@ -50,6 +56,7 @@ private:
     void openHomeFunctions();
     void openConfigFunctions();
     void searchRecords();
+    void editMap();
     bool openDeviceConfig();
     bool bind(const QString& device);
     void visit(const QString& function, const QString& device);
