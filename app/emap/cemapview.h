@@ -111,7 +111,8 @@ private:
     CMapScene* currentScene = nullptr;
     // The scene point in the middle of the viewport, whole units: what the operator sees.
     QPoint centerPoint;
-    // The view moves on its own way to a centre asked for: no half-way place is taken.
+    // Set while the view is centred, zoomed or resized: the places it passes on the way there
+    // are not taken as the centre.
     bool centring = false;
     QPoint menuPoint;
     QAction* addMapAction = nullptr;

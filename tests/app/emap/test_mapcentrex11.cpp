@@ -89,9 +89,10 @@ TEST_P(MapCentreX11, AfterAMarkerDragAndLeavingEditModeTheViewGoesOnFromWhatItSh
 
     const QPointF place = marker->pos();
     const QPoint from = onScreen(place) + marker->labelRect().center();
-    ASSERT_TRUE(runPointerSteps(glideSteps(from, from + QPoint(90, 30)),
-                                [&] { return !marker->scene()->mouseGrabberItem(); }));
-    ASSERT_NE(marker->pos(), place) << "the marker was not dragged";
+    // Moved while held, then let go.
+    ASSERT_TRUE(runPointerSteps(glideSteps(from, from + QPoint(90, 30)), [&] {
+        return marker->pos() != place && !marker->scene()->mouseGrabberItem();
+    }));
     // One pixel of the view in scene units, and the rounding to whole units.
     const double slack = 1 / view()->transform().m11() + 1;
     const QPointF seen = shown();
