@@ -26,10 +26,8 @@ constexpr int kPathBuffer = 512;
 constexpr int kDownloadTextMax = 255;
 constexpr int kMessageTextMax = 256;
 constexpr int kConfigOutputMode = 38;
-// The library tells how an import's lines went on the importing thread, before the import
-// returns.
-thread_local std::optional<CGlobalLogic::ImportCounts> t_importCounts;
-thread_local QList<CGlobalLogic::ImportLine> t_importLines;
+// Room for the lines of an import's report at the first ask; a longer report is asked again.
+constexpr int kImportLineBuffer = 256;
 
 enum LogRow
 {
@@ -409,12 +407,8 @@ void CGlobalLogic::handleMessage(int type, int subType, intptr_t a3, intptr_t a4
         CTipRelay::show(QString::fromLocal8Bit(eventText(a6, kMessageTextMax)));
         break;
     case 701:
-        t_importCounts = ImportCounts{int(a3), int(a4), int(a5), t_importLines};
-        break;
-    case 702:
-        t_importLines.append(
-            {int(a3), a6 ? QString::fromLocal8Bit(eventText(a6, kMessageTextMax)) : QString(),
-             int(a4)});
+        if (a6)
+            CTipRelay::show(QString::fromLatin1(eventText(a6, kMessageTextMax)));
         break;
     default:
         if (type == OVK_MSG_ALARM && subType < OVK_ALARM_KIND_COUNT)
@@ -819,13 +813,34 @@ int CGlobalLogic::exportDevicesDB(const QString& directory)
 
 int CGlobalLogic::importDevicesDB(const QString& directory, std::optional<ImportCounts>* counts)
 {
-    t_importCounts.reset();
-    t_importLines.clear();
     const int result = OVK_Client_ImportDevicesDB(directory);
-    t_importLines.clear();
     if (counts)
-        *counts = t_importCounts;
+        *counts = result < 0 ? std::nullopt : importReport();
     return result;
+}
+
+std::optional<CGlobalLogic::ImportCounts> CGlobalLogic::importReport()
+{
+    OVK_ImportReport report;
+    std::vector<OVK_ImportLine> lines(kImportLineBuffer);
+    int32_t copied = int32_t(lines.size());
+    int32_t held = OVK_Client_GetImportReport(&report, lines.data(), &copied);
+    if (held > copied) {
+        lines.resize(size_t(held));
+        copied = held;
+        held = OVK_Client_GetImportReport(&report, lines.data(), &copied);
+    }
+    if (held < 0)
+        return std::nullopt;
+    ImportCounts counts{report.imported, report.failed, report.listed, {}};
+    for (int i = 0; i < copied; ++i) {
+        const OVK_ImportLine& line = lines[size_t(i)];
+        counts.lines.append(
+            {int(line.outcome),
+             QString::fromLocal8Bit(line.name, qstrnlen(line.name, sizeof line.name)),
+             int(line.line)});
+    }
+    return counts;
 }
 
 void CGlobalLogic::searchDevice(int timeoutMs, int flag)

@@ -69,8 +69,8 @@ public:
     int getFirstDevice(OVK_DeviceInfo* device);
     int getNextDevice(OVK_DeviceInfo* device);
     // How the lines of an import went: the rows added and the lines that were not, and each line
-    // the library told of, in line order: how it went (OVK_ImportLineOutcome), the entry's name
-    // and the line's number.
+    // the library's report holds, in line order: how it went (OVK_ImportLineOutcome), the entry's
+    // name and the line's number.
     struct ImportLine
     {
         int outcome = 0;
@@ -86,7 +86,7 @@ public:
     };
     int exportDevicesDB(const QString& directory);
     // The library's answer: 0 the dump was read, -1 none could be read. Counts, when asked for,
-    // receive how its lines went, or nothing when the library did not tell.
+    // receive the library's report of this import, or nothing when it has none.
     int importDevicesDB(const QString& directory, std::optional<ImportCounts>* counts = nullptr);
     void searchDevice(int timeoutMs, int flag);
     int modifyIPWithoutLogin(const char* deviceKey, const char* address, int port,
@@ -263,6 +263,8 @@ private:
                        intptr_t a7, intptr_t a8);
     void handleAlarm(int kind, intptr_t a3, intptr_t a4, intptr_t a5, intptr_t a6);
     void handleLogin();
+    // The library's report of its newest import; none when it holds none.
+    static std::optional<ImportCounts> importReport();
     void writePlaybackStart(int window, const CPlaybackLogBook::Playback& playback);
     void writePlaybackStop(int window, std::optional<CPlaybackLogBook::Playback> named);
     int setPlanRecord(int window, bool enable);

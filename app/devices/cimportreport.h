@@ -1,5 +1,6 @@
-// What an import of devices.backup did, as the library told it line by line: how many devices
-// went in, were listed already or failed, which went in, and which lines were left out and why.
+// What an import of devices.backup did, as the library's report gives it line by line: how many
+// devices went in, were listed already or failed, which went in, and which lines were left out
+// and why.
 #pragma once
 
 #include "cgloballogic.h"

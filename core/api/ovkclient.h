@@ -2,6 +2,8 @@
 // program, the callback protocol and the OVK_Client_ exports.
 #pragma once
 
+#include "ovkimportline.h"
+
 #include <QString>
 #include <cstddef>
 #include <cstdint>
@@ -399,10 +401,16 @@ OVK_API int32_t OVK_CALL OVK_Client_SearchDevice(OVK_LanDeviceInfo* devices, int
 
 // Groups and devices
 OVK_API int32_t OVK_CALL OVK_Client_ExportDevicesDB(QString folder);
-// 0 when the dump was read to its end, -1 without a readable dump. Before it returns, the
-// callback hears on the calling thread how its lines went: type 7, subtype 1, a3 the rows added,
-// a4 the lines skipped.
+// 0 when the dump was read to its end, -1 without a readable dump. How its lines went is kept
+// for OVK_Client_GetImportReport; the callback hears nothing of it.
 OVK_API int32_t OVK_CALL OVK_Client_ImportDevicesDB(QString folder);
+// The newest import's report: its counts into report, its lines in line order into lines, as many
+// as *count has room for; *count receives the number copied. Answers the number of lines the
+// report holds (more than copied when the room is short); OVK_ERR_INVALID_ARG for a null argument;
+// OVK_ERR_NOT_EXIST, with the report zeroed and *count 0, before any import and when the newest
+// import had no readable dump.
+OVK_API int32_t OVK_CALL OVK_Client_GetImportReport(OVK_ImportReport* report, OVK_ImportLine* lines,
+                                                    int32_t* count);
 OVK_API int32_t OVK_CALL OVK_Client_GetGroupList(OVK_DeviceGroupInfo* groups, int32_t* count);
 OVK_API int32_t OVK_CALL OVK_Client_AddGroup(const char* name);
 OVK_API int32_t OVK_CALL OVK_Client_EditGroup(int32_t groupId, const char* name);

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-// How one line of an imported device dump went (callback row 7/2, a3).
+// How one line of an imported device dump went.
 enum OVK_ImportLineOutcome : int32_t
 {
     OVK_IMPORT_IN_DEFAULT_GROUP = 1, // added; the list has no group of its number
@@ -12,4 +12,20 @@ enum OVK_ImportLineOutcome : int32_t
     OVK_IMPORT_NUMBER_LISTED = 5,    // the list holds another device of its number
     OVK_IMPORT_REFUSED = 6,          // the store refused it and told no cause known here
     OVK_IMPORT_ADDED = 7,            // added in the group it names
+};
+
+// The counts of the newest import of a device dump.
+struct OVK_ImportReport
+{
+    int32_t imported = 0; // rows added
+    int32_t listed = 0;   // rows not added: the list holds a device of their name
+    int32_t failed = 0;   // every other line not added, empty lines apart
+};
+
+// One line of the newest import, every line but the empty ones.
+struct OVK_ImportLine
+{
+    int32_t line = 0; // its number in the dump, from 1
+    OVK_ImportLineOutcome outcome = OVK_IMPORT_ADDED;
+    char name[64] = {}; // the entry's name (local 8-bit, cut to 63 bytes); empty when it has none
 };

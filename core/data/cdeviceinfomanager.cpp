@@ -522,5 +522,20 @@ int CDeviceInfoManager::exportDevices(const QString& folder)
 
 int CDeviceInfoManager::importDevices(const QString& folder, CDeviceDump::Counts* counts)
 {
-    return CDeviceDump::read(m_sql.get(), folder, counts);
+    CDeviceDump::Counts read;
+    const int result = CDeviceDump::read(m_sql.get(), folder, &read);
+    std::optional<CDeviceDump::Counts> report;
+    if (result == 0)
+        report = read;
+    if (counts && report)
+        *counts = *report;
+    std::lock_guard lock(m_importLock);
+    m_lastImport = std::move(report);
+    return result;
+}
+
+std::optional<CDeviceDump::Counts> CDeviceInfoManager::lastImport()
+{
+    std::lock_guard lock(m_importLock);
+    return m_lastImport;
 }

@@ -82,6 +82,9 @@ public:
     // The dump devices.backup in the folder: 0 done, -1 not opened (or no folder).
     int exportDevices(const QString& folder);
     int importDevices(const QString& folder, CDeviceDump::Counts* counts = nullptr);
+    // How the newest import went; none before the first import and after one that found no
+    // readable dump, so an older import is never told as the newest.
+    std::optional<CDeviceDump::Counts> lastImport();
 
 private:
     bool writeDevice(const QVariantList& values);
@@ -103,4 +106,7 @@ private:
     std::optional<int> m_groupCursor;
     // Absent when the store was made while a cloud account was logged in: it never opens a file.
     std::unique_ptr<CSqlStore> m_sql;
+    // Imports and the report's readers may run on any threads.
+    std::mutex m_importLock;
+    std::optional<CDeviceDump::Counts> m_lastImport;
 };

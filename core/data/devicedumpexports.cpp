@@ -1,31 +1,45 @@
-// The device dump exports: the Devices rows written to and read from devices.backup in a folder.
-#include "cclientcontext.h"
+// The device dump exports: the Devices rows written to and read from devices.backup in a folder,
+// and the report of the newest import.
 #include "cdeviceinfomanager.h"
-#include "messagecodes.h"
+#include "fixedtext.h"
 #include "ovkclient.h"
+
+#include <algorithm>
 
 OVK_API int32_t OVK_CALL OVK_Client_ExportDevicesDB(QString folder)
 {
     return CDeviceInfoManager::instance().exportDevices(folder);
 }
 
-// Callers check the answer for 0; how the lines went are messages of their own, heard before the
-// answer: each line, how it went and its number, then how many rows went in, how many did not
-// and how many were listed already.
+// Callers check the answer for 0; how the lines went waits for OVK_Client_GetImportReport.
 OVK_API int32_t OVK_CALL OVK_Client_ImportDevicesDB(QString folder)
 {
-    CDeviceDump::Counts counts;
-    const int result = CDeviceInfoManager::instance().importDevices(folder, &counts);
-    if (result != 0)
-        return result;
-    for (const CDeviceDump::LineNote& note : counts.notes) {
-        const QByteArray name = note.name.toLocal8Bit();
-        CClientContext::instance().notifyGui(
-            OVK_MSG_STORE, Row::Store::kImportLine, note.outcome, note.line, 0,
-            note.name.isEmpty() ? 0 : reinterpret_cast<intptr_t>(name.constData()));
+    return CDeviceInfoManager::instance().importDevices(folder);
+}
+
+OVK_API int32_t OVK_CALL OVK_Client_GetImportReport(OVK_ImportReport* report, OVK_ImportLine* lines,
+                                                    int32_t* count)
+{
+    if (!report || !lines || !count)
+        return OVK_ERR_INVALID_ARG;
+    const std::optional<CDeviceDump::Counts> last = CDeviceInfoManager::instance().lastImport();
+    *report = OVK_ImportReport{};
+    if (!last) {
+        *count = 0;
+        return OVK_ERR_NOT_EXIST;
     }
-    CClientContext::instance().notifyGui(OVK_MSG_STORE, Row::Store::kDevicesImported,
-                                         counts.imported, counts.refused + counts.failed,
-                                         counts.listed);
-    return result;
+    report->imported = last->imported;
+    report->listed = last->listed;
+    report->failed = last->refused + last->failed;
+    const int held = int(last->notes.size());
+    const int copied = std::clamp(*count, 0, held);
+    for (int i = 0; i < copied; ++i) {
+        const CDeviceDump::LineNote& note = last->notes[i];
+        OVK_ImportLine& out = lines[i];
+        out.line = note.line;
+        out.outcome = note.outcome;
+        fixedtext::write(out.name, note.name.toLocal8Bit());
+    }
+    *count = copied;
+    return held;
 }

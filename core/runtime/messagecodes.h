@@ -181,13 +181,6 @@ constexpr int kChannelNames = 4;
 // OVK_MSG_STORE
 namespace Store {
 constexpr int kOpenFailed = 0;
-// a3 rows added, a4 lines not added but those already listed, a5 rows whose name the list holds
-// already; before the import returns.
-constexpr int kDevicesImported = 1;
-// One line of the import: a3 its OVK_ImportLineOutcome, a4 its number in the dump (from 1), a6
-// the entry's name (local 8-bit, valid during the call) or null; sent before kDevicesImported,
-// in line order, for every line but the empty ones.
-constexpr int kImportLine = 2;
 } // namespace Store
 
 } // namespace Row

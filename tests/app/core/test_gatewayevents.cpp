@@ -115,7 +115,7 @@ TEST_F(GatewayEvents, UnlistedMessagesAreIgnored)
 {
     // Type and subtype pairs that would alias listed ones also stay unheard.
     const int unlisted[][2] = {{1, 2},   {1, 99},  {2, 2}, {3, 5},  {3, 21}, {4, 5},
-                               {5, 0},   {7, 1},   {7, 2}, {9, 0},  {0, 0},  {1, 200},
+                               {5, 0},   {7, 2},   {7, 3}, {9, 0},  {0, 0},  {1, 200},
                                {2, 100}, {4, -99}, {8, 7}, {8, 100}};
     GatewaySignals spies(m_gateway);
     for (const auto& message : unlisted)
@@ -273,6 +273,24 @@ TEST_F(GatewayEvents, CapturesAndTextsFromTheLibrary)
         return tips().size() == 2;
     }));
     EXPECT_EQ(tips(), QStringList({"Capture Failed!", storeText}));
+}
+
+// Message 7/1 is a text for the tip box, read as Latin-1, from whatever thread sends it; the
+// library's memory is gone once the callback returns. Without a text nothing shows.
+TEST_F(GatewayEvents, TipTextsOfTheLibraryAreShownAsLatin1)
+{
+    std::thread library([this] {
+        QByteArray text("Caf\xe9 \xbd open");
+        deliver(7, 1, 3, 4, 5, 0);
+        deliver(7, 1, 0, 0, 0, reinterpret_cast<intptr_t>(text.constData()));
+        text.fill('#');
+    });
+    library.join();
+    EXPECT_TRUE(waitFor([&] {
+        QCoreApplication::processEvents();
+        return !tips().isEmpty();
+    }));
+    EXPECT_EQ(tips(), QStringList{QStringLiteral("Café ½ open")});
 }
 
 TEST_F(GatewayEvents, StoreFilesThatDoNotOpenAreShownToTheOperator)

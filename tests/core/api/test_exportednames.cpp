@@ -131,18 +131,24 @@ const QStringList publishedNames = {
     "OVK_Client_CheckAppUpdate",
 };
 
+// What the program asks beyond them: the report of the newest device import.
+const QStringList ownNames = {
+    "OVK_Client_GetImportReport",
+};
+
 } // namespace
 
-TEST(ExportedNames, LibraryExportsExactlyThePublishedFunctions)
+TEST(ExportedNames, LibraryExportsExactlyThePublishedFunctionsAndItsOwn)
 {
     ASSERT_EQ(publishedNames.size(), 121);
     QString error;
     const QSet<QString> exported = dynamicExports(OVKCLIENT_LIBRARY, &error);
     ASSERT_TRUE(error.isEmpty()) << error.toStdString();
-    const QSet<QString> published(publishedNames.begin(), publishedNames.end());
-    EXPECT_EQ(published.size(), 121);
-    for (const QString& name : published)
+    QSet<QString> expected(publishedNames.begin(), publishedNames.end());
+    EXPECT_EQ(expected.size(), 121);
+    expected.unite(QSet<QString>(ownNames.begin(), ownNames.end()));
+    for (const QString& name : expected)
         EXPECT_TRUE(exported.contains(name)) << "missing export " << name.toStdString();
     for (const QString& name : exported)
-        EXPECT_TRUE(published.contains(name)) << "unexpected export " << name.toStdString();
+        EXPECT_TRUE(expected.contains(name)) << "unexpected export " << name.toStdString();
 }

@@ -528,8 +528,9 @@ TEST_F(DeviceDumpTest, LibraryExportsWriteAndReadTheDump)
 }
 
 // The export answers 0 for a dump read to its end, whatever its lines did, and -1 without one:
-// callers check for 0. How the lines went is told on the calling thread before the answer.
-TEST_F(DeviceDumpTest, TheImportExportAnswersZeroAndTellsHowTheLinesWentBeforeIt)
+// callers check for 0. How the lines went is the newest import's report, asked for after the
+// answer; the callback hears nothing of an import.
+TEST_F(DeviceDumpTest, TheImportExportAnswersZeroAndReportsHowTheLinesWent)
 {
     CDeviceInfoManager& store = CDeviceInfoManager::instance();
     ASSERT_TRUE(store.loadDevices());
@@ -541,42 +542,36 @@ TEST_F(DeviceDumpTest, TheImportExportAnswersZeroAndTellsHowTheLinesWentBeforeIt
     {
         QString folder;
         int32_t answer;
-        int imported, skipped, listed; // -1: no counts told
-        QStringList lines;             // number, outcome and name of each line told of
+        int32_t report; // the report's answer
+        int imported, failed, listed;
+        QStringList lines; // number, outcome and name of each line of the report
     } cases[] = {
-        {m_home.path(), 0, 2, 1, 0, {"1: 7 In", "2: 7 Also in", "3: 2 "}},
-        {m_home.path(), 0, 0, 1, 2, {"1: 4 In", "2: 4 Also in", "3: 2 "}},
-        {m_home.filePath("nowhere"), -1, -1, -1, -1, {}},
+        {m_home.path(), 0, 3, 2, 1, 0, {"1: 7 In", "2: 7 Also in", "3: 2 "}},
+        {m_home.path(), 0, 3, 0, 1, 2, {"1: 4 In", "2: 4 Also in", "3: 2 "}},
+        {m_home.filePath("nowhere"), -1, OVK_ERR_NOT_EXIST, 0, 0, 0, {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.folder.toStdString() + " " + std::to_string(c.imported));
         const size_t before = rows().size();
         EXPECT_EQ(OVK_Client_ImportDevicesDB(c.folder), c.answer);
         const std::vector<StoreCallbackRow> all = rows();
-        std::vector<StoreCallbackRow> told;
         for (size_t i = before; i < all.size(); ++i)
-            if (all[i].type == OVK_MSG_STORE && all[i].subType == 1)
-                told.push_back(all[i]);
-        if (c.imported < 0) {
-            EXPECT_TRUE(told.empty());
-            continue;
-        }
-        ASSERT_EQ(told.size(), 1u);
-        EXPECT_EQ(told[0].a3, c.imported);
-        EXPECT_EQ(told[0].a4, c.skipped);
-        EXPECT_EQ(told[0].a5, c.listed);
-        EXPECT_EQ(told[0].thread, std::this_thread::get_id());
-        // Each line, in line order, before the counts.
-        QStringList lines;
-        for (size_t i = before; i < all.size() && all[i].subType != 1; ++i)
-            if (all[i].type == OVK_MSG_STORE && all[i].subType == 2) {
-                lines << QStringLiteral("%1: %2 %3")
-                             .arg(all[i].a4)
-                             .arg(all[i].a3)
-                             .arg(all[i].text.c_str());
-                EXPECT_EQ(all[i].thread, std::this_thread::get_id());
-            }
-        EXPECT_EQ(lines, c.lines);
+            EXPECT_NE(all[i].type, OVK_MSG_STORE) << all[i].subType;
+
+        OVK_ImportReport report;
+        OVK_ImportLine lines[8];
+        int32_t count = 8;
+        EXPECT_EQ(OVK_Client_GetImportReport(&report, lines, &count), c.report);
+        EXPECT_EQ(report.imported, c.imported);
+        EXPECT_EQ(report.failed, c.failed);
+        EXPECT_EQ(report.listed, c.listed);
+        QStringList told;
+        for (int i = 0; i < count; ++i)
+            told << QStringLiteral("%1: %2 %3")
+                        .arg(lines[i].line)
+                        .arg(int(lines[i].outcome))
+                        .arg(lines[i].name);
+        EXPECT_EQ(told, c.lines);
     }
     ASSERT_TRUE(store.loadDevices());
     for (int id : {41, 42})
