@@ -478,7 +478,7 @@
     </message>
     <message>
         <source>Change Video Color</source>
-        <translation>Изменение цвета</translation>
+        <translation>Изменение цвета видео</translation>
     </message>
     <message>
         <source>Save View</source>
@@ -3202,7 +3202,7 @@ Click Cancel to exit.</source>
     </message>
     <message>
         <source>RecordLen</source>
-        <translation>Длина записи</translation>
+        <translation>Длительность записи</translation>
     </message>
     <message>
         <source>Minute</source>
@@ -3218,7 +3218,7 @@ Click Cancel to exit.</source>
     </message>
     <message>
         <source>record length can't empty</source>
-        <translation>Длина записи не может быть пустой</translation>
+        <translation>Длительность записи не может быть пустой</translation>
     </message>
     <message>
         <source>Week</source>
@@ -6597,6 +6597,10 @@ Click Cancel to exit.</source>
     <message>
         <source>Maximize</source>
         <translation>Развернуть</translation>
+    </message>
+    <message>
+        <source>Restore Down</source>
+        <translation>Свернуть в окно</translation>
     </message>
     <message>
         <source>Close</source>

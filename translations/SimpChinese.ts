@@ -2748,7 +2748,7 @@ Click Cancel to exit.</source>
     </message>
     <message>
         <source>Video Detect</source>
-        <translation>视频检测</translation>
+        <translation>视频侦测</translation>
     </message>
     <message>
         <source>Alarm Input</source>
@@ -6597,6 +6597,10 @@ Click Cancel to exit.</source>
     <message>
         <source>Maximize</source>
         <translation>最大化</translation>
+    </message>
+    <message>
+        <source>Restore Down</source>
+        <translation>向下还原</translation>
     </message>
     <message>
         <source>Close</source>

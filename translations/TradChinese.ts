@@ -146,7 +146,7 @@
     <name>CColorControlWidget</name>
     <message>
         <source>VideoColor</source>
-        <translation>視訊色彩</translation>
+        <translation>視訊顏色</translation>
     </message>
 </context>
 <context>
@@ -1892,7 +1892,7 @@ Click Cancel to exit.</source>
     </message>
     <message>
         <source>VideoColor</source>
-        <translation>視訊色彩</translation>
+        <translation>視訊顏色</translation>
     </message>
 </context>
 <context>
@@ -6597,6 +6597,10 @@ Click Cancel to exit.</source>
     <message>
         <source>Maximize</source>
         <translation>最大化</translation>
+    </message>
+    <message>
+        <source>Restore Down</source>
+        <translation>向下還原</translation>
     </message>
     <message>
         <source>Close</source>

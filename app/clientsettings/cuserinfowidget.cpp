@@ -87,10 +87,10 @@ CUserInfoWidget::CUserInfoWidget(QWidget* parent)
     m_picture->setObjectName(QStringLiteral("UserButton"));
     m_picture->setFixedSize(80, 80);
     m_picture->setIconSize(m_picture->size());
-    // The picture, the mark and the cross show no text: assistive tools read these names.
-    m_picture->setAccessibleName(CUserAuthorityWidget::tr("User Rights"));
-    m_remove->setAccessibleName(tr("Delete User"));
-    m_currentMark->setAccessibleName(tr("Current User"));
+    // The picture, the mark and the cross show no text: their tips say what they are.
+    CTipName::apply(m_picture, CUserAuthorityWidget::tr("User Rights"));
+    CTipName::apply(m_remove, tr("Delete User"));
+    CTipName::apply(m_currentMark, tr("Current User"));
 
     m_edit->setObjectName(QStringLiteral("EditDeviceButton"));
     m_edit->setIcon(QIcon(skinPath() + QStringLiteral("/icons/edit.png")));

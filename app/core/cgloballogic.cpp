@@ -287,9 +287,13 @@ void CGlobalLogic::handleMessage(int type, int subType, intptr_t a3, intptr_t a4
         writeRow(RowStopRecord, int(a3), channel);
         break;
     case 200:
-        emit updateRealPlayStatus(device, channel, int(a5));
-        if (a8 < 0)
+        // A failed open started nothing: the channel is not marked playing and no Start Preview
+        // is logged for it.
+        if (a8 < 0) {
             qDebug() << "OpenVideo Failed!";
+            break;
+        }
+        emit updateRealPlayStatus(device, channel, int(a5));
         break;
     case 201:
         emit updateRealPlayStatus(device, channel, 2);

@@ -2,7 +2,6 @@
 
 #include "windowmanager.h"
 
-#include <QIcon>
 #include <QScreen>
 #include <QToolButton>
 
@@ -31,14 +30,12 @@ void CDialogTitle::onMaxNormal(bool)
         return;
     if (m_maximized) {
         m_window->setGeometry(m_normalGeometry);
-        m_maxButton->setIcon(QIcon(m_skinPath + QLatin1String("/icon/sys_max.png")));
+        showMaximized(false, m_skinPath + QLatin1String("/icon/sys_max.png"));
     } else {
         m_normalGeometry = m_window->geometry();
         m_window->setGeometry(m_window->screen()->availableGeometry());
-        m_maxButton->setIcon(QIcon(m_skinPath + QLatin1String("/icon/sys_normal.png")));
+        showMaximized(true, m_skinPath + QLatin1String("/icon/sys_normal.png"));
     }
-    m_maximized = !m_maximized;
-    m_maxButton->setChecked(m_maximized);
 }
 
 void CDialogTitle::onMinimal()

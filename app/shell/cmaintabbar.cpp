@@ -331,10 +331,8 @@ void CMainTabBar::onMaxNormal(bool)
 
 void CMainTabBar::followWindowState(bool maximized)
 {
-    m_maxButton->setIcon(QIcon(skinPath() + (maximized ? QStringLiteral("/buttons/sys_normal.png")
-                                                       : QStringLiteral("/buttons/sys_max.png"))));
-    m_maximized = maximized;
-    m_maxButton->setChecked(m_maximized);
+    showMaximized(maximized, skinPath() + (maximized ? QStringLiteral("/buttons/sys_normal.png")
+                                                     : QStringLiteral("/buttons/sys_max.png")));
 }
 
 void CMainTabBar::recordLivePages(bool keepClosed)

@@ -83,6 +83,14 @@ void CTitleBar::setTitle(const QString& title)
     update();
 }
 
+void CTitleBar::showMaximized(bool maximized, const QString& picture)
+{
+    m_maximized = maximized;
+    m_maxButton->setIcon(QIcon(picture));
+    m_maxButton->setChecked(maximized);
+    m_maxButton->setToolTip(maximized ? tr("Restore Down") : tr("Maximize"));
+}
+
 void CTitleBar::onMaxNormal()
 {
     onMaxNormal(false);

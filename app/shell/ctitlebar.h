@@ -44,6 +44,10 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
+    // The maximise button shows the window's state: its picture `picture`, its check and its
+    // tip say what a click does now.
+    void showMaximized(bool maximized, const QString& picture);
+
     // Kept by the derived strip as it toggles maximise.
     bool m_maximized = false;
     QRect m_normalGeometry;

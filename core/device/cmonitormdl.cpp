@@ -281,9 +281,10 @@ void CMonitorMdl::openVideo(const ProcessMessage& m)
     if (state != kMonitorLoggedIn) {
         if (state == kMonitorLoggedOut)
             askLogin(m);
-        // The open is not kept for the login: the window is told it did not open, so nobody
-        // takes it for playing, and whoever opened it opens it again once the device is in.
-        notifyVideoOpened(OVK_ERR_OFFLINE, stream, window, channel, deviceId,
+        // The open is not kept for the login: the window is told it did not open (the one
+        // failure its row knows), so nobody takes it for playing, and whoever opened it opens it
+        // again once the device is in.
+        notifyVideoOpened(-1, stream, window, channel, deviceId,
                           m.args[Msg::Monitor::kWindowTurnArg]);
         return;
     }

@@ -57,7 +57,7 @@ TEST_F(GatewayEvents, EachMessageEmitsItsSignalWithItsArguments)
         {"offline", 1, 4, 7, 0, 0, 0, 0, 0, "updateDeviceStatus", {L(7), 0}},
         {"reboot result", 1, 7, 7, 0, -3, 0, 0, 0, "notifyRebootResult", {L(7), -3}},
         {"log paging", 1, 11, 7, 2, 1, 0, 0, 0, "emitLoginfoDeviceBtnState", {L(7), 2, 1}},
-        {"live state", 2, 0, 7, 2, 1, 0, 0, -4, "updateRealPlayStatus", {L(7), 2, 1}},
+        {"live state", 2, 0, 7, 2, 1, 0, 0, 0, "updateRealPlayStatus", {L(7), 2, 1}},
         {"live stopped", 2, 1, 7, 2, 0, 0, 0, 0, "updateRealPlayStatus", {L(7), 2, 2}},
         {"lost by disconnect",
          2,
@@ -662,6 +662,26 @@ TEST_F(GatewayEvents, StartAndStopOfLiveVideoWriteRows)
         EXPECT_EQ(row.DeviceID, 7);
         EXPECT_EQ(row.ChannelID, 2);
     }
+}
+
+TEST_F(GatewayEvents, AFailedOpenMarksNoChannelPlayingAndLogsNoStart)
+{
+    QSignalSpy started(m_gateway, &CGlobalLogic::realPlayStarted);
+    GatewaySignals spies(m_gateway);
+    deliver(2, 0, 7, 2, 0, 0, 0, -1);
+    deliver(2, 0, 7, 2, 1, 0, 0, -1);
+    // An open that worked, after them in the same order: once it is heard, they were too.
+    deliver(2, 0, 7, 3, 1, 0, 0, 0);
+    QueuedMethodSpy& status = spies.of("updateRealPlayStatus");
+    ASSERT_TRUE(status.waitFor(1));
+    ASSERT_EQ(status.size(), 1);
+    EXPECT_EQ(status.at(0), QVariantList({L(7), 3, 1}));
+    ASSERT_EQ(started.count(), 1);
+    EXPECT_EQ(started.at(0), QVariantList({L(7), 3, 1}));
+    EXPECT_EQ(m_gateway->liveStream(7, 2), 0);
+    const QList<OVK_LogInfo> written = rows();
+    ASSERT_EQ(written.size(), 1);
+    EXPECT_EQ(written[0].ChannelID, 3);
 }
 
 TEST_F(GatewayEvents, LoginRowAndTheDaysOfLogKept)

@@ -7,6 +7,7 @@
 #include "capptranslations.h"
 #include "cdeviceeditdlg.h"
 #include "cdevicemanagerwidget.h"
+#include "cloadingtableview.h"
 #include "cmodifyipwidget.h"
 #include "csearchdevicethread.h"
 #include "dahuadialect.h"
@@ -903,6 +904,41 @@ TEST_F(DeviceManager, APageDestroyedDuringASearchReturnsAfterIt)
     EXPECT_FALSE(ended);
     m_page.reset();
     EXPECT_TRUE(ended);
+}
+
+// The table of LAN search results says when a search found nothing new, whichever search filled
+// it.
+class LanSearchNote : public DeviceManager
+{
+protected:
+    std::vector<DevSimDevice> devices() override
+    {
+        return {lanDevice(DevSimDevice::kNative, "SNA", "00:11:22:33:44:81", freePort())};
+    }
+
+    QString note() const
+    {
+        return m_page->findChild<CLoadingTableView*>("SearchedDeviceTable")->emptyNote();
+    }
+};
+
+TEST_F(LanSearchNote, AnEmptyResultSaysNothingNewWasFound)
+{
+    ASSERT_NE(searched(), nullptr);
+    ASSERT_NO_FATAL_FAILURE(searchAgain());
+    ASSERT_EQ(found()->rowCount(), 1);
+    EXPECT_EQ(note(), "");
+
+    // The device answers no more: the results are empty and say why.
+    m_sim->stop();
+    ASSERT_NO_FATAL_FAILURE(searchAgain());
+    EXPECT_EQ(found()->rowCount(), 0);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return note() == "No new device found"; }))
+        << note().toStdString();
+    // A page built later shows what the last search found.
+    CDeviceManagerWidget later;
+    EXPECT_EQ(later.findChild<CLoadingTableView*>("SearchedDeviceTable")->emptyNote(),
+              "No new device found");
 }
 
 } // namespace

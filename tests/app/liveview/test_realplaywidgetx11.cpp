@@ -12,6 +12,7 @@
 #include "panelkeeper.h"
 #include "ptzlog.h"
 #include "qsubwidget.h"
+#include "tourprojects.h"
 #include "treefixture.h"
 #include "windowmanagerprocess.h"
 #include "windowmouse.h"
@@ -471,14 +472,7 @@ TEST_P(TourReturnOnX, EveryWindowPlaysAgainAfterTheDevicesCameBack)
     const int recorder = addConnected(0, Recorder, "R");
     const int dahua = addConnected(0, DahuaRecorder, "D");
     const int camera = addConnected(0, Camera, "C");
-    // The tour store lives as long as the process, with the projects of the cases before.
-    std::vector<int> stored;
-    OVK_ProjectInfo project;
-    for (int r = OVK_Client_GetFirstTourProject(&project); r == 1;
-         r = OVK_Client_GetNextTourProject(&project))
-        stored.push_back(project.TourIndex);
-    for (const int index : stored)
-        m_gateway->removeTourProject(index);
+    removeTourProjects();
     OVK_ProjectInfo all;
     std::strncpy(all.Name, "All", sizeof all.Name - 1);
     all.StayTime = 25;

@@ -593,7 +593,8 @@ bool actsOnItsOwn(const QWidget* widget)
            qobject_cast<const QAbstractSpinBox*>(widget);
 }
 
-// The enabled controls of a window that assistive tools find without a name.
+// The enabled controls of a window that assistive tools find without a name, and the buttons
+// showing only a picture that do not tell the operator's mouse, by their tip, what they are.
 QStringList unnamedControls(const QWidget* window)
 {
     QStringList unnamed;
@@ -601,11 +602,18 @@ QStringList unnamedControls(const QWidget* window)
         if (!widget->isVisible() || !widget->isEnabled() || !actsOnItsOwn(widget))
             continue;
         const QAccessibleInterface* face = QAccessible::queryAccessibleInterface(widget);
-        if (!face || face->text(QAccessible::Name).trimmed().isEmpty())
-            unnamed << QStringLiteral("%1 in %2, tool tip \"%3\"")
+        const auto* button = qobject_cast<const QAbstractButton*>(widget);
+        const bool pictureOnly = button && button->text().trimmed().isEmpty() &&
+                                 !qobject_cast<const QCheckBox*>(button) &&
+                                 !qobject_cast<const QRadioButton*>(button);
+        const bool named = face && !face->text(QAccessible::Name).trimmed().isEmpty();
+        const bool told = !pictureOnly || (!widget->toolTip().trimmed().isEmpty() &&
+                                           widget->accessibleName() == widget->toolTip());
+        if (!named || !told)
+            unnamed << QStringLiteral("%1 in %2, tool tip \"%3\", name \"%4\"")
                            .arg(describe(widget),
                                 describe(widget->parentWidget() ? widget->parentWidget() : widget),
-                                widget->toolTip());
+                                widget->toolTip(), widget->accessibleName());
     }
     return unnamed;
 }
@@ -678,7 +686,7 @@ public:
 
     const QStringList& faults() const { return m_faults; }
     const QStringList& illegibleTexts() const { return m_illegible; }
-    // The enabled controls that have no accessible name.
+    // The enabled controls that have no accessible name, and picture buttons without their tip.
     const QStringList& unnamed() const { return m_unnamed; }
     // The texts drawn for the widgets looked at, faulty or not.
     int textsSeen() const { return m_seen; }
@@ -1869,6 +1877,15 @@ TEST_F(TextFitProbe, FindsEnabledControlsWithoutAName)
     const Case cases[] = {
         {"tool button with a tool tip only", tipOnly, true},
         {"tool button named", [&](QWidget* p) { return named(tipOnly(p)); }, false},
+        {"tool button named without a tip", [&](QWidget* p) { return named(new QToolButton(p)); },
+         true},
+        {"tool button whose tip is not its name",
+         [&](QWidget* p) {
+             QWidget* button = named(tipOnly(p));
+             button->setToolTip(QStringLiteral("Remove"));
+             return button;
+         },
+         true},
         {"disabled tool button",
          [&](QWidget* p) {
              QWidget* button = tipOnly(p);

@@ -331,9 +331,14 @@ TEST_F(MainTabBarTest, TheMaximiseButtonFollowsAWindowMaximisedElsewhere)
         c.maximise(m_window.get());
         ASSERT_TRUE(m_window->isMaximized());
         EXPECT_TRUE(maximise->isChecked());
+        // The tip says what the next click does, and names the button the same.
+        EXPECT_EQ(maximise->toolTip(), "Restore Down");
+        EXPECT_EQ(maximise->accessibleName(), "Restore Down");
         maximise->click();
         EXPECT_FALSE(m_window->isMaximized());
         EXPECT_FALSE(maximise->isChecked());
+        EXPECT_EQ(maximise->toolTip(), "Maximize");
+        EXPECT_EQ(maximise->accessibleName(), "Maximize");
     }
 }
 

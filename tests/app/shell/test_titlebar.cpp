@@ -240,11 +240,14 @@ TEST_F(TitleBarTest, DialogTitleMaximisesToTheScreensFreeAreaAndBack)
     EXPECT_EQ(panel.geometry(), panel.screen()->availableGeometry());
     EXPECT_TRUE(max->isChecked());
     EXPECT_EQ(pictureOf(max->icon()), normalPicture);
+    EXPECT_EQ(max->toolTip(), "Restore Down");
+    EXPECT_EQ(max->accessibleName(), "Restore Down");
 
     QTest::mouseClick(max, Qt::LeftButton);
     EXPECT_EQ(panel.geometry(), kNormal);
     EXPECT_FALSE(max->isChecked());
     EXPECT_EQ(pictureOf(max->icon()), maxPicture);
+    EXPECT_EQ(max->toolTip(), "Maximize");
 
     // The panel strip has no minimise button; its double click does nothing.
     EXPECT_FALSE(buttonsByName(title, "SysMin")[0]->isVisible());

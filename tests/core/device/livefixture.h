@@ -138,11 +138,17 @@ protected:
         std::vector<int> ids;
         for (int i = 0; i < count; ++i)
             ids.push_back(storeDevice(("cam" + std::to_string(i)).c_str(), sim->devicePort(i)));
+        loginAll(ids);
+        return ids;
+    }
+
+    // The admin logged in, each device of ids logged in and the user's data loaded.
+    void loginAll(const std::vector<int>& ids)
+    {
         loginAdmin();
         for (int id : ids)
             EXPECT_TRUE(waitFor([&] { return loginReports(id, 1) >= 1; })) << id;
         EXPECT_TRUE(waitFor([] { return !CDataCenter::instance()->reloadPending(); }));
-        return ids;
     }
 
     DevSim* sim() { return m_sims.front().get(); }

@@ -7,6 +7,7 @@
 #include "kinzo.h"
 #include "livefixture.h"
 #include "playertestutil.h"
+#include "tourprojects.h"
 
 #include <QDir>
 #include <QFile>
@@ -25,17 +26,6 @@ class LiveViewTest : public LiveFixture
 std::atomic<int64_t> g_tourClock{2000000000};
 
 // The tour store lives as long as the process, with the projects of the cases before.
-void removeTourProjects()
-{
-    std::vector<int> stored;
-    OVK_ProjectInfo project;
-    for (int r = OVK_Client_GetFirstTourProject(&project); r == 1;
-         r = OVK_Client_GetNextTourProject(&project))
-        stored.push_back(project.TourIndex);
-    for (const int index : stored)
-        OVK_Client_RemoveTourProject(index);
-}
-
 using Row = OVK_ClientMessage;
 
 TEST_F(LiveViewTest, PreviewShowsTheStreamAndStopEndsIt)
@@ -589,7 +579,6 @@ protected:
         if (HasFatalFailure())
             return;
         CMonitorProcess::setClock([] { return g_tourClock.load(); });
-        removeTourProjects();
         for (int i = 0; i < 3; ++i) {
             DevSimDevice d;
             d.serial = "SN" + std::to_string(i);
@@ -604,9 +593,9 @@ protected:
             m_config.devices[size_t(i)].port = sim->devicePort(i);
             m_ids.push_back(storeDevice(("dev" + std::to_string(i)).c_str(), sim->devicePort(i)));
         }
-        loginAdmin();
-        for (const int id : m_ids)
-            ASSERT_TRUE(waitFor([&] { return loginReports(id, 1) >= 1; })) << id;
+        ASSERT_NO_FATAL_FAILURE(loginAll(m_ids));
+        // After the login's load of the user's data, which would bring back what it replaced.
+        removeTourProjects();
         for (const Slot& s : kBig)
             m_windows[s.window] = makeWindow(kFirst + s.window);
         ASSERT_TRUE(append("big", 16, kBig.data(), kBig.size()));

@@ -82,7 +82,8 @@ TEST_F(LiveViewEdgeTest, OpenOnALoggedOutDeviceLogsItInAndIsAnsweredNotOpened)
     ASSERT_TRUE(waitRow(OVK_MSG_LIVE, 0, [&](const Row& m) { return m.a3 == dev; }));
     const Row refused = rows(OVK_MSG_LIVE, 0).front();
     EXPECT_EQ(refused.a4, 0);
-    EXPECT_EQ(refused.a8, OVK_ERR_OFFLINE);
+    // Its row answers a failure as every failed open does, whatever the reason.
+    EXPECT_EQ(refused.a8, -1);
     EXPECT_TRUE(waitRow(OVK_MSG_VIDEO, 1, [](const Row& m) { return m.a5 == 0; }));
     EXPECT_TRUE(rows(OVK_MSG_VIDEO, 0).empty());
     EXPECT_FALSE(OVK_Client_IsWindowPlaying(0));
