@@ -7,6 +7,7 @@
 #include <QHttpServer>
 #include <QHttpServerRequest>
 #include <QHttpServerResponse>
+#include <QTimer>
 #include <algorithm>
 #include <chrono>
 #include <nlohmann/json.hpp>
@@ -15,6 +16,9 @@
 using nlohmann::json;
 
 namespace {
+
+// How often the service's loop looks whether it is asked to stop.
+constexpr int kStopWatchMs = 20;
 
 // A text field of a request: a string without zero bytes of at most width bytes.
 bool text(const json& object, const char* key, size_t width, std::string& out)
@@ -98,9 +102,16 @@ void CloudService::run(const QString& address, int port, std::promise<int>& list
     const int bound = port < 0 || port > 65535
                           ? 0
                           : server.listen(QHostAddress(address), static_cast<quint16>(port));
-    loop_ = &loop;
+    // The loop looks for the stop itself: a call queued from the stopping thread would be made
+    // there and freed here, a handover the thread checker cannot see.
+    QTimer stopWatch;
+    QObject::connect(&stopWatch, &QTimer::timeout, &loop, [this, &loop] {
+        std::lock_guard lock(mutex_);
+        if (stopping_)
+            loop.quit();
+    });
+    stopWatch.start(kStopWatchMs);
     listening.set_value(bound);
-    // A quit posted before exec() starts waits in the queue, which only exec() reads.
     if (bound != 0)
         loop.exec();
 }
@@ -114,9 +125,7 @@ void CloudService::stop()
         stopping_ = true;
     }
     wake_.notify_all();
-    QMetaObject::invokeMethod(loop_, &QEventLoop::quit, Qt::QueuedConnection);
     thread_.join();
-    loop_ = nullptr;
     port_ = 0;
 }
 

@@ -14,7 +14,6 @@
 #include <thread>
 #include <vector>
 
-class QEventLoop;
 class QHttpServerRequest;
 class QHttpServerResponse;
 
@@ -94,7 +93,6 @@ private:
 
     // A plain thread, joined on stop, so that whatever it allocated is known gone with it.
     std::thread thread_;
-    QEventLoop* loop_ = nullptr; // the service thread's, set before the port is reported
     int port_ = 0;
 
     mutable std::mutex mutex_;
