@@ -2,6 +2,7 @@
 // stay silent.
 #include "gatewayfixture.h"
 #include "pulsespeaker.h"
+#include "sanitizerslowdown.h"
 #include "waitfor.h"
 
 #include <QSignalSpy>
@@ -11,6 +12,12 @@ class GatewaySound : public GatewayFixture
 protected:
     void SetUp() override
     {
+#if defined(ULP_TEST_TSAN)
+        // Qt Multimedia feeds the tone on this thread and PulseAudio's thread drains it inside Qt
+        // and the sound server's client, under locks the checker cannot see: it reports their
+        // copies, none of them this program's.
+        GTEST_SKIP() << "the sound output's threads are Qt's and PulseAudio's";
+#endif
         std::string error;
         ASSERT_TRUE(m_speaker.start(&error)) << error;
         GatewayFixture::SetUp();
@@ -18,6 +25,8 @@ protected:
 
     void TearDown() override
     {
+        if (IsSkipped())
+            return;
         GatewayFixture::TearDown();
         m_speaker.stop();
     }
