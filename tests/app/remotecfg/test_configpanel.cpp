@@ -421,6 +421,10 @@ protected:
 
     long id(Device device) const { return m_ids[device]; }
 
+    // The shown functions as one line, for readable failures.
+    std::string shown() const { return line(shownFunctions()); }
+    static std::string line(const QStringList& texts) { return texts.join(", ").toStdString(); }
+
     long m_ids[3] = {};
 };
 
@@ -462,10 +466,10 @@ TEST_F(DeviceSequence, EachDeviceShowsItsOwnFunctions)
     for (const auto& step : steps) {
         SCOPED_TRACE(testing::Message() << "device " << int(step.device));
         pick(step.device);
-        EXPECT_EQ(shownFunctions(), step.onBind);
+        EXPECT_EQ(shown(), line(step.onBind));
         EXPECT_EQ(BoundDevice.functions, nullptr);
         ASSERT_TRUE(panelReadsAnswered());
-        EXPECT_EQ(shownFunctions(), step.settled);
+        EXPECT_EQ(shown(), line(step.settled));
         EXPECT_EQ(groupsEnabled(), step.enabled);
         EXPECT_EQ(BoundDevice.functions != nullptr, step.record);
         EXPECT_EQ(BoundDevice.deviceId, id(step.device));
@@ -483,7 +487,7 @@ TEST_F(DeviceSequence, ARecordThatNeverComesOffersNoCapability)
     m_sim->holdAnswers(NativeRecorder, true);
     pick(NativeRecorder);
     QCoreApplication::processEvents();
-    EXPECT_EQ(shownFunctions(), kRecorderOwn);
+    EXPECT_EQ(shown(), line(kRecorderOwn));
     EXPECT_EQ(BoundDevice.functions, nullptr);
     QToolButton* network = functionButton("Network");
     ASSERT_NE(network, nullptr);
@@ -508,7 +512,7 @@ TEST_F(DeviceSequence, ALateRecordOfTheDeviceBeforeIsNotTaken)
     pick(DahuaRecorder);
     m_sim->holdAnswers(NativeRecorder, false);
     ASSERT_TRUE(panelReadsAnswered());
-    EXPECT_EQ(shownFunctions(), kRecorderOwn);
+    EXPECT_EQ(shown(), line(kRecorderOwn));
     EXPECT_FALSE(groupsEnabled());
     EXPECT_EQ(BoundDevice.functions, nullptr);
     EXPECT_EQ(BoundDevice.deviceId, id(DahuaRecorder));
@@ -525,18 +529,18 @@ TEST_F(DeviceSequence, VideoDetectionFollowsTheRecordOfTheDevicePicked)
     auto* tabs = m_window->currentPage()->findChild<QTabWidget*>();
     ASSERT_NE(tabs, nullptr);
     const auto titles = [&] {
-        QStringList shown;
+        QStringList texts;
         for (int i = 0; i < tabs->count(); ++i)
-            shown << tabs->tabText(i);
-        return shown;
+            texts << tabs->tabText(i);
+        return line(texts);
     };
-    ASSERT_EQ(titles(), QStringList{"Motion Detect"});
+    ASSERT_EQ(titles(), "Motion Detect");
 
     m_sim->holdAnswers(NativeRecorder, true);
     emit m_window->deviceTree()->channelClicked(id(NativeRecorder), 1);
     QCoreApplication::processEvents();
-    EXPECT_EQ(titles(), QStringList());
+    EXPECT_EQ(titles(), "");
     m_sim->holdAnswers(NativeRecorder, false);
     ASSERT_TRUE(panelReadsAnswered());
-    EXPECT_EQ(titles(), QStringList{"Video Loss"});
+    EXPECT_EQ(titles(), "Video Loss");
 }
