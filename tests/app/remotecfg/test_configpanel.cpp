@@ -544,3 +544,20 @@ TEST_F(DeviceSequence, VideoDetectionFollowsTheRecordOfTheDevicePicked)
     ASSERT_TRUE(panelReadsAnswered());
     EXPECT_EQ(titles(), "Video Loss");
 }
+
+// A read of the record that fails takes the record read before out of effect: the device may
+// have changed since.
+TEST_F(DeviceSequence, AFailedReadLeavesNoRecordInEffect)
+{
+    pick(NativeRecorder);
+    ASSERT_TRUE(panelReadsAnswered());
+    ASSERT_NE(BoundDevice.functions, nullptr);
+    ASSERT_TRUE(shownFunctions().contains("Alarm Output"));
+
+    m_sim->configStore().answerCommand(MORROW_CMD_SYSTEM_FUNCTION, -10002);
+    pick(NativeRecorder);
+    ASSERT_TRUE(panelReadsAnswered());
+    EXPECT_EQ(shown(), line(kRecorderOwn));
+    EXPECT_EQ(BoundDevice.functions, nullptr);
+    EXPECT_TRUE(m_window->panel()->isEnabled());
+}
