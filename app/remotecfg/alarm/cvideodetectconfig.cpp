@@ -2,6 +2,7 @@
 
 #include "alarmpages.h"
 #include "cconfigpageregistry.h"
+#include "cdeviceconfigpanel.h"
 #include "cdeviceconfigwidget.h"
 #include "cvdblinddetect.h"
 #include "cvdmotiondetect.h"
@@ -20,8 +21,8 @@ void relayPictures(CDeviceConfigWidget* window, QWidget* page)
                      &CDeviceConfigWidget::onCatchPicture);
     QObject::connect(window, &CDeviceConfigWidget::updateCapturePic, container,
                      &CVideoDetectConfig::updateCapturePic);
-    QObject::connect(window, &CDeviceConfigWidget::updateConfig, container,
-                     &CVideoDetectConfig::onUpdateConfig);
+    QObject::connect(window->panel(), &CDeviceConfigPanel::functionsChanged, container,
+                     &CVideoDetectConfig::onFunctionsChanged);
 }
 
 // Bytes of the capability record that offer each detection.
@@ -64,12 +65,10 @@ void CVideoDetectConfig::removePages()
     }
 }
 
-// A channel picked while the container is shown shows it again at once, with the capabilities
-// of the device before; the new device's record comes later.
-void CVideoDetectConfig::onUpdateConfig(int code, long device, int channel)
+// A channel picked while the container is shown offers nothing until its device's record comes.
+void CVideoDetectConfig::onFunctionsChanged()
 {
-    if (code == OVK_CFG_SYSTEM_FUNCTION && isVisible() && device == BoundDevice.deviceId &&
-        channel == BoundDevice.channel && offered() != m_built)
+    if (isVisible() && offered() != m_built)
         rebuildTabs();
 }
 

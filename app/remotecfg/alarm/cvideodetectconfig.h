@@ -1,6 +1,6 @@
 // The "Video Detect" function: a tab for each kind of video detection the bound device offers
-// (motion, camera masking, video loss), rebuilt on every show and when the capability record of
-// a device bound while shown offers others, under Apply, OK and Cancel.
+// (motion, camera masking, video loss), rebuilt on every show and, while shown, when the bound
+// device's capabilities in effect offer others, under Apply, OK and Cancel.
 #pragma once
 
 #include "cconfigtabcontainer.h"
@@ -19,7 +19,8 @@ signals:
     void updateCapturePic(QString path);
 
 public slots:
-    void onUpdateConfig(int code, long device, int channel);
+    // The bound device's capability record came, or none is known any more.
+    void onFunctionsChanged();
 
 protected:
     void showEvent(QShowEvent* event) override;

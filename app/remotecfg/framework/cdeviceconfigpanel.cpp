@@ -29,7 +29,7 @@ functionButtonsHidden(const FunctionVisibilityInput& in, bool onRecord)
 {
     const bool d = in.channel >= 0;
     const bool t = in.camera;
-    const auto cap = [&](int index) { return in.functions[index] != 0; };
+    const auto cap = [&](int index) { return in.functions && in.functions[index] != 0; };
     const bool wholeRecorder = d && !t;
     const bool noChannel = !d && !t;
     const bool channelOrCamera = d || t;
@@ -74,7 +74,6 @@ CDeviceConfigPanel::CDeviceConfigPanel(QWidget* parent) : CConfigPageBase(parent
     setObjectName(QStringLiteral("DeviceConfigPanel"));
     bindConfigBuffer(OVK_CFG_SYSTEM_FUNCTION, &m_record, int(sizeof(SDK_SystemFunction)));
     std::memset(&BoundDevice, 0, sizeof BoundDevice);
-    BoundDevice.functions = reinterpret_cast<const uint8_t*>(m_record);
 
     auto* layout = new QVBoxLayout(this);
     const auto makeGroup = [&](const QString& title) {
@@ -141,6 +140,12 @@ void CDeviceConfigPanel::applyVisibility(bool onRecord)
     }
 }
 
+void CDeviceConfigPanel::setFunctions(const uint8_t* functions)
+{
+    BoundDevice.functions = functions;
+    emit functionsChanged();
+}
+
 void CDeviceConfigPanel::onBindDeviceChannel(long device, int channel)
 {
     if (device <= 0) {
@@ -153,18 +158,20 @@ void CDeviceConfigPanel::onBindDeviceChannel(long device, int channel)
     // Only the native protocol carries the configuration records.
     setGroupsEnabled(info.Vendor == OVK_VENDOR_NATIVE, logic->notSupportedText(device));
 
-    // The counts and record are still the previous device's until its record arrives.
+    // The buffer may still hold, or yet receive, an earlier device's record: none is in effect
+    // for another device or channel until its own arrives.
+    const bool sameBinding = device == BoundDevice.deviceId && channel == BoundDevice.channel;
+    BoundDevice.deviceId = int32_t(device);
     BoundDevice.channel = channel;
     BoundDevice.deviceType = info.DeviceType;
-    applyVisibility(false);
-
-    BoundDevice.deviceId = int32_t(device);
     BoundDevice.analogChannels = info.AnalogChan;
     BoundDevice.digitalChannels = info.DigitalChan;
     BoundDevice.alarmInputs = info.AlarmInputChan;
     BoundDevice.alarmOutputs = info.AlarmChan;
     std::memcpy(BoundDevice.serial, info.CloudID,
                 qMin(sizeof BoundDevice.serial, sizeof info.CloudID));
+    setFunctions(sameBinding ? BoundDevice.functions : nullptr);
+    applyVisibility(false);
     emit getConfig(OVK_CFG_SYSTEM_FUNCTION, configBuffer(), configSize());
 }
 
@@ -173,6 +180,17 @@ void CDeviceConfigPanel::onUpdateConfig(int code, long device, int channel)
     if (code != OVK_CFG_SYSTEM_FUNCTION || device != BoundDevice.deviceId ||
         channel != BoundDevice.channel)
         return;
+    setFunctions(reinterpret_cast<const uint8_t*>(m_record));
     applyVisibility(true);
     CConfigPageBase::onUpdateConfig(code, device, channel);
+}
+
+// The host reports only the bound device's and channel's failures.
+void CDeviceConfigPanel::onNotifyUpdateResult(int code, int result)
+{
+    if (code == OVK_CFG_SYSTEM_FUNCTION) {
+        setFunctions(nullptr);
+        applyVisibility(false);
+    }
+    CConfigPageBase::onNotifyUpdateResult(code, result);
 }

@@ -23,7 +23,9 @@ struct BoundDeviceInfo
     int32_t digitalChannels;
     int32_t alarmInputs;
     int32_t alarmOutputs;
-    const uint8_t* functions; // the last capability record (code 0)
+    // The bound device's own capability record (code 0); null until it arrives, and after its
+    // read failed.
+    const uint8_t* functions;
 };
 extern BoundDeviceInfo BoundDevice;
 
@@ -35,7 +37,7 @@ struct FunctionVisibilityInput
     int analogChannels;
     int alarmInputs;
     int alarmOutputs;
-    const uint8_t* functions;
+    const uint8_t* functions; // null: no capability known
 };
 
 // Per function id from 18 on: hidden or not, nothing where the rule leaves the button alone.
@@ -64,16 +66,20 @@ public:
 
 signals:
     void functionSelected(int id);
+    // BoundDevice.functions was set anew: the bound device's record came, or none is known.
+    void functionsChanged();
 
 public slots:
     void onBindDeviceChannel(long device, int channel);
     void onUpdateConfig(int code, long device, int channel) override;
+    void onNotifyUpdateResult(int code, int result) override;
 
 private:
     CButtonPanel* group(int number) const;
     // Disabled groups say why in their tool tip.
     void setGroupsEnabled(bool enabled, const QString& why = QString());
     void applyVisibility(bool onRecord);
+    void setFunctions(const uint8_t* functions);
 
     CButtonPanel* m_general;
     CButtonPanel* m_alarm;

@@ -44,8 +44,11 @@ const NetworkTab OFFERED_TABS[] = {
 
 void relayEmailTest(CDeviceConfigWidget* window, QWidget* page)
 {
-    QObject::connect(window, &CDeviceConfigWidget::updateNetEmailTestResult,
-                     static_cast<CNetworkConfig*>(page), &CNetworkConfig::updateNetEmailTestResult);
+    auto* container = static_cast<CNetworkConfig*>(page);
+    QObject::connect(window, &CDeviceConfigWidget::updateNetEmailTestResult, container,
+                     &CNetworkConfig::updateNetEmailTestResult);
+    QObject::connect(window->panel(), &CDeviceConfigPanel::functionsChanged, container,
+                     &CNetworkConfig::onFunctionsChanged);
 }
 
 } // namespace
@@ -63,6 +66,23 @@ void CNetworkConfig::showEvent(QShowEvent* event)
     QWidget::showEvent(event);
 }
 
+// A device bound while shown offers only TCP/IP until its record comes.
+void CNetworkConfig::onFunctionsChanged()
+{
+    if (isVisible() && offered() != m_built)
+        rebuildTabs();
+}
+
+CNetworkConfig::Offered CNetworkConfig::offered()
+{
+    static_assert(std::size(OFFERED_TABS) == std::tuple_size_v<Offered>);
+    Offered offered{};
+    const uint8_t* functions = BoundDevice.functions;
+    for (size_t i = 0; functions && i < offered.size(); ++i)
+        offered[i] = functions[OFFERED_TABS[i].capability] != 0;
+    return offered;
+}
+
 // The capability record of the moment decides; the replaced pages go at once, and the
 // framework keeps the buffer of one whose read is still out until its answer.
 void CNetworkConfig::rebuildTabs()
@@ -74,10 +94,11 @@ void CNetworkConfig::rebuildTabs()
         delete page;
     }
     addPage(new CNetTCPIPConfig(this), tr("TCP/IP"));
-    const uint8_t* functions = BoundDevice.functions;
-    for (const NetworkTab& tab : OFFERED_TABS) {
-        if (!functions || functions[tab.capability] == 0)
+    m_built = offered();
+    for (size_t i = 0; i < m_built.size(); ++i) {
+        if (!m_built[i])
             continue;
+        const NetworkTab& tab = OFFERED_TABS[i];
         CConfigPageBase* page = tab.build(this);
         addPage(page, tr(tab.text));
         if (auto* email = qobject_cast<CNetEmailConfig*>(page))

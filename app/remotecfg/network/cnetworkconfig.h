@@ -1,8 +1,11 @@
 // The "Network" function: one tab per network service the bound device offers, TCP/IP always
-// first, built anew each time it is shown, under one row of Apply, OK and Cancel.
+// first, built anew each time it is shown and, while shown, when the bound device's capabilities
+// in effect offer others, under one row of Apply, OK and Cancel.
 #pragma once
 
 #include "cconfigtabcontainer.h"
+
+#include <array>
 
 class CNetworkConfig : public CConfigTabContainer
 {
@@ -16,10 +19,17 @@ signals:
 
 public slots:
     void onCancel();
+    // The bound device's capability record came, or none is known any more.
+    void onFunctionsChanged();
 
 protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    // The services beside TCP/IP, in tab order.
+    using Offered = std::array<bool, 7>;
+    static Offered offered();
     void rebuildTabs();
+
+    Offered m_built{};
 };

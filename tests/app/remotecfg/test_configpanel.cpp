@@ -333,3 +333,231 @@ TEST_F(ConfigFixture, APanelBackFromAFunctionDescribesNothing)
     m_window->onReturnMainPanel();
     EXPECT_EQ(tips(), QStringList());
 }
+
+namespace {
+
+// A native recorder, a recorder of another dialect and a native camera on one emulator, each
+// with its own counts and capability record.
+class DeviceSequence : public ConfigFixture
+{
+protected:
+    enum Device
+    {
+        NativeRecorder,
+        DahuaRecorder,
+        NativeCamera,
+    };
+
+    void SetUp() override
+    {
+        ConfigFixture::SetUp();
+        DevSimDevice native = recorder();
+        DevSimDevice dahua = recorder(4);
+        dahua.vendor = DevSimDevice::kDahua;
+        dahua.serial = "SNDAHUA";
+        dahua.alarmInputs = 2;
+        dahua.alarmOutputs = 0;
+        DevSimDevice camera;
+        camera.serial = "SNCAM";
+        camera.analogChannels = 1;
+        camera.alarmInputs = 1;
+        camera.alarmOutputs = 1;
+        DevSimConfig config;
+        for (DevSimDevice* device : {&native, &dahua, &camera}) {
+            device->users = {{"admin", "pw", false}};
+            device->mac = "00:11:22:33:44:" + std::to_string(60 + config.devices.size());
+            config.devices.push_back(*device);
+        }
+        m_sim = std::make_unique<DevSim>(config);
+        std::string error;
+        ASSERT_TRUE(m_sim->start(&error)) << error;
+        seed(NativeRecorder, {SDK_FUNC_ALARM_IN_OUT});
+        seed(NativeCamera,
+             {SDK_FUNC_PTZ, SDK_FUNC_MOTION_DETECT, SDK_FUNC_ALARM_IN_OUT, SDK_FUNC_DDNS});
+        const int vendors[] = {OVK_VENDOR_NATIVE, OVK_VENDOR_DAHUA, OVK_VENDOR_NATIVE};
+        for (int i = 0; i < 3; ++i) {
+            QueuedSpy connected(m_gateway, &CGlobalLogic::deviceConnected);
+            m_ids[i] =
+                m_gateway->addDevice(0, false, "127.0.0.1", m_sim->devicePort(i), QString(),
+                                     "admin", "pw", QString("dev%1").arg(++s_added), vendors[i]);
+            ASSERT_GT(m_ids[i], 0);
+            ASSERT_TRUE(connected.wait());
+        }
+        openWindow();
+    }
+
+    void seed(Device device, std::initializer_list<int> set)
+    {
+        std::vector<uint8_t> record(sizeof(SDK_SystemFunction), 0);
+        for (int index : set)
+            record[size_t(index)] = 1;
+        ASSERT_TRUE(m_sim->configStore().setRecord(device, MORROW_CMD_SYSTEM_FUNCTION, -1, record));
+    }
+
+    static int channelOf(Device device) { return device == NativeCamera ? 0 : -1; }
+
+    void pick(Device device)
+    {
+        emit m_window->deviceTree()->channelClicked(id(device), channelOf(device));
+    }
+
+    // Until every read of the panel's record has been answered.
+    bool panelReadsAnswered()
+    {
+        const char* buffer = m_window->panel()->configBuffer();
+        return waitFor([&] {
+            QCoreApplication::processEvents();
+            return CConfigRequests::instance().readsInFlight(buffer) == 0;
+        });
+    }
+
+    bool groupsEnabled() const
+    {
+        bool enabled = true;
+        for (CButtonPanel* group : m_window->panel()->findChildren<CButtonPanel*>())
+            enabled = enabled && group->isEnabled();
+        return enabled;
+    }
+
+    long id(Device device) const { return m_ids[device]; }
+
+    // The shown functions as one line, for readable failures.
+    std::string shown() const { return line(shownFunctions()); }
+    static std::string line(const QStringList& texts) { return texts.join(", ").toStdString(); }
+
+    long m_ids[3] = {};
+};
+
+// What a whole recorder shows before its capabilities are known.
+const QStringList kRecorderOwn{"Network", "System Config", "Version Info", "Tool Manager",
+                               "Overlay", "Abnormality",   "Disk Manager"};
+
+} // namespace
+
+// Each device's panel comes from its own counts at once and from its own capability record
+// once that came; a record never comes from the device before.
+TEST_F(DeviceSequence, EachDeviceShowsItsOwnFunctions)
+{
+    const QStringList recorderWithRecord{"Network",      "System Config", "Version Info",
+                                         "Tool Manager", "Overlay",       "Abnormality",
+                                         "Alarm Output", "Disk Manager"};
+    const QStringList cameraOwn{"Network",       "Encode Config", "Camera Param", "PTZ Config",
+                                "System Config", "Version Info",  "Tool Manager", "Overlay",
+                                "Abnormality",   "Video Detect",  "Disk Manager", "Record Config",
+                                "Snap Config"};
+    const QStringList cameraWithRecord{
+        "Network",      "Encode Config", "Camera Param", "PTZ Config",   "System Config",
+        "Version Info", "Tool Manager",  "Overlay",      "Abnormality",  "Video Detect",
+        "Alarm Input",  "Alarm Output",  "Disk Manager", "Record Config"};
+    const struct
+    {
+        Device device;
+        QStringList onBind;
+        QStringList settled;
+        bool enabled;
+        bool record; // BoundDevice offers the device's record once settled
+    } steps[] = {
+        {NativeRecorder, kRecorderOwn, recorderWithRecord, true, true},
+        {DahuaRecorder, kRecorderOwn, kRecorderOwn, false, false},
+        {NativeCamera, cameraOwn, cameraWithRecord, true, true},
+        {DahuaRecorder, kRecorderOwn, kRecorderOwn, false, false},
+        {NativeRecorder, kRecorderOwn, recorderWithRecord, true, true},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(testing::Message() << "device " << int(step.device));
+        pick(step.device);
+        EXPECT_EQ(shown(), line(step.onBind));
+        EXPECT_EQ(BoundDevice.functions, nullptr);
+        ASSERT_TRUE(panelReadsAnswered());
+        EXPECT_EQ(shown(), line(step.settled));
+        EXPECT_EQ(groupsEnabled(), step.enabled);
+        EXPECT_EQ(BoundDevice.functions != nullptr, step.record);
+        EXPECT_EQ(BoundDevice.deviceId, id(step.device));
+    }
+}
+
+// A device whose record does not come offers what its counts allow and no capability, to the
+// panel and to the function pages opened meanwhile.
+TEST_F(DeviceSequence, ARecordThatNeverComesOffersNoCapability)
+{
+    pick(NativeCamera);
+    ASSERT_TRUE(panelReadsAnswered());
+    ASSERT_TRUE(m_window->panel()->isEnabled());
+
+    m_sim->holdAnswers(NativeRecorder, true);
+    pick(NativeRecorder);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(shown(), line(kRecorderOwn));
+    EXPECT_EQ(BoundDevice.functions, nullptr);
+    QToolButton* network = functionButton("Network");
+    ASSERT_NE(network, nullptr);
+    network->click();
+    auto* tabs = m_window->currentPage()->findChild<QTabWidget*>();
+    ASSERT_NE(tabs, nullptr);
+    ASSERT_EQ(tabs->count(), 1);
+    EXPECT_EQ(tabs->tabText(0), "TCP/IP");
+    // The waiting answers go before the device, which would otherwise wait out the logout.
+    m_sim->holdAnswers(NativeRecorder, false);
+    EXPECT_TRUE(panelReadsAnswered());
+}
+
+// The record of a device left before it came changes nothing for the device bound since.
+TEST_F(DeviceSequence, ALateRecordOfTheDeviceBeforeIsNotTaken)
+{
+    pick(NativeCamera);
+    ASSERT_TRUE(panelReadsAnswered());
+
+    m_sim->holdAnswers(NativeRecorder, true);
+    pick(NativeRecorder);
+    pick(DahuaRecorder);
+    m_sim->holdAnswers(NativeRecorder, false);
+    ASSERT_TRUE(panelReadsAnswered());
+    EXPECT_EQ(shown(), line(kRecorderOwn));
+    EXPECT_FALSE(groupsEnabled());
+    EXPECT_EQ(BoundDevice.functions, nullptr);
+    EXPECT_EQ(BoundDevice.deviceId, id(DahuaRecorder));
+}
+
+// A channel picked while the video detection is open offers no detection until the channel's
+// device tells its own, then those.
+TEST_F(DeviceSequence, VideoDetectionFollowsTheRecordOfTheDevicePicked)
+{
+    seed(NativeRecorder, {SDK_FUNC_VIDEO_LOSS});
+    pick(NativeCamera);
+    ASSERT_TRUE(panelReadsAnswered());
+    m_window->onFunctionSelected(VideoDetectFunction);
+    auto* tabs = m_window->currentPage()->findChild<QTabWidget*>();
+    ASSERT_NE(tabs, nullptr);
+    const auto titles = [&] {
+        QStringList texts;
+        for (int i = 0; i < tabs->count(); ++i)
+            texts << tabs->tabText(i);
+        return line(texts);
+    };
+    ASSERT_EQ(titles(), "Motion Detect");
+
+    m_sim->holdAnswers(NativeRecorder, true);
+    emit m_window->deviceTree()->channelClicked(id(NativeRecorder), 1);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(titles(), "");
+    m_sim->holdAnswers(NativeRecorder, false);
+    ASSERT_TRUE(panelReadsAnswered());
+    EXPECT_EQ(titles(), "Video Loss");
+}
+
+// A read of the record that fails takes the record read before out of effect: the device may
+// have changed since.
+TEST_F(DeviceSequence, AFailedReadLeavesNoRecordInEffect)
+{
+    pick(NativeRecorder);
+    ASSERT_TRUE(panelReadsAnswered());
+    ASSERT_NE(BoundDevice.functions, nullptr);
+    ASSERT_TRUE(shownFunctions().contains("Alarm Output"));
+
+    m_sim->configStore().answerCommand(MORROW_CMD_SYSTEM_FUNCTION, -10002);
+    pick(NativeRecorder);
+    ASSERT_TRUE(panelReadsAnswered());
+    EXPECT_EQ(shown(), line(kRecorderOwn));
+    EXPECT_EQ(BoundDevice.functions, nullptr);
+    EXPECT_TRUE(m_window->panel()->isEnabled());
+}
