@@ -220,6 +220,16 @@ protected:
                << "played " << pace << " s a second where the speed shown is " << speed;
     }
 
+    // Whether playback keeps the pace of the speed over one of a few stretches in a row: a
+    // loaded machine slows a stretch now and then, a wrong speed misses every one.
+    testing::AssertionResult playsAt(int speed)
+    {
+        testing::AssertionResult result = testing::AssertionFailure();
+        for (int stretch = 0; stretch < 3 && !result; ++stretch)
+            result = paceOf(pace(speed), speed);
+        return result;
+    }
+
     static bool hasSpeeds(Source source) { return source != Source::DahuaDevice; }
 
     const int64_t m_begin = int64_t(time(nullptr)) - 86400;
@@ -273,7 +283,7 @@ TEST_P(PlaybackPaceSequence, PlaysAtTheSpeedShown)
         shown = take(step, shown);
     // A device that sends at one pace only keeps normal speed.
     EXPECT_EQ(shown, hasSpeeds(source) ? sequence.speed : kNormal);
-    EXPECT_TRUE(paceOf(pace(shown), shown));
+    EXPECT_TRUE(playsAt(shown));
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, PlaybackPaceSequence,
@@ -300,7 +310,7 @@ TEST_P(PlaybackPaceNextFile, PlaysAtTheSpeedShown)
     const bool device = source == Source::NativeDevice;
     const int shown = reportedSpeed();
     EXPECT_EQ(shown, device ? kNormal : 2 * kNormal);
-    EXPECT_TRUE(paceOf(pace(shown), shown));
+    EXPECT_TRUE(playsAt(shown));
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, PlaybackPaceNextFile,

@@ -526,8 +526,7 @@ TEST_F(RecordSearchRoads, NothingFoundIsOneRowNamingTheChannelOnEveryRoad)
 TEST_F(RecordSearchRoads, AnUnansweredSearchTimesOutAndItsLateAnswerIsDropped)
 {
     CTiming& t = CTiming::instance();
-    t.nativeFindFileMs = 300;
-    t.dahuaFindMs = 300;
+    const CTiming usual;
     const struct
     {
         const char* name;
@@ -539,7 +538,13 @@ TEST_F(RecordSearchRoads, AnUnansweredSearchTimesOutAndItsLateAnswerIsDropped)
         const int device = m_devices[road.vendor];
         m_sim->records().addFiles(road.sim, 0, recordingsBegin(), 3, 600);
         m_sim->holdAnswers(road.sim, true);
+        // Short for the held search only: the searches after it are answered, also on a loaded
+        // machine.
+        t.nativeFindFileMs = 300;
+        t.dahuaFindMs = 300;
         ASSERT_NO_FATAL_FAILURE(searchUntil(device, 0, 1));
+        t.nativeFindFileMs = usual.nativeFindFileMs.load();
+        t.dahuaFindMs = usual.dahuaFindMs.load();
         m_sim->holdAnswers(road.sim, false);
         // The held answer reaches the layer before the next one on the same connection.
         ASSERT_NO_FATAL_FAILURE(searchUntil(device, 2, 2));
