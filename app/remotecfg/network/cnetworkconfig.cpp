@@ -62,15 +62,16 @@ CNetworkConfig::CNetworkConfig(QWidget* parent) : CConfigTabContainer(parent)
 
 void CNetworkConfig::showEvent(QShowEvent* event)
 {
-    rebuildTabs();
+    rebuildTabs(false);
     QWidget::showEvent(event);
 }
 
-// A device bound while shown offers only TCP/IP until its record comes.
+// A device bound while shown offers only TCP/IP until its record comes. TCP/IP, offered by every
+// device, stays as it is: it has read the device bound already, or its read is out.
 void CNetworkConfig::onFunctionsChanged()
 {
     if (isVisible() && offered() != m_built)
-        rebuildTabs();
+        rebuildTabs(true);
 }
 
 CNetworkConfig::Offered CNetworkConfig::offered()
@@ -85,15 +86,17 @@ CNetworkConfig::Offered CNetworkConfig::offered()
 
 // The capability record of the moment decides; the replaced pages go at once, and the
 // framework keeps the buffer of one whose read is still out until its answer.
-void CNetworkConfig::rebuildTabs()
+void CNetworkConfig::rebuildTabs(bool keepTcpIp)
 {
     QTabWidget* pages = tabs();
-    while (pages->count() > 0) {
-        QWidget* page = pages->widget(0);
-        pages->removeTab(0);
+    const int kept = keepTcpIp && pages->count() > 0 ? 1 : 0;
+    while (pages->count() > kept) {
+        QWidget* page = pages->widget(kept);
+        pages->removeTab(kept);
         delete page;
     }
-    addPage(new CNetTCPIPConfig(this), tr("TCP/IP"));
+    if (kept == 0)
+        addPage(new CNetTCPIPConfig(this), tr("TCP/IP"));
     m_built = offered();
     for (size_t i = 0; i < m_built.size(); ++i) {
         if (!m_built[i])

@@ -29,7 +29,8 @@ private:
     // The services beside TCP/IP, in tab order.
     using Offered = std::array<bool, 7>;
     static Offered offered();
-    void rebuildTabs();
+    // The tabs the bound device offers now; keepTcpIp leaves the first tab's page as it is.
+    void rebuildTabs(bool keepTcpIp);
 
     Offered m_built{};
 };
