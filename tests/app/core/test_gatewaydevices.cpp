@@ -69,6 +69,15 @@ protected:
         return id > 0 && refused ? id : 0;
     }
 
+    // The refused device gets its right password, which logs it in anew.
+    void letIn(int id)
+    {
+        OVK_DeviceInfo info;
+        ASSERT_EQ(m_gateway->getDeviceInfo(id, &info), 1);
+        std::strcpy(info.Password, "pw");
+        ASSERT_EQ(m_gateway->editDevice(id, &info), 1);
+    }
+
     // A file of device 0's channel 0 copied to `name` in the home folder, as the library's record
     // of a local recording of the device.
     OVK_RecordInfo localCopyOf(const DevSimRecordFile& file, int id, const QString& name)
@@ -594,10 +603,7 @@ TEST_F(GatewayDevices, PendingWindowsOpenWhenTheirDeviceConnects)
     data->addClosedVideo({id, 3, 9, 0});
 
     QueuedSpy shown(m_gateway, &CGlobalLogic::showVideoRsp);
-    OVK_DeviceInfo info;
-    ASSERT_EQ(m_gateway->getDeviceInfo(id, &info), 1);
-    std::strcpy(info.Password, "pw");
-    ASSERT_EQ(m_gateway->editDevice(id, &info), 1);
+    ASSERT_NO_FATAL_FAILURE(letIn(id));
     ASSERT_TRUE(shown.waitFor(2));
     QList<int> windows;
     for (qsizetype i = 0; i < shown.size(); ++i)
@@ -626,10 +632,7 @@ TEST_F(GatewayDevices, AWindowOfTheRunningTourIsLeftToTheTour)
     data->addClosedVideo({id, 3, 70, 0});
 
     QueuedSpy shown(m_gateway, &CGlobalLogic::showVideoRsp);
-    OVK_DeviceInfo info;
-    ASSERT_EQ(m_gateway->getDeviceInfo(id, &info), 1);
-    std::strcpy(info.Password, "pw");
-    ASSERT_EQ(m_gateway->editDevice(id, &info), 1);
+    ASSERT_NO_FATAL_FAILURE(letIn(id));
     ASSERT_TRUE(shown.waitFor(1));
     EXPECT_EQ(shown.at(0).at(0).toInt(), 9);
     // Both entries were taken in the one pass that opened window 9.
