@@ -144,7 +144,6 @@ private:
     void queueByReachability(int deviceId, const char* address, int timeoutMs);
     void reservePreviewWindow(int deviceId);
     bool logOutForRemoval(int deviceId, std::chrono::steady_clock::time_point deadline);
-    bool makeUserFolder(const char* kind, const QByteArray& name);
     void importCloudDevices(const std::vector<struct CloudDeviceEntry>& entries);
 
     std::mutex m_dataLock;

@@ -66,21 +66,13 @@ void CDataCenter::userDataDir(const OVK_UserInfo& user)
     const char* kind = user.cloudAccount == 0   ? "users"
                        : user.cloudAccount == 1 ? "cloudusers"
                                                 : nullptr;
-    if (!kind) {
+    const QString home = CAppHome::path();
+    if (!kind || home.isEmpty()) {
         CUserDataFolder::set(QString());
         return;
     }
-    CUserDataFolder::set(CAppHome::path() + QStringLiteral("/data/") + QLatin1String(kind) +
-                         QLatin1Char('/') + QString::fromLocal8Bit(fixedtext::bytes(user.Name)));
-}
-
-bool CDataCenter::makeUserFolder(const char* kind, const QByteArray& name)
-{
-    const QString home = CAppHome::path();
-    if (home.isEmpty() || !isSafeUserName(name.constData()))
-        return false;
-    return QDir(home).mkpath(QStringLiteral("data/") + QLatin1String(kind) + QLatin1Char('/') +
-                             QString::fromLocal8Bit(name));
+    CUserDataFolder::set(home + QStringLiteral("/data/") + QLatin1String(kind) + QLatin1Char('/') +
+                         QString::fromLocal8Bit(fixedtext::bytes(user.Name)));
 }
 
 int CDataCenter::loginLocal(const char* name, const char* password)
@@ -97,7 +89,6 @@ int CDataCenter::loginLocal(const char* name, const char* password)
     OVK_UserInfo loggedIn = *user;
     loggedIn.cloudAccount = 0;
     userDataDir(loggedIn);
-    makeUserFolder("users", fixedtext::bytes(loggedIn.Name));
     restartReload();
     return OVK_SUCCESS;
 }
@@ -125,7 +116,6 @@ int CDataCenter::loginCloud(const char* name, const char* password, const char* 
 
     userDataDir(account);
     importCloudDevices(entries);
-    makeUserFolder("cloudusers", fixedtext::bytes(account.Name));
     restartReload();
     return OVK_SUCCESS;
 }

@@ -22,6 +22,9 @@ QString CUserDataFolder::path()
 void CUserDataFolder::set(const QString& folder)
 {
     QString cleaned = folder.isEmpty() ? QString() : QDir::cleanPath(folder);
+    // Made before it is handed out: a store thread may open its file the moment it is set.
+    if (!cleaned.isEmpty())
+        QDir().mkpath(cleaned);
     std::lock_guard lock(g_folderMutex);
     g_folder = cleaned;
 }

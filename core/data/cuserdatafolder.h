@@ -8,7 +8,7 @@ class CUserDataFolder
 {
 public:
     static QString path();
-    // Keeps the folder without a trailing separator.
+    // Keeps the folder without a trailing separator; makes it when it is not there yet.
     static void set(const QString& folder);
     // The file of that name in the folder, or an empty text while no folder is set, so that a
     // store never opens a file at the root.

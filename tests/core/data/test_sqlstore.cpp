@@ -2,6 +2,7 @@
 #include "cstorethread.h"
 #include "storefixture.h"
 
+#include <QFileInfo>
 #include <QSqlError>
 #include <atomic>
 #include <set>
@@ -108,6 +109,18 @@ TEST_F(SqlStoreTest, NothingOpensWhileNoFolderIsSet)
     EXPECT_TRUE(store->exec(QStringLiteral("SELECT 1")).ok);
     EXPECT_EQ(store->fileName(), m_userFolder + "/notes.db");
     EXPECT_TRUE(QFile::exists(m_userFolder + "/notes.db"));
+}
+
+// A login hands the folder to the stores while store threads may open their files at once: the
+// folder is there the moment it is set, also for an account that never had one.
+TEST_F(SqlStoreTest, AStoreOpensInAFolderTheMomentItIsSet)
+{
+    const QString fresh = m_home.filePath("data/users/fresh");
+    ASSERT_FALSE(QFileInfo::exists(fresh));
+    CUserDataFolder::set(fresh);
+    auto store = makeStore();
+    EXPECT_TRUE(store->exec(QStringLiteral("SELECT 1")).ok);
+    EXPECT_EQ(storeFailures(), 0);
 }
 
 TEST_F(SqlStoreTest, FileThatDoesNotOpenIsReportedOnceAndStatementsFail)
