@@ -53,8 +53,9 @@ std::unique_ptr<CFolderMove> CAccountFolder::rename(const QByteArray& oldName,
 {
     const QString source = of(oldName);
     const QString target = of(newName);
-    if (source.isEmpty() || target.isEmpty() || source == target)
-        return nullptr;
+    // Without a home there is no folder to move.
+    if (source.isEmpty() || target.isEmpty())
+        return std::make_unique<CFolderMove>(QString(), QString());
     return started(
         std::make_unique<CFolderMove>(source, target, QStringList{QLatin1String(kMapPictures)}));
 }
@@ -63,7 +64,7 @@ std::unique_ptr<CFolderMove> CAccountFolder::putAside(const QByteArray& name)
 {
     const QString source = of(name);
     if (source.isEmpty())
-        return nullptr;
+        return std::make_unique<CFolderMove>(QString(), QString());
     const QString removed =
         QDir::cleanPath(CAppHome::path() + QLatin1Char('/') + QLatin1String(kRemovedFolder));
     const QString target =
