@@ -407,8 +407,8 @@ OVK_API int32_t OVK_CALL OVK_Client_ImportDevicesDB(QString folder);
 // The newest import's report: its counts into report, its lines in line order into lines, as many
 // as *count has room for; *count receives the number copied. Answers the number of lines the
 // report holds (more than copied when the room is short); OVK_ERR_INVALID_ARG for a null argument;
-// OVK_ERR_NOT_EXIST, with the report zeroed and *count 0, before any import and when the newest
-// import had no readable dump.
+// OVK_ERR_NOT_EXIST, with the report zeroed and *count 0, before any import, when the newest
+// import had no readable dump and while another account is logged in than the one that imported.
 OVK_API int32_t OVK_CALL OVK_Client_GetImportReport(OVK_ImportReport* report, OVK_ImportLine* lines,
                                                     int32_t* count);
 OVK_API int32_t OVK_CALL OVK_Client_GetGroupList(OVK_DeviceGroupInfo* groups, int32_t* count);

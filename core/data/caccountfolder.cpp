@@ -2,53 +2,13 @@
 
 #include "capphome.h"
 #include "cdatacenter.h"
-#include "clibraryconfig.h"
 #include "cuserdatafolder.h"
 
 #include <QDateTime>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
-#include <QSettings>
-#include <optional>
 
 namespace {
-
-// The place inside the new folder, or nothing when the text names no place inside the old one.
-std::optional<QString> followed(const QString& text, const QString& oldFolder,
-                                const QString& newFolder)
-{
-    if (text.isEmpty())
-        return std::nullopt;
-    const QString cleaned = QDir::cleanPath(text);
-    if (cleaned == oldFolder)
-        return newFolder;
-    if (cleaned.startsWith(oldFolder + QLatin1Char('/')))
-        return newFolder + cleaned.mid(oldFolder.size());
-    return std::nullopt;
-}
-
-// What a folder holds besides the map pictures.
-QStringList movable(const QString& folder)
-{
-    QStringList entries =
-        QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
-    entries.removeAll(QLatin1String(CAccountFolder::kMapPictures));
-    return entries;
-}
-
-bool moveEntries(const QString& source, const QString& target)
-{
-    if (!QDir().mkpath(target))
-        return false;
-    bool moved = true;
-    for (const QString& entry : movable(source))
-        moved &=
-            QDir().rename(source + QLatin1Char('/') + entry, target + QLatin1Char('/') + entry);
-    // An emptied folder goes; one that keeps map pictures stays.
-    QDir().rmdir(source);
-    return moved;
-}
 
 QString freeName(const QString& base)
 {
@@ -56,6 +16,20 @@ QString freeName(const QString& base)
     for (int n = 2; QFileInfo::exists(candidate); ++n)
         candidate = base + QStringLiteral(" (%1)").arg(n);
     return candidate;
+}
+
+// The device list with the side files of its store.
+QStringList deviceListFiles()
+{
+    QStringList files;
+    for (const char* suffix : {"", "-journal", "-wal", "-shm"})
+        files << QLatin1String(CAccountFolder::kDeviceList) + QLatin1String(suffix);
+    return files;
+}
+
+std::unique_ptr<CFolderMove> started(std::unique_ptr<CFolderMove> move)
+{
+    return move->start() ? std::move(move) : nullptr;
 }
 
 } // namespace
@@ -74,67 +48,28 @@ bool CAccountFolder::inUse(const QByteArray& name)
     return !current.isEmpty() && QFileInfo(current).fileName() == QString::fromLocal8Bit(name);
 }
 
-bool CAccountFolder::rename(const QByteArray& oldName, const QByteArray& newName)
+std::unique_ptr<CFolderMove> CAccountFolder::rename(const QByteArray& oldName,
+                                                    const QByteArray& newName)
 {
     const QString source = of(oldName);
     const QString target = of(newName);
+    // Without a home there is no folder to move.
     if (source.isEmpty() || target.isEmpty())
-        return false;
-    if (source == target || movable(source).isEmpty())
-        return true;
-    if (!movable(target).isEmpty() || !moveEntries(source, target))
-        return false;
-    followFolder(target + QLatin1Char('/') + QLatin1String(CLibraryConfig::kFileName), source,
-                 target);
-    return true;
+        return std::make_unique<CFolderMove>(QString(), QString());
+    return started(
+        std::make_unique<CFolderMove>(source, target, QStringList{QLatin1String(kMapPictures)}));
 }
 
-QString CAccountFolder::putAside(const QByteArray& name)
+std::unique_ptr<CFolderMove> CAccountFolder::putAside(const QByteArray& name)
 {
     const QString source = of(name);
-    if (source.isEmpty() || movable(source).isEmpty())
-        return {};
+    if (source.isEmpty())
+        return std::make_unique<CFolderMove>(QString(), QString());
     const QString removed =
         QDir::cleanPath(CAppHome::path() + QLatin1Char('/') + QLatin1String(kRemovedFolder));
     const QString target =
         freeName(removed + QLatin1Char('/') + QString::fromLocal8Bit(name) + QLatin1Char(' ') +
                  QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh.mm.ss")));
-    if (!moveEntries(source, target))
-        return {};
-    // The store's own side files go with it.
-    for (const char* suffix : {"", "-journal", "-wal", "-shm"})
-        QFile::remove(target + QLatin1Char('/') + QLatin1String(kDeviceList) +
-                      QLatin1String(suffix));
-    followFolder(target + QLatin1Char('/') + QLatin1String(CLibraryConfig::kFileName), source,
-                 target);
-    return target;
-}
-
-void CAccountFolder::followFolder(const QString& settingsFile, const QString& oldFolder,
-                                  const QString& newFolder)
-{
-    if (!QFileInfo(settingsFile).isFile())
-        return;
-    const QString from = QDir::cleanPath(oldFolder);
-    const QString to = QDir::cleanPath(newFolder);
-    QSettings file(settingsFile, QSettings::IniFormat);
-    for (const QString& key : file.allKeys()) {
-        const QVariant value = file.value(key);
-        if (value.typeId() == QMetaType::QStringList) {
-            QStringList texts = value.toStringList();
-            bool changed = false;
-            for (QString& text : texts) {
-                if (const std::optional<QString> moved = followed(text, from, to)) {
-                    text = *moved;
-                    changed = true;
-                }
-            }
-            if (changed)
-                file.setValue(key, texts);
-        } else if (value.typeId() == QMetaType::QString) {
-            if (const std::optional<QString> moved = followed(value.toString(), from, to))
-                file.setValue(key, *moved);
-        }
-    }
-    file.sync();
+    return started(std::make_unique<CFolderMove>(
+        source, target, QStringList{QLatin1String(kMapPictures)}, deviceListFiles()));
 }

@@ -1,12 +1,15 @@
 // The data folder of a local account, data/users/<name> under the program's home: it follows the
-// account's renames with every setting that names a place inside it, and a removed account's
+// account's renames with every stored text that names a place inside it, and a removed account's
 // folder is put aside, so that no later account of that name finds its devices, device passwords,
 // logs or settings. Its "maps" folder never moves: the one map file of every user names those
 // pictures by their full path.
 #pragma once
 
+#include "cfoldermove.h"
+
 #include <QByteArray>
 #include <QString>
+#include <memory>
 
 class CAccountFolder
 {
@@ -24,15 +27,13 @@ public:
     // account's program settings lie in data/users too).
     static bool inUse(const QByteArray& name);
 
-    // Moves what the old name's folder holds, when there is one, to the new name's; false when it
-    // could not be moved (the new name's folder holds more than map pictures, or a move failed).
-    static bool rename(const QByteArray& oldName, const QByteArray& newName);
+    // Moves what the old name's folder holds, when there is anything, to the new name's, with
+    // every stored text naming a place inside it; null, with nothing changed, when it cannot (the
+    // new name's folder holds more than map pictures, a move failed or a store could not be
+    // carried). The move is undone unless it is committed.
+    static std::unique_ptr<CFolderMove> rename(const QByteArray& oldName,
+                                               const QByteArray& newName);
     // Puts what the account's folder holds, when there is anything, under the removed accounts'
-    // folder, without its device list. Answers the folder it went to, empty when nothing went.
-    static QString putAside(const QByteArray& name);
-
-    // Every text of the settings file that names the old folder or a place inside it names the
-    // same place inside the new folder; texts naming other places stay as they are.
-    static void followFolder(const QString& settingsFile, const QString& oldFolder,
-                             const QString& newFolder);
+    // folder the same way; its device list is deleted at the commit.
+    static std::unique_ptr<CFolderMove> putAside(const QByteArray& name);
 };

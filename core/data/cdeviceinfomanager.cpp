@@ -531,11 +531,15 @@ int CDeviceInfoManager::importDevices(const QString& folder, CDeviceDump::Counts
         *counts = *report;
     std::lock_guard lock(m_importLock);
     m_lastImport = std::move(report);
+    m_importFolder = CUserDataFolder::path();
     return result;
 }
 
 std::optional<CDeviceDump::Counts> CDeviceInfoManager::lastImport()
 {
+    const QString folder = CUserDataFolder::path();
     std::lock_guard lock(m_importLock);
+    if (folder != m_importFolder)
+        return std::nullopt;
     return m_lastImport;
 }

@@ -83,7 +83,8 @@ public:
     int exportDevices(const QString& folder);
     int importDevices(const QString& folder, CDeviceDump::Counts* counts = nullptr);
     // How the newest import went; none before the first import and after one that found no
-    // readable dump, so an older import is never told as the newest.
+    // readable dump, so an older import is never told as the newest, and none while another
+    // account is logged in than the one that imported: the report names that account's devices.
     std::optional<CDeviceDump::Counts> lastImport();
 
 private:
@@ -109,4 +110,6 @@ private:
     // Imports and the report's readers may run on any threads.
     std::mutex m_importLock;
     std::optional<CDeviceDump::Counts> m_lastImport;
+    // The user data folder of the account that imported.
+    QString m_importFolder;
 };

@@ -6,8 +6,22 @@
 #include "ovkclient.h"
 
 #include <cstring>
+#include <memory>
 
 namespace {
+
+// A name the login accepts and the user store keeps whole: a longer one would be cut to the name
+// of another account.
+bool keepableName(const char* name)
+{
+    return CDataCenter::isSafeUserName(name) && std::strlen(name) < sizeof(OVK_UserInfo::Name);
+}
+
+void commit(const std::unique_ptr<CFolderMove>& move)
+{
+    if (move)
+        move->commit();
+}
 
 bool copyUserOut(const std::optional<OVK_UserInfo>& user, OVK_UserInfo* out)
 {
@@ -31,8 +45,7 @@ OVK_API int32_t OVK_CALL OVK_Client_GetNextUser(OVK_UserInfo* user)
 
 OVK_API int32_t OVK_CALL OVK_Client_AddUser(const char* name, const char* password, int32_t rights)
 {
-    // A user name is the name of the user's data folder: what the login refuses is not stored.
-    if (!CDataCenter::isSafeUserName(name) || !password)
+    if (!keepableName(name) || !password)
         return OVK_ERR_INVALID_ARG;
     CUserInfoManager& users = CUserInfoManager::instance();
     if (users.findUser(name))
@@ -40,12 +53,19 @@ OVK_API int32_t OVK_CALL OVK_Client_AddUser(const char* name, const char* passwo
     OVK_UserInfo user;
     fixedtext::write(user.Name, name);
     fixedtext::write(user.Password, password);
-    // A folder of that name belongs to no account any more: the new account starts clean.
-    if (!CAccountFolder::inUse(fixedtext::bytes(user.Name)))
-        CAccountFolder::putAside(fixedtext::bytes(user.Name));
     user.Type = 1;
     user.Right = rights;
-    return users.addUser(user);
+    // A folder of that name belongs to no account any more: the new account starts clean.
+    std::unique_ptr<CFolderMove> aside;
+    if (!CAccountFolder::inUse(name)) {
+        aside = CAccountFolder::putAside(name);
+        if (!aside)
+            return 0;
+    }
+    const int id = users.addUser(user);
+    if (id > 0)
+        commit(aside);
+    return id;
 }
 
 OVK_API int32_t OVK_CALL OVK_Client_RemoveUser(const char* name)
@@ -55,18 +75,23 @@ OVK_API int32_t OVK_CALL OVK_Client_RemoveUser(const char* name)
     CUserInfoManager& users = CUserInfoManager::instance();
     if (!users.findUser(name))
         return OVK_ERR_USER_NOT_EXIST;
+    // What the account recorded and captured is kept aside; its name is free for a new account.
+    std::unique_ptr<CFolderMove> aside;
+    if (!CAccountFolder::inUse(name)) {
+        aside = CAccountFolder::putAside(name);
+        if (!aside)
+            return 0;
+    }
     if (!users.removeUser(name))
         return 0;
-    // What the account recorded and captured is kept aside; its name is free for a new account.
-    if (!CAccountFolder::inUse(name))
-        CAccountFolder::putAside(name);
+    commit(aside);
     return 1;
 }
 
 OVK_API int32_t OVK_CALL OVK_Client_EditUser(const char* name, const char* newName,
                                              const char* newPassword, int32_t newRights)
 {
-    if (!name || !CDataCenter::isSafeUserName(newName) || !newPassword)
+    if (!name || !keepableName(newName) || !newPassword)
         return OVK_ERR_INVALID_ARG;
     CUserInfoManager& users = CUserInfoManager::instance();
     const std::optional<OVK_UserInfo> current = users.findUser(name);
@@ -78,17 +103,27 @@ OVK_API int32_t OVK_CALL OVK_Client_EditUser(const char* name, const char* newNa
     edited.Right = newRights;
     const QByteArray from = fixedtext::bytes(current->Name);
     const QByteArray to = fixedtext::bytes(edited.Name);
-    if (from == to)
+    // The same name, or one another account holds (which the store refuses), moves no folder.
+    if (from == to || users.findUser(to.constData()))
         return users.editUser(current->ID, edited);
     // The account's folder goes with its name; the logged-in account's folder is in use.
     if (CAccountFolder::inUse(from))
         return OVK_ERR_INVALID_ARG;
-    const std::optional<OVK_UserInfo> holder = users.findUser(to.constData());
-    if (!holder && !CAccountFolder::inUse(to))
-        CAccountFolder::putAside(to);
+    std::unique_ptr<CFolderMove> aside;
+    if (!CAccountFolder::inUse(to)) {
+        aside = CAccountFolder::putAside(to);
+        if (!aside)
+            return OVK_ERR_INVALID_ARG;
+    }
+    // Declared after the put-aside, so that an undo puts the new name's old folder back last.
+    const std::unique_ptr<CFolderMove> move = CAccountFolder::rename(from, to);
+    if (!move)
+        return OVK_ERR_INVALID_ARG;
     const int result = users.editUser(current->ID, edited);
-    if (result > 0)
-        CAccountFolder::rename(from, to);
+    if (result > 0) {
+        move->commit();
+        commit(aside);
+    }
     return result;
 }
 

@@ -150,6 +150,27 @@ TEST_F(RecordSettingsPage, TheRangesComeFromTheUsersFileOnceWhenThePageIsBuilt)
     EXPECT_EQ(spaceRange()->text(), "0-5000000(MB)");
 }
 
+// An account whose record disk lay inside its folder finds that disk ticked after the administrator
+// renamed it, and an Apply that changes nothing keeps recording on it.
+TEST_F(RecordSettingsPage, ARenamedAccountsDiskInsideItsFolderStaysTicked)
+{
+    ASSERT_GT(m_gateway->addUser("op1", "pw", 0xFFFF), 0);
+    const QString op1 = QFileInfo(CAppSettings::userSettingsFile("op1")).path();
+    ASSERT_TRUE(QDir().mkpath(op1));
+    QSettings(op1 + "/config.ini", QSettings::IniFormat)
+        .setValue("Record/Disks", QStringList{op1 + "/"});
+    ASSERT_EQ(m_gateway->editUser("op1", "op2", "pw", 0xFFFF), 1);
+    const QString op2 = QFileInfo(CAppSettings::userSettingsFile("op2")).path();
+    const qsizetype logins = rowsOf(0, 1).size();
+    ASSERT_EQ(m_gateway->userLogin("op2", "pw", OVK_PLATFORM_LOCAL, nullptr), 1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return rowsOf(0, 1).size() > logins; }, 20000));
+
+    openPage({disk("elsewhere"), op2 + "/"});
+    EXPECT_EQ(checkedDisks(), QStringList{op2 + "/"});
+    apply();
+    EXPECT_EQ(texts(storedSettings().Disks), QStringList{op2 + "/"});
+}
+
 class RecordSettingsWithoutUser : public RecordSettingsFixture
 {
 protected:

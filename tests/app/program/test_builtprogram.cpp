@@ -7,12 +7,15 @@
 // ULP_E2E_SHOTS=<folder> in the test's environment the driver leaves a picture of the main window
 // there for each page it opened.
 #include "devsim.h"
+#include "ovkclient.h"
 #include "recordstore.h"
 #include "spawnedprocess.h"
+#include "waitfor.h"
 #include "xvfbserver.h"
 
 #include <QDateTime>
 #include <QDir>
+#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QHostAddress>
@@ -22,6 +25,7 @@
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <QThread>
+#include <atomic>
 #include <gtest/gtest.h>
 #include <iostream>
 #include <memory>
@@ -100,6 +104,25 @@ public:
             if (result(kind, name) != wanted)
                 others << name;
         return others;
+    }
+
+    // The fields after the kind of the first line of this kind.
+    QStringList fields(const QString& kind) const
+    {
+        for (const QStringList& line : m_lines)
+            if (line.value(0) == kind)
+                return line.mid(1);
+        return {};
+    }
+
+    // The name of every line of this kind, in the report's order.
+    QStringList names(const QString& kind) const
+    {
+        QStringList found;
+        for (const QStringList& line : m_lines)
+            if (line.value(0) == kind)
+                found << line.value(1);
+        return found;
     }
 
     bool finished() const { return !m_lines.isEmpty() && m_lines.last().value(0) == "done"; }
@@ -322,6 +345,114 @@ TEST_F(BuiltProgram, LeavingTheMapsEditModeKeepsThePartOfTheMapShown)
     EXPECT_LE((middle("left") - dragged).manhattanLength(), 1) << report.text().toStdString();
     EXPECT_LE((middle("up") - (dragged - QPoint(0, 50))).manhattanLength(), 1)
         << "the pad moved the view from elsewhere\n"
+        << report.text().toStdString();
+    EXPECT_TRUE(succeeded) << "the program ended with a failure status";
+}
+
+namespace {
+
+// The sizes of the files under the folder.
+QList<qint64> fileSizes(const QString& folder)
+{
+    QList<qint64> sizes;
+    for (QDirIterator it(folder, QDir::Files, QDirIterator::Subdirectories); it.hasNext();) {
+        it.next();
+        sizes << it.fileInfo().size();
+    }
+    return sizes;
+}
+
+// What the library tells the program: the devices logged in and the live windows whose video
+// opened.
+std::atomic<unsigned> g_loggedIn{0};
+std::atomic<unsigned> g_openedWindows{0};
+
+void OVK_CALL noteLibrary(int32_t type, int32_t subType, intptr_t a3, intptr_t, intptr_t a5,
+                          intptr_t, intptr_t, intptr_t, intptr_t)
+{
+    if (type == OVK_MSG_DEVICE && subType == 3 && a5 == 1 && a3 >= 0 && a3 < 32)
+        g_loggedIn |= 1u << a3;
+    if (type == OVK_MSG_VIDEO && subType == 0 && a5 >= 0 && a5 < 32)
+        g_openedWindows |= 1u << a5;
+}
+
+int32_t listedLocally(int device, int channel)
+{
+    OVK_RecordInfo found[4];
+    int32_t count = 4;
+    return OVK_Client_QureyLocalRecordByChannel(device, channel, 0, 4000000000LL, 0, found, &count);
+}
+
+} // namespace
+
+// An account records its recorder's first two channels on a record disk inside its folder, and
+// the administrator renames it, each in a library run of its own: logged in under its new name,
+// the account's playback page lists the recordings made under the old one, and its record
+// settings page shows that disk ticked.
+TEST_F(BuiltProgram, ARenamedAccountFindsItsRecordingsAndItsDiskUnderItsNewName)
+{
+    // Limits of the steps before the program starts.
+    constexpr int kPrepareMs = 120000;
+    writeSettings();
+    QSettings(m_home.filePath("config.ini"), QSettings::IniFormat)
+        .setValue("GUI/showwizard", false);
+    setenv("ULP_HOME", qPrintable(m_home.path()), 1);
+    const QString op1 = m_home.filePath("data/users/op1");
+    const QString op2 = m_home.filePath("data/users/op2");
+    ASSERT_EQ(OVK_Client_Init(0, &noteLibrary, 0), 0);
+    ASSERT_GT(OVK_Client_AddUser("op1", "pw", 0xFFFF), 0);
+    ASSERT_EQ(OVK_Client_UserLogin("op1", "pw", OVK_PLATFORM_LOCAL, nullptr), 1);
+    OVK_RecordSettings settings;
+    settings.Disks = {(op1 + "/").toStdString()};
+    ASSERT_EQ(OVK_Client_SetRecordSettings(&settings), 1);
+    const int device = OVK_Client_AddDeviceByIP("127.0.0.1", m_sim->devicePort(0), "admin", "",
+                                                OVK_VENDOR_NATIVE, "Recorder", 0);
+    ASSERT_GT(device, 0);
+    ASSERT_TRUE(waitFor([device] { return (g_loggedIn >> device) & 1u; }, kPrepareMs));
+    for (int window : {0, 1}) {
+        OVK_Client_CreatePlayWindow(window, 0, 0);
+        ASSERT_EQ(OVK_Client_StartPreview(device, window, window, 1), OVK_SUCCESS);
+    }
+    ASSERT_TRUE(waitFor([] { return (g_openedWindows & 3u) == 3u; }, kPrepareMs));
+    for (int window : {0, 1})
+        ASSERT_EQ(OVK_Client_StartManualRecord(window, 0, qPrintable(op1 + "/Records")),
+                  OVK_SUCCESS);
+    // Both files hold pictures of a few seconds.
+    ASSERT_TRUE(waitFor(
+        [&] {
+            const QList<qint64> sizes = fileSizes(op1 + "/Records");
+            return sizes.size() == 2 && std::min(sizes[0], sizes[1]) > 32768;
+        },
+        kPrepareMs));
+    for (int window : {0, 1})
+        ASSERT_EQ(OVK_Client_StopManualRecord(window), OVK_SUCCESS);
+    ASSERT_TRUE(
+        waitFor([&] { return listedLocally(device, 0) == 1 && listedLocally(device, 1) == 1; },
+                kPrepareMs));
+    ASSERT_EQ(OVK_Client_UnInit(), 0);
+
+    ASSERT_EQ(OVK_Client_Init(0, nullptr, 0), 0);
+    ASSERT_EQ(OVK_Client_UserLogin("admin", "watch", OVK_PLATFORM_LOCAL, nullptr), 1);
+    ASSERT_EQ(OVK_Client_EditUser("op1", "op2", "pw", 0xFFFF), 1);
+    ASSERT_EQ(OVK_Client_UnInit(), 0);
+    unsetenv("ULP_HOME");
+    ASSERT_EQ(fileSizes(op2 + "/Records").size(), 2);
+
+    // The machine's disk list offers the home folder: the account's folder here.
+    ASSERT_TRUE(m_program.start({ULP_PROGRAM}, SpawnedProcess::Pipe::None,
+                                environment({{"ULP_E2E_USER", "op2"},
+                                             {"ULP_E2E_PASSWORD", "pw"},
+                                             {"ULP_E2E_LOCAL_RECORDS", "Recorder"},
+                                             {"HOME", op2.toStdString()}}),
+                                outputFile().toStdString()));
+    const bool succeeded = m_program.waitForSuccess(kSessionMs);
+    ASSERT_FALSE(m_program.running()) << "the program did not end";
+
+    const DriverReport report(reportFile());
+    ASSERT_TRUE(report.finished()) << "the driver did not finish its session";
+    EXPECT_EQ(report.result("step", "login"), "ok");
+    EXPECT_EQ(joined(report.names("record")), "Channel1, Channel2") << report.text().toStdString();
+    EXPECT_EQ(joined(report.fields("disks")), (op2 + "/").toStdString())
         << report.text().toStdString();
     EXPECT_TRUE(succeeded) << "the program ended with a failure status";
 }

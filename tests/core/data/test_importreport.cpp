@@ -1,9 +1,11 @@
 // The report of the newest device import, as a caller asks for it. Each case runs in a process
 // of its own: the report lives as long as the library's device store.
+#include "cdatacenter.h"
 #include "cdeviceinfomanager.h"
 #include "storefixture.h"
 
 #include <atomic>
+#include <cstring>
 #include <thread>
 
 namespace {
@@ -226,4 +228,38 @@ TEST_F(ImportReport, ReportsAskedWhileImportsRunAreWhole)
         importer.join();
     importing = false;
     reader.join();
+}
+
+// The report names the devices of the account that imported: the next account to log in reads
+// none of it, and the importing account finds it again when it is back.
+TEST_F(ImportReport, TheNextAccountToLogInDoesNotReadTheReport)
+{
+    writeDump(m_home.path(), entry(1, "Door") + entry(2, "Yard"));
+    OVK_UserInfo importer;
+    std::strcpy(importer.Name, "importer");
+    importer.Type = 1;
+    OVK_UserInfo next = importer;
+    std::strcpy(next.Name, "next");
+    OVK_UserInfo cloud = importer;
+    cloud.cloudAccount = 1;
+    CDataCenter& data = *CDataCenter::instance();
+    data.userDataDir(importer);
+    ASSERT_EQ(OVK_Client_ImportDevicesDB(m_home.path()), 0);
+    ASSERT_EQ(ask(4).answer, 2);
+
+    for (const OVK_UserInfo& other : {next, cloud}) {
+        SCOPED_TRACE(other.cloudAccount);
+        data.userDataDir(other);
+        const Asked asked = ask(4);
+        EXPECT_EQ(asked.answer, OVK_ERR_NOT_EXIST);
+        EXPECT_EQ(asked.count, 0);
+        EXPECT_TRUE(zero(asked.report));
+        EXPECT_EQ(untouchedFrom(0), 16);
+    }
+
+    data.userDataDir(importer);
+    const Asked again = ask(4);
+    EXPECT_EQ(again.answer, 2);
+    EXPECT_EQ(again.lines, QStringList({"1: 7 Door", "2: 7 Yard"}));
+    CDataCenter::destroyInstance();
 }

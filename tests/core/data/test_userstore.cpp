@@ -1,16 +1,20 @@
 #include "caccountfolder.h"
+#include "calarmmanager.h"
 #include "capphome.h"
 #include "cipher.h"
 #include "clibraryconfig.h"
+#include "cstoragemanager.h"
 #include "cuserinfomanager.h"
 #include "storefixture.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QSettings>
 #include <atomic>
 #include <cstring>
+#include <map>
 #include <thread>
 
 namespace {
@@ -86,6 +90,105 @@ protected:
         return QDir(m_home.filePath(CAccountFolder::kRemovedFolder))
             .entryList({name + " *"}, QDir::Dirs | QDir::NoDotAndDotDot);
     }
+
+    // The stores open their files in the folder anew, as after a login in a new process.
+    static void useFolder(const QString& folder)
+    {
+        CStoreThread::instance().stop();
+        CUserDataFolder::set(folder);
+    }
+
+    // What the record store lists of the channel the recordings below are made on.
+    static QStringList listedRecordings()
+    {
+        OVK_RecordInfo found[8];
+        int32_t count = 8;
+        const int32_t answer = OVK_Client_QureyLocalRecordByChannel(kDevice, kChannel, 0,
+                                                                    4000000000LL, 0, found, &count);
+        QStringList paths;
+        for (int i = 0; i < qBound(0, answer > 0 ? int(count) : 0, 8); ++i)
+            paths << QString::fromUtf8(found[i].path);
+        return paths;
+    }
+
+    // The account records, while its stores are open in its folder, a file of the given name
+    // on a record disk inside its folder, and keeps an alarm sound there; then the test's own
+    // user is logged in again.
+    void recordInside(const QString& folder, const QString& file)
+    {
+        const bool firstSound = !QFileInfo::exists(folder + "/alarmSetting.db");
+        useFolder(folder);
+        fill(folder, {"Records/1/" + file, "sounds/door.wav"});
+        CLocalRecordRow row;
+        row.deviceId = kDevice;
+        row.channel = kChannel;
+        row.type = OVK_RECORD_MANUAL;
+        row.start = 1765000000;
+        row.end = 1765000037;
+        const QByteArray path = (folder + "/Records/1/" + file).toUtf8();
+        std::memcpy(row.path, path.constData(), size_t(path.size()));
+        ASSERT_TRUE(CStorageManager::instance().addRecordFile(row));
+        OVK_RecordSettings settings;
+        settings.Disks = {(folder + "/").toStdString()};
+        ASSERT_EQ(OVK_Client_SetRecordSettings(&settings), 1);
+        if (firstSound) {
+            OVK_AlarmSettings alarm;
+            alarm.DevID = kDevice;
+            alarm.Channel = kChannel;
+            alarm.Entries[1].SoundFile = (folder + "/sounds/door.wav").toStdString();
+            ASSERT_TRUE(CAlarmManager::instance().insert(alarm));
+        }
+        useFolder(m_userFolder);
+    }
+
+    // What an account's stores tell of its places when it logs in with that folder: its
+    // recordings, its record disks and an alarm's sound.
+    std::vector<std::string> placesSeenFrom(const QString& folder)
+    {
+        useFolder(folder);
+        QStringList seen = listedRecordings();
+        EXPECT_TRUE(CLibraryConfig::instance().loadConfig());
+        for (const std::string& disk : storedDisks())
+            seen << QString::fromStdString(disk);
+        const auto sounds =
+            query(folder + "/alarmSetting.db", "SELECT SoundFile FROM Alarm WHERE SoundFile != ''");
+        for (const QVariantList& sound : sounds)
+            seen << sound.value(0).toString();
+        useFolder(m_userFolder);
+        return places(seen);
+    }
+
+    static std::vector<std::string> places(const QStringList& texts)
+    {
+        std::vector<std::string> out;
+        for (const QString& text : texts)
+            out.push_back(text.toStdString());
+        return out;
+    }
+
+    static std::list<std::string> storedDisks()
+    {
+        OVK_RecordSettings settings;
+        OVK_Client_GetRecordSettings(&settings);
+        return settings.Disks;
+    }
+
+    // Every file under the folder with its content.
+    static std::map<QString, QByteArray> contentOf(const QString& folder)
+    {
+        std::map<QString, QByteArray> files;
+        QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString path = it.next();
+            QFile file(path);
+            EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << qPrintable(path);
+            files[path.mid(folder.size())] = file.readAll();
+        }
+        return files;
+    }
+
+    static constexpr int kDevice = 7;
+    static constexpr int kChannel = 2;
 };
 
 // A path setting of an account: its text before and after the account's rename.
@@ -340,7 +443,7 @@ TEST_F(UserExportsTest, ARenameTakesTheFolderAndThePathsInsideIt)
     const QString outside = m_home.filePath("elsewhere");
     const PathSetting settings[] = {
         {"Path/CapturePath", from + "/pictures", to + "/pictures"},
-        {"Path/DownloadPath", from + "/downloads/", to + "/downloads"},
+        {"Path/DownloadPath", from + "/downloads/", to + "/downloads/"},
         {"Path/RecordPath", from, to},
         {"Record/LeaveSpace", "2048", "2048"},
         {"Monitor/Snapshots", outside + "/pictures", outside + "/pictures"},
@@ -440,4 +543,126 @@ TEST_F(UserExportsTest, TheLoggedInAccountsFolderStays)
     EXPECT_GT(OVK_Client_AddUser("tester", "pw", 3), 0);
     EXPECT_TRUE(QFileInfo(m_userFolder + "/devices.db").isFile());
     EXPECT_TRUE(putAside("tester").isEmpty());
+}
+
+// The account's recordings, indexed while its record disk lay inside its folder, are listed where
+// they now are once the account is renamed, and in the kept folder once it is removed; its record
+// disk and its alarm sound are named the same way, the disk with the separator the record page's
+// disk names end in.
+TEST_F(UserExportsTest, AnAccountsRecordingsAndDisksFollowItsRenameAndRemoval)
+{
+    ASSERT_GT(OVK_Client_AddUser("op1", "pw", 3), 0);
+    const QString op1 = folderOf("op1");
+    const QString op2 = folderOf("op2");
+    recordInside(op1, "20251206054640.h264");
+    ASSERT_EQ(placesSeenFrom(op1), places({op1 + "/Records/1/20251206054640.h264", op1 + "/",
+                                           op1 + "/sounds/door.wav"}));
+
+    ASSERT_EQ(OVK_Client_EditUser("op1", "op2", "pw", 3), 1);
+    EXPECT_FALSE(QFileInfo::exists(op1));
+    EXPECT_EQ(placesSeenFrom(op2), places({op2 + "/Records/1/20251206054640.h264", op2 + "/",
+                                           op2 + "/sounds/door.wav"}));
+    // Recordings made after the rename join them.
+    recordInside(op2, "20251206060000.h264");
+    useFolder(op2);
+    EXPECT_EQ(places(listedRecordings()), places({op2 + "/Records/1/20251206054640.h264",
+                                                  op2 + "/Records/1/20251206060000.h264"}));
+    useFolder(m_userFolder);
+
+    ASSERT_EQ(OVK_Client_RemoveUser("op2"), 1);
+    const QStringList aside = putAside("op2");
+    ASSERT_EQ(aside.size(), 1);
+    const QString kept = m_home.filePath(CAccountFolder::kRemovedFolder) + "/" + aside[0];
+    EXPECT_EQ(placesSeenFrom(kept), places({kept + "/Records/1/20251206054640.h264",
+                                            kept + "/Records/1/20251206060000.h264", kept + "/",
+                                            kept + "/sounds/door.wav"}));
+    EXPECT_FALSE(QFileInfo::exists(op2));
+}
+
+// A name longer than the store keeps would be cut to another account's name: it is refused before
+// that account's folder or anything else is touched. The longest name kept is taken.
+TEST_F(UserExportsTest, ANameTheStoreCannotKeepWholeIsRefusedBeforeAnythingIsTouched)
+{
+    const std::string held(63, 'k');
+    ASSERT_GT(OVK_Client_AddUser(held.c_str(), "pw", 3), 0);
+    ASSERT_GT(OVK_Client_AddUser("op", "pw", 3), 0);
+    const QString heldFolder = folderOf(QString::fromStdString(held));
+    fill(heldFolder, {"devices.db", "pictures/a.jpg"});
+    fill(folderOf("op"), {"devices.db"});
+    const auto before = contentOf(m_home.filePath("data"));
+    for (const std::string& name : {held + "x", held + std::string(40, 'y')}) {
+        SCOPED_TRACE(name.size());
+        EXPECT_EQ(OVK_Client_AddUser(name.c_str(), "pw", 3), -1);
+        EXPECT_EQ(OVK_Client_EditUser("op", name.c_str(), "pw", 3), -1);
+        EXPECT_EQ(OVK_Client_CheckUserExist(name.c_str()), 0);
+    }
+    EXPECT_EQ(OVK_Client_CheckUserExist(held.c_str()), 1);
+    EXPECT_EQ(OVK_Client_CheckUserExist("op"), 1);
+    EXPECT_TRUE(putAside(QString::fromStdString(held)).isEmpty());
+    EXPECT_EQ(contentOf(m_home.filePath("data")), before);
+    const std::string longest(63, 'e');
+    EXPECT_EQ(OVK_Client_EditUser("op", longest.c_str(), "pw", 3), 1);
+    EXPECT_TRUE(QFileInfo(folderOf(QString::fromStdString(longest)) + "/devices.db").isFile());
+}
+
+// A rename or a removal whose folder cannot be moved, or whose stores cannot be carried, answers
+// as a failed edit or removal and leaves the account, its folder and every file in it as they
+// were; the account can be renamed or removed once the cause is gone.
+TEST_F(UserExportsTest, AMoveThatCannotBeCarriedWholeLeavesTheAccountAsItWas)
+{
+    const struct
+    {
+        const char* what;
+        const char* name;
+        bool removal;
+        const char* blocked; // under the home, a regular file where a folder must be
+        bool brokenIndex;    // the record index is no database
+    } cases[] = {
+        {"the new name's folder is a file", "mA", false, "data/users/mA-new", false},
+        {"the record index cannot be carried", "mB", false, nullptr, true},
+        {"the removed accounts' folder is a file", "mC", true, "data/removedusers", false},
+        {"the kept record index cannot be carried", "mD", true, nullptr, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_GT(OVK_Client_AddUser(c.name, "pw", 3), 0);
+        const QString folder = folderOf(c.name);
+        const QString renamed = QString(c.name) + "-new";
+        recordInside(folder, "20251206054640.h264");
+        fill(folder, {"devices.db", "pictures/a.jpg", "maps/m.png"});
+        if (c.brokenIndex) {
+            QFile index(folder + "/storage.db");
+            ASSERT_TRUE(index.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            index.write(QByteArray(4096, 'x'));
+        }
+        const QString blocker = c.blocked ? m_home.filePath(c.blocked) : QString();
+        if (c.blocked) {
+            QFile file(blocker);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        }
+        const auto before = contentOf(folder);
+
+        if (c.removal)
+            EXPECT_EQ(OVK_Client_RemoveUser(c.name), 0);
+        else
+            EXPECT_EQ(OVK_Client_EditUser(c.name, qPrintable(renamed), "pw", 3), -1);
+        EXPECT_EQ(OVK_Client_CheckUserExist(c.name), 1);
+        EXPECT_EQ(OVK_Client_CheckUserExist(qPrintable(renamed)), 0);
+        EXPECT_EQ(contentOf(folder), before);
+        EXPECT_TRUE(putAside(c.name).isEmpty());
+        if (!c.blocked)
+            EXPECT_FALSE(QFileInfo::exists(folderOf(renamed)));
+        if (!c.brokenIndex)
+            EXPECT_EQ(placesSeenFrom(folder), places({folder + "/Records/1/20251206054640.h264",
+                                                      folder + "/", folder + "/sounds/door.wav"}));
+
+        if (c.blocked)
+            ASSERT_TRUE(QFile::remove(blocker));
+        if (c.brokenIndex)
+            ASSERT_TRUE(QFile::remove(folder + "/storage.db"));
+        if (c.removal)
+            EXPECT_EQ(OVK_Client_RemoveUser(c.name), 1);
+        else
+            EXPECT_EQ(OVK_Client_EditUser(c.name, qPrintable(renamed), "pw", 3), 1);
+    }
 }

@@ -2,7 +2,8 @@
 // session runs on a thread of its own. The environment says what to do: ULP_E2E_REPORT the
 // report file (without it the driver does nothing), ULP_E2E_USER and ULP_E2E_PASSWORD the
 // login, ULP_E2E_DEVICES the names of the devices to bind, comma-separated, and ULP_E2E_SHOTS
-// a folder for a picture of each page opened, ULP_E2E_MAP a session on the map page.
+// a folder for a picture of each page opened, ULP_E2E_MAP a session on the map page,
+// ULP_E2E_LOCAL_RECORDS a session on a device's local recordings.
 #include "guithread.h"
 #include "operatorscript.h"
 #include "report.h"
@@ -60,6 +61,7 @@ void startDriver()
     settings.searchDevice = takeVariable("ULP_E2E_SEARCH");
     settings.searchGo = takeVariable("ULP_E2E_SEARCH_GO");
     settings.editMap = !takeVariable("ULP_E2E_MAP").isEmpty();
+    settings.localRecords = takeVariable("ULP_E2E_LOCAL_RECORDS");
     // The programs this one starts run without the driver.
     qunsetenv("LD_PRELOAD");
     if (report.isEmpty() || g_driver)

@@ -6,7 +6,9 @@
 
 #include <QAbstractButton>
 #include <QAbstractItemModel>
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QCheckBox>
 #include <QDir>
 #include <QFile>
 #include <QGraphicsItem>
@@ -124,8 +126,11 @@ void OperatorScript::run()
 {
     try {
         if (logIn()) {
-            finishWizard();
-            if (m_settings.editMap) {
+            if (m_settings.localRecords.isEmpty())
+                finishWizard();
+            if (!m_settings.localRecords.isEmpty()) {
+                checkLocalRecords();
+            } else if (m_settings.editMap) {
                 editMap();
             } else if (m_settings.searchDevice.isEmpty()) {
                 openHomeFunctions();
@@ -240,17 +245,43 @@ QWidget* deviceSearchForm()
     return page ? page->findChild<QWidget*>(QStringLiteral("PlaybackSearchDevice")) : nullptr;
 }
 
-// The first channel of the device in the Device form's tree, once the device has channels.
-QModelIndex firstChannel(const QString& device)
+QWidget* localSearchForm()
 {
-    QWidget* form = deviceSearchForm();
+    QWidget* page = playbackPage();
+    return page ? page->findChild<QWidget*>(QStringLiteral("PlaybackSearchLocal")) : nullptr;
+}
+
+// A channel of the device in a search form's tree, once the device has that many channels.
+QModelIndex channelIn(QWidget* form, const QString& device, int channel)
+{
     auto* tree = form ? form->findChild<QTreeView*>() : nullptr;
     QAbstractItemModel* model = tree ? tree->model() : nullptr;
     if (!model || model->rowCount() == 0)
         return QModelIndex();
     const QModelIndexList found = model->match(model->index(0, 0), Qt::DisplayRole, device, 1,
                                                Qt::MatchExactly | Qt::MatchRecursive);
-    return found.isEmpty() ? QModelIndex() : model->index(0, 0, found.first());
+    return found.isEmpty() ? QModelIndex() : model->index(channel, 0, found.first());
+}
+
+// The first channel of the device in the Device form's tree, once the device has channels.
+QModelIndex firstChannel(const QString& device)
+{
+    return channelIn(deviceSearchForm(), device, 0);
+}
+
+// The rows of the record list: channel, begin and end of each.
+QList<QStringList> listedRecords()
+{
+    QWidget* page = playbackPage();
+    auto* table =
+        page ? page->findChild<QAbstractItemView*>(QStringLiteral("RecordListTable")) : nullptr;
+    QAbstractItemModel* model = table ? table->model() : nullptr;
+    QList<QStringList> rows;
+    for (int row = 0; model && row < model->rowCount(); ++row)
+        rows << QStringList{model->index(row, 1).data().toString(),
+                            model->index(row, 3).data().toString(),
+                            model->index(row, 4).data().toString()};
+    return rows;
 }
 
 // What the note under the record panels says, and whether its busy bar runs.
@@ -327,6 +358,53 @@ void OperatorScript::searchRecords()
     shoot(QStringLiteral("search"), QStringLiteral("ended"));
     m_report.line({QStringLiteral("search"),
                    busy ? QStringLiteral("waiting") : QStringLiteral("ended"), said});
+}
+
+void OperatorScript::checkLocalRecords()
+{
+    const QString device = m_settings.localRecords;
+    if (!goHome() ||
+        !press([] { return ui::button(ui::homePage(), QStringLiteral("Playback")); }) ||
+        !m_gui.waitUntil([] { return localSearchForm() && localSearchForm()->isVisible(); },
+                         kStepMs)) {
+        step(QStringLiteral("search"), false, QStringLiteral("no playback page"));
+        return;
+    }
+    if (!m_gui.waitUntil([device] { return channelIn(localSearchForm(), device, 1).isValid(); },
+                         kConnectMs)) {
+        step(QStringLiteral("search"), false, QStringLiteral("no channels of ") + device);
+        return;
+    }
+    m_gui.post([device] {
+        for (int channel : {0, 1}) {
+            const QModelIndex index = channelIn(localSearchForm(), device, channel);
+            const_cast<QAbstractItemModel*>(index.model())
+                ->setData(index, Qt::Checked, Qt::CheckStateRole);
+        }
+    });
+    press([] { return ui::button(localSearchForm(), QStringLiteral("Search")); });
+    m_gui.waitUntil([] { return !listedRecords().isEmpty(); }, kStepMs);
+    shoot(QStringLiteral("local"), device);
+    for (const QStringList& record : m_gui.call(listedRecords))
+        m_report.line(QStringList{QStringLiteral("record")} + record);
+
+    if (!goHome() ||
+        !press([] { return ui::button(ui::homePage(), QStringLiteral("Record Settings")); }) ||
+        !m_gui.waitUntil(
+            [] { return ui::currentPage() && ui::currentPage()->inherits("CRecordSettings"); },
+            kStepMs)) {
+        step(QStringLiteral("disks"), false, QStringLiteral("no record settings page"));
+        return;
+    }
+    shoot(QStringLiteral("home"), QStringLiteral("Record Settings"));
+    const QStringList ticked = m_gui.call([] {
+        QStringList texts;
+        for (const QCheckBox* box : ui::currentPage()->findChildren<QCheckBox*>())
+            if (box->isChecked() && box->parentWidget()->objectName() == "gridGroupBox")
+                texts << box->text();
+        return texts;
+    });
+    m_report.line(QStringList{QStringLiteral("disks")} + ticked);
 }
 
 namespace {

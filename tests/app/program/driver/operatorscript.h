@@ -1,8 +1,9 @@
 // An operator's first session with the program: logs in, lets the first-run wizard add the
 // devices the LAN search finds, opens every function of the home page, then in Device Config
 // binds each device in turn and opens every configuration function its panel shows that no
-// device before it showed; or, asked to, searches a device's records on the playback page. Each
-// finding goes to the report as it is made:
+// device before it showed; or, asked to, searches a device's records on the playback page, or
+// lists a device's local recordings and the record disks ticked. Each finding goes to the report
+// as it is made:
 //     step    <name> ok|failed <detail>
 //     home    <function> page|nothing <page class, or the tip shown>
 //     device  <name> bound|unbound <functions shown, or why>
@@ -42,6 +43,12 @@ public:
         // map's middle after each step:
         //     map     zoomed|dragged|left|up <x,y>
         bool editMap = false;
+        // When set, the session, without the wizard, searches today's local recordings of this
+        // device's first two channels on the playback page and reports each one listed, then
+        // reports the disks the record settings page shows ticked:
+        //     record  <channel> <begin> <end>
+        //     disks   <ticked disk>...
+        QString localRecords;
     };
 
     OperatorScript(GuiThread& gui, Report& report, Settings settings);
@@ -56,6 +63,7 @@ private:
     void openHomeFunctions();
     void openConfigFunctions();
     void searchRecords();
+    void checkLocalRecords();
     void editMap();
     bool openDeviceConfig();
     bool bind(const QString& device);
