@@ -3793,6 +3793,14 @@ Click Cancel to exit.</source>
         <translation>Канал не назначен</translation>
     </message>
     <message>
+        <source>Device No Longer Listed</source>
+        <translation>Устройства больше нет в списке</translation>
+    </message>
+    <message>
+        <source>Device no longer listed in windows: %1</source>
+        <translation>Устройства больше нет в списке, окна: %1</translation>
+    </message>
+    <message>
         <source>Project</source>
         <translation>Проект</translation>
     </message>

@@ -3793,6 +3793,14 @@ Click Cancel to exit.</source>
         <translation>未绑定通道</translation>
     </message>
     <message>
+        <source>Device No Longer Listed</source>
+        <translation>设备已不在列表中</translation>
+    </message>
+    <message>
+        <source>Device no longer listed in windows: %1</source>
+        <translation>以下窗口的设备已不在列表中：%1</translation>
+    </message>
+    <message>
         <source>Project</source>
         <translation>方案</translation>
     </message>

@@ -52,7 +52,7 @@ CTourProjectConfig::CTourProjectConfig(QWidget* parent)
     : QDialog(parent), m_name(new QLineEdit), m_stay(new QLineEdit), m_grid(new CVideoWnd),
       m_tree(new CDeviceTreeWidget(this, 6)), m_split(new CVToolBtnPanel(this, true)),
       m_continue(tourButton(tr("Save And Continue"), 120)), m_save(tourButton(tr("Save"), 75)),
-      m_cancel(tourButton(tr("Cancel"), 75))
+      m_cancel(tourButton(tr("Cancel"), 75)), m_missing(new QLabel)
 {
     // The band is the dialog's only title: no window manager may draw one.
     setWindowTitle(tr("Tour Config"));
@@ -90,6 +90,10 @@ CTourProjectConfig::CTourProjectConfig(QWidget* parent)
     layout->addWidget(new QLabel(tr("(Seconds)")), 0, 4);
     layout->addWidget(m_grid, 1, 0, 1, 5);
     layout->addWidget(m_tree, 0, 5, 2, 1);
+    m_missing->setObjectName(QStringLiteral("MissingDevicesNote"));
+    m_missing->setWordWrap(true);
+    m_missing->hide();
+    layout->addWidget(m_missing, 2, 0, 1, 5);
     auto* bottom = new QHBoxLayout;
     bottom->addWidget(m_split);
     bottom->addStretch();
@@ -97,7 +101,7 @@ CTourProjectConfig::CTourProjectConfig(QWidget* parent)
     bottom->addWidget(m_save);
     bottom->addWidget(m_cancel);
     bottom->addStretch();
-    layout->addLayout(bottom, 2, 0, 1, 6);
+    layout->addLayout(bottom, 3, 0, 1, 6);
     layout->setRowStretch(1, 1);
 
     connect(m_split, &CVToolBtnPanel::changeWindowMode, m_grid, &CVideoWnd::SetShowWndNum);
@@ -107,6 +111,9 @@ CTourProjectConfig::CTourProjectConfig(QWidget* parent)
     connect(m_tree, &CDeviceTreeWidget::realPlay, this, &CTourProjectConfig::onBindChannel);
     connect(m_tree, &CDeviceTreeWidget::doubleClickedView, this, &CTourProjectConfig::onBindView);
     connect(m_grid, &CVideoWnd::wndBtnClicked, this, &CTourProjectConfig::onVideoOpration);
+    // A device removed while the editor is open leaves its windows' bindings behind.
+    connect(CGlobalLogic::instance(), &CGlobalLogic::deviceRemoved, this,
+            &CTourProjectConfig::showBindings);
 }
 
 QString CTourProjectConfig::windowText(const OVK_DeviceInfo& device, int channel, int stream) const
@@ -119,10 +126,43 @@ QString CTourProjectConfig::windowText(const OVK_DeviceInfo& device, int channel
     return part + (stream == 0 ? tr("Main Stream") : tr("Sub Stream"));
 }
 
+void CTourProjectConfig::showBindings()
+{
+    CGlobalLogic* gateway = CGlobalLogic::instance();
+    for (int i = 0; i < OVK_PROJECT_WINDOWS; ++i) {
+        const OVK_ProjectWindow& slot = m_project.Windows[i];
+        OVK_DeviceInfo device;
+        QString text = tr("Unbinding Channel");
+        if (slot.isValid)
+            text = gateway->getDeviceInfo(slot.DeviceID, &device) > 0
+                       ? windowText(device, slot.Channel, slot.Stream)
+                       : tr("Device No Longer Listed");
+        m_grid->setWndText(m_grid->windowAt(i), text);
+    }
+    showMissingDevices();
+}
+
+// Windows past the ones shown are toured as well: the note names them too.
+void CTourProjectConfig::showMissingDevices()
+{
+    CGlobalLogic* gateway = CGlobalLogic::instance();
+    QStringList windows;
+    for (int i = 0; i < OVK_PROJECT_WINDOWS; ++i) {
+        const OVK_ProjectWindow& slot = m_project.Windows[i];
+        OVK_DeviceInfo device;
+        if (slot.isValid && gateway->getDeviceInfo(slot.DeviceID, &device) <= 0)
+            windows << QString::number(i + 1);
+    }
+    m_missing->setText(
+        tr("Device no longer listed in windows: %1").arg(windows.join(QStringLiteral(", "))));
+    m_missing->setVisible(!windows.isEmpty());
+}
+
 void CTourProjectConfig::unbind(int window)
 {
     m_grid->setWndText(m_grid->windowAt(window), tr("Unbinding Channel"));
     m_project.Windows[window] = OVK_ProjectWindow();
+    showMissingDevices();
 }
 
 void CTourProjectConfig::openProject(int index)
@@ -145,15 +185,7 @@ void CTourProjectConfig::openProject(int index)
         m_project.WindowMode = kNewWindows;
         std::fill(std::begin(m_project.Windows), std::end(m_project.Windows), OVK_ProjectWindow());
     }
-    for (int i = 0; i < OVK_PROJECT_WINDOWS; ++i) {
-        const OVK_ProjectWindow& slot = m_project.Windows[i];
-        OVK_DeviceInfo device;
-        // A binding whose device is gone stays in the record, shown as unbound.
-        const bool shown = slot.isValid && gateway->getDeviceInfo(slot.DeviceID, &device) > 0;
-        m_grid->setWndText(m_grid->windowAt(i), shown
-                                                    ? windowText(device, slot.Channel, slot.Stream)
-                                                    : tr("Unbinding Channel"));
-    }
+    showBindings();
     m_grid->SetShowWndNum(m_project.WindowMode);
     m_name->setText(
         QString::fromLocal8Bit(m_project.Name, qstrnlen(m_project.Name, sizeof m_project.Name)));
@@ -180,6 +212,7 @@ bool CTourProjectConfig::bindChannel(int window, int device, int channel, int st
     slot.DeviceID = device;
     slot.Channel = channel;
     slot.Stream = stream;
+    showMissingDevices();
     return true;
 }
 

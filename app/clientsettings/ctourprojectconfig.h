@@ -10,6 +10,7 @@
 class CDeviceTreeWidget;
 class CVToolBtnPanel;
 class CVideoWnd;
+class QLabel;
 class QLineEdit;
 class QToolButton;
 
@@ -38,6 +39,8 @@ public:
     QToolButton* saveButton() const { return m_save; }
     QToolButton* continueButton() const { return m_continue; }
     QToolButton* cancelButton() const { return m_cancel; }
+    // Names the windows whose binding names a device that is no longer listed; hidden when none.
+    QLabel* missingDevicesNote() const { return m_missing; }
 
 signals:
     // The project as the store took it.
@@ -52,6 +55,10 @@ public slots:
 
 private:
     QString windowText(const OVK_DeviceInfo& device, int channel, int stream) const;
+    // Every window's text from the record, and the note of the windows whose device is gone:
+    // their binding stays in the record, since a tour of it opens nothing in those windows.
+    void showBindings();
+    void showMissingDevices();
     void unbind(int window);
     // Takes the form into the record; false, with a message, when the stay time is refused.
     bool takeForm();
@@ -69,4 +76,5 @@ private:
     QToolButton* m_continue;
     QToolButton* m_save;
     QToolButton* m_cancel;
+    QLabel* m_missing;
 };

@@ -97,8 +97,18 @@ CDisplayWidget::CDisplayWidget(QWidget* parent, int kind, int base, int count)
     connect(m_wnd, &CVideoWnd::sig_SelectRegion, this, &CDisplayWidget::slot_SelectRegion);
     connect(m_wnd, &CVideoWnd::sig_onPtzClicked, this, &CDisplayWidget::slot_PtzClicked);
     connect(this, &CDisplayWidget::showPtzWidget, m_wnd, &CVideoWnd::showPtzWidget);
-    if (isLive())
-        connect(gateway(), &CGlobalLogic::liveSoundFailed, this, &CDisplayWidget::onSoundFailed);
+    if (isLive()) {
+        CGlobalLogic* logic = gateway();
+        connect(logic, &CGlobalLogic::liveSoundFailed, this, &CDisplayWidget::onSoundFailed);
+        // Every notice that a live channel opened, closed or went elsewhere, and every removed
+        // device, may have left a window without its video.
+        connect(logic, &CGlobalLogic::showVideoRsp, this, &CDisplayWidget::settleSoon);
+        connect(logic, &CGlobalLogic::closeVideoRsp, this, &CDisplayWidget::settleSoon);
+        connect(logic, &CGlobalLogic::updateRealPlayStatus, this, &CDisplayWidget::settleSoon);
+        connect(logic, &CGlobalLogic::closeVideoByDeviceDisConnect, this,
+                &CDisplayWidget::settleSoon);
+        connect(logic, &CGlobalLogic::deviceRemoved, this, &CDisplayWidget::settleSoon);
+    }
 }
 
 CDisplayWidget::~CDisplayWidget()
@@ -142,14 +152,55 @@ void CDisplayWidget::registerWindows(int count)
             m_nativeWindows.insert(native, window);
             native->installEventFilter(this);
         }
-        int device = 0;
-        int channel = 0;
-        if (gateway()->getWndChannelInfo(window, &device, &channel) <= 0)
+        const int binding = libraryBinding(window);
+        if (binding == 0)
             continue;
-        onOpenVideo(window, long(uint32_t(channel) << 24 | uint32_t(device)));
+        onOpenVideo(window, binding);
         // A window that grew into the grid missed the notice of its recording's start.
         showRecording(m_registered);
     }
+}
+
+int CDisplayWidget::libraryBinding(int window) const
+{
+    int device = 0;
+    int channel = 0;
+    OVK_DeviceInfo info;
+    if (gateway()->getWndChannelInfo(window, &device, &channel) <= 0 ||
+        gateway()->getDeviceInfo(device, &info) <= 0)
+        return 0;
+    return int(uint32_t(channel) << 24 | uint32_t(device));
+}
+
+void CDisplayWidget::settleSoon()
+{
+    if (m_settling)
+        return;
+    m_settling = true;
+    QMetaObject::invokeMethod(this, &CDisplayWidget::settleWindows, Qt::QueuedConnection);
+}
+
+void CDisplayWidget::settleWindows()
+{
+    m_settling = false;
+    for (int index = 0; index < m_registered; ++index) {
+        void* handle = m_wnd->windowAt(index);
+        if (!m_wnd->widgetOf(handle)->surface()->isPlaying())
+            continue;
+        const int bound = m_wnd->wndBinding(handle);
+        if (bound == 0 || libraryBinding(m_base + index) != bound)
+            showIdle(handle);
+    }
+}
+
+void CDisplayWidget::showIdle(void* handle)
+{
+    m_wnd->setWndPlaying(handle, false);
+    m_wnd->repaintWnd(handle);
+    m_wnd->setWndTitle(handle, QString());
+    m_wnd->resetWnd(handle);
+    m_wnd->setWndBinding(handle, 0);
+    m_wnd->setWndSound(handle, false);
 }
 
 void* CDisplayWidget::handleOf(int window) const
@@ -168,6 +219,9 @@ void CDisplayWidget::setWindowMode(int count)
     m_wnd->SetShowWndNum(count);
     if (count > m_registered)
         registerWindows(count);
+    // A tour changes the split once its next view's windows are asked for.
+    if (isLive())
+        settleWindows();
 }
 
 int CDisplayWidget::getWindowMode()
@@ -220,14 +274,8 @@ void CDisplayWidget::onCloseVideo(int window)
 {
     // The library answers from its own threads; give its player a moment to let go.
     QThread::msleep(1);
-    if (void* handle = handleOf(window)) {
-        m_wnd->setWndPlaying(handle, false);
-        m_wnd->repaintWnd(handle);
-        m_wnd->setWndTitle(handle, QString());
-        m_wnd->resetWnd(handle);
-        m_wnd->setWndBinding(handle, 0);
-        m_wnd->setWndSound(handle, false);
-    }
+    if (void* handle = handleOf(window))
+        showIdle(handle);
     m_wnd->setPanelColor(64, 64, 64, 64);
 }
 

@@ -32,6 +32,9 @@ public:
     int boundValue(int index) const;
     void setRecordButton(int index, bool on);
     void activateNext();
+    // Channel << 24 | device that the library shows in the window with that number, 0 when it
+    // shows nothing or a device that is no longer listed, whose video never comes.
+    int libraryBinding(int window) const;
 
 signals:
     void changeWindowMode(int count);
@@ -70,6 +73,14 @@ private:
     void registerWindows(int count);
     // The Record button of the window at the grid index shows what the library records there.
     void showRecording(int index);
+    // Windows shown playing whose video the library no longer shows in them go idle: their
+    // render target leaves the screen and the idle picture shows, not what was there before.
+    // The library tells a window's close, but not every way a window loses its video: a tour
+    // slot that names a removed device takes the window over without a word.
+    void settleWindows();
+    // Settles once the library's notices that have already arrived are handled.
+    void settleSoon();
+    void showIdle(void* handle);
     // The handle of the window with that number, null outside this host.
     void* handleOf(int window) const;
     void detachWindow(int window);
@@ -84,6 +95,7 @@ private:
     // The top-level window that holds the container while it is full screen.
     QWidget* m_fullScreen = nullptr;
     int m_registered = 0;
+    bool m_settling = false;
     int m_base;
     int m_kind;
     // The render targets' native windows, to the window numbers drawn into them.

@@ -409,11 +409,13 @@ void CRealPlayWidget::keepTourView()
     CGlobalData* data = CGlobalData::instance();
     QList<WindowBinding> kept;
     for (int window = m_firstWindow; window < m_firstWindow + kWindows; ++window) {
-        int device = 0;
-        int channel = 0;
-        if (logic->isWindowPlaying(window) &&
-            logic->getWndChannelInfo(window, &device, &channel) > 0)
-            kept.append({device, channel, window, logic->liveStream(device, channel)});
+        // A slot of a device no longer listed opened nothing: there is nothing to keep.
+        const int bound = m_display->libraryBinding(window);
+        if (bound == 0 || !logic->isWindowPlaying(window))
+            continue;
+        const int device = bound & kDeviceBits;
+        const int channel = bound >> 24;
+        kept.append({device, channel, window, logic->liveStream(device, channel)});
     }
     const auto replaced = [&](const WindowBinding& bound) {
         if (bound.window >= m_firstWindow && bound.window < m_firstWindow + kWindows)

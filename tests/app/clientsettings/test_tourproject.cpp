@@ -160,6 +160,65 @@ TEST_F(TourEditor, FewerWindowsKeepTheirBindingsAndSaveStoresEveryFieldAndSlot)
     EXPECT_EQ(windowText(editor, 14), "Unbinding Channel");
 }
 
+// A device removed and added again comes back with a new id: the projects still name the old
+// one, which a tour can open nothing of. The editor names every window whose device is gone,
+// also those past the shown count and those whose device goes while it is open, keeps their
+// bindings in the record and drops a window from the note once it is bound again or closed.
+TEST_F(TourEditor, WindowsWhoseDeviceIsNoLongerListedAreNamed)
+{
+    const int index = storeProject("gates", 10, 4,
+                                   {{0, binding(m_hall, 0, 0)},
+                                    {1, binding(m_gate, 0, 1)},
+                                    {2, binding(m_hall, 1, 0)},
+                                    {10, binding(m_hall, 3, 1)}});
+    ASSERT_EQ(m_gateway->removeDevice(m_gate), 1);
+    const int gateAgain = addConnected(m_yard, Camera, "gate");
+    ASSERT_GT(gateAgain, 0);
+    ASSERT_NE(gateAgain, m_gate);
+    expectSlot(stored(index).Windows[1], binding(m_gate, 0, 1), 1);
+
+    CTourProjectConfig* editor = openEditor(index);
+    ASSERT_NE(editor, nullptr);
+    const QString gone = "Device No Longer Listed";
+    EXPECT_EQ(windowTexts(editor, 4), QStringList({hall(0), gone, hall(1), "Unbinding Channel"}));
+    QLabel* note = editor->missingDevicesNote();
+    EXPECT_TRUE(note->isVisible());
+    EXPECT_EQ(note->text(), "Device no longer listed in windows: 2");
+
+    // The recorder goes while the editor is open: its windows are named too, the hidden one
+    // among them.
+    ASSERT_EQ(m_gateway->removeDevice(m_hall), 1);
+    EXPECT_EQ(windowTexts(editor, 4), QStringList({gone, gone, gone, "Unbinding Channel"}));
+    EXPECT_EQ(windowText(editor, 10), gone);
+    EXPECT_EQ(note->text(), "Device no longer listed in windows: 1, 2, 3, 11");
+
+    // Saved as it is, the project keeps every binding it had.
+    QSignalSpy edited(editor, &CTourProjectConfig::projectEdited);
+    editor->saveButton()->click();
+    ASSERT_EQ(edited.size(), 1);
+    const OVK_ProjectInfo kept = stored(index);
+    expectSlot(kept.Windows[0], binding(m_hall, 0, 0), 0);
+    expectSlot(kept.Windows[1], binding(m_gate, 0, 1), 1);
+    expectSlot(kept.Windows[10], binding(m_hall, 3, 1), 10);
+
+    // Bound to the camera added again, or closed, a window leaves the note.
+    ASSERT_EQ(openEditor(index), editor);
+    ASSERT_TRUE(editor->bindChannel(1, gateAgain, 0, 1));
+    EXPECT_EQ(windowText(editor, 1), "gate - Sub Stream");
+    EXPECT_EQ(note->text(), "Device no longer listed in windows: 1, 3, 11");
+    CVideoWnd* grid = editor->grid();
+    split(editor, 16);
+    for (int window : {0, 2, 10}) {
+        EXPECT_TRUE(note->isVisible()) << window;
+        auto* cell = qobject_cast<CTourViewWidget*>(grid->widgetOf(grid->windowAt(window)));
+        ASSERT_NE(cell, nullptr);
+        grid->SetActiveWnd(window);
+        cell->closeButton()->click();
+        EXPECT_EQ(windowText(editor, window), "Unbinding Channel");
+    }
+    EXPECT_FALSE(note->isVisible());
+}
+
 TEST_F(TourEditor, TheStayTimeTakesFiveToOneHundredTwenty)
 {
     CTourProjectConfig* editor = newProject();

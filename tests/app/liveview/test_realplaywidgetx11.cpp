@@ -139,6 +139,81 @@ TEST_F(RealPlayPageOnX, WindowsOfADroppedDevicePlayAgainAfterItsLogin)
     EXPECT_TRUE(moving(1));
 }
 
+namespace {
+
+// How a playing window loses its video without the operator closing it.
+enum class Emptying
+{
+    ItsDeviceIsRemoved,      // its device is removed in the device manager
+    OpenThatFails,           // a channel of a device that cannot log in is opened into it
+    ViewNamesARemovedDevice, // a view taken over names a device removed and added again
+};
+
+class EmptiedWindowOnX : public RealPlayPageOnX, public testing::WithParamInterface<Emptying>
+{};
+
+} // namespace
+
+// Window 1 plays; then, each in its own way, nothing plays in it any more: the window shows its
+// placeholder on the screen, not the last picture nor what lay there before, and plays again
+// when a channel is opened into it.
+TEST_P(EmptiedWindowOnX, ShowsItsPlaceholderAndPlaysAgainWhenOpened)
+{
+    const int recorder = addConnected(0, Recorder, "R");
+    const int camera = addConnected(0, Camera, "cam2");
+    showPage();
+    ASSERT_TRUE(placed(m_page.get()));
+    const auto playIn = [&](int device, int channel) {
+        ASSERT_EQ(m_gateway->startPreview(device, channel, 1, 0), 1);
+        ASSERT_TRUE(settle([&] { return grid()->boundValue(1) == binding(device, channel); }));
+        ASSERT_TRUE(moving(1));
+    };
+    switch (GetParam()) {
+    case Emptying::ItsDeviceIsRemoved:
+        playIn(camera, 0);
+        ASSERT_FALSE(HasFatalFailure());
+        ASSERT_EQ(m_gateway->removeDevice(camera), 1);
+        break;
+    case Emptying::OpenThatFails: {
+        playIn(recorder, 0);
+        ASSERT_FALSE(HasFatalFailure());
+        const int refused = add(0, DahuaRecorder, "D", "wrong");
+        ASSERT_GT(refused, 0);
+        ASSERT_EQ(m_gateway->startPreview(refused, 0, 1, 0), 1);
+        break;
+    }
+    case Emptying::ViewNamesARemovedDevice: {
+        playIn(camera, 0);
+        ASSERT_FALSE(HasFatalFailure());
+        const int view = m_gateway->createViewProject("cams", 0, 4);
+        ASSERT_GT(view, 0);
+        ASSERT_EQ(m_gateway->removeDevice(camera), 1);
+        ASSERT_NE(addConnected(0, Camera, "cam2"), camera);
+        playIn(recorder, 0);
+        ASSERT_FALSE(HasFatalFailure());
+        m_page->onPlayView(view);
+        break;
+    }
+    }
+    EXPECT_TRUE(showsPlaceholder(grid(), 1, kVideoWaitMs));
+    playIn(recorder, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, EmptiedWindowOnX,
+                         testing::Values(Emptying::ItsDeviceIsRemoved, Emptying::OpenThatFails,
+                                         Emptying::ViewNamesARemovedDevice),
+                         [](const testing::TestParamInfo<Emptying>& info) {
+                             switch (info.param) {
+                             case Emptying::ItsDeviceIsRemoved:
+                                 return std::string("ItsDeviceIsRemoved");
+                             case Emptying::OpenThatFails:
+                                 return std::string("OpenThatFails");
+                             case Emptying::ViewNamesARemovedDevice:
+                                 break;
+                             }
+                             return std::string("ViewNamesARemovedDevice");
+                         });
+
 // The operator opens a native camera and presses the PTZ panel's controls with the mouse. Opening
 // the channel moves the active window on to an idle one: a press there is told, not sent. After a
 // click on the camera's window every press steers it; the library reports as sent the start of
@@ -542,6 +617,94 @@ TEST_P(TourReturnOnX, EveryWindowPlaysAgainAfterTheDevicesCameBack)
 }
 
 INSTANTIATE_TEST_SUITE_P(WindowManagers, TourReturnOnX, testing::Values(false, true),
+                         [](const testing::TestParamInfo<bool>& info) {
+                             return std::string(info.param ? "Openbox" : "NoWindowManager");
+                         });
+
+namespace {
+
+class TourEmptyWindowOnX : public TourStopOnX
+{};
+
+} // namespace
+
+// The operator tours a view of sixteen windows and one of four, each with a camera that was
+// removed and added again since: it came back with a new id, so the projects name a device that
+// is no longer listed and nothing opens in its windows. In the first view that window only
+// comes into the grid with the tour's split; in the second it took over a window that played
+// another channel. Each time it shows its placeholder on the screen, not a tool strip over
+// what was drawn there before, and so it does once the tour is stopped.
+TEST_P(TourEmptyWindowOnX, AWindowWhoseDeviceWasAddedAgainShowsItsPlaceholder)
+{
+    if (GetParam()) {
+        if (WindowManagerProcess::program().isEmpty())
+            GTEST_SKIP() << "openbox is not installed";
+        ASSERT_TRUE(m_windowManager.start());
+    }
+    const int recorder = addConnected(0, Recorder, "R");
+    const int dahua = addConnected(0, DahuaRecorder, "D");
+    const int camera = addConnected(0, Camera, "cam2");
+    removeTourProjects();
+    OVK_ProjectInfo all;
+    std::strncpy(all.Name, "all16", sizeof all.Name - 1);
+    all.StayTime = 4;
+    all.WindowMode = 16;
+    all.Windows[1] = {1, recorder, 0, 1};
+    all.Windows[5] = {1, camera, 0, 1};
+    for (int channel = 0; channel < 4; ++channel)
+        all.Windows[QList<int>{2, 3, 6, 7}[channel]] = {1, dahua, channel, 1};
+    OVK_ProjectInfo quad;
+    std::strncpy(quad.Name, "quad4", sizeof quad.Name - 1);
+    quad.StayTime = 4;
+    quad.WindowMode = 4;
+    quad.Windows[0] = {1, recorder, 1, 1};
+    quad.Windows[1] = {1, camera, 0, 1};
+    quad.Windows[2] = {1, recorder, 2, 1};
+    quad.Windows[3] = {1, dahua, 0, 1};
+    ASSERT_GT(m_gateway->appendTourProject(&all), 0);
+    ASSERT_GT(m_gateway->appendTourProject(&quad), 0);
+
+    showPage();
+    ASSERT_TRUE(GetParam() ? framedAndPlaced(m_page.get()) : placed(m_page.get()));
+    ASSERT_EQ(m_gateway->removeDevice(camera), 1);
+    ASSERT_NE(addConnected(0, Camera, "cam2"), camera);
+    QToolButton* tour = tourButton();
+    ASSERT_NE(tour, nullptr);
+    const QPoint at = tour->mapToGlobal(tour->rect().center());
+    ASSERT_TRUE(runPointerSteps(clickSteps(at, 1, 1), [&] { return m_gateway->isTouring(); }));
+    const auto shoot = [&](const QString& view) {
+        if (const QString folder = qEnvironmentVariable("ULP_SHOTS"); !folder.isEmpty())
+            m_page->screen()
+                ->grabWindow(0)
+                .copy(m_page->frameGeometry())
+                .save(QStringLiteral("%1/tour-empty-%2-%3.png")
+                          .arg(folder, view,
+                               GetParam() ? QStringLiteral("openbox") : QStringLiteral("nowm")));
+    };
+    ASSERT_TRUE(settle([&] { return m_page->windowMode() == 16; }, 60000));
+    for (int i : {1, 2, 3, 6, 7})
+        ASSERT_TRUE(moving(i)) << i;
+    EXPECT_TRUE(showsPlaceholder(grid(), 5, 3000)) << "all16";
+    shoot("all16");
+    ASSERT_TRUE(settle([&] { return m_page->windowMode() == 4; }, 30000));
+    for (int i : {0, 2, 3})
+        ASSERT_TRUE(moving(i)) << i;
+    EXPECT_TRUE(showsPlaceholder(grid(), 1, 3000)) << "quad4";
+    shoot("quad4");
+    ASSERT_TRUE(settle([&] { return m_page->windowMode() == 16; }, 30000));
+    EXPECT_TRUE(showsPlaceholder(grid(), 5, 3000)) << "all16 again";
+    shoot("all16again");
+    ASSERT_TRUE(runPointerSteps(clickSteps(at, 1, 1), [&] { return !m_gateway->isTouring(); }));
+    EXPECT_TRUE(showsPlaceholder(grid(), 5, 3000)) << "stopped";
+    shoot("stopped");
+    // The page keeps the view's windows as its own, but not the one of the removed device.
+    const QList<WindowBinding> kept = CGlobalData::instance()->windowBindings();
+    EXPECT_GE(kept.size(), 4);
+    for (const WindowBinding& bound : kept)
+        EXPECT_NE(bound.device, camera) << bound.window;
+}
+
+INSTANTIATE_TEST_SUITE_P(WindowManagers, TourEmptyWindowOnX, testing::Values(false, true),
                          [](const testing::TestParamInfo<bool>& info) {
                              return std::string(info.param ? "Openbox" : "NoWindowManager");
                          });

@@ -1,13 +1,18 @@
 #include "xdisplay.h"
 
 #include "cdisplaywidget.h"
+#include "cvideowidget.h"
 #include "cvideownd.h"
+#include "qsubwidget.h"
 
+#include <QImage>
+#include <QPixmap>
 #include <QRect>
 #include <QTest>
 #include <QWidget>
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 #include <cstdlib>
 
 TestDisplay& testDisplay()
@@ -175,6 +180,52 @@ bool showsIdle(const CDisplayWidget* grid, int index, int limitMs)
             bool viewable = true;
             return grid->boundValue(index) == 0 &&
                    xGeometry(renderTarget(grid, index), &place, &viewable) && !viewable;
+        },
+        limitMs);
+}
+
+namespace {
+
+// The part of the surface the idle picture covers, as the server shows it and as Qt paints it,
+// differ by no more than a rounding in any pixel.
+bool paintedAsQtPaintsIt(QSubWidget* surface)
+{
+    const QRect inner = surface->rect().adjusted(4, 4, -4, -4);
+    if (inner.isEmpty() || !surface->isVisible())
+        return false;
+    const QImage painted = surface->grab(inner).toImage().convertToFormat(QImage::Format_RGB32);
+    const QWidget* top = surface->window();
+    const QPoint at = surface->mapTo(top, inner.topLeft());
+    XImage* shown = XGetImage(x(), windowOf(top), at.x(), at.y(), unsigned(inner.width()),
+                              unsigned(inner.height()), AllPlanes, ZPixmap);
+    if (!shown)
+        return false;
+    bool same = painted.size() == inner.size();
+    for (int py = 0; same && py < inner.height(); ++py)
+        for (int px = 0; same && px < inner.width(); ++px) {
+            const QRgb want = painted.pixel(px, py);
+            const auto got = static_cast<uint32_t>(XGetPixel(shown, px, py));
+            same = qAbs(qRed(want) - int(got >> 16 & 0xff)) <= 2 &&
+                   qAbs(qGreen(want) - int(got >> 8 & 0xff)) <= 2 &&
+                   qAbs(qBlue(want) - int(got & 0xff)) <= 2;
+        }
+    XDestroyImage(shown);
+    return same;
+}
+
+} // namespace
+
+bool showsPlaceholder(const CDisplayWidget* grid, int index, int limitMs)
+{
+    const CVideoWnd* wnd = grid->videoWnd();
+    QSubWidget* surface = wnd->widgetOf(wnd->windowAt(index))->surface();
+    return QTest::qWaitFor(
+        [&] {
+            QRect place;
+            bool viewable = true;
+            return grid->boundValue(index) == 0 && !surface->isPlaying() &&
+                   xGeometry(renderTarget(grid, index), &place, &viewable) && !viewable &&
+                   paintedAsQtPaintsIt(surface);
         },
         limitMs);
 }

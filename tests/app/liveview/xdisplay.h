@@ -41,3 +41,7 @@ bool showsMovingPicture(const CDisplayWidget* grid, int index, int limitMs);
 // No picture drawn into the window: unbound, its render target off screen under the idle
 // picture, within limitMs.
 bool showsIdle(const CDisplayWidget* grid, int index, int limitMs);
+// The window shows its empty placeholder on the screen: unbound, its render target off screen,
+// and what the server shows inside its surface is what Qt paints there, the idle picture, not
+// what was on the screen before, within limitMs.
+bool showsPlaceholder(const CDisplayWidget* grid, int index, int limitMs);

@@ -36,6 +36,8 @@
 #include "crealplaywidget.h"
 #include "cskinstyle.h"
 #include "ctourconfigwidget.h"
+#include "ctournodewidget.h"
+#include "ctournodewnd.h"
 #include "ctourprojectconfig.h"
 #include "culpmainwidget.h"
 #include "cwaitingwidget.h"
@@ -829,12 +831,13 @@ constexpr char kLongestGroupName[] = "Группа наблюдения севе
 
 enum class Subject
 {
-    Page,           // a page of the main window, by its id
-    RecorderConfig, // the configuration window's pages over a recorder that offers every function
-    RecorderPage,   // a page of the main window listing that recorder and its records
-    NamedTours,     // the tour page with projects the operator named
-    LongNames,      // a page of the main window listing devices and a group with long names
-    LongestNames,   // a page of the main window listing devices with the longest texts they take
+    Page,            // a page of the main window, by its id
+    RecorderConfig,  // the configuration window's pages over a recorder that offers every function
+    RecorderPage,    // a page of the main window listing that recorder and its records
+    NamedTours,      // the tour page with projects the operator named
+    GoneTourDevices, // the tour editor over a project whose every window names a removed device
+    LongNames,       // a page of the main window listing devices and a group with long names
+    LongestNames,    // a page of the main window listing devices with the longest texts they take
     DesktopTip,
     LoginDialog,
     DeviceEditDialog,
@@ -874,6 +877,7 @@ const SubjectRow SUBJECTS[] = {
     {"DeviceManagerWithRecorder", Subject::RecorderPage, P::DeviceManagerPage},
     {"PlaybackWithRecords", Subject::RecorderPage, P::PlaybackPage},
     {"TourWithNamedProjects", Subject::NamedTours, P::TourPage},
+    {"TourOfRemovedDevices", Subject::GoneTourDevices, P::TourPage},
     {"LiveViewWithLongNames", Subject::LongNames, P::FirstLivePage},
     {"DeviceManagerWithLongNames", Subject::LongNames, P::DeviceManagerPage},
     {"DeviceManagerWithLongestNames", Subject::LongestNames, P::DeviceManagerPage},
@@ -1248,6 +1252,26 @@ void TextFit::lookAtSubject(const SubjectRow& row)
         showPage(row.pageId);
         return look(name);
     }
+    case Subject::GoneTourDevices: {
+        // The longest note the editor gives: every window's device is gone.
+        OVK_ProjectInfo project;
+        std::memcpy(project.Name, "Gone", 5);
+        project.StayTime = 10;
+        project.WindowMode = 64;
+        constexpr int kRemovedDevice = 9999;
+        for (int i = 0; i < OVK_PROJECT_WINDOWS; ++i)
+            project.Windows[i] = {1, kRemovedDevice, i, 0};
+        ASSERT_GT(CGlobalLogic::instance()->appendTourProject(&project), 0);
+        showPage(row.pageId);
+        auto* tours = qobject_cast<CTourConfigWidget*>(m_window->pageStack()->currentWidget());
+        ASSERT_NE(tours, nullptr);
+        ASSERT_EQ(tours->cards().size(), 1);
+        tours->cards().first()->picture()->click();
+        ASSERT_NE(tours->editor(), nullptr);
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(tours->editor()));
+        EXPECT_TRUE(tours->editor()->missingDevicesNote()->isVisible());
+        return look(name + QStringLiteral(", project editor"));
+    }
     case Subject::DesktopTip:
         return lookAtDialog(CFuncWidgetManager::instance()->getFuncWidget(P::DesktopTipPage), name);
     case Subject::LoginDialog:
@@ -1361,8 +1385,9 @@ bool lacksPage(const SubjectRow& row)
 {
     const bool onPage = row.subject == Subject::Page || row.subject == Subject::RecorderConfig ||
                         row.subject == Subject::RecorderPage ||
-                        row.subject == Subject::NamedTours || row.subject == Subject::LongNames ||
-                        row.subject == Subject::LongestNames;
+                        row.subject == Subject::NamedTours ||
+                        row.subject == Subject::GoneTourDevices ||
+                        row.subject == Subject::LongNames || row.subject == Subject::LongestNames;
     return onPage && row.pageId != 0 && !CFuncWidgetManager::instance()->hasPage(row.pageId);
 }
 
