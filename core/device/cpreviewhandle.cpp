@@ -596,12 +596,11 @@ void CPreviewHandle::onVideoOpened(const ProcessMessage& m)
     const int window = int(m.args[2]);
     const int channel = int(m.args[3]);
     const int deviceId = int(m.args[9]);
+    const int left = int(m.args[Msg::Monitor::kLeftWindowArg]);
     CWndState* state = liveWindow(window);
-    if (!state)
-        return;
     // An answer about a video the window no longer shows, closed or opened anew since, changes
     // nothing of the window.
-    const bool current = m.args[Msg::Monitor::kWindowTurnArg] == state->turn();
+    const bool current = state && m.args[Msg::Monitor::kWindowTurnArg] == state->turn();
     if (current && result != 0) {
         state->reset();
     } else if (current) {
@@ -612,7 +611,11 @@ void CPreviewHandle::onVideoOpened(const ProcessMessage& m)
         state->setChannel(channel);
     }
     // The opened or failed device channel: after a failure the reset state names none.
-    notifyPreview(OVK_MSG_LIVE, Row::Live::kOpened, deviceId, channel, stream, 0, 0, result);
+    if (state)
+        notifyPreview(OVK_MSG_LIVE, Row::Live::kOpened, deviceId, channel, stream, 0, 0, result);
+    // The failed open ended the stream the channel had: it plays nowhere now.
+    if (result != 0 && left >= 0)
+        notifyPreview(OVK_MSG_LIVE, Row::Live::kClosed, deviceId, channel, left);
     if (!current)
         return;
     if (result >= 0)
