@@ -1,6 +1,7 @@
 // A recording whose camera goes on to another window: its file ends whole in the folder of the
 // window it was written for, is indexed and plays back, leaves no file open, and the window that
-// shows the camera now shows what it records.
+// shows the camera now shows what it records. And who decides a window: the tour leaves alone
+// what the operator opened, and opens from several threads at once give no window two streams.
 #include "cpreviewhandle.h"
 #include "cwndstate.h"
 #include "kinzo.h"
@@ -12,6 +13,7 @@
 #include <QDirIterator>
 #include <QFileInfo>
 #include <climits>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -32,7 +34,11 @@ protected:
         RecordDiskTest::SetUp();
         if (HasFatalFailure())
             return;
-        CMonitorProcess::setClock([] { return g_tourClock.load(); });
+        // Every read of the clock is one look of the tour engine.
+        CMonitorProcess::setClock([this] {
+            ++m_looks;
+            return g_tourClock.load();
+        });
         removeTourProjects();
         DevSimConfig config;
         DevSimDevice camera;
@@ -166,7 +172,15 @@ protected:
 
     size_t switches() { return rows(OVK_MSG_VIDEO, 15).size(); }
 
+    // Lets the tour engine look at its windows a few more times.
+    bool engineLooks(int times = 20)
+    {
+        const int target = m_looks + times;
+        return waitFor([&] { return m_looks >= target; });
+    }
+
     int m_dev = 0;
+    std::atomic<int> m_looks{0};
 };
 
 enum class Move
@@ -312,6 +326,91 @@ TEST_F(RecordMoveTest, AFailedMoveLeavesTheChannelClosedAndItsFileWhole)
     EXPECT_TRUE(waitFor([&] { return indexed(kRecorded).contains(manual); }));
     EXPECT_TRUE(waitFor([&] { return openFilesUnder(m_disk.path()).isEmpty(); }));
     EXPECT_FALSE(window(kNewWindow)->manualRecording());
+}
+
+// The operator opens another camera in a window of the tour's view, and the tour's camera in a
+// window of the operator's: both stay as the operator left them while the view is shown; the
+// next view takes its windows back.
+TEST_F(RecordMoveTest, TheTourLeavesWhatTheOperatorOpenedUntilItsNextView)
+{
+    ASSERT_NO_FATAL_FAILURE(tourOnTheOldWindow());
+    makeWindow(100);
+    ASSERT_TRUE(openLive(m_dev, kOldWindow, 2));
+    ASSERT_TRUE(openLive(m_dev, 100, kRecorded));
+    const size_t mark = m_log.size();
+    ASSERT_TRUE(engineLooks());
+    EXPECT_TRUE(showing(kOldWindow, 2));
+    EXPECT_TRUE(showing(100, kRecorded));
+    for (size_t i = mark; i < m_log.size(); ++i) {
+        const Row m = m_log.at(i).message;
+        EXPECT_FALSE(m.type == OVK_MSG_LIVE && m.subType == 0) << "opened again: " << m.a4;
+    }
+    EXPECT_TRUE(waitFor([&] { return liveStreams() == 2; }));
+
+    g_tourClock += kViewStay;
+    ASSERT_TRUE(waitFor([&] { return switches() == 2; }));
+    EXPECT_TRUE(waitFor([&] { return showing(kNewWindow, kRecorded); }));
+    EXPECT_TRUE(waitFor([] { return !OVK_Client_IsWindowPlaying(kOldWindow); }));
+    EXPECT_TRUE(waitFor([] { return !OVK_Client_IsWindowPlaying(100); }));
+    EXPECT_TRUE(waitFor([&] { return liveStreams() == 1; }));
+    g_tourClock += kViewStay;
+    ASSERT_TRUE(waitFor([&] { return switches() == 3; }));
+    EXPECT_TRUE(waitFor([&] { return showing(kOldWindow, kRecorded); }));
+}
+
+// Opens into a few windows from several threads at once while a tour switches its views there,
+// each open of a channel of its own, so that nothing takes up a stream left behind: afterwards
+// each window that plays has one stream and no stream runs without a window.
+TEST_F(RecordMoveTest, OpensFromSeveralThreadsGiveNoWindowTwoStreams)
+{
+    constexpr int kWindows = 3;
+    constexpr int kThreads = 3;
+    constexpr int kOpens = 18;
+    constexpr int kTourChannels = kChannels - kThreads * kOpens;
+    for (int w = 1; w < kWindows; ++w)
+        makeWindow(w);
+    for (int v = 0; v < 2; ++v) {
+        OVK_ProjectInfo view;
+        std::snprintf(view.Name, sizeof view.Name, "view%d", v);
+        view.StayTime = kViewStay;
+        view.WindowMode = 4;
+        for (int w = 0; w < kWindows; ++w)
+            view.Windows[w] = {1, m_dev, (w + v) % kTourChannels, 1};
+        ASSERT_EQ(OVK_Client_AppendTourProject(&view), OVK_SUCCESS);
+    }
+    g_tourClock += 1000;
+    ASSERT_EQ(OVK_Client_StartTour(0), OVK_SUCCESS);
+    std::atomic<bool> done{false};
+    std::thread tour([&] {
+        while (!done) {
+            const size_t before = switches();
+            g_tourClock += kViewStay;
+            waitFor([&] { return switches() > before || done; });
+        }
+    });
+    std::vector<std::thread> operators;
+    for (int t = 0; t < kThreads; ++t)
+        operators.emplace_back([this, t] {
+            for (int i = 0; i < kOpens; ++i)
+                OVK_Client_StartPreview(m_dev, (t + i) % kWindows, kTourChannels + t * kOpens + i,
+                                        1);
+        });
+    for (std::thread& t : operators)
+        t.join();
+    done = true;
+    tour.join();
+    ASSERT_EQ(OVK_Client_StopTour(), OVK_SUCCESS);
+    const auto playing = [] {
+        int n = 0;
+        for (int w = 0; w < kWindows; ++w)
+            n += OVK_Client_IsWindowPlaying(w) ? 1 : 0;
+        return n;
+    };
+    EXPECT_TRUE(waitFor([&] { return playing() > 0 && liveStreams() == playing(); }))
+        << liveStreams() << " streams for " << playing() << " windows";
+    for (int w = 0; w < kWindows; ++w)
+        OVK_Client_StopPreviewByWnd(w);
+    EXPECT_TRUE(waitFor([&] { return liveStreams() == 0; })) << liveStreams();
 }
 
 } // namespace
