@@ -160,7 +160,7 @@ void CLiveChannel::onStreamData(const uint8_t* data, int length)
 bool CLiveChannel::startManualRecord(int recordType, const QString& folder)
 {
     const QDateTime now = CFileStampClock::now();
-    m_manualFolder = folder;
+    m_manualFile.folder = folder;
     // Nothing is ever written at the root for a missing folder.
     if (folder.isEmpty())
         return false;
@@ -176,8 +176,9 @@ bool CLiveChannel::startManualRecord(int recordType, const QString& folder)
     const bool ok = decode->startDataRecord(0, path.toLocal8Bit().constData(), recordType);
     m_manual = ok;
     if (ok) {
-        m_manualName = QFileInfo(path).fileName();
-        m_manualStartMs = now.toMSecsSinceEpoch();
+        m_manualFile.window = m_window;
+        m_manualFile.name = QFileInfo(path).fileName();
+        m_manualFile.startMs = now.toMSecsSinceEpoch();
     } else {
         QFile::remove(path);
     }
@@ -190,13 +191,13 @@ void CLiveChannel::stopManualRecord()
     if (!decode)
         return;
     m_manual = false;
-    m_manualStopMs = QDateTime::currentMSecsSinceEpoch();
+    m_manualFile.stopMs = QDateTime::currentMSecsSinceEpoch();
     decode->stopDataRecord(0);
 }
 
 bool CLiveChannel::startPlanRecord(const QString& folder)
 {
-    m_planFolder = folder;
+    m_planFile.folder = folder;
     if (folder.isEmpty())
         return false;
     const std::optional<OVK_DeviceInfo> device = CDataCenter::instance()->findDevice(m_deviceId);
@@ -214,7 +215,7 @@ bool CLiveChannel::startPlanRecord(const QString& folder)
 
 QString CLiveChannel::planDir() const
 {
-    QString dir = m_planFolder + QLatin1Char('/') + QString::number(m_window + 1);
+    QString dir = m_planFile.folder + QLatin1Char('/') + QString::number(m_window + 1);
     dir.replace(QStringLiteral("//"), QStringLiteral("/"));
     return dir;
 }
@@ -231,8 +232,9 @@ bool CLiveChannel::openPlanFile(CDecodeChannel* decode)
         QFile::remove(path);
         return false;
     }
-    m_planName = QFileInfo(path).fileName();
-    m_planStartMs = now.toMSecsSinceEpoch();
+    m_planFile.window = m_window;
+    m_planFile.name = QFileInfo(path).fileName();
+    m_planFile.startMs = now.toMSecsSinceEpoch();
     return true;
 }
 
@@ -242,10 +244,11 @@ bool CLiveChannel::stopPlanRecord()
     if (!decode)
         return false;
     m_plan = false;
-    m_planStopMs = QDateTime::currentMSecsSinceEpoch();
+    m_planFile.stopMs = QDateTime::currentMSecsSinceEpoch();
     const bool ok = decode->closeDumpFile(0);
+    // The window whose recording ended, which the stream may have left since.
     if (ok)
-        notify(Row::Video::kPlanRecordStopped, m_deviceId, m_channel, m_window, 1);
+        notify(Row::Video::kPlanRecordStopped, m_deviceId, m_channel, m_planFile.window, 1);
     return ok;
 }
 
@@ -254,12 +257,12 @@ bool CLiveChannel::cutPlanRecord(const QString& folder)
     CDecodeChannel* decode = decodeChannel();
     if (!decode)
         return false;
-    m_planStopMs = QDateTime::currentMSecsSinceEpoch();
+    m_planFile.stopMs = QDateTime::currentMSecsSinceEpoch();
     const bool closed = decode->closeDumpFile(0);
-    m_planFolder = folder;
+    m_planFile.folder = folder;
     m_plan = openPlanFile(decode);
     if (!m_plan && closed)
-        notify(Row::Video::kPlanRecordStopped, m_deviceId, m_channel, m_window, 1);
+        notify(Row::Video::kPlanRecordStopped, m_deviceId, m_channel, m_planFile.window, 1);
     return m_plan;
 }
 

@@ -9,6 +9,17 @@
 class CClientContext;
 class CDecodeChannel;
 
+// A recording file as its close is reported: the window whose folder holds it, its folder, name
+// and times (milliseconds since 1970).
+struct CRecordFile
+{
+    int window = 0;
+    QString folder;
+    QString name;
+    int64_t startMs = 0;
+    int64_t stopMs = 0;
+};
+
 class CLiveChannel
 {
 public:
@@ -58,15 +69,10 @@ public:
     bool planRecording() const { return m_plan; }
     bool sound() const { return m_sound; }
 
-    // Recording times in milliseconds since 1970; reports carry seconds.
-    int64_t manualStartMs() const { return m_manualStartMs; }
-    int64_t manualStopMs() const { return m_manualStopMs; }
-    const QString& manualFileName() const { return m_manualName; }
-    const QString& manualFolder() const { return m_manualFolder; }
-    int64_t planStartMs() const { return m_planStartMs; }
-    int64_t planStopMs() const { return m_planStopMs; }
-    const QString& planFileName() const { return m_planName; }
-    const QString& planFolder() const { return m_planFolder; }
+    // The last file of each recording. Its window is the one the file was started in: a stream
+    // that moved on since still has its file in the old window's folder.
+    const CRecordFile& manualFile() const { return m_manualFile; }
+    const CRecordFile& planFile() const { return m_planFile; }
 
 private:
     CDecodeChannel* decodeChannel() const;
@@ -87,15 +93,9 @@ private:
     std::atomic<int> m_decodeIndex{-1};
     bool m_manual = false;
     bool m_sound = false;
-    int64_t m_manualStartMs = 0;
-    int64_t m_manualStopMs = 0;
-    QString m_manualName;
-    QString m_manualFolder;
+    CRecordFile m_manualFile;
     bool m_plan = false;
-    int64_t m_planStartMs = 0;
-    int64_t m_planStopMs = 0;
-    QString m_planName;
-    QString m_planFolder;
+    CRecordFile m_planFile;
     std::atomic<int> m_lastWidth{0};
     std::atomic<int> m_lastHeight{0};
 };

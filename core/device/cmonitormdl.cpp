@@ -151,7 +151,7 @@ void CMonitorMdl::onLoginReply(const ProcessMessage& reply, const ProcessMessage
 }
 
 void CMonitorMdl::notifyVideoOpened(int result, int stream, int window, int channel, int device,
-                                    intptr_t turn)
+                                    intptr_t turn, int left)
 {
     ProcessMessage m;
     m.kind = MSG_NOTIFY;
@@ -162,13 +162,14 @@ void CMonitorMdl::notifyVideoOpened(int result, int stream, int window, int chan
     m.args[1] = stream;
     m.args[2] = window;
     m.args[3] = channel;
+    m.args[Msg::Monitor::kLeftWindowArg] = left;
     m.args[9] = device;
     m.args[Msg::Monitor::kWindowTurnArg] = turn;
     postMessage(m);
 }
 
-void CMonitorMdl::reportFile(const CLiveChannel& channel, int endKind, int64_t startMs,
-                             int64_t stopMs, const QString& name, const QString& folder)
+// The file's own window names its folder: the stream may have gone on to another window since.
+void CMonitorMdl::reportFile(const CLiveChannel& channel, int endKind, const CRecordFile& file)
 {
     ProcessMessage m;
     m.kind = MSG_NOTIFY;
@@ -177,35 +178,42 @@ void CMonitorMdl::reportFile(const CLiveChannel& channel, int endKind, int64_t s
     m.destination = MODULE_APP;
     m.args[kArgChannel] = channel.channel();
     m.args[1] = endKind;
-    m.args[2] = channel.window();
+    m.args[2] = file.window;
     m.args[kArgDevice] = channel.deviceId();
-    m.args[7] = startMs / 1000;
-    m.args[8] = stopMs / 1000;
-    ProcessMessage::setText(m.text1, name.toUtf8().constData());
-    ProcessMessage::setText(m.text2, folder.toUtf8().constData());
+    m.args[7] = file.startMs / 1000;
+    m.args[8] = file.stopMs / 1000;
+    ProcessMessage::setText(m.text1, file.name.toUtf8().constData());
+    ProcessMessage::setText(m.text2, file.folder.toUtf8().constData());
     postMessage(m);
-}
-
-void CMonitorMdl::reportManualFile(const CLiveChannel& channel, int endKind)
-{
-    reportFile(channel, endKind, channel.manualStartMs(), channel.manualStopMs(),
-               channel.manualFileName(), channel.manualFolder());
-}
-
-void CMonitorMdl::reportPlanFile(const CLiveChannel& channel, int endKind)
-{
-    reportFile(channel, endKind, channel.planStartMs(), channel.planStopMs(),
-               channel.planFileName(), channel.planFolder());
 }
 
 void CMonitorMdl::endRecordings(CLiveChannel& live)
 {
     if (live.manualRecording()) {
         live.stopManualRecord();
-        reportManualFile(live, 0);
+        reportFile(live, 0, live.manualFile());
     }
     if (live.planRecording())
         endPlanRecord(live);
+}
+
+std::optional<CRecordFile> CMonitorMdl::leaveWindow(CLiveChannel& live)
+{
+    std::optional<CRecordFile> manual;
+    if (live.manualRecording()) {
+        live.stopManualRecord();
+        manual = live.manualFile();
+    }
+    if (live.planRecording())
+        endPlanRecord(live);
+    return manual;
+}
+
+void CMonitorMdl::followManualRecord(CLiveChannel& live, CRecordFile last, bool streaming)
+{
+    // Without a stream the recording ends here, and is reported as stopped.
+    const bool goesOn = streaming && live.startManualRecord(0, last.folder);
+    reportFile(live, goesOn ? 1 : 0, last);
 }
 
 void CMonitorMdl::endPlanRecord(CLiveChannel& live)
@@ -213,7 +221,7 @@ void CMonitorMdl::endPlanRecord(CLiveChannel& live)
     live.stopPlanRecord();
     m_context->notifyGui(OVK_MSG_DEVICE, Row::Device::kPlanRecordStopped, live.deviceId(),
                          live.channel(), -1);
-    reportPlanFile(live, 0);
+    reportFile(live, 0, live.planFile());
 }
 
 CLiveChannel* CMonitorMdl::findLocked(const QString& key) const
@@ -274,9 +282,13 @@ void CMonitorMdl::openVideo(const ProcessMessage& m)
     const int stream = int(m.args[1]);
     const intptr_t display = m.args[4];
     const int window = int(m.args[8]);
+    const intptr_t turn = m.args[Msg::Monitor::kWindowTurnArg];
     CDataCenter* center = CDataCenter::instance();
-    if (!center->findDevice(deviceId))
+    // A device gone meanwhile opens nothing: the window must not go on counting as playing.
+    if (!center->findDevice(deviceId)) {
+        notifyVideoOpened(-1, stream, window, channel, deviceId, turn);
         return;
+    }
     const int state = center->deviceLoginState(deviceId);
     if (state != kMonitorLoggedIn) {
         if (state == kMonitorLoggedOut)
@@ -284,8 +296,7 @@ void CMonitorMdl::openVideo(const ProcessMessage& m)
         // The open is not kept for the login: the window is told it did not open (the one
         // failure its row knows), so nobody takes it for playing, and whoever opened it opens it
         // again once the device is in.
-        notifyVideoOpened(-1, stream, window, channel, deviceId,
-                          m.args[Msg::Monitor::kWindowTurnArg]);
+        notifyVideoOpened(-1, stream, window, channel, deviceId, turn);
         return;
     }
     const QString key = channelKey(deviceId, channel);
@@ -293,21 +304,29 @@ void CMonitorMdl::openVideo(const ProcessMessage& m)
         addChannel(key, deviceId, channel, window);
     std::lock_guard lock(m_mapLock);
     CLiveChannel* live = findLocked(key);
-    if (live->streamHandle() > 0 && live->stream() == stream && live->window() == window) {
+    const bool wasLive = live->streamHandle() > 0;
+    // Where the stream is drawn decides: that is the decode channel of its window.
+    if (wasLive && live->stream() == stream && live->decodeIndex() == window) {
         live->setWindow(display);
-        notifyVideoOpened(0, stream, window, channel, deviceId,
-                          m.args[Msg::Monitor::kWindowTurnArg]);
+        notifyVideoOpened(0, stream, window, channel, deviceId, turn);
         return;
     }
+    const int left = wasLive ? live->window() : -1;
+    std::optional<CRecordFile> manual;
+    if (wasLive && live->decodeIndex() != window)
+        manual = leaveWindow(*live);
     live->setStream(stream);
     // A stream moving to another window is that window's from now on: the old window's close
-    // must leave it alone.
+    // must leave it alone, and its recordings are made in the new window's folder.
     live->setWindowNumber(window);
     const bool ok = live->startRealPlay(display, window);
     if (ok)
         center->setChannelStream(key, 1, stream);
-    notifyVideoOpened(ok ? 0 : -1, stream, window, channel, deviceId,
-                      m.args[Msg::Monitor::kWindowTurnArg]);
+    else if (wasLive)
+        center->setChannelStream(key, 0, 0);
+    if (manual)
+        followManualRecord(*live, *manual, ok);
+    notifyVideoOpened(ok ? 0 : -1, stream, window, channel, deviceId, turn, ok ? -1 : left);
 }
 
 int CMonitorMdl::closeWindow(const ProcessMessage& m)
@@ -549,7 +568,7 @@ int CMonitorMdl::stopManualRecord(const ProcessMessage& m)
         return -1;
     live->stopManualRecord();
     answer(m, 0);
-    reportManualFile(*live, 0);
+    reportFile(*live, 0, live->manualFile());
     return 0;
 }
 
@@ -687,16 +706,11 @@ void CMonitorMdl::rotateRecordings()
     }
     std::lock_guard lock(m_mapLock);
     for (auto& [key, live] : m_channels) {
-        if (live->manualRecording() && now - live->manualStartMs() >= manualLength) {
+        if (live->manualRecording() && now - live->manualFile().startMs >= manualLength) {
             live->stopManualRecord();
-            const int64_t startMs = live->manualStartMs();
-            const QString name = live->manualFileName();
-            const QString folder = live->manualFolder();
-            // A recording that cannot go on in a new file ends here, and is reported as stopped.
-            const bool goesOn = live->startManualRecord(0, folder);
-            reportFile(*live, goesOn ? 1 : 0, startMs, live->manualStopMs(), name, folder);
+            followManualRecord(*live, live->manualFile(), true);
         }
-        if (live->planRecording() && now - live->planStartMs() >= planLength)
+        if (live->planRecording() && now - live->planFile().startMs >= planLength)
             cutPlanRecord(*live, planFolder);
     }
 }
@@ -708,14 +722,13 @@ void CMonitorMdl::cutPlanRecord(CLiveChannel& live, const QString& folder)
         endPlanRecord(live);
         return;
     }
-    const int64_t startMs = live.planStartMs();
-    const QString name = live.planFileName();
-    const QString oldFolder = live.planFolder();
+    CRecordFile closed = live.planFile();
     // The next file follows without a gap, on the disk chosen now; the recording goes on, so
     // nothing is announced unless it could not.
     const bool goesOn = live.cutPlanRecord(folder);
     if (!goesOn)
         m_context->notifyGui(OVK_MSG_DEVICE, Row::Device::kPlanRecordStopped, live.deviceId(),
                              live.channel(), -1);
-    reportFile(live, goesOn ? 1 : 0, startMs, live.planStopMs(), name, oldFolder);
+    closed.stopMs = live.planFile().stopMs;
+    reportFile(live, goesOn ? 1 : 0, closed);
 }

@@ -11,10 +11,12 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 
 class CClientContext;
 class CLiveChannel;
 class CMyThread;
+struct CRecordFile;
 
 class CMonitorMdl : public CProcessBase, public IRecordingState
 {
@@ -62,20 +64,25 @@ private:
     // Parks the message and asks the login module to log its device in.
     void askLogin(const ProcessMessage& m);
     void answer(const ProcessMessage& request, int result);
-    // turn: the window's turn the open carried, handed back with the answer.
+    // turn: the window's turn the open carried, handed back with the answer; left: the window a
+    // channel played in until this failed open ended its stream, -1 for none.
     void notifyVideoOpened(int result, int stream, int window, int channel, int device,
-                           intptr_t turn);
+                           intptr_t turn, int left = -1);
     // Stops the channel's manual and plan recordings and reports their files as ended.
     void endRecordings(CLiveChannel& live);
+    // Ends the files of a stream that leaves its window, whole in that window's folder. The plan
+    // recording was the old window's plan's and ends; the manual one, the operator's, is handed
+    // back to go on once the stream plays in its new window.
+    std::optional<CRecordFile> leaveWindow(CLiveChannel& live);
+    // Goes on with a manual recording in the channel's window, and reports its last file (a copy:
+    // the next file takes the channel's place of it).
+    void followManualRecord(CLiveChannel& live, CRecordFile last, bool streaming);
     // Stops the plan recording, tells the program that it ended, as it was told of its start,
     // and reports the file.
     void endPlanRecord(CLiveChannel& live);
     // Cuts a plan file that reached the packet time; the recording goes on in folder.
     void cutPlanRecord(CLiveChannel& live, const QString& folder);
-    void reportManualFile(const CLiveChannel& channel, int endKind);
-    void reportPlanFile(const CLiveChannel& channel, int endKind);
-    void reportFile(const CLiveChannel& channel, int endKind, int64_t startMs, int64_t stopMs,
-                    const QString& name, const QString& folder);
+    void reportFile(const CLiveChannel& channel, int endKind, const CRecordFile& file);
 
     // Expect the map lock held.
     CLiveChannel* findLocked(const QString& key) const;

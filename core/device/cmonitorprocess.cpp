@@ -103,23 +103,25 @@ int CMonitorProcess::session(const OVK_ProjectWindow& slot)
 void CMonitorProcess::show(const OVK_ProjectInfo& project)
 {
     const int first = m_firstWindow;
+    CPreviewHandle* preview = CPreviewHandle::instance();
+    CPreviewHandle::WindowHold hold(*preview);
     // The next view opens before the old one goes: no window stands empty between them.
     for (int j = 0; j < OVK_PROJECT_WINDOWS; ++j) {
         const OVK_ProjectWindow& slot = project.Windows[j];
         if (!slot.isValid)
             continue;
         m_openedIn[j] = session(slot);
-        // Read before the look: a change made by another thread meanwhile counts as a change.
         m_turnOf[j] = turn(first + j);
+        // Each view takes its windows back from the operator.
+        preview->claimForTour(first + j);
         if (!shows(first + j, slot))
-            m_turnOf[j] = CPreviewHandle::instance()->startPreview(slot.DeviceID, slot.Channel,
-                                                                   first + j, slot.Stream, 1);
+            m_turnOf[j] = preview->startPreview(slot.DeviceID, slot.Channel, first + j, slot.Stream,
+                                                1, CPreviewHandle::Opener::Tour);
     }
-    CClientContext::instance().notifyGui(OVK_MSG_VIDEO, Row::Video::kTourSwitched, 0, 0,
-                                         project.WindowMode);
+    hold.tell(OVK_MSG_VIDEO, Row::Video::kTourSwitched, 0, 0, project.WindowMode);
     for (int i = 0; i < OVK_PROJECT_WINDOWS; ++i)
         if (!project.Windows[i].isValid)
-            CPreviewHandle::instance()->stopPreviewByWnd(first + i);
+            preview->stopPreviewByWnd(first + i);
     m_shown = project;
 }
 
@@ -129,15 +131,15 @@ int CMonitorProcess::turn(int window)
     return state ? state->turn() : 0;
 }
 
-// Another window of the view shown plays the slot's channel: a channel plays in one window at a
-// time, so opening it here would only empty that window.
-bool CMonitorProcess::shownElsewhere(int slot) const
+// Another window plays the slot's channel, one of the view or one the operator opened it in: a
+// channel plays in one window at a time, so opening it here would only empty that window.
+bool CMonitorProcess::shownElsewhere(int window, const OVK_ProjectWindow& slot)
 {
-    const OVK_ProjectWindow& wanted = m_shown->Windows[slot];
-    for (int k = 0; k < OVK_PROJECT_WINDOWS; ++k) {
-        const OVK_ProjectWindow& other = m_shown->Windows[k];
-        if (k != slot && other.isValid && other.DeviceID == wanted.DeviceID &&
-            other.Channel == wanted.Channel && shows(m_firstWindow + k, other))
+    CClientContext& context = CClientContext::instance();
+    for (int k = 0; k < CPreviewHandle::kLiveWindows; ++k) {
+        const CWndState* state = context.previewWindow(k);
+        if (k != window && state && state->playState() == 1 && !state->reserved() &&
+            state->deviceId() == slot.DeviceID && state->channel() == slot.Channel)
             return true;
     }
     return false;
@@ -146,30 +148,33 @@ bool CMonitorProcess::shownElsewhere(int slot) const
 // A window of the view shown that lost its video, to its device's loss, to a close or to another
 // open, opens again once its device is in. An open the device refused while it was in is not
 // asked again until the window changes or the device logs in anew: a channel that fails is not
-// asked again and again.
+// asked again and again. What the operator opened, in a window of the view or elsewhere with a
+// channel of it, stays until the next view: the tour does not undo it behind the operator's back.
 void CMonitorProcess::bringBack()
 {
     if (!m_shown)
         return;
     const int first = m_firstWindow;
+    CPreviewHandle* preview = CPreviewHandle::instance();
+    CPreviewHandle::WindowHold hold(*preview);
     for (int j = 0; j < OVK_PROJECT_WINDOWS; ++j) {
         const OVK_ProjectWindow& slot = m_shown->Windows[j];
         if (!slot.isValid)
             continue;
         const int now = session(slot);
         const int window = first + j;
-        // Read before the look: a change made by another thread meanwhile counts as a change.
         const int seen = turn(window);
         if (now == 0 || shows(window, slot)) {
             m_openedIn[j] = now;
             m_turnOf[j] = seen;
             continue;
         }
-        if ((now == m_openedIn[j] && seen == m_turnOf[j]) || shownElsewhere(j))
+        if ((now == m_openedIn[j] && seen == m_turnOf[j]) || preview->operatorOpened(window) ||
+            shownElsewhere(window, slot))
             continue;
         m_openedIn[j] = now;
-        m_turnOf[j] = CPreviewHandle::instance()->startPreview(slot.DeviceID, slot.Channel, window,
-                                                               slot.Stream, 1);
+        m_turnOf[j] = preview->startPreview(slot.DeviceID, slot.Channel, window, slot.Stream, 1,
+                                            CPreviewHandle::Opener::Tour);
     }
 }
 

@@ -40,7 +40,7 @@ private:
     static bool shows(int window, const OVK_ProjectWindow& slot);
     static int session(const OVK_ProjectWindow& slot);
     static int turn(int window);
-    bool shownElsewhere(int slot) const;
+    static bool shownElsewhere(int window, const OVK_ProjectWindow& slot);
     // Sleeps one tick; false when the run flag was cleared meanwhile.
     bool pause();
     static int64_t now();

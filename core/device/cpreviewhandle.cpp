@@ -22,7 +22,7 @@
 
 namespace {
 
-constexpr int kPreviewWindows = 256;
+constexpr int kPreviewWindows = CPreviewHandle::kLiveWindows;
 constexpr int kWindowLookups = 4;
 constexpr int kRecordTypeLocal = 4;
 
@@ -79,6 +79,40 @@ void CPreviewHandle::destroyInstance()
 
 CPreviewHandle::CPreviewHandle() : m_tour(new CMonitorProcess) {}
 
+CPreviewHandle::WindowHold::WindowHold(CPreviewHandle& handle) : m_handle(handle)
+{
+    m_handle.m_windowMutex.lock();
+    ++m_handle.m_holds;
+}
+
+CPreviewHandle::WindowHold::~WindowHold()
+{
+    std::vector<PendingRow> rows;
+    if (--m_handle.m_holds == 0)
+        rows.swap(m_handle.m_rows);
+    m_handle.m_windowMutex.unlock();
+    for (const PendingRow& r : rows)
+        notifyPreview(r.type, r.subType, r.a3, r.a4, r.a5, r.a6, r.a7, r.a8);
+}
+
+void CPreviewHandle::WindowHold::tell(int type, int subType, intptr_t a3, intptr_t a4, intptr_t a5,
+                                      intptr_t a6, intptr_t a7, intptr_t a8)
+{
+    m_handle.m_rows.push_back({type, subType, a3, a4, a5, a6, a7, a8});
+}
+
+void CPreviewHandle::claimForTour(int window)
+{
+    WindowHold hold(*this);
+    if (window >= 0 && window < kPreviewWindows)
+        m_operatorOpened[size_t(window)] = false;
+}
+
+bool CPreviewHandle::operatorOpened(int window) const
+{
+    return window >= 0 && window < kPreviewWindows && m_operatorOpened[size_t(window)];
+}
+
 CPreviewHandle::~CPreviewHandle()
 {
     if (m_tour->isRunning())
@@ -86,7 +120,8 @@ CPreviewHandle::~CPreviewHandle()
     delete m_tour;
 }
 
-int CPreviewHandle::startPreview(int deviceId, int channel, int window, int stream, int opening)
+int CPreviewHandle::startPreview(int deviceId, int channel, int window, int stream, int opening,
+                                 Opener opener)
 {
     CWndState* state = liveWindow(window);
     for (int i = 0; !state && i < kWindowLookups; ++i) {
@@ -96,10 +131,12 @@ int CPreviewHandle::startPreview(int deviceId, int channel, int window, int stre
     }
     if (!state)
         return 0;
+    WindowHold hold(*this);
     if (state->playState() == 1)
         stopPreviewByWnd(window);
     // A channel plays in one window at a time and its stream goes on in the new one: the window
-    // it leaves is closed, not left counting as playing a stream that went elsewhere.
+    // it leaves is closed, not left counting as playing a stream that went elsewhere. The
+    // live-view module ends the recordings the stream leaves there.
     for (int i = 0; i < kPreviewWindows; ++i) {
         CWndState* other = liveWindow(i);
         if (i == window || !other || other->playState() != 1 || other->deviceId() != deviceId ||
@@ -107,8 +144,10 @@ int CPreviewHandle::startPreview(int deviceId, int channel, int window, int stre
             continue;
         other->nextTurn();
         other->reset();
-        notifyPreview(OVK_MSG_VIDEO, Row::Video::kClosed, deviceId, channel, i);
+        hold.tell(OVK_MSG_VIDEO, Row::Video::kClosed, deviceId, channel, i);
     }
+    if (window < kPreviewWindows)
+        m_operatorOpened[size_t(window)] = opener == Opener::Operator;
     ProcessMessage m = message(Msg::Monitor::kOpenVideo, MSG_NOTIFY, deviceId, channel);
     m.args[1] = stream;
     m.args[2] = opening;
@@ -128,6 +167,7 @@ int CPreviewHandle::startPreview(int deviceId, int channel, int window, int stre
 
 void CPreviewHandle::stopPreviewByWnd(int window)
 {
+    WindowHold hold(*this);
     CWndState* state = liveWindow(window);
     if (!state || state->playState() != 1)
         return;
@@ -146,6 +186,7 @@ void CPreviewHandle::stopPreviewByWnd(int window)
 void CPreviewHandle::stopPreview(int deviceId, int channel)
 {
     static_assert(kPreviewWindows <= kProcessMessageText);
+    WindowHold hold(*this);
     ProcessMessage m = message(Msg::Monitor::kCloseChannel, MSG_REQUEST, deviceId, channel);
     bool showing = false;
     for (int i = 0; i < kPreviewWindows; ++i) {
@@ -169,6 +210,7 @@ void CPreviewHandle::stopAllLive()
 
 void CPreviewHandle::stopLiveOutside(int first, int count)
 {
+    WindowHold hold(*this);
     for (int i = 0; i < kPreviewWindows; ++i) {
         if (i >= first && i < first + count)
             continue;
@@ -189,6 +231,7 @@ void CPreviewHandle::startPreviewAll(int stream)
 {
     CClientContext& context = CClientContext::instance();
     CDataCenter* center = CDataCenter::instance();
+    WindowHold hold(*this);
     CWndState* window = context.firstPreviewWindow();
     std::optional<OVK_DeviceInfo> device = center->firstDevice();
     while (window && device) {
@@ -208,6 +251,7 @@ void CPreviewHandle::closeDevice(int deviceId)
 
 void CPreviewHandle::releaseDeviceWindows(int deviceId, int flag)
 {
+    WindowHold hold(*this);
     for (int i = 0; i < kPreviewWindows; ++i) {
         CWndState* state = liveWindow(i);
         if (state && state->deviceId() == deviceId) {
@@ -226,6 +270,7 @@ void CPreviewHandle::stopTalk(int deviceId)
 
 void CPreviewHandle::startPlanRecord(int window, const std::string& folder)
 {
+    WindowHold hold(*this);
     const CWndState* state = liveWindow(window);
     if (!state || state->openWord() != 1 || folder.empty() || folder.size() >= kProcessMessageText)
         return;
@@ -238,6 +283,7 @@ void CPreviewHandle::startPlanRecord(int window, const std::string& folder)
 
 void CPreviewHandle::stopPlanRecord(int window)
 {
+    WindowHold hold(*this);
     const CWndState* state = liveWindow(window);
     if (!state || state->openWord() != 1)
         return;
@@ -298,6 +344,7 @@ int CPreviewHandle::startManualRecord(CWndState* window, const char* folder)
         return OVK_ERR_NOT_EXIST;
     if (!fitsText(target))
         return OVK_ERR_INVALID_ARG;
+    WindowHold hold(*this);
     ProcessMessage m = message(Msg::Monitor::kStartManualRecord, MSG_REQUEST, window->deviceId(),
                                window->channel());
     m.extra = window->index();
@@ -308,6 +355,7 @@ int CPreviewHandle::startManualRecord(CWndState* window, const char* folder)
 
 void CPreviewHandle::stopManualRecord(CWndState* window)
 {
+    WindowHold hold(*this);
     ProcessMessage m = message(Msg::Monitor::kStopManualRecord, MSG_REQUEST, window->deviceId(),
                                window->channel());
     m.extra = window->index();
@@ -453,6 +501,14 @@ bool CPreviewHandle::stopTour()
 
 void CPreviewHandle::onReply(const ProcessMessage& request, const ProcessMessage& reply)
 {
+    // The capture's row points into the reply: it is told during this call, outside any hold.
+    if (reply.code == Msg::Monitor::kCapture) {
+        notifyPreview(OVK_MSG_VIDEO, Row::Video::kCaptured, int(request.args[kArgDevice]),
+                      int(request.args[kArgChannel]), request.args[1],
+                      reinterpret_cast<intptr_t>(reply.text1));
+        return;
+    }
+    WindowHold hold(*this);
     const int deviceId = int(request.args[kArgDevice]);
     const int channel = int(request.args[kArgChannel]);
     CDataCenter* center = CDataCenter::instance();
@@ -470,15 +526,15 @@ void CPreviewHandle::onReply(const ProcessMessage& request, const ProcessMessage
         // The channel plays on in the window it went to; only this window closed.
         if (paired && open != 0) {
             if (!reopened)
-                notifyPreview(OVK_MSG_VIDEO, Row::Video::kClosed, deviceId, channel, window);
+                hold.tell(OVK_MSG_VIDEO, Row::Video::kClosed, deviceId, channel, window);
             break;
         }
         if (!reopened && state && state->deviceId() == deviceId && state->channel() == channel)
             state->reset();
         if (!reopened || state->deviceId() != deviceId || state->channel() != channel)
-            notifyPreview(OVK_MSG_LIVE, Row::Live::kClosed, deviceId, channel, window);
+            hold.tell(OVK_MSG_LIVE, Row::Live::kClosed, deviceId, channel, window);
         if (!reopened)
-            notifyPreview(OVK_MSG_VIDEO, Row::Video::kClosed, deviceId, channel, window);
+            hold.tell(OVK_MSG_VIDEO, Row::Video::kClosed, deviceId, channel, window);
         break;
     }
     case Msg::Monitor::kCloseChannel: {
@@ -492,8 +548,8 @@ void CPreviewHandle::onReply(const ProcessMessage& request, const ProcessMessage
             if (state && state->openWord() != 0 && state->deviceId() == deviceId &&
                 state->channel() == channel)
                 continue;
-            notifyPreview(OVK_MSG_VIDEO, Row::Video::kClosed, deviceId, channel, i);
-            notifyPreview(OVK_MSG_LIVE, Row::Live::kClosed, deviceId, channel, i);
+            hold.tell(OVK_MSG_VIDEO, Row::Video::kClosed, deviceId, channel, i);
+            hold.tell(OVK_MSG_LIVE, Row::Live::kClosed, deviceId, channel, i);
         }
         break;
     }
@@ -508,14 +564,9 @@ void CPreviewHandle::onReply(const ProcessMessage& request, const ProcessMessage
         if (CWndState* state = liveWindow(request.extra))
             state->setManualRecording(center->isChannelRecording(key));
         break;
-    case Msg::Monitor::kCapture:
-        // The reply names the file written, which may not be the name asked for.
-        notifyPreview(OVK_MSG_VIDEO, Row::Video::kCaptured, deviceId, channel, request.args[1],
-                      reinterpret_cast<intptr_t>(reply.text1));
-        break;
     case Msg::DevControl::kStartTalk:
         // The program marks the device talking when it asks; it must learn when talk did not start.
-        notifyPreview(OVK_MSG_DEVICE, Row::Device::kTalkStarted, deviceId, 0, reply.result);
+        hold.tell(OVK_MSG_DEVICE, Row::Device::kTalkStarted, deviceId, 0, reply.result);
         break;
     default:
         break;
@@ -548,6 +599,7 @@ void CPreviewHandle::onSoundSwitched(const ProcessMessage& m)
     const int deviceId = int(m.args[kArgDevice]);
     const int channel = int(m.args[kArgChannel]);
     const intptr_t result = m.args[3];
+    WindowHold hold(*this);
     // Sound that could not open leaves no window of the channel marked as sounding.
     if (result != 0) {
         for (int i = 0; i < kPreviewWindows; ++i) {
@@ -556,7 +608,7 @@ void CPreviewHandle::onSoundSwitched(const ProcessMessage& m)
                 state->setSound(false);
         }
     }
-    notifyPreview(OVK_MSG_VIDEO, Row::Video::kSound, deviceId, channel, m.args[1], 0, 0, result);
+    hold.tell(OVK_MSG_VIDEO, Row::Video::kSound, deviceId, channel, m.args[1], 0, 0, result);
 }
 
 void CPreviewHandle::onDeviceConnection(const ProcessMessage& m)
@@ -568,16 +620,17 @@ void CPreviewHandle::onDeviceConnection(const ProcessMessage& m)
         return;
     if (oldHandle == 0)
         return;
+    WindowHold hold(*this);
     for (int i = 0; i < kPreviewWindows; ++i) {
         CWndState* state = liveWindow(i);
         if (!state || state->opening() != 1 || state->deviceId() != deviceId)
             continue;
         state->setReserved(true);
-        notifyPreview(OVK_MSG_LIVE, Row::Live::kDeviceLost, deviceId, state->channel(), i, 0, 0,
-                      state->stream());
-        notifyPreview(OVK_MSG_VIDEO, Row::Video::kClosed, deviceId, state->channel(), i);
+        hold.tell(OVK_MSG_LIVE, Row::Live::kDeviceLost, deviceId, state->channel(), i, 0, 0,
+                  state->stream());
+        hold.tell(OVK_MSG_VIDEO, Row::Video::kClosed, deviceId, state->channel(), i);
     }
-    notifyPreview(OVK_MSG_DEVICE, Row::Device::kDisconnected, deviceId);
+    hold.tell(OVK_MSG_DEVICE, Row::Device::kDisconnected, deviceId);
     ProcessMessage logout = message(Msg::Login::kLogoutDevice, MSG_NOTIFY, deviceId, 0);
     logout.args[7] = oldHandle;
     CAppThread::post(logout);
@@ -596,12 +649,12 @@ void CPreviewHandle::onVideoOpened(const ProcessMessage& m)
     const int window = int(m.args[2]);
     const int channel = int(m.args[3]);
     const int deviceId = int(m.args[9]);
+    const int left = int(m.args[Msg::Monitor::kLeftWindowArg]);
+    WindowHold hold(*this);
     CWndState* state = liveWindow(window);
-    if (!state)
-        return;
     // An answer about a video the window no longer shows, closed or opened anew since, changes
     // nothing of the window.
-    const bool current = m.args[Msg::Monitor::kWindowTurnArg] == state->turn();
+    const bool current = state && m.args[Msg::Monitor::kWindowTurnArg] == state->turn();
     if (current && result != 0) {
         state->reset();
     } else if (current) {
@@ -612,15 +665,19 @@ void CPreviewHandle::onVideoOpened(const ProcessMessage& m)
         state->setChannel(channel);
     }
     // The opened or failed device channel: after a failure the reset state names none.
-    notifyPreview(OVK_MSG_LIVE, Row::Live::kOpened, deviceId, channel, stream, 0, 0, result);
+    if (state)
+        hold.tell(OVK_MSG_LIVE, Row::Live::kOpened, deviceId, channel, stream, 0, 0, result);
+    // The failed open ended the stream the channel had: it plays nowhere now.
+    if (result != 0 && left >= 0)
+        hold.tell(OVK_MSG_LIVE, Row::Live::kClosed, deviceId, channel, left);
     if (!current)
         return;
     if (result >= 0)
-        notifyPreview(OVK_MSG_VIDEO, Row::Video::kShown, state->deviceId(), state->channel(),
-                      window, 0, 0, result);
+        hold.tell(OVK_MSG_VIDEO, Row::Video::kShown, state->deviceId(), state->channel(), window, 0,
+                  0, result);
     else
         // A window taken over from another video was never told that one closed.
-        notifyPreview(OVK_MSG_VIDEO, Row::Video::kClosed, deviceId, channel, window);
+        hold.tell(OVK_MSG_VIDEO, Row::Video::kClosed, deviceId, channel, window);
 }
 
 void CPreviewHandle::onRecordClosed(const ProcessMessage& m)
@@ -635,6 +692,7 @@ void CPreviewHandle::onRecordClosed(const ProcessMessage& m)
     keepClosedRecord(m, *device);
     const int endKind = int(m.args[1]);
     const bool recording = endKind != 0 && endKind != 2;
+    WindowHold hold(*this);
     CDataCenter::instance()->setChannelRecording(CDataCenter::channelKey(deviceId, channel),
                                                  recording);
     if (CWndState* state = CClientContext::instance().findLiveWindow(deviceId, channel))

@@ -6,8 +6,11 @@
 #include "processmessage.h"
 
 #include <QByteArray>
+#include <array>
 #include <cstdint>
+#include <mutex>
 #include <string>
+#include <vector>
 
 class CMonitorProcess;
 class CWndState;
@@ -15,12 +18,55 @@ struct OVK_DeviceInfo;
 
 class CPreviewHandle
 {
+    struct PendingRow
+    {
+        int type;
+        int subType;
+        intptr_t a3, a4, a5, a6, a7, a8;
+    };
+
 public:
+    static constexpr int kLiveWindows = 256;
+
+    // Who opens a window. The tour engine opens its view's windows again when they lose their
+    // video, but not one the operator opened since it showed its view.
+    enum class Opener
+    {
+        Operator,
+        Tour
+    };
+
+    // Holds the live windows for one decision: what windows show is read, decided and the
+    // messages that carry it posted without another thread's decision in between, so the
+    // live-view module gets them in the order they were decided. Holds nest on a thread. The
+    // rows told inside reach the program when the outermost hold ends: its callback never runs
+    // while the windows are held.
+    class WindowHold
+    {
+    public:
+        explicit WindowHold(CPreviewHandle& handle);
+        ~WindowHold();
+        WindowHold(const WindowHold&) = delete;
+        WindowHold& operator=(const WindowHold&) = delete;
+
+        void tell(int type, int subType, intptr_t a3 = 0, intptr_t a4 = 0, intptr_t a5 = 0,
+                  intptr_t a6 = 0, intptr_t a7 = 0, intptr_t a8 = 0);
+
+    private:
+        CPreviewHandle& m_handle;
+    };
+
     static CPreviewHandle* instance();
     static void destroyInstance();
 
     // The window's turn of this open; 0 without a window state.
-    int startPreview(int deviceId, int channel, int window, int stream, int opening);
+    int startPreview(int deviceId, int channel, int window, int stream, int opening,
+                     Opener opener = Opener::Operator);
+    // The tour shows its view in the window again, whoever opened it last.
+    void claimForTour(int window);
+    // The operator's open is the window's last: the tour leaves the window to the operator until
+    // it shows its next view. Asked inside a hold.
+    bool operatorOpened(int window) const;
     void stopPreviewByWnd(int window);
     void stopPreview(int deviceId, int channel);
     void stopAllLive();
@@ -77,4 +123,10 @@ private:
     static QByteArray capturePath(const char* path);
 
     CMonitorProcess* m_tour;
+    std::recursive_mutex m_windowMutex;
+    // Under the window mutex: the holds the holding thread has open, the rows they told, and
+    // per live window whether the operator opened it last.
+    int m_holds = 0;
+    std::vector<PendingRow> m_rows;
+    std::array<bool, kLiveWindows> m_operatorOpened{};
 };

@@ -56,6 +56,9 @@ constexpr int kCaptureOwnNameArg = 2;
 // args[5] of an open (164), of its answer (code 3) and of a window's close (152): the window's
 // turn when it was asked (CWndState::turn).
 constexpr int kWindowTurnArg = 5;
+// args[4] of a failed open's answer (code 3): the window the channel played in until the failed
+// open ended its stream, -1 when it played nowhere.
+constexpr int kLeftWindowArg = 4;
 constexpr int kOpenSound = 167;
 constexpr int kCloseSound = 168;
 constexpr int kSetColor = 169;

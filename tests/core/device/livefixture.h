@@ -20,10 +20,15 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSettings>
+#include <atomic>
 #include <functional>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
+
+// The tour engine's clock of the tests: the tours of one process share their next switch time,
+// so every test of the process moves this one clock.
+inline std::atomic<int64_t> g_tourClock{2000000000};
 
 class LiveFixture : public LibraryFixture
 {

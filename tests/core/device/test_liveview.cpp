@@ -22,9 +22,6 @@ namespace {
 class LiveViewTest : public LiveFixture
 {};
 
-// The tour engine's clock: the tours of one process share their next switch time.
-std::atomic<int64_t> g_tourClock{2000000000};
-
 // The tour store lives as long as the process, with the projects of the cases before.
 using Row = OVK_ClientMessage;
 
