@@ -239,7 +239,10 @@ TEST_F(UserRoad, AnOperatorWithFewRightsGetsDevicesThroughBackup)
     endRun();
 
     startAs(m_operatorRun, "watcher", "night");
-    EXPECT_EQ(treeDevices(), QStringList());
+    // The models outlive a run in this process: the admin's device leaves them when the
+    // watcher's reload tells it gone.
+    EXPECT_TRUE(QTest::qWaitFor([] { return treeDevices().isEmpty(); }, 20000))
+        << treeDevices().join(", ").toStdString();
     EXPECT_EQ(pressHome("Device Manager"), QStringList{"No Power!"});
     ASSERT_EQ(pressHome("Backup"), QStringList());
     EXPECT_EQ(window()->tabBar()->currentId(), CFuncWidgetManager::BackupPage);
@@ -268,7 +271,8 @@ TEST_F(UserRoad, AnOperatorWithFewRightsGetsDevicesThroughBackup)
     endRun();
 
     startAs(m_restartedRun, "watcher", "night");
-    EXPECT_EQ(treeDevices(), QStringList{"gate"});
+    EXPECT_TRUE(QTest::qWaitFor([] { return treeDevices() == QStringList{"gate"}; }, 20000))
+        << treeDevices().join(", ").toStdString();
 }
 
 } // namespace
