@@ -277,7 +277,11 @@ void CGlobalLogic::handleMessage(int type, int subType, intptr_t a3, intptr_t a4
         OVK_RecordInfo record;
         if (a6)
             std::memcpy(&record, reinterpret_cast<const void*>(a6), sizeof record);
-        emit recordSearched(device, channel, record, int(a5));
+        // The row does not say which search it answers; the library tells while it is given,
+        // and leaves -1 for a row it does not give.
+        int32_t search = -1;
+        OVK_Client_GetRecordSearchSerial(&search);
+        emit recordSearched(device, channel, record, int(a5), int(search));
         break;
     }
     case 113:

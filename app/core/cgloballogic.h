@@ -203,7 +203,9 @@ signals:
     void realPlayStoped(long device, int channel);
     void showVideoRsp(int window, long binding);
     void closeVideoRsp(int window);
-    void recordSearched(long device, long channel, OVK_RecordInfo record, int status);
+    // search: the serial the device search was asked with, -1 for a local one.
+    void recordSearched(long device, long channel, OVK_RecordInfo record, int status,
+                        int search = -1);
     // window: the playback window the report concerns, -1 when it is not known.
     void playbackStoped(bool stopped, long device = 0, int channel = 0, int window = -1);
     void emitChangedNextFramedStyle(bool on);

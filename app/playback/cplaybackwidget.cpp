@@ -281,15 +281,19 @@ void CPlaybackWidget::onQueryLocalRecord(long device, int channel, QDateTime beg
 }
 
 void CPlaybackWidget::onQueryDeviceRecord(long device, int channel, QDateTime begin, QDateTime end,
-                                          int type, int serial)
+                                          int type, int)
 {
     m_watch->expect(device, channel);
-    CGlobalLogic::instance()->queryDeviceRecord(device, channel, begin, end, type, serial);
+    // The library hands the serial back with every answer: the watch's number of the search
+    // tells its answers from those of an earlier search of the same channels.
+    CGlobalLogic::instance()->queryDeviceRecord(device, channel, begin, end, type,
+                                                m_watch->search());
 }
 
-void CPlaybackWidget::onRecordSearched(long device, long channel, OVK_RecordInfo record, int status)
+void CPlaybackWidget::onRecordSearched(long device, long channel, OVK_RecordInfo record, int status,
+                                       int search)
 {
-    if (!m_localQuery && !m_watch->take(device, channel, record, status))
+    if (!m_localQuery && !m_watch->take(device, channel, record, status, search))
         return;
     m_list->onRecordSearched(device, channel, record, status);
     m_time->onRecordSearched(device, channel, record, status);

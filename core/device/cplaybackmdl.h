@@ -54,9 +54,10 @@ private:
     void reportPlaybackFailed(int playbackId, int serial);
 
     static void onSearchResult(int loginHandle, RecordFileEntry* entries, int count, void* user);
-    void postSearchRows(int loginHandle, int vendor, const RecordFileEntry* entries, int count);
+    void postSearchRows(int loginHandle, int vendor, int serial, const RecordFileEntry* entries,
+                        int count);
     // The end of a device channel's search, with its status (below 0).
-    void postSearchEnd(int deviceId, int channel, int status);
+    void postSearchEnd(int deviceId, int channel, int status, int serial);
 
     std::mutex m_taskMutex;
     std::map<QByteArray, CPlaybackTask*> m_tasks;

@@ -102,6 +102,8 @@ namespace Playback {
 constexpr int kFirst = 402;
 constexpr int kLast = 499;
 constexpr int kSearchRecords = 402;
+// args[3] of a search, and of each of its answers: the serial the program asked it with.
+constexpr int kSearchSerialArg = 3;
 constexpr int kOpenByFile = 403;
 constexpr int kCloseByFile = 404;
 constexpr int kPause = 405;

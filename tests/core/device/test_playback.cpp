@@ -81,6 +81,9 @@ struct EventLog
         OVK_RecordInfo record;
         std::string text;     // a6 of 3/10 and 3/11
         std::string savePath; // a7 of 3/10
+        // Of 1/12: the serial of the search it answers, as the library tells it during the call.
+        int serialAnswer = 0;
+        int32_t serial = 0;
     };
     std::mutex mutex;
     std::vector<Row> rows;
@@ -95,6 +98,8 @@ struct EventLog
             row.hasRecord = true;
             std::memcpy(&row.record, reinterpret_cast<const void*>(a6), sizeof row.record);
         }
+        if (type == OVK_MSG_DEVICE && subType == 12)
+            row.serialAnswer = OVK_Client_GetRecordSearchSerial(&row.serial);
         if (type == OVK_MSG_VIDEO && (subType == 10 || subType == 11) && a6)
             row.text = reinterpret_cast<const char*>(a6);
         if (type == OVK_MSG_VIDEO && subType == 10 && a7)
@@ -326,6 +331,55 @@ TEST_F(PlaybackTest, EmptyDayAndFailedSearchReportANegativeResultWithTheChannel)
         EXPECT_EQ(results[i].a5, expected[i].result) << i;
         EXPECT_EQ(results[i].a6, 0) << i;
     }
+}
+
+// Every answer of a search, rows and ends alike, is told with the serial it was asked with,
+// also when two searches of one channel run at once; nowhere else is a serial told.
+TEST_F(PlaybackTest, EachSearchAnswerCarriesTheSerialOfItsSearch)
+{
+    const int64_t nextDay = day + 86400;
+    m_sim->records().addFiles(0, 1, day + 600, 3, 60);
+    m_sim->records().addFiles(0, 1, nextDay + 600, 2, 60);
+    m_sim->holdAnswers(0, true);
+    OVK_Client_QueryDeviceRecord(m_device, 1, day, day + 86399, 0, 51);
+    OVK_Client_QueryDeviceRecord(m_device, 1, nextDay, nextDay + 86399, 0, -7);
+    m_sim->holdAnswers(0, false);
+    ASSERT_TRUE(waitFor([&] { return rows(OVK_MSG_DEVICE, 12).size() >= 5; }));
+    m_sim->failNext(VTW_FIND_REQ, -10002);
+    OVK_Client_QueryDeviceRecord(m_device, 2, day, day + 86399, 0, 52);
+    ASSERT_TRUE(waitFor([&] { return rows(OVK_MSG_DEVICE, 12).size() >= 6; }));
+    OVK_Client_QueryDeviceRecord(m_device, 3, day, day + 86399, 0, 53);
+    ASSERT_TRUE(waitFor([&] { return rows(OVK_MSG_DEVICE, 12).size() >= 7; }));
+    OVK_Client_QueryDeviceRecord(m_device + 100, 0, day, day + 86399, 0, INT32_MIN);
+    ASSERT_TRUE(waitFor([&] { return rows(OVK_MSG_DEVICE, 12).size() >= 8; }));
+
+    std::vector<std::pair<int, int>> ends; // status and serial of each end, in order
+    int rowsOfDay = 0;
+    int rowsOfNextDay = 0;
+    for (size_t i = 0; i < m_log.size(); ++i) {
+        const EventLog::Row row = m_log.at(i);
+        if (row.message.type != OVK_MSG_DEVICE || row.message.subType != 12)
+            continue;
+        EXPECT_EQ(row.serialAnswer, OVK_SUCCESS) << i;
+        if (!row.hasRecord) {
+            ends.emplace_back(int(row.message.a5), row.serial);
+        } else if (row.record.startTime < nextDay) {
+            ++rowsOfDay;
+            EXPECT_EQ(row.serial, 51) << row.record.path;
+        } else {
+            ++rowsOfNextDay;
+            EXPECT_EQ(row.serial, -7) << row.record.path;
+        }
+    }
+    EXPECT_EQ(rowsOfDay, 3);
+    EXPECT_EQ(rowsOfNextDay, 2);
+    EXPECT_EQ(ends, (std::vector<std::pair<int, int>>{
+                        {OVK_ERR_DEVICE_REFUSED, 52}, {-1, 53}, {OVK_ERR_NOT_EXIST, INT32_MIN}}));
+
+    int32_t serial = 99;
+    EXPECT_EQ(OVK_Client_GetRecordSearchSerial(&serial), OVK_ERR_NOT_EXIST);
+    EXPECT_EQ(serial, 99);
+    EXPECT_EQ(OVK_Client_GetRecordSearchSerial(nullptr), OVK_ERR_INVALID_ARG);
 }
 
 TEST_F(PlaybackTest, RowsTheDeviceGivesBadTimesOrAnotherChannelAreLeftOut)
