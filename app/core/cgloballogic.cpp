@@ -216,6 +216,8 @@ QString CGlobalLogic::errorText(int code)
         return tr("Sound Device Unavailable");
     case OVK_ERR_DEVICE_REFUSED:
         return tr("Refused by Device");
+    case OVK_ERR_FILE_UNPLAYABLE:
+        return tr("The record file cannot be played");
     case -100:
         return tr("Success") + QStringLiteral(",") + tr("Take effect affter reboot device");
     default:
@@ -391,6 +393,11 @@ void CGlobalLogic::handleMessage(int type, int subType, intptr_t a3, intptr_t a4
         writeRow(RowRemoveView, -1, -1, viewRowText(name));
         break;
     }
+    case 321:
+        // It ends the playback its start began in the client log.
+        writePlaybackStop(int(a5), CPlaybackLogBook::Playback{int(a3), channel, int(a8)});
+        emit playbackFailed(int(a5), device, channel, int(a6));
+        break;
     case 400:
         emit deviceConfigUpdated(device, channel, int(a5), reinterpret_cast<const char*>(a6),
                                  int(a7), int(a8));

@@ -208,6 +208,8 @@ signals:
                         int search = -1);
     // window: the playback window the report concerns, -1 when it is not known.
     void playbackStoped(bool stopped, long device = 0, int channel = 0, int window = -1);
+    // The window's playback did not open or broke off, and why (an error word of errorText).
+    void playbackFailed(int window, long device, int channel, int reason);
     void emitChangedNextFramedStyle(bool on);
     void emitChangedPreFramedStyle(bool on);
     void emitChangedFastedStyle(bool on);

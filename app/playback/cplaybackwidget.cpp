@@ -11,6 +11,7 @@
 #include "crecordsearchnote.h"
 #include "crecordsearchwatch.h"
 #include "ctipname.h"
+#include "fancymessagebox.h"
 #include "skin.h"
 
 #include <QGridLayout>
@@ -213,6 +214,7 @@ void CPlaybackWidget::connectGateway()
     connect(gateway, &CGlobalLogic::closePlayBackRsp, m_display, &CDisplayWidget::onCloseVideo);
     connect(gateway, &CGlobalLogic::playbackTimePos, this, &CPlaybackWidget::onPlayTimeChanged);
     connect(gateway, &CGlobalLogic::playbackStoped, this, &CPlaybackWidget::onStoped);
+    connect(gateway, &CGlobalLogic::playbackFailed, this, &CPlaybackWidget::onPlaybackFailed);
 }
 
 void CPlaybackWidget::onActiveWnd(int index)
@@ -409,6 +411,28 @@ void CPlaybackWidget::onStoped(bool stopped, long device, int, int window)
     else
         m_display->onOpenVideo(window, device);
     showActiveWindowState();
+}
+
+// What never played did not play to its end: the window is idle, the tool bar offers to play
+// it, and the operator is told why it did not play.
+void CPlaybackWidget::onPlaybackFailed(int window, long device, int channel, int reason)
+{
+    if (window < m_windowBase || window >= m_windowBase + kWindows)
+        return;
+    m_display->onCloseVideo(window);
+    if (window == m_activeWindow) {
+        m_slider->setValue(0);
+        showActiveWindowState();
+    }
+    const QString failed =
+        tr("Playback failed") + QStringLiteral(": ") + CGlobalLogic::errorText(reason);
+    OVK_DeviceInfo info;
+    if (device > 0 && CGlobalLogic::instance()->getDeviceInfo(device, &info) > 0)
+        FancyMessageBox::showMessage(
+            CPlaybackRecordList::channelText(QString::fromLocal8Bit(info.Name), channel) +
+            QStringLiteral(": ") + failed);
+    else
+        FancyMessageBox::showMessage(failed);
 }
 
 void CPlaybackWidget::resizeEvent(QResizeEvent* event)

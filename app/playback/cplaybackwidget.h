@@ -78,6 +78,8 @@ public slots:
     // window: the playback window that started or stopped; -1 names none, and the active window
     // takes the report.
     void onStoped(bool stopped, long device, int channel, int window = -1);
+    // A playback of the window that did not open, or broke off, and why.
+    void onPlaybackFailed(int window, long device, int channel, int reason);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

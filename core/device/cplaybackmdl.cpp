@@ -425,8 +425,8 @@ int CPlayBackMdl::openByFile(const ProcessMessage& message)
     }
     char folder[kProcessMessageText + 1] = {};
     memcpy(folder, message.text1, kProcessMessageText);
-    const int handle = task->openFiles(mode != CPlaybackTask::kModePlayback, *request, folder);
-    if (handle > 0)
+    const int opened = task->openFiles(mode != CPlaybackTask::kModePlayback, *request, folder);
+    if (opened > 0)
         return 0;
     // The program marked the download as started: it learns that none runs.
     if (mode == CPlaybackTask::kModeDownload) {
@@ -435,12 +435,12 @@ int CPlayBackMdl::openByFile(const ProcessMessage& message)
                                 CPlaybackRequest::pathOf(*record));
         CPlaybackRegistry::instance().removeRequest(playbackId);
     } else {
-        reportPlaybackFailed(playbackId, request->serial);
+        reportPlaybackFailed(playbackId, request->serial, opened);
     }
     return -1;
 }
 
-void CPlayBackMdl::reportPlaybackFailed(int playbackId, int serial)
+void CPlayBackMdl::reportPlaybackFailed(int playbackId, int serial, int reason)
 {
     ProcessMessage failed;
     failed.code = Msg::App::kPlaybackProgress;
@@ -448,6 +448,7 @@ void CPlayBackMdl::reportPlaybackFailed(int playbackId, int serial)
     failed.args[1] = CPlaybackTask::kModePlayback;
     failed.args[2] = serial;
     failed.args[kArgDevice] = playbackId;
+    failed.args[kPlaybackFailureArg] = reason;
     toApplication(failed);
 }
 
@@ -480,7 +481,8 @@ int CPlayBackMdl::closeByFile(const ProcessMessage& message)
 void CPlayBackMdl::onPlaybackEvent(int kind, CPlaybackTask* task, int value)
 {
     if (kind == kEventPlaybackFailed) {
-        reportPlaybackFailed(task->playbackId(), value);
+        // The session's connection broke.
+        reportPlaybackFailed(task->playbackId(), value, OVK_ERR_OFFLINE);
         return;
     }
     ProcessMessage m;

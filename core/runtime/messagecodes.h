@@ -169,6 +169,9 @@ constexpr int kSound = 17;
 constexpr int kColor = 18;
 constexpr int kUserDataLoaded = 19;
 constexpr int kViewProjectRemoved = 20;
+// A playback that did not open, or broke off: a5 its window, a6 why (OVK_ResultCode), a8 1 a
+// device's files, 0 local files.
+constexpr int kPlaybackFailed = 21;
 } // namespace Video
 
 // OVK_MSG_CONFIG
