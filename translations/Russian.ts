@@ -351,6 +351,10 @@
         <source>Refused by Device</source>
         <translation>Отказ устройства</translation>
     </message>
+    <message>
+        <source>The record file cannot be played</source>
+        <translation>Файл записи не удаётся воспроизвести</translation>
+    </message>
 </context>
 <context>
     <name>CHomeWidget</name>
@@ -2604,6 +2608,10 @@ Click Cancel to exit.</source>
     <message>
         <source>Playback Position</source>
         <translation>Позиция воспроизведения</translation>
+    </message>
+    <message>
+        <source>Playback failed</source>
+        <translation>Воспроизведение не удалось</translation>
     </message>
 </context>
 <context>

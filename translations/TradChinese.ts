@@ -351,6 +351,10 @@
         <source>Refused by Device</source>
         <translation>裝置拒絕</translation>
     </message>
+    <message>
+        <source>The record file cannot be played</source>
+        <translation>錄影檔案無法播放</translation>
+    </message>
 </context>
 <context>
     <name>CHomeWidget</name>
@@ -2604,6 +2608,10 @@ Click Cancel to exit.</source>
     <message>
         <source>Playback Position</source>
         <translation>播放進度</translation>
+    </message>
+    <message>
+        <source>Playback failed</source>
+        <translation>回放失敗</translation>
     </message>
 </context>
 <context>

@@ -216,6 +216,8 @@ QString CGlobalLogic::errorText(int code)
         return tr("Sound Device Unavailable");
     case OVK_ERR_DEVICE_REFUSED:
         return tr("Refused by Device");
+    case OVK_ERR_FILE_UNPLAYABLE:
+        return tr("The record file cannot be played");
     case -100:
         return tr("Success") + QStringLiteral(",") + tr("Take effect affter reboot device");
     default:
@@ -277,7 +279,11 @@ void CGlobalLogic::handleMessage(int type, int subType, intptr_t a3, intptr_t a4
         OVK_RecordInfo record;
         if (a6)
             std::memcpy(&record, reinterpret_cast<const void*>(a6), sizeof record);
-        emit recordSearched(device, channel, record, int(a5));
+        // The row does not say which search it answers; the library tells while it is given,
+        // and leaves -1 for a row it does not give.
+        int32_t search = -1;
+        OVK_Client_GetRecordSearchSerial(&search);
+        emit recordSearched(device, channel, record, int(a5), int(search));
         break;
     }
     case 113:
@@ -387,6 +393,11 @@ void CGlobalLogic::handleMessage(int type, int subType, intptr_t a3, intptr_t a4
         writeRow(RowRemoveView, -1, -1, viewRowText(name));
         break;
     }
+    case 321:
+        // It ends the playback its start began in the client log.
+        writePlaybackStop(int(a5), CPlaybackLogBook::Playback{int(a3), channel, int(a8)});
+        emit playbackFailed(int(a5), device, channel, int(a6));
+        break;
     case 400:
         emit deviceConfigUpdated(device, channel, int(a5), reinterpret_cast<const char*>(a6),
                                  int(a7), int(a8));

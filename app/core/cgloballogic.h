@@ -203,9 +203,13 @@ signals:
     void realPlayStoped(long device, int channel);
     void showVideoRsp(int window, long binding);
     void closeVideoRsp(int window);
-    void recordSearched(long device, long channel, OVK_RecordInfo record, int status);
+    // search: the serial the device search was asked with, -1 for a local one.
+    void recordSearched(long device, long channel, OVK_RecordInfo record, int status,
+                        int search = -1);
     // window: the playback window the report concerns, -1 when it is not known.
     void playbackStoped(bool stopped, long device = 0, int channel = 0, int window = -1);
+    // The window's playback did not open or broke off, and why (an error word of errorText).
+    void playbackFailed(int window, long device, int channel, int reason);
     void emitChangedNextFramedStyle(bool on);
     void emitChangedPreFramedStyle(bool on);
     void emitChangedFastedStyle(bool on);

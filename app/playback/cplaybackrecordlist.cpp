@@ -88,11 +88,16 @@ QString CPlaybackRecordList::searchOutcomeText(const QString& deviceName, long c
 {
     if (status == OVK_ERR_NOT_SUPPORTED)
         return tr("Function does not support");
-    const QString where = deviceName + tr("channel:") + QString::number(channel + 1);
+    const QString where = channelText(deviceName, channel);
     if (status == -1)
         return where + tr("no record file");
     // A search that failed is not one that found nothing: it names the reason.
     return where + QStringLiteral(": ") + CGlobalLogic::errorText(status);
+}
+
+QString CPlaybackRecordList::channelText(const QString& deviceName, long channel)
+{
+    return deviceName + tr("channel:") + QString::number(channel + 1);
 }
 
 QString CPlaybackRecordList::lengthText(qint64 seconds)

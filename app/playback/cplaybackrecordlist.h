@@ -68,6 +68,9 @@ public:
     // What the operator is told of a device channel's search that ended without records:
     // nothing found, not supported, or why it failed.
     static QString searchOutcomeText(const QString& deviceName, long channel, int status);
+    // A device channel as the operator is told of it: its device's name, "channel:" and the
+    // channel from 1.
+    static QString channelText(const QString& deviceName, long channel);
     static QString lengthText(qint64 seconds);
     static QString sizeText(qint64 kilobytes);
 

@@ -11,6 +11,7 @@
 #include "crecordsearchnote.h"
 #include "crecordsearchwatch.h"
 #include "ctipname.h"
+#include "fancymessagebox.h"
 #include "skin.h"
 
 #include <QGridLayout>
@@ -213,6 +214,7 @@ void CPlaybackWidget::connectGateway()
     connect(gateway, &CGlobalLogic::closePlayBackRsp, m_display, &CDisplayWidget::onCloseVideo);
     connect(gateway, &CGlobalLogic::playbackTimePos, this, &CPlaybackWidget::onPlayTimeChanged);
     connect(gateway, &CGlobalLogic::playbackStoped, this, &CPlaybackWidget::onStoped);
+    connect(gateway, &CGlobalLogic::playbackFailed, this, &CPlaybackWidget::onPlaybackFailed);
 }
 
 void CPlaybackWidget::onActiveWnd(int index)
@@ -281,15 +283,19 @@ void CPlaybackWidget::onQueryLocalRecord(long device, int channel, QDateTime beg
 }
 
 void CPlaybackWidget::onQueryDeviceRecord(long device, int channel, QDateTime begin, QDateTime end,
-                                          int type, int serial)
+                                          int type, int)
 {
     m_watch->expect(device, channel);
-    CGlobalLogic::instance()->queryDeviceRecord(device, channel, begin, end, type, serial);
+    // The library hands the serial back with every answer: the watch's number of the search
+    // tells its answers from those of an earlier search of the same channels.
+    CGlobalLogic::instance()->queryDeviceRecord(device, channel, begin, end, type,
+                                                m_watch->search());
 }
 
-void CPlaybackWidget::onRecordSearched(long device, long channel, OVK_RecordInfo record, int status)
+void CPlaybackWidget::onRecordSearched(long device, long channel, OVK_RecordInfo record, int status,
+                                       int search)
 {
-    if (!m_localQuery && !m_watch->take(device, channel, record, status))
+    if (!m_localQuery && !m_watch->take(device, channel, record, status, search))
         return;
     m_list->onRecordSearched(device, channel, record, status);
     m_time->onRecordSearched(device, channel, record, status);
@@ -405,6 +411,28 @@ void CPlaybackWidget::onStoped(bool stopped, long device, int, int window)
     else
         m_display->onOpenVideo(window, device);
     showActiveWindowState();
+}
+
+// What never played did not play to its end: the window is idle, the tool bar offers to play
+// it, and the operator is told why it did not play.
+void CPlaybackWidget::onPlaybackFailed(int window, long device, int channel, int reason)
+{
+    if (window < m_windowBase || window >= m_windowBase + kWindows)
+        return;
+    m_display->onCloseVideo(window);
+    if (window == m_activeWindow) {
+        m_slider->setValue(0);
+        showActiveWindowState();
+    }
+    const QString failed =
+        tr("Playback failed") + QStringLiteral(": ") + CGlobalLogic::errorText(reason);
+    OVK_DeviceInfo info;
+    if (device > 0 && CGlobalLogic::instance()->getDeviceInfo(device, &info) > 0)
+        FancyMessageBox::showMessage(
+            CPlaybackRecordList::channelText(QString::fromLocal8Bit(info.Name), channel) +
+            QStringLiteral(": ") + failed);
+    else
+        FancyMessageBox::showMessage(failed);
 }
 
 void CPlaybackWidget::resizeEvent(QResizeEvent* event)

@@ -44,6 +44,7 @@ public:
     QToolButton* sideToggle() const { return m_sideToggle; }
     QToolButton* bottomToggle() const { return m_bottomToggle; }
     CRecordSearchNote* searchNote() const { return m_note; }
+    const CRecordSearchWatch* searchWatch() const { return m_watch; }
 
 signals:
     void emitChangeWindowMode(int count);
@@ -60,8 +61,10 @@ public slots:
     void onQueryLocalRecord(long device, int channel, QDateTime begin, QDateTime end, int type);
     void onQueryDeviceRecord(long device, int channel, QDateTime begin, QDateTime end, int type,
                              int serial);
-    // An answer of a record search, passed to both panels when it answers the search on screen.
-    void onRecordSearched(long device, long channel, OVK_RecordInfo record, int status);
+    // An answer of a record search, passed to both panels when it answers the search on screen;
+    // search: the serial the search was asked with.
+    void onRecordSearched(long device, long channel, OVK_RecordInfo record, int status,
+                          int search = -1);
     void onPlaybackRecordsByFile(QList<OVK_RecordInfo> records);
     void onPlaybackRecordsByTime(int row, QList<OVK_RecordInfo> records, QDateTime start);
     void onPlayLocalFile(QString path);
@@ -75,6 +78,8 @@ public slots:
     // window: the playback window that started or stopped; -1 names none, and the active window
     // takes the report.
     void onStoped(bool stopped, long device, int channel, int window = -1);
+    // A playback of the window that did not open, or broke off, and why.
+    void onPlaybackFailed(int window, long device, int channel, int reason);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -4,6 +4,8 @@
 #include "cgloballogic.h"
 #include "cplaybackrecordlist.h"
 
+#include <climits>
+
 CRecordSearchWatch::CRecordSearchWatch(QObject* parent) : QObject(parent)
 {
     m_quiet.setSingleShot(true);
@@ -17,6 +19,8 @@ void CRecordSearchWatch::begin()
 
 void CRecordSearchWatch::clear()
 {
+    // From 1 up, back to 1 past the largest: never -1, which marks a local search's answers.
+    m_search = m_search == INT_MAX ? 1 : m_search + 1;
     m_quiet.stop();
     m_channels.clear();
     m_order.clear();
@@ -34,8 +38,13 @@ void CRecordSearchWatch::expect(long device, int channel)
     emit changed();
 }
 
-bool CRecordSearchWatch::take(long device, long channel, const OVK_RecordInfo& record, int status)
+bool CRecordSearchWatch::take(long device, long channel, const OVK_RecordInfo& record, int status,
+                              int search)
 {
+    // Channels and devices are asked again by later searches: only the serial tells whose
+    // answer this is.
+    if (search != m_search)
+        return false;
     // A record names its channel itself; a failure names it in the answer.
     const Key key(device, status < 0 ? channel : long(record.channel));
     const auto found = m_channels.find(key);
@@ -71,8 +80,17 @@ void CRecordSearchWatch::end(const Key& key, int status)
     m_channels.insert(key, State::Ended);
     OVK_DeviceInfo info;
     CGlobalLogic::instance()->getDeviceInfo(key.first, &info);
-    m_outcomes << CPlaybackRecordList::searchOutcomeText(QString::fromLocal8Bit(info.Name),
-                                                         key.second, status);
+    m_outcomes.insert(key, CPlaybackRecordList::searchOutcomeText(QString::fromLocal8Bit(info.Name),
+                                                                  key.second, status));
+}
+
+QStringList CRecordSearchWatch::outcomes() const
+{
+    QStringList told;
+    for (const Key& key : m_order)
+        if (const auto outcome = m_outcomes.find(key); outcome != m_outcomes.end())
+            told << outcome.value();
+    return told;
 }
 
 void CRecordSearchWatch::onQuiet()

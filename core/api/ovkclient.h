@@ -115,8 +115,9 @@ enum OVK_ResultCode : int32_t
     OVK_ERR_DEVICE_LIB_40 = -40,
     OVK_ERR_DEVICE_LIB_41 = -41,
     OVK_ERR_DEVICE_LIB_42 = -42,
-    OVK_ERR_SOUND_DEVICE = -43,   // the PC's microphone or speaker does not open
-    OVK_ERR_DEVICE_REFUSED = -44, // the device answered a request with an error of its own
+    OVK_ERR_SOUND_DEVICE = -43,    // the PC's microphone or speaker does not open
+    OVK_ERR_DEVICE_REFUSED = -44,  // the device answered a request with an error of its own
+    OVK_ERR_FILE_UNPLAYABLE = -45, // a local record file that does not open or play
     OVK_SUCCESS_AFTER_RESTART = -100,
 };
 
@@ -532,6 +533,10 @@ OVK_API int32_t OVK_CALL OVK_Client_QureyDeviceRecordByChannel(int32_t deviceId,
 OVK_API int32_t OVK_CALL OVK_Client_QueryDeviceRecord(int32_t deviceId, int32_t channel,
                                                       int64_t begin, int64_t end,
                                                       int32_t recordType, int32_t serial);
+// Inside the callback's record search row (1/12): the serial its search was asked with, into
+// *serial, answering 1; OVK_ERR_NOT_EXIST at any other time, OVK_ERR_INVALID_ARG for a null
+// serial. The row itself does not say which search it answers.
+OVK_API int32_t OVK_CALL OVK_Client_GetRecordSearchSerial(int32_t* serial);
 
 // Playback and download
 OVK_API int32_t OVK_CALL OVK_Client_PlaybackByFile(int32_t window, const OVK_RecordInfo* records,

@@ -315,7 +315,10 @@ int CDHConnect::playBackByFile(int loginHandle, int channel, PlaybackFileInfo* i
         return 0;
     const DHN_Time begin = localTime(time_t(info->begin));
     const DHN_Time end = localTime(time_t(info->end));
-    return DHN_PlayBackByTime(loginHandle, channel, &begin, &end, 0, position, user, data, user);
+    const int handle =
+        DHN_PlayBackByTime(loginHandle, channel, &begin, &end, 0, position, user, data, user);
+    // A playback that does not open says why, so the operator is told.
+    return handle > 0 ? handle : requestFailure(DHN_GetLastError(), kSdkKindDahua);
 }
 
 int CDHConnect::downloadByFile(int loginHandle, int, PlaybackFileInfo* info, const char* savePath,

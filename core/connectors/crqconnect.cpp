@@ -113,6 +113,7 @@ void CRQConnect::initSdk()
 int CRQConnect::login(OVK_DeviceInfo device, OVK_DeviceInfo* out)
 {
     VT_SetConnectTime(CTiming::instance().nativeConnectMs, kConnectTries);
+    VT_SetAnswerTime(CTiming::instance().nativeAnswerMs);
     std::vector<uint8_t> info(VT_DEVICE_INFO_SIZE, 0);
     int32_t error = 0;
     int32_t handle;

@@ -219,7 +219,9 @@ int CRQConnect::playBackByFile(int loginHandle, int, PlaybackFileInfo* info,
     VT_FileRecord record;
     if (!fileRecordOf(info, &record))
         return 0;
-    return VT_PlayBackByFile(loginHandle, &record, position, data, user);
+    const int handle = VT_PlayBackByFile(loginHandle, &record, position, data, user);
+    // A playback that does not open says why, so the operator is told.
+    return handle > 0 ? handle : requestFailure(VT_GetLastError(), kSdkKindNative);
 }
 
 int CRQConnect::downloadByFile(int loginHandle, int, PlaybackFileInfo* info, const char* savePath,

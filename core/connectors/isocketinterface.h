@@ -151,7 +151,7 @@ public:
     // a search worker (native); a negative code: no answer comes (no callback, or stopping).
     virtual int findRecordFiles(RecordSearchQuery query, RecordSearchCallback callback,
                                 void* user) = 0;
-    // Handle > 0, else <= 0.
+    // Handle > 0, else <= 0: why it did not open (OVK_ResultCode), or 0 when nothing tells.
     virtual int playBackByFile(int loginHandle, int channel, PlaybackFileInfo* info,
                                PositionCallback position, StreamDataCallback data, void* user) = 0;
     // Handle > 0, else <= 0; the file at savePath is opened during the call.

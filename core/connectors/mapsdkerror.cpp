@@ -120,12 +120,8 @@ int mapSdkError(int result, int kind)
     }
 }
 
-int searchFailure(int lastError, int kind)
+int requestFailure(int lastError, int kind)
 {
-    // The Dahua device's word for no record in the span is its answer that nothing was found.
-    constexpr uint32_t kDahuaNoRecord = 0x80000000u + 25;
-    if (kind == kSdkKindDahua && uint32_t(lastError) == kDahuaNoRecord)
-        return OVK_ERR_INVALID_ARG;
     switch (mapSdkError(lastError, kind)) {
     case OVK_ERR_TIMEOUT:
         return OVK_ERR_TIMEOUT;
@@ -145,4 +141,13 @@ int searchFailure(int lastError, int kind)
     if (kind == kSdkKindDahua && uint32_t(lastError) == kDahuaLost)
         return OVK_ERR_OFFLINE;
     return OVK_ERR_DEVICE_REFUSED;
+}
+
+int searchFailure(int lastError, int kind)
+{
+    // The Dahua device's word for no record in the span is its answer that nothing was found.
+    constexpr uint32_t kDahuaNoRecord = 0x80000000u + 25;
+    if (kind == kSdkKindDahua && uint32_t(lastError) == kDahuaNoRecord)
+        return OVK_ERR_INVALID_ARG;
+    return requestFailure(lastError, kind);
 }

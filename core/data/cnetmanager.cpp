@@ -18,7 +18,7 @@ int CNetManager::queryDeviceRecord(int deviceId, int channel, int64_t begin, int
     m.kind = MSG_REQUEST;
     m.args[kArgChannel] = channel;
     m.args[2] = recordType;
-    m.args[3] = serial;
+    m.args[Msg::Playback::kSearchSerialArg] = serial;
     m.args[kArgDevice] = deviceId;
     m.args[8] = intptr_t(begin);
     m.args[9] = intptr_t(end);

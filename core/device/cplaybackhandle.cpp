@@ -187,11 +187,15 @@ bool CPlaybackHandle::playLocalFiles(CPlaybackRequest request, bool first)
         stopPlayback(request.window);
     }
     const OVK_RecordInfo* record = request.currentRecord();
-    if (!channel || !record)
+    if (!channel || !record) {
+        tellLocalFailure(request, OVK_NOTHING);
         return false;
+    }
     const std::string path = CPlaybackRequest::pathOf(*record);
-    if (!channel->openFile(0, request.vendorType, path.c_str()))
+    if (!channel->openFile(0, request.vendorType, path.c_str())) {
+        tellLocalFailure(request, OVK_ERR_FILE_UNPLAYABLE);
         return false;
+    }
     if (first && request.currentIndex == 0 && request.startTime > 0 &&
         request.startTime > record->startTime && request.startTime < record->endTime)
         channel->setPlayPos(0, float(double(request.startTime - record->startTime) /
@@ -199,6 +203,7 @@ bool CPlaybackHandle::playLocalFiles(CPlaybackRequest request, bool first)
     channel->setWindow(request.displayHandle);
     if (!channel->play(0)) {
         channel->closeFile(0);
+        tellLocalFailure(request, OVK_ERR_FILE_UNPLAYABLE);
         return false;
     }
     channel->setFileEndCallback(0, &CPlaybackHandle::onLocalFileEnd, this);
@@ -214,6 +219,12 @@ bool CPlaybackHandle::playLocalFiles(CPlaybackRequest request, bool first)
     setPosition(request.window, request.window);
     notifyPlayback(Row::Video::kPlaybackState, request.deviceId, request.channel, 0, 0, 0, 0);
     return true;
+}
+
+void CPlaybackHandle::tellLocalFailure(const CPlaybackRequest& request, int reason)
+{
+    notifyPlayback(Row::Video::kPlaybackFailed, request.deviceId, request.channel, request.window,
+                   reason, 0, 0);
 }
 
 void CPlaybackHandle::onLocalFileEnd(int port, void* user)
@@ -337,9 +348,18 @@ void CPlaybackHandle::onPlaybackFailed(const ProcessMessage& message)
     // A newer request of the window has an open of its own coming.
     if (!request || request->serial != int(message.args[2]))
         return;
-    // Left as it was, the window would count as playing with nothing in it: it ends as a
-    // played file ends, and its caller is told so by its position reports.
+    CWndState* state = windowState(request->window);
+    if (!state || state->sessionId() != playbackId || state->playState() != kPlayDevice)
+        return;
+    {
+        // What never played did not play to its end: the caller hears of no end of it.
+        std::lock_guard report(m_reportMutex);
+        removePosition(request->window);
+    }
+    // Left as it was, the window would count as playing with nothing in it.
     stopRemoteSession(playbackId, true, -1);
+    notifyPlayback(Row::Video::kPlaybackFailed, request->deviceId, request->channel,
+                   request->window, message.args[CPlayBackMdl::kPlaybackFailureArg], 0, 1);
 }
 
 void CPlaybackHandle::onProgress(const ProcessMessage& message)

@@ -69,6 +69,8 @@ private:
     static CDecodeChannel* channelOf(int window);
     void onProgress(const ProcessMessage& message);
     void onPlaybackFailed(const ProcessMessage& message);
+    // Tells the caller that the request's local file did not play, and why.
+    static void tellLocalFailure(const CPlaybackRequest& request, int reason);
     // Calls the request's position callback, when it has one.
     static void tellPosition(const CPlaybackRequest& request, int window, int perMille,
                              int64_t played);

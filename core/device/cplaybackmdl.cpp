@@ -33,19 +33,35 @@ SearchSink& searchSink()
 }
 
 // What a search hands its connector as user: the vendor whose layer numbered the login, so a
-// result finds its device even when another vendor's layer gave a login the same number.
-struct SearchRoad
+// result finds its device even when another vendor's layer gave a login the same number, and
+// the serial the search was asked with, which each of its answers carries back to the program.
+// Both travel in the user word itself: the module never learns when a connector is done with a
+// search that found files, so nothing it could point at would know when to go.
+struct SearchTag
 {
-    int vendor;
+    int vendor = 0;
+    int serial = 0;
+
+    static_assert(sizeof(uintptr_t) >= 8, "a search tag needs 48 bits of the user word");
+    static constexpr uintptr_t kTagged = 1;
+
+    void* word() const
+    {
+        return reinterpret_cast<void*>(uintptr_t(uint32_t(serial)) << 16 |
+                                       uintptr_t(uint8_t(vendor)) << 8 | kTagged);
+    }
+    static std::optional<SearchTag> of(const void* user)
+    {
+        const auto word = reinterpret_cast<uintptr_t>(user);
+        if (!(word & kTagged))
+            return std::nullopt;
+        return SearchTag{int(uint8_t(word >> 8)), int(uint32_t(word >> 16))};
+    }
 };
 
-const SearchRoad* searchRoad(int vendor)
+bool servesSearches(int vendor)
 {
-    static const SearchRoad roads[] = {{OVK_VENDOR_NATIVE}, {OVK_VENDOR_ONVIF}, {OVK_VENDOR_DAHUA}};
-    for (const SearchRoad& road : roads)
-        if (road.vendor == vendor)
-            return &road;
-    return nullptr;
+    return vendor == OVK_VENDOR_NATIVE || vendor == OVK_VENDOR_ONVIF || vendor == OVK_VENDOR_DAHUA;
 }
 
 std::optional<OVK_DeviceInfo> deviceById(int id)
@@ -285,31 +301,33 @@ int CPlayBackMdl::searchRecords(const ProcessMessage& message)
     query.end = int64_t(message.args[9]);
     query.recordType = int32_t(message.args[2]);
     query.batchSize = 64;
+    const int serial = int(message.args[Msg::Playback::kSearchSerialArg]);
     // A search that cannot start is told, so that the program does not wait for it.
     const auto device = deviceById(query.deviceId);
     if (!device || device->loginHandle <= 0) {
-        postSearchEnd(query.deviceId, query.channel, device ? OVK_ERR_OFFLINE : OVK_ERR_NOT_EXIST);
+        postSearchEnd(query.deviceId, query.channel, device ? OVK_ERR_OFFLINE : OVK_ERR_NOT_EXIST,
+                      serial);
         return -1;
     }
     query.loginHandle = device->loginHandle;
     ISocketInterFace* connector = getConnector(device->DeviceType, device->Vendor);
-    const SearchRoad* road = searchRoad(device->Vendor);
-    if (!connector || !road) {
-        postSearchEnd(query.deviceId, query.channel, OVK_ERR_NOT_SUPPORTED);
+    if (!connector || !servesSearches(device->Vendor)) {
+        postSearchEnd(query.deviceId, query.channel, OVK_ERR_NOT_SUPPORTED, serial);
         return -1;
     }
     const int started = connector->findRecordFiles(query, &CPlayBackMdl::onSearchResult,
-                                                   const_cast<SearchRoad*>(road));
+                                                   SearchTag{device->Vendor, serial}.word());
     if (started < 0)
-        postSearchEnd(query.deviceId, query.channel, started);
+        postSearchEnd(query.deviceId, query.channel, started, serial);
     return started;
 }
 
-void CPlayBackMdl::postSearchEnd(int deviceId, int channel, int status)
+void CPlayBackMdl::postSearchEnd(int deviceId, int channel, int status, int serial)
 {
     ProcessMessage m;
     m.code = Msg::Playback::kSearchRecords;
     m.args[kArgDevice] = deviceId;
+    m.args[Msg::Playback::kSearchSerialArg] = serial;
     m.args[7] = channel;
     m.result = status;
     toApplication(m);
@@ -317,15 +335,15 @@ void CPlayBackMdl::postSearchEnd(int deviceId, int channel, int status)
 
 void CPlayBackMdl::onSearchResult(int loginHandle, RecordFileEntry* entries, int count, void* user)
 {
-    const auto* road = static_cast<const SearchRoad*>(user);
+    const std::optional<SearchTag> tag = SearchTag::of(user);
     SearchSink& sink = searchSink();
     std::lock_guard lock(sink.mutex);
-    if (sink.module && road)
-        sink.module->postSearchRows(loginHandle, road->vendor, entries, count);
+    if (sink.module && tag)
+        sink.module->postSearchRows(loginHandle, tag->vendor, tag->serial, entries, count);
 }
 
-void CPlayBackMdl::postSearchRows(int loginHandle, int vendor, const RecordFileEntry* entries,
-                                  int count)
+void CPlayBackMdl::postSearchRows(int loginHandle, int vendor, int serial,
+                                  const RecordFileEntry* entries, int count)
 {
     const auto device = CDataCenter::instance()->findDeviceByLoginHandle(loginHandle, vendor);
     if (!device || device->ID < 1)
@@ -333,8 +351,9 @@ void CPlayBackMdl::postSearchRows(int loginHandle, int vendor, const RecordFileE
     ProcessMessage m;
     m.code = Msg::Playback::kSearchRecords;
     m.args[kArgDevice] = device->ID;
+    m.args[Msg::Playback::kSearchSerialArg] = serial;
     if (count <= 0) {
-        postSearchEnd(device->ID, entries ? entries->channel : 0, count < 0 ? count : -1);
+        postSearchEnd(device->ID, entries ? entries->channel : 0, count < 0 ? count : -1, serial);
         return;
     }
     int posted = 0;
@@ -351,7 +370,7 @@ void CPlayBackMdl::postSearchRows(int loginHandle, int vendor, const RecordFileE
     }
     // A search whose every row was refused found nothing the application can use.
     if (posted == 0)
-        postSearchEnd(device->ID, entries->channel, -1);
+        postSearchEnd(device->ID, entries->channel, -1, serial);
 }
 
 bool CPlayBackMdl::recordOfRow(const RecordFileEntry& row, int deviceId, OVK_RecordInfo* out)
@@ -406,8 +425,8 @@ int CPlayBackMdl::openByFile(const ProcessMessage& message)
     }
     char folder[kProcessMessageText + 1] = {};
     memcpy(folder, message.text1, kProcessMessageText);
-    const int handle = task->openFiles(mode != CPlaybackTask::kModePlayback, *request, folder);
-    if (handle > 0)
+    const int opened = task->openFiles(mode != CPlaybackTask::kModePlayback, *request, folder);
+    if (opened > 0)
         return 0;
     // The program marked the download as started: it learns that none runs.
     if (mode == CPlaybackTask::kModeDownload) {
@@ -416,12 +435,12 @@ int CPlayBackMdl::openByFile(const ProcessMessage& message)
                                 CPlaybackRequest::pathOf(*record));
         CPlaybackRegistry::instance().removeRequest(playbackId);
     } else {
-        reportPlaybackFailed(playbackId, request->serial);
+        reportPlaybackFailed(playbackId, request->serial, opened);
     }
     return -1;
 }
 
-void CPlayBackMdl::reportPlaybackFailed(int playbackId, int serial)
+void CPlayBackMdl::reportPlaybackFailed(int playbackId, int serial, int reason)
 {
     ProcessMessage failed;
     failed.code = Msg::App::kPlaybackProgress;
@@ -429,6 +448,7 @@ void CPlayBackMdl::reportPlaybackFailed(int playbackId, int serial)
     failed.args[1] = CPlaybackTask::kModePlayback;
     failed.args[2] = serial;
     failed.args[kArgDevice] = playbackId;
+    failed.args[kPlaybackFailureArg] = reason;
     toApplication(failed);
 }
 
@@ -461,7 +481,8 @@ int CPlayBackMdl::closeByFile(const ProcessMessage& message)
 void CPlayBackMdl::onPlaybackEvent(int kind, CPlaybackTask* task, int value)
 {
     if (kind == kEventPlaybackFailed) {
-        reportPlaybackFailed(task->playbackId(), value);
+        // The session's connection broke.
+        reportPlaybackFailed(task->playbackId(), value, OVK_ERR_OFFLINE);
         return;
     }
     ProcessMessage m;

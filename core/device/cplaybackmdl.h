@@ -18,6 +18,8 @@ public:
     // a5 of the download state row for a download that ended before its end: its device was
     // lost, its connection broke or it stalled. Its unfinished file is gone.
     static constexpr int kDownloadFailed = -3;
+    // The word of a playback failure's notification that says why it failed.
+    static constexpr int kPlaybackFailureArg = 7;
 
     explicit CPlayBackMdl(CLogicMdl* router);
     ~CPlayBackMdl() override;
@@ -50,13 +52,15 @@ private:
     void failDownload(const QByteArray& key, CPlaybackTask* task);
     void answer(const ProcessMessage& request, int result);
     void toApplication(ProcessMessage message);
-    // Tells the playback handle that the window's playback of that request did not go on.
-    void reportPlaybackFailed(int playbackId, int serial);
+    // Tells the playback handle that the window's playback of that request did not go on, and
+    // why (OVK_ResultCode).
+    void reportPlaybackFailed(int playbackId, int serial, int reason);
 
     static void onSearchResult(int loginHandle, RecordFileEntry* entries, int count, void* user);
-    void postSearchRows(int loginHandle, int vendor, const RecordFileEntry* entries, int count);
+    void postSearchRows(int loginHandle, int vendor, int serial, const RecordFileEntry* entries,
+                        int count);
     // The end of a device channel's search, with its status (below 0).
-    void postSearchEnd(int deviceId, int channel, int status);
+    void postSearchEnd(int deviceId, int channel, int status, int serial);
 
     std::mutex m_taskMutex;
     std::map<QByteArray, CPlaybackTask*> m_tasks;

@@ -125,7 +125,7 @@ int CPlaybackTask::openFiles(bool download, const CPlaybackRequest& request, con
     m_deviceId = request.deviceId;
     const auto dev = device();
     if (!dev)
-        return -1;
+        return OVK_ERR_NOT_EXIST;
     m_channel = request.channel;
     m_playbackId = request.playbackId;
     m_serial = request.serial;
@@ -137,7 +137,7 @@ int CPlaybackTask::openFiles(bool download, const CPlaybackRequest& request, con
     }
     ISocketInterFace* connector = getConnector(dev->DeviceType, dev->Vendor);
     if (!connector)
-        return 0;
+        return OVK_ERR_NOT_SUPPORTED;
     PlaybackFileInfo item;
     if (!download) {
         CDecodeChannel* channel = CDecodeChannelManager::instance()->channel(request.window);
@@ -148,7 +148,7 @@ int CPlaybackTask::openFiles(bool download, const CPlaybackRequest& request, con
         if (!channel->openStream(0, dev->Vendor, false) || !channel->play(0))
             return 0;
         if (!request.currentFile())
-            return 0;
+            return OVK_ERR_INVALID_ARG;
         item = *request.currentFile();
         if (m_handle != 0 && previous)
             previous->stopPlayBack(m_handle, 0, 0);
@@ -163,7 +163,7 @@ int CPlaybackTask::openFiles(bool download, const CPlaybackRequest& request, con
             channel->stop(0, 0);
             channel->closeStream(0);
             reset();
-            return 0;
+            return handle;
         }
         const int64_t begin = record->startTime;
         if (request.currentIndex == 0 && request.startTime > 0 && request.startTime > begin &&
@@ -183,7 +183,7 @@ int CPlaybackTask::openFiles(bool download, const CPlaybackRequest& request, con
     }
     m_mode = kModeDownload;
     if (!request.currentFile())
-        return 0;
+        return OVK_ERR_INVALID_ARG;
     item = *request.currentFile();
     m_handle = 0;
     m_deviceType = dev->DeviceType;

@@ -18,8 +18,8 @@ class CPlaybackTask;
 class ISocketInterFace;
 
 // Where a task reports: kind 3 playback position, 4 download progress (per mille, 1000 when
-// done), 9 download stalled or broken, 10 a playback that could not open or whose connection
-// broke (value: the serial of the window's request it played).
+// done), 9 download stalled or broken, 10 a playback whose connection broke (value: the serial
+// of the window's request it played).
 class IPlaybackListener
 {
 public:
@@ -48,7 +48,8 @@ public:
     CPlaybackTask(const CPlaybackTask&) = delete;
     CPlaybackTask& operator=(const CPlaybackTask&) = delete;
 
-    // The connector handle of the new session; 0 on failure, -1 when the device is unknown.
+    // The connector handle of the new session, above 0; else why none opened (OVK_ResultCode),
+    // 0 when nothing tells.
     int openFiles(bool download, const CPlaybackRequest& request, const char* saveFolder);
     bool close();
     bool togglePause();

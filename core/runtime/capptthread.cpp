@@ -6,6 +6,8 @@
 #include "ctiming.h"
 #include "messagecodes.h"
 
+#include <optional>
+
 namespace {
 
 // Runs on the hub thread; the user value is the context that owns the hub.
@@ -21,6 +23,22 @@ void runHookIfSet(const std::function<void()>& hook)
     if (hook)
         hook();
 }
+
+// The serial of the record search whose answer the callback is given on this thread now.
+thread_local std::optional<int> tSearchSerial;
+
+// Held while a record search's answer is given to the program's callback.
+class SearchAnswer
+{
+public:
+    explicit SearchAnswer(int serial) : m_outer(tSearchSerial) { tSearchSerial = serial; }
+    ~SearchAnswer() { tSearchSerial = m_outer; }
+    SearchAnswer(const SearchAnswer&) = delete;
+    SearchAnswer& operator=(const SearchAnswer&) = delete;
+
+private:
+    std::optional<int> m_outer;
+};
 
 void sendTo(const CFrameParts::MessageTarget& target, const ProcessMessage& message)
 {
@@ -107,19 +125,26 @@ void dispatchNotification(const ProcessMessage& m)
         context.notifyGui(OVK_MSG_DEVICE, Row::Device::kLogPaging, device, channel, m.args[1],
                           text1);
         break;
-    case Msg::App::kRecordSearchRow:
+    case Msg::App::kRecordSearchRow: {
+        const SearchAnswer answer(int(m.args[Msg::Playback::kSearchSerialArg]));
         if (m.result < 0)
             context.notifyGui(OVK_MSG_DEVICE, Row::Device::kRecordFile, device, m.args[7],
                               m.result);
         else
             context.notifyGui(OVK_MSG_DEVICE, Row::Device::kRecordFile, device, 0, channel, text1);
         break;
+    }
     default:
         break;
     }
 }
 
 } // namespace
+
+std::optional<int> CAppThread::searchAnswerSerial()
+{
+    return tSearchSerial;
+}
 
 CAppThread::CAppThread()
 {

@@ -6,6 +6,7 @@
 #include "processmessage.h"
 
 #include <atomic>
+#include <optional>
 
 class CAppThread : public CThread
 {
@@ -25,6 +26,10 @@ public:
 
     // Delivers one message as the pump does.
     static void dispatch(const ProcessMessage& message);
+
+    // While the program's callback is given a record search's answer on this thread: the serial
+    // the search was asked with.
+    static std::optional<int> searchAnswerSerial();
 
     static constexpr int kDecodeChannels = 320;
 

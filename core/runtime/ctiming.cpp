@@ -27,7 +27,7 @@ const std::array<CTiming::Field, CTiming::kFieldCount>& CTiming::fields()
         PERIOD(dahuaFindMs),        PERIOD(nativeDeviceLogMs),   PERIOD(previewWindowWaitMs),
         PERIOD(captureWaitMs),      PERIOD(rotationTickMs),      PERIOD(manualFileMs),
         PERIOD(packetMinuteMs),     PERIOD(tourTickMs),          PERIOD(diskPassMs),
-        PERIOD(diskIdleMs),         PERIOD(diskFullBackoffMs),
+        PERIOD(diskIdleMs),         PERIOD(diskFullBackoffMs),   PERIOD(nativeAnswerMs),
     };
     // A period added above and not here could be neither set nor put back by a test.
     static_assert(sizeof(CTiming) == table.size() * sizeof(std::atomic<int>));

@@ -14,6 +14,7 @@ struct CTiming
     std::atomic<int> pumpIdleMs{10};        // idle wait of the event pump with an empty queue
     std::atomic<int> planCheckMs{100};      // pause of the plan thread between two plan evaluations
     std::atomic<int> nativeConnectMs{5000}; // one connect attempt of a native login
+    std::atomic<int> nativeAnswerMs{5000};  // a native device's answer to a request
     std::atomic<int> nativeNetChangeMs{7000}; // native network change without login
     std::atomic<int> nativeRebootMs{4000};    // native reboot answer
     std::atomic<int> addPingMs{100};          // reachability test of a device just added or moved
@@ -59,7 +60,7 @@ struct CTiming
         std::string_view name;
         std::atomic<int> CTiming::*member;
     };
-    static constexpr size_t kFieldCount = 41;
+    static constexpr size_t kFieldCount = 42;
     static const std::array<Field, kFieldCount>& fields();
 
     // Applies "name=ms,..." to these periods; false, and nothing set, when an item names no

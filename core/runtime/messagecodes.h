@@ -105,6 +105,8 @@ namespace Playback {
 constexpr int kFirst = 402;
 constexpr int kLast = 499;
 constexpr int kSearchRecords = 402;
+// args[3] of a search, and of each of its answers: the serial the program asked it with.
+constexpr int kSearchSerialArg = 3;
 constexpr int kOpenByFile = 403;
 constexpr int kCloseByFile = 404;
 constexpr int kPause = 405;
@@ -170,6 +172,9 @@ constexpr int kSound = 17;
 constexpr int kColor = 18;
 constexpr int kUserDataLoaded = 19;
 constexpr int kViewProjectRemoved = 20;
+// A playback that did not open, or broke off: a5 its window, a6 why (OVK_ResultCode), a8 1 a
+// device's files, 0 local files.
+constexpr int kPlaybackFailed = 21;
 } // namespace Video
 
 // OVK_MSG_CONFIG

@@ -320,6 +320,21 @@ TEST_F(GatewayDevices, EmptyLocalRecordQueryReportsOnce)
     const auto record = found.at(0).at(2).value<OVK_RecordInfo>();
     const OVK_RecordInfo zero;
     EXPECT_EQ(std::memcmp(&record, &zero, sizeof zero), 0);
+    // A local search has no serial.
+    EXPECT_EQ(found.at(0).at(4).toInt(), -1);
+}
+
+// The library's answer row does not say which search it answers: the gateway asks while it is
+// given, and passes the serial on.
+TEST_F(GatewayDevices, DeviceRecordAnswersCarryTheSerialOfTheirSearch)
+{
+    const int id = addOnline(0);
+    QueuedSpy found(m_gateway, &CGlobalLogic::recordSearched);
+    const QDateTime now = QDateTime::currentDateTime();
+    m_gateway->queryDeviceRecord(id, 1, now.addDays(-1), now, 0, 4242);
+    ASSERT_TRUE(found.waitFor(1));
+    EXPECT_EQ(found.at(0).at(0).value<long>(), id);
+    EXPECT_EQ(found.at(0).at(4).toInt(), 4242);
 }
 
 TEST_F(GatewayDevices, ViewProjectsWriteTheirRows)

@@ -99,6 +99,7 @@ TEST_F(GatewayEvents, EachMessageEmitsItsSignalWithItsArguments)
         {"resolution", 3, 7, 9, 352, 288, 0, 0, 0, "resolutionChanged", {9, 352, 288}},
         {"playback opened", 3, 8, 7, 2, 256, 0, 0, 0, "openPlaybackRsp", {256, L((2L << 24) | 7)}},
         {"playback closed", 3, 9, 7, 2, 256, 0, 0, 0, "closePlayBackRsp", {256}},
+        {"playback failed", 3, 21, 7, 2, 257, -4, 0, 1, "playbackFailed", {257, L(7), 2, -4}},
         {"configuration saved", 4, 1, 7, 2, 5, 1, 0, 0, "deviceConfigSaved", {L(7), 2, 5, 1}},
     };
     for (const Decoded& row : table) {
@@ -114,7 +115,7 @@ TEST_F(GatewayEvents, EachMessageEmitsItsSignalWithItsArguments)
 TEST_F(GatewayEvents, UnlistedMessagesAreIgnored)
 {
     // Type and subtype pairs that would alias listed ones also stay unheard.
-    const int unlisted[][2] = {{1, 2},   {1, 99},  {2, 2}, {3, 5},  {3, 21}, {4, 5},
+    const int unlisted[][2] = {{1, 2},   {1, 99},  {2, 2}, {3, 5},  {3, 22}, {4, 5},
                                {5, 0},   {7, 2},   {7, 3}, {9, 0},  {0, 0},  {1, 200},
                                {2, 100}, {4, -99}, {8, 7}, {8, 100}};
     GatewaySignals spies(m_gateway);
@@ -522,9 +523,10 @@ TEST_F(GatewayEvents, TheStartOfAWindowsPlaybackDecidesItsStopRow)
 TEST_F(GatewayEvents, EachPlaybackWritesOneStopRowWhicheverReportComesFirst)
 {
     // Reports of playbacks in the order they arrive: S start and E stop event (3/13 inside the
-    // gateway's call for the window, the letter's digit its a8: 1 device, 0 local files), P the
-    // position callback at -1; after the colon the window, counted from the case's first (0 when
-    // none is given). Window w plays channel w.
+    // gateway's call for the window, the letter's digit its a8: 1 device, 0 local files), F the
+    // failure of the window's playback (3/21, its a8 likewise), P the position callback at -1;
+    // after the colon the window, counted from the case's first (0 when none is given). Window
+    // w plays channel w.
     struct StopCase
     {
         const char* what;
@@ -547,6 +549,11 @@ TEST_F(GatewayEvents, EachPlaybackWritesOneStopRowWhicheverReportComesFirst)
         {"one window's end leaves the others playing",
          "S0:0 S0:1 P:1 E0:1 P:1",
          {"1 Local Playback"}},
+        {"device playback that never opened", "S1 F1 P", {"0 Device Playback"}},
+        {"a failure of nothing", "F0", {}},
+        {"a failure of one window of two",
+         "S1:0 S1:1 F1:1 E1:0",
+         {"1 Device Playback", "0 Device Playback"}},
     };
     int first = 256;
     for (const StopCase& c : table) {
@@ -558,6 +565,9 @@ TEST_F(GatewayEvents, EachPlaybackWritesOneStopRowWhicheverReportComesFirst)
             const int offset = parts.size() > 1 ? parts[1].toInt() : 0;
             if (parts[0] == "P")
                 CGlobalLogic::onPlayProgress(first + offset, -1, 0, m_gateway);
+            else if (parts[0][0] == 'F')
+                deliver(3, 21, 9, offset, first + offset, OVK_ERR_TIMEOUT, 0,
+                        parts[0].mid(1).toInt());
             else
                 reportInCall(first + offset, 9, offset, parts[0][0] == 'E' ? 1 : 0,
                              parts[0].mid(1).toInt());
@@ -741,6 +751,7 @@ TEST(GatewayErrorText, TextsOfResultCodes)
         {-27, "User is Locked"},
         {-28, "In BlackList"},
         {-100, "Success,Take effect affter reboot device"},
+        {OVK_ERR_FILE_UNPLAYABLE, "The record file cannot be played"},
         {-13, "Unknow Error"},
         {2, "Unknow Error"},
         {-37, "Unknow Error"},

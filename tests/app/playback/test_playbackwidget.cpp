@@ -2,10 +2,12 @@
 // window, the panel switch, the routing of progress reports and what the slider's release does.
 #include "capptiming.h"
 #include "crecordsearchnote.h"
+#include "crecordsearchwatch.h"
 #include "devicesfixture.h"
 #include "fancymessagebox.h"
 #include "playbackpagefixture.h"
 
+#include <QDateTimeEdit>
 #include <QProgressBar>
 #include <QToolButton>
 
@@ -292,6 +294,99 @@ TEST_F(PlaybackPage, AnUnansweredSearchIsToldAndWhatComesLateIsNotShown)
             << rows() << " " << note->fullText().toStdString();
     }
     CAppTiming::instance().recordSearchMs = quiet;
+}
+
+// Two searches of a channel one after the other while its device holds its answers: when the
+// device answers both, the earlier search's answer, files or nothing found, whichever comes
+// first, changes nothing of what the newer search lists and tells.
+TEST_F(PlaybackPage, ALateAnswerOfAnEarlierSearchLeavesTheNewSearchAlone)
+{
+    for (int channel = 0; channel < 2; ++channel)
+        m_sim->records().addFiles(DahuaRecorder, channel, m_begin, kFiles, kFileSeconds);
+    ASSERT_TRUE(showPage());
+    m_page->searchTabs()->setCurrentIndex(1);
+    QToolButton* search = buttonWithText(m_page->deviceForm(), "Search");
+    ASSERT_NE(search, nullptr);
+    CRecordSearchNote* note = m_page->searchNote();
+    const QDate today = QDateTime::fromSecsSinceEpoch(m_begin).date();
+    const auto searchDay = [&](const QDate& day) {
+        m_page->deviceForm()->beginEdit()->setDateTime(day.startOfDay());
+        m_page->deviceForm()->endEdit()->setDateTime(QDateTime(day, QTime(23, 59, 59)));
+        QTest::mouseClick(search, Qt::LeftButton);
+    };
+    const struct
+    {
+        const char* name;
+        Sim sim;
+    } devices[] = {{"hall", Recorder}, {"gate", DahuaRecorder}};
+    int previous = 0;
+    for (const auto& d : devices) {
+        const int id = addConnected(0, d.sim, d.name);
+        if (previous)
+            channel(CM::CheckDeviceTree, previous, 0)->setCheckState(Qt::Unchecked);
+        previous = id;
+        check(id, 0);
+        for (const bool newerFinds : {true, false}) {
+            SCOPED_TRACE(std::string(d.name) + (newerFinds ? ", the newer search finds files"
+                                                           : ", the earlier search finds files"));
+            // Answers as the page gets them: queued on its thread after its own slot.
+            int found = 0;
+            int ended = 0;
+            const QMetaObject::Connection counted =
+                QObject::connect(m_gateway, &CGlobalLogic::recordSearched, m_page,
+                                 [&](long, long, OVK_RecordInfo, int status) {
+                                     found += status == 0;
+                                     ended += status < 0;
+                                 });
+            m_sim->holdAnswers(d.sim, true);
+            searchDay(newerFinds ? today.addDays(-1) : today);
+            searchDay(newerFinds ? today : today.addDays(-1));
+            EXPECT_EQ(note->fullText(), "Searching...");
+            m_sim->holdAnswers(d.sim, false);
+            EXPECT_TRUE(settle([&] { return found == kFiles && ended == 1; }))
+                << found << " " << ended;
+            QObject::disconnect(counted);
+            if (newerFinds) {
+                EXPECT_EQ(rows(), kFiles);
+                EXPECT_TRUE(note->isHidden()) << note->fullText().toStdString();
+            } else {
+                EXPECT_EQ(rows(), 0);
+                EXPECT_EQ(note->fullText(),
+                          QString::fromLatin1(d.name) + "channel:1no record file");
+            }
+        }
+    }
+}
+
+// While a channel of the search still waits, "Searching..." stands in front of what the other
+// channels said; what they said is in the order the channels were asked, not the order the
+// answers came.
+TEST_F(PlaybackPage, TheSearchNoteTellsTheChannelsInTheirOrder)
+{
+    ASSERT_TRUE(showPage());
+    m_page->searchTabs()->setCurrentIndex(1);
+    const int id = addConnected(0, Recorder, "hall");
+    for (int index = 0; index < 3; ++index)
+        check(id, index);
+    // Only the answers below come while the test looks.
+    m_sim->holdAnswers(Recorder, true);
+    QTest::mouseClick(buttonWithText(m_page->deviceForm(), "Search"), Qt::LeftButton);
+    CRecordSearchNote* note = m_page->searchNote();
+    ASSERT_EQ(note->fullText(), "Searching...");
+    const int search = m_page->searchWatch()->search();
+
+    emit m_gateway->recordSearched(id, 2, OVK_RecordInfo(), OVK_ERR_TIMEOUT, search);
+    EXPECT_TRUE(settle([&] { return note->fullText() != "Searching..."; }));
+    EXPECT_EQ(note->fullText(), "Searching...; hallchannel:3: Timeout");
+    emit m_gateway->recordSearched(id, 0, OVK_RecordInfo(), OVK_ERR_DEVICE_REFUSED, search);
+    EXPECT_TRUE(settle([&] { return note->fullText().contains("channel:1"); }));
+    EXPECT_EQ(note->fullText(),
+              "Searching...; hallchannel:1: Refused by Device; hallchannel:3: Timeout");
+    emit m_gateway->recordSearched(id, 1, OVK_RecordInfo(), -1, search);
+    EXPECT_TRUE(settle([&] { return note->busyBar()->isHidden(); }));
+    EXPECT_EQ(note->fullText(), "hallchannel:1: Refused by Device; hallchannel:2no record file; "
+                                "hallchannel:3: Timeout");
+    m_sim->holdAnswers(Recorder, false);
 }
 
 // A search that fails says why for its device and channel, there and in the note that stays.

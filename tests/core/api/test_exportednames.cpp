@@ -131,9 +131,11 @@ const QStringList publishedNames = {
     "OVK_Client_CheckAppUpdate",
 };
 
-// What the program asks beyond them: the report of the newest device import.
+// What the program asks beyond them: the report of the newest device import, and which search
+// a record search row answers.
 const QStringList ownNames = {
     "OVK_Client_GetImportReport",
+    "OVK_Client_GetRecordSearchSerial",
 };
 
 } // namespace

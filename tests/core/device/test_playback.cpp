@@ -81,6 +81,9 @@ struct EventLog
         OVK_RecordInfo record;
         std::string text;     // a6 of 3/10 and 3/11
         std::string savePath; // a7 of 3/10
+        // Of 1/12: the serial of the search it answers, as the library tells it during the call.
+        int serialAnswer = 0;
+        int32_t serial = 0;
     };
     std::mutex mutex;
     std::vector<Row> rows;
@@ -95,6 +98,8 @@ struct EventLog
             row.hasRecord = true;
             std::memcpy(&row.record, reinterpret_cast<const void*>(a6), sizeof row.record);
         }
+        if (type == OVK_MSG_DEVICE && subType == 12)
+            row.serialAnswer = OVK_Client_GetRecordSearchSerial(&row.serial);
         if (type == OVK_MSG_VIDEO && (subType == 10 || subType == 11) && a6)
             row.text = reinterpret_cast<const char*>(a6);
         if (type == OVK_MSG_VIDEO && subType == 10 && a7)
@@ -326,6 +331,55 @@ TEST_F(PlaybackTest, EmptyDayAndFailedSearchReportANegativeResultWithTheChannel)
         EXPECT_EQ(results[i].a5, expected[i].result) << i;
         EXPECT_EQ(results[i].a6, 0) << i;
     }
+}
+
+// Every answer of a search, rows and ends alike, is told with the serial it was asked with,
+// also when two searches of one channel run at once; nowhere else is a serial told.
+TEST_F(PlaybackTest, EachSearchAnswerCarriesTheSerialOfItsSearch)
+{
+    const int64_t nextDay = day + 86400;
+    m_sim->records().addFiles(0, 1, day + 600, 3, 60);
+    m_sim->records().addFiles(0, 1, nextDay + 600, 2, 60);
+    m_sim->holdAnswers(0, true);
+    OVK_Client_QueryDeviceRecord(m_device, 1, day, day + 86399, 0, 51);
+    OVK_Client_QueryDeviceRecord(m_device, 1, nextDay, nextDay + 86399, 0, -7);
+    m_sim->holdAnswers(0, false);
+    ASSERT_TRUE(waitFor([&] { return rows(OVK_MSG_DEVICE, 12).size() >= 5; }));
+    m_sim->failNext(VTW_FIND_REQ, -10002);
+    OVK_Client_QueryDeviceRecord(m_device, 2, day, day + 86399, 0, 52);
+    ASSERT_TRUE(waitFor([&] { return rows(OVK_MSG_DEVICE, 12).size() >= 6; }));
+    OVK_Client_QueryDeviceRecord(m_device, 3, day, day + 86399, 0, 53);
+    ASSERT_TRUE(waitFor([&] { return rows(OVK_MSG_DEVICE, 12).size() >= 7; }));
+    OVK_Client_QueryDeviceRecord(m_device + 100, 0, day, day + 86399, 0, INT32_MIN);
+    ASSERT_TRUE(waitFor([&] { return rows(OVK_MSG_DEVICE, 12).size() >= 8; }));
+
+    std::vector<std::pair<int, int>> ends; // status and serial of each end, in order
+    int rowsOfDay = 0;
+    int rowsOfNextDay = 0;
+    for (size_t i = 0; i < m_log.size(); ++i) {
+        const EventLog::Row row = m_log.at(i);
+        if (row.message.type != OVK_MSG_DEVICE || row.message.subType != 12)
+            continue;
+        EXPECT_EQ(row.serialAnswer, OVK_SUCCESS) << i;
+        if (!row.hasRecord) {
+            ends.emplace_back(int(row.message.a5), row.serial);
+        } else if (row.record.startTime < nextDay) {
+            ++rowsOfDay;
+            EXPECT_EQ(row.serial, 51) << row.record.path;
+        } else {
+            ++rowsOfNextDay;
+            EXPECT_EQ(row.serial, -7) << row.record.path;
+        }
+    }
+    EXPECT_EQ(rowsOfDay, 3);
+    EXPECT_EQ(rowsOfNextDay, 2);
+    EXPECT_EQ(ends, (std::vector<std::pair<int, int>>{
+                        {OVK_ERR_DEVICE_REFUSED, 52}, {-1, 53}, {OVK_ERR_NOT_EXIST, INT32_MIN}}));
+
+    int32_t serial = 99;
+    EXPECT_EQ(OVK_Client_GetRecordSearchSerial(&serial), OVK_ERR_NOT_EXIST);
+    EXPECT_EQ(serial, 99);
+    EXPECT_EQ(OVK_Client_GetRecordSearchSerial(nullptr), OVK_ERR_INVALID_ARG);
 }
 
 TEST_F(PlaybackTest, RowsTheDeviceGivesBadTimesOrAnotherChannelAreLeftOut)
@@ -803,25 +857,85 @@ TEST_F(PlaybackTest, DevicePlaybackGoesOnWithTheNextFileAndThenCloses)
     }
 }
 
-TEST_F(PlaybackTest, DevicePlaybackThatCannotOpenEndsItsWindowAndCanBeAskedAgain)
+// A playback that does not open is told with its window and why, and is no end of a played
+// file: its caller's position reports, which go on for the other window, tell no end of it.
+TEST_F(PlaybackTest, DevicePlaybackThatCannotOpenIsToldAndCanBeAskedAgain)
 {
     m_sim->records().addFiles(0, 0, day + 600, 1, 60);
+    m_sim->records().addFiles(0, 1, day + 600, 1, 60);
     const OVK_RecordInfo record = deviceRecord(m_sim->records().files(0, 0).front());
+    const OVK_RecordInfo other = deviceRecord(m_sim->records().files(0, 1).front());
+    // Position reports of the window; of its end only, when ends is set.
+    const auto reportsOf = [&](int window, bool ends) {
+        const auto all = m_positions.all();
+        return std::count_if(all.begin(), all.end(), [&](const Positions::Row& r) {
+            return r.window == window && (!ends || r.perMille == -1);
+        });
+    };
+    ASSERT_EQ(
+        OVK_Client_PlaybackByFile(kWindow + 1, &other, 1, 0, &Positions::record, &m_positions), 1);
+    ASSERT_TRUE(waitFor([&] { return rows(OVK_MSG_VIDEO, 8).size() == 1; }));
+
     m_sim->failNext(VTW_PB_OPEN_REQ, -10002);
     ASSERT_EQ(OVK_Client_PlaybackByFile(kWindow, &record, 1, 0, &Positions::record, &m_positions),
               1);
-    // Nothing plays: the window is not left counted as playing, and its caller hears the end.
-    ASSERT_TRUE(waitFor([] { return OVK_Client_GetPlaybackStatus(kWindow) == 0; }));
-    ASSERT_TRUE(waitFor([&] { return m_positions.ends() >= 1; }));
-    EXPECT_TRUE(rows(OVK_MSG_VIDEO, 8).empty());
+    // Nothing plays: the window is not left counted as playing, and its caller hears why.
+    ASSERT_TRUE(waitFor([&] { return !rows(OVK_MSG_VIDEO, Row::Video::kPlaybackFailed).empty(); }));
+    const OVK_ClientMessage failed = rows(OVK_MSG_VIDEO, Row::Video::kPlaybackFailed).front();
+    EXPECT_EQ(failed.a3, m_device);
+    EXPECT_EQ(failed.a4, 0);
+    EXPECT_EQ(failed.a5, kWindow);
+    EXPECT_EQ(failed.a6, OVK_ERR_DEVICE_REFUSED);
+    EXPECT_EQ(failed.a8, 1);
+    EXPECT_EQ(OVK_Client_GetPlaybackStatus(kWindow), 0);
+    // Two passes of the position thread after the failure.
+    const long passes = reportsOf(kWindow + 1, false);
+    ASSERT_TRUE(waitFor([&] { return reportsOf(kWindow + 1, false) >= passes + 2; }));
+    EXPECT_EQ(reportsOf(kWindow, true), 0);
+    EXPECT_EQ(rows(OVK_MSG_VIDEO, 8).size(), 1u);
 
     ASSERT_EQ(OVK_Client_PlaybackByFile(kWindow, &record, 1, 0, &Positions::record, &m_positions),
               1);
-    ASSERT_TRUE(waitFor([&] { return rows(OVK_MSG_VIDEO, 8).size() == 1; }));
+    ASSERT_TRUE(waitFor([&] { return rows(OVK_MSG_VIDEO, 8).size() == 2; }));
     EXPECT_EQ(OVK_Client_GetPlaybackStatus(kWindow), CPlaybackHandle::kOpenPlaying);
-    ASSERT_TRUE(waitFor([&] { return m_positions.last().perMille >= 0; }));
     OVK_Client_StopPlayback(kWindow);
+    OVK_Client_StopPlayback(kWindow + 1);
     EXPECT_TRUE(waitFor([&] { return m_sim->records().activePlaybacks(0) == 0; }));
+    EXPECT_EQ(rows(OVK_MSG_VIDEO, Row::Video::kPlaybackFailed).size(), 1u);
+}
+
+// A device that holds its answer to the playback open is waited for no longer than the answer
+// time: the caller hears that it timed out, and once the device answers again, the row plays.
+class HeldPlaybackOpen : public PlaybackTest
+{
+protected:
+    void SetUp() override
+    {
+        // Applied by the device's login.
+        CTiming::instance().nativeAnswerMs = 1000;
+        PlaybackTest::SetUp();
+    }
+};
+
+TEST_F(HeldPlaybackOpen, IsToldAsTimedOut)
+{
+    m_sim->records().addFiles(0, 0, day + 600, 1, 60);
+    const OVK_RecordInfo record = deviceRecord(m_sim->records().files(0, 0).front());
+    m_sim->holdAnswers(0, true);
+    ASSERT_EQ(OVK_Client_PlaybackByFile(kWindow, &record, 1, 0, &Positions::record, &m_positions),
+              1);
+    ASSERT_TRUE(waitFor([&] { return !rows(OVK_MSG_VIDEO, Row::Video::kPlaybackFailed).empty(); }));
+    const OVK_ClientMessage failed = rows(OVK_MSG_VIDEO, Row::Video::kPlaybackFailed).front();
+    EXPECT_EQ(failed.a5, kWindow);
+    EXPECT_EQ(failed.a6, OVK_ERR_TIMEOUT);
+    EXPECT_EQ(OVK_Client_GetPlaybackStatus(kWindow), 0);
+
+    m_sim->holdAnswers(0, false);
+    ASSERT_EQ(OVK_Client_PlaybackByFile(kWindow, &record, 1, 0, &Positions::record, &m_positions),
+              1);
+    ASSERT_TRUE(waitFor([&] { return rows(OVK_MSG_VIDEO, 8).size() == 1; }));
+    OVK_Client_StopPlayback(kWindow);
+    EXPECT_EQ(rows(OVK_MSG_VIDEO, Row::Video::kPlaybackFailed).size(), 1u);
 }
 
 TEST_F(PlaybackTest, LocalFilesPlayOneAfterTheOtherAndEndWithMinusOne)
@@ -858,6 +972,39 @@ TEST_F(PlaybackTest, LocalFilesPlayOneAfterTheOtherAndEndWithMinusOne)
     for (const auto& m : rows(OVK_MSG_VIDEO, 13))
         started += m.a5 == 0;
     EXPECT_EQ(started, 2u);
+}
+
+// A local recording that does not open is told with its window and why, whether it is the
+// first of the list or one that follows a file that played to its end.
+TEST_F(PlaybackTest, LocalFileThatDoesNotOpenIsTold)
+{
+    ASSERT_NO_FATAL_FAILURE(addLocalRecordings(2));
+    OVK_RecordInfo local[2];
+    int32_t count = 2;
+    ASSERT_EQ(OVK_Client_QureyLocalRecordByChannel(m_device, 0, day, day + 86399, 0, local, &count),
+              2);
+    ASSERT_TRUE(QFile::remove(QString::fromLocal8Bit(local[1].path)));
+    const auto failures = [&] { return rows(OVK_MSG_VIDEO, Row::Video::kPlaybackFailed); };
+
+    // Told inside the call that asked for it.
+    ASSERT_EQ(OVK_Client_PlaybackByFile(kWindow, &local[1], 1, 0, &Positions::record, &m_positions),
+              1);
+    ASSERT_EQ(failures().size(), 1u);
+    EXPECT_EQ(failures()[0].a3, m_device);
+    EXPECT_EQ(failures()[0].a4, 0);
+    EXPECT_EQ(failures()[0].a5, kWindow);
+    EXPECT_EQ(failures()[0].a6, OVK_ERR_FILE_UNPLAYABLE);
+    EXPECT_EQ(failures()[0].a8, 0);
+    EXPECT_EQ(OVK_Client_GetPlaybackStatus(kWindow), 0);
+    EXPECT_TRUE(rows(OVK_MSG_VIDEO, 13).empty());
+
+    ASSERT_EQ(OVK_Client_PlaybackByFile(kWindow + 1, local, 2, 0, &Positions::record, &m_positions),
+              1);
+    ASSERT_TRUE(waitFor([&] { return failures().size() == 2; }));
+    EXPECT_EQ(failures()[1].a5, kWindow + 1);
+    EXPECT_EQ(failures()[1].a6, OVK_ERR_FILE_UNPLAYABLE);
+    EXPECT_EQ(m_positions.ends(), 1u); // of the first file, which played
+    EXPECT_EQ(OVK_Client_GetPlaybackStatus(kWindow + 1), 0);
 }
 
 // A playback's start and stop report carries device, channel, stopped flag and kind, and 0 in

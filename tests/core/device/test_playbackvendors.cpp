@@ -121,6 +121,17 @@ protected:
         OVK_Client_CreatePlayWindow(kDahuaWindow, 0, 1);
     }
 
+    // The rows of that type and subtype so far.
+    std::vector<OVK_ClientMessage> rowsOf(int type, int subType)
+    {
+        std::lock_guard lock(m_log.mutex);
+        std::vector<OVK_ClientMessage> out;
+        for (const auto& r : m_log.rows)
+            if (r.message.type == type && r.message.subType == subType)
+                out.push_back(r.message);
+        return out;
+    }
+
     size_t count(int type, int subType)
     {
         std::lock_guard lock(m_log.mutex);
@@ -390,8 +401,8 @@ TEST_F(PlaybackVendors, TheLongestRecordingPlays)
     }
 }
 
-// A playback whose own connection the device closes midway ends its window as a played list
-// ends, without going on to the list's next file; the window then plays again.
+// A playback whose own connection the device closes midway ends its window, without going on
+// to the list's next file, and is told as broken off; the window then plays again.
 TEST_F(PlaybackVendors, PlaybackWhoseConnectionIsCutEndsItsWindowAndPlaysAgain)
 {
     const int64_t begin = recordingsBegin();
@@ -403,11 +414,17 @@ TEST_F(PlaybackVendors, PlaybackWhoseConnectionIsCutEndsItsWindowAndPlaysAgain)
                                           deviceRecordOf(files[1], m_devices[v.index])};
         m_sim->records().cutAt(v.index, 300);
         const size_t opened = count(OVK_MSG_VIDEO, 8);
+        const size_t failures = count(OVK_MSG_VIDEO, Row::Video::kPlaybackFailed);
         ASSERT_EQ(OVK_Client_PlaybackByFile(v.window, records, 2, 0, &onPosition, nullptr), 1);
         ASSERT_TRUE(waitFor([&] { return count(OVK_MSG_VIDEO, 8) > opened; }));
         ASSERT_TRUE(waitFor([&] { return OVK_Client_GetPlaybackStatus(v.window) == 0; }));
         EXPECT_TRUE(waitFor([&] { return !hasSession(v.index); }));
         EXPECT_EQ(count(OVK_MSG_VIDEO, 8), opened + 1);
+        ASSERT_TRUE(waitFor(
+            [&] { return count(OVK_MSG_VIDEO, Row::Video::kPlaybackFailed) == failures + 1; }));
+        const auto failed = rowsOf(OVK_MSG_VIDEO, Row::Video::kPlaybackFailed);
+        EXPECT_EQ(failed.back().a5, v.window);
+        EXPECT_EQ(failed.back().a6, OVK_ERR_OFFLINE);
 
         m_sim->records().cutAt(v.index, -1);
         ASSERT_EQ(OVK_Client_PlaybackByFile(v.window, records, 1, 0, &onPosition, nullptr), 1);

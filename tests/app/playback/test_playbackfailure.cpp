@@ -1,0 +1,154 @@
+// Playbacks on the playback page that never open, off screen with the real library and an
+// emulated recorder: the operator is told why in every window of the page, the window is left
+// idle with the Play button offering to play, and what plays afterwards plays.
+#include "cplaybacktoolbtnpanel.h"
+#include "devicesfixture.h"
+#include "mouse.h"
+#include "playbackpagefixture.h"
+#include "queuedspy.h"
+
+#include <QToolButton>
+
+namespace {
+
+// A device that holds its answer to a playback open is given up after 2 s, so a test sees the
+// time-out soon; set before main() reads the library's timing, and with what main() would set.
+const bool shortNativeAnswers = [] {
+    setenv("OVK_TIMING", "nativeConfigMs=20000,nativeAnswerMs=2000", 0);
+    return true;
+}();
+
+// The emulated device's request that opens a playback.
+constexpr int kPlaybackOpenRequest = 104;
+
+class PlaybackFailure : public PlaybackPageFixture
+{
+protected:
+    // Checks the recorder's first two channels and searches them on the "Device" tab.
+    void searchDevice(int device)
+    {
+        check(device, 0);
+        check(device, 1);
+        m_page->searchTabs()->setCurrentIndex(1);
+        QToolButton* search = buttonWithText(m_page->deviceForm(), "Search");
+        ASSERT_NE(search, nullptr);
+        search->click();
+        ASSERT_TRUE(settle([&] { return rows() == 2 * kFiles; })) << rows();
+    }
+
+    // The row double-clicked as Qt hands the clicks on.
+    void doubleClickRow(int row)
+    {
+        const QRect cell = table()->visualRect(m_page->listPanel()->model()->index(row, 1));
+        sendMouse(table()->viewport(), QEvent::MouseButtonPress, cell.center());
+        sendMouse(table()->viewport(), QEvent::MouseButtonRelease, cell.center());
+        sendMouse(table()->viewport(), QEvent::MouseButtonDblClick, cell.center());
+        sendMouse(table()->viewport(), QEvent::MouseButtonRelease, cell.center());
+    }
+
+    // What the operator is told when the row's playback fails for that reason.
+    QString failureOf(int row, const char* reason) const
+    {
+        const QString channel = m_page->listPanel()->model()->item(row, 1)->text();
+        return "Rchannel:" + channel.mid(QStringLiteral("Channel").size()) +
+               ": Playback failed: " + reason;
+    }
+
+    bool toldOnce(const QString& text)
+    {
+        return settle([&] { return m_tips.contains(text); }) && m_tips.count(text) == 1;
+    }
+
+    // The window of the page's index is idle: nothing counted as playing, nothing shown in it.
+    bool idle(int index)
+    {
+        return settle([&] {
+            return m_gateway->getPlaybackStatus(m_page->windowBase() + index) == 0 &&
+                   m_page->display()->boundValue(index) == 0;
+        });
+    }
+
+    // The row plays in the active window: the device's session opened, and the window shows it.
+    bool playsRow(int row)
+    {
+        QueuedSpy opened(m_gateway, &CGlobalLogic::openPlaybackRsp);
+        doubleClickRow(row);
+        return opened.waitFor(1) && opened.first().at(0).toInt() == m_page->activeWindow() &&
+               settle([&] {
+                   return m_gateway->getPlaybackStatus(m_page->activeWindow()) == 1 &&
+                          m_page->display()->boundValue(activeIndex()) != 0;
+               });
+    }
+
+    int activeIndex() const { return m_page->activeWindow() - m_page->windowBase(); }
+
+    // The Play/Pause button offers what a click does: to play, or to pause.
+    bool offers(const char* action)
+    {
+        return settle([&] {
+            return m_page->toolBar()->button(CPlaybackToolBtnPanel::PlayPause)->toolTip() == action;
+        });
+    }
+};
+
+} // namespace
+
+// The device holds its answer to the open: the row's playback is told as timed out, the window
+// is idle and offers to play, in the active window as in a time row's own window; once the
+// device answers again, the row plays.
+TEST_F(PlaybackFailure, AnOpenTheDeviceDoesNotAnswerIsToldAsTimedOut)
+{
+    const int device = addConnected(0, Recorder, "R");
+    ASSERT_TRUE(showPage());
+    ASSERT_NO_FATAL_FAILURE(searchDevice(device));
+
+    m_sim->holdAnswers(Recorder, true);
+    doubleClickRow(0);
+    EXPECT_TRUE(toldOnce(failureOf(0, "Timeout"))) << m_tips.join('|').toStdString();
+    EXPECT_TRUE(idle(0));
+    EXPECT_TRUE(offers("Play"));
+
+    OVK_RecordInfo record;
+    ASSERT_TRUE(m_page->listPanel()->recordOfRow(1, &record));
+    m_page->onPlaybackRecordsByTime(1, {record}, QDateTime());
+    EXPECT_TRUE(toldOnce(failureOf(1, "Timeout"))) << m_tips.join('|').toStdString();
+    EXPECT_TRUE(idle(1));
+    EXPECT_EQ(m_page->activeWindow(), m_page->windowBase());
+
+    m_sim->holdAnswers(Recorder, false);
+    m_tips.clear();
+    EXPECT_TRUE(playsRow(0));
+    EXPECT_TRUE(offers("Pause"));
+    EXPECT_TRUE(m_tips.isEmpty()) << m_tips.join('|').toStdString();
+}
+
+// The device refuses the open, or cuts the connection of a playback that plays: each is told
+// with its reason and leaves the window idle.
+TEST_F(PlaybackFailure, ARefusedOrCutPlaybackIsToldWithItsReason)
+{
+    const int device = addConnected(0, Recorder, "R");
+    ASSERT_TRUE(showPage());
+    ASSERT_NO_FATAL_FAILURE(searchDevice(device));
+
+    m_sim->failNext(kPlaybackOpenRequest, -10002);
+    doubleClickRow(0);
+    EXPECT_TRUE(toldOnce(failureOf(0, "Refused by Device"))) << m_tips.join('|').toStdString();
+    EXPECT_TRUE(idle(0));
+    EXPECT_TRUE(offers("Play"));
+
+    ASSERT_TRUE(playsRow(0));
+    m_sim->records().cutAt(Recorder, 0);
+    EXPECT_TRUE(toldOnce(failureOf(0, "Offline"))) << m_tips.join('|').toStdString();
+    EXPECT_TRUE(idle(0));
+    EXPECT_TRUE(offers("Play"));
+}
+
+// A local record file that does not open, chosen with Open File, is told; nothing plays.
+TEST_F(PlaybackFailure, ALocalFileThatDoesNotOpenIsTold)
+{
+    ASSERT_TRUE(showPage());
+    m_page->onPlayLocalFile(m_home.filePath("gone.h264"));
+    EXPECT_TRUE(toldOnce("Playback failed: The record file cannot be played"))
+        << m_tips.join('|').toStdString();
+    EXPECT_TRUE(idle(0));
+}
