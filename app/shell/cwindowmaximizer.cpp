@@ -7,7 +7,6 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
-#include <QWindowStateChangeEvent>
 
 CWindowMaximizer::CWindowMaximizer(QWidget* window) : QObject(window), m_window(window)
 {
@@ -59,15 +58,18 @@ void CWindowMaximizer::fillScreen()
         m_window->setGeometry(screen->availableGeometry());
 }
 
-// A manager that goes gives the window its normal geometry back but leaves Qt's state as it was.
-void CWindowMaximizer::takeOverFromManager()
+// A manager that goes gives the window its normal geometry back, and may clear the maximised
+// state it kept before the take-over runs: what counts is whether the window was maximised when
+// the manager let it go.
+void CWindowMaximizer::takeOverFromManager(bool wasMaximized)
 {
-    if (m_byHand || !m_window->isVisible() || !m_window->isMaximized())
+    if (m_byHand || !m_window->isVisible() || !wasMaximized)
         return;
     m_normalGeometry = m_window->normalGeometry();
     m_byHand = true;
     m_window->setWindowState(m_window->windowState() & ~Qt::WindowMaximized);
     fillScreen();
+    emit maximizedChanged(true);
 }
 
 // Qt changes a widget's geometry at once when the program sets it, but the geometry it last heard
@@ -98,12 +100,11 @@ void CWindowMaximizer::restore()
 
 bool CWindowMaximizer::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m_window && event->type() == QEvent::WindowStateChange) {
-        const auto* change = static_cast<QWindowStateChangeEvent*>(event);
-        const bool was = change->oldState() & Qt::WindowMaximized;
-        if (was != isMaximized())
-            emit maximizedChanged(isMaximized());
-    }
+    // Told after every change, not only when Qt's old state differs: the server's and the
+    // program's changes cross while a manager comes or goes, and a missed one left the button
+    // saying the opposite of the window.
+    if (watched == m_window && event->type() == QEvent::WindowStateChange)
+        emit maximizedChanged(isMaximized());
     return false;
 }
 
@@ -114,8 +115,9 @@ bool CWindowMaximizer::nativeEventFilter(const QByteArray& eventType, void* mess
     // After Qt has taken the geometry the manager gave back, or the frame.
     switch (reparentOf(m_window, eventType, message)) {
     case Reparent::ToRoot:
-        QMetaObject::invokeMethod(this, &CWindowMaximizer::takeOverFromManager,
-                                  Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this, was = m_window->isMaximized()] { takeOverFromManager(was); },
+            Qt::QueuedConnection);
         break;
     case Reparent::IntoFrame:
         QMetaObject::invokeMethod(this, &CWindowMaximizer::handOverToManager, Qt::QueuedConnection);

@@ -28,7 +28,8 @@ public:
     bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* result) override;
 
 signals:
-    // The window became maximised, or normal, by these calls or by the window manager.
+    // The window's state after these calls or a change of its state by the window manager (told
+    // again when it stays the same).
     void maximizedChanged(bool maximized);
 
 protected:
@@ -40,7 +41,7 @@ private:
     // Fits the window to its screen by hand.
     void fillScreen();
     // The manager that maximised the window has let it go: the window stays maximised.
-    void takeOverFromManager();
+    void takeOverFromManager(bool wasMaximized);
     // A manager has taken in the window maximised by hand: the window stays maximised.
     void handOverToManager();
 

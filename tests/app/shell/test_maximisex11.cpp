@@ -151,6 +151,13 @@ TEST_F(MaximiseX11Test, AWindowTheManagerMaximisedStaysMaximisedWhenTheManagerGo
 
     manager.stop();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !framed(); }, 20000));
+    // The program hears of the release after the server made it: once it has, the window is
+    // maximised by hand, Qt's own state cleared.
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            return !m_window->isMaximized() && CWindowMaximizer::of(m_window.get())->isMaximized();
+        },
+        20000));
     EXPECT_TRUE(serverShows(screen));
     EXPECT_TRUE(maximiseButton()->isChecked());
 
