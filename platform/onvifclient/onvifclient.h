@@ -37,7 +37,8 @@ struct ONVIF_Settings
     int32_t requestTimeoutMs;    /* one whole SOAP exchange, default 10000 */
     int32_t streamTimeoutMs;     /* RTSP open and the longest gap between packets, default 10000 */
     int32_t keepAlivePeriodMs;   /* how often a login is checked, default 10000 */
-    int32_t keepAliveMisses;     /* failed checks in a row that report a disconnect, default 3 */
+    int32_t keepAliveMisses;     /* checks in a row timed out or garbled that report a disconnect,
+                                    default 3 */
     int32_t eventPullTimeoutMs;  /* how long the device may hold one PullMessages, default 5000 */
     int32_t eventSubscriptionMs; /* termination time asked for the pull point, default 60000 */
     int32_t retryMs; /* pause before a broken stream or pull point is tried again, default 5000 */

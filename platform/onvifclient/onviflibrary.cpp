@@ -62,7 +62,7 @@ void OnvifLibrary::cleanup()
         logins.swap(m_logins);
         streams.swap(m_streams);
         stopped.swap(m_stoppedFromInside);
-        m_brokenStreams.clear();
+        m_suspects.clear();
     }
     m_wake.notify_all();
     m_keepAlive.join();
@@ -342,7 +342,8 @@ int OnvifLibrary::startAlarmListen(int login)
             return 1; // already listening
     }
     auto listener =
-        std::make_unique<PullPointListener>(url, s->user(), s->password(), s->clockOffsetMs());
+        std::make_unique<PullPointListener>(url, s->user(), s->password(), s->clockOffsetMs(),
+                                            [this, login](int error) { pullFailed(login, error); });
     if (listener->start() != ONVIF_OK)
         return 0;
     std::unique_lock lock(m_mutex);
@@ -373,19 +374,34 @@ int OnvifLibrary::stopAlarmListen(int login)
 
 void OnvifLibrary::streamBroke(int login, RtspReader::Break how)
 {
+    suspect(login, how == RtspReader::Break::Stalled ? Sign::Stalled : Sign::Unanswered);
+}
+
+// A device holds the pull open, so its end cuts the pull at once; a refusal or fault is an answer
+// and asks nothing more of a device that is there.
+void OnvifLibrary::pullFailed(int login, int error)
+{
+    if (!answered(error))
+        suspect(login, Sign::Unanswered);
+}
+
+void OnvifLibrary::suspect(int login, Sign sign)
+{
     {
         std::lock_guard lock(m_mutex);
-        RtspReader::Break& known = m_brokenStreams.try_emplace(login, how).first->second;
-        if (how == RtspReader::Break::Stalled)
-            known = how;
+        Sign& known = m_suspects.try_emplace(login, sign).first->second;
+        if (sign == Sign::Stalled)
+            known = sign;
     }
     m_wake.notify_all();
 }
 
-// Every login is checked each period. A login whose stream broke is checked at once instead, and
-// a failed check then reports it without waiting for more misses, as a closed connection is
-// reported on the other roads; a stream that stalled with its connection open reports its device
-// without a check, since a device that hangs may still accept the check's connection.
+// Every login is checked each period. A suspect login (its stream broke, its event pull went
+// unanswered) is checked at once instead, and a failed check then reports it without waiting for
+// more misses, as a closed connection is reported on the other roads; so does a periodic check
+// whose connection is refused or cut. A stream that stalled with its connection open reports its
+// device without a check, since a device that hangs may still accept the check's connection.
+// Only time-outs and garbled answers wait for the set number of misses: a busy device is slow.
 void OnvifLibrary::keepAlive()
 {
     using Clock = std::chrono::steady_clock;
@@ -395,8 +411,7 @@ void OnvifLibrary::keepAlive()
     Clock::time_point due = Clock::now() + std::chrono::milliseconds(s.values.keepAlivePeriodMs);
     while (m_running) {
         m_wake.wait_until(lock, due, [&] {
-            return !m_running.load() || m_settingsGeneration != generation ||
-                   !m_brokenStreams.empty();
+            return !m_running.load() || m_settingsGeneration != generation || !m_suspects.empty();
         });
         if (!m_running)
             break;
@@ -410,32 +425,43 @@ void OnvifLibrary::keepAlive()
         const bool periodic = Clock::now() >= due;
         if (periodic)
             due = Clock::now() + std::chrono::milliseconds(s.values.keepAlivePeriodMs);
-        std::map<int, RtspReader::Break> broken;
-        broken.swap(m_brokenStreams);
+        std::map<int, Sign> suspects;
+        suspects.swap(m_suspects);
         std::vector<std::pair<int, std::shared_ptr<OnvifSession>>> sessions;
         for (const auto& [id, l] : m_logins)
-            if (periodic || broken.count(id))
+            if (periodic || suspects.count(id))
                 sessions.emplace_back(id, l.session);
         lock.unlock();
-        std::vector<std::pair<int, bool>> results;
+        struct Check
+        {
+            int id;
+            bool ok;
+            bool conclusive; // lost without waiting for more misses
+        };
+        std::vector<Check> checks;
         for (const auto& [id, session] : sessions) {
-            const auto it = broken.find(id);
-            const bool stalled = it != broken.end() && it->second == RtspReader::Break::Stalled;
-            results.emplace_back(id, !stalled && answered(session->ping()));
+            const auto it = suspects.find(id);
+            if (it != suspects.end() && it->second == Sign::Stalled) {
+                checks.push_back({id, false, true});
+                continue;
+            }
+            const int rc = session->ping();
+            checks.push_back(
+                {id, answered(rc), it != suspects.end() || rc == ONVIF_ERR_UNREACHABLE});
         }
         lock.lock();
         std::vector<int> lost;
-        for (const auto& [id, ok] : results) {
-            const auto it = m_logins.find(id);
+        for (const Check& c : checks) {
+            const auto it = m_logins.find(c.id);
             if (it == m_logins.end())
                 continue;
             Login& l = it->second;
-            l.misses = ok ? 0 : l.misses + 1;
-            if (ok)
+            l.misses = c.ok ? 0 : l.misses + 1;
+            if (c.ok)
                 l.reported = false;
-            else if ((broken.count(id) || l.misses >= s.values.keepAliveMisses) && !l.reported) {
+            else if ((c.conclusive || l.misses >= s.values.keepAliveMisses) && !l.reported) {
                 l.reported = true;
-                lost.push_back(id);
+                lost.push_back(c.id);
             }
         }
         const ONVIF_DisconnectCallback callback = m_disconnect;

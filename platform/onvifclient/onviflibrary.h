@@ -1,6 +1,6 @@
 // The layer's state behind its C calls: logins, live streams and event listeners by handle, the
 // disconnect callback and the keep-alive thread that notices lost devices, at once for a device
-// whose stream broke.
+// whose stream broke or whose event pull went unanswered.
 #pragma once
 
 #include "onvifclient.h"
@@ -55,9 +55,17 @@ private:
         int login = 0;
         std::unique_ptr<RtspReader> reader;
     };
+    // What made a login suspect before its next period.
+    enum class Sign
+    {
+        Unanswered, // a stream or event pull lost its connection or got no answer: check now
+        Stalled,    // a stream's connection stays open with nothing on it: lost without a check
+    };
 
     std::shared_ptr<OnvifSession> session(int login);
     void streamBroke(int login, RtspReader::Break how);
+    void pullFailed(int login, int error);
+    void suspect(int login, Sign sign);
     void keepAlive();
     void stopStreams(std::vector<std::unique_ptr<RtspReader>> readers);
 
@@ -67,7 +75,7 @@ private:
     std::map<int, Login> m_logins;
     std::map<int, Stream> m_streams;
     std::vector<std::unique_ptr<RtspReader>> m_stoppedFromInside; // joined at cleanup
-    std::map<int, RtspReader::Break> m_brokenStreams; // logins to check before the next period
+    std::map<int, Sign> m_suspects; // logins to check before the next period
     int m_settingsGeneration = 0;
     int m_nextLogin = 1;
     int m_nextStream = 1;

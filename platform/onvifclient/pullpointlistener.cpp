@@ -26,8 +26,8 @@ qint64 nowMs()
 } // namespace
 
 PullPointListener::PullPointListener(QString eventsUrl, const QString& user,
-                                     const QString& password, qint64 clockOffsetMs)
-    : m_eventsUrl(std::move(eventsUrl)), m_client(user, password)
+                                     const QString& password, qint64 clockOffsetMs, FailSink failed)
+    : m_eventsUrl(std::move(eventsUrl)), m_failed(std::move(failed)), m_client(user, password)
 {
     m_client.setClockOffsetMs(clockOffsetMs);
 }
@@ -143,10 +143,14 @@ bool PullPointListener::pause(int ms)
 void PullPointListener::run()
 {
     while (!m_stop.load()) {
-        if (m_subscription.isEmpty() && subscribe() != ONVIF_OK) {
-            if (!pause(Settings::current().values.retryMs))
-                break;
-            continue;
+        if (m_subscription.isEmpty()) {
+            if (const int rc = subscribe(); rc != ONVIF_OK) {
+                if (!m_stop.load() && m_failed)
+                    m_failed(rc);
+                if (!pause(Settings::current().values.retryMs))
+                    break;
+                continue;
+            }
         }
         const qint64 now = nowMs();
         int rc = ONVIF_OK;
@@ -157,6 +161,8 @@ void PullPointListener::run()
         else if (!pause(static_cast<int>(std::min(m_pullAtMs, m_renewAtMs) - now)))
             break;
         if (rc != ONVIF_OK && !m_stop.load()) {
+            if (m_failed)
+                m_failed(rc);
             m_subscription.clear();
             if (!pause(Settings::current().values.retryMs))
                 break;

@@ -1,11 +1,13 @@
 // Keeps an ONVIF events pull-point subscription of one login alive: pulls its messages, renews it
-// before it ends, makes it again after a failure and unsubscribes when stopped.
+// before it ends, makes it again after a failure and unsubscribes when stopped. Its pull is held
+// open by the device almost all the time, so a failed call is the first sign of a device gone.
 #pragma once
 
 #include "soapclient.h"
 
 #include <atomic>
 #include <condition_variable>
+#include <functional>
 #include <mutex>
 #include <thread>
 
@@ -14,8 +16,10 @@ namespace onvif {
 class PullPointListener
 {
 public:
+    using FailSink = std::function<void(int error)>; // told the error word of each failed call
+
     PullPointListener(QString eventsUrl, const QString& user, const QString& password,
-                      qint64 clockOffsetMs);
+                      qint64 clockOffsetMs, FailSink failed = {});
     ~PullPointListener();
     PullPointListener(const PullPointListener&) = delete;
     PullPointListener& operator=(const PullPointListener&) = delete;
@@ -36,6 +40,7 @@ private:
              int timeoutMs = 0);
 
     const QString m_eventsUrl;
+    const FailSink m_failed;
     SoapClient m_client;
     QString m_subscription;
     qint64 m_renewAtMs = 0; // steady clock

@@ -11,7 +11,9 @@
 #include "devsim.h"
 #include "dhnetsdk.h"
 #include "libraryfixture.h"
+#include "messagecodes.h"
 #include "onvifclient.h"
+#include "onvifdevicesim.h"
 #include "vantrel.h"
 #include "waitfor.h"
 
@@ -309,6 +311,68 @@ TEST_F(LoginModuleTest, RelogsAfterTheConnectionDrops)
     ASSERT_TRUE(waitLoggedIn(id, 2));
     EXPECT_EQ(CDataCenter::instance()->deviceLoginState(id), 2);
     EXPECT_TRUE(waitFor([&] { return sim->state(0).sessions == 1; }));
+}
+
+namespace {
+
+// An ONVIF camera of the list played by devsim's ONVIF face. It starts before the threads are
+// counted: its server's first listen starts Qt's proxy lookup thread, which stays for the process.
+class OnvifCameraLogin : public LoginModuleTest
+{
+protected:
+    void SetUp() override
+    {
+        m_config.password = QStringLiteral("p");
+        m_config.rtsp = false;
+        ASSERT_NO_FATAL_FAILURE(startCamera());
+        m_config.httpPort = m_camera->httpPort();
+        ASSERT_NO_FATAL_FAILURE(LoginModuleTest::SetUp());
+    }
+
+    // The camera's thread is gone before the count is checked.
+    void TearDown() override
+    {
+        OVK_Client_UnInit();
+        m_camera.reset();
+        LoginModuleTest::TearDown();
+    }
+
+    // At the same port as before, once it has been stopped.
+    void startCamera()
+    {
+        m_camera = std::make_unique<devsim::OnvifDeviceSim>(m_config);
+        ASSERT_TRUE(m_camera->start());
+    }
+
+    devsim::OnvifSimConfig m_config;
+    std::unique_ptr<devsim::OnvifDeviceSim> m_camera;
+};
+
+} // namespace
+
+// A camera that nothing plays, with the layer's own periods: the keep-alive alone would take
+// several of its periods to give it up, while native and Dahua devices are shown gone as their
+// connection closes.
+TEST_F(OnvifCameraLogin, ShownOfflineBeforeOneKeepAlivePeriodAndOnlineWhenItReturns)
+{
+    const int id = storeDevice("yard", m_config.httpPort, "p", OVK_VENDOR_ONVIF);
+    loginAdmin();
+    ASSERT_TRUE(waitLoggedIn(id));
+    // Logged in and listening for its alarms, as every device of the list is.
+    ASSERT_TRUE(
+        waitFor([&] { return m_camera->activeSubscriptions() == 1 && m_camera->pulls() >= 1; }));
+    EXPECT_TRUE(rows(OVK_MSG_DEVICE, Row::Device::kDisconnected, id).empty());
+
+    m_camera->stop();
+    const auto gone = [&] { return !rows(OVK_MSG_DEVICE, Row::Device::kDisconnected, id).empty(); };
+    EXPECT_TRUE(waitFor(gone, CTiming::instance().onvifKeepAliveMs));
+    EXPECT_NE(CDataCenter::instance()->deviceLoginState(id), 2);
+
+    // The way back: the camera is tried again until it answers at its address.
+    ASSERT_NO_FATAL_FAILURE(startCamera());
+    ASSERT_TRUE(waitLoggedIn(id, 2));
+    EXPECT_EQ(CDataCenter::instance()->deviceLoginState(id), 2);
+    EXPECT_EQ(rows(OVK_MSG_DEVICE, Row::Device::kDisconnected, id).size(), 1u);
 }
 
 TEST_F(LoginModuleTest, TwentyAlarmsArriveInOrder)

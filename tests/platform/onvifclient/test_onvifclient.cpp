@@ -740,3 +740,50 @@ TEST_F(OnvifLayer, DeviceWhoseStreamBreaksIsReportedLostAtOnce)
         ONVIF_SetDisconnectCallback(nullptr, nullptr);
     }
 }
+
+// A device that plays nothing: the keep-alive's own misses cannot tell in time, so the event pull
+// or a refused check must.
+TEST_F(OnvifLayer, IdleDeviceThatGoesAwayIsReportedLostAtOnce)
+{
+    const struct
+    {
+        const char* what;
+        bool listening;
+        int keepAlivePeriodMs;
+    } cases[] = {
+        // The check comes only after an hour: only the event pull can tell.
+        {"listening for events, its pull cut", true, 3600 * 1000},
+        // Checked often, but reported only after a million misses: only the refusal can tell.
+        {"not listening, its check refused", false, 20},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        OnvifDeviceSim& sim = start(OnvifSimConfig{.rtsp = false});
+        ONVIF_Settings s;
+        ONVIF_GetSettings(&s);
+        s.keepAlivePeriodMs = c.keepAlivePeriodMs;
+        s.keepAliveMisses = 1000000;
+        ASSERT_EQ(ONVIF_SetSettings(&s), 1);
+        Lost lost;
+        ONVIF_SetDisconnectCallback(&onDisconnect, &lost);
+        const int handle = login();
+        ASSERT_GT(handle, 0);
+        if (c.listening) {
+            // Pulls and renewals the device answers ask nothing more of it.
+            const int reads = sim.clockReads();
+            ASSERT_EQ(ONVIF_StartAlarmListen(handle), 1);
+            ASSERT_TRUE(waitFor([&] { return sim.renews() >= 1 && sim.pulls() >= 10; }));
+            EXPECT_EQ(sim.clockReads(), reads);
+        } else {
+            const int reads = sim.clockReads();
+            ASSERT_TRUE(waitFor([&] { return sim.clockReads() >= reads + 2; }));
+        }
+        EXPECT_EQ(lost.calls.load(), 0);
+        sim.stop();
+        EXPECT_TRUE(waitFor([&] { return lost.calls.load() == 1; }));
+        EXPECT_EQ(lost.login.load(), handle);
+        EXPECT_EQ(ONVIF_Logout(handle), 1);
+        ONVIF_SetDisconnectCallback(nullptr, nullptr);
+        EXPECT_EQ(lost.calls.load(), 1);
+    }
+}
