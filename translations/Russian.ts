@@ -207,11 +207,11 @@
     </message>
     <message>
         <source>Record Status</source>
-        <translation>Статус записи</translation>
+        <translation>Состояние записи</translation>
     </message>
     <message>
         <source>Alarm Status</source>
-        <translation>Статус тревоги</translation>
+        <translation>Состояние тревоги</translation>
     </message>
     <message>
         <source>Anti Shake</source>
@@ -1237,7 +1237,7 @@
     </message>
     <message>
         <source>Iris</source>
-        <translation>Ирис</translation>
+        <translation>Диафрагма</translation>
     </message>
     <message>
         <source>Focus</source>
@@ -2857,7 +2857,7 @@ Click Cancel to exit.</source>
     </message>
     <message>
         <source>Video/Audio</source>
-        <translation>Видео/Аудио</translation>
+        <translation>Видео/звук</translation>
     </message>
     <message>
         <source>Static Encode Config</source>

@@ -250,14 +250,24 @@ struct Term
     QRegularExpression contexts; // empty: every context
     QList<Key> except;           // texts whose English words mean something else
     QList<Key> also;             // texts that name it in other words
+    QString why;                 // of a term that shares its English words with another
     QMap<QString, QStringList> use;
     QMap<QString, QStringList> forbid;
 };
 
-// The glossary: the terms, and the pages that each need a name of their own.
+// Words of the English texts that name no thing or action of the program, and why.
+struct NotTerms
+{
+    QString why;
+    QStringList words;
+};
+
+// The glossary: the terms, the words that are none, and the pages that each need a name of their
+// own.
 struct Glossary
 {
     std::vector<Term> terms;
+    std::vector<NotTerms> notTerms;
     QList<Key> pages;
     QStringList faults; // of the glossary itself
 };
@@ -293,6 +303,7 @@ Glossary readGlossary(const QByteArray& json, const QStringList& languages)
         term.contexts = QRegularExpression(value[QLatin1String("contexts")].toString());
         term.except = readKeys(value[QLatin1String("except")]);
         term.also = readKeys(value[QLatin1String("also")]);
+        term.why = value[QLatin1String("why")].toString();
         if (!term.english.isValid() || term.english.pattern().isEmpty() || !term.contexts.isValid())
             glossary.faults << term.name + QStringLiteral(": no valid English words");
         for (const QString& language : languages) {
@@ -305,6 +316,9 @@ Glossary readGlossary(const QByteArray& json, const QStringList& languages)
         }
         glossary.terms.push_back(term);
     }
+    for (const QJsonValue& value : root[QLatin1String("notTerms")].toArray())
+        glossary.notTerms.push_back(
+            {value[QLatin1String("why")].toString(), readWords(value[QLatin1String("words")])});
     glossary.pages = readKeys(root[QLatin1String("pages")]);
     return glossary;
 }
@@ -355,6 +369,57 @@ QStringList forbiddenWords(const QMap<Key, Translation>& messages, const Glossar
                                   QStringLiteral(" with \"") + word + QStringLiteral("\", not \"") +
                                   use.join(QStringLiteral("\" or \"")) + QLatin1Char('"');
         }
+    }
+    return faults;
+}
+
+// The program's vocabulary: each word of the English texts, in lower case, with the texts that
+// use it; a word that one text uses alone is left out. A text standing in several contexts is one
+// text.
+QMap<QString, QStringList> vocabulary(const QList<Key>& texts)
+{
+    static const QRegularExpression wordPattern(QStringLiteral("[A-Za-z]+"));
+    QMap<QString, QStringList> uses;
+    for (const Key& key : texts)
+        for (auto match = wordPattern.globalMatch(key.source); match.hasNext();) {
+            QStringList& sources = uses[match.next().captured().toLower()];
+            if (!sources.contains(key.source))
+                sources << key.source;
+        }
+    uses.removeIf([](const auto& use) { return use.value().size() < 2; });
+    return uses;
+}
+
+// The words of the vocabulary that the glossary lacks: neither a term's English words nor a word
+// it tells is none. A word that two terms name needs each to say why it is a term of its own, and
+// a word cannot be both a term and none.
+QStringList lackingTerms(const QList<Key>& texts, const Glossary& glossary)
+{
+    QStringList faults;
+    const QMap<QString, QStringList> words = vocabulary(texts);
+    for (auto it = words.cbegin(); it != words.cend(); ++it) {
+        const QString& word = it.key();
+        const bool none =
+            std::any_of(glossary.notTerms.cbegin(), glossary.notTerms.cend(),
+                        [&word](const NotTerms& n) { return n.words.contains(word); });
+        QStringList naming;
+        bool unexplained = false;
+        for (const Term& term : glossary.terms)
+            if (term.english.match(word).hasMatch()) {
+                naming << term.name;
+                unexplained = unexplained || term.why.isEmpty();
+            }
+        const QString uses = QStringLiteral("\"") + word + QStringLiteral("\" (") +
+                             QString::number(it->size()) + QStringLiteral(" texts, \"") +
+                             it->first() + QStringLiteral("\")");
+        if (naming.isEmpty() && !none)
+            faults << uses + QStringLiteral(" is not in the glossary");
+        else if (!naming.isEmpty() && none)
+            faults << uses + QStringLiteral(" is a term and none: ") +
+                          naming.join(QStringLiteral(", "));
+        else if (naming.size() > 1 && unexplained)
+            faults << uses + QStringLiteral(" names ") + naming.join(QStringLiteral(", ")) +
+                          QStringLiteral(" with no reason for each");
     }
     return faults;
 }
@@ -522,6 +587,40 @@ TEST(Translations, GlossaryCheckFindsForbiddenWordsAndSharedPageNames)
     EXPECT_FALSE(readGlossary("{\"terms\": [", {"TradChinese"}).faults.isEmpty());
 }
 
+TEST(Translations, GlossaryCheckFindsVocabularyTheGlossaryLacks)
+{
+    const QList<Key> texts = {
+        {"A", "Main Stream", {}}, {"A", "Sub Stream", {}},  {"B", "Open the stream", {}},
+        {"B", "Main Stream", {}}, {"C", "Device Port", {}}, {"C", "Save the port", {}},
+        {"C", "Open Device", {}}, {"D", "Save", {}},        {"D", "Serial", {}},
+    };
+    // Each word used by one text alone (main, sub, serial) is no term; Main Stream in two contexts
+    // is one text.
+    EXPECT_EQ(vocabulary(texts).keys(),
+              QStringList({"device", "open", "port", "save", "stream", "the"}));
+    EXPECT_EQ(vocabulary(texts).value("stream"),
+              QStringList({"Main Stream", "Sub Stream", "Open the stream"}));
+
+    const Glossary glossary = readGlossary(R"({
+  "terms": [
+    {"term": "device", "english": "\\bdevices?\\b", "TradChinese": {"use": ["裝置"]}},
+    {"term": "stream", "english": "stream", "TradChinese": {"use": ["串流"]}},
+    {"term": "port of a device", "english": "\\bport", "why": "an address's port",
+     "TradChinese": {"use": ["連接埠"]}},
+    {"term": "port of a computer", "english": "\\bport", "TradChinese": {"use": ["埠"]}},
+    {"term": "save", "english": "\\bsave", "TradChinese": {"use": ["儲存"]}}
+  ],
+  "notTerms": [{"why": "function words", "words": ["the", "save"]}]
+})",
+                                           {"TradChinese"});
+    ASSERT_TRUE(glossary.faults.isEmpty()) << qPrintable(glossary.faults.join('\n'));
+    EXPECT_EQ(lackingTerms(texts, glossary),
+              QStringList({"\"open\" (2 texts, \"Open the stream\") is not in the glossary",
+                           "\"port\" (2 texts, \"Device Port\") names port of a device, port "
+                           "of a computer with no reason for each",
+                           "\"save\" (2 texts, \"Save the port\") is a term and none: save"}));
+}
+
 class ShippedLanguage : public testing::TestWithParam<std::string>
 {
 protected:
@@ -560,6 +659,16 @@ TEST_P(ShippedLanguage, NamesEachTermOfTheGlossaryItsOneWay)
     ASSERT_FALSE(glossary.terms.empty());
     const QStringList faults = forbiddenWords(readTs(readFile(tsFile())), glossary, language);
     EXPECT_TRUE(faults.isEmpty()) << qPrintable(tsFile() + QStringLiteral(":\n  ") +
+                                                faults.join(QStringLiteral("\n  ")));
+}
+
+TEST_P(ShippedLanguage, GlossaryHoldsTheVocabularyOfItsTexts)
+{
+    const Glossary glossary =
+        readGlossary(readFile(QStringLiteral(ULP_TRANSLATION_SOURCES "/glossary.json")).toUtf8(),
+                     {QString::fromStdString(GetParam())});
+    const QStringList faults = lackingTerms(readTs(readFile(tsFile())).keys(), glossary);
+    EXPECT_TRUE(faults.isEmpty()) << qPrintable(QStringLiteral("glossary.json:\n  ") +
                                                 faults.join(QStringLiteral("\n  ")));
 }
 
