@@ -1209,11 +1209,11 @@
     <name>CPtzCtrlPanel</name>
     <message>
         <source>ZoomAdd</source>
-        <translation>Приблизить</translation>
+        <translation>Увеличить</translation>
     </message>
     <message>
         <source>ZoomReduce</source>
-        <translation>Отдалить</translation>
+        <translation>Уменьшить</translation>
     </message>
     <message>
         <source>IrisReduce</source>

@@ -478,7 +478,7 @@
     </message>
     <message>
         <source>Change Video Color</source>
-        <translation>调整视频颜色</translation>
+        <translation>更改视频颜色</translation>
     </message>
     <message>
         <source>Save View</source>

@@ -478,7 +478,7 @@
     </message>
     <message>
         <source>Change Video Color</source>
-        <translation>調整視訊顏色</translation>
+        <translation>變更視訊顏色</translation>
     </message>
     <message>
         <source>Save View</source>
@@ -4293,7 +4293,7 @@ Click Cancel to exit.</source>
     </message>
     <message>
         <source>SerialNO</source>
-        <translation>序號</translation>
+        <translation>序列號</translation>
     </message>
     <message>
         <source>Server Address</source>

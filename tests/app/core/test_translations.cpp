@@ -1,7 +1,7 @@
 // The program's translations: every text the app/ sources pass to tr() has a finished
-// translation in each shipped language, one text reads one way wherever it stands, each term of
-// the glossary reads the glossary's way, no two pages share a name, and the built catalogues beside
-// the program translate.
+// translation in each shipped language, one text reads one way wherever it stands, the glossary
+// holds every word the texts share, each of its terms reads its one way, no two pages share a name,
+// and the built catalogues beside the program translate.
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -253,6 +253,14 @@ struct Term
     QString why;                 // of a term that shares its English words with another
     QMap<QString, QStringList> use;
     QMap<QString, QStringList> forbid;
+    QMap<QString, QList<Key>> leaves; // texts whose translation says it without its word
+
+    bool names(const Key& key) const
+    {
+        return (english.match(key.source).hasMatch() && contexts.match(key.context).hasMatch() &&
+                !except.contains(key)) ||
+               also.contains(key);
+    }
 };
 
 // Words of the English texts that name no thing or action of the program, and why.
@@ -310,6 +318,7 @@ Glossary readGlossary(const QByteArray& json, const QStringList& languages)
             const QJsonValue words = value[language];
             term.use[language] = readWords(words[QLatin1String("use")]);
             term.forbid[language] = readWords(words[QLatin1String("forbid")]);
+            term.leaves[language] = readKeys(words[QLatin1String("leaves")]);
             if (term.use[language].isEmpty() || term.use[language].contains(QString()) ||
                 term.forbid[language].contains(QString()))
                 glossary.faults << term.name + QStringLiteral(": no word in ") + language;
@@ -355,11 +364,7 @@ QStringList forbiddenWords(const QMap<Key, Translation>& messages, const Glossar
                               QStringLiteral(" is gone");
         const QStringList use = term.use.value(language);
         for (auto it = messages.cbegin(); it != messages.cend(); ++it) {
-            const bool named = (term.english.match(it.key().source).hasMatch() &&
-                                term.contexts.match(it.key().context).hasMatch() &&
-                                !term.except.contains(it.key())) ||
-                               term.also.contains(it.key());
-            if (!named)
+            if (!term.names(it.key()))
                 continue;
             for (const QString& word : term.forbid.value(language))
                 if (std::any_of(it->forms.cbegin(), it->forms.cend(),
@@ -368,6 +373,47 @@ QStringList forbiddenWords(const QMap<Key, Translation>& messages, const Glossar
                                   QStringLiteral(" reads ") + shown(*it) +
                                   QStringLiteral(" with \"") + word + QStringLiteral("\", not \"") +
                                   use.join(QStringLiteral("\" or \"")) + QLatin1Char('"');
+        }
+    }
+    return faults;
+}
+
+// Whether each form of the translation holds one of the words.
+bool holdsAny(const Translation& translation, const QStringList& words)
+{
+    return std::all_of(
+        translation.forms.cbegin(), translation.forms.cend(), [&words](const QString& form) {
+            return std::any_of(words.cbegin(), words.cend(), [&form](const QString& w) {
+                return form.contains(w, Qt::CaseInsensitive);
+            });
+        });
+}
+
+// The translations in the given language that name a term of the glossary without its word: a
+// second way to say it that no forbidden word lists. A text kept as it is (a code's name) names
+// nothing. A text the term's list of leaves names says it in other words; that list holds only
+// such texts, so that it does not outlive them.
+QStringList missingWords(const QMap<Key, Translation>& messages, const Glossary& glossary,
+                         const QString& language)
+{
+    QStringList faults;
+    for (const Term& term : glossary.terms) {
+        const QStringList use = term.use.value(language);
+        const QList<Key> leaves = term.leaves.value(language);
+        for (const Key& key : leaves) {
+            const auto found = messages.constFind(key);
+            if (found == messages.cend() || !term.names(key) || holdsAny(*found, use))
+                faults << term.name + QStringLiteral(": ") + key.name() +
+                              QStringLiteral(" is no text that leaves its word out");
+        }
+        for (auto it = messages.cbegin(); it != messages.cend(); ++it) {
+            const bool keptAsItIs = it->forms == QStringList{it.key().source};
+            if (!term.names(it.key()) || keptAsItIs || leaves.contains(it.key()) ||
+                holdsAny(*it, use))
+                continue;
+            faults << term.name + QStringLiteral(": ") + it.key().name() +
+                          QStringLiteral(" reads ") + shown(*it) + QStringLiteral(" without \"") +
+                          use.join(QStringLiteral("\" or \"")) + QLatin1Char('"');
         }
     }
     return faults;
@@ -587,6 +633,45 @@ TEST(Translations, GlossaryCheckFindsForbiddenWordsAndSharedPageNames)
     EXPECT_FALSE(readGlossary("{\"terms\": [", {"TradChinese"}).faults.isEmpty());
 }
 
+TEST(Translations, GlossaryCheckFindsATermWithTwoTranslations)
+{
+    const QString ts = QStringLiteral(R"(<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="zh_TW">
+<context><name>A</name>
+  <message><source>Port</source><translation>連接埠</translation></message>
+  <message><source>IP/Port</source><translation>IP/埠</translation></message>
+</context>
+<context><name>B</name>
+  <message><source>Server Port</source><translation>伺服器端口</translation></message>
+  <message><source>Port</source><translation>Port</translation></message>
+  <message><source>Portugal</source><translation>葡萄牙</translation></message>
+  <message numerus="yes"><source>%n port(s)</source><translation>
+    <numerusform>%n 個連接埠</numerusform><numerusform>%n 個埠</numerusform></translation></message>
+</context>
+<context><name>C</name>
+  <message><source>Http Port</source><translation>HTTP連接埠</translation></message>
+  <message><source>All Ports</source><translation>全部</translation></message>
+</context>
+</TS>)");
+    // No word is forbidden: the second ways are found by the one word they lack. A text kept as
+    // it is names nothing; Portugal is no port.
+    const Glossary glossary = readGlossary(R"({"terms": [
+  {"term": "port", "english": "\\bports?\\b",
+   "TradChinese": {"use": ["連接埠"], "forbid": [],
+                   "leaves": [["C", "All Ports"], ["C", "Http Port"], ["D", "Port"]]}}]})",
+                                           {"TradChinese"});
+    const QMap<Key, Translation> messages = readTs(ts);
+    EXPECT_TRUE(forbiddenWords(messages, glossary, "TradChinese").isEmpty());
+    EXPECT_EQ(missingWords(messages, glossary, "TradChinese"),
+              QStringList({"port: C: \"Http Port\" is no text that leaves its word out",
+                           "port: D: \"Port\" is no text that leaves its word out",
+                           "port: A: \"IP/Port\" reads \"IP/埠\" without \"連接埠\"",
+                           "port: B: \"%n port(s)\" reads \"%n 個連接埠\" / \"%n 個埠\" without "
+                           "\"連接埠\"",
+                           "port: B: \"Server Port\" reads \"伺服器端口\" without \"連接埠\""}));
+}
+
 TEST(Translations, GlossaryCheckFindsVocabularyTheGlossaryLacks)
 {
     const QList<Key> texts = {
@@ -657,7 +742,9 @@ TEST_P(ShippedLanguage, NamesEachTermOfTheGlossaryItsOneWay)
     const Glossary glossary = readGlossary(
         readFile(QStringLiteral(ULP_TRANSLATION_SOURCES "/glossary.json")).toUtf8(), {language});
     ASSERT_FALSE(glossary.terms.empty());
-    const QStringList faults = forbiddenWords(readTs(readFile(tsFile())), glossary, language);
+    const QMap<Key, Translation> messages = readTs(readFile(tsFile()));
+    const QStringList faults =
+        forbiddenWords(messages, glossary, language) + missingWords(messages, glossary, language);
     EXPECT_TRUE(faults.isEmpty()) << qPrintable(tsFile() + QStringLiteral(":\n  ") +
                                                 faults.join(QStringLiteral("\n  ")));
 }
