@@ -1217,11 +1217,11 @@
     </message>
     <message>
         <source>IrisReduce</source>
-        <translation>Закрыть диафрагму</translation>
+        <translation>Закрыть ирис</translation>
     </message>
     <message>
         <source>IrisAdd</source>
-        <translation>Открыть диафрагму</translation>
+        <translation>Открыть ирис</translation>
     </message>
     <message>
         <source>FocusReduce</source>
@@ -1237,7 +1237,7 @@
     </message>
     <message>
         <source>Iris</source>
-        <translation>Диафрагма</translation>
+        <translation>Ирис</translation>
     </message>
     <message>
         <source>Focus</source>
@@ -4626,7 +4626,7 @@ Click Cancel to exit.</source>
     </message>
     <message>
         <source>Auto Iris</source>
-        <translation>Авто диафр.</translation>
+        <translation>Автоирис</translation>
     </message>
     <message>
         <source>Flip</source>

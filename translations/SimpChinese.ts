@@ -356,7 +356,7 @@
     <name>CHomeWidget</name>
     <message>
         <source>General Functions</source>
-        <translation>常用功能</translation>
+        <translation>常规功能</translation>
     </message>
     <message>
         <source>Config Manager</source>
@@ -2249,7 +2249,7 @@ Click Cancel to exit.</source>
     </message>
     <message>
         <source>The following devices have been found:</source>
-        <translation>已搜索到以下设备:</translation>
+        <translation>已找到以下设备:</translation>
     </message>
     <message>
         <source>Show the devices had been added</source>
@@ -2419,7 +2419,7 @@ Click Cancel to exit.</source>
     </message>
     <message>
         <source>Go to File</source>
-        <translation>转到文件</translation>
+        <translation>前往文件</translation>
     </message>
     <message>
         <source>Prompt</source>

@@ -356,7 +356,7 @@
     <name>CHomeWidget</name>
     <message>
         <source>General Functions</source>
-        <translation>常用功能</translation>
+        <translation>一般功能</translation>
     </message>
     <message>
         <source>Config Manager</source>
@@ -2249,7 +2249,7 @@ Click Cancel to exit.</source>
     </message>
     <message>
         <source>The following devices have been found:</source>
-        <translation>已搜尋到以下裝置:</translation>
+        <translation>已找到以下裝置:</translation>
     </message>
     <message>
         <source>Show the devices had been added</source>
@@ -2261,7 +2261,7 @@ Click Cancel to exit.</source>
     </message>
     <message>
         <source>Refresh Signal</source>
-        <translation>刷新信號</translation>
+        <translation>重新整理信號</translation>
     </message>
     <message>
         <source>Add</source>
