@@ -356,7 +356,7 @@
     <name>CHomeWidget</name>
     <message>
         <source>General Functions</source>
-        <translation>Основные функции</translation>
+        <translation>Общие функции</translation>
     </message>
     <message>
         <source>Config Manager</source>
@@ -1162,7 +1162,7 @@
     <name>CMainTabBar</name>
     <message>
         <source>Application of a new version is released, click to download</source>
-        <translation>Вышла новая версия приложения, нажмите, чтобы загрузить</translation>
+        <translation>Вышла новая версия программы, щёлкните, чтобы загрузить</translation>
     </message>
     <message>
         <source>More Pages</source>
@@ -1389,7 +1389,7 @@
     </message>
     <message>
         <source>Picture Path</source>
-        <translation>Папка снимков</translation>
+        <translation>Путь к снимкам</translation>
     </message>
     <message>
         <source>Browse</source>
@@ -1397,7 +1397,7 @@
     </message>
     <message>
         <source>Download Path</source>
-        <translation>Папка загрузок</translation>
+        <translation>Путь загрузки</translation>
     </message>
     <message>
         <source>Remember login password</source>
@@ -1449,7 +1449,7 @@
     </message>
     <message>
         <source>Open Directory</source>
-        <translation>Выбор папки</translation>
+        <translation>Открыть папку</translation>
     </message>
     <message>
         <source>Download path is too long, please reset the download path</source>
@@ -1494,7 +1494,7 @@ Click Cancel to exit.</source>
         <translation>Не удаётся установить соединение с базой данных.
 Для этого примера нужна поддержка SQLite. Как её собрать, см. документацию по драйверам Qt SQL.
 
-Нажмите «Отмена» для выхода.</translation>
+Щёлкните «Отмена» для выхода.</translation>
     </message>
 </context>
 <context>
@@ -1754,7 +1754,7 @@ Click Cancel to exit.</source>
     </message>
     <message>
         <source>Talk</source>
-        <translation>Переговоры</translation>
+        <translation>Разговор</translation>
     </message>
 </context>
 <context>
@@ -2206,7 +2206,7 @@ Click Cancel to exit.</source>
     </message>
     <message>
         <source>browse folder</source>
-        <translation>выбор папки</translation>
+        <translation>обзор папок</translation>
     </message>
     <message>
         <source>Export devices database failed</source>
@@ -3643,7 +3643,7 @@ Click Cancel to exit.</source>
     <name>CUserInfoWidget</name>
     <message>
         <source>Confirm:</source>
-        <translation>Повтор:</translation>
+        <translation>Подтверждение:</translation>
     </message>
     <message>
         <source>OK</source>
@@ -4383,7 +4383,7 @@ Click Cancel to exit.</source>
     </message>
     <message>
         <source>Connect Server Failed!</source>
-        <translation>Нет связи с сервером!</translation>
+        <translation>Не удалось подключиться к серверу!</translation>
     </message>
 </context>
 <context>
@@ -4863,7 +4863,7 @@ Click Cancel to exit.</source>
     </message>
     <message>
         <source>StopRecord</source>
-        <translation>Стоп записи</translation>
+        <translation>Остановить запись</translation>
     </message>
     <message>
         <source>OverWrite</source>
