@@ -437,8 +437,9 @@ QMap<QString, QStringList> vocabulary(const QList<Key>& texts)
 }
 
 // The words of the vocabulary that the glossary lacks: neither a term's English words nor a word
-// it tells is none. A word that two terms name needs each to say why it is a term of its own, and
-// a word cannot be both a term and none.
+// it tells is none. A word that two terms name needs each to say why it is a term of its own, a
+// word cannot be both a term and none, and the words that are none are words of the vocabulary, so
+// that the list does not outlive its texts.
 QStringList lackingTerms(const QList<Key>& texts, const Glossary& glossary)
 {
     QStringList faults;
@@ -467,6 +468,11 @@ QStringList lackingTerms(const QList<Key>& texts, const Glossary& glossary)
             faults << uses + QStringLiteral(" names ") + naming.join(QStringLiteral(", ")) +
                           QStringLiteral(" with no reason for each");
     }
+    for (const NotTerms& notTerms : glossary.notTerms)
+        for (const QString& word : notTerms.words)
+            if (!words.contains(word))
+                faults << QLatin1Char('"') + word +
+                              QStringLiteral("\" of notTerms is no word that two texts use");
     return faults;
 }
 
@@ -695,7 +701,7 @@ TEST(Translations, GlossaryCheckFindsVocabularyTheGlossaryLacks)
     {"term": "port of a computer", "english": "\\bport", "TradChinese": {"use": ["埠"]}},
     {"term": "save", "english": "\\bsave", "TradChinese": {"use": ["儲存"]}}
   ],
-  "notTerms": [{"why": "function words", "words": ["the", "save"]}]
+  "notTerms": [{"why": "function words", "words": ["the", "save", "sub"]}]
 })",
                                            {"TradChinese"});
     ASSERT_TRUE(glossary.faults.isEmpty()) << qPrintable(glossary.faults.join('\n'));
@@ -703,7 +709,8 @@ TEST(Translations, GlossaryCheckFindsVocabularyTheGlossaryLacks)
               QStringList({"\"open\" (2 texts, \"Open the stream\") is not in the glossary",
                            "\"port\" (2 texts, \"Device Port\") names port of a device, port "
                            "of a computer with no reason for each",
-                           "\"save\" (2 texts, \"Save the port\") is a term and none: save"}));
+                           "\"save\" (2 texts, \"Save the port\") is a term and none: save",
+                           "\"sub\" of notTerms is no word that two texts use"}));
 }
 
 class ShippedLanguage : public testing::TestWithParam<std::string>
