@@ -5982,131 +5982,131 @@ Click Cancel to exit.</source>
     </message>
     <message>
         <source>Monitor_01</source>
-        <translation>Просмотр_01</translation>
+        <translation>Наблюдение_01</translation>
     </message>
     <message>
         <source>Monitor_02</source>
-        <translation>Просмотр_02</translation>
+        <translation>Наблюдение_02</translation>
     </message>
     <message>
         <source>Monitor_03</source>
-        <translation>Просмотр_03</translation>
+        <translation>Наблюдение_03</translation>
     </message>
     <message>
         <source>Monitor_04</source>
-        <translation>Просмотр_04</translation>
+        <translation>Наблюдение_04</translation>
     </message>
     <message>
         <source>Monitor_05</source>
-        <translation>Просмотр_05</translation>
+        <translation>Наблюдение_05</translation>
     </message>
     <message>
         <source>Monitor_06</source>
-        <translation>Просмотр_06</translation>
+        <translation>Наблюдение_06</translation>
     </message>
     <message>
         <source>Monitor_07</source>
-        <translation>Просмотр_07</translation>
+        <translation>Наблюдение_07</translation>
     </message>
     <message>
         <source>Monitor_08</source>
-        <translation>Просмотр_08</translation>
+        <translation>Наблюдение_08</translation>
     </message>
     <message>
         <source>Monitor_09</source>
-        <translation>Просмотр_09</translation>
+        <translation>Наблюдение_09</translation>
     </message>
     <message>
         <source>Monitor_10</source>
-        <translation>Просмотр_10</translation>
+        <translation>Наблюдение_10</translation>
     </message>
     <message>
         <source>Monitor_11</source>
-        <translation>Просмотр_11</translation>
+        <translation>Наблюдение_11</translation>
     </message>
     <message>
         <source>Monitor_12</source>
-        <translation>Просмотр_12</translation>
+        <translation>Наблюдение_12</translation>
     </message>
     <message>
         <source>Monitor_13</source>
-        <translation>Просмотр_13</translation>
+        <translation>Наблюдение_13</translation>
     </message>
     <message>
         <source>Monitor_14</source>
-        <translation>Просмотр_14</translation>
+        <translation>Наблюдение_14</translation>
     </message>
     <message>
         <source>Monitor_15</source>
-        <translation>Просмотр_15</translation>
+        <translation>Наблюдение_15</translation>
     </message>
     <message>
         <source>Monitor_16</source>
-        <translation>Просмотр_16</translation>
+        <translation>Наблюдение_16</translation>
     </message>
     <message>
         <source>Monitor_17</source>
-        <translation>Просмотр_17</translation>
+        <translation>Наблюдение_17</translation>
     </message>
     <message>
         <source>Monitor_18</source>
-        <translation>Просмотр_18</translation>
+        <translation>Наблюдение_18</translation>
     </message>
     <message>
         <source>Monitor_19</source>
-        <translation>Просмотр_19</translation>
+        <translation>Наблюдение_19</translation>
     </message>
     <message>
         <source>Monitor_20</source>
-        <translation>Просмотр_20</translation>
+        <translation>Наблюдение_20</translation>
     </message>
     <message>
         <source>Monitor_21</source>
-        <translation>Просмотр_21</translation>
+        <translation>Наблюдение_21</translation>
     </message>
     <message>
         <source>Monitor_22</source>
-        <translation>Просмотр_22</translation>
+        <translation>Наблюдение_22</translation>
     </message>
     <message>
         <source>Monitor_23</source>
-        <translation>Просмотр_23</translation>
+        <translation>Наблюдение_23</translation>
     </message>
     <message>
         <source>Monitor_24</source>
-        <translation>Просмотр_24</translation>
+        <translation>Наблюдение_24</translation>
     </message>
     <message>
         <source>Monitor_25</source>
-        <translation>Просмотр_25</translation>
+        <translation>Наблюдение_25</translation>
     </message>
     <message>
         <source>Monitor_26</source>
-        <translation>Просмотр_26</translation>
+        <translation>Наблюдение_26</translation>
     </message>
     <message>
         <source>Monitor_27</source>
-        <translation>Просмотр_27</translation>
+        <translation>Наблюдение_27</translation>
     </message>
     <message>
         <source>Monitor_28</source>
-        <translation>Просмотр_28</translation>
+        <translation>Наблюдение_28</translation>
     </message>
     <message>
         <source>Monitor_29</source>
-        <translation>Просмотр_29</translation>
+        <translation>Наблюдение_29</translation>
     </message>
     <message>
         <source>Monitor_30</source>
-        <translation>Просмотр_30</translation>
+        <translation>Наблюдение_30</translation>
     </message>
     <message>
         <source>Monitor_31</source>
-        <translation>Просмотр_31</translation>
+        <translation>Наблюдение_31</translation>
     </message>
     <message>
         <source>Monitor_32</source>
-        <translation>Просмотр_32</translation>
+        <translation>Наблюдение_32</translation>
     </message>
     <message>
         <source>NetConfig</source>
