@@ -207,11 +207,11 @@
     </message>
     <message>
         <source>Record Status</source>
-        <translation>Статус записи</translation>
+        <translation>Состояние записи</translation>
     </message>
     <message>
         <source>Alarm Status</source>
-        <translation>Статус тревоги</translation>
+        <translation>Состояние тревоги</translation>
     </message>
     <message>
         <source>Anti Shake</source>
@@ -360,7 +360,7 @@
     <name>CHomeWidget</name>
     <message>
         <source>General Functions</source>
-        <translation>Основные функции</translation>
+        <translation>Общие функции</translation>
     </message>
     <message>
         <source>Config Manager</source>
@@ -1166,7 +1166,7 @@
     <name>CMainTabBar</name>
     <message>
         <source>Application of a new version is released, click to download</source>
-        <translation>Вышла новая версия приложения, нажмите, чтобы загрузить</translation>
+        <translation>Вышла новая версия программы, щёлкните, чтобы загрузить</translation>
     </message>
     <message>
         <source>More Pages</source>
@@ -1213,19 +1213,19 @@
     <name>CPtzCtrlPanel</name>
     <message>
         <source>ZoomAdd</source>
-        <translation>Приблизить</translation>
+        <translation>Увеличить</translation>
     </message>
     <message>
         <source>ZoomReduce</source>
-        <translation>Отдалить</translation>
+        <translation>Уменьшить</translation>
     </message>
     <message>
         <source>IrisReduce</source>
-        <translation>Закрыть диафрагму</translation>
+        <translation>Закрыть ирис</translation>
     </message>
     <message>
         <source>IrisAdd</source>
-        <translation>Открыть диафрагму</translation>
+        <translation>Открыть ирис</translation>
     </message>
     <message>
         <source>FocusReduce</source>
@@ -1393,7 +1393,7 @@
     </message>
     <message>
         <source>Picture Path</source>
-        <translation>Папка снимков</translation>
+        <translation>Путь к снимкам</translation>
     </message>
     <message>
         <source>Browse</source>
@@ -1401,7 +1401,7 @@
     </message>
     <message>
         <source>Download Path</source>
-        <translation>Папка загрузок</translation>
+        <translation>Путь загрузки</translation>
     </message>
     <message>
         <source>Remember login password</source>
@@ -1453,7 +1453,7 @@
     </message>
     <message>
         <source>Open Directory</source>
-        <translation>Выбор папки</translation>
+        <translation>Открыть папку</translation>
     </message>
     <message>
         <source>Download path is too long, please reset the download path</source>
@@ -1498,7 +1498,7 @@ Click Cancel to exit.</source>
         <translation>Не удаётся установить соединение с базой данных.
 Для этого примера нужна поддержка SQLite. Как её собрать, см. документацию по драйверам Qt SQL.
 
-Нажмите «Отмена» для выхода.</translation>
+Щёлкните «Отмена» для выхода.</translation>
     </message>
 </context>
 <context>
@@ -1758,7 +1758,7 @@ Click Cancel to exit.</source>
     </message>
     <message>
         <source>Talk</source>
-        <translation>Переговоры</translation>
+        <translation>Разговор</translation>
     </message>
 </context>
 <context>
@@ -2210,7 +2210,7 @@ Click Cancel to exit.</source>
     </message>
     <message>
         <source>browse folder</source>
-        <translation>выбор папки</translation>
+        <translation>обзор папок</translation>
     </message>
     <message>
         <source>Export devices database failed</source>
@@ -2865,7 +2865,7 @@ Click Cancel to exit.</source>
     </message>
     <message>
         <source>Video/Audio</source>
-        <translation>Видео/Аудио</translation>
+        <translation>Видео/звук</translation>
     </message>
     <message>
         <source>Static Encode Config</source>
@@ -3651,7 +3651,7 @@ Click Cancel to exit.</source>
     <name>CUserInfoWidget</name>
     <message>
         <source>Confirm:</source>
-        <translation>Повтор:</translation>
+        <translation>Подтверждение:</translation>
     </message>
     <message>
         <source>OK</source>
@@ -4391,7 +4391,7 @@ Click Cancel to exit.</source>
     </message>
     <message>
         <source>Connect Server Failed!</source>
-        <translation>Нет связи с сервером!</translation>
+        <translation>Не удалось подключиться к серверу!</translation>
     </message>
 </context>
 <context>
@@ -4634,7 +4634,7 @@ Click Cancel to exit.</source>
     </message>
     <message>
         <source>Auto Iris</source>
-        <translation>Авто диафр.</translation>
+        <translation>Автоирис</translation>
     </message>
     <message>
         <source>Flip</source>
@@ -4871,7 +4871,7 @@ Click Cancel to exit.</source>
     </message>
     <message>
         <source>StopRecord</source>
-        <translation>Стоп записи</translation>
+        <translation>Остановить запись</translation>
     </message>
     <message>
         <source>OverWrite</source>
@@ -5990,131 +5990,131 @@ Click Cancel to exit.</source>
     </message>
     <message>
         <source>Monitor_01</source>
-        <translation>Просмотр_01</translation>
+        <translation>Наблюдение_01</translation>
     </message>
     <message>
         <source>Monitor_02</source>
-        <translation>Просмотр_02</translation>
+        <translation>Наблюдение_02</translation>
     </message>
     <message>
         <source>Monitor_03</source>
-        <translation>Просмотр_03</translation>
+        <translation>Наблюдение_03</translation>
     </message>
     <message>
         <source>Monitor_04</source>
-        <translation>Просмотр_04</translation>
+        <translation>Наблюдение_04</translation>
     </message>
     <message>
         <source>Monitor_05</source>
-        <translation>Просмотр_05</translation>
+        <translation>Наблюдение_05</translation>
     </message>
     <message>
         <source>Monitor_06</source>
-        <translation>Просмотр_06</translation>
+        <translation>Наблюдение_06</translation>
     </message>
     <message>
         <source>Monitor_07</source>
-        <translation>Просмотр_07</translation>
+        <translation>Наблюдение_07</translation>
     </message>
     <message>
         <source>Monitor_08</source>
-        <translation>Просмотр_08</translation>
+        <translation>Наблюдение_08</translation>
     </message>
     <message>
         <source>Monitor_09</source>
-        <translation>Просмотр_09</translation>
+        <translation>Наблюдение_09</translation>
     </message>
     <message>
         <source>Monitor_10</source>
-        <translation>Просмотр_10</translation>
+        <translation>Наблюдение_10</translation>
     </message>
     <message>
         <source>Monitor_11</source>
-        <translation>Просмотр_11</translation>
+        <translation>Наблюдение_11</translation>
     </message>
     <message>
         <source>Monitor_12</source>
-        <translation>Просмотр_12</translation>
+        <translation>Наблюдение_12</translation>
     </message>
     <message>
         <source>Monitor_13</source>
-        <translation>Просмотр_13</translation>
+        <translation>Наблюдение_13</translation>
     </message>
     <message>
         <source>Monitor_14</source>
-        <translation>Просмотр_14</translation>
+        <translation>Наблюдение_14</translation>
     </message>
     <message>
         <source>Monitor_15</source>
-        <translation>Просмотр_15</translation>
+        <translation>Наблюдение_15</translation>
     </message>
     <message>
         <source>Monitor_16</source>
-        <translation>Просмотр_16</translation>
+        <translation>Наблюдение_16</translation>
     </message>
     <message>
         <source>Monitor_17</source>
-        <translation>Просмотр_17</translation>
+        <translation>Наблюдение_17</translation>
     </message>
     <message>
         <source>Monitor_18</source>
-        <translation>Просмотр_18</translation>
+        <translation>Наблюдение_18</translation>
     </message>
     <message>
         <source>Monitor_19</source>
-        <translation>Просмотр_19</translation>
+        <translation>Наблюдение_19</translation>
     </message>
     <message>
         <source>Monitor_20</source>
-        <translation>Просмотр_20</translation>
+        <translation>Наблюдение_20</translation>
     </message>
     <message>
         <source>Monitor_21</source>
-        <translation>Просмотр_21</translation>
+        <translation>Наблюдение_21</translation>
     </message>
     <message>
         <source>Monitor_22</source>
-        <translation>Просмотр_22</translation>
+        <translation>Наблюдение_22</translation>
     </message>
     <message>
         <source>Monitor_23</source>
-        <translation>Просмотр_23</translation>
+        <translation>Наблюдение_23</translation>
     </message>
     <message>
         <source>Monitor_24</source>
-        <translation>Просмотр_24</translation>
+        <translation>Наблюдение_24</translation>
     </message>
     <message>
         <source>Monitor_25</source>
-        <translation>Просмотр_25</translation>
+        <translation>Наблюдение_25</translation>
     </message>
     <message>
         <source>Monitor_26</source>
-        <translation>Просмотр_26</translation>
+        <translation>Наблюдение_26</translation>
     </message>
     <message>
         <source>Monitor_27</source>
-        <translation>Просмотр_27</translation>
+        <translation>Наблюдение_27</translation>
     </message>
     <message>
         <source>Monitor_28</source>
-        <translation>Просмотр_28</translation>
+        <translation>Наблюдение_28</translation>
     </message>
     <message>
         <source>Monitor_29</source>
-        <translation>Просмотр_29</translation>
+        <translation>Наблюдение_29</translation>
     </message>
     <message>
         <source>Monitor_30</source>
-        <translation>Просмотр_30</translation>
+        <translation>Наблюдение_30</translation>
     </message>
     <message>
         <source>Monitor_31</source>
-        <translation>Просмотр_31</translation>
+        <translation>Наблюдение_31</translation>
     </message>
     <message>
         <source>Monitor_32</source>
-        <translation>Просмотр_32</translation>
+        <translation>Наблюдение_32</translation>
     </message>
     <message>
         <source>NetConfig</source>

@@ -17,7 +17,7 @@
     </message>
     <message>
         <source>Email:</source>
-        <translation>邮箱：</translation>
+        <translation>电子邮件：</translation>
     </message>
     <message>
         <source>HomePage:</source>
@@ -90,7 +90,7 @@
     </message>
     <message>
         <source>Clear List</source>
-        <translation>清空列表</translation>
+        <translation>清除列表</translation>
     </message>
 </context>
 <context>
@@ -281,7 +281,7 @@
     </message>
     <message>
         <source>Connect Server Error!</source>
-        <translation>连接服务器失败！</translation>
+        <translation>连接服务器错误！</translation>
     </message>
     <message>
         <source>Group Not Exist</source>
@@ -341,7 +341,7 @@
     </message>
     <message>
         <source>Reboot error</source>
-        <translation>重启失败</translation>
+        <translation>重启错误</translation>
     </message>
     <message>
         <source>Reboot device success</source>
@@ -360,7 +360,7 @@
     <name>CHomeWidget</name>
     <message>
         <source>General Functions</source>
-        <translation>常用功能</translation>
+        <translation>常规功能</translation>
     </message>
     <message>
         <source>Config Manager</source>
@@ -482,7 +482,7 @@
     </message>
     <message>
         <source>Change Video Color</source>
-        <translation>调整视频颜色</translation>
+        <translation>更改视频颜色</translation>
     </message>
     <message>
         <source>Save View</source>
@@ -1198,7 +1198,7 @@
     </message>
     <message>
         <source>Do you want to restart this application immediately?</source>
-        <translation>是否立即重新启动本程序？</translation>
+        <translation>是否立即重启本程序？</translation>
     </message>
     <message>
         <source>Yes</source>
@@ -1417,7 +1417,7 @@
     </message>
     <message>
         <source>Auto Switching between Sub Stream and Main Stream</source>
-        <translation>主码流与辅码流自动切换</translation>
+        <translation>主码流与子码流自动切换</translation>
     </message>
     <message>
         <source>Resume the last preview status</source>
@@ -1469,7 +1469,7 @@
     </message>
     <message>
         <source>Do you want to restart this application immediately?</source>
-        <translation>是否立即重新启动本程序？</translation>
+        <translation>是否立即重启本程序？</translation>
     </message>
     <message>
         <source>Yes</source>
@@ -1496,9 +1496,9 @@ This example needs SQLite support. Please read the Qt SQL driver documentation f
 
 Click Cancel to exit.</source>
         <translation>无法建立数据库连接。
-本示例需要 SQLite 支持。有关如何构建，请阅读 Qt SQL 驱动程序文档。
+本示例需要 SQLite 支持。有关如何编译，请阅读 Qt SQL 驱动程序文档。
 
-单击“取消”退出。</translation>
+点击“取消”退出。</translation>
     </message>
 </context>
 <context>
@@ -1696,7 +1696,7 @@ Click Cancel to exit.</source>
     </message>
     <message>
         <source>Map</source>
-        <translation>电子地图</translation>
+        <translation>地图</translation>
     </message>
     <message>
         <source>Backup</source>
@@ -1742,7 +1742,7 @@ Click Cancel to exit.</source>
     </message>
     <message>
         <source>Extra Stream</source>
-        <translation>辅码流</translation>
+        <translation>子码流</translation>
     </message>
     <message>
         <source>Close</source>
@@ -2242,7 +2242,7 @@ Click Cancel to exit.</source>
     </message>
     <message>
         <source>Do you want to restart this application immediately?</source>
-        <translation>是否立即重新启动本程序？</translation>
+        <translation>是否立即重启本程序？</translation>
     </message>
 </context>
 <context>
@@ -2253,7 +2253,7 @@ Click Cancel to exit.</source>
     </message>
     <message>
         <source>The following devices have been found:</source>
-        <translation>已搜索到以下设备:</translation>
+        <translation>已找到以下设备:</translation>
     </message>
     <message>
         <source>Show the devices had been added</source>
@@ -2423,7 +2423,7 @@ Click Cancel to exit.</source>
     </message>
     <message>
         <source>Go to File</source>
-        <translation>转到文件</translation>
+        <translation>前往文件</translation>
     </message>
     <message>
         <source>Prompt</source>
@@ -2833,7 +2833,7 @@ Click Cancel to exit.</source>
     </message>
     <message>
         <source>Extra Stream</source>
-        <translation>辅码流</translation>
+        <translation>子码流</translation>
     </message>
     <message>
         <source>Compression</source>
@@ -3569,15 +3569,15 @@ Click Cancel to exit.</source>
     </message>
     <message>
         <source>Edd view error,no video</source>
-        <translation>添加视图失败,没有视频</translation>
+        <translation>添加视图错误,没有视频</translation>
     </message>
     <message>
         <source>Edd view error,name is exist</source>
-        <translation>添加视图失败,名称已存在</translation>
+        <translation>添加视图错误,名称已存在</translation>
     </message>
     <message>
         <source>Read view info error</source>
-        <translation>读取视图信息失败</translation>
+        <translation>读取视图信息错误</translation>
     </message>
 </context>
 <context>
@@ -4184,7 +4184,7 @@ Click Cancel to exit.</source>
     <name>QObject</name>
     <message>
         <source>Map</source>
-        <translation>电子地图</translation>
+        <translation>地图</translation>
     </message>
 </context>
 <context>

@@ -281,7 +281,7 @@
     </message>
     <message>
         <source>Connect Server Error!</source>
-        <translation>連線伺服器失敗！</translation>
+        <translation>連線伺服器錯誤！</translation>
     </message>
     <message>
         <source>Group Not Exist</source>
@@ -341,7 +341,7 @@
     </message>
     <message>
         <source>Reboot error</source>
-        <translation>重新啟動失敗</translation>
+        <translation>重新啟動錯誤</translation>
     </message>
     <message>
         <source>Reboot device success</source>
@@ -360,7 +360,7 @@
     <name>CHomeWidget</name>
     <message>
         <source>General Functions</source>
-        <translation>常用功能</translation>
+        <translation>一般功能</translation>
     </message>
     <message>
         <source>Config Manager</source>
@@ -375,7 +375,7 @@
     <name>CImportReport</name>
     <message>
         <source>Already in the device list: %1</source>
-        <translation>裝置列表中已存在：%1</translation>
+        <translation>裝置清單中已存在：%1</translation>
     </message>
     <message>
         <source>and %1 more</source>
@@ -387,7 +387,7 @@
     </message>
     <message>
         <source>Their number is held by another device of the list: %1</source>
-        <translation>其編號已被列表中的其他裝置佔用：%1</translation>
+        <translation>其編號已被清單中的其他裝置佔用：%1</translation>
     </message>
     <message>
         <source>Lines that are not a device entry: %1</source>
@@ -395,7 +395,7 @@
     </message>
     <message>
         <source>Refused by the device list, which did not tell why: %1</source>
-        <translation>被裝置列表拒絕，原因未知：%1</translation>
+        <translation>被裝置清單拒絕，原因未知：%1</translation>
     </message>
     <message>
         <source>Lines not imported for a reason that cannot be told: %1</source>
@@ -403,7 +403,7 @@
     </message>
     <message>
         <source>Their groups are not in your list, so &quot;%1&quot; shows them: %2</source>
-        <translation>您的列表中沒有它們的分組，因此顯示在「%1」中：%2</translation>
+        <translation>您的清單中沒有它們的分組，因此顯示在「%1」中：%2</translation>
     </message>
     <message>
         <source>Devices imported: %1, already in the list: %2, failed: %3</source>
@@ -482,7 +482,7 @@
     </message>
     <message>
         <source>Change Video Color</source>
-        <translation>調整視訊顏色</translation>
+        <translation>變更視訊顏色</translation>
     </message>
     <message>
         <source>Save View</source>
@@ -833,7 +833,7 @@
     </message>
     <message>
         <source>Local Alarm</source>
-        <translation>本地警報</translation>
+        <translation>本機警報</translation>
     </message>
     <message>
         <source>Alarm Net</source>
@@ -1351,7 +1351,7 @@
     </message>
     <message>
         <source>Do you want to delete the record plan?</source>
-        <translation>是否刪除錄影計劃？</translation>
+        <translation>是否刪除錄影排程？</translation>
     </message>
     <message>
         <source>Yes</source>
@@ -1385,7 +1385,7 @@
     </message>
     <message>
         <source>Log Saved Time</source>
-        <translation>日誌保存時間</translation>
+        <translation>日誌儲存時間</translation>
     </message>
     <message>
         <source>Language</source>
@@ -1417,7 +1417,7 @@
     </message>
     <message>
         <source>Auto Switching between Sub Stream and Main Stream</source>
-        <translation>主碼流與輔碼流自動切換</translation>
+        <translation>主串流與子串流自動切換</translation>
     </message>
     <message>
         <source>Resume the last preview status</source>
@@ -1496,9 +1496,9 @@ This example needs SQLite support. Please read the Qt SQL driver documentation f
 
 Click Cancel to exit.</source>
         <translation>無法建立資料庫連線。
-此範例需要 SQLite 支援。有關如何建置，請閱讀 Qt SQL 驅動程式文件。
+此範例需要 SQLite 支援。有關如何編譯，請閱讀 Qt SQL 驅動程式文件。
 
-按一下「取消」結束。</translation>
+點擊「取消」退出。</translation>
     </message>
 </context>
 <context>
@@ -1537,7 +1537,7 @@ Click Cancel to exit.</source>
     </message>
     <message>
         <source>IP/Port</source>
-        <translation>IP/埠</translation>
+        <translation>IP/連接埠</translation>
     </message>
     <message>
         <source>Vendor</source>
@@ -1696,7 +1696,7 @@ Click Cancel to exit.</source>
     </message>
     <message>
         <source>Map</source>
-        <translation>電子地圖</translation>
+        <translation>地圖</translation>
     </message>
     <message>
         <source>Backup</source>
@@ -1742,7 +1742,7 @@ Click Cancel to exit.</source>
     </message>
     <message>
         <source>Extra Stream</source>
-        <translation>輔串流</translation>
+        <translation>子串流</translation>
     </message>
     <message>
         <source>Close</source>
@@ -1993,7 +1993,7 @@ Click Cancel to exit.</source>
     </message>
     <message>
         <source>Save and Continue</source>
-        <translation>保存並繼續</translation>
+        <translation>儲存並繼續</translation>
     </message>
     <message>
         <source>Input group name!</source>
@@ -2067,11 +2067,11 @@ Click Cancel to exit.</source>
     </message>
     <message>
         <source>IP/Domain:</source>
-        <translation>IP/域名:</translation>
+        <translation>IP/網域:</translation>
     </message>
     <message>
         <source>Port:</source>
-        <translation>端口:</translation>
+        <translation>連接埠:</translation>
     </message>
     <message>
         <source>Cloud ID(Serial NO):</source>
@@ -2091,7 +2091,7 @@ Click Cancel to exit.</source>
     </message>
     <message>
         <source>Save And Continue</source>
-        <translation>保存並繼續</translation>
+        <translation>儲存並繼續</translation>
     </message>
     <message>
         <source>OK</source>
@@ -2106,7 +2106,7 @@ Click Cancel to exit.</source>
     <name>CDeviceEditDlg</name>
     <message>
         <source>IP/Domain</source>
-        <translation>IP/域名</translation>
+        <translation>IP/網域</translation>
     </message>
     <message>
         <source>CloudID</source>
@@ -2150,7 +2150,7 @@ Click Cancel to exit.</source>
     </message>
     <message>
         <source>Input IP or Domain!</source>
-        <translation>請輸入IP或域名!</translation>
+        <translation>請輸入IP或網域!</translation>
     </message>
     <message>
         <source>User name is Empty!</source>
@@ -2183,7 +2183,7 @@ Click Cancel to exit.</source>
     <name>CDeviceEndpoint</name>
     <message>
         <source>IP/Port %1:%2 is already used by the device &quot;%3&quot;!</source>
-        <translation>IP/埠 %1:%2 已被裝置&quot;%3&quot;使用!</translation>
+        <translation>IP/連接埠 %1:%2 已被裝置&quot;%3&quot;使用!</translation>
     </message>
 </context>
 <context>
@@ -2230,7 +2230,7 @@ Click Cancel to exit.</source>
     </message>
     <message>
         <source>Import devices list succeed, do you want to restart this application immediately?</source>
-        <translation>匯入裝置列表成功,是否立即重啟本程式?</translation>
+        <translation>匯入裝置清單成功,是否立即重新啟動本程式?</translation>
     </message>
     <message>
         <source>Yes</source>
@@ -2253,7 +2253,7 @@ Click Cancel to exit.</source>
     </message>
     <message>
         <source>The following devices have been found:</source>
-        <translation>已搜尋到以下裝置:</translation>
+        <translation>已找到以下裝置:</translation>
     </message>
     <message>
         <source>Show the devices had been added</source>
@@ -2265,7 +2265,7 @@ Click Cancel to exit.</source>
     </message>
     <message>
         <source>Refresh Signal</source>
-        <translation>刷新信號</translation>
+        <translation>重新整理信號</translation>
     </message>
     <message>
         <source>Add</source>
@@ -2833,7 +2833,7 @@ Click Cancel to exit.</source>
     </message>
     <message>
         <source>Extra Stream</source>
-        <translation>輔串流</translation>
+        <translation>子串流</translation>
     </message>
     <message>
         <source>Compression</source>
@@ -2853,11 +2853,11 @@ Click Cancel to exit.</source>
     </message>
     <message>
         <source>Stream Control</source>
-        <translation>碼流控制</translation>
+        <translation>串流控制</translation>
     </message>
     <message>
         <source>BitRate(Kb/s)</source>
-        <translation>碼率(Kb/s)</translation>
+        <translation>位元率(Kb/s)</translation>
     </message>
     <message>
         <source>I Frame Interval</source>
@@ -2897,11 +2897,11 @@ Click Cancel to exit.</source>
     </message>
     <message>
         <source>CBR</source>
-        <translation>定碼率</translation>
+        <translation>固定位元率</translation>
     </message>
     <message>
         <source>VBR</source>
-        <translation>變碼率</translation>
+        <translation>可變位元率</translation>
     </message>
     <message>
         <source>baseline</source>
@@ -3565,19 +3565,19 @@ Click Cancel to exit.</source>
     </message>
     <message>
         <source>View is added success</source>
-        <translation>視圖新增成功</translation>
+        <translation>檢視新增成功</translation>
     </message>
     <message>
         <source>Edd view error,no video</source>
-        <translation>新增視圖失敗,沒有視訊</translation>
+        <translation>新增檢視錯誤,沒有視訊</translation>
     </message>
     <message>
         <source>Edd view error,name is exist</source>
-        <translation>新增視圖失敗,名稱已存在</translation>
+        <translation>新增檢視錯誤,名稱已存在</translation>
     </message>
     <message>
         <source>Read view info error</source>
-        <translation>讀取視圖資訊失敗</translation>
+        <translation>讀取檢視資訊錯誤</translation>
     </message>
 </context>
 <context>
@@ -3725,7 +3725,7 @@ Click Cancel to exit.</source>
     <name>CUserListWidget</name>
     <message>
         <source>User List</source>
-        <translation>使用者列表</translation>
+        <translation>使用者清單</translation>
     </message>
     <message>
         <source>Add</source>
@@ -3736,7 +3736,7 @@ Click Cancel to exit.</source>
     <name>CTourConfigWidget</name>
     <message>
         <source>Config Tour List</source>
-        <translation>輪巡方案列表</translation>
+        <translation>輪巡方案清單</translation>
     </message>
     <message>
         <source>Add</source>
@@ -3766,7 +3766,7 @@ Click Cancel to exit.</source>
     <name>CTourProjectConfig</name>
     <message>
         <source>Save And Continue</source>
-        <translation>保存並繼續</translation>
+        <translation>儲存並繼續</translation>
     </message>
     <message>
         <source>Save</source>
@@ -3802,11 +3802,11 @@ Click Cancel to exit.</source>
     </message>
     <message>
         <source>Device No Longer Listed</source>
-        <translation>裝置已不在列表中</translation>
+        <translation>裝置已不在清單中</translation>
     </message>
     <message>
         <source>Device no longer listed in windows: %1</source>
-        <translation>以下視窗的裝置已不在列表中：%1</translation>
+        <translation>以下視窗的裝置已不在清單中：%1</translation>
     </message>
     <message>
         <source>Project</source>
@@ -3818,7 +3818,7 @@ Click Cancel to exit.</source>
     </message>
     <message>
         <source>Save Failed!</source>
-        <translation>保存失敗！</translation>
+        <translation>儲存失敗！</translation>
     </message>
     <message>
         <source>Tour Config</source>
@@ -3995,7 +3995,7 @@ Click Cancel to exit.</source>
     </message>
     <message>
         <source>Local Alarm</source>
-        <translation>本地警報</translation>
+        <translation>本機警報</translation>
     </message>
     <message>
         <source>IPC Alarm</source>
@@ -4184,7 +4184,7 @@ Click Cancel to exit.</source>
     <name>QObject</name>
     <message>
         <source>Map</source>
-        <translation>電子地圖</translation>
+        <translation>地圖</translation>
     </message>
 </context>
 <context>
@@ -4301,7 +4301,7 @@ Click Cancel to exit.</source>
     </message>
     <message>
         <source>SerialNO</source>
-        <translation>序號</translation>
+        <translation>序列號</translation>
     </message>
     <message>
         <source>Server Address</source>
@@ -4816,7 +4816,7 @@ Click Cancel to exit.</source>
     </message>
     <message>
         <source>Address</source>
-        <translation>地址</translation>
+        <translation>位址</translation>
     </message>
     <message>
         <source>Baud Rate</source>
@@ -5206,7 +5206,7 @@ Click Cancel to exit.</source>
     </message>
     <message>
         <source>Connecting</source>
-        <translation>連接中</translation>
+        <translation>連線中</translation>
     </message>
     <message>
         <source>Connected</source>
@@ -6310,7 +6310,7 @@ Click Cancel to exit.</source>
     </message>
     <message>
         <source>ColorConfig</source>
-        <translation>色彩設定</translation>
+        <translation>顏色設定</translation>
     </message>
     <message>
         <source>TVadjustConfig</source>

@@ -1,7 +1,7 @@
 // The program's translations: every text the app/ sources pass to tr() has a finished
-// translation in each shipped language, one text reads one way wherever it stands, each term of
-// the glossary reads the glossary's way, no two pages share a name, and the built catalogues beside
-// the program translate.
+// translation in each shipped language, one text reads one way wherever it stands, the glossary
+// holds every word the texts share, each of its terms reads its one way, no two pages share a name,
+// and the built catalogues beside the program translate.
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -250,14 +250,32 @@ struct Term
     QRegularExpression contexts; // empty: every context
     QList<Key> except;           // texts whose English words mean something else
     QList<Key> also;             // texts that name it in other words
+    QString why;                 // of a term that shares its English words with another
     QMap<QString, QStringList> use;
     QMap<QString, QStringList> forbid;
+    QMap<QString, QList<Key>> leaves; // texts whose translation says it without its word
+
+    bool names(const Key& key) const
+    {
+        return (english.match(key.source).hasMatch() && contexts.match(key.context).hasMatch() &&
+                !except.contains(key)) ||
+               also.contains(key);
+    }
 };
 
-// The glossary: the terms, and the pages that each need a name of their own.
+// Words of the English texts that name no thing or action of the program, and why.
+struct NotTerms
+{
+    QString why;
+    QStringList words;
+};
+
+// The glossary: the terms, the words that are none, and the pages that each need a name of their
+// own.
 struct Glossary
 {
     std::vector<Term> terms;
+    std::vector<NotTerms> notTerms;
     QList<Key> pages;
     QStringList faults; // of the glossary itself
 };
@@ -293,18 +311,23 @@ Glossary readGlossary(const QByteArray& json, const QStringList& languages)
         term.contexts = QRegularExpression(value[QLatin1String("contexts")].toString());
         term.except = readKeys(value[QLatin1String("except")]);
         term.also = readKeys(value[QLatin1String("also")]);
+        term.why = value[QLatin1String("why")].toString();
         if (!term.english.isValid() || term.english.pattern().isEmpty() || !term.contexts.isValid())
             glossary.faults << term.name + QStringLiteral(": no valid English words");
         for (const QString& language : languages) {
             const QJsonValue words = value[language];
             term.use[language] = readWords(words[QLatin1String("use")]);
             term.forbid[language] = readWords(words[QLatin1String("forbid")]);
+            term.leaves[language] = readKeys(words[QLatin1String("leaves")]);
             if (term.use[language].isEmpty() || term.use[language].contains(QString()) ||
                 term.forbid[language].contains(QString()))
                 glossary.faults << term.name + QStringLiteral(": no word in ") + language;
         }
         glossary.terms.push_back(term);
     }
+    for (const QJsonValue& value : root[QLatin1String("notTerms")].toArray())
+        glossary.notTerms.push_back(
+            {value[QLatin1String("why")].toString(), readWords(value[QLatin1String("words")])});
     glossary.pages = readKeys(root[QLatin1String("pages")]);
     return glossary;
 }
@@ -341,11 +364,7 @@ QStringList forbiddenWords(const QMap<Key, Translation>& messages, const Glossar
                               QStringLiteral(" is gone");
         const QStringList use = term.use.value(language);
         for (auto it = messages.cbegin(); it != messages.cend(); ++it) {
-            const bool named = (term.english.match(it.key().source).hasMatch() &&
-                                term.contexts.match(it.key().context).hasMatch() &&
-                                !term.except.contains(it.key())) ||
-                               term.also.contains(it.key());
-            if (!named)
+            if (!term.names(it.key()))
                 continue;
             for (const QString& word : term.forbid.value(language))
                 if (std::any_of(it->forms.cbegin(), it->forms.cend(),
@@ -356,6 +375,104 @@ QStringList forbiddenWords(const QMap<Key, Translation>& messages, const Glossar
                                   use.join(QStringLiteral("\" or \"")) + QLatin1Char('"');
         }
     }
+    return faults;
+}
+
+// Whether each form of the translation holds one of the words.
+bool holdsAny(const Translation& translation, const QStringList& words)
+{
+    return std::all_of(
+        translation.forms.cbegin(), translation.forms.cend(), [&words](const QString& form) {
+            return std::any_of(words.cbegin(), words.cend(), [&form](const QString& w) {
+                return form.contains(w, Qt::CaseInsensitive);
+            });
+        });
+}
+
+// The translations in the given language that name a term of the glossary without its word: a
+// second way to say it that no forbidden word lists. A text kept as it is (a code's name) names
+// nothing. A text the term's list of leaves names says it in other words; that list holds only
+// such texts, so that it does not outlive them.
+QStringList missingWords(const QMap<Key, Translation>& messages, const Glossary& glossary,
+                         const QString& language)
+{
+    QStringList faults;
+    for (const Term& term : glossary.terms) {
+        const QStringList use = term.use.value(language);
+        const QList<Key> leaves = term.leaves.value(language);
+        for (const Key& key : leaves) {
+            const auto found = messages.constFind(key);
+            if (found == messages.cend() || !term.names(key) || holdsAny(*found, use))
+                faults << term.name + QStringLiteral(": ") + key.name() +
+                              QStringLiteral(" is no text that leaves its word out");
+        }
+        for (auto it = messages.cbegin(); it != messages.cend(); ++it) {
+            const bool keptAsItIs = it->forms == QStringList{it.key().source};
+            if (!term.names(it.key()) || keptAsItIs || leaves.contains(it.key()) ||
+                holdsAny(*it, use))
+                continue;
+            faults << term.name + QStringLiteral(": ") + it.key().name() +
+                          QStringLiteral(" reads ") + shown(*it) + QStringLiteral(" without \"") +
+                          use.join(QStringLiteral("\" or \"")) + QLatin1Char('"');
+        }
+    }
+    return faults;
+}
+
+// The program's vocabulary: each word of the English texts, in lower case, with the texts that
+// use it; a word that one text uses alone is left out. A text standing in several contexts is one
+// text.
+QMap<QString, QStringList> vocabulary(const QList<Key>& texts)
+{
+    static const QRegularExpression wordPattern(QStringLiteral("[A-Za-z]+"));
+    QMap<QString, QStringList> uses;
+    for (const Key& key : texts)
+        for (auto match = wordPattern.globalMatch(key.source); match.hasNext();) {
+            QStringList& sources = uses[match.next().captured().toLower()];
+            if (!sources.contains(key.source))
+                sources << key.source;
+        }
+    uses.removeIf([](const auto& use) { return use.value().size() < 2; });
+    return uses;
+}
+
+// The words of the vocabulary that the glossary lacks: neither a term's English words nor a word
+// it tells is none. A word that two terms name needs each to say why it is a term of its own, a
+// word cannot be both a term and none, and the words that are none are words of the vocabulary, so
+// that the list does not outlive its texts.
+QStringList lackingTerms(const QList<Key>& texts, const Glossary& glossary)
+{
+    QStringList faults;
+    const QMap<QString, QStringList> words = vocabulary(texts);
+    for (auto it = words.cbegin(); it != words.cend(); ++it) {
+        const QString& word = it.key();
+        const bool none =
+            std::any_of(glossary.notTerms.cbegin(), glossary.notTerms.cend(),
+                        [&word](const NotTerms& n) { return n.words.contains(word); });
+        QStringList naming;
+        bool unexplained = false;
+        for (const Term& term : glossary.terms)
+            if (term.english.match(word).hasMatch()) {
+                naming << term.name;
+                unexplained = unexplained || term.why.isEmpty();
+            }
+        const QString uses = QStringLiteral("\"") + word + QStringLiteral("\" (") +
+                             QString::number(it->size()) + QStringLiteral(" texts, \"") +
+                             it->first() + QStringLiteral("\")");
+        if (naming.isEmpty() && !none)
+            faults << uses + QStringLiteral(" is not in the glossary");
+        else if (!naming.isEmpty() && none)
+            faults << uses + QStringLiteral(" is a term and none: ") +
+                          naming.join(QStringLiteral(", "));
+        else if (naming.size() > 1 && unexplained)
+            faults << uses + QStringLiteral(" names ") + naming.join(QStringLiteral(", ")) +
+                          QStringLiteral(" with no reason for each");
+    }
+    for (const NotTerms& notTerms : glossary.notTerms)
+        for (const QString& word : notTerms.words)
+            if (!words.contains(word))
+                faults << QLatin1Char('"') + word +
+                              QStringLiteral("\" of notTerms is no word that two texts use");
     return faults;
 }
 
@@ -522,6 +639,80 @@ TEST(Translations, GlossaryCheckFindsForbiddenWordsAndSharedPageNames)
     EXPECT_FALSE(readGlossary("{\"terms\": [", {"TradChinese"}).faults.isEmpty());
 }
 
+TEST(Translations, GlossaryCheckFindsATermWithTwoTranslations)
+{
+    const QString ts = QStringLiteral(R"(<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="zh_TW">
+<context><name>A</name>
+  <message><source>Port</source><translation>連接埠</translation></message>
+  <message><source>IP/Port</source><translation>IP/埠</translation></message>
+</context>
+<context><name>B</name>
+  <message><source>Server Port</source><translation>伺服器端口</translation></message>
+  <message><source>Port</source><translation>Port</translation></message>
+  <message><source>Portugal</source><translation>葡萄牙</translation></message>
+  <message numerus="yes"><source>%n port(s)</source><translation>
+    <numerusform>%n 個連接埠</numerusform><numerusform>%n 個埠</numerusform></translation></message>
+</context>
+<context><name>C</name>
+  <message><source>Http Port</source><translation>HTTP連接埠</translation></message>
+  <message><source>All Ports</source><translation>全部</translation></message>
+</context>
+</TS>)");
+    // No word is forbidden: the second ways are found by the one word they lack. A text kept as
+    // it is names nothing; Portugal is no port.
+    const Glossary glossary = readGlossary(R"({"terms": [
+  {"term": "port", "english": "\\bports?\\b",
+   "TradChinese": {"use": ["連接埠"], "forbid": [],
+                   "leaves": [["C", "All Ports"], ["C", "Http Port"], ["D", "Port"]]}}]})",
+                                           {"TradChinese"});
+    const QMap<Key, Translation> messages = readTs(ts);
+    EXPECT_TRUE(forbiddenWords(messages, glossary, "TradChinese").isEmpty());
+    EXPECT_EQ(missingWords(messages, glossary, "TradChinese"),
+              QStringList({"port: C: \"Http Port\" is no text that leaves its word out",
+                           "port: D: \"Port\" is no text that leaves its word out",
+                           "port: A: \"IP/Port\" reads \"IP/埠\" without \"連接埠\"",
+                           "port: B: \"%n port(s)\" reads \"%n 個連接埠\" / \"%n 個埠\" without "
+                           "\"連接埠\"",
+                           "port: B: \"Server Port\" reads \"伺服器端口\" without \"連接埠\""}));
+}
+
+TEST(Translations, GlossaryCheckFindsVocabularyTheGlossaryLacks)
+{
+    const QList<Key> texts = {
+        {"A", "Main Stream", {}}, {"A", "Sub Stream", {}},  {"B", "Open the stream", {}},
+        {"B", "Main Stream", {}}, {"C", "Device Port", {}}, {"C", "Save the port", {}},
+        {"C", "Open Device", {}}, {"D", "Save", {}},        {"D", "Serial", {}},
+    };
+    // Each word used by one text alone (main, sub, serial) is no term; Main Stream in two contexts
+    // is one text.
+    EXPECT_EQ(vocabulary(texts).keys(),
+              QStringList({"device", "open", "port", "save", "stream", "the"}));
+    EXPECT_EQ(vocabulary(texts).value("stream"),
+              QStringList({"Main Stream", "Sub Stream", "Open the stream"}));
+
+    const Glossary glossary = readGlossary(R"({
+  "terms": [
+    {"term": "device", "english": "\\bdevices?\\b", "TradChinese": {"use": ["裝置"]}},
+    {"term": "stream", "english": "stream", "TradChinese": {"use": ["串流"]}},
+    {"term": "port of a device", "english": "\\bport", "why": "an address's port",
+     "TradChinese": {"use": ["連接埠"]}},
+    {"term": "port of a computer", "english": "\\bport", "TradChinese": {"use": ["埠"]}},
+    {"term": "save", "english": "\\bsave", "TradChinese": {"use": ["儲存"]}}
+  ],
+  "notTerms": [{"why": "function words", "words": ["the", "save", "sub"]}]
+})",
+                                           {"TradChinese"});
+    ASSERT_TRUE(glossary.faults.isEmpty()) << qPrintable(glossary.faults.join('\n'));
+    EXPECT_EQ(lackingTerms(texts, glossary),
+              QStringList({"\"open\" (2 texts, \"Open the stream\") is not in the glossary",
+                           "\"port\" (2 texts, \"Device Port\") names port of a device, port "
+                           "of a computer with no reason for each",
+                           "\"save\" (2 texts, \"Save the port\") is a term and none: save",
+                           "\"sub\" of notTerms is no word that two texts use"}));
+}
+
 class ShippedLanguage : public testing::TestWithParam<std::string>
 {
 protected:
@@ -558,8 +749,20 @@ TEST_P(ShippedLanguage, NamesEachTermOfTheGlossaryItsOneWay)
     const Glossary glossary = readGlossary(
         readFile(QStringLiteral(ULP_TRANSLATION_SOURCES "/glossary.json")).toUtf8(), {language});
     ASSERT_FALSE(glossary.terms.empty());
-    const QStringList faults = forbiddenWords(readTs(readFile(tsFile())), glossary, language);
+    const QMap<Key, Translation> messages = readTs(readFile(tsFile()));
+    const QStringList faults =
+        forbiddenWords(messages, glossary, language) + missingWords(messages, glossary, language);
     EXPECT_TRUE(faults.isEmpty()) << qPrintable(tsFile() + QStringLiteral(":\n  ") +
+                                                faults.join(QStringLiteral("\n  ")));
+}
+
+TEST_P(ShippedLanguage, GlossaryHoldsTheVocabularyOfItsTexts)
+{
+    const Glossary glossary =
+        readGlossary(readFile(QStringLiteral(ULP_TRANSLATION_SOURCES "/glossary.json")).toUtf8(),
+                     {QString::fromStdString(GetParam())});
+    const QStringList faults = lackingTerms(readTs(readFile(tsFile())).keys(), glossary);
+    EXPECT_TRUE(faults.isEmpty()) << qPrintable(QStringLiteral("glossary.json:\n  ") +
                                                 faults.join(QStringLiteral("\n  ")));
 }
 
