@@ -3731,6 +3731,18 @@ Click Cancel to exit.</source>
         <source>Add</source>
         <translation>Добавить</translation>
     </message>
+    <message>
+        <source>Prompt</source>
+        <translation>Подсказка</translation>
+    </message>
+    <message>
+        <source>The user &quot;%1&quot; is removed. Their recordings, pictures, downloads, logs and settings are kept in this folder:
+%2
+Their device list with the device passwords is not kept.</source>
+        <translation>Пользователь «%1» удалён. Его записи, снимки, загрузки, журналы и настройки сохранены в этой папке:
+%2
+Его список устройств с паролями устройств не сохранён.</translation>
+    </message>
 </context>
 <context>
     <name>CTourConfigWidget</name>

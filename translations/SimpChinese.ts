@@ -3731,6 +3731,18 @@ Click Cancel to exit.</source>
         <source>Add</source>
         <translation>添加</translation>
     </message>
+    <message>
+        <source>Prompt</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>The user &quot;%1&quot; is removed. Their recordings, pictures, downloads, logs and settings are kept in this folder:
+%2
+Their device list with the device passwords is not kept.</source>
+        <translation>用户“%1”已删除。其录像、图片、下载、日志和设置保留在此文件夹中：
+%2
+其设备列表及设备密码未保留。</translation>
+    </message>
 </context>
 <context>
     <name>CTourConfigWidget</name>

@@ -3731,6 +3731,18 @@ Click Cancel to exit.</source>
         <source>Add</source>
         <translation>新增</translation>
     </message>
+    <message>
+        <source>Prompt</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>The user &quot;%1&quot; is removed. Their recordings, pictures, downloads, logs and settings are kept in this folder:
+%2
+Their device list with the device passwords is not kept.</source>
+        <translation>使用者「%1」已刪除。其錄影、圖片、下載、日誌和設定保留在此資料夾中：
+%2
+其裝置列表及裝置密碼未保留。</translation>
+    </message>
 </context>
 <context>
     <name>CTourConfigWidget</name>

@@ -131,9 +131,11 @@ const QStringList publishedNames = {
     "OVK_Client_CheckAppUpdate",
 };
 
-// What the program asks beyond them: the report of the newest device import.
+// What the program asks beyond them: the report of the newest device import, and where a removed
+// account's files were kept.
 const QStringList ownNames = {
     "OVK_Client_GetImportReport",
+    "OVK_Client_GetRemovedUserFolder",
 };
 
 } // namespace
