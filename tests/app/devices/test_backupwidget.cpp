@@ -3,9 +3,11 @@
 #include "capptiming.h"
 #include "cbackupwidget.h"
 #include "cfuncwidgetmanager.h"
+#include "cimportreport.h"
 #include "cmessagebox.h"
 #include "culpmainwidget.h"
 #include "devicesfixture.h"
+#include "ovkimportline.h"
 
 #include <QDialogButtonBox>
 #include <QDir>
@@ -318,6 +320,28 @@ TEST_F(BackupWidget, AHandEditedExportTellsEachLinesFate)
                                    "Line 6, \"NVR1\": another device of the list has this name\n"
                                    "Line 7, \"EXTRA2\": another device of the list has this ID\n"
                                    "Do you want to restart this application immediately?");
+}
+
+// A long report keeps to the screen: twenty lines left out are told, the rest by their count; a
+// line of an outcome unknown here and lines counted but not told are told as such.
+TEST(ImportReportText, ALongReportEndsInACountAndTellsWhatItCannotName)
+{
+    CGlobalLogic::ImportCounts counts;
+    counts.failed = 25;
+    for (int line = 1; line <= 22; ++line)
+        counts.lines.append({OVK_IMPORT_NOT_AN_ENTRY, QString(), line});
+    counts.lines.append({99, QStringLiteral("Gate"), 23});
+    QStringList expected;
+    for (int line = 1; line <= 20; ++line)
+        expected << QStringLiteral("Line %1: not a device entry").arg(line);
+    expected << "and 3 more"
+             << "Lines not imported for a reason that cannot be told: 2";
+    EXPECT_EQ(CImportReport(counts).notes().split('\n'), expected);
+
+    counts.lines = {{99, QStringLiteral("Gate"), 23}};
+    counts.failed = 1;
+    EXPECT_EQ(CImportReport(counts).notes().toStdString(),
+              "Line 23, \"Gate\": not imported for a reason that cannot be told");
 }
 
 // The administrator's list of two groups, exported through the page, goes to an operator whose
