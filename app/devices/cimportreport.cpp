@@ -61,16 +61,18 @@ QString CImportReport::notes() const
                            : tr("Line %1, %2: %3").arg(line.line).arg(name, reason(line.outcome)));
     }
     // Longer lists end in a count, so the message keeps to the screen.
-    const auto shortened = [](const QStringList& all, int shown) {
-        QStringList text = all.mid(0, shown);
-        if (all.size() > shown)
-            text.append(tr("and %1 more").arg(all.size() - shown));
+    const auto names = [](const QStringList& all) {
+        QString text = all.mid(0, kNamesShown).join(QStringLiteral(", "));
+        if (all.size() > kNamesShown)
+            text += QLatin1Char(' ') + tr("and %1 more").arg(all.size() - kNamesShown);
         return text;
     };
     QStringList text;
     if (!added.isEmpty())
-        text.append(tr("Added: %1").arg(shortened(added, kNamesShown).join(QStringLiteral(", "))));
-    text.append(shortened(leftOut, kLinesShown));
+        text.append(tr("Added: %1").arg(names(added)));
+    text.append(leftOut.mid(0, kLinesShown));
+    if (leftOut.size() > kLinesShown)
+        text.append(tr("and %1 more").arg(leftOut.size() - kLinesShown));
     // Lines the library counted but did not tell of.
     const qsizetype toldFailed =
         leftOut.size() - std::count_if(m_counts.lines.cbegin(), m_counts.lines.cend(),
@@ -82,7 +84,6 @@ QString CImportReport::notes() const
                         .arg(m_counts.failed - toldFailed));
     if (!inDefaultGroup.isEmpty())
         text.append(tr("Their groups are not in your list, so \"%1\" shows them: %2")
-                        .arg(CModelManager::defaultGroupName(),
-                             shortened(inDefaultGroup, kNamesShown).join(QStringLiteral(", "))));
+                        .arg(CModelManager::defaultGroupName(), names(inDefaultGroup)));
     return text.join(QLatin1Char('\n'));
 }
