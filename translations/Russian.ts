@@ -374,28 +374,8 @@
 <context>
     <name>CImportReport</name>
     <message>
-        <source>Already in the device list: %1</source>
-        <translation>Уже есть в списке устройств: %1</translation>
-    </message>
-    <message>
         <source>and %1 more</source>
         <translation>и ещё %1</translation>
-    </message>
-    <message>
-        <source>Lines without a complete device entry (name, user name, address, port): %1</source>
-        <translation>Строки без полной записи устройства (имя, имя пользователя, адрес, порт): %1</translation>
-    </message>
-    <message>
-        <source>Their number is held by another device of the list: %1</source>
-        <translation>Их номер занят другим устройством списка: %1</translation>
-    </message>
-    <message>
-        <source>Lines that are not a device entry: %1</source>
-        <translation>Строки, не являющиеся записью устройства: %1</translation>
-    </message>
-    <message>
-        <source>Refused by the device list, which did not tell why: %1</source>
-        <translation>Отклонены списком устройств без указания причины: %1</translation>
     </message>
     <message>
         <source>Lines not imported for a reason that cannot be told: %1</source>
@@ -414,12 +394,40 @@
         <translation>Добавлены: %1</translation>
     </message>
     <message>
-        <source>line %1</source>
-        <translation>строка %1</translation>
+        <source>this device is in the device list already</source>
+        <translation>это устройство уже есть в списке устройств</translation>
     </message>
     <message>
-        <source>line %1 (&quot;%2&quot;)</source>
-        <translation>строка %1 (&quot;%2&quot;)</translation>
+        <source>another device of the list has this name</source>
+        <translation>это имя уже у другого устройства списка</translation>
+    </message>
+    <message>
+        <source>another device of the list has this ID</source>
+        <translation>этот ID уже у другого устройства списка</translation>
+    </message>
+    <message>
+        <source>not a device entry</source>
+        <translation>не запись устройства</translation>
+    </message>
+    <message>
+        <source>no complete device entry (name, user name, address, port)</source>
+        <translation>неполная запись устройства (имя, имя пользователя, адрес, порт)</translation>
+    </message>
+    <message>
+        <source>refused by the device list, which did not tell why</source>
+        <translation>отклонено списком устройств без указания причины</translation>
+    </message>
+    <message>
+        <source>not imported for a reason that cannot be told</source>
+        <translation>не импортировано по причине, которую невозможно определить</translation>
+    </message>
+    <message>
+        <source>Line %1: %2</source>
+        <translation>Строка %1: %2</translation>
+    </message>
+    <message>
+        <source>Line %1, %2: %3</source>
+        <translation>Строка %1, %2: %3</translation>
     </message>
 </context>
 <context>
@@ -3730,6 +3738,18 @@ Click Cancel to exit.</source>
     <message>
         <source>Add</source>
         <translation>Добавить</translation>
+    </message>
+    <message>
+        <source>Prompt</source>
+        <translation>Подсказка</translation>
+    </message>
+    <message>
+        <source>The user &quot;%1&quot; is removed. Their recordings, pictures, downloads, logs and settings are kept in this folder:
+%2
+Their device list with the device passwords is not kept.</source>
+        <translation>Пользователь «%1» удалён. Его записи, снимки, загрузки, журналы и настройки сохранены в этой папке:
+%2
+Его список устройств с паролями устройств не сохранён.</translation>
     </message>
 </context>
 <context>

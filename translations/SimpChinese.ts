@@ -374,28 +374,8 @@
 <context>
     <name>CImportReport</name>
     <message>
-        <source>Already in the device list: %1</source>
-        <translation>设备列表中已存在：%1</translation>
-    </message>
-    <message>
         <source>and %1 more</source>
         <translation>等另外 %1 个</translation>
-    </message>
-    <message>
-        <source>Lines without a complete device entry (name, user name, address, port): %1</source>
-        <translation>不是完整设备条目的行（名称、用户名、地址、端口）：%1</translation>
-    </message>
-    <message>
-        <source>Their number is held by another device of the list: %1</source>
-        <translation>其编号已被列表中的其他设备占用：%1</translation>
-    </message>
-    <message>
-        <source>Lines that are not a device entry: %1</source>
-        <translation>不是设备条目的行：%1</translation>
-    </message>
-    <message>
-        <source>Refused by the device list, which did not tell why: %1</source>
-        <translation>被设备列表拒绝，原因未知：%1</translation>
     </message>
     <message>
         <source>Lines not imported for a reason that cannot be told: %1</source>
@@ -414,12 +394,40 @@
         <translation>已添加：%1</translation>
     </message>
     <message>
-        <source>line %1</source>
-        <translation>第 %1 行</translation>
+        <source>this device is in the device list already</source>
+        <translation>该设备已在设备列表中</translation>
     </message>
     <message>
-        <source>line %1 (&quot;%2&quot;)</source>
-        <translation>第 %1 行（&quot;%2&quot;）</translation>
+        <source>another device of the list has this name</source>
+        <translation>列表中的另一台设备已使用此名称</translation>
+    </message>
+    <message>
+        <source>another device of the list has this ID</source>
+        <translation>列表中的另一台设备已使用此 ID</translation>
+    </message>
+    <message>
+        <source>not a device entry</source>
+        <translation>不是设备条目</translation>
+    </message>
+    <message>
+        <source>no complete device entry (name, user name, address, port)</source>
+        <translation>不是完整的设备条目（名称、用户名、地址、端口）</translation>
+    </message>
+    <message>
+        <source>refused by the device list, which did not tell why</source>
+        <translation>被设备列表拒绝，原因未知</translation>
+    </message>
+    <message>
+        <source>not imported for a reason that cannot be told</source>
+        <translation>因无法确定的原因未导入</translation>
+    </message>
+    <message>
+        <source>Line %1: %2</source>
+        <translation>第 %1 行：%2</translation>
+    </message>
+    <message>
+        <source>Line %1, %2: %3</source>
+        <translation>第 %1 行，%2：%3</translation>
     </message>
 </context>
 <context>
@@ -3730,6 +3738,18 @@ Click Cancel to exit.</source>
     <message>
         <source>Add</source>
         <translation>添加</translation>
+    </message>
+    <message>
+        <source>Prompt</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>The user &quot;%1&quot; is removed. Their recordings, pictures, downloads, logs and settings are kept in this folder:
+%2
+Their device list with the device passwords is not kept.</source>
+        <translation>用户“%1”已删除。其录像、图片、下载、日志和设置保留在此文件夹中：
+%2
+其设备列表及设备密码未保留。</translation>
     </message>
 </context>
 <context>

@@ -374,28 +374,8 @@
 <context>
     <name>CImportReport</name>
     <message>
-        <source>Already in the device list: %1</source>
-        <translation>裝置清單中已存在：%1</translation>
-    </message>
-    <message>
         <source>and %1 more</source>
         <translation>等另外 %1 個</translation>
-    </message>
-    <message>
-        <source>Lines without a complete device entry (name, user name, address, port): %1</source>
-        <translation>不是完整裝置條目的行（名稱、使用者名稱、位址、連接埠）：%1</translation>
-    </message>
-    <message>
-        <source>Their number is held by another device of the list: %1</source>
-        <translation>其編號已被清單中的其他裝置佔用：%1</translation>
-    </message>
-    <message>
-        <source>Lines that are not a device entry: %1</source>
-        <translation>不是裝置條目的行：%1</translation>
-    </message>
-    <message>
-        <source>Refused by the device list, which did not tell why: %1</source>
-        <translation>被裝置清單拒絕，原因未知：%1</translation>
     </message>
     <message>
         <source>Lines not imported for a reason that cannot be told: %1</source>
@@ -414,12 +394,40 @@
         <translation>已新增：%1</translation>
     </message>
     <message>
-        <source>line %1</source>
-        <translation>第 %1 行</translation>
+        <source>this device is in the device list already</source>
+        <translation>該裝置已在裝置清單中</translation>
     </message>
     <message>
-        <source>line %1 (&quot;%2&quot;)</source>
-        <translation>第 %1 行（&quot;%2&quot;）</translation>
+        <source>another device of the list has this name</source>
+        <translation>清單中的另一台裝置已使用此名稱</translation>
+    </message>
+    <message>
+        <source>another device of the list has this ID</source>
+        <translation>清單中的另一台裝置已使用此 ID</translation>
+    </message>
+    <message>
+        <source>not a device entry</source>
+        <translation>不是裝置條目</translation>
+    </message>
+    <message>
+        <source>no complete device entry (name, user name, address, port)</source>
+        <translation>不是完整的裝置條目（名稱、使用者名稱、位址、連接埠）</translation>
+    </message>
+    <message>
+        <source>refused by the device list, which did not tell why</source>
+        <translation>被裝置清單拒絕，原因未知</translation>
+    </message>
+    <message>
+        <source>not imported for a reason that cannot be told</source>
+        <translation>因無法確定的原因未匯入</translation>
+    </message>
+    <message>
+        <source>Line %1: %2</source>
+        <translation>第 %1 行：%2</translation>
+    </message>
+    <message>
+        <source>Line %1, %2: %3</source>
+        <translation>第 %1 行，%2：%3</translation>
     </message>
 </context>
 <context>
@@ -3730,6 +3738,18 @@ Click Cancel to exit.</source>
     <message>
         <source>Add</source>
         <translation>新增</translation>
+    </message>
+    <message>
+        <source>Prompt</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>The user &quot;%1&quot; is removed. Their recordings, pictures, downloads, logs and settings are kept in this folder:
+%2
+Their device list with the device passwords is not kept.</source>
+        <translation>使用者「%1」已刪除。其錄影、圖片、下載、日誌和設定保留在此資料夾中：
+%2
+其裝置清單及裝置密碼未保留。</translation>
     </message>
 </context>
 <context>

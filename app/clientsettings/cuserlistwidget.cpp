@@ -1,13 +1,16 @@
 #include "cuserlistwidget.h"
 
 #include "cgloballogic.h"
+#include "cmessagebox.h"
 #include "ctipname.h"
 #include "cuserinfowidget.h"
 
+#include <QDir>
 #include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QMessageBox>
 #include <QToolButton>
 
 namespace {
@@ -86,6 +89,23 @@ void CUserListWidget::onUserRemoved(long id)
         card->hide();
         if (m_cards < kCardsWithAdd)
             m_add->show();
+        tellKeptFiles(name);
         return;
     }
+}
+
+// The removal keeps the account's files out of the way of a later account of its name; the
+// administrator learns where, and that the device list with its passwords was not kept.
+void CUserListWidget::tellKeptFiles(const QString& name)
+{
+    const std::optional<QString> folder = CGlobalLogic::instance()->removedUserFolder(name);
+    if (!folder || folder->isEmpty())
+        return;
+    CMessageBox::showMessageBox(
+        window(), QMessageBox::Information, tr("Prompt"),
+        tr("The user \"%1\" is removed. Their recordings, pictures, downloads, logs and "
+           "settings are kept in this folder:\n%2\nTheir device list with the device passwords "
+           "is not kept.")
+            .arg(name, QDir::toNativeSeparators(*folder)),
+        QString());
 }

@@ -26,6 +26,8 @@ public slots:
     void onUserRemoved(long id);
 
 private:
+    void tellKeptFiles(const QString& name);
+
     QHBoxLayout* m_row;
     QToolButton* m_add;
     QFrame* m_filler;

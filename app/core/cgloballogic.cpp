@@ -667,6 +667,17 @@ bool CGlobalLogic::removeUser(const QString& name)
     return OVK_Client_RemoveUser(name.toLocal8Bit().constData()) > 0;
 }
 
+std::optional<QString> CGlobalLogic::removedUserFolder(const QString& name)
+{
+    const QByteArray account = name.toLocal8Bit();
+    QByteArray folder(kPathBuffer, '\0');
+    const int32_t length =
+        OVK_Client_GetRemovedUserFolder(account.constData(), folder.data(), int32_t(folder.size()));
+    if (length < 0)
+        return std::nullopt;
+    return QString::fromLocal8Bit(folder.constData(), length);
+}
+
 bool CGlobalLogic::userExists(const QString& name)
 {
     return OVK_Client_CheckUserExist(name.toLocal8Bit().constData()) > 0;

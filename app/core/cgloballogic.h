@@ -47,6 +47,9 @@ public:
     int editUser(const QString& name, const QString& newName, const QString& password, int rights);
     int getUserPower(int right);
     bool removeUser(const QString& name);
+    // Where the newest removal of that account kept its files; empty when it kept nothing, none
+    // when the library tells of no removal of that name.
+    std::optional<QString> removedUserFolder(const QString& name);
     bool userExists(const QString& name);
 
     // Groups, devices, search

@@ -16,6 +16,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QToolButton>
 
 namespace {
@@ -100,7 +101,7 @@ void CBackupWidget::onDevicesImportPathBtnClicked()
 // so nothing is asked when no device went in and some did not. Escape answers "No", so only a
 // pressed "Yes" restarts. The counts keep devices already listed apart from failures, and what the
 // library told of the lines follows: the devices added, and each line left out, by its number,
-// and why.
+// and why. A report to read stays until the operator closes it, also when nothing went in.
 void CBackupWidget::onDevicesImportClicked()
 {
     std::optional<CGlobalLogic::ImportCounts> counts;
@@ -118,7 +119,8 @@ void CBackupWidget::onDevicesImportClicked()
     if (!notes.isEmpty()) {
         const QString outcome = report.counts() + '\n' + notes;
         if (told.imported == 0) {
-            FancyMessageBox::showMessage(outcome);
+            CMessageBox::showMessageBox(QApplication::activeWindow(), QMessageBox::Information,
+                                        tr("Prompt"), outcome, QString());
             return;
         }
         question = outcome + '\n' + tr("Do you want to restart this application immediately?");

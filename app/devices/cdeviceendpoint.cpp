@@ -1,16 +1,18 @@
 #include "cdeviceendpoint.h"
 
 #include "cdevicerecords.h"
+#include "ovkdeviceidentity.h"
 
 std::optional<QString> CDeviceEndpoint::holder(const QString& address, int port, int exceptId)
 {
-    const QString wanted = address.trimmed();
-    if (wanted.isEmpty())
+    OVK_DeviceInfo wanted;
+    CDeviceRecords::putText(wanted.Address, address.trimmed());
+    wanted.Port = port;
+    wanted.LoginType = OVK_LOGIN_BY_ADDRESS;
+    if (CDeviceRecords::text(wanted.Address).isEmpty())
         return std::nullopt;
     for (const OVK_DeviceInfo& device : CDeviceRecords::listed(exceptId)) {
-        if (device.Port == port &&
-            CDeviceRecords::text(device.Address).trimmed().compare(wanted, Qt::CaseInsensitive) ==
-                0)
+        if (OVK_SameDevice(wanted, device))
             return CDeviceRecords::text(device.Name);
     }
     return std::nullopt;

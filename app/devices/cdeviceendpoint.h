@@ -16,8 +16,8 @@ public:
     static constexpr int kHighestPort = 65535;
 
     static bool isPort(int port) { return port >= kLowestPort && port <= kHighestPort; }
-    // The name of the listed device other than `exceptId` at that address and port; host names
-    // compare without regard to case.
+    // The name of the listed device other than `exceptId` at that address and port
+    // (OVK_SameDevice, which an import of a device list judges by too).
     static std::optional<QString> holder(const QString& address, int port, int exceptId = -1);
     // What the operator is told when the address and port are taken.
     static QString takenText(const QString& address, int port, const QString& holder);

@@ -3,10 +3,13 @@
 #include "cmodelmanager.h"
 #include "ovkimportline.h"
 
+#include <algorithm>
+
 namespace {
 
-// Longer lists end in a count, so the message keeps its size.
+// Longer lists end in a count, so the message keeps to the screen.
 constexpr int kNamesShown = 5;
+constexpr int kLinesShown = 20;
 
 } // namespace
 
@@ -20,61 +23,67 @@ QString CImportReport::counts() const
         .arg(m_counts.failed);
 }
 
+QString CImportReport::reason(int outcome)
+{
+    switch (outcome) {
+    case OVK_IMPORT_DEVICE_LISTED:
+        return tr("this device is in the device list already");
+    case OVK_IMPORT_NAME_LISTED:
+        return tr("another device of the list has this name");
+    case OVK_IMPORT_NUMBER_LISTED:
+        return tr("another device of the list has this ID");
+    case OVK_IMPORT_NOT_AN_ENTRY:
+        return tr("not a device entry");
+    case OVK_IMPORT_INCOMPLETE:
+        return tr("no complete device entry (name, user name, address, port)");
+    case OVK_IMPORT_REFUSED:
+        return tr("refused by the device list, which did not tell why");
+    default:
+        return tr("not imported for a reason that cannot be told");
+    }
+}
+
 QString CImportReport::notes() const
 {
-    QMap<int, QList<CGlobalLogic::ImportLine>> told;
-    for (const CGlobalLogic::ImportLine& line : m_counts.lines)
-        told[line.outcome].append(line);
-    const auto shortened = [](const QStringList& all) {
+    QStringList added;
+    QStringList inDefaultGroup;
+    QStringList leftOut;
+    for (const CGlobalLogic::ImportLine& line : m_counts.lines) {
+        const QString name = QStringLiteral("\"%1\"").arg(line.name);
+        if (line.outcome == OVK_IMPORT_ADDED || line.outcome == OVK_IMPORT_IN_DEFAULT_GROUP) {
+            added.append(name);
+            if (line.outcome == OVK_IMPORT_IN_DEFAULT_GROUP)
+                inDefaultGroup.append(name);
+            continue;
+        }
+        leftOut.append(line.name.isEmpty()
+                           ? tr("Line %1: %2").arg(line.line).arg(reason(line.outcome))
+                           : tr("Line %1, %2: %3").arg(line.line).arg(name, reason(line.outcome)));
+    }
+    // Longer lists end in a count, so the message keeps to the screen.
+    const auto names = [](const QStringList& all) {
         QString text = all.mid(0, kNamesShown).join(QStringLiteral(", "));
         if (all.size() > kNamesShown)
             text += QLatin1Char(' ') + tr("and %1 more").arg(all.size() - kNamesShown);
         return text;
     };
-    const auto names = [&](std::initializer_list<int> outcomes) {
-        QStringList all;
-        for (int outcome : outcomes)
-            for (const CGlobalLogic::ImportLine& line : told.value(outcome))
-                all.append(QStringLiteral("\"%1\"").arg(line.name));
-        return shortened(all);
-    };
-    // A left-out line by its number, and its name where it has one.
-    const auto lines = [&](int outcome) {
-        QStringList all;
-        for (const CGlobalLogic::ImportLine& line : told.value(outcome))
-            all.append(line.name.isEmpty() ? tr("line %1").arg(line.line)
-                                           : tr("line %1 (\"%2\")").arg(line.line).arg(line.name));
-        return shortened(all);
-    };
     QStringList text;
-    if (told.contains(OVK_IMPORT_ADDED) || told.contains(OVK_IMPORT_IN_DEFAULT_GROUP))
-        text.append(tr("Added: %1").arg(names({OVK_IMPORT_ADDED, OVK_IMPORT_IN_DEFAULT_GROUP})));
-    if (told.contains(OVK_IMPORT_NAME_LISTED))
-        text.append(tr("Already in the device list: %1").arg(names({OVK_IMPORT_NAME_LISTED})));
-    if (told.contains(OVK_IMPORT_NUMBER_LISTED))
-        text.append(tr("Their number is held by another device of the list: %1")
-                        .arg(names({OVK_IMPORT_NUMBER_LISTED})));
-    if (told.contains(OVK_IMPORT_NOT_AN_ENTRY))
-        text.append(
-            tr("Lines that are not a device entry: %1").arg(lines(OVK_IMPORT_NOT_AN_ENTRY)));
-    if (told.contains(OVK_IMPORT_INCOMPLETE))
-        text.append(tr("Lines without a complete device entry (name, user name, address, "
-                       "port): %1")
-                        .arg(lines(OVK_IMPORT_INCOMPLETE)));
-    if (told.contains(OVK_IMPORT_REFUSED))
-        text.append(tr("Refused by the device list, which did not tell why: %1")
-                        .arg(names({OVK_IMPORT_REFUSED})));
-    // Lines the library counted but did not tell of, or told of by a reason unknown here.
-    qsizetype toldFailed = 0;
-    for (int outcome : {OVK_IMPORT_NUMBER_LISTED, OVK_IMPORT_NOT_AN_ENTRY, OVK_IMPORT_INCOMPLETE,
-                        OVK_IMPORT_REFUSED})
-        toldFailed += told.value(outcome).size();
+    if (!added.isEmpty())
+        text.append(tr("Added: %1").arg(names(added)));
+    text.append(leftOut.mid(0, kLinesShown));
+    if (leftOut.size() > kLinesShown)
+        text.append(tr("and %1 more").arg(leftOut.size() - kLinesShown));
+    // Lines the library counted but did not tell of.
+    const qsizetype toldFailed =
+        leftOut.size() - std::count_if(m_counts.lines.cbegin(), m_counts.lines.cend(),
+                                       [](const CGlobalLogic::ImportLine& line) {
+                                           return line.outcome == OVK_IMPORT_DEVICE_LISTED;
+                                       });
     if (m_counts.failed > toldFailed)
         text.append(tr("Lines not imported for a reason that cannot be told: %1")
                         .arg(m_counts.failed - toldFailed));
-    if (told.contains(OVK_IMPORT_IN_DEFAULT_GROUP))
-        text.append(
-            tr("Their groups are not in your list, so \"%1\" shows them: %2")
-                .arg(CModelManager::defaultGroupName(), names({OVK_IMPORT_IN_DEFAULT_GROUP})));
+    if (!inDefaultGroup.isEmpty())
+        text.append(tr("Their groups are not in your list, so \"%1\" shows them: %2")
+                        .arg(CModelManager::defaultGroupName(), names(inDefaultGroup)));
     return text.join(QLatin1Char('\n'));
 }

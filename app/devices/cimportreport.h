@@ -17,8 +17,11 @@ public:
 
     // The counts: devices added, already listed and failed.
     QString counts() const;
-    // One line per outcome, empty when the library told of no line.
+    // The devices added, then each line left out with its number, its entry's name and why;
+    // empty when the library told of no line.
     QString notes() const;
+    // Why a line was left out (OVK_ImportLineOutcome).
+    static QString reason(int outcome);
 
 private:
     const CGlobalLogic::ImportCounts m_counts;

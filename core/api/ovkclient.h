@@ -564,6 +564,13 @@ OVK_API int32_t OVK_CALL OVK_Client_GetFirstUser(OVK_UserInfo* user);
 OVK_API int32_t OVK_CALL OVK_Client_GetNextUser(OVK_UserInfo* user);
 OVK_API int32_t OVK_CALL OVK_Client_AddUser(const char* name, const char* password, int32_t rights);
 OVK_API int32_t OVK_CALL OVK_Client_RemoveUser(const char* name);
+// Where the newest removal of the account of that name in this process put the files it kept
+// (recordings, pictures, downloads, logs, settings; not its device list): the folder's path, local
+// 8-bit and NUL-terminated, into folder. Answers the path's length in bytes, 0 (folder "") when
+// that removal found nothing to keep; OVK_ERR_NOT_EXIST when no account of that name was removed;
+// OVK_ERR_INVALID_ARG for a null argument or a size without room for the path and its NUL.
+OVK_API int32_t OVK_CALL OVK_Client_GetRemovedUserFolder(const char* name, char* folder,
+                                                         int32_t size);
 OVK_API int32_t OVK_CALL OVK_Client_AddDeviceToUser(int32_t userId, int32_t deviceId);
 OVK_API int32_t OVK_CALL OVK_Client_RemoveDeviceFromUser(int32_t userId, int32_t deviceId);
 OVK_API int32_t OVK_CALL OVK_Client_EditUser(const char* name, const char* newName,

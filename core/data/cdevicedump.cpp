@@ -1,6 +1,8 @@
 #include "cdevicedump.h"
 
 #include "csqlstore.h"
+#include "fixedtext.h"
+#include "ovkdeviceidentity.h"
 
 #include <QDebug>
 #include <QDir>
@@ -63,8 +65,10 @@ enum DeviceColumn
     kNameColumn = 2,
     kAddressColumn = 3,
     kPortColumn = 4,
+    kCloudIdColumn = 5,
     kUserNameColumn = 7,
     kLoginTypeColumn = 13,
+    kVendorColumn = 14,
 };
 constexpr int kLoginByAddress = 0;
 constexpr int kLowestPort = 1;
@@ -94,11 +98,29 @@ bool anyRow(QSqlDatabase& db, const QString& sql, const QVariant& value)
     return !CSqlStore::exec(db, sql, {value}).rows.isEmpty();
 }
 
-// Why the list will not take a well-formed entry, if it tells. A name it holds comes first: the
-// store finds a device by its name. Two records of one address and port are the library's own (it
-// adds them under different names), so they come back.
+// The record a dump line or a Devices row stands for, as far as telling devices apart needs it.
+OVK_DeviceInfo identityOf(const QVariantList& values)
+{
+    OVK_DeviceInfo device;
+    fixedtext::write(device.Address, values.value(kAddressColumn).toString());
+    fixedtext::write(device.CloudID, values.value(kCloudIdColumn).toString());
+    device.Port = values.value(kPortColumn).toInt();
+    device.LoginType = values.value(kLoginTypeColumn).toInt();
+    device.Vendor = values.value(kVendorColumn).toInt();
+    return device;
+}
+
+// Why the list will not take a well-formed entry, if it tells. Its device listed already comes
+// first, under whatever name; then its name held by another device (the store finds a device by
+// its name); then its number.
 std::optional<OVK_ImportLineOutcome> listRefuses(QSqlDatabase& db, const QVariantList& values)
 {
+    const OVK_DeviceInfo entry = identityOf(values);
+    const CSqlResult listed = CSqlStore::exec(
+        db, QStringLiteral("SELECT %1 FROM Devices").arg(deviceColumns().join(QLatin1Char(','))));
+    for (const QVariantList& row : listed.rows)
+        if (OVK_SameDevice(entry, identityOf(row)))
+            return OVK_IMPORT_DEVICE_LISTED;
     if (anyRow(db, QStringLiteral("SELECT ID FROM Devices WHERE Name=?"), values[kNameColumn]))
         return OVK_IMPORT_NAME_LISTED;
     if (anyRow(db, QStringLiteral("SELECT ID FROM Devices WHERE ID=?"), values[kIdColumn]))
@@ -311,7 +333,7 @@ int CDeviceDump::read(CSqlStore* store, const QString& folder, Counts* counts)
             if (!refusal && !CSqlStore::exec(db, insertStatement(), values).ok)
                 refusal = OVK_IMPORT_REFUSED;
             if (refusal) {
-                ++(*refusal == OVK_IMPORT_NAME_LISTED ? c.listed : c.failed);
+                ++(*refusal == OVK_IMPORT_DEVICE_LISTED ? c.listed : c.failed);
                 c.notes.append({*refusal, name, number});
                 continue;
             }

@@ -31,8 +31,9 @@ public:
     {
         int imported = 0;      // rows added
         int refused = 0;       // lines not of the dump's shape, or rows the device dialog refuses
-        int listed = 0;        // rows whose name the list holds already
-        int failed = 0;        // rows the list refused: an ID it holds, or the store refused
+        int listed = 0;        // rows whose device the list holds already (OVK_SameDevice)
+        int failed = 0;        // rows the list refused: a name or ID another device holds, or the
+                               // store refused
         QList<LineNote> notes; // every line but the empty ones, in line order
     };
 

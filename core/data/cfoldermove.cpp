@@ -99,6 +99,11 @@ void CFolderMove::commit()
         QDir().rmdir(m_source);
 }
 
+QString CFolderMove::placed() const
+{
+    return m_moved.isEmpty() ? QString() : m_target;
+}
+
 void CFolderMove::undo()
 {
     for (const auto& [entry, content] : m_storesBefore) {

@@ -24,6 +24,8 @@ public:
     // The move stands: the dropped entries are deleted, and the old folder too when nothing is
     // left in it.
     void commit();
+    // The folder the entries went to; empty when there was nothing to move.
+    QString placed() const;
 
 private:
     QStringList entries(const QString& folder) const;

@@ -1,6 +1,7 @@
 // The user exports: the client users of users.db listed, added, edited and removed.
 #include "caccountfolder.h"
 #include "cdatacenter.h"
+#include "cremovedaccounts.h"
 #include "cuserinfomanager.h"
 #include "fixedtext.h"
 #include "ovkclient.h"
@@ -85,7 +86,23 @@ OVK_API int32_t OVK_CALL OVK_Client_RemoveUser(const char* name)
     if (!users.removeUser(name))
         return 0;
     commit(aside);
+    CRemovedAccounts::note(name, aside ? aside->placed() : QString());
     return 1;
+}
+
+OVK_API int32_t OVK_CALL OVK_Client_GetRemovedUserFolder(const char* name, char* folder,
+                                                         int32_t size)
+{
+    if (!name || !folder || size <= 0)
+        return OVK_ERR_INVALID_ARG;
+    const std::optional<QString> kept = CRemovedAccounts::folderOf(name);
+    if (!kept)
+        return OVK_ERR_NOT_EXIST;
+    const QByteArray path = kept->toLocal8Bit();
+    if (path.size() >= size)
+        return OVK_ERR_INVALID_ARG;
+    std::memcpy(folder, path.constData(), size_t(path.size()) + 1);
+    return int32_t(path.size());
 }
 
 OVK_API int32_t OVK_CALL OVK_Client_EditUser(const char* name, const char* newName,

@@ -6,15 +6,38 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSettings>
+#include <QTimer>
 #include <functional>
 
 namespace {
 
 using UserPage = UserPagesFixture;
+
+// The texts of the program's message boxes that come up while step runs, each closed by its last
+// button.
+QStringList boxesOf(const std::function<void()>& step)
+{
+    QStringList texts;
+    QTimer poll;
+    poll.setInterval(5);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        auto* label = modal ? modal->findChild<QLabel*>("qt_msgbox_label") : nullptr;
+        if (!label || !modal->isVisible())
+            return;
+        texts << label->text();
+        QTest::mouseClick(modal->findChild<QDialogButtonBox*>("msgbox_buttonbox")->buttons().last(),
+                          Qt::LeftButton);
+    });
+    poll.start();
+    step();
+    return texts;
+}
 
 TEST_F(UserPage, AddFillsTheLowestFreeNumberAndHidesAtFiveCards)
 {
@@ -324,8 +347,15 @@ TEST_F(UserPage, ARemovedAccountsNameGoesToANewAccountThatStartsClean)
     fill(CAppSettings::userDirectory("rPtz"));
     // Left by a removal of an older version: a folder and no account.
     fill(CAppSettings::userDirectory("ghost"));
-    QTest::mouseClick(named(card("rPtz"), "TabCloseButton"), Qt::LeftButton);
+    // The administrator is told where the files went, and that the device list did not stay.
+    const QStringList told =
+        boxesOf([&] { QTest::mouseClick(named(card("rPtz"), "TabCloseButton"), Qt::LeftButton); });
     ASSERT_EQ(storedNames(), QStringList{"admin"});
+    ASSERT_EQ(keptOf("rPtz").size(), 1);
+    EXPECT_EQ(told, QStringList{"The user \"rPtz\" is removed. Their recordings, pictures, "
+                                "downloads, logs and settings are kept in this folder:\n" +
+                                QDir::toNativeSeparators(removed + "/" + keptOf("rPtz")[0]) +
+                                "\nTheir device list with the device passwords is not kept."});
 
     for (const char* account : {"rPtz", "ghost"}) {
         SCOPED_TRACE(account);
@@ -350,7 +380,11 @@ TEST_F(UserPage, ARemovedAccountsNameGoesToANewAccountThatStartsClean)
                       .toString()
                       .toStdString(),
                   (keptFolder + "/pictures").toStdString());
-        QTest::mouseClick(named(card(account), "TabCloseButton"), Qt::LeftButton);
+        // A fresh account's folder holds nothing to keep, and nothing is told.
+        EXPECT_EQ(boxesOf([&] {
+                      QTest::mouseClick(named(card(account), "TabCloseButton"), Qt::LeftButton);
+                  }),
+                  QStringList());
     }
 }
 

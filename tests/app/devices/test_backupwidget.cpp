@@ -3,9 +3,11 @@
 #include "capptiming.h"
 #include "cbackupwidget.h"
 #include "cfuncwidgetmanager.h"
+#include "cimportreport.h"
 #include "cmessagebox.h"
 #include "culpmainwidget.h"
 #include "devicesfixture.h"
+#include "ovkimportline.h"
 
 #include <QDialogButtonBox>
 #include <QDir>
@@ -152,11 +154,10 @@ TEST_F(BackupWidget, ASuccessfulImportAsksForTheRestart)
 struct ImportCase
 {
     const char* name;
-    int listed;       // devices in the list when it is exported
-    int removed;      // of them, removed again before the import
-    QString addLine;  // a line appended to the exported file
-    QString question; // the restart question, or empty when none is asked
-    QStringList tips;
+    int listed;      // devices in the list when it is exported
+    int removed;     // of them, removed again before the import
+    QString addLine; // a line appended to the exported file
+    QString report;  // the box shown: the report, with the restart question when devices went in
     int cutLine = 0; // a line of the exported file, from 1, cut short by hand; 0 none
 };
 
@@ -168,9 +169,10 @@ void PrintTo(const ImportCase& c, std::ostream* out)
 class BackupImport : public BackupWidget, public testing::WithParamInterface<ImportCase>
 {};
 
-// A row whose name the list still holds is not imported, nor a line that is no complete device
-// entry: the operator learns how many rows went in, which devices did not and why, and with none
-// in no restart is offered, since it would show nothing new.
+// A row whose device the list still holds is not imported, nor a line that is no complete device
+// entry: the operator learns how many rows went in, which did not, each by its line's number,
+// its name and why, in a box that stays until it is closed; with none in no restart is offered,
+// since it would show nothing new.
 TEST_P(BackupImport, TellsWhichRowsWentInAndWhyOthersDidNot)
 {
     const ImportCase& c = GetParam();
@@ -199,83 +201,148 @@ TEST_P(BackupImport, TellsWhichRowsWentInAndWhyOthersDidNot)
     }
     for (int i = 0; i < c.removed; ++i)
         ASSERT_GT(m_gateway->removeDevice(ids[size_t(i)]), 0);
-    QString asked;
+    QString shown;
+    QStringList buttons;
     const ModalAnswer answer([&](QWidget* modal) {
-        asked = modal->findChild<QLabel*>("qt_msgbox_label")->text();
+        shown = modal->findChild<QLabel*>("qt_msgbox_label")->text();
         auto* box = modal->findChild<QDialogButtonBox*>("msgbox_buttonbox");
-        QTest::mouseClick(box->buttons().at(1), Qt::LeftButton);
+        for (QAbstractButton* b : box->buttons())
+            buttons << b->text();
+        QTest::mouseClick(box->buttons().last(), Qt::LeftButton);
     });
-    EXPECT_EQ(click("Import"), c.tips);
-    EXPECT_EQ(asked, c.question);
+    EXPECT_EQ(click("Import"), QStringList());
+    EXPECT_EQ(shown, c.report);
+    const bool asks = c.report.endsWith("immediately?");
+    EXPECT_EQ(buttons, asks ? QStringList({"Yes", "No"}) : QStringList{"OK"});
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Rows, BackupImport,
-    testing::Values(
-        ImportCase{"EveryRowNew",
-                   3,
-                   3,
-                   "",
-                   "Devices imported: 3, already in the list: 0, failed: 0\n"
-                   "Added: \"door'0\", \"door'1\", \"door'2\"\n"
-                   "Do you want to restart this application immediately?",
-                   {}},
-        ImportCase{"FourOfFiveTaken",
-                   5,
-                   1,
-                   "",
-                   "Devices imported: 1, already in the list: 4, failed: 0\n"
-                   "Added: \"door'0\"\n"
-                   "Already in the device list: \"door'1\", \"door'2\", \"door'3\", \"door'4\"\n"
-                   "Do you want to restart this application immediately?",
-                   {}},
-        ImportCase{"EveryRowTaken",
-                   2,
-                   0,
-                   "",
-                   "",
-                   {"Devices imported: 0, already in the list: 2, failed: 0\n"
-                    "Already in the device list: \"door'0\", \"door'1\""}},
-        ImportCase{"MoreTakenThanNamed",
-                   7,
-                   0,
-                   "",
-                   "",
-                   {"Devices imported: 0, already in the list: 7, failed: 0\n"
-                    "Already in the device list: \"door'0\", \"door'1\", \"door'2\", "
-                    "\"door'3\", \"door'4\" and 2 more"}},
-        ImportCase{"AnUnreadableLineAndATakenRow",
-                   2,
-                   1,
-                   "insert into Devices(ID) values(9);",
-                   "Devices imported: 1, already in the list: 1, failed: 1\n"
-                   "Added: \"door'0\"\n"
-                   "Already in the device list: \"door'1\"\n"
-                   "Lines that are not a device entry: line 3\n"
-                   "Do you want to restart this application immediately?",
-                   {}},
-        // A line cut short, a device still listed and a new one.
-        ImportCase{"AHandEditedFile",
-                   3,
-                   2,
-                   "",
-                   "Devices imported: 1, already in the list: 1, failed: 1\n"
-                   "Added: \"door'1\"\n"
-                   "Already in the device list: \"door'2\"\n"
-                   "Lines that are not a device entry: line 1 (\"door'0\")\n"
-                   "Do you want to restart this application immediately?",
-                   {},
-                   1},
-        // Nothing in the file is a device entry: nothing went in, nothing is asked.
-        ImportCase{"NoEntryAtAll",
-                   1,
-                   1,
-                   "DROP TABLE Devices;",
-                   "",
-                   {"Devices imported: 0, already in the list: 0, failed: 2\n"
-                    "Lines that are not a device entry: line 1 (\"door'0\"), line 2"},
-                   1}),
+    testing::Values(ImportCase{"EveryRowNew", 3, 3, "",
+                               "Devices imported: 3, already in the list: 0, failed: 0\n"
+                               "Added: \"door'0\", \"door'1\", \"door'2\"\n"
+                               "Do you want to restart this application immediately?"},
+                    ImportCase{"FourOfFiveTaken", 5, 1, "",
+                               "Devices imported: 1, already in the list: 4, failed: 0\n"
+                               "Added: \"door'0\"\n"
+                               "Line 2, \"door'1\": this device is in the device list already\n"
+                               "Line 3, \"door'2\": this device is in the device list already\n"
+                               "Line 4, \"door'3\": this device is in the device list already\n"
+                               "Line 5, \"door'4\": this device is in the device list already\n"
+                               "Do you want to restart this application immediately?"},
+                    ImportCase{"EveryRowTaken", 2, 0, "",
+                               "Devices imported: 0, already in the list: 2, failed: 0\n"
+                               "Line 1, \"door'0\": this device is in the device list already\n"
+                               "Line 2, \"door'1\": this device is in the device list already"},
+                    ImportCase{"AnUnreadableLineAndATakenRow", 2, 1,
+                               "insert into Devices(ID) values(9);",
+                               "Devices imported: 1, already in the list: 1, failed: 1\n"
+                               "Added: \"door'0\"\n"
+                               "Line 2, \"door'1\": this device is in the device list already\n"
+                               "Line 3: not a device entry\n"
+                               "Do you want to restart this application immediately?"},
+                    // A line cut short, a device still listed and a new one.
+                    ImportCase{"AHandEditedFile", 3, 2, "",
+                               "Devices imported: 1, already in the list: 1, failed: 1\n"
+                               "Added: \"door'1\"\n"
+                               "Line 1, \"door'0\": not a device entry\n"
+                               "Line 3, \"door'2\": this device is in the device list already\n"
+                               "Do you want to restart this application immediately?",
+                               1},
+                    // Nothing in the file is a device entry: nothing went in, nothing is asked.
+                    ImportCase{"NoEntryAtAll", 1, 1, "DROP TABLE Devices;",
+                               "Devices imported: 0, already in the list: 0, failed: 2\n"
+                               "Line 1, \"door'0\": not a device entry\n"
+                               "Line 2: not a device entry",
+                               1}),
     [](const testing::TestParamInfo<ImportCase>& info) { return std::string(info.param.name); });
+
+// The list the page exported, edited by hand: each line's fate is told by its number and name.
+// The device on the camera's port renamed after the recorder is that camera, listed; a new device
+// under the recorder's name, or with the number of a listed one, is another device and is left
+// out as such; a cut line and garbage are no device entries; the empty line is not told.
+TEST_F(BackupWidget, AHandEditedExportTellsEachLinesFate)
+{
+    const struct
+    {
+        const char* name;
+        const char* address;
+        int port;
+    } devices[] = {{"NVR1", "127.0.0.21", 34567},
+                   {"PTZ1", "127.0.0.22", 34568},
+                   {"CAM3", "127.0.0.23", 22010}};
+    QList<int> ids;
+    for (const auto& d : devices) {
+        ids << m_gateway->addDevice(0, false, d.address, d.port, QString(), "admin", "", d.name,
+                                    OVK_VENDOR_NATIVE);
+        ASSERT_GT(ids.last(), 0);
+    }
+    ASSERT_EQ(click("Export"), QStringList{"Export devices database succeed"});
+    QFile dump(QDir(m_home.path()).filePath("devices.backup"));
+    ASSERT_TRUE(dump.open(QIODevice::ReadOnly));
+    const QStringList exported = QString::fromLocal8Bit(dump.readAll()).split('\n');
+    dump.close();
+    ASSERT_EQ(exported.size(), 4);
+    const auto otherDevice = [&](int id, const QString& name, const QString& address, int port) {
+        QString line = exported[0];
+        line.replace(QString("values(%1,").arg(ids[0]), QString("values(%1,").arg(id));
+        line.replace("'NVR1','127.0.0.21',34567,",
+                     QString("'%1','%2',%3,").arg(name, address).arg(port));
+        return line;
+    };
+    const QStringList edited{
+        exported[0],
+        exported[1].chopped(10),
+        QString(exported[2]).replace("'CAM3'", "'NVR1'"),
+        "",
+        "#&!garbage",
+        otherDevice(50, "NVR1", "127.0.0.24", 22004),
+        otherDevice(ids[1], "EXTRA2", "127.0.0.25", 34567),
+        otherDevice(51, "EXTRA1", "127.0.0.26", 34567),
+    };
+    ASSERT_TRUE(dump.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    dump.write(edited.join('\n').toLocal8Bit() + '\n');
+    dump.close();
+
+    QString shown;
+    const ModalAnswer answer([&](QWidget* modal) {
+        shown = modal->findChild<QLabel*>("qt_msgbox_label")->text();
+        auto* box = modal->findChild<QDialogButtonBox*>("msgbox_buttonbox");
+        QTest::mouseClick(box->buttons().at(1), Qt::LeftButton);
+    });
+    EXPECT_EQ(click("Import"), QStringList());
+    EXPECT_EQ(shown.toStdString(), "Devices imported: 1, already in the list: 2, failed: 4\n"
+                                   "Added: \"EXTRA1\"\n"
+                                   "Line 1, \"NVR1\": this device is in the device list already\n"
+                                   "Line 2, \"PTZ1\": not a device entry\n"
+                                   "Line 3, \"NVR1\": this device is in the device list already\n"
+                                   "Line 5: not a device entry\n"
+                                   "Line 6, \"NVR1\": another device of the list has this name\n"
+                                   "Line 7, \"EXTRA2\": another device of the list has this ID\n"
+                                   "Do you want to restart this application immediately?");
+}
+
+// A long report keeps to the screen: twenty lines left out are told, the rest by their count; a
+// line of an outcome unknown here and lines counted but not told are told as such.
+TEST(ImportReportText, ALongReportEndsInACountAndTellsWhatItCannotName)
+{
+    CGlobalLogic::ImportCounts counts;
+    counts.failed = 25;
+    for (int line = 1; line <= 22; ++line)
+        counts.lines.append({OVK_IMPORT_NOT_AN_ENTRY, QString(), line});
+    counts.lines.append({99, QStringLiteral("Gate"), 23});
+    QStringList expected;
+    for (int line = 1; line <= 20; ++line)
+        expected << QStringLiteral("Line %1: not a device entry").arg(line);
+    expected << "and 3 more"
+             << "Lines not imported for a reason that cannot be told: 2";
+    EXPECT_EQ(CImportReport(counts).notes().split('\n'), expected);
+
+    counts.lines = {{99, QStringLiteral("Gate"), 23}};
+    counts.failed = 1;
+    EXPECT_EQ(CImportReport(counts).notes().toStdString(),
+              "Line 23, \"Gate\": not imported for a reason that cannot be told");
+}
 
 // The administrator's list of two groups, exported through the page, goes to an operator whose
 // list has no group but the default one and who may not make one.
@@ -368,8 +435,10 @@ protected:
     QString m_operator;
     static inline int s_operators = 0;
     const QString m_allListed = "Devices imported: 0, already in the list: 4, failed: 0\n"
-                                "Already in the device list: "
-                                "\"Hall\", \"Lobby\", \"Gate east\", \"Gate west\"";
+                                "Line 1, \"Hall\": this device is in the device list already\n"
+                                "Line 2, \"Lobby\": this device is in the device list already\n"
+                                "Line 3, \"Gate east\": this device is in the device list already\n"
+                                "Line 4, \"Gate west\": this device is in the device list already";
 };
 
 // The import says where the devices of the missing group go, and after the restart it asks for
@@ -388,9 +457,10 @@ TEST_F(BackupToAnotherUser, EveryDeviceIsShownAfterTheRestart)
     EXPECT_EQ(tree(), QStringList{"Default Group: Hall, Lobby, Gate east, Gate west"});
     EXPECT_EQ(model(CModelManager::DeviceList)->rowCount(), 4);
 
-    QStringList shown;
-    EXPECT_EQ(tipsOf([&] { shown << importAnswering(1).first; }), QStringList{m_allListed});
-    EXPECT_EQ(shown, QStringList{QString()});
+    // Nothing went in: the report stays until it is closed, and nothing restarts.
+    std::pair<QString, int> shown;
+    EXPECT_EQ(tipsOf([&] { shown = importAnswering(0); }), QStringList());
+    EXPECT_EQ(shown, std::make_pair(m_allListed, 0));
 }
 
 // Answered "No", the running lists do not hold the imported devices, yet a second import of the
@@ -399,9 +469,10 @@ TEST_F(BackupToAnotherUser, ASecondImportNamesTheDevicesAsListed)
 {
     EXPECT_EQ(importAnswering(1).second, 0);
     EXPECT_EQ(tree(), QStringList{"Default Group: "});
-    QStringList shown;
-    EXPECT_EQ(tipsOf([&] { shown << importAnswering(1).first; }), QStringList{m_allListed});
-    EXPECT_EQ(shown, QStringList{QString()});
+    // Nothing went in: the report stays until it is closed, and nothing restarts.
+    std::pair<QString, int> shown;
+    EXPECT_EQ(tipsOf([&] { shown = importAnswering(0); }), QStringList());
+    EXPECT_EQ(shown, std::make_pair(m_allListed, 0));
 }
 
 TEST_F(BackupWidget, ACancelledFolderDialogEmptiesTheField)

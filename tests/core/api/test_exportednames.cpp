@@ -131,11 +131,12 @@ const QStringList publishedNames = {
     "OVK_Client_CheckAppUpdate",
 };
 
-// What the program asks beyond them: the report of the newest device import, and which search
-// a record search row answers.
+// What the program asks beyond them: the report of the newest device import, which search a
+// record search row answers, and where a removed account's files were kept.
 const QStringList ownNames = {
     "OVK_Client_GetImportReport",
     "OVK_Client_GetRecordSearchSerial",
+    "OVK_Client_GetRemovedUserFolder",
 };
 
 } // namespace

@@ -11,10 +11,11 @@ const QString kPrefix = QStringLiteral(
     "insert into Devices(ID,GroupID,Name,Address,Port,CloudID,MAC,UserName,Password,AnalogChan,"
     "DigitalChan,AlarmChan,DeviceType,LoginType,Vendor,AlarmInputChan) values(");
 
-OVK_DeviceInfo makeDevice(const char* name)
+OVK_DeviceInfo makeDevice(const char* name, int port = 34567)
 {
     OVK_DeviceInfo d;
     std::strncpy(d.Name, name, sizeof d.Name - 1);
+    d.Port = port;
     std::strcpy(d.Address, "10.1.1.5");
     std::strcpy(d.CloudID, "SN7");
     std::strcpy(d.MAC, "AABB");
@@ -145,41 +146,33 @@ TEST_F(DeviceDumpTest, RestoreIntoAnEmptyStoreRoundTripsEveryRow)
     EXPECT_STREQ(restored->findDevice(4)->Password, "pw");
 }
 
-// The list may hold two records of one device under different names; its dump brings both back,
-// into an empty store and into the list that lost one of them.
-TEST_F(DeviceDumpTest, TwoRecordsOfOneAddressAndPortComeBack)
+// A list may hold two records of one address and port from before the device forms refused a
+// second one; its dump brings back the first and tells the second as the device listed.
+TEST_F(DeviceDumpTest, ASecondRecordOfOneAddressAndPortIsToldAsListed)
 {
     for (const char* name : {"Gate", "Gate again"}) {
         OVK_DeviceInfo d = makeDevice(name);
         ASSERT_TRUE(m_store->addDevice(&d));
     }
-    const QString source = m_userFolder;
-    const auto both = allRows(source);
+    const auto both = allRows(m_userFolder);
     ASSERT_EQ(both.size(), 2);
     ASSERT_EQ(m_store->exportDevices(m_home.path()), 0);
 
     auto restored = otherStore("restored");
     CDeviceDump::Counts counts;
     ASSERT_EQ(restored->importDevices(m_home.path(), &counts), 0);
-    EXPECT_EQ(counts.imported, 2);
-    EXPECT_EQ(counts.failed, 0);
-    EXPECT_EQ(allRows(CUserDataFolder::path()), both);
-
-    CUserDataFolder::set(source);
-    ASSERT_TRUE(m_store->loadDevices());
-    ASSERT_TRUE(m_store->removeDevice(both.last().value(0).toInt()));
-    counts = {};
-    ASSERT_EQ(m_store->importDevices(m_home.path(), &counts), 0);
+    EXPECT_EQ(notesOf(counts), QStringList({note(1, OVK_IMPORT_ADDED, "Gate"),
+                                            note(2, OVK_IMPORT_DEVICE_LISTED, "Gate again")}));
     EXPECT_EQ(counts.imported, 1);
-    EXPECT_EQ(counts.listed, 1); // the record still listed
+    EXPECT_EQ(counts.listed, 1);
     EXPECT_EQ(counts.failed, 0);
-    EXPECT_EQ(allRows(source), both);
+    EXPECT_EQ(allRows(CUserDataFolder::path()), both.mid(0, 1));
 }
 
 TEST_F(DeviceDumpTest, RestoreIntoItsSourceChangesNothing)
 {
     for (const char* name : {"A", "B"}) {
-        OVK_DeviceInfo d = makeDevice(name);
+        OVK_DeviceInfo d = makeDevice(name, 34567 + name[0]);
         ASSERT_TRUE(m_store->addDevice(&d));
     }
     const auto before = allRows(m_userFolder);
@@ -190,8 +183,8 @@ TEST_F(DeviceDumpTest, RestoreIntoItsSourceChangesNothing)
     EXPECT_EQ(counts.listed, 2);
     EXPECT_EQ(counts.failed, 0);
     EXPECT_EQ(counts.refused, 0);
-    EXPECT_EQ(notesOf(counts), QStringList({note(1, OVK_IMPORT_NAME_LISTED, "A"),
-                                            note(2, OVK_IMPORT_NAME_LISTED, "B")}));
+    EXPECT_EQ(notesOf(counts), QStringList({note(1, OVK_IMPORT_DEVICE_LISTED, "A"),
+                                            note(2, OVK_IMPORT_DEVICE_LISTED, "B")}));
     EXPECT_EQ(allRows(m_userFolder), before);
 }
 
@@ -208,7 +201,7 @@ TEST_F(DeviceDumpTest, DevicesOfGroupsTheListLacksAreListedInTheDefaultGroup)
         int group;
     } devices[] = {{"Hall", 0}, {"Lobby", 0}, {"Gate east", gate.ID}, {"Gate west", gate.ID}};
     for (const auto& d : devices) {
-        OVK_DeviceInfo device = makeDevice(d.name);
+        OVK_DeviceInfo device = makeDevice(d.name, 34567 + int(&d - devices));
         device.GroupID = d.group;
         ASSERT_TRUE(m_store->addDevice(&device));
     }
@@ -250,12 +243,14 @@ TEST_F(DeviceDumpTest, DevicesOfGroupsTheListLacksAreListedInTheDefaultGroup)
 TEST_F(DeviceDumpTest, AnImportTellsHowEachLineWent)
 {
     for (const char* name : {"A", "B", "C"}) {
-        OVK_DeviceInfo d = makeDevice(name);
+        OVK_DeviceInfo d = makeDevice(name, 34567 + name[0]);
         ASSERT_TRUE(m_store->addDevice(&d));
     }
     ASSERT_EQ(m_store->exportDevices(m_home.path()), 0);
+    // Its number now stands for another device.
     OVK_DeviceInfo renamed = *m_store->findDeviceByName("C");
     std::strcpy(renamed.Name, "C renamed");
+    renamed.Port = 80;
     ASSERT_TRUE(m_store->updateDevice(&renamed));
     QFile dump(m_home.filePath("devices.backup"));
     ASSERT_TRUE(dump.open(QIODevice::Append));
@@ -274,7 +269,7 @@ TEST_F(DeviceDumpTest, AnImportTellsHowEachLineWent)
     EXPECT_EQ(counts.refused, 3);
     EXPECT_EQ(
         notesOf(counts),
-        QStringList({note(1, OVK_IMPORT_NAME_LISTED, "A"), note(2, OVK_IMPORT_NAME_LISTED, "B"),
+        QStringList({note(1, OVK_IMPORT_DEVICE_LISTED, "A"), note(2, OVK_IMPORT_DEVICE_LISTED, "B"),
                      note(3, OVK_IMPORT_NUMBER_LISTED, "C"), note(4, OVK_IMPORT_NOT_AN_ENTRY, ""),
                      note(5, OVK_IMPORT_INCOMPLETE, "Nobody"),
                      note(7, OVK_IMPORT_NOT_AN_ENTRY, "CameraK"),
@@ -374,76 +369,104 @@ TEST_F(DeviceDumpTest, NumbersBeyondTheRecordsFieldsAreRefused)
 // A row the device dialog would refuse is not restored: a name of blanks only, no user name, and
 // for a device reached by its address no address or a port outside 1 to 65535. A row whose name
 // the list holds already fails as one whose ID it holds does; an address and port it holds do not.
-TEST_F(DeviceDumpTest, RowsTheDeviceDialogRefusesAreNotRestored)
+// What the device dialog refuses is not restored; a line whose device the list holds (its address
+// and port, or its maker's serial) is told as listed whatever its name, and a line that names a
+// listed name or number for another device is told as such.
+TEST_F(DeviceDumpTest, ALineIsListedByWhatMakesItThatDeviceNotByItsName)
 {
     OVK_DeviceInfo kept = makeDevice("Kept");
     std::strcpy(kept.Address, "Cam.Local");
     ASSERT_TRUE(m_store->addDevice(&kept));
+    OVK_DeviceInfo cloud = makeDevice("Cloud");
+    cloud.Address[0] = '\0';
+    std::strcpy(cloud.CloudID, "SN9");
+    cloud.LoginType = OVK_LOGIN_BY_CLOUD_ID;
+    ASSERT_TRUE(m_store->addDevice(&cloud));
     const auto before = allRows(m_userFolder);
-    enum Outcome
-    {
-        Refused,
-        Listed,
-        Imported
-    };
+    constexpr int kNative = OVK_VENDOR_NATIVE;
+    constexpr int kDahua = OVK_VENDOR_DAHUA;
     const struct
     {
         const char* what;
+        int id;
         const char* name;
         const char* address;
         const char* port;
         const char* cloudId;
         const char* user;
         int loginType;
-        Outcome outcome;
+        int vendor;
+        OVK_ImportLineOutcome outcome;
     } cases[] = {
-        {"port 0", "Door", "10.0.0.1", "0", "", "admin", 0, Refused},
-        {"port above 65535", "Door", "10.0.0.1", "65536", "", "admin", 0, Refused},
-        {"negative port", "Door", "10.0.0.1", "-80", "", "admin", 0, Refused},
-        {"name of spaces", "   ", "10.0.0.1", "80", "", "admin", 0, Refused},
-        {"name of blanks", " \t ", "10.0.0.1", "80", "", "admin", 0, Refused},
-        {"no name", "", "10.0.0.1", "80", "", "admin", 0, Refused},
-        {"no user name", "Door", "10.0.0.1", "80", "", "", 0, Refused},
-        {"blank address", "Door", "  ", "80", "", "admin", 0, Refused},
-        {"taken name", "Kept", "10.0.0.2", "80", "", "admin", 0, Listed},
-        {"taken address and port", "Hall", " cam.local", "34567", "", "admin", 0, Imported},
-        {"by serial at port 0", "Cloud", "", "0", "SN1", "admin", 2, Imported},
-        {"taken address at another port", "Side", "Cam.Local", "34568", "", "admin", 0, Imported},
-        {"highest port", "Top", "10.0.0.3", "65535", "", "admin", 0, Imported},
-        {"lowest port", "Bottom", "10.0.0.4", "1", "", "admin", 0, Imported},
+        {"port 0", 100, "Door", "10.0.0.1", "0", "", "admin", 0, kNative, OVK_IMPORT_INCOMPLETE},
+        {"port above 65535", 101, "Door", "10.0.0.1", "65536", "", "admin", 0, kNative,
+         OVK_IMPORT_INCOMPLETE},
+        {"negative port", 102, "Door", "10.0.0.1", "-80", "", "admin", 0, kNative,
+         OVK_IMPORT_INCOMPLETE},
+        {"name of spaces", 103, "   ", "10.0.0.1", "80", "", "admin", 0, kNative,
+         OVK_IMPORT_INCOMPLETE},
+        {"name of blanks", 104, " \t ", "10.0.0.1", "80", "", "admin", 0, kNative,
+         OVK_IMPORT_INCOMPLETE},
+        {"no name", 105, "", "10.0.0.1", "80", "", "admin", 0, kNative, OVK_IMPORT_INCOMPLETE},
+        {"no user name", 106, "Door", "10.0.0.1", "80", "", "", 0, kNative, OVK_IMPORT_INCOMPLETE},
+        {"blank address", 107, "Door", "  ", "80", "", "admin", 0, kNative, OVK_IMPORT_INCOMPLETE},
+        {"a listed name at another address", 108, "Kept", "10.0.0.2", "80", "", "admin", 0, kNative,
+         OVK_IMPORT_NAME_LISTED},
+        {"a listed number for another device", 1, "Gate", "10.0.0.5", "80", "", "admin", 0, kNative,
+         OVK_IMPORT_NUMBER_LISTED},
+        {"the listed device by another name", 109, "Hall", " cam.local", "34567", "", "admin", 0,
+         kNative, OVK_IMPORT_DEVICE_LISTED},
+        {"the listed device by another device's name", 110, "Cloud", "CAM.LOCAL", "34567", "",
+         "admin", 0, kDahua, OVK_IMPORT_DEVICE_LISTED},
+        {"a listed serial of its maker", 111, "Cloud again", "", "0", "sn9", "admin", 2, kDahua,
+         OVK_IMPORT_DEVICE_LISTED},
+        {"a listed serial of another maker", 112, "Other maker", "", "0", "SN9", "admin", 2,
+         kNative, OVK_IMPORT_ADDED},
+        {"a listed serial reached by address", 113, "By address", "10.0.0.6", "80", "SN9", "admin",
+         0, kDahua, OVK_IMPORT_ADDED},
+        {"by serial at port 0", 114, "New cloud", "", "0", "SN1", "admin", 2, kDahua,
+         OVK_IMPORT_ADDED},
+        {"taken address at another port", 115, "Side", "Cam.Local", "34568", "", "admin", 0,
+         kNative, OVK_IMPORT_ADDED},
+        {"a device the file named before", 116, "Side again", "cam.local", "34568", "", "admin", 0,
+         kNative, OVK_IMPORT_DEVICE_LISTED},
+        {"highest port", 117, "Top", "10.0.0.3", "65535", "", "admin", 0, kNative,
+         OVK_IMPORT_ADDED},
+        {"lowest port", 118, "Bottom", "10.0.0.4", "1", "", "admin", 0, kNative, OVK_IMPORT_ADDED},
     };
     QStringList lines;
+    QStringList expectedNotes;
     CDeviceDump::Counts expected;
     QList<int> importedIds;
     for (const auto& c : cases) {
-        const int id = 100 + int(&c - cases);
-        lines << kPrefix + QStringLiteral("%1,0,'%2','%3',%4,'%5','','%6','',1,0,0,2,%7,0,0);")
-                               .arg(id)
+        lines << kPrefix + QStringLiteral("%1,0,'%2','%3',%4,'%5','','%6','',1,0,0,2,%7,%8,0);")
+                               .arg(c.id)
                                .arg(c.name, c.address, c.port, c.cloudId, c.user)
-                               .arg(c.loginType);
-        expected.refused += c.outcome == Refused;
-        expected.listed += c.outcome == Listed;
-        expected.imported += c.outcome == Imported;
-        if (c.outcome == Imported)
-            importedIds << id;
+                               .arg(c.loginType)
+                               .arg(c.vendor);
+        expectedNotes << note(int(lines.size()), c.outcome, c.name);
+        expected.refused += c.outcome == OVK_IMPORT_INCOMPLETE;
+        expected.listed += c.outcome == OVK_IMPORT_DEVICE_LISTED;
+        expected.failed +=
+            c.outcome == OVK_IMPORT_NAME_LISTED || c.outcome == OVK_IMPORT_NUMBER_LISTED;
+        expected.imported += c.outcome == OVK_IMPORT_ADDED;
+        if (c.outcome == OVK_IMPORT_ADDED)
+            importedIds << c.id;
     }
     writeDump(m_home.path(), lines.join('\n').toLocal8Bit() + '\n');
 
     CDeviceDump::Counts counts;
     ASSERT_EQ(m_store->importDevices(m_home.path(), &counts), 0);
+    EXPECT_EQ(notesOf(counts), expectedNotes);
     EXPECT_EQ(counts.refused, expected.refused);
     EXPECT_EQ(counts.listed, expected.listed);
-    EXPECT_EQ(counts.failed, 0);
+    EXPECT_EQ(counts.failed, expected.failed);
     EXPECT_EQ(counts.imported, expected.imported);
     QList<int> ids;
     for (const QVariantList& row : allRows(m_userFolder))
         ids << row.value(0).toInt();
-    EXPECT_EQ(ids, QList<int>{kept.ID} + importedIds);
-    for (const auto& c : cases) {
-        const int id = 100 + int(&c - cases);
-        EXPECT_EQ(ids.contains(id), c.outcome == Imported) << c.what;
-    }
-    EXPECT_EQ(allRows(m_userFolder).first(), before.first());
+    EXPECT_EQ(ids, (QList<int>{kept.ID, cloud.ID} + importedIds));
+    EXPECT_EQ(allRows(m_userFolder).mid(0, 2), before);
 }
 
 TEST_F(DeviceDumpTest, AddAfterTheHighestIdWritesNothing)
@@ -547,7 +570,7 @@ TEST_F(DeviceDumpTest, TheImportExportAnswersZeroAndReportsHowTheLinesWent)
         QStringList lines; // number, outcome and name of each line of the report
     } cases[] = {
         {m_home.path(), 0, 3, 2, 1, 0, {"1: 7 In", "2: 7 Also in", "3: 2 "}},
-        {m_home.path(), 0, 3, 0, 1, 2, {"1: 4 In", "2: 4 Also in", "3: 2 "}},
+        {m_home.path(), 0, 3, 0, 1, 2, {"1: 8 In", "2: 8 Also in", "3: 2 "}},
         {m_home.filePath("nowhere"), -1, OVK_ERR_NOT_EXIST, 0, 0, 0, {}},
     };
     for (const auto& c : cases) {

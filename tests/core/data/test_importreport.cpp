@@ -158,7 +158,7 @@ TEST_F(ImportReport, AFailedImportLeavesNoReportOfAnOlderOne)
     ASSERT_EQ(OVK_Client_ImportDevicesDB(m_home.path()), 0);
     const Asked again = ask(4);
     EXPECT_EQ(again.answer, 2);
-    EXPECT_EQ(again.lines, QStringList({"1: 4 Door", "2: 4 Yard"}));
+    EXPECT_EQ(again.lines, QStringList({"1: 8 Door", "2: 8 Yard"}));
     EXPECT_EQ(again.report.listed, 2);
 }
 

@@ -530,6 +530,48 @@ TEST_F(UserExportsTest, ARemovedAccountsNameStartsClean)
     }
 }
 
+// Where a removal kept the account's files is told by name after the removal's published answer:
+// the kept folder, nothing for an account whose folder held nothing, and no answer for a name no
+// removal took.
+TEST_F(UserExportsTest, ARemovalTellsWhereItKeptTheAccountsFiles)
+{
+    char folder[512] = "untouched";
+    EXPECT_EQ(OVK_Client_GetRemovedUserFolder("kept1", folder, sizeof folder), OVK_ERR_NOT_EXIST);
+    ASSERT_GT(OVK_Client_AddUser("kept1", "pw", 3), 0);
+    ASSERT_GT(OVK_Client_AddUser("empty1", "pw", 3), 0);
+    fill(folderOf("kept1"), {"pictures/a.jpg", "devices.db"});
+    ASSERT_EQ(OVK_Client_RemoveUser("kept1"), 1);
+    ASSERT_EQ(OVK_Client_RemoveUser("empty1"), 1);
+    const QStringList aside = putAside("kept1");
+    ASSERT_EQ(aside.size(), 1);
+    const QByteArray kept =
+        (m_home.filePath(CAccountFolder::kRemovedFolder) + "/" + aside[0]).toLocal8Bit();
+
+    const struct
+    {
+        const char* what;
+        const char* name;
+        int32_t size;
+        int32_t answer;
+        QByteArray folder;
+    } cases[] = {
+        {"kept", "kept1", int32_t(sizeof folder), int32_t(kept.size()), kept},
+        {"just room", "kept1", int32_t(kept.size()) + 1, int32_t(kept.size()), kept},
+        {"no room for the NUL", "kept1", int32_t(kept.size()), OVK_ERR_INVALID_ARG, "untouched"},
+        {"nothing to keep", "empty1", int32_t(sizeof folder), 0, ""},
+        {"never removed", "admin", int32_t(sizeof folder), OVK_ERR_NOT_EXIST, "untouched"},
+        {"no room", "kept1", 0, OVK_ERR_INVALID_ARG, "untouched"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::strcpy(folder, "untouched");
+        EXPECT_EQ(OVK_Client_GetRemovedUserFolder(c.name, folder, c.size), c.answer);
+        EXPECT_EQ(QByteArray(folder), c.folder);
+    }
+    EXPECT_EQ(OVK_Client_GetRemovedUserFolder(nullptr, folder, sizeof folder), OVK_ERR_INVALID_ARG);
+    EXPECT_EQ(OVK_Client_GetRemovedUserFolder("kept1", nullptr, 8), OVK_ERR_INVALID_ARG);
+}
+
 // The folder the logged-in user's stores use is neither moved nor put aside.
 TEST_F(UserExportsTest, TheLoggedInAccountsFolderStays)
 {
