@@ -179,6 +179,48 @@ TEST_F(OverlayPage, LoadsTheChannelsBlock)
         EXPECT_TRUE(page.mask(i)->isHidden()) << i;
 }
 
+// The time stamp and the title show whole in their items, whose widths are the device's: the
+// widest clock of each format and a title of wide letters.
+TEST_F(OverlayPage, ItemsShowTheirWholeText)
+{
+    struct Case
+    {
+        int32_t month, day, hour, dateFormat, timeFormat;
+        const char* title;
+    };
+    const Case cases[] = {
+        {5, 20, 10, 0, 0, "CAM03"},
+        {12, 28, 22, 0, 0, "WWWWMMMM"},
+        {12, 28, 22, 1, 1, "Gate 12"},
+        {11, 30, 23, 2, 0, "0000000000"},
+    };
+    for (const Case& c : cases) {
+        auto record = sample();
+        GENERAL_CONFIG_INFO& g = record->general;
+        g.sysMonth = c.month;
+        g.sysDay = c.day;
+        g.sysHour = c.hour;
+        g.sysMinute = 30;
+        g.sysSecond = 0;
+        g.dateFormat = c.dateFormat;
+        g.timeFormat = c.timeFormat;
+        setText(record->outputMode.channelNames[kChannel],
+                sizeof record->outputMode.channelNames[0], c.title);
+        LoadedPage loaded(*record);
+        loaded.page.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&loaded.page));
+        for (COverplayOSDWidget* item : {loaded.page.titleItem(), loaded.page.timeItem()}) {
+            ASSERT_NE(item, nullptr);
+            QLabel* label = item->label();
+            label->ensurePolished();
+            const int needed = QFontMetrics(label->font()).horizontalAdvance(label->text());
+            EXPECT_LE(needed, label->contentsRect().width())
+                << qPrintable(label->text()) << " in " << label->font().pixelSize() << " px";
+            EXPECT_EQ(label->font().pixelSize(), item->shownFont().pixelSize());
+        }
+    }
+}
+
 TEST_F(OverlayPage, SaveWritesTheWidgetsAndKeepsEveryOtherByte)
 {
     auto record = sample();
