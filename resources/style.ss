@@ -29,6 +29,11 @@ QDialog, QMainWindow, #MainWindow, #HomeWidget, #CLoginDlg, #LoginDlg, #CAboutDi
     background-color: #SkinWindowBack;
 }
 
+/* A field whose value was refused, marked until the operator edits it. */
+QLineEdit[refused="true"] {
+    border: 1px solid #SkinFieldRefused;
+}
+
 /* The map's pan and zoom pad lies on the map view: its pictures are the skin's, drawn in its ink. */
 #ContralPanel QToolButton {
     border: 1px solid #Border;
