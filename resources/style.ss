@@ -23,11 +23,38 @@ QDialog, QMainWindow, #MainWindow, #HomeWidget, #CLoginDlg, #LoginDlg, #CAboutDi
     color: #SkinMutedText;
 }
 
-/* The program's message box paints its own light-grey plate in every skin: its text is dark in
-   every skin. Qt's standard boxes, whose label has the same name, lie on the skin's dialog
-   colour and keep the skin's text colour. */
-CMessageBox #qt_msgbox_label {
-    color: #1f2933;
+/* The program's message box paints its plate in the skin's window colour, as Qt's standard boxes
+   lie on the skin's dialog colour: the texts of both keep the skin's text colour. */
+#MessageBoxPanel {
+    background-color: #SkinWindowBack;
+}
+
+/* A field whose value was refused, marked until the operator edits it. */
+QLineEdit[refused="true"] {
+    border: 1px solid #SkinFieldRefused;
+}
+
+/* The map's pan and zoom pad lies on the map view: its pictures are the skin's, drawn in its ink. */
+#ContralPanel QToolButton {
+    border: 1px solid #Border;
+    border-radius: 4px;
+}
+
+#ContralPanel QToolButton:pressed {
+    border-style: inset;
+}
+
+#ContralPanel QSlider::groove:vertical {
+    width: 10px;
+    background-image: url(@skinpath/icons/map_groove.png);
+    margin: 3px;
+}
+
+#ContralPanel QSlider::handle:vertical {
+    border-image: url(@skinpath/icons/map_block.png);
+    width: 20px;
+    height: 9px;
+    margin: 0px -3px;
 }
 
 #msgboxex_icon_label, #DesktopInfoForwordMovie {

@@ -1,5 +1,6 @@
 #include "calarminfowidget.h"
 
+#include "ccolumnfit.h"
 #include "cmodelmanager.h"
 
 #include <QGridLayout>
@@ -13,6 +14,7 @@
 namespace {
 
 constexpr int kStatusColumn = 1;
+constexpr int kDeviceColumn = 4;
 constexpr int kColumnWidths[] = {40, 300, 180, 180, 180, 180};
 
 QToolButton* commonButton(const QString& text, QWidget* parent)
@@ -46,8 +48,9 @@ CAlarmInfoWidget::CAlarmInfoWidget(QWidget* parent) : CDropWidget(parent)
     m_table->verticalHeader()->hide();
     m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_table->setSelectionMode(QAbstractItemView::NoSelection);
-    for (int column = 0; column < int(std::size(kColumnWidths)); ++column)
-        m_table->setColumnWidth(column, kColumnWidths[column]);
+    // Every column in view at the page's first size: no sideways scroll hides the numbers.
+    CColumnFit::apply(m_table, QList<int>(std::begin(kColumnWidths), std::end(kColumnWidths)),
+                      {kDeviceColumn});
     grid->addWidget(m_table, 1, 0, 1, 5);
 
     connect(manager, &CModelManager::updateUnprocessedAlarmNum, this,

@@ -13,6 +13,7 @@
 #include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
+#include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -145,6 +146,7 @@ CUserInfoWidget::CUserInfoWidget(QWidget* parent)
     connect(m_picture, &QToolButton::clicked, this, &CUserInfoWidget::onEditUserAuthority);
     connect(m_confirm, &QLineEdit::textChanged, this, &CUserInfoWidget::onConfirmPasswordChanged);
     connect(m_password, &QLineEdit::textChanged, this, &CUserInfoWidget::onPasswordChanged);
+    connect(m_name, &QLineEdit::textEdited, this, [this] { markName(false); });
     connect(m_cancel, &QToolButton::clicked, this, &CUserInfoWidget::onCancel);
     connect(m_remove, &QToolButton::clicked, this, &CUserInfoWidget::onRemove);
     connect(this, &CUserInfoWidget::showUserAuthority, m_authority,
@@ -211,18 +213,19 @@ void CUserInfoWidget::onEditPassword()
 
 void CUserInfoWidget::showStored()
 {
+    markName(false);
     m_name->setText(fieldText(m_user.Name));
     m_password->setText(fieldText(m_user.Password));
 }
 
 void CUserInfoWidget::refuse(int result)
 {
-    showStored();
-    m_confirm->clear();
     if (result == kNameTaken) {
-        FancyMessageBox::showMessage(tr("the user was exist"), m_name);
+        refuseName(tr("the user was exist"));
         return;
     }
+    showStored();
+    m_confirm->clear();
     const QString cause = result == OVK_ERR_USER_NOT_EXIST
                               ? CGlobalLogic::errorText(result)
                               : tr("the user list did not store the change");
@@ -233,9 +236,18 @@ void CUserInfoWidget::refuse(int result)
 
 void CUserInfoWidget::refuseName(const QString& cause)
 {
-    showStored();
-    m_confirm->clear();
+    markName(true);
     FancyMessageBox::showMessage(cause, m_name);
+}
+
+// The skin's style sheet draws a refused field's frame.
+void CUserInfoWidget::markName(bool refused)
+{
+    if (m_name->property("refused").toBool() == refused)
+        return;
+    m_name->setProperty("refused", refused);
+    m_name->style()->unpolish(m_name);
+    m_name->style()->polish(m_name);
 }
 
 // Login takes the name as typed, blanks included, and shows none of them: a new name of blanks

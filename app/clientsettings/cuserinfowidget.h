@@ -47,9 +47,10 @@ private:
     void showStored();
     // A change the store refused: the stored values back and the cause told.
     void refuse(int result);
-    // A change refused before it reached the store: the stored values back, the card still in
-    // edit mode and the cause told by the name.
+    // A name refused: the card stays in edit mode with what the operator typed, the name marked
+    // until it is edited, and the cause told by it.
     void refuseName(const QString& cause);
+    void markName(bool refused);
 
     OVK_UserInfo m_user;
     QToolButton* m_picture;

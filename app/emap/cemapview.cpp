@@ -7,6 +7,7 @@
 #include "cthumbnail.h"
 #include "ctipname.h"
 #include "fancymessagebox.h"
+#include "skin.h"
 #include "ui_contralpanel.h"
 
 #include <QAction>
@@ -15,6 +16,7 @@
 #include <QDropEvent>
 #include <QFileDialog>
 #include <QHBoxLayout>
+#include <QIcon>
 #include <QMenu>
 #include <QMimeData>
 #include <QScopedValueRollback>
@@ -23,6 +25,7 @@
 #include <QWheelEvent>
 #include <cmath>
 #include <tinyxml.h>
+#include <utility>
 
 namespace {
 
@@ -53,10 +56,16 @@ CEMapView::CEMapView(bool editMode_, QWidget* parent)
     controlPanel = new QWidget(this);
     panelUi->setupUi(controlPanel);
     controlPanel->move(10, 10);
-    // The pad's arrows and zoom buttons are pictures: their names are their tips too.
-    for (QToolButton* button : {panelUi->up, panelUi->down, panelUi->left, panelUi->right,
-                                panelUi->larger, panelUi->smaller})
+    // The pad's arrows and zoom buttons are pictures, in the skin's ink: their names are their
+    // tips too.
+    const std::pair<QToolButton*, const char*> pictures[] = {
+        {panelUi->up, "up"},       {panelUi->down, "down"},     {panelUi->left, "left"},
+        {panelUi->right, "right"}, {panelUi->larger, "larger"}, {panelUi->smaller, "smaller"}};
+    for (const auto& [button, picture] : pictures) {
+        button->setIcon(
+            QIcon(skinPath() + QStringLiteral("/icons/map_%1.png").arg(QLatin1String(picture))));
         CTipName::apply(button, button->accessibleName());
+    }
 
     thumbnail = new CThumbnail(this);
     panelUi->slider->setRange(1, 100);

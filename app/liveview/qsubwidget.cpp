@@ -11,6 +11,7 @@
 #include <QPixmap>
 #include <QPixmapCache>
 #include <QWindow>
+#include <algorithm>
 
 namespace {
 
@@ -132,7 +133,7 @@ void QSubWidget::paintEvent(QPaintEvent* event)
             return;
         painter.setFont(textFont());
         painter.setPen(QColor(255, 255, 255, 255));
-        painter.drawText(rect(), kTextFlags, m_text);
+        painter.drawText(textRect(), kTextFlags, m_text);
     };
     if (!m_textOverIdle)
         drawText();
@@ -153,7 +154,7 @@ QFont QSubWidget::textFont() const
         return font;
     font.setPointSize(width() / 15);
     // Long device names, and most translations, are wider than a small window at that size.
-    const int room = width() - 2 * kTextMargin;
+    const int room = textRect().width();
     const int needed = QFontMetrics(font).horizontalAdvance(m_text);
     if (room <= 0 || needed <= room)
         return font;
@@ -166,6 +167,15 @@ QFont QSubWidget::textFont() const
     }
     font.setPointSizeF(kSmallestTextPoints);
     return font;
+}
+
+QRect QSubWidget::textRect() const
+{
+    int side = kTextMargin;
+    for (const SideBar* bar : findChildren<SideBar*>(QString(), Qt::FindDirectChildrenOnly))
+        if (!bar->isHidden())
+            side = std::max(side, bar->geometry().right() + 1 + kTextMargin);
+    return rect().adjusted(side, 0, -side, 0);
 }
 
 void QSubWidget::setTextOverIdlePicture(bool on)

@@ -68,9 +68,13 @@ public:
     // Where the render target goes in a surface of that size below a strip of that height.
     static QRect renderGeometry(const QSize& surface, int strip, bool keepAspect, double ratio);
     // The font of the text: a fifteenth of the surface's width in points, smaller where the text
-    // would not fit across the surface. A text still too wide at the smallest size is broken
+    // would not fit across its rectangle. A text still too wide at the smallest size is broken
     // into lines at its blanks.
     QFont textFont() const;
+    // Where the text is drawn: the surface less a margin at each side, and at both sides the
+    // width of the side bar where it lies on this surface, so that the text stays centred and
+    // the bar covers none of it.
+    QRect textRect() const;
     static constexpr int kTextFlags = Qt::AlignCenter | Qt::TextWordWrap;
 
 signals:

@@ -218,6 +218,14 @@ bool SideBar::eventFilter(QObject* watched, QEvent* event)
     return QFrame::eventFilter(watched, event);
 }
 
+// The surface below keeps its text clear of the bar: it lays the text out again.
+void SideBar::resizeEvent(QResizeEvent* event)
+{
+    QFrame::resizeEvent(event);
+    if (QWidget* surface = parentWidget())
+        surface->update();
+}
+
 void SideBar::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);

@@ -2,6 +2,7 @@
 
 #include "compositor.h"
 #include "cscreenplace.h"
+#include "skin.h"
 
 #include <QApplication>
 #include <QBitmap>
@@ -67,6 +68,8 @@ CMessageBox::CMessageBox(QWidget* parent, int icon, const QString& title, const 
     }
 
     m_panel = new QFrame(this, Qt::Window | Qt::FramelessWindowHint);
+    // Its plate is the skin's, from the style sheet: the texts keep the skin's colour on it.
+    m_panel->setObjectName(QStringLiteral("MessageBoxPanel"));
     m_panel->installEventFilter(this);
     m_panel->setMinimumWidth(kPanelMinimumWidth);
 
@@ -158,7 +161,8 @@ bool CMessageBox::eventFilter(QObject* watched, QEvent* event)
     switch (event->type()) {
     case QEvent::Paint: {
         QPainter painter(m_panel);
-        painter.setBrush(QColor(244, 244, 244));
+        painter.setPen(skinColor(SkinColorKey::Border));
+        painter.setBrush(m_panel->palette().window());
         painter.drawRoundedRect(m_panel->rect().adjusted(0, 0, -1, -1), 5, 5);
         return true;
     }

@@ -420,7 +420,7 @@ void COutputModeConfig::renderTitleBitmap()
     // An empty title is no picture at all.
     if (!shown.isNull()) {
         QPainter painter(&shown);
-        QFont font = COverplayOSDWidget::titleFont();
+        QFont font = m_titleItem->shownFont();
         font.setStyleStrategy(QFont::NoAntialias);
         painter.setFont(font);
         painter.setPen(Qt::black);

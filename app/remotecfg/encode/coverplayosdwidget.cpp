@@ -22,18 +22,13 @@ COverplayOSDWidget::COverplayOSDWidget(QWidget* parent, int kind)
     palette.setColor(QPalette::Window, Qt::white);
     setPalette(palette);
     setAutoFillBackground(true);
-    // Dark text, as the device draws it: the skin's light text would vanish on white. The size is
-    // the title font's, not the skin's.
-    setStyleSheet(
-        QStringLiteral("QLabel{color:black;font-size:%1px;}").arg(titleFont().pixelSize()));
     auto* layout = new QGridLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     m_label->setTextFormat(Qt::PlainText);
     m_label->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     layout->addWidget(m_label, 0, 0);
-    if (kind == TitleKind)
-        m_label->setFont(titleFont());
+    showInFont(titleFont());
 }
 
 // SimSun's Latin letters are half as wide as it is high: 8 pixels at 12 points (16 pixels), the
@@ -55,9 +50,27 @@ QFont COverplayOSDWidget::titleFont()
     return font;
 }
 
+QFont COverplayOSDWidget::fittedFont(const QString& text, int width)
+{
+    QFont font = titleFont();
+    while (font.pixelSize() > kSmallestPixels &&
+           QFontMetricsF(font).horizontalAdvance(text) > width)
+        font.setPixelSize(font.pixelSize() - 1);
+    return font;
+}
+
+// Dark text, as the device draws it: the skin's light text would vanish on white. The size is
+// the item's own, not the skin's, whose sheet would otherwise win over the label's font.
+void COverplayOSDWidget::showInFont(const QFont& font)
+{
+    m_font = font;
+    m_label->setFont(font);
+    setStyleSheet(QStringLiteral("QLabel{color:black;font-size:%1px;}").arg(font.pixelSize()));
+}
+
 void COverplayOSDWidget::setArea(int x, int y, int w, int h, const QString& text)
 {
-    m_label->setFont(titleFont());
+    showInFont(fittedFont(text, width()));
     m_minimumX = x;
     m_minimumY = y;
     m_maximumX = x + w - width();

@@ -2,6 +2,7 @@
 // the device's time stamp; the page turns its place into the record's units.
 #pragma once
 
+#include <QFont>
 #include <QPoint>
 #include <QRect>
 #include <QWidget>
@@ -21,8 +22,9 @@ public:
 
     COverplayOSDWidget(QWidget* parent, int kind);
 
-    // Shows the text and keeps the item's top-left within the area (x, y, w, h) at its present
-    // size: the page calls it again whenever it resizes the item.
+    // Shows the text, in the title font made as much smaller as it takes to fit the item's
+    // present width, and keeps the item's top-left within the area (x, y, w, h) at that size:
+    // the page calls it again whenever it resizes the item.
     void setArea(int x, int y, int w, int h, const QString& text);
 
     // The item's top-left in the parent's coordinates; while a drag runs, the pointer's global
@@ -31,9 +33,13 @@ public:
     int kind() const { return m_kind; }
     QString text() const { return m_text; }
     QLabel* label() const { return m_label; }
+    // The font the text is shown in.
+    QFont shownFont() const { return m_font; }
 
     // The face the device draws titles in, where fontconfig finds it or its substitute.
     static QFont titleFont();
+    // The title font, smaller where the text would be wider than that.
+    static QFont fittedFont(const QString& text, int width);
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
@@ -43,6 +49,9 @@ protected:
     void leaveEvent(QEvent* event) override;
 
 private:
+    void showInFont(const QFont& font);
+
+    QFont m_font;
     QPoint m_position;
     QRect m_pressedGeometry;
     QLabel* m_label;

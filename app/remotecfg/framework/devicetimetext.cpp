@@ -29,17 +29,24 @@ QString datePart(const GENERAL_CONFIG_INFO& g)
     }
 }
 
+// Minutes and seconds in two figures, as a clock shows them: "10:30:0" reads as a stamp cut short.
+QString twoFigures(int32_t number)
+{
+    return QStringLiteral("%1").arg(number, 2, 10, QLatin1Char('0'));
+}
+
 QString timePart(const GENERAL_CONFIG_INFO& g)
 {
     switch (g.timeFormat) {
     case 0:
-        return QStringLiteral("%1:%2:%3").arg(g.sysHour).arg(g.sysMinute).arg(g.sysSecond);
+        return QStringLiteral("%1:%2:%3")
+            .arg(g.sysHour)
+            .arg(twoFigures(g.sysMinute), twoFigures(g.sysSecond));
     case 1: {
         const bool afternoon = g.sysHour > kNoonHour;
         return QStringLiteral("%1:%2:%3 %4")
             .arg(afternoon ? g.sysHour - kNoonHour : g.sysHour)
-            .arg(g.sysMinute)
-            .arg(g.sysSecond)
+            .arg(twoFigures(g.sysMinute), twoFigures(g.sysSecond))
             .arg(afternoon ? QStringLiteral("PM") : QStringLiteral("AM"));
     }
     default:

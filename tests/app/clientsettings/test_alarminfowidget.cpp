@@ -6,6 +6,7 @@
 #include <QGridLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QScrollBar>
 #include <QTableView>
 
 namespace {
@@ -45,9 +46,16 @@ TEST_F(AlarmInfoPage, ShowsTheAlarmListWithItsCountAndButtons)
     EXPECT_TRUE(table()->verticalHeader()->isHidden());
     EXPECT_EQ(table()->editTriggers(), QAbstractItemView::NoEditTriggers);
     EXPECT_EQ(table()->selectionMode(), QAbstractItemView::NoSelection);
+    // Where the view has room to spare, the device names take it; the other columns keep theirs.
     const int widths[] = {40, 300, 180, 180, 180, 180};
-    for (int column = 0; column < 6; ++column)
-        EXPECT_EQ(table()->columnWidth(column), widths[column]) << column;
+    constexpr int kDeviceColumn = 4;
+    for (int column = 0; column < 6; ++column) {
+        if (column == kDeviceColumn)
+            EXPECT_GE(table()->columnWidth(column), widths[column]);
+        else
+            EXPECT_EQ(table()->columnWidth(column), widths[column]) << column;
+    }
+    EXPECT_EQ(table()->horizontalScrollBar()->maximum(), 0);
     EXPECT_EQ(table()->model()->headerData(1, Qt::Horizontal).toString(), "Processing Status");
 
     const QList<QLabel*> labels = page->findChildren<QLabel*>();

@@ -257,14 +257,19 @@ TEST_F(UserPage, RenamesAreStoredOrRefusedWithTheirMessage)
         // A name taken stands by the name.
         if (rename.staysInEditMode)
             EXPECT_TRUE(places.standsBy(rename.tip, name(c)));
-        EXPECT_EQ(name(c)->text(), before);
-        EXPECT_TRUE(password(c)->text().isEmpty());
-        EXPECT_TRUE(confirm(c)->text().isEmpty());
+        // What the operator typed stays to be mended, the name marked until it is edited.
+        EXPECT_EQ(name(c)->text(), rename.to);
+        EXPECT_EQ(password(c)->text(), "pw");
+        EXPECT_EQ(confirm(c)->text(), "pw");
+        EXPECT_TRUE(name(c)->property("refused").toBool());
         EXPECT_EQ(inEditMode(c), rename.staysInEditMode);
         EXPECT_EQ(storedNames(), (QStringList{"admin", before, "operator2"}));
         EXPECT_TRUE(QString(storedUser(before).Password).isEmpty());
-        if (inEditMode(c))
-            QTest::mouseClick(textButton(c, "Cancel"), Qt::LeftButton);
+        QTest::keyClick(name(c), Qt::Key_X);
+        EXPECT_FALSE(name(c)->property("refused").toBool());
+        QTest::mouseClick(textButton(c, "Cancel"), Qt::LeftButton);
+        EXPECT_EQ(name(c)->text(), before);
+        EXPECT_FALSE(name(c)->property("refused").toBool());
     }
 }
 
@@ -312,7 +317,8 @@ TEST_F(UserPage, TheLoggedInAccountKeepsItsNameAndChangesItsPassword)
     save(card("admin"), "root", "");
     const QString tip = "The user logged in now cannot be renamed!";
     EXPECT_EQ(tips(), QStringList{tip});
-    EXPECT_EQ(name(card("admin"))->text(), "admin");
+    EXPECT_EQ(name(card("admin"))->text(), "root");
+    EXPECT_TRUE(name(card("admin"))->property("refused").toBool());
     EXPECT_TRUE(inEditMode(card("admin")));
     EXPECT_EQ(storedNames(), QStringList{"admin"});
     EXPECT_TRUE(QFileInfo(CAppSettings::userDirectory("admin")).isDir());

@@ -19,6 +19,7 @@
 #include "cdevicetreewidget.h"
 #include "ceditmapsources.h"
 #include "celidedlabel.h"
+#include "cemapview.h"
 #include "cfuncwidgetmanager.h"
 #include "cgloballogic.h"
 #include "citemtexttip.h"
@@ -1534,6 +1535,52 @@ INSTANTIATE_TEST_SUITE_P(Tables, ButtonColumns,
                                     std::get<1>(info.param).language;
                          });
 
+// The lists of the pages at the program's first size, over the longest texts they show, in every
+// language and skin: every column stands in view, with no sideways scroll that would take the
+// first columns, such as the alarms' numbers, out of sight.
+class FirstSizeLists : public TextFit
+{};
+
+TEST_P(FirstSizeLists, KeepEveryColumnInView)
+{
+    const SubjectRow& row = std::get<0>(GetParam());
+    if (lacksPage(row))
+        GTEST_SKIP() << "no page " << row.pageId << " in this build";
+    QStringList scrolled;
+    int lists = 0;
+    m_inspector->setAfterLook([&](const QString& where, const QList<QWidget*>& windows) {
+        for (const QWidget* window : windows) {
+            for (const QAbstractItemView* view : window->findChildren<QAbstractItemView*>()) {
+                if (!view->isVisible() || !view->model() || view->model()->columnCount() < 2)
+                    continue;
+                ++lists;
+                if (const int scroll = view->horizontalScrollBar()->maximum(); scroll > 0)
+                    scrolled << QStringLiteral("%1: %2 scrolls sideways by %3 px")
+                                    .arg(where, describe(view))
+                                    .arg(scroll);
+            }
+        }
+    });
+    lookAtSubject(row);
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_GT(lists, 0);
+    EXPECT_TRUE(scrolled.isEmpty())
+        << qPrintable(language() + QStringLiteral(":\n  ") + scrolled.join(QStringLiteral("\n  ")));
+}
+
+const SubjectRow FIRST_SIZE_LISTS[] = {
+    {"AlarmList", Subject::Page, P::AlarmListPage},
+    {"AlarmListWithLongNames", Subject::LongNames, P::AlarmListPage},
+};
+
+INSTANTIATE_TEST_SUITE_P(Pages, FirstSizeLists,
+                         testing::Combine(testing::ValuesIn(FIRST_SIZE_LISTS),
+                                          testing::ValuesIn(LANGUAGES)),
+                         [](const testing::TestParamInfo<Case>& info) {
+                             return std::string(std::get<0>(info.param).name) + "_" +
+                                    std::get<1>(info.param).language;
+                         });
+
 // Assistive tools find every control an operator acts on by its name. Names do not depend on
 // the skin, and every language has its texts: one look is enough.
 class AccessibleNames : public TextFit
@@ -2383,6 +2430,96 @@ TEST_F(TextFitProbe, StepArrowsPointUpAndDownInEverySkin)
         }
     }
     qApp->setStyleSheet(QString());
+}
+
+// Body text, which the guidelines hold to more than large text.
+constexpr double kReadableContrast = 4.5;
+
+// The program's message box lies on the skin's own ground in every skin, not as a light sheet
+// over a dark skin, and its text reads on it.
+TEST_F(TextFitProbe, MessageBoxesTakeTheSkinsGroundAndReadInEverySkin)
+{
+    for (const char* theme : {"default", "midnight"}) {
+        SCOPED_TRACE(theme);
+        CAppSettings::setTheme(QString::fromLatin1(theme));
+        loadSkin();
+        qApp->setStyleSheet(skinStyleSheet());
+        QWidget window;
+        window.setObjectName(QStringLiteral("CDiskConfig"));
+        window.setAttribute(Qt::WA_StyledBackground);
+        window.resize(640, 420);
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        settle();
+        const QImage behind = window.grab().toImage();
+        const QColor skinGround = groundColour(behind, behind.rect());
+        bool looked = false;
+        // The box runs modally: it is looked at from inside its own loop, then answered.
+        QTimer::singleShot(0, [&] {
+            auto* box = window.findChild<CMessageBox*>();
+            ASSERT_NE(box, nullptr);
+            QFrame* panel = nullptr;
+            for (QFrame* frame : box->findChildren<QFrame*>())
+                if (frame->isWindow())
+                    panel = frame;
+            auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+            ASSERT_NE(panel, nullptr);
+            ASSERT_NE(label, nullptr);
+            EXPECT_TRUE(QTest::qWaitForWindowExposed(panel));
+            settle();
+            const QImage picture = panel->grab().toImage();
+            const QColor plate = groundColour(picture, picture.rect());
+            const QRect text(label->mapTo(panel, label->contentsRect().topLeft()),
+                             label->contentsRect().size());
+            EXPECT_LT(contrastRatio(plate, skinGround), 1.5)
+                << "plate " << qPrintable(plate.name()) << " on the skin's "
+                << qPrintable(skinGround.name());
+            EXPECT_GE(inkContrast(picture, text), kReadableContrast);
+            EXPECT_GE(contrastRatio(label->palette().color(label->foregroundRole()), plate),
+                      kReadableContrast)
+                << qPrintable(label->palette().color(label->foregroundRole()).name()) << " on "
+                << qPrintable(plate.name());
+            looked = true;
+            box->reject();
+        });
+        CMessageBox::question(
+            &window, CMainTabBar::tr("Prompt"),
+            CMainTabBar::tr("Do you want to restart this application immediately?"),
+            CMainTabBar::tr("Yes"), CMainTabBar::tr("No"));
+        EXPECT_TRUE(looked);
+        window.hide();
+        qApp->setStyleSheet(QString());
+    }
+}
+
+// The map's pan and zoom pad shows its pictures in the skin's ink: each stands out from the map
+// view's ground in every skin.
+TEST_F(TextFitProbe, MapPadPicturesStandOutInEverySkin)
+{
+    for (const char* theme : {"default", "midnight"}) {
+        SCOPED_TRACE(theme);
+        CAppSettings::setTheme(QString::fromLatin1(theme));
+        loadSkin();
+        qApp->setStyleSheet(skinStyleSheet());
+        CEMapView view(false);
+        view.resize(640, 420);
+        view.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+        settle();
+        const QImage picture = view.grab().toImage();
+        const QList<QToolButton*> buttons = view.panel()->findChildren<QToolButton*>();
+        EXPECT_EQ(buttons.size(), 6);
+        for (const QToolButton* button : buttons) {
+            // Inside the button's border, which is a line of its own.
+            const QRect inside =
+                QRect(button->mapTo(&view, QPoint(0, 0)), button->size()).adjusted(2, 2, -2, -2);
+            EXPECT_GE(inkContrast(picture, inside), kLegibleContrast)
+                << qPrintable(button->accessibleName()) << " on "
+                << qPrintable(groundColour(picture, inside).name());
+        }
+        view.hide();
+        qApp->setStyleSheet(QString());
+    }
 }
 
 } // namespace

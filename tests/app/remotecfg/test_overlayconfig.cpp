@@ -169,14 +169,60 @@ TEST_F(OverlayPage, LoadsTheChannelsBlock)
     EXPECT_EQ(page.titleItem()->size(), QSize(32, 24));
     EXPECT_EQ(loaded.onPicture(page.titleItem()), QPoint(250, 175));
     ASSERT_NE(page.timeItem(), nullptr);
-    EXPECT_EQ(page.timeItem()->text(), "2024-3-5 2:7:9 PM");
-    EXPECT_EQ(page.timeItem()->size(), QSize(8 * 17, 24));
+    EXPECT_EQ(page.timeItem()->text(), "2024-3-5 2:07:09 PM");
+    EXPECT_EQ(page.timeItem()->size(), QSize(8 * 19, 24));
     EXPECT_EQ(page.pictureRect().size(), QSize(500, 350));
     ASSERT_NE(page.mask(0), nullptr);
     EXPECT_FALSE(page.mask(0)->isHidden());
     EXPECT_EQ(page.mask(0)->geometry(), QRect(page.pictureRect().topLeft(), QSize(250, 175)));
     for (int i = 1; i < 4; ++i)
         EXPECT_TRUE(page.mask(i)->isHidden()) << i;
+}
+
+// The time stamp, its minutes and seconds in two figures, and the title show whole in their
+// items, whose widths are the device's: the widest clock of each format and a title of wide
+// letters.
+TEST_F(OverlayPage, ItemsShowTheirWholeText)
+{
+    struct Case
+    {
+        int32_t month, day, hour, dateFormat, timeFormat;
+        const char* title;
+        const char* stamp;
+    };
+    const Case cases[] = {
+        {5, 20, 10, 0, 0, "CAM03", "2024-5-20 10:30:00"},
+        {12, 28, 22, 0, 0, "WWWWMMMM", "2024-12-28 22:30:00"},
+        {12, 28, 22, 1, 1, "Gate 12", "12-28-2024 10:30:00 PM"},
+        {11, 30, 23, 2, 0, "0000000000", "30-11-2024 23:30:00"},
+    };
+    for (const Case& c : cases) {
+        auto record = sample();
+        GENERAL_CONFIG_INFO& g = record->general;
+        g.sysMonth = c.month;
+        g.sysDay = c.day;
+        g.sysHour = c.hour;
+        g.sysMinute = 30;
+        g.sysSecond = 0;
+        g.dateFormat = c.dateFormat;
+        g.timeFormat = c.timeFormat;
+        setText(record->outputMode.channelNames[kChannel],
+                sizeof record->outputMode.channelNames[0], c.title);
+        LoadedPage loaded(*record);
+        loaded.page.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&loaded.page));
+        ASSERT_NE(loaded.page.timeItem(), nullptr);
+        EXPECT_EQ(loaded.page.timeItem()->label()->text().toStdString(), c.stamp);
+        for (COverplayOSDWidget* item : {loaded.page.titleItem(), loaded.page.timeItem()}) {
+            ASSERT_NE(item, nullptr);
+            QLabel* label = item->label();
+            label->ensurePolished();
+            const int needed = QFontMetrics(label->font()).horizontalAdvance(label->text());
+            EXPECT_LE(needed, label->contentsRect().width())
+                << qPrintable(label->text()) << " in " << label->font().pixelSize() << " px";
+            EXPECT_EQ(label->font().pixelSize(), item->shownFont().pixelSize());
+        }
+    }
 }
 
 TEST_F(OverlayPage, SaveWritesTheWidgetsAndKeepsEveryOtherByte)
@@ -694,15 +740,15 @@ TEST(DeviceTimeText, FollowsTheRecordsFormats)
         const char* text;
     };
     const Case cases[] = {
-        {14, 0, 1, 1, "2024-3-5 2:7:9 PM"},
-        {14, 1, 0, 0, "3.5.2024 14:7:9"},
-        {14, 2, 2, 0, "5/3/2024 14:7:9"},
-        {0, 0, 1, 1, "2024-3-5 0:7:9 AM"},
-        {12, 0, 1, 1, "2024-3-5 12:7:9 AM"},
-        {13, 0, 1, 1, "2024-3-5 1:7:9 PM"},
-        {14, 3, 1, 0, " 14:7:9"},
-        {14, -1, 1, 0, " 14:7:9"},
-        {14, 0, 3, 0, "202435 14:7:9"},
+        {14, 0, 1, 1, "2024-3-5 2:07:09 PM"},
+        {14, 1, 0, 0, "3.5.2024 14:07:09"},
+        {14, 2, 2, 0, "5/3/2024 14:07:09"},
+        {0, 0, 1, 1, "2024-3-5 0:07:09 AM"},
+        {12, 0, 1, 1, "2024-3-5 12:07:09 AM"},
+        {13, 0, 1, 1, "2024-3-5 1:07:09 PM"},
+        {14, 3, 1, 0, " 14:07:09"},
+        {14, -1, 1, 0, " 14:07:09"},
+        {14, 0, 3, 0, "202435 14:07:09"},
         {14, 0, 1, 2, "2024-3-5 "},
     };
     for (const Case& c : cases) {

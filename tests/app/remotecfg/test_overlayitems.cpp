@@ -123,7 +123,7 @@ TEST(OverlayItem, CursorAndLook)
     // SimSun, or a face in its place whose letters fit the 8 pixels a byte gets.
     EXPECT_EQ(item.label()->font().family(), "SimSun");
     const QFontMetricsF metrics(item.label()->font());
-    EXPECT_LE(metrics.horizontalAdvance(QLatin1String("2024-3-5 2:7:9 PM")), 8 * 17);
+    EXPECT_LE(metrics.horizontalAdvance(QLatin1String("2024-3-5 2:07:09 PM")), 8 * 19);
     EXPECT_LE(metrics.height(), 24);
     EXPECT_EQ(item.label()->palette().color(QPalette::WindowText), QColor(Qt::black));
 }
