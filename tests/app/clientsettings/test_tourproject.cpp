@@ -1,98 +1,18 @@
 // The tour editor over the real tour and view stores and the device tree: channels bound from
 // the tree into consecutive windows, repeated channels refused, view projects taken over,
 // window counts changed without losing bindings, the stay time's limits, and both saves.
+#include "paintedtexts.h"
 #include "sidebar.h"
 #include "tourfixture.h"
 
 #include <QFontMetrics>
 #include <QGuiApplication>
-#include <QPaintEngine>
-#include <QPainter>
 #include <QPointer>
 #include <QScreen>
 #include <QSignalSpy>
 #include <QStackedWidget>
 
 namespace {
-
-// A paint engine that draws nothing and keeps where each text is painted.
-class TextPlaceEngine : public QPaintEngine
-{
-public:
-    TextPlaceEngine() : QPaintEngine(QPaintEngine::AllFeatures) {}
-
-    bool begin(QPaintDevice*) override { return true; }
-    bool end() override { return true; }
-    void updateState(const QPaintEngineState& state) override
-    {
-        if (state.state() & DirtyTransform)
-            m_transform = state.transform();
-    }
-    void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
-    void drawPolygon(const QPointF*, int, PolygonDrawMode) override {}
-    void drawPath(const QPainterPath&) override {}
-    void drawTextItem(const QPointF& origin, const QTextItem& item) override
-    {
-        const QRectF box(origin.x(), origin.y() - item.ascent(), item.width(),
-                         item.ascent() + item.descent());
-        places.push_back(m_transform.mapRect(box).toAlignedRect());
-    }
-    Type type() const override { return QPaintEngine::User; }
-
-    std::vector<QRect> places;
-
-private:
-    QTransform m_transform;
-};
-
-// Where a widget, with its children, paints its texts, in its own coordinates.
-class TextPlaces : public QPaintDevice
-{
-public:
-    explicit TextPlaces(QWidget* widget) : m_widget(widget)
-    {
-        QPainter painter(this);
-        widget->render(&painter);
-    }
-
-    QPaintEngine* paintEngine() const override { return &m_engine; }
-    const std::vector<QRect>& places() const { return m_engine.places; }
-
-protected:
-    int metric(PaintDeviceMetric metric) const override
-    {
-        switch (metric) {
-        case PdmWidth:
-            return m_widget->width();
-        case PdmHeight:
-            return m_widget->height();
-        case PdmWidthMM:
-            return m_widget->widthMM();
-        case PdmHeightMM:
-            return m_widget->heightMM();
-        case PdmDpiX:
-        case PdmPhysicalDpiX:
-            return m_widget->logicalDpiX();
-        case PdmDpiY:
-        case PdmPhysicalDpiY:
-            return m_widget->logicalDpiY();
-        case PdmDevicePixelRatio:
-            return 1;
-        case PdmDevicePixelRatioScaled:
-            return int(devicePixelRatioFScale());
-        case PdmDepth:
-            return m_widget->depth();
-        case PdmNumColors:
-            return m_widget->colorCount();
-        default:
-            return QPaintDevice::metric(metric);
-        }
-    }
-
-private:
-    QWidget* m_widget;
-    mutable TextPlaceEngine m_engine;
-};
 
 class TourEditor : public TourFixture
 {
@@ -468,9 +388,10 @@ TEST_F(TourEditor, TheFirstWindowsTextShowsWholeBesideTheSideBar)
             split(editor, count);
             QCoreApplication::processEvents();
             const QRect covered = bar->geometry();
-            const std::vector<QRect> places = TextPlaces(first).places();
-            ASSERT_FALSE(places.empty()) << first->text().toStdString();
-            for (const QRect& place : places) {
+            const std::vector<PaintedText> texts = paintedTexts(first);
+            ASSERT_FALSE(texts.empty()) << first->text().toStdString();
+            for (const PaintedText& painted : texts) {
+                const QRect& place = painted.rect;
                 EXPECT_FALSE(place.intersects(covered))
                     << first->text().toStdString() << " at " << place.x() << "," << place.y()
                     << " under the bar's " << covered.width() << " x " << covered.height();
