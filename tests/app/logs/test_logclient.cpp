@@ -170,6 +170,10 @@ protected:
         ClientLogTab::SetUp();
         if (HasFatalFailure())
             return;
+        // A page of "All" is judged by the span of its row ids: rows the login still has the
+        // program write go in before the day's rows, not between them.
+        waitForLibraryToCatchUp();
+        ASSERT_TRUE(waitForStored("operateLogInfo", 1));
         CSqlLogManager* store = CSqlLogManager::instance();
         for (int i = 0; i < 300; ++i) {
             OVK_LogInfo row;
