@@ -311,9 +311,11 @@ TEST_F(PlaybackTest, EmptyDayAndFailedSearchReportANegativeResultWithTheChannel)
     // A refused search says so, not that nothing was found.
     m_sim->failNext(VTW_FIND_REQ, -10002);
     search(3, day, day + 86399, 1);
-    // A device that is not known is answered too, before the next search's row.
+    // A device that is not known is answered too, before the next search's row. Its answer may
+    // come before the next search counts the rows it has, so it is waited for on its own.
     OVK_Client_QueryDeviceRecord(m_device + 100, 0, day, day + 86399, 0, 1);
-    search(0, day, day + 86399, 2);
+    ASSERT_TRUE(waitFor([&] { return rows(OVK_MSG_DEVICE, 12).size() >= 3; }));
+    search(0, day, day + 86399, 1);
     const auto results = rows(OVK_MSG_DEVICE, 12);
     ASSERT_EQ(results.size(), 4u);
     const struct
