@@ -2,6 +2,7 @@
 
 #include "cscreenplace.h"
 
+#include <QLabel>
 #include <QList>
 #include <QRect>
 #include <QRegion>
@@ -17,15 +18,23 @@ constexpr int kFieldGap = 4;
 // How much of a field's side its tip faces at least, unless the side is shorter.
 constexpr int kFacing = 12;
 
-// The controls the operator clicks or types into in the field's window, as far as they show,
-// leaving out the field, the widgets it is made of and those that hold it.
+// A label's text says what a field is for: a tip over it leaves the field nameless.
+bool namesSomething(const QWidget* widget)
+{
+    const auto* label = qobject_cast<const QLabel*>(widget);
+    return label && !label->text().isEmpty();
+}
+
+// The controls the operator clicks or types into in the field's window, and the labels that
+// name them, as far as they show, leaving out the field, the widgets it is made of and those
+// that hold it.
 QList<QRect> otherControls(const QWidget* field)
 {
     QList<QRect> places;
     const QWidget* window = field->window();
     for (const QWidget* widget : window->findChildren<QWidget*>()) {
         if (widget->window() != window || !widget->isVisible() ||
-            widget->focusPolicy() == Qt::NoFocus || widget == field ||
+            (widget->focusPolicy() == Qt::NoFocus && !namesSomething(widget)) || widget == field ||
             field->isAncestorOf(widget) || widget->isAncestorOf(field))
             continue;
         const QRect shown = widget->visibleRegion().boundingRect();

@@ -9,6 +9,7 @@
 #include <QFontMetrics>
 #include <QFontMetricsF>
 #include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPropertyAnimation>
 #include <QScreen>
@@ -211,8 +212,9 @@ TEST_F(TipMessage, AFieldsTipStandsBelowOrAboveItNeverOverIt)
 }
 
 // Where the screen has room, a field's tip stands where it covers no other control of its
-// window, as near the field as it can: below the field, else right of it, above it or left of
-// it, else slid along one of its sides or past the rest of its row; with no such place, below.
+// window and no label's text, as near the field as it can: below the field, else right of it, above
+// it or left of it, else slid along one of its sides or past the rest of its row; with no such
+// place, below.
 TEST_F(TipMessage, AFieldsTipLeavesTheOtherControlsOfItsWindowInSight)
 {
     FancyMessageBox* box = FancyMessageBox::instance();
@@ -252,17 +254,23 @@ TEST_F(TipMessage, AFieldsTipLeavesTheOtherControlsOfItsWindowInSight)
         const char* name;
         QList<QRect> controls;
         Side side;
+        QList<QRect> labels;
     } cases[] = {
-        {"alone", {}, Below},
-        {"a field below", {below}, Right},
-        {"a field below, a button right", {below, right}, Above},
-        {"fields below and above, a button right", {below, right, above}, Left},
-        {"controls all round", {below, right, above, left}, PastTheRow},
+        {"alone", {}, Below, {}},
+        {"a field below", {below}, Right, {}},
+        {"a field below, a button right", {below, right}, Above, {}},
+        {"fields below and above, a button right", {below, right, above}, Left, {}},
+        {"fields below and above, a button right, the field's name left",
+         {below, right, above},
+         PastTheRow,
+         {left}},
+        {"controls all round", {below, right, above, left}, PastTheRow, {}},
         {"controls all round, the one below half as wide",
          {belowHalf, wideRight, above, wideLeft},
-         SlidBelow},
-        {"controls everywhere around", everywhere, Below},
-        {"a hidden field below", {}, Below},
+         SlidBelow,
+         {}},
+        {"controls everywhere around", everywhere, Below, {}},
+        {"a hidden field below", {}, Below, {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -274,6 +282,10 @@ TEST_F(TipMessage, AFieldsTipLeavesTheOtherControlsOfItsWindowInSight)
         for (const QRect& place : c.controls) {
             auto* control = new QToolButton(&window);
             control->setGeometry(QRect(window.mapFromGlobal(place.topLeft()), place.size()));
+        }
+        for (const QRect& place : c.labels) {
+            auto* label = new QLabel(QStringLiteral("Name"), &window);
+            label->setGeometry(QRect(window.mapFromGlobal(place.topLeft()), place.size()));
         }
         if (QByteArray(c.name).startsWith("a hidden")) {
             auto* hidden = new QLineEdit(&window);
