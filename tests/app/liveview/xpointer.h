@@ -11,9 +11,7 @@
 #include <QTimer>
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
-#include <chrono>
 #include <functional>
-#include <thread>
 
 inline void pointerTo(QPoint at)
 {
@@ -42,8 +40,9 @@ inline bool runPointerSteps(QList<std::function<bool()>> steps, const std::funct
 }
 
 // count clicks of the X button at `at` (global) as a hand gives them: the button held 40 ms,
-// the clicks 90 ms apart. The clicks go in one step: the server stamps each event as it takes
-// it, so a late tick of a busy test's timer cannot stretch a double click past its interval.
+// the clicks 90 ms apart. The clicks go in one request with their delays, which the server
+// keeps: neither a late tick of a busy test's timer nor the test's thread waiting for a core
+// can stretch a double click past its interval.
 inline QList<std::function<bool()>> clickSteps(QPoint at, unsigned xButton, int count)
 {
     return {[at] {
@@ -52,14 +51,10 @@ inline QList<std::function<bool()>> clickSteps(QPoint at, unsigned xButton, int 
             },
             [xButton, count] {
                 for (int i = 0; i < count; ++i) {
-                    if (i > 0)
-                        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-                    XTestFakeButtonEvent(x(), xButton, True, CurrentTime);
-                    XFlush(x());
-                    std::this_thread::sleep_for(std::chrono::milliseconds(40));
-                    XTestFakeButtonEvent(x(), xButton, False, CurrentTime);
-                    XFlush(x());
+                    XTestFakeButtonEvent(x(), xButton, True, i > 0 ? 50 : CurrentTime);
+                    XTestFakeButtonEvent(x(), xButton, False, 40);
                 }
+                XFlush(x());
                 return true;
             }};
 }
