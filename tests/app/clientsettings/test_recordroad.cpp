@@ -311,15 +311,20 @@ TEST_F(ProgramRecordRoad, ManualRecordingAsksForADiskAndRecordsOnTheOneChosen)
 
     window()->onSelectedFuction(CFuncWidgetManager::FirstLivePage);
     ASSERT_EQ(shownPage<CRealPlayWidget>(), live);
+    // The press that asked for a disk asked for the recording too: it starts once the disk
+    // watch takes the new disk, whenever that is, and the button shows it.
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return bytesUnder(m_disk + "Records/1") > 0; }, kRecordWaitMs));
+    EXPECT_TRUE(gateway->isRecording(0));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return cell->recordButton()->isChecked(); }));
     {
-        // With a disk set nothing is asked.
+        // With a disk set nothing is asked; the press on a recording window stops it.
         BoxAnswer none([](CMessageBox* box) { press(box, "No"); });
         QTest::mouseClick(cell->recordButton(), Qt::LeftButton);
         EXPECT_EQ(none.texts, QStringList());
     }
-    EXPECT_TRUE(
-        QTest::qWaitFor([&] { return bytesUnder(m_disk + "Records/1") > 0; }, kRecordWaitMs));
-    EXPECT_TRUE(gateway->isRecording(0));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !gateway->isRecording(0); }, kRecordWaitMs));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !cell->recordButton()->isChecked(); }));
 }
 
 } // namespace
