@@ -230,8 +230,6 @@ void CRecordSettings::readRanges()
 // Built once: a volume attached later is offered after the next start.
 void CRecordSettings::buildDiskList(const IDriveList& drives)
 {
-    int row = 0;
-    int column = 0;
     for (const QString& drive : drives.drives()) {
         // The root file system holds the system and is never a record disk.
         if (drive == QDir::rootPath())
@@ -242,14 +240,16 @@ void CRecordSettings::buildDiskList(const IDriveList& drives)
         if (!QDir().mkdir(probe))
             continue;
         QDir().rmdir(probe);
-        auto* box = new QCheckBox(drive, this);
-        m_diskGrid->addWidget(box, row, column);
-        m_diskBoxes.insert(drive, box);
-        if (++column == kDisksPerRow) {
-            column = 0;
-            ++row;
-        }
+        addDiskBox(drive);
     }
+}
+
+void CRecordSettings::addDiskBox(const QString& drive)
+{
+    const int place = int(m_diskBoxes.size());
+    auto* box = new QCheckBox(drive, this);
+    m_diskGrid->addWidget(box, place / kDisksPerRow, place % kDisksPerRow);
+    m_diskBoxes.insert(drive, box);
 }
 
 void CRecordSettings::showEvent(QShowEvent* event)
@@ -271,6 +271,13 @@ void CRecordSettings::loadSettings()
     m_sbLeaveSpace->setValue(settings.LeaveSpace);
     m_sbPackageTime->setValue(settings.PackageTime);
     (settings.IsCover ? m_rbRecover : m_rbStopRec)->setChecked(true);
+    // A stored disk the list does not offer (a volume not attached now, a folder of its own) is
+    // shown too: an Apply keeps it unless the operator unticks it.
+    for (const std::string& disk : settings.Disks) {
+        const QString text = QString::fromLocal8Bit(disk.data(), qsizetype(disk.size()));
+        if (!text.isEmpty() && !m_diskBoxes.contains(text))
+            addDiskBox(text);
+    }
     for (auto it = m_diskBoxes.cbegin(); it != m_diskBoxes.cend(); ++it) {
         bool stored = false;
         for (const std::string& disk : settings.Disks)

@@ -46,6 +46,7 @@ private:
     void buildForm();
     void readRanges();
     void buildDiskList(const IDriveList& drives);
+    void addDiskBox(const QString& drive);
     void loadSettings();
     // The cached record of a window value, made fresh for that window when missing.
     OVK_RecordPlan& plan(int window);

@@ -171,6 +171,31 @@ TEST_F(RecordSettingsPage, ARenamedAccountsDiskInsideItsFolderStaysTicked)
     EXPECT_EQ(texts(storedSettings().Disks), QStringList{op2 + "/"});
 }
 
+// A stored disk the list does not offer (a volume not attached now, a folder of its own) is shown
+// ticked after the offered ones: an Apply that changes nothing keeps it, and one after the
+// operator unticked it drops it.
+TEST_F(RecordSettingsPage, AStoredDiskTheListDoesNotOfferIsShownAndKept)
+{
+    const QString offered = disk("offered");
+    const QString away = disk("away");
+    OVK_RecordSettings settings = storedSettings();
+    settings.Disks = {away.toLocal8Bit().toStdString()};
+    ASSERT_EQ(OVK_Client_SetRecordSettings(&settings), OVK_SUCCESS);
+
+    openPage({offered});
+    QStringList shown;
+    for (QCheckBox* box : diskBoxes())
+        shown << box->text();
+    EXPECT_EQ(shown, (QStringList{offered, away}));
+    EXPECT_EQ(checkedDisks(), QStringList{away});
+    apply();
+    EXPECT_EQ(texts(storedSettings().Disks), QStringList{away});
+
+    QTest::mouseClick(diskBox(away), Qt::LeftButton);
+    apply();
+    EXPECT_EQ(texts(storedSettings().Disks), QStringList());
+}
+
 class RecordSettingsWithoutUser : public RecordSettingsFixture
 {
 protected:
