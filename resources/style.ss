@@ -29,6 +29,11 @@ QDialog, QMainWindow, #MainWindow, #HomeWidget, #CLoginDlg, #LoginDlg, #CAboutDi
     background-color: #SkinWindowBack;
 }
 
+/* A long message scrolls on the box's plate. */
+#MessageBoxText, #MessageBoxText > #qt_scrollarea_viewport {
+    background: transparent;
+}
+
 /* A field whose value was refused, marked until the operator edits it. */
 QLineEdit[refused="true"] {
     border: 1px solid #SkinFieldRefused;

@@ -7,9 +7,9 @@
 
 namespace {
 
-// Longer lists end in a count, so the message keeps to the screen.
+// The names added end in a count: the device list shows them all. Every line left out is told;
+// the message box scrolls a long report.
 constexpr int kNamesShown = 5;
-constexpr int kLinesShown = 20;
 
 } // namespace
 
@@ -60,7 +60,6 @@ QString CImportReport::notes() const
                            ? tr("Line %1: %2").arg(line.line).arg(reason(line.outcome))
                            : tr("Line %1, %2: %3").arg(line.line).arg(name, reason(line.outcome)));
     }
-    // Longer lists end in a count, so the message keeps to the screen.
     const auto names = [](const QStringList& all) {
         QString text = all.mid(0, kNamesShown).join(QStringLiteral(", "));
         if (all.size() > kNamesShown)
@@ -70,9 +69,7 @@ QString CImportReport::notes() const
     QStringList text;
     if (!added.isEmpty())
         text.append(tr("Added: %1").arg(names(added)));
-    text.append(leftOut.mid(0, kLinesShown));
-    if (leftOut.size() > kLinesShown)
-        text.append(tr("and %1 more").arg(leftOut.size() - kLinesShown));
+    text.append(leftOut);
     // Lines the library counted but did not tell of.
     const qsizetype toldFailed =
         leftOut.size() - std::count_if(m_counts.lines.cbegin(), m_counts.lines.cend(),

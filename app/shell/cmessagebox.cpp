@@ -21,7 +21,10 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QStyle>
+#include <algorithm>
 
 namespace {
 // Qt's own catalogue translates the empty first button's "OK" under this context.
@@ -81,6 +84,17 @@ CMessageBox::CMessageBox(QWidget* parent, int icon, const QString& title, const 
     m_label->setContentsMargins(2, 0, 30, 0);
     m_label->setIndent(9);
 
+    // A text taller than most of the screen scrolls: every line of a long report can be read and
+    // the buttons stay on the screen.
+    m_textArea = new QScrollArea;
+    m_textArea->setObjectName(QStringLiteral("MessageBoxText"));
+    m_textArea->setFrameShape(QFrame::NoFrame);
+    m_textArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_textArea->setWidgetResizable(true);
+    m_textArea->setWidget(m_label);
+    // The area fills its widget by default; the text lies on the panel's plate.
+    m_label->setAutoFillBackground(false);
+
     m_iconLabel = new QLabel;
     m_iconLabel->setObjectName(QStringLiteral("msgboxex_icon_label"));
     m_iconLabel->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
@@ -96,7 +110,7 @@ CMessageBox::CMessageBox(QWidget* parent, int icon, const QString& title, const 
 
     auto* grid = new QGridLayout;
     grid->addWidget(m_iconLabel, 0, 0, 1, 1, Qt::AlignTop);
-    grid->addWidget(m_label, 0, 1, 1, 1);
+    grid->addWidget(m_textArea, 0, 1, 1, 1);
     grid->addWidget(line, 2, 0, 1, 2);
     grid->addWidget(m_buttonBox, 3, 0, 1, 2);
     grid->setRowStretch(1, 100);
@@ -240,8 +254,21 @@ void CMessageBox::placePanel()
     m_panel->move(CScreenPlace::inside(middle, CScreenPlace::room(geometry())).topLeft());
 }
 
+void CMessageBox::fitText()
+{
+    const QSize text = m_label->sizeHint();
+    const QRect room = CScreenPlace::room(geometry());
+    const int most = room.isEmpty() ? text.height() : room.height() * 3 / 5;
+    const bool scrolls = text.height() > most;
+    m_textArea->setVerticalScrollBarPolicy(scrolls ? Qt::ScrollBarAlwaysOn
+                                                   : Qt::ScrollBarAlwaysOff);
+    const int bar = scrolls ? m_textArea->verticalScrollBar()->sizeHint().width() : 0;
+    m_textArea->setFixedSize(text.width() + bar, std::min(text.height(), most));
+}
+
 int CMessageBox::run()
 {
+    fitText();
     m_panel->adjustSize();
     if (compositorRuns())
         return exec();

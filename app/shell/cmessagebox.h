@@ -10,6 +10,7 @@ class QAbstractButton;
 class QDialogButtonBox;
 class QFrame;
 class QLabel;
+class QScrollArea;
 
 class CMessageBox : public QDialog
 {
@@ -54,10 +55,13 @@ private:
     // The answer of Escape or closing: escapeButton when it names a button, else the last.
     int escapeResult() const;
     void placePanel();
+    // Sizes the text's area to the text, up to most of the screen's height, past which it scrolls.
+    void fitText();
     int run();
 
     QFrame* m_panel;
     QLabel* m_label;
+    QScrollArea* m_textArea;
     QLabel* m_iconLabel;
     QDialogButtonBox* m_buttonBox;
     QList<QAbstractButton*> m_buttons;

@@ -322,19 +322,19 @@ TEST_F(BackupWidget, AHandEditedExportTellsEachLinesFate)
                                    "Do you want to restart this application immediately?");
 }
 
-// A long report keeps to the screen: twenty lines left out are told, the rest by their count; a
-// line of an outcome unknown here and lines counted but not told are told as such.
-TEST(ImportReportText, ALongReportEndsInACountAndTellsWhatItCannotName)
+// A long report tells every line left out, whatever their number, with a line of an outcome
+// unknown here and the lines counted but not told as such; the box it is shown in scrolls.
+TEST(ImportReportText, ALongReportTellsEveryLineAndWhatItCannotName)
 {
     CGlobalLogic::ImportCounts counts;
-    counts.failed = 25;
-    for (int line = 1; line <= 22; ++line)
+    counts.failed = 83;
+    for (int line = 1; line <= 80; ++line)
         counts.lines.append({OVK_IMPORT_NOT_AN_ENTRY, QString(), line});
-    counts.lines.append({99, QStringLiteral("Gate"), 23});
+    counts.lines.append({99, QStringLiteral("Gate"), 81});
     QStringList expected;
-    for (int line = 1; line <= 20; ++line)
+    for (int line = 1; line <= 80; ++line)
         expected << QStringLiteral("Line %1: not a device entry").arg(line);
-    expected << "and 3 more"
+    expected << "Line 81, \"Gate\": not imported for a reason that cannot be told"
              << "Lines not imported for a reason that cannot be told: 2";
     EXPECT_EQ(CImportReport(counts).notes().split('\n'), expected);
 

@@ -11,6 +11,8 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QStyle>
 #include <QTest>
 #include <QTimer>
@@ -254,6 +256,56 @@ TEST(MessageBox, ThePanelStandsWhollyOnTheScreenWhereTheWindowReachesPastIt)
                 << panelRect.height();
             EXPECT_TRUE(panelRect.intersects(window.frameGeometry()));
         }
+    }
+}
+
+// A text taller than the screen keeps the box on the screen: its lines scroll, the last one can
+// be brought into view and the buttons stay in reach; a short text shows whole without scrolling.
+TEST(MessageBox, ALongTextScrollsAndTheBoxStaysOnTheScreen)
+{
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    QStringList lines;
+    for (int line = 1; line <= 120; ++line)
+        lines << QStringLiteral("Line %1, \"Camera %1\": not a device entry").arg(line);
+    const struct
+    {
+        const char* name;
+        QString text;
+        bool scrolls;
+    } cases[] = {
+        {"short", QStringLiteral("Are you sure to delete?"), false},
+        {"120 lines", lines.join('\n'), true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QRect panelRect;
+        QRect buttonRect;
+        int range = -1;
+        bool lastLineShown = false;
+        answer([&] { return CMessageBox::warning(nullptr, "Title", c.text, "OK", "", "", 0, -1); },
+               [&](CMessageBox* box) {
+                   panelRect = panel(box)->frameGeometry();
+                   QAbstractButton* ok = buttons(box).first();
+                   buttonRect = QRect(ok->mapToGlobal(QPoint(0, 0)), ok->size());
+                   auto* area = box->findChild<QScrollArea*>("MessageBoxText");
+                   auto* label = box->findChild<QLabel*>("qt_msgbox_label");
+                   if (area && label) {
+                       range = area->verticalScrollBar()->maximum();
+                       area->verticalScrollBar()->setValue(range);
+                       const QFontMetrics metrics(label->font());
+                       const int lastTop =
+                           label->height() - label->contentsMargins().bottom() - metrics.height();
+                       const QRect viewport(label->mapFrom(area->viewport(), QPoint(0, 0)),
+                                            area->viewport()->size());
+                       lastLineShown = viewport.top() <= lastTop &&
+                                       viewport.bottom() >= lastTop + metrics.height() - 1;
+                   }
+                   QTest::mouseClick(ok, Qt::LeftButton);
+               });
+        EXPECT_TRUE(screen.contains(panelRect));
+        EXPECT_TRUE(screen.contains(buttonRect));
+        EXPECT_EQ(range > 0, c.scrolls) << range;
+        EXPECT_TRUE(lastLineShown);
     }
 }
 
