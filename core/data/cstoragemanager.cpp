@@ -11,6 +11,7 @@
 #include <QFileInfo>
 #include <algorithm>
 #include <cstring>
+#include <set>
 
 namespace {
 
@@ -177,21 +178,19 @@ void CStorageManager::savePlan(const OVK_RecordPlan& plan, CRecordSettingsStore&
 {
     std::lock_guard writes(m_planWrites);
     CRecordPlan* target;
-    bool added = false;
     {
         std::lock_guard lock(store.mutex());
         std::unique_ptr<CRecordPlan>& entry = store.plansLocked()[plan.Wnd];
-        if (!entry) {
+        if (!entry)
             entry = std::make_unique<CRecordPlan>(plan);
-            added = true;
-        }
         // Plans are never removed, so the entry outlives the lock.
         target = entry.get();
     }
-    if (added)
-        insertPlan(plan);
     target->update(plan);
-    updatePlan(plan);
+    // The row is the account's own: a plan in memory since another account's load has none in
+    // this account's file yet, so a window without a row gets one.
+    if (!insertPlan(plan))
+        updatePlan(plan);
 }
 
 void CStorageManager::loadPlans(CRecordSettingsStore& store)
@@ -202,6 +201,7 @@ void CStorageManager::loadPlans(CRecordSettingsStore& store)
         return;
     std::lock_guard lock(store.mutex());
     CRecordSettingsStore::PlanMap& plans = store.plansLocked();
+    std::set<int> loaded;
     for (const QVariantList& columns : result.rows) {
         const int window = columns.value(0).toInt();
         std::unique_ptr<CRecordPlan>& plan = plans[window];
@@ -209,5 +209,10 @@ void CStorageManager::loadPlans(CRecordSettingsStore& store)
             plan = std::make_unique<CRecordPlan>(window);
         plan->setStored(columns.value(1).toInt() != 0, columns.value(3).toInt(),
                         columns.value(4).toInt());
+        loaded.insert(window);
     }
+    // A plan another account set stays in memory, as plans do, but records nothing for this one.
+    for (auto& [window, plan] : plans)
+        if (!loaded.count(window))
+            plan->setStored(false, 0, 0);
 }

@@ -366,7 +366,14 @@ TEST_F(LocalRecordTest, RecordingsAndPlansSurviveARestart)
     ASSERT_TRUE(plan0);
     EXPECT_EQ(plan0->Enable, 0);
     EXPECT_EQ(plan0->End, 86399);
-    EXPECT_TRUE(settings.plan(9)); // plans without a row stay
+    // A plan without a row, set under another account, stays but records nothing here.
+    const auto plan9 = settings.plan(9);
+    ASSERT_TRUE(plan9);
+    EXPECT_EQ(plan9->Enable, 0);
+    // Set again, it gets this account's row.
+    store.savePlan(makePlan(9, 1, 4, 5, 6), settings);
+    EXPECT_EQ(query(storageFile(), "SELECT * FROM Plan WHERE Wnd = 9"),
+              (QList<QVariantList>{{9, 1, 4, 5, 6}}));
 
     QList<CLocalRecordRow> rows;
     ASSERT_EQ(store.queryRecords(7, 2, 0, 1000, rows), 1);
