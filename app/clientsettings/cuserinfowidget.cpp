@@ -3,13 +3,13 @@
 #include "cfieldnames.h"
 #include "cfirstfield.h"
 #include "cgloballogic.h"
+#include "clabelledfields.h"
 #include "ctextfieldlimit.h"
 #include "ctipname.h"
 #include "cuserauthoritywidget.h"
 #include "fancymessagebox.h"
 #include "skin.h"
 
-#include <QGridLayout>
 #include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
@@ -83,7 +83,11 @@ CUserInfoWidget::CUserInfoWidget(QWidget* parent)
       m_cancel(textButton(tr("Cancel"), this)), m_remove(new QToolButton(this)),
       m_currentMark(new QToolButton(this)), m_authority(new CUserAuthorityWidget(this))
 {
-    setFixedSize(210, 220);
+    // The page's row of cards keeps its width: a card grows taller where its labels stand above
+    // their fields.
+    setFixedWidth(210);
+    setMinimumHeight(220);
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 
     m_picture->setObjectName(QStringLiteral("UserButton"));
     m_picture->setFixedSize(80, 80);
@@ -107,9 +111,8 @@ CUserInfoWidget::CUserInfoWidget(QWidget* parent)
     m_currentMark->setIcon(QIcon(skinPath() + QStringLiteral("/buttons/checked.png")));
     m_currentMark->setIconSize(QSize(30, 25));
 
-    auto* fields = new QGridLayout;
-    fields->setContentsMargins(0, 0, 0, 0);
-    fields->setHorizontalSpacing(4);
+    // Room for a name of twelve characters, such as the page gives new accounts.
+    auto* fields = new CLabelledFields(QStringLiteral("Operator_254"));
     auto* nameLabel = new QLabel(tr("Name:"), this);
     auto* passwordLabel = new QLabel(tr("Password:"), this);
     // The record's fields hold 63 bytes and their NUL.
@@ -117,15 +120,9 @@ CUserInfoWidget::CUserInfoWidget(QWidget* parent)
     CTextFieldLimit::apply(m_name, nameLabel, kMaxTypedLength, bytes);
     CTextFieldLimit::apply(m_password, passwordLabel, kMaxTypedLength, bytes);
     CTextFieldLimit::apply(m_confirm, m_confirmLabel, kMaxTypedLength, bytes);
-    fields->addWidget(nameLabel, 0, 0);
-    fields->addWidget(m_name, 0, 1);
-    fields->addWidget(passwordLabel, 1, 0);
-    fields->addWidget(m_password, 1, 1);
-    fields->addWidget(m_edit, 1, 2);
-    fields->addWidget(m_confirmLabel, 2, 0);
-    fields->addWidget(m_confirm, 2, 1);
-    fields->addWidget(m_match, 2, 2);
-    fields->setColumnStretch(1, 1);
+    fields->addRow(nameLabel, m_name);
+    fields->addRow(passwordLabel, m_password, m_edit);
+    fields->addRow(m_confirmLabel, m_confirm, m_match);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(m_ok);

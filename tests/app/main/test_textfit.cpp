@@ -4,6 +4,8 @@
 // own, not shortened, fit in the space the widget gives it, and stand out from what is painted
 // behind it. A text an operator typed, such as a tour's name on its card, may be shortened only
 // where its place cannot give it the width it asks for, and then shows whole in its tip.
+// A card of fixed width leaves its line edits room for a typical entry beside or under their
+// labels, in every language and skin.
 #include "caboutdialog.h"
 #include "caddgroupdlg.h"
 #include "caddviewprojectdlg.h"
@@ -41,6 +43,7 @@
 #include "ctournodewnd.h"
 #include "ctourprojectconfig.h"
 #include "culpmainwidget.h"
+#include "cuserinfowidget.h"
 #include "cwaitingwidget.h"
 #include "cwizarddlg.h"
 #include "fancymessagebox.h"
@@ -1319,6 +1322,140 @@ INSTANTIATE_TEST_SUITE_P(Pages, TextFit,
                              const Look& look = std::get<1>(info.param);
                              return std::string(std::get<0>(info.param).name) + "_" +
                                     look.language + "_" + look.theme;
+                         });
+
+// Every language the program ships, in every skin.
+const Look EVERY_LOOK[] = {{"English", "default"},     {"English", "midnight"},
+                           {"Russian", "default"},     {"Russian", "midnight"},
+                           {"SimpChinese", "default"}, {"SimpChinese", "midnight"},
+                           {"TradChinese", "default"}, {"TradChinese", "midnight"}};
+
+// A line edit shows its whole text where it need not scroll it. Qt scrolls the text as it paints,
+// so that the cursor at its end shows, and keeps that scroll while the cursor goes home unpainted.
+bool showsWhole(QLineEdit* edit)
+{
+    edit->home(false);
+    edit->grab();
+    const auto cursor = [edit] { return edit->inputMethodQuery(Qt::ImCursorRectangle).toRect(); };
+    const int start = cursor().left();
+    edit->end(false);
+    edit->grab();
+    edit->home(false);
+    return cursor().left() == start;
+}
+
+// Whether a line edit of the width and font of one would show a text whole: a password field
+// shows its own text masked.
+bool roomFor(const QLineEdit* edit, const QString& text)
+{
+    QLineEdit probe(text);
+    probe.setFont(edit->font());
+    probe.resize(edit->size());
+    return showsWhole(&probe);
+}
+
+QLineEdit* fieldOf(const QWidget* form, const QString& label)
+{
+    for (const QLabel* candidate : form->findChildren<QLabel*>())
+        if (candidate->text() == label)
+            return qobject_cast<QLineEdit*>(candidate->buddy());
+    return nullptr;
+}
+
+QString labelOf(const QWidget* field)
+{
+    for (const QLabel* label : field->parentWidget()->findChildren<QLabel*>())
+        if (label->buddy() == field)
+            return label->text();
+    return describe(field);
+}
+
+QToolButton* buttonOf(const QWidget* form, const QString& text)
+{
+    for (QToolButton* button : form->findChildren<QToolButton*>())
+        if (button->text() == text)
+            return button;
+    return nullptr;
+}
+
+// What of a form leaves a line edit too narrow for an entry, cuts a label or lies outside the
+// form.
+QStringList crampedParts(const QWidget* form, const QString& entry)
+{
+    QStringList faults;
+    for (const QLineEdit* field : form->findChildren<QLineEdit*>())
+        if (field->isVisible() && !roomFor(field, entry))
+            faults << QStringLiteral("the field of \"%1\" is %2 px wide")
+                          .arg(labelOf(field))
+                          .arg(field->width());
+    for (const QLabel* label : form->findChildren<QLabel*>())
+        if (label->isVisible() && label->width() < label->sizeHint().width())
+            faults << QStringLiteral("\"%1\" shows in %2 px of %3")
+                          .arg(label->text())
+                          .arg(label->width())
+                          .arg(label->sizeHint().width());
+    for (const QWidget* part : form->findChildren<QWidget*>()) {
+        const QRect place(part->mapTo(form, QPoint(0, 0)), part->size());
+        if (part->isVisible() && !part->isWindow() && !form->rect().contains(place))
+            faults << describe(part) + QStringLiteral(" lies outside");
+    }
+    return faults;
+}
+
+// The user cards of the user management page.
+using UserCardFields = TextFit;
+
+// A card of fixed width beside its neighbours: the longest label of a language leaves its fields
+// room for a typical name, shown and edited, and a refused name shows whole with the character
+// that caused the refusal.
+TEST_P(UserCardFields, ShowATypicalNameWholeBesideTheirLabels)
+{
+    const SubjectRow& row = std::get<0>(GetParam());
+    if (lacksPage(row))
+        GTEST_SKIP() << "no page " << row.pageId << " in this build";
+    showPage(row.pageId);
+    auto* card = m_window->pageStack()->currentWidget()->findChild<CUserInfoWidget*>();
+    ASSERT_NE(card, nullptr);
+    // Twelve characters, the slash the card refuses among them.
+    const QString typed = QStringLiteral("Operator/254");
+    const QString where = language() + QStringLiteral(" in ") + std::get<1>(GetParam()).theme;
+    QStringList faults = crampedParts(card, typed);
+    EXPECT_TRUE(faults.isEmpty()) << qPrintable(where) << ", shown:\n  "
+                                  << qPrintable(faults.join(QStringLiteral("\n  ")));
+
+    auto* edit = card->findChild<QToolButton*>(QStringLiteral("EditDeviceButton"));
+    ASSERT_NE(edit, nullptr);
+    QTest::mouseClick(edit, Qt::LeftButton);
+    QLineEdit* name = fieldOf(card, CUserInfoWidget::tr("Name:"));
+    QLineEdit* password = fieldOf(card, CUserInfoWidget::tr("Password:"));
+    QLineEdit* confirm = fieldOf(card, CUserInfoWidget::tr("Confirm:"));
+    QToolButton* ok = buttonOf(card, CUserInfoWidget::tr("OK"));
+    ASSERT_TRUE(name && password && confirm && ok);
+    name->selectAll();
+    QTest::keyClicks(name, typed);
+    password->selectAll();
+    QTest::keyClicks(password, QStringLiteral("secret"));
+    QTest::keyClicks(confirm, QStringLiteral("secret"));
+    ASSERT_TRUE(ok->isEnabled());
+    QTest::mouseClick(ok, Qt::LeftButton);
+    ::settle();
+    ASSERT_TRUE(name->property("refused").toBool());
+    ASSERT_EQ(name->text(), typed);
+    EXPECT_TRUE(showsWhole(name)) << qPrintable(where) << ": the refused name shows in "
+                                  << name->width() << " px";
+    faults = crampedParts(card, typed);
+    EXPECT_TRUE(faults.isEmpty()) << qPrintable(where) << ", refused:\n  "
+                                  << qPrintable(faults.join(QStringLiteral("\n  ")));
+    EXPECT_EQ(shownRect(card), card->rect()) << qPrintable(where) << ": the page cuts the card";
+}
+
+INSTANTIATE_TEST_SUITE_P(Users, UserCardFields,
+                         testing::Combine(testing::Values(SubjectRow{"Users", Subject::Page,
+                                                                     P::UserPage}),
+                                          testing::ValuesIn(EVERY_LOOK)),
+                         [](const testing::TestParamInfo<Case>& info) {
+                             const Look& look = std::get<1>(info.param);
+                             return std::string(look.language) + "_" + look.theme;
                          });
 
 // What of a table's headers and of the buttons in its rows lies outside its view, or needs a
