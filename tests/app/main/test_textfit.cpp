@@ -20,6 +20,7 @@
 #include "ceditmapsources.h"
 #include "celidedlabel.h"
 #include "cemapview.h"
+#include "cfiledialogs.h"
 #include "cfuncwidgetmanager.h"
 #include "cgloballogic.h"
 #include "citemtexttip.h"
@@ -1083,9 +1084,9 @@ protected:
         QImage picture(16, 16, QImage::Format_RGB32);
         picture.fill(Qt::darkGreen);
         ASSERT_TRUE(picture.save(m_folder.filePath(QStringLiteral("plan.png"))));
-        auto dialog =
-            std::make_unique<QFileDialog>(nullptr, CEditMapSources::tr("Browse"), m_folder.path(),
-                                          QStringLiteral("*.png *.xpm *.jpg *.bmp"));
+        std::unique_ptr<QFileDialog> dialog(
+            CFileDialogs::create(nullptr, CEditMapSources::tr("Browse"), m_folder.path(),
+                                 QStringLiteral("*.png *.xpm *.jpg *.bmp")));
         dialog->setOption(QFileDialog::DontUseNativeDialog);
         const auto* files = dialog->findChild<QAbstractItemView*>(QStringLiteral("treeView"));
         ASSERT_NE(files, nullptr);
@@ -1607,6 +1608,7 @@ const SubjectRow FIRST_SIZE_LISTS[] = {
     {"LogWithLongNames", Subject::LongNames, P::LogPage},
     {"RecorderConfig", Subject::RecorderConfig, P::DeviceConfigPage},
     {"RecorderRightsDialogs", Subject::RecorderUsers, P::DeviceConfigPage},
+    {"FileDialog", Subject::FileDialog},
 };
 
 const Look EVERY_LOOK[] = {{"English", "default"},     {"English", "midnight"},
