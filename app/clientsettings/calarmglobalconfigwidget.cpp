@@ -2,12 +2,12 @@
 
 #include "cappresources.h"
 #include "cappsettings.h"
+#include "cfiledialogs.h"
 #include "cgloballogic.h"
 #include "csoundplayer.h"
 #include "fancymessagebox.h"
 
 #include <QCheckBox>
-#include <QFileDialog>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -177,8 +177,8 @@ void CAlarmGlobalConfigWidget::onApply()
 
 void CAlarmGlobalConfigWidget::browse(int row)
 {
-    const QString file = QFileDialog::getOpenFileName(this, tr("Select Sound File"), QString(),
-                                                      tr("Sound File") + QStringLiteral("(*.wav)"));
+    const QString file = CFileDialogs::openFile(this, tr("Select Sound File"), QString(),
+                                                tr("Sound File") + QStringLiteral("(*.wav)"));
     if (!file.isEmpty())
         m_rows[size_t(row)].path->setText(file);
 }

@@ -5,6 +5,7 @@
 #include "cappsettings.h"
 #include "cautostartentry.h"
 #include "cfieldnames.h"
+#include "cfiledialogs.h"
 #include "cgloballogic.h"
 #include "cipher.h"
 #include "cleastwidth.h"
@@ -16,7 +17,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
-#include <QFileDialog>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -268,9 +268,9 @@ void CSysBaseConfig::onCheckAutoStartAppStateChanged(int state)
 
 QString CSysBaseConfig::chooseFolder()
 {
-    return QFileDialog::getExistingDirectory(this, tr("Open Directory"), QStringLiteral("/home"),
-                                             QFileDialog::ShowDirsOnly |
-                                                 QFileDialog::DontResolveSymlinks);
+    return CFileDialogs::existingFolder(this, tr("Open Directory"), QStringLiteral("/home"),
+                                        QFileDialog::ShowDirsOnly |
+                                            QFileDialog::DontResolveSymlinks);
 }
 
 void CSysBaseConfig::onOpenFilePath()

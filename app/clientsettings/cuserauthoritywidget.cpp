@@ -1,5 +1,6 @@
 #include "cuserauthoritywidget.h"
 
+#include "ccolumnfit.h"
 #include "cfreespotmover.h"
 #include "cselectallbox.h"
 #include "ctitlebanddialog.h"
@@ -62,6 +63,7 @@ CUserAuthorityWidget::CUserAuthorityWidget(QWidget* parent)
     m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_table->verticalHeader()->hide();
     fillRows();
+    CColumnFit::apply(m_table, {70, 200}, {});
 
     m_selectAll->setObjectName(QStringLiteral("checkBoxSelectAll"));
     // At least as wide as its translated text.
@@ -93,9 +95,6 @@ void CUserAuthorityWidget::fillRows()
         name->setTextAlignment(Qt::AlignCenter);
         m_model->appendRow({number, name});
     }
-    m_table->setColumnWidth(0, 70);
-    m_table->setColumnWidth(1, 200);
-    m_table->horizontalHeader()->setStretchLastSection(true);
 }
 
 void CUserAuthorityWidget::checkAll(bool checked)

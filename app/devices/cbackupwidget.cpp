@@ -3,6 +3,7 @@
 #include "cappexitcodes.h"
 #include "capphome.h"
 #include "cfieldnames.h"
+#include "cfiledialogs.h"
 #include "cgloballogic.h"
 #include "cimportreport.h"
 #include "cleastwidth.h"
@@ -10,7 +11,6 @@
 #include "fancymessagebox.h"
 
 #include <QApplication>
-#include <QFileDialog>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -75,8 +75,8 @@ CBackupWidget::CBackupWidget(QWidget* parent) : QWidget(parent)
 // A cancelled dialog answers an empty folder, which empties the field.
 void CBackupWidget::browse(QLineEdit* field)
 {
-    field->setText(QFileDialog::getExistingDirectory(this, tr("browse folder"), QStringLiteral("/"),
-                                                     QFileDialog::ShowDirsOnly));
+    field->setText(CFileDialogs::existingFolder(this, tr("browse folder"), QStringLiteral("/"),
+                                                QFileDialog::ShowDirsOnly));
 }
 
 void CBackupWidget::onDevicesExportPathBtnClicked()

@@ -1,11 +1,11 @@
 #include "ceditmapsources.h"
 
 #include "cfieldnames.h"
+#include "cfiledialogs.h"
 #include "ctitlebanddialog.h"
 #include "fancymessagebox.h"
 
 #include <QDir>
-#include <QFileDialog>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -88,6 +88,6 @@ void CEditMapSources::on_cancel_clicked()
 
 void CEditMapSources::on_browse_clicked()
 {
-    setPicture(QFileDialog::getOpenFileName(this, tr("Browse"), QDir::currentPath(),
-                                            "*.png *.xpm *.jpg *.bmp"));
+    setPicture(
+        CFileDialogs::openFile(this, tr("Browse"), QDir::currentPath(), "*.png *.xpm *.jpg *.bmp"));
 }

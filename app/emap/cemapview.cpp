@@ -1,6 +1,7 @@
 #include "cemapview.h"
 
 #include "ceditmapsources.h"
+#include "cfiledialogs.h"
 #include "cmapdocument.h"
 #include "cmaplabelitem.h"
 #include "cmapscene.h"
@@ -14,7 +15,6 @@
 #include <QDebug>
 #include <QDir>
 #include <QDropEvent>
-#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QMenu>
@@ -367,8 +367,8 @@ void CEMapView::onEdit(bool on)
 
 void CEMapView::onAddMap()
 {
-    const QString picture = QFileDialog::getOpenFileName(this, tr("Browse"), QDir::currentPath(),
-                                                         "*.png *.xpm *.jpg *.bmp");
+    const QString picture =
+        CFileDialogs::openFile(this, tr("Browse"), QDir::currentPath(), "*.png *.xpm *.jpg *.bmp");
     if (picture.isEmpty())
         return;
     auto* dialog = new CEditMapSources(nullptr);

@@ -4,6 +4,7 @@
 #include "cdevicetreeview.h"
 #include "ceditmapsources.h"
 #include "cemapview.h"
+#include "cfiledialogs.h"
 #include "cgloballogic.h"
 #include "cmapdocument.h"
 #include "cmapscene.h"
@@ -16,7 +17,6 @@
 #include <QCursor>
 #include <QDir>
 #include <QDrag>
-#include <QFileDialog>
 #include <QGridLayout>
 #include <QHeaderView>
 #include <QIcon>
@@ -327,8 +327,8 @@ void CEMapWidget::onMapChanged()
 
 void CEMapWidget::onAddMap()
 {
-    const QString picture = QFileDialog::getOpenFileName(this, tr("Browse"), QDir::currentPath(),
-                                                         "*.png *.xpm *.jpg *.bmp");
+    const QString picture =
+        CFileDialogs::openFile(this, tr("Browse"), QDir::currentPath(), "*.png *.xpm *.jpg *.bmp");
     if (picture.isEmpty())
         return;
     auto* dialog = new CEditMapSources(nullptr);

@@ -1,6 +1,7 @@
 #include "cloginfoclient.h"
 
 #include "alarmstate.h"
+#include "ccolumnfit.h"
 #include "cfieldnames.h"
 #include "cgloballogic.h"
 #include "cleastwidth.h"
@@ -27,6 +28,9 @@ enum LogType
 
 constexpr int kPageSize = 128;
 constexpr int kColumnWidths[] = {40, 150, 100, 150, 150, 150, 100};
+constexpr int kUserColumn = 2;
+constexpr int kDeviceColumn = 4;
+constexpr int kRemarkColumn = 6;
 
 // Operation kinds from 1; the first 18 can be chosen as a filter.
 const char* const kOperations[] = {
@@ -130,9 +134,9 @@ CLogInfoClient::CLogInfoClient(QWidget* parent) : QWidget(parent)
     m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_table->setSelectionMode(QAbstractItemView::NoSelection);
     m_table->verticalHeader()->hide();
-    m_table->horizontalHeader()->setStretchLastSection(true);
-    for (int column = 0; column < int(std::size(kColumnWidths)); ++column)
-        m_table->setColumnWidth(column, kColumnWidths[column]);
+    // The remark takes the room left; it and the names shorten, whole in their tip.
+    CColumnFit::apply(m_table, QList<int>(std::begin(kColumnWidths), std::end(kColumnWidths)),
+                      {kRemarkColumn, kUserColumn, kDeviceColumn});
 
     auto* grid = new QGridLayout(this);
     auto* beginLabel = new QLabel(tr("BeginTime:"), this);

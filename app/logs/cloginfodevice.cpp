@@ -1,5 +1,6 @@
 #include "cloginfodevice.h"
 
+#include "ccolumnfit.h"
 #include "cfieldnames.h"
 #include "cgloballogic.h"
 #include "cleastwidth.h"
@@ -26,6 +27,8 @@ enum Direction
 };
 
 constexpr int kColumnWidths[] = {40, 150, 100, 150, 300};
+constexpr int kUserColumn = 2;
+constexpr int kRemarkColumn = 4;
 
 const char* const kTypeItems[] = {
     QT_TRANSLATE_NOOP("CLogInfoDevice", "All"),
@@ -106,9 +109,9 @@ CLogInfoDevice::CLogInfoDevice(QWidget* parent) : QWidget(parent)
     m_table->setModel(m_model);
     m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_table->verticalHeader()->hide();
-    m_table->horizontalHeader()->setStretchLastSection(true);
-    for (int column = 0; column < int(std::size(kColumnWidths)); ++column)
-        m_table->setColumnWidth(column, kColumnWidths[column]);
+    // The remark takes the room left; it and the user's name shorten, whole in their tip.
+    CColumnFit::apply(m_table, QList<int>(std::begin(kColumnWidths), std::end(kColumnWidths)),
+                      {kRemarkColumn, kUserColumn});
 
     auto* grid = new QGridLayout(this);
     auto* beginLabel = new QLabel(tr("Begin Time:"), this);

@@ -1,5 +1,6 @@
 #include "cplaybacktoolbtnpanel.h"
 
+#include "cfiledialogs.h"
 #include "ctipname.h"
 #include "fancymessagebox.h"
 #include "ovkclient.h"
@@ -8,7 +9,6 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFileDialog>
 #include <QFrame>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -167,7 +167,7 @@ void CPlaybackToolBtnPanel::onCommand(int id)
 
 void CPlaybackToolBtnPanel::onOpenFile()
 {
-    const QString path = QFileDialog::getOpenFileName(
+    const QString path = CFileDialogs::openFile(
         this, tr("Open File"), QString(), tr("H264 Record File") + QStringLiteral("(*.h264)"));
     if (path.isEmpty())
         return;

@@ -2,6 +2,7 @@
 
 #include <QEvent>
 #include <QHeaderView>
+#include <QLayout>
 #include <QStyle>
 #include <QStyleOptionHeader>
 #include <QTableView>
@@ -50,6 +51,23 @@ int titleWidth(const QHeaderView* header, int column, const QString& title)
         .width();
 }
 
+// Whether the layout, or one of the layouts it holds, places the widget.
+bool holds(const QLayout* layout, const QWidget* widget)
+{
+    for (int i = 0; i < layout->count(); ++i) {
+        QLayoutItem* item = layout->itemAt(i);
+        if (item->widget() == widget || (item->layout() && holds(item->layout(), widget)))
+            return true;
+    }
+    return false;
+}
+
+bool placedByLayout(const QWidget* widget)
+{
+    const QWidget* parent = widget->parentWidget();
+    return parent && parent->layout() && holds(parent->layout(), widget);
+}
+
 } // namespace
 
 void CColumnFit::apply(QTableView* table, const QList<int>& widths, const QList<int>& nameColumns)
@@ -61,7 +79,7 @@ CColumnFit::CColumnFit(QTableView* table, const QList<int>& widths, const QList<
     : QObject(table), m_table(table), m_viewport(table->viewport()), m_widths(widths),
       m_names(nameColumns)
 {
-    // The first name column takes the room instead of the last one.
+    // The first free text's column takes the room instead of the last one.
     table->horizontalHeader()->setStretchLastSection(false);
     // The sorted column needs room for its mark.
     connect(table->horizontalHeader(), &QHeaderView::sortIndicatorChanged, this,
@@ -103,7 +121,8 @@ void CColumnFit::fitLater()
     });
 }
 
-void CColumnFit::measure(QList<int>& wanted, QList<int>& least, QList<int>& whole) const
+void CColumnFit::measure(QList<int>& wanted, QList<int>& least, QList<int>& uncut,
+                         QList<int>& whole) const
 {
     const QHeaderView* header = m_table->horizontalHeader();
     const QAbstractItemModel* model = m_table->model();
@@ -119,8 +138,22 @@ void CColumnFit::measure(QList<int>& wanted, QList<int>& least, QList<int>& whol
         const bool name = m_names.contains(column);
         wanted << (name ? fixed : std::max(fixed, cells));
         least << (name ? bare : std::max(bare, cells));
+        uncut << std::max(bare, cells);
         whole << std::max(fixed, cells);
     }
+}
+
+// A table its layout places is given at least the room its shown columns need, beside its frame
+// and its scroll bar; one placed by hand keeps the size it was given.
+void CColumnFit::askForLeast(const QList<int>& least, const QList<int>& shown)
+{
+    if (!m_table->isVisible() || !placedByLayout(m_table))
+        return;
+    int needed = m_table->width() - m_table->viewport()->width();
+    for (int column : shown)
+        needed += least.at(column);
+    if (m_table->minimumWidth() != needed)
+        m_table->setMinimumWidth(needed);
 }
 
 void CColumnFit::fit()
@@ -130,21 +163,35 @@ void CColumnFit::fit()
         return;
     QList<int> widths;
     QList<int> least;
+    QList<int> uncut;
     QList<int> whole;
-    measure(widths, least, whole);
+    measure(widths, least, uncut, whole);
     QList<int> names;
     QList<int> texts;
     int total = 0;
     for (int column = 0; column < widths.size(); ++column) {
         if (header->isSectionHidden(column))
             continue;
-        (m_names.contains(column) ? names : texts) << column;
+        if (!m_names.contains(column))
+            texts << column;
         total += widths.at(column);
     }
+    for (int column : m_names)
+        if (column < widths.size() && !header->isSectionHidden(column))
+            names << column;
+    askForLeast(least, texts + names);
     // A hidden view has not its real size yet: its columns keep what they ask for.
-    const int room = m_table->isVisible() ? m_table->viewport()->width() : total;
+    const bool shown = m_table->isVisible();
+    const int room = shown ? m_table->viewport()->width() : total;
+    // In view, a name leaves the part of its width that its texts do not fill to another name
+    // that needs it.
+    for (int column : shown ? names : QList<int>()) {
+        const int filled = std::min(widths.at(column), uncut.at(column));
+        total -= widths.at(column) - filled;
+        widths[column] = filled;
+    }
     if (total > room) {
-        // The program's texts give up the room they do not fill first, then names are shortened,
+        // The program's texts give up the room they do not fill first; then names are shortened,
         // down to what their headers need.
         shrink(widths, least, names, shrink(widths, least, texts, total - room));
     } else if (!names.isEmpty()) {
@@ -156,6 +203,9 @@ void CColumnFit::fit()
             spare -= more;
         }
         widths[names.first()] += spare;
+    } else if (!texts.isEmpty()) {
+        // The view is filled to its right edge, as by a last section that stretches.
+        widths[texts.last()] += room - total;
     }
     for (int column = 0; column < widths.size(); ++column)
         if (!header->isSectionHidden(column) && header->sectionSize(column) != widths.at(column))

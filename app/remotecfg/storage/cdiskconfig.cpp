@@ -1,5 +1,6 @@
 #include "cdiskconfig.h"
 
+#include "ccolumnfit.h"
 #include "cconfigpagelayout.h"
 #include "cconfigpageregistry.h"
 #include "cdeviceconfigwidget.h"
@@ -122,8 +123,11 @@ CDiskConfig::CDiskConfig(QWidget* parent) : CRecordPage(OVK_CFG_DISK_INFO, paren
     for (int i = 0; i < int(std::size(COLUMNS)); ++i)
         m_model->setHorizontalHeaderItem(i, new QStandardItem(tr(COLUMNS[i].title)));
     m_table->setModel(m_model);
-    for (int i = 0; i < int(std::size(COLUMNS)); ++i)
-        m_table->setColumnWidth(i, COLUMNS[i].width);
+    // Large sizes and the dates of some languages' fonts need more than a column's own width.
+    QList<int> widths;
+    for (const Column& column : COLUMNS)
+        widths << column.width;
+    CColumnFit::apply(m_table, widths, {});
 }
 
 QString CDiskConfig::sizeText(qint64 megabytes)
@@ -187,12 +191,6 @@ void CDiskConfig::load(const SDK_StorageDeviceInformationAll& record)
     }
     setCell(0, TotalColumn, sizeText(total));
     setCell(0, FreeColumn, sizeText(free));
-    // Large sizes and the dates of some languages' fonts need more than a column's own width.
-    for (int i = 0; i < int(std::size(COLUMNS)); ++i) {
-        m_table->resizeColumnToContents(i);
-        if (m_table->columnWidth(i) < COLUMNS[i].width)
-            m_table->setColumnWidth(i, COLUMNS[i].width);
-    }
 }
 
 ConfigPageRegistration diskConfigPage()

@@ -1,6 +1,7 @@
 #include "crightseditor.h"
 
 #include "accountfields.h"
+#include "ccolumnfit.h"
 #include "cselectallbox.h"
 #include "rightnametable.h"
 
@@ -20,12 +21,10 @@ CRightsEditor::CRightsEditor(QTableView* view, QCheckBox* selectAll, const QStri
 {
     m_model->setHorizontalHeaderLabels(headers);
     view->setModel(m_model);
-    view->setColumnWidth(0, kNumberWidth);
-    view->setColumnWidth(1, kTextWidth);
-    view->horizontalHeader()->setStretchLastSection(true);
     // The indicator shows; the rows keep the device's order.
     view->horizontalHeader()->setSortIndicatorShown(true);
     view->verticalHeader()->hide();
+    CColumnFit::apply(view, {kNumberWidth, kTextWidth}, {});
     view->setEditTriggers(QAbstractItemView::NoEditTriggers);
     view->setSelectionMode(QAbstractItemView::SingleSelection);
     view->setSelectionBehavior(QAbstractItemView::SelectRows);

@@ -2,6 +2,7 @@
 
 #include "accountfields.h"
 #include "accountmessages.h"
+#include "ccolumnfit.h"
 #include "cconfigpagehost.h"
 #include "cconfigpageregistry.h"
 #include "cconfigrequests.h"
@@ -85,11 +86,9 @@ CUserManagerConfig::CUserManagerConfig(QWidget* parent)
     m_table->setGeometry(60, 50, 451, 461);
     m_model->setHorizontalHeaderLabels({tr("No."), tr("User Name"), tr("Group")});
     m_table->setModel(m_model);
-    m_table->setColumnWidth(0, 40);
-    m_table->setColumnWidth(1, 200);
-    m_table->setColumnWidth(2, 200);
-    m_table->horizontalHeader()->setStretchLastSection(true);
     m_table->verticalHeader()->hide();
+    // The accounts' and groups' names shorten, whole in their tip, rather than scroll.
+    CColumnFit::apply(m_table, {40, 200, 200}, {1, 2});
     m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_table->setSelectionMode(QAbstractItemView::SingleSelection);
     m_table->setSelectionBehavior(QAbstractItemView::SelectRows);

@@ -698,7 +698,8 @@ TEST_F(DeviceManager, TheTablesAsTheOperatorSeesThem)
 // texts stay whole and the names are shortened, down to their headers.
 TEST_F(DeviceManager, ColumnsFitTheirTextsAndTheNameTakesTheRoom)
 {
-    m_page->resize(1600, 578);
+    // The device list takes two thirds of the width the page has to spare.
+    m_page->resize(2200, 578);
     searchAgain();
     ASSERT_EQ(found()->rowCount(), 3);
     found()->item(searchRow("SNB"), 1)->setText("A name a good deal longer than its column");

@@ -22,6 +22,7 @@
 #include "ceditmapsources.h"
 #include "celidedlabel.h"
 #include "cemapview.h"
+#include "cfiledialogs.h"
 #include "cfuncwidgetmanager.h"
 #include "cgloballogic.h"
 #include "citemtexttip.h"
@@ -38,12 +39,14 @@
 #include "cplaybackwidget.h"
 #include "crealplaywidget.h"
 #include "cskinstyle.h"
+#include "ctoolmanagerconfig.h"
 #include "ctourconfigwidget.h"
 #include "ctournodewidget.h"
 #include "ctournodewnd.h"
 #include "ctourprojectconfig.h"
 #include "culpmainwidget.h"
 #include "cuserinfowidget.h"
+#include "cusermanagerconfig.h"
 #include "cwaitingwidget.h"
 #include "cwizarddlg.h"
 #include "fancymessagebox.h"
@@ -60,6 +63,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateTimeEdit>
+#include <QDialog>
 #include <QDir>
 #include <QFileDialog>
 #include <QFontDatabase>
@@ -101,6 +105,7 @@
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -602,6 +607,7 @@ public:
     // Names the operator gave, which tables and trees may shorten where they show them whole
     // in their tips.
     void setOperatorNames(const QStringList& names) { m_operatorNames = names; }
+    const QStringList& operatorNames() const { return m_operatorNames; }
     // How often the cells of the tables and trees looked at showed one of those names.
     int namesSeen() const { return m_namesSeen; }
 
@@ -738,6 +744,7 @@ enum class Subject
 {
     Page,            // a page of the main window, by its id
     RecorderConfig,  // the configuration window's pages over a recorder that offers every function
+    RecorderUsers,   // that window's dialogs of an account's or a group's rights
     RecorderPage,    // a page of the main window listing that recorder and its records
     NamedTours,      // the tour page with projects the operator named
     GoneTourDevices, // the tour editor over a project whose every window names a removed device
@@ -922,6 +929,49 @@ protected:
         return id;
     }
 
+    // The recorder's lists at their longest: every partition the disk record holds, of each
+    // kind and state, at the largest sizes, whose sum the page shows too; and as many accounts
+    // of the longest names as its user table cannot show at once.
+    void fillRecorderLists()
+    {
+        SDK_StorageDeviceInformationAll disks{};
+        disks.diskCount = int32_t(std::size(disks.disks));
+        const int32_t kinds[] = {0, 1, 3, 4, 2};
+        int partitions = 0;
+        for (SDK_StorageDisk& disk : disks.disks) {
+            disk.diskNumber = int32_t(&disk - disks.disks);
+            disk.partitionCount = int32_t(std::size(disk.partitions));
+            for (SDK_StoragePartition& partition : disk.partitions) {
+                partition.type = kinds[partitions % std::size(kinds)];
+                partition.status = partitions++ % 2;
+                partition.totalSizeMb = std::numeric_limits<int32_t>::max();
+                partition.freeSizeMb = std::numeric_limits<int32_t>::max();
+                partition.startTime = {2026, 12, 28, 0, 23, 58, 58, 0};
+                partition.endTime = {2026, 12, 28, 0, 23, 59, 59, 0};
+            }
+        }
+        const auto* bytes = reinterpret_cast<const uint8_t*>(&disks);
+        ASSERT_TRUE(m_sim->configStore().setRecord(0, MORROW_CMD_DISK_INFO, -1,
+                                                   {bytes, bytes + sizeof disks}));
+        std::vector<uint8_t> record = m_sim->configStore().record(0, MORROW_CMD_USER_MANAGE, -1);
+        ASSERT_EQ(record.size(), sizeof(_USER_MANAGE_INFO));
+        auto* users = reinterpret_cast<_USER_MANAGE_INFO*>(record.data());
+        ASSERT_GT(users->userCount, 0);
+        QStringList names;
+        while (users->userCount < 24) {
+            _USER_INFO& user = users->users[users->userCount];
+            user = users->users[0];
+            const QByteArray name = QByteArray("operator_of_the_north_gate_") +
+                                    QByteArray::number(users->userCount).rightJustified(4, '0');
+            std::memcpy(user.name, name.constData(), sizeof user.name - 1);
+            user.reserved = 0;
+            names << QString::fromLatin1(name);
+            ++users->userCount;
+        }
+        ASSERT_TRUE(m_sim->configStore().setRecord(0, MORROW_CMD_USER_MANAGE, -1, record));
+        m_inspector->setOperatorNames(names);
+    }
+
     // Two recorders whose names differ only at their end, in a group with a long name: where a
     // view shortens them they read alike, and only their tips tell them apart. Both are logged
     // in and listen for alarms; the first one's id.
@@ -1026,6 +1076,7 @@ protected:
 
     void lookAtSubject(const SubjectRow& row);
     void lookAtLongNames(const SubjectRow& row);
+    void lookAtRightsDialogs(const SubjectRow& row);
 
     // The map page's picture choice as the program opens it where the desktop offers no dialog of
     // its own, over a folder that holds a folder and a picture.
@@ -1036,9 +1087,9 @@ protected:
         QImage picture(16, 16, QImage::Format_RGB32);
         picture.fill(Qt::darkGreen);
         ASSERT_TRUE(picture.save(m_folder.filePath(QStringLiteral("plan.png"))));
-        auto dialog =
-            std::make_unique<QFileDialog>(nullptr, CEditMapSources::tr("Browse"), m_folder.path(),
-                                          QStringLiteral("*.png *.xpm *.jpg *.bmp"));
+        std::unique_ptr<QFileDialog> dialog(
+            CFileDialogs::create(nullptr, CEditMapSources::tr("Browse"), m_folder.path(),
+                                 QStringLiteral("*.png *.xpm *.jpg *.bmp")));
         dialog->setOption(QFileDialog::DontUseNativeDialog);
         const auto* files = dialog->findChild<QAbstractItemView*>(QStringLiteral("treeView"));
         ASSERT_NE(files, nullptr);
@@ -1092,6 +1143,8 @@ void TextFit::lookAtSubject(const SubjectRow& row)
     case Subject::RecorderConfig: {
         const int device = addRecorder();
         ASSERT_FALSE(HasFailure());
+        fillRecorderLists();
+        ASSERT_FALSE(HasFailure());
         showPage(row.pageId);
         auto* config = qobject_cast<CDeviceConfigWidget*>(m_window->pageStack()->currentWidget());
         ASSERT_NE(config, nullptr);
@@ -1113,6 +1166,8 @@ void TextFit::lookAtSubject(const SubjectRow& row)
         }
         return;
     }
+    case Subject::RecorderUsers:
+        return lookAtRightsDialogs(row);
     case Subject::RecorderPage: {
         const int device = addRecorder();
         ASSERT_FALSE(HasFailure());
@@ -1285,14 +1340,47 @@ void TextFit::lookAtLongNames(const SubjectRow& row)
     EXPECT_GT(m_inspector->namesSeen(), 0);
 }
 
+// The recorder's user page, over its longest lists, and each dialog it opens with the rights of an
+// account or a group.
+void TextFit::lookAtRightsDialogs(const SubjectRow& row)
+{
+    const int device = addRecorder();
+    ASSERT_FALSE(HasFailure());
+    fillRecorderLists();
+    ASSERT_FALSE(HasFailure());
+    showPage(row.pageId);
+    auto* config = qobject_cast<CDeviceConfigWidget*>(m_window->pageStack()->currentWidget());
+    ASSERT_NE(config, nullptr);
+    emit config->deviceTree()->channelClicked(device, -1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return config->panel()->isEnabled(); }, 10000));
+    config->onFunctionSelected(ToolManagerFunction);
+    auto* tools = qobject_cast<CToolManagerConfig*>(config->functionPage(ToolManagerFunction));
+    ASSERT_NE(tools, nullptr);
+    auto* users = qobject_cast<CUserManagerConfig*>(tools->tabs()->widget(1));
+    ASSERT_NE(users, nullptr);
+    tools->tabs()->setCurrentIndex(1);
+    ASSERT_TRUE(QTest::qWaitFor([users] { return users->isEnabled(); }, 10000));
+    for (const char* text : {"AddUser", "AddGroup", "ModUser", "ModGroup"}) {
+        const QString title = CUserManagerConfig::tr(text);
+        const QList<QToolButton*> buttons = users->findChildren<QToolButton*>();
+        const auto button = std::find_if(buttons.cbegin(), buttons.cend(),
+                                         [&](const QToolButton* b) { return b->text() == title; });
+        ASSERT_NE(button, buttons.cend()) << text;
+        (*button)->click();
+        look(QString::fromLatin1(row.name) + QStringLiteral(", ") + title);
+        for (QDialog* dialog : users->findChildren<QDialog*>())
+            dialog->hide();
+    }
+}
+
 // Whether the row shows a page of the main window that this build does not have.
 bool lacksPage(const SubjectRow& row)
 {
-    const bool onPage = row.subject == Subject::Page || row.subject == Subject::RecorderConfig ||
-                        row.subject == Subject::RecorderPage ||
-                        row.subject == Subject::NamedTours ||
-                        row.subject == Subject::GoneTourDevices ||
-                        row.subject == Subject::LongNames || row.subject == Subject::LongestNames;
+    const bool onPage =
+        row.subject == Subject::Page || row.subject == Subject::RecorderConfig ||
+        row.subject == Subject::RecorderUsers || row.subject == Subject::RecorderPage ||
+        row.subject == Subject::NamedTours || row.subject == Subject::GoneTourDevices ||
+        row.subject == Subject::LongNames || row.subject == Subject::LongestNames;
     return onPage && row.pageId != 0 && !CFuncWidgetManager::instance()->hasPage(row.pageId);
 }
 
@@ -1579,6 +1667,49 @@ INSTANTIATE_TEST_SUITE_P(Tables, ButtonColumns,
 class FirstSizeLists : public TextFit
 {};
 
+// What hides a part of a list's first shown column: a sideways scroll, the column reaching past
+// the view, or one of its cells in view shortened where it is not a name the operator gave.
+QStringList hiddenFirstColumn(const QAbstractItemView* view, const QStringList& names)
+{
+    QStringList faults;
+    if (const int scroll = view->horizontalScrollBar()->maximum(); scroll > 0)
+        faults << QStringLiteral("%1 scrolls sideways, over a range of %2")
+                      .arg(describe(view))
+                      .arg(scroll);
+    const auto* table = qobject_cast<const QTableView*>(view);
+    const auto* tree = qobject_cast<const QTreeView*>(view);
+    const QHeaderView* header = table ? table->horizontalHeader() : tree ? tree->header() : nullptr;
+    if (!header)
+        return faults;
+    int first = 0;
+    while (first < header->count() && header->isSectionHidden(header->logicalIndex(first)))
+        ++first;
+    if (first == header->count())
+        return faults;
+    const int column = header->logicalIndex(first);
+    const int left = header->sectionViewportPosition(column);
+    const int right = left + header->sectionSize(column);
+    if (left < 0 || right > view->viewport()->width())
+        faults << QStringLiteral("%1 first column spans %2 to %3 px of %4")
+                      .arg(describe(view))
+                      .arg(left)
+                      .arg(right)
+                      .arg(view->viewport()->width());
+    const QAbstractItemModel* model = view->model();
+    for (int row = 0; row < model->rowCount(view->rootIndex()); ++row) {
+        const QModelIndex index = model->index(row, column, view->rootIndex());
+        const QRect rect = view->visualRect(index);
+        const QString text = index.data().toString();
+        if (rect.bottom() < 0 || rect.top() >= view->viewport()->height() || holdsName(text, names))
+            continue;
+        if (CItemTextTip::isShortened(view, index))
+            faults << QStringLiteral("%1 first column shows \"%2\" shortened in %3 px")
+                          .arg(describe(view), text)
+                          .arg(rect.width());
+    }
+    return faults;
+}
+
 TEST_P(FirstSizeLists, KeepEveryColumnInView)
 {
     const SubjectRow& row = std::get<0>(GetParam());
@@ -1592,10 +1723,8 @@ TEST_P(FirstSizeLists, KeepEveryColumnInView)
                 if (!view->isVisible() || !view->model() || view->model()->columnCount() < 2)
                     continue;
                 ++lists;
-                if (const int scroll = view->horizontalScrollBar()->maximum(); scroll > 0)
-                    scrolled << QStringLiteral("%1: %2 scrolls sideways by %3 px")
-                                    .arg(where, describe(view))
-                                    .arg(scroll);
+                for (const QString& fault : hiddenFirstColumn(view, m_inspector->operatorNames()))
+                    scrolled << where + QStringLiteral(": ") + fault;
             }
         }
     });
@@ -1606,17 +1735,31 @@ TEST_P(FirstSizeLists, KeepEveryColumnInView)
         << qPrintable(language() + QStringLiteral(":\n  ") + scrolled.join(QStringLiteral("\n  ")));
 }
 
+// Every page and dialog with a list of more than one column, over the longest texts it lists.
 const SubjectRow FIRST_SIZE_LISTS[] = {
     {"AlarmList", Subject::Page, P::AlarmListPage},
     {"AlarmListWithLongNames", Subject::LongNames, P::AlarmListPage},
+    {"DeviceManagerWithLongestNames", Subject::LongestNames, P::DeviceManagerPage},
+    {"PlaybackWithLongNames", Subject::LongNames, P::PlaybackPage},
+    {"Log", Subject::Page, P::LogPage},
+    {"LogWithLongNames", Subject::LongNames, P::LogPage},
+    {"RecorderConfig", Subject::RecorderConfig, P::DeviceConfigPage},
+    {"RecorderRightsDialogs", Subject::RecorderUsers, P::DeviceConfigPage},
+    {"FileDialog", Subject::FileDialog},
 };
+
+const Look EVERY_LOOK[] = {{"English", "default"},     {"English", "midnight"},
+                           {"Russian", "default"},     {"Russian", "midnight"},
+                           {"SimpChinese", "default"}, {"SimpChinese", "midnight"},
+                           {"TradChinese", "default"}, {"TradChinese", "midnight"}};
 
 INSTANTIATE_TEST_SUITE_P(Pages, FirstSizeLists,
                          testing::Combine(testing::ValuesIn(FIRST_SIZE_LISTS),
-                                          testing::ValuesIn(LANGUAGES)),
+                                          testing::ValuesIn(EVERY_LOOK)),
                          [](const testing::TestParamInfo<Case>& info) {
+                             const Look& look = std::get<1>(info.param);
                              return std::string(std::get<0>(info.param).name) + "_" +
-                                    std::get<1>(info.param).language;
+                                    look.language + "_" + look.theme;
                          });
 
 // Assistive tools find every control an operator acts on by its name. Names do not depend on

@@ -4,6 +4,7 @@
 #include "configpageharness.h"
 #include "morrow.h"
 
+#include <QCoreApplication>
 #include <QHeaderView>
 #include <QSignalSpy>
 #include <QStandardItemModel>
@@ -57,11 +58,14 @@ struct Opened
     ConfigPageHarness harness{5, -1};
     CDiskConfig page;
 
+    // At a size with room for every column; the columns are fitted once the rows are in.
     explicit Opened(const SDK_StorageDeviceInformationAll& record)
     {
+        page.resize(1000, 500);
         EXPECT_TRUE(harness.open(&page));
         EXPECT_EQ(harness.requestedCode(), OVK_CFG_DISK_INFO);
         harness.answer(record);
+        QCoreApplication::processEvents();
     }
 };
 
