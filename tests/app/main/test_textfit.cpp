@@ -730,6 +730,11 @@ struct Look
     const char* theme;
 };
 const Look LOOKS[] = {{"English", "default"}, {"Russian", "midnight"}, {"SimpChinese", "default"}};
+// Every language the program ships, in every skin.
+const Look EVERY_LOOK[] = {{"English", "default"},     {"English", "midnight"},
+                           {"Russian", "default"},     {"Russian", "midnight"},
+                           {"SimpChinese", "default"}, {"SimpChinese", "midnight"},
+                           {"TradChinese", "default"}, {"TradChinese", "midnight"}};
 
 // Names as long as the library keeps them, alike but for their end.
 constexpr const char* kLongDeviceNames[] = {"Parking entrance, north gate 1",
@@ -1412,12 +1417,6 @@ INSTANTIATE_TEST_SUITE_P(Pages, TextFit,
                                     look.language + "_" + look.theme;
                          });
 
-// Every language the program ships, in every skin.
-const Look EVERY_LOOK[] = {{"English", "default"},     {"English", "midnight"},
-                           {"Russian", "default"},     {"Russian", "midnight"},
-                           {"SimpChinese", "default"}, {"SimpChinese", "midnight"},
-                           {"TradChinese", "default"}, {"TradChinese", "midnight"}};
-
 // A line edit shows its whole text where it need not scroll it. Qt scrolls the text as it paints,
 // so that the cursor at its end shows, and keeps that scroll while the cursor goes home unpainted.
 bool showsWhole(QLineEdit* edit)
@@ -1747,11 +1746,6 @@ const SubjectRow FIRST_SIZE_LISTS[] = {
     {"RecorderRightsDialogs", Subject::RecorderUsers, P::DeviceConfigPage},
     {"FileDialog", Subject::FileDialog},
 };
-
-const Look EVERY_LOOK[] = {{"English", "default"},     {"English", "midnight"},
-                           {"Russian", "default"},     {"Russian", "midnight"},
-                           {"SimpChinese", "default"}, {"SimpChinese", "midnight"},
-                           {"TradChinese", "default"}, {"TradChinese", "midnight"}};
 
 INSTANTIATE_TEST_SUITE_P(Pages, FirstSizeLists,
                          testing::Combine(testing::ValuesIn(FIRST_SIZE_LISTS),
