@@ -173,6 +173,17 @@ void CVideoWidget::resizeEvent(QResizeEvent* event)
     strip->setFixedSize(qMax(0, width() - 4), strip->height());
 }
 
+// Qt takes the native windows of a closed top-level window down, and marks the surfaces of the
+// cells not shown then hidden. Such a cell shown later lays out before Qt shows its surface again,
+// passing over it as hidden: the surface would keep its first size and cover only a corner of the
+// cell, which takes no click elsewhere. The layout places it again once it is shown.
+void CVideoWidget::showEvent(QShowEvent* event)
+{
+    QFrame::showEvent(event);
+    m_mainLayout->invalidate();
+    m_mainLayout->activate();
+}
+
 void CVideoWidget::hideEvent(QHideEvent* event)
 {
     QFrame::hideEvent(event);
