@@ -565,7 +565,9 @@ const PlanCase PLAN_CASES[] = {
      {},
      1,
      false},
-    {"AStoredDiskWithoutItsSlashChecksNoBox",
+    // A stored text names its disk exactly: "a" and "C/" tick no offered box but stand as boxes
+    // of their own, as the library records on them.
+    {"AStoredDiskWithoutItsSlashChecksNoOfferedBox",
      {},
      {"a", "b/", "C/"},
      {},
@@ -573,7 +575,7 @@ const PlanCase PLAN_CASES[] = {
      false,
      "00:00:00",
      "23:59:59",
-     {"b/"},
+     {"b/", "a", "C/"},
      0,
      false},
 };
