@@ -211,8 +211,13 @@ void CStorageManager::loadPlans(CRecordSettingsStore& store)
                         columns.value(4).toInt());
         loaded.insert(window);
     }
-    // A plan another account set stays in memory, as plans do, but records nothing for this one.
-    for (auto& [window, plan] : plans)
-        if (!loaded.count(window))
-            plan->setStored(false, 0, 0);
+    // A plan another account set stays in memory, as plans do, but is this account's as a window
+    // it never planned: off, over the whole day.
+    for (auto& [window, plan] : plans) {
+        if (loaded.count(window))
+            continue;
+        OVK_RecordPlan unplanned;
+        unplanned.Wnd = window;
+        plan->update(unplanned);
+    }
 }

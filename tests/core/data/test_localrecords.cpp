@@ -366,10 +366,13 @@ TEST_F(LocalRecordTest, RecordingsAndPlansSurviveARestart)
     ASSERT_TRUE(plan0);
     EXPECT_EQ(plan0->Enable, 0);
     EXPECT_EQ(plan0->End, 86399);
-    // A plan without a row, set under another account, stays but records nothing here.
+    // A plan without a row, set under another account, stays but is this account's as a window
+    // it never planned: off, over the whole day.
     const auto plan9 = settings.plan(9);
     ASSERT_TRUE(plan9);
     EXPECT_EQ(plan9->Enable, 0);
+    EXPECT_EQ(plan9->Begin, 0);
+    EXPECT_EQ(plan9->End, 86399);
     // Set again, it gets this account's row.
     store.savePlan(makePlan(9, 1, 4, 5, 6), settings);
     EXPECT_EQ(query(storageFile(), "SELECT * FROM Plan WHERE Wnd = 9"),
