@@ -1082,6 +1082,7 @@ protected:
     void lookAtSubject(const SubjectRow& row);
     void lookAtLongNames(const SubjectRow& row);
     void lookAtRightsDialogs(const SubjectRow& row);
+    void openRecorderConfig(const SubjectRow& row, CDeviceConfigWidget** config);
 
     // The map page's picture choice as the program opens it where the desktop offers no dialog of
     // its own, over a folder that holds a folder and a picture.
@@ -1146,15 +1147,8 @@ void TextFit::lookAtSubject(const SubjectRow& row)
         return;
     }
     case Subject::RecorderConfig: {
-        const int device = addRecorder();
-        ASSERT_FALSE(HasFailure());
-        fillRecorderLists();
-        ASSERT_FALSE(HasFailure());
-        showPage(row.pageId);
-        auto* config = qobject_cast<CDeviceConfigWidget*>(m_window->pageStack()->currentWidget());
-        ASSERT_NE(config, nullptr);
-        emit config->deviceTree()->channelClicked(device, -1);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return config->panel()->isEnabled(); }, 10000));
+        CDeviceConfigWidget* config = nullptr;
+        ASSERT_NO_FATAL_FAILURE(openRecorderConfig(row, &config));
         look(name);
         // Each page and tab once its records came, as the operator sees it.
         m_inspector->setReady([config] {
@@ -1345,19 +1339,26 @@ void TextFit::lookAtLongNames(const SubjectRow& row)
     EXPECT_GT(m_inspector->namesSeen(), 0);
 }
 
-// The recorder's user page, over its longest lists, and each dialog it opens with the rights of an
-// account or a group.
-void TextFit::lookAtRightsDialogs(const SubjectRow& row)
+// A recorder with its longest lists, the configuration window open on it once its panel is ready.
+void TextFit::openRecorderConfig(const SubjectRow& row, CDeviceConfigWidget** config)
 {
     const int device = addRecorder();
     ASSERT_FALSE(HasFailure());
     fillRecorderLists();
     ASSERT_FALSE(HasFailure());
     showPage(row.pageId);
-    auto* config = qobject_cast<CDeviceConfigWidget*>(m_window->pageStack()->currentWidget());
-    ASSERT_NE(config, nullptr);
-    emit config->deviceTree()->channelClicked(device, -1);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return config->panel()->isEnabled(); }, 10000));
+    *config = qobject_cast<CDeviceConfigWidget*>(m_window->pageStack()->currentWidget());
+    ASSERT_NE(*config, nullptr);
+    emit(*config)->deviceTree()->channelClicked(device, -1);
+    ASSERT_TRUE(QTest::qWaitFor([config] { return (*config)->panel()->isEnabled(); }, 10000));
+}
+
+// The recorder's user page, over its longest lists, and each dialog it opens with the rights of an
+// account or a group.
+void TextFit::lookAtRightsDialogs(const SubjectRow& row)
+{
+    CDeviceConfigWidget* config = nullptr;
+    ASSERT_NO_FATAL_FAILURE(openRecorderConfig(row, &config));
     config->onFunctionSelected(ToolManagerFunction);
     auto* tools = qobject_cast<CToolManagerConfig*>(config->functionPage(ToolManagerFunction));
     ASSERT_NE(tools, nullptr);
