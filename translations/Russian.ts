@@ -355,6 +355,10 @@
         <source>The record file cannot be played</source>
         <translation>Файл записи не удаётся воспроизвести</translation>
     </message>
+    <message>
+        <source>The channel is playing back in another window</source>
+        <translation>Канал уже на воспроизведении в другом окне</translation>
+    </message>
 </context>
 <context>
     <name>CHomeWidget</name>

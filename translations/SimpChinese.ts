@@ -355,6 +355,10 @@
         <source>The record file cannot be played</source>
         <translation>录像文件无法播放</translation>
     </message>
+    <message>
+        <source>The channel is playing back in another window</source>
+        <translation>该通道正在另一个窗口中回放</translation>
+    </message>
 </context>
 <context>
     <name>CHomeWidget</name>

@@ -355,6 +355,10 @@
         <source>The record file cannot be played</source>
         <translation>錄影檔案無法播放</translation>
     </message>
+    <message>
+        <source>The channel is playing back in another window</source>
+        <translation>該通道正在另一個視窗中回放</translation>
+    </message>
 </context>
 <context>
     <name>CHomeWidget</name>

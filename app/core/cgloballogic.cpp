@@ -218,6 +218,8 @@ QString CGlobalLogic::errorText(int code)
         return tr("Refused by Device");
     case OVK_ERR_FILE_UNPLAYABLE:
         return tr("The record file cannot be played");
+    case OVK_ERR_PLAYING_ELSEWHERE:
+        return tr("The channel is playing back in another window");
     case -100:
         return tr("Success") + QStringLiteral(",") + tr("Take effect affter reboot device");
     default:

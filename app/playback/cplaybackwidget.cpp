@@ -386,12 +386,15 @@ void CPlaybackWidget::onSeek(int position)
 void CPlaybackWidget::onPlayTimeChanged(long window, long position, long playedSeconds)
 {
     if (position == -1) {
+        // A device window's end is told again at every pass until it plays again: the tool bar
+        // and the slider show the active window, whatever another window's end says.
         emit emitclosePlayWnd(int(window));
+        if (window != m_activeWindow)
+            return;
         emit emitChangedStopedStyle(true);
         emit emitChangedPausedStyle(true);
         m_slider->setValue(0);
-        if (window == m_activeWindow)
-            showActiveWindowState();
+        showActiveWindowState();
         return;
     }
     m_time->setItemCurrentTime(int(window) - m_windowBase,

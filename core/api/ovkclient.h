@@ -115,9 +115,10 @@ enum OVK_ResultCode : int32_t
     OVK_ERR_DEVICE_LIB_40 = -40,
     OVK_ERR_DEVICE_LIB_41 = -41,
     OVK_ERR_DEVICE_LIB_42 = -42,
-    OVK_ERR_SOUND_DEVICE = -43,    // the PC's microphone or speaker does not open
-    OVK_ERR_DEVICE_REFUSED = -44,  // the device answered a request with an error of its own
-    OVK_ERR_FILE_UNPLAYABLE = -45, // a local record file that does not open or play
+    OVK_ERR_SOUND_DEVICE = -43,      // the PC's microphone or speaker does not open
+    OVK_ERR_DEVICE_REFUSED = -44,    // the device answered a request with an error of its own
+    OVK_ERR_FILE_UNPLAYABLE = -45,   // a local record file that does not open or play
+    OVK_ERR_PLAYING_ELSEWHERE = -46, // the device channel plays back in another window
     OVK_SUCCESS_AFTER_RESTART = -100,
 };
 

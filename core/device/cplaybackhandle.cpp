@@ -351,12 +351,10 @@ void CPlaybackHandle::onPlaybackFailed(const ProcessMessage& message)
     CWndState* state = windowState(request->window);
     if (!state || state->sessionId() != playbackId || state->playState() != kPlayDevice)
         return;
-    {
-        // What never played did not play to its end: the caller hears of no end of it.
-        std::lock_guard report(m_reportMutex);
-        removePosition(request->window);
-    }
-    // Left as it was, the window would count as playing with nothing in it.
+    // Left as it was, the window would count as playing with nothing in it. Its caller hears why
+    // first, then the end its position reports tell, as ever, so that a caller who knows no
+    // failure row stops waiting too; no report of the window goes between the two.
+    std::lock_guard report(m_reportMutex);
     stopRemoteSession(playbackId, true, -1);
     notifyPlayback(Row::Video::kPlaybackFailed, request->deviceId, request->channel,
                    request->window, message.args[CPlayBackMdl::kPlaybackFailureArg], 0, 1);

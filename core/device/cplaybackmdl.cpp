@@ -414,8 +414,13 @@ int CPlayBackMdl::openByFile(const ProcessMessage& message)
         task = slot;
     }
     if (task->connectorHandle() != 0) {
-        if (mode == CPlaybackTask::kModePlayback)
+        if (mode == CPlaybackTask::kModePlayback) {
+            // The channel's one session plays on; another window that asked for it would wait
+            // for ever.
+            if (task->playbackId() != playbackId)
+                reportPlaybackFailed(playbackId, request->serial, OVK_ERR_PLAYING_ELSEWHERE);
             return 2;
+        }
         if (task->downloadState() == CPlaybackTask::kDownloading) {
             if (const OVK_RecordInfo* record = request->currentRecord())
                 reportDownloadState(request->deviceId, request->channel, -1,
@@ -467,6 +472,9 @@ int CPlayBackMdl::closeByFile(const ProcessMessage& message)
     CPlaybackTask* task = findTask(key);
     if (!task)
         return -1;
+    // The channel's session another window plays is not this window's to end.
+    if (!download && task->connectorHandle() != 0 && task->playbackId() != playbackId)
+        return -1;
     if (task->close() && download) {
         const OVK_RecordInfo* record = request->currentRecord();
         reportDownloadState(deviceId, channel, -2,
@@ -480,9 +488,10 @@ int CPlayBackMdl::closeByFile(const ProcessMessage& message)
 
 void CPlayBackMdl::onPlaybackEvent(int kind, CPlaybackTask* task, int value)
 {
-    if (kind == kEventPlaybackFailed) {
-        // The session's connection broke.
-        reportPlaybackFailed(task->playbackId(), value, OVK_ERR_OFFLINE);
+    if (kind == kEventPlaybackFailed || kind == kEventPlaybackSilent) {
+        // The session's connection broke, or its device sent nothing for the silence period.
+        reportPlaybackFailed(task->playbackId(), value,
+                             kind == kEventPlaybackFailed ? OVK_ERR_OFFLINE : OVK_ERR_TIMEOUT);
         return;
     }
     ProcessMessage m;

@@ -52,6 +52,7 @@ void CPlaybackTask::reset()
     m_total = 0;
     m_done = 0;
     m_lastPositionMs = 0;
+    m_lastHeardMs = 0;
     m_window = -1;
     // A new session starts at the device's normal speed.
     m_direction = 0;
@@ -155,6 +156,9 @@ int CPlaybackTask::openFiles(bool download, const CPlaybackRequest& request, con
         m_deviceType = dev->DeviceType;
         m_vendor = dev->Vendor;
         m_window = request.window;
+        // A device that answers the open and then sends nothing is found out as one that goes
+        // silent midway.
+        m_lastHeardMs = steadyMs();
         const int handle = connector->playBackByFile(dev->loginHandle, request.channel, &item,
                                                      &CPlaybackTask::onPosition,
                                                      &CPlaybackTask::onStreamData, this);
@@ -263,8 +267,12 @@ bool CPlaybackTask::togglePause()
         return false;
     const bool paused = !m_paused;
     bool ok = connector->pausePlayBack(m_handle, 0, 0, paused);
-    if (ok)
+    if (ok) {
         m_paused = paused;
+        // A paused device sends nothing: its silence counts again from the resume.
+        if (!paused)
+            heard();
+    }
     if (ok && m_mode == kModePlayback) {
         CDecodeChannel* channel = decodeChannel();
         ok = channel && channel->pause(0, paused);
@@ -414,6 +422,8 @@ void CPlaybackTask::onPosition(int, int total, int done, void* user)
         self->onBroken();
         return;
     }
+    if (!self->m_download)
+        self->heard();
     if (total == 0)
         return;
     self->m_lastPositionMs = steadyMs();
@@ -438,8 +448,9 @@ void CPlaybackTask::onPosition(int, int total, int done, void* user)
 
 void CPlaybackTask::onBroken()
 {
-    // Told now, not after the stall time, and once: the stall check stays quiet.
+    // Told now, not after the stall time, and once: the stall checks stay quiet.
     m_lastPositionMs = 0;
+    m_lastHeardMs = 0;
     if (m_download)
         m_listener->onPlaybackEvent(IPlaybackListener::kEventStalled, this, 0);
     else
@@ -451,10 +462,30 @@ int CPlaybackTask::onStreamData(int, int dataType, const uint8_t* data, int leng
     auto* self = static_cast<CPlaybackTask*>(user);
     if (!self || self->m_download)
         return 0;
+    self->heard();
     CDecodeChannel* channel = self->decodeChannel();
     if (!channel || !channel->isOpen())
         return 0;
     return channel->inputData(0, data, length, dataType) ? 1 : 0;
+}
+
+void CPlaybackTask::heard()
+{
+    // Not once the session is closed, broken or told.
+    if (m_lastHeardMs.load() != 0)
+        m_lastHeardMs = steadyMs();
+}
+
+void CPlaybackTask::checkSilence()
+{
+    const int64_t last = m_lastHeardMs;
+    if (m_handle == 0 || m_download || m_paused || last == 0 ||
+        steadyMs() - last < CTiming::instance().playbackSilenceMs)
+        return;
+    // Its window would wait for ever: the window's request is ended through the module, which
+    // closes the session.
+    m_lastHeardMs = 0;
+    m_listener->onPlaybackEvent(IPlaybackListener::kEventPlaybackSilent, this, m_serial);
 }
 
 void CPlaybackTask::startProgress()
@@ -486,6 +517,8 @@ void CPlaybackTask::progressTask(void* user)
 void CPlaybackTask::progressLoop()
 {
     for (;;) {
+        if (m_listener)
+            checkSilence();
         if (m_handle != 0 && m_listener && m_download) {
             const int64_t last = m_lastPositionMs;
             const unsigned total = m_total; // read once: a close may clear it meanwhile

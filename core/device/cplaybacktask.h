@@ -1,5 +1,5 @@
 // One connector session on a device record file: its playback into a playback window or its
-// download into a local file, with a progress thread that notices a download gone silent.
+// download into a local file, with a progress thread that notices a session gone silent.
 #pragma once
 
 #include "cmythread.h"
@@ -18,8 +18,8 @@ class CPlaybackTask;
 class ISocketInterFace;
 
 // Where a task reports: kind 3 playback position, 4 download progress (per mille, 1000 when
-// done), 9 download stalled or broken, 10 a playback whose connection broke (value: the serial
-// of the window's request it played).
+// done), 9 download stalled or broken, 10 a playback whose connection broke and 11 a playback
+// whose device went silent (value of both: the serial of the window's request it played).
 class IPlaybackListener
 {
 public:
@@ -27,6 +27,7 @@ public:
     static constexpr int kEventDownload = 4;
     static constexpr int kEventStalled = 9;
     static constexpr int kEventPlaybackFailed = 10;
+    static constexpr int kEventPlaybackSilent = 11;
 
     virtual ~IPlaybackListener() = default;
     virtual void onPlaybackEvent(int kind, CPlaybackTask* task, int value) = 0;
@@ -99,6 +100,10 @@ private:
     void reset();
     // The session's connection broke before the file's end.
     void onBroken();
+    // A playback's device was heard from: its silence counts from now.
+    void heard();
+    // Tells a playback whose device sent nothing for the silence period, once.
+    void checkSilence();
     // Direction and level back to normal, and the device told so when it was stepped.
     void backToNormalSpeed(ISocketInterFace* connector);
     void startProgress();
@@ -134,6 +139,9 @@ private:
     std::atomic<int> m_level{0};
     // When the connector last reported a position (ms of a steady clock), 0 after the end.
     std::atomic<int64_t> m_lastPositionMs{0};
+    // When a playback last heard from its device, position or data (ms of a steady clock); 0
+    // while its silence is not watched: closed, broken or told.
+    std::atomic<int64_t> m_lastHeardMs{0};
 
     std::mutex m_stopMutex;
     std::condition_variable m_stopWake;

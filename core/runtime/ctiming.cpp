@@ -28,6 +28,7 @@ const std::array<CTiming::Field, CTiming::kFieldCount>& CTiming::fields()
         PERIOD(captureWaitMs),      PERIOD(rotationTickMs),      PERIOD(manualFileMs),
         PERIOD(packetMinuteMs),     PERIOD(tourTickMs),          PERIOD(diskPassMs),
         PERIOD(diskIdleMs),         PERIOD(diskFullBackoffMs),   PERIOD(nativeAnswerMs),
+        PERIOD(playbackSilenceMs),
     };
     // A period added above and not here could be neither set nor put back by a test.
     static_assert(sizeof(CTiming) == table.size() * sizeof(std::atomic<int>));

@@ -37,6 +37,7 @@ struct CTiming
     std::atomic<int> nativeFindFileMs{5000};    // one batch of a native record search
     std::atomic<int> playbackProgressMs{500}; // pass of a playback or download task's progress loop
     std::atomic<int> playbackStallMs{30000};  // silence after which a download counts as stalled
+    std::atomic<int> playbackSilenceMs{10000}; // silence after which a device playback has failed
     std::atomic<int> playbackPositionMs{1000}; // pass of the playback handle's position thread
     std::atomic<int> dahuaConnectMs{5000};     // one connect attempt of a Dahua login
     std::atomic<int> dahuaAnswerMs{8000};      // a Dahua device's answer to a request
@@ -60,7 +61,7 @@ struct CTiming
         std::string_view name;
         std::atomic<int> CTiming::*member;
     };
-    static constexpr size_t kFieldCount = 42;
+    static constexpr size_t kFieldCount = 43;
     static const std::array<Field, kFieldCount>& fields();
 
     // Applies "name=ms,..." to these periods; false, and nothing set, when an item names no

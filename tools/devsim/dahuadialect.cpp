@@ -666,13 +666,22 @@ void DahuaDialect::sendPlayback(Connection* c, const DevSimFrames& frames)
         base = Clock::now();
         baseCapture = frames.captureMs(index);
     };
+    bool stalled = false;
     while (next < frames.count()) {
+        // Held by a stall, the connection stays open and takes control requests, and nothing is
+        // sent until the stall is lifted; the frames then go on from where they stopped.
+        const bool stalls = m_records.stalls(device, frames.offset(next), bytes);
+        if (stalled && !stalls)
+            seekTo(next);
+        stalled = stalls;
         const auto due = base + std::chrono::milliseconds(frames.captureMs(next) - baseCapture);
         const int waitMs =
             paused ? 1000
-                   : int(std::max<int64_t>(0, std::chrono::duration_cast<std::chrono::milliseconds>(
-                                                  due - Clock::now())
-                                                  .count()));
+            : stalled
+                ? 100
+                : int(std::max<int64_t>(
+                      0, std::chrono::duration_cast<std::chrono::milliseconds>(due - Clock::now())
+                             .count()));
         pollfd p{c->fd, POLLIN, 0};
         const int rc = poll(&p, 1, waitMs);
         if (rc < 0 && errno != EINTR)
@@ -725,7 +734,7 @@ void DahuaDialect::sendPlayback(Connection* c, const DevSimFrames& frames)
                 return;
             continue;
         }
-        if (paused || Clock::now() < due)
+        if (paused || stalled || Clock::now() < due)
             continue;
         const int64_t at = frames.offset(next);
         const int64_t after = frames.offset(next + 1);

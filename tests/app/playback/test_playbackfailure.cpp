@@ -2,19 +2,24 @@
 // emulated recorder: the operator is told why in every window of the page, the window is left
 // idle with the Play button offering to play, and what plays afterwards plays.
 #include "cplaybacktoolbtnpanel.h"
+#include "cvideoframe.h"
+#include "cvideowidget.h"
+#include "cvideownd.h"
 #include "devicesfixture.h"
 #include "mouse.h"
 #include "playbackpagefixture.h"
+#include "qsubwidget.h"
 #include "queuedspy.h"
 
 #include <QToolButton>
 
 namespace {
 
-// A device that holds its answer to a playback open is given up after 2 s, so a test sees the
-// time-out soon; set before main() reads the library's timing, and with what main() would set.
+// A device that holds its answer to a playback open is given up after 2 s, and one that sends
+// nothing to a playing window after 3 s, so a test sees the time-out soon; set before main() reads
+// the library's timing, and with what main() would set.
 const bool shortNativeAnswers = [] {
-    setenv("OVK_TIMING", "nativeConfigMs=20000,nativeAnswerMs=2000", 0);
+    setenv("OVK_TIMING", "nativeConfigMs=20000,nativeAnswerMs=2000,playbackSilenceMs=3000", 0);
     return true;
 }();
 
@@ -82,6 +87,29 @@ protected:
 
     int activeIndex() const { return m_page->activeWindow() - m_page->windowBase(); }
 
+    // The window of the page's index shows its idle picture: the player's render target is
+    // hidden, so nothing of what lay over it stays in sight.
+    bool showsPlaceholder(int index)
+    {
+        CVideoWnd* wnd = m_page->display()->videoWnd();
+        CVideoWidget* cell = wnd->widgetOf(wnd->windowAt(index));
+        return cell && settle([&] {
+                   return !cell->surface()->isPlaying() &&
+                          cell->surface()->renderTarget()->isHidden();
+               });
+    }
+
+    // The end reports (-1) of the page's window of that index so far.
+    static qsizetype endsOf(const QueuedSpy& positions, long window)
+    {
+        qsizetype ends = 0;
+        for (qsizetype i = 0; i < positions.size(); ++i)
+            if (positions.at(i).at(0).toLongLong() == window &&
+                positions.at(i).at(1).toLongLong() == -1)
+                ++ends;
+        return ends;
+    }
+
     // The Play/Pause button offers what a click does: to play, or to pause.
     bool offers(const char* action)
     {
@@ -141,6 +169,61 @@ TEST_F(PlaybackFailure, ARefusedOrCutPlaybackIsToldWithItsReason)
     EXPECT_TRUE(toldOnce(failureOf(0, "Offline"))) << m_tips.join('|').toStdString();
     EXPECT_TRUE(idle(0));
     EXPECT_TRUE(offers("Play"));
+}
+
+// A playing recorder that goes silent without closing its connection: the operator is told
+// once that it timed out, the window shows its idle picture and offers to play, the end the
+// library tells after the failure changes none of that, and once the recorder sends again, the
+// row plays.
+TEST_F(PlaybackFailure, ARecorderThatGoesSilentWhilePlayingIsToldOnceAndLeavesTheWindowIdle)
+{
+    const int device = addConnected(0, Recorder, "R");
+    ASSERT_TRUE(showPage());
+    ASSERT_NO_FATAL_FAILURE(searchDevice(device));
+    ASSERT_TRUE(playsRow(0));
+    const long window = m_page->activeWindow();
+    QueuedSpy positions(m_gateway, &CGlobalLogic::playbackTimePos);
+
+    m_sim->records().stallAt(Recorder, 0);
+    EXPECT_TRUE(toldOnce(failureOf(0, "Timeout"))) << m_tips.join('|').toStdString();
+    EXPECT_TRUE(idle(0));
+    EXPECT_TRUE(showsPlaceholder(0));
+    EXPECT_TRUE(offers("Play"));
+    ASSERT_TRUE(settle([&] { return endsOf(positions, window) >= 2; }));
+    EXPECT_EQ(m_tips, QStringList{failureOf(0, "Timeout")});
+    EXPECT_TRUE(showsPlaceholder(0));
+    EXPECT_TRUE(offers("Play"));
+
+    m_sim->records().stallAt(Recorder, -1);
+    m_tips.clear();
+    EXPECT_TRUE(playsRow(0));
+    EXPECT_TRUE(m_tips.isEmpty()) << m_tips.join('|').toStdString();
+}
+
+// The channel plays in the active window and is asked for in another: that window is told why
+// it does not play and left idle, and the first plays on, its tool bar untouched by the other
+// window's end.
+TEST_F(PlaybackFailure, AChannelPlayingInAnotherWindowIsToldAndPlaysOn)
+{
+    const int device = addConnected(0, Recorder, "R");
+    ASSERT_TRUE(showPage());
+    ASSERT_NO_FATAL_FAILURE(searchDevice(device));
+    ASSERT_TRUE(playsRow(0));
+    QueuedSpy positions(m_gateway, &CGlobalLogic::playbackTimePos);
+
+    OVK_RecordInfo record;
+    ASSERT_TRUE(m_page->listPanel()->recordOfRow(0, &record));
+    m_page->onPlaybackRecordsByTime(1, {record}, QDateTime());
+    EXPECT_TRUE(toldOnce(failureOf(0, "The channel is playing back in another window")))
+        << m_tips.join('|').toStdString();
+    EXPECT_TRUE(idle(1));
+    EXPECT_TRUE(showsPlaceholder(1));
+    EXPECT_EQ(m_gateway->getPlaybackStatus(m_page->windowBase()), 1);
+    EXPECT_NE(m_page->display()->boundValue(0), 0);
+    EXPECT_EQ(m_sim->records().activePlaybacks(Recorder), 1);
+    ASSERT_TRUE(settle([&] { return endsOf(positions, m_page->windowBase() + 1) >= 2; }));
+    EXPECT_EQ(m_page->activeWindow(), m_page->windowBase());
+    EXPECT_TRUE(offers("Pause"));
 }
 
 // A local record file that does not open, chosen with Open File, is told; nothing plays.

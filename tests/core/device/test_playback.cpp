@@ -859,8 +859,8 @@ TEST_F(PlaybackTest, DevicePlaybackGoesOnWithTheNextFileAndThenCloses)
     }
 }
 
-// A playback that does not open is told with its window and why, and is no end of a played
-// file: its caller's position reports, which go on for the other window, tell no end of it.
+// A playback that does not open is told with its window and why, and then, as before that row
+// was known, its caller's position reports tell its end; the other window plays on.
 TEST_F(PlaybackTest, DevicePlaybackThatCannotOpenIsToldAndCanBeAskedAgain)
 {
     m_sim->records().addFiles(0, 0, day + 600, 1, 60);
@@ -890,10 +890,8 @@ TEST_F(PlaybackTest, DevicePlaybackThatCannotOpenIsToldAndCanBeAskedAgain)
     EXPECT_EQ(failed.a6, OVK_ERR_DEVICE_REFUSED);
     EXPECT_EQ(failed.a8, 1);
     EXPECT_EQ(OVK_Client_GetPlaybackStatus(kWindow), 0);
-    // Two passes of the position thread after the failure.
-    const long passes = reportsOf(kWindow + 1, false);
-    ASSERT_TRUE(waitFor([&] { return reportsOf(kWindow + 1, false) >= passes + 2; }));
-    EXPECT_EQ(reportsOf(kWindow, true), 0);
+    EXPECT_TRUE(waitFor([&] { return reportsOf(kWindow, true) >= 1; }));
+    EXPECT_EQ(reportsOf(kWindow + 1, true), 0);
     EXPECT_EQ(rows(OVK_MSG_VIDEO, 8).size(), 1u);
 
     ASSERT_EQ(OVK_Client_PlaybackByFile(kWindow, &record, 1, 0, &Positions::record, &m_positions),

@@ -23,6 +23,7 @@
 #include <atomic>
 #include <cstring>
 #include <ctime>
+#include <functional>
 #include <gtest/gtest.h>
 #include <map>
 #include <memory>
@@ -431,6 +432,153 @@ TEST_F(PlaybackVendors, PlaybackWhoseConnectionIsCutEndsItsWindowAndPlaysAgain)
         ASSERT_TRUE(waitFor([&] { return count(OVK_MSG_VIDEO, 8) > opened + 1; }));
         EXPECT_EQ(OVK_Client_GetPlaybackStatus(v.window), CPlaybackHandle::kOpenPlaying);
         stop(v.index);
+    }
+}
+
+// The playback windows' end reports, each with the failure rows of its window told before it.
+struct Ends
+{
+    std::mutex mutex;
+    std::map<int, std::vector<size_t>> failuresBefore; // window -> one entry per end report
+    std::function<size_t(int)> failuresOf;
+
+    static void OVK_CALL record(int32_t window, int32_t perMille, int64_t, void* user)
+    {
+        auto* self = static_cast<Ends*>(user);
+        if (perMille != -1)
+            return;
+        const size_t failures = self->failuresOf(window);
+        std::lock_guard lock(self->mutex);
+        self->failuresBefore[window].push_back(failures);
+    }
+
+    std::vector<size_t> of(int window)
+    {
+        std::lock_guard lock(mutex);
+        return failuresBefore[window];
+    }
+};
+
+// A device that stops answering without closing its connections: the waits of the library are
+// short here, so that the silence is found soon.
+class SilentDevicePlayback : public PlaybackVendors
+{
+protected:
+    void SetUp() override
+    {
+        // Applied by the devices' logins.
+        CTiming& t = CTiming::instance();
+        t.nativeAnswerMs = 1000;
+        t.dahuaSubConnectMs = 1000;
+        t.playbackSilenceMs = 1500;
+        ASSERT_NO_FATAL_FAILURE(PlaybackVendors::SetUp());
+        m_ends.failuresOf = [this](int window) {
+            const auto failed = rowsOf(OVK_MSG_VIDEO, Row::Video::kPlaybackFailed);
+            return size_t(std::count_if(failed.begin(), failed.end(),
+                                        [&](const auto& m) { return m.a5 == window; }));
+        };
+    }
+
+    // The sessions the device serves now.
+    int deviceSessions(int index)
+    {
+        return index == kNative ? m_sim->records().activePlaybacks(kNative)
+                                : m_sim->dahua()->state(kDahua).openTransfers;
+    }
+
+    Ends m_ends;
+};
+
+// A playback asked of a device that answers nothing, and one whose device goes silent while it
+// plays: within the bound the caller is told why (3/21, timed out), then the end its position
+// reports tell, as a caller who knows no 3/21 hears it; the window is idle, the session and its
+// connection are gone, and once the device answers, the next play of the channel plays.
+TEST_F(SilentDevicePlayback, IsToldThenEndsAndTheNextPlayPlays)
+{
+    const int64_t begin = recordingsBegin();
+    struct Silence
+    {
+        const char* name;
+        bool whilePlaying;
+    };
+    const Silence silences[] = {{"at the open", false}, {"while playing", true}};
+    for (const Vendor& v : kVendors) {
+        m_sim->records().addFiles(v.index, 0, begin, 1, 30);
+        const OVK_RecordInfo record =
+            deviceRecordOf(m_sim->records().files(v.index, 0).front(), m_devices[v.index]);
+        for (const Silence& silence : silences) {
+            SCOPED_TRACE(std::string(v.name) + " " + silence.name);
+            const size_t opened = count(OVK_MSG_VIDEO, 8);
+            const size_t failures = m_ends.failuresOf(v.window);
+            const size_t ends = m_ends.of(v.window).size();
+            if (silence.whilePlaying)
+                m_sim->records().stallAt(v.index, 100);
+            else
+                m_sim->holdAnswers(v.index, true);
+            ASSERT_EQ(OVK_Client_PlaybackByFile(v.window, &record, 1, 0, &Ends::record, &m_ends),
+                      1);
+            if (silence.whilePlaying)
+                ASSERT_TRUE(waitFor([&] { return count(OVK_MSG_VIDEO, 8) > opened; }));
+            ASSERT_TRUE(waitFor([&] { return m_ends.failuresOf(v.window) > failures; }));
+            const auto failed = rowsOf(OVK_MSG_VIDEO, Row::Video::kPlaybackFailed);
+            EXPECT_EQ(failed.back().a3, m_devices[v.index]);
+            EXPECT_EQ(failed.back().a5, v.window);
+            EXPECT_EQ(failed.back().a6, OVK_ERR_TIMEOUT);
+            EXPECT_EQ(failed.back().a8, 1);
+            // The end follows, each report after the failure row.
+            ASSERT_TRUE(waitFor([&] { return m_ends.of(v.window).size() > ends; }));
+            const std::vector<size_t> told = m_ends.of(v.window);
+            for (size_t i = ends; i < told.size(); ++i)
+                EXPECT_EQ(told[i], failures + 1) << "end report " << i;
+            EXPECT_EQ(OVK_Client_GetPlaybackStatus(v.window), 0);
+            EXPECT_TRUE(waitFor([&] { return !hasSession(v.index); }));
+            if (silence.whilePlaying)
+                EXPECT_TRUE(waitFor([&] { return deviceSessions(v.index) == 0; }));
+
+            m_sim->holdAnswers(v.index, false);
+            m_sim->records().stallAt(v.index, -1);
+            const size_t reopened = count(OVK_MSG_VIDEO, 8);
+            ASSERT_EQ(OVK_Client_PlaybackByFile(v.window, &record, 1, 0, &Ends::record, &m_ends),
+                      1);
+            ASSERT_TRUE(waitFor([&] { return count(OVK_MSG_VIDEO, 8) > reopened; }))
+                << "failed as " << rowsOf(OVK_MSG_VIDEO, Row::Video::kPlaybackFailed).back().a6;
+            EXPECT_EQ(OVK_Client_GetPlaybackStatus(v.window), CPlaybackHandle::kOpenPlaying);
+            EXPECT_TRUE(waitFor([&] { return deviceSessions(v.index) == 1; }));
+            stop(v.index);
+            EXPECT_EQ(m_ends.failuresOf(v.window), failures + 1);
+        }
+    }
+}
+
+// A download asked of a device that answers nothing, and one whose device goes silent midway,
+// end as failed on every road and leave no file.
+TEST_F(SilentDevicePlayback, ADownloadIsToldFailed)
+{
+    CTiming::instance().playbackStallMs = 1500;
+    ASSERT_TRUE(waitFor([&] { return count(OVK_MSG_VIDEO, Row::Video::kUserDataLoaded) > 0; }));
+    const QDir downloads(m_home.filePath(QStringLiteral("downloads")));
+    ASSERT_EQ(OVK_Client_SetDownloadPath(qPrintable(downloads.path())), OVK_SUCCESS);
+    const int64_t begin = recordingsBegin();
+    for (const Vendor& v : kVendors) {
+        m_sim->records().addFiles(v.index, 0, begin, 1, 30);
+        const OVK_RecordInfo record = searched(v.index, begin);
+        for (const bool midway : {false, true}) {
+            SCOPED_TRACE(std::string(v.name) + (midway ? " midway" : " at the open"));
+            const size_t failed = downloadStates(v.index).size();
+            if (midway)
+                m_sim->records().stallAt(v.index, 100);
+            else
+                m_sim->holdAnswers(v.index, true);
+            ASSERT_EQ(OVK_Client_StartDownloadRecordFile(&record, nullptr, nullptr), 1);
+            ASSERT_TRUE(waitFor([&] { return downloadStates(v.index).size() > failed; }));
+            EXPECT_EQ(downloadStates(v.index).back(), CPlayBackMdl::kDownloadFailed);
+            // A device holding its answers still counts the open it holds.
+            if (midway)
+                EXPECT_TRUE(waitFor([&] { return deviceSessions(v.index) == 0; }));
+            EXPECT_TRUE(downloads.entryList(QDir::Files).isEmpty());
+            m_sim->holdAnswers(v.index, false);
+            m_sim->records().stallAt(v.index, -1);
+        }
     }
 }
 
