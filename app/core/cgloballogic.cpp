@@ -218,6 +218,8 @@ QString CGlobalLogic::errorText(int code)
         return tr("Refused by Device");
     case OVK_ERR_FILE_UNPLAYABLE:
         return tr("The record file cannot be played");
+    case OVK_ERR_UNKNOWN_KIND:
+        return tr("Vendor, device type or login type not supported");
     case -100:
         return tr("Success") + QStringLiteral(",") + tr("Take effect affter reboot device");
     default:
