@@ -359,6 +359,10 @@
         <source>The channel is playing back in another window</source>
         <translation>Канал уже на воспроизведении в другом окне</translation>
     </message>
+    <message>
+        <source>Vendor, device type or login type not supported</source>
+        <translation>Производитель, тип устройства или способ входа не поддерживается</translation>
+    </message>
 </context>
 <context>
     <name>CHomeWidget</name>
@@ -416,6 +420,22 @@
     <message>
         <source>no complete device entry (name, user name, address, port)</source>
         <translation>неполная запись устройства (имя, имя пользователя, адрес, порт)</translation>
+    </message>
+    <message>
+        <source>port out of range (%1-%2)</source>
+        <translation>порт вне диапазона (%1-%2)</translation>
+    </message>
+    <message>
+        <source>unknown vendor</source>
+        <translation>неизвестный производитель</translation>
+    </message>
+    <message>
+        <source>unknown device type</source>
+        <translation>неизвестный тип устройства</translation>
+    </message>
+    <message>
+        <source>unknown login type</source>
+        <translation>неизвестный способ входа</translation>
     </message>
     <message>
         <source>refused by the device list, which did not tell why</source>

@@ -359,6 +359,10 @@
         <source>The channel is playing back in another window</source>
         <translation>该通道正在另一个窗口中回放</translation>
     </message>
+    <message>
+        <source>Vendor, device type or login type not supported</source>
+        <translation>不支持该厂商、设备类型或登录方式</translation>
+    </message>
 </context>
 <context>
     <name>CHomeWidget</name>
@@ -416,6 +420,22 @@
     <message>
         <source>no complete device entry (name, user name, address, port)</source>
         <translation>不是完整的设备条目（名称、用户名、地址、端口）</translation>
+    </message>
+    <message>
+        <source>port out of range (%1-%2)</source>
+        <translation>端口超出范围 (%1-%2)</translation>
+    </message>
+    <message>
+        <source>unknown vendor</source>
+        <translation>未知厂商</translation>
+    </message>
+    <message>
+        <source>unknown device type</source>
+        <translation>未知设备类型</translation>
+    </message>
+    <message>
+        <source>unknown login type</source>
+        <translation>未知登录方式</translation>
     </message>
     <message>
         <source>refused by the device list, which did not tell why</source>

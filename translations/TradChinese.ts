@@ -359,6 +359,10 @@
         <source>The channel is playing back in another window</source>
         <translation>該通道正在另一個視窗中回放</translation>
     </message>
+    <message>
+        <source>Vendor, device type or login type not supported</source>
+        <translation>不支援該廠商、裝置類型或登入方式</translation>
+    </message>
 </context>
 <context>
     <name>CHomeWidget</name>
@@ -416,6 +420,22 @@
     <message>
         <source>no complete device entry (name, user name, address, port)</source>
         <translation>不是完整的裝置條目（名稱、使用者名稱、位址、連接埠）</translation>
+    </message>
+    <message>
+        <source>port out of range (%1-%2)</source>
+        <translation>連接埠超出範圍 (%1-%2)</translation>
+    </message>
+    <message>
+        <source>unknown vendor</source>
+        <translation>未知廠商</translation>
+    </message>
+    <message>
+        <source>unknown device type</source>
+        <translation>未知裝置類型</translation>
+    </message>
+    <message>
+        <source>unknown login type</source>
+        <translation>未知登入方式</translation>
     </message>
     <message>
         <source>refused by the device list, which did not tell why</source>

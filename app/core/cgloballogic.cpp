@@ -220,6 +220,8 @@ QString CGlobalLogic::errorText(int code)
         return tr("The record file cannot be played");
     case OVK_ERR_PLAYING_ELSEWHERE:
         return tr("The channel is playing back in another window");
+    case OVK_ERR_UNKNOWN_KIND:
+        return tr("Vendor, device type or login type not supported");
     case -100:
         return tr("Success") + QStringLiteral(",") + tr("Take effect affter reboot device");
     default:

@@ -1,5 +1,6 @@
 #include "cimportreport.h"
 
+#include "cdeviceendpoint.h"
 #include "cmodelmanager.h"
 #include "ovkimportline.h"
 
@@ -36,6 +37,16 @@ QString CImportReport::reason(int outcome)
         return tr("not a device entry");
     case OVK_IMPORT_INCOMPLETE:
         return tr("no complete device entry (name, user name, address, port)");
+    case OVK_IMPORT_PORT_OUT_OF_RANGE:
+        return tr("port out of range (%1-%2)")
+            .arg(CDeviceEndpoint::kLowestPort)
+            .arg(CDeviceEndpoint::kHighestPort);
+    case OVK_IMPORT_UNKNOWN_VENDOR:
+        return tr("unknown vendor");
+    case OVK_IMPORT_UNKNOWN_DEVICE_TYPE:
+        return tr("unknown device type");
+    case OVK_IMPORT_UNKNOWN_LOGIN_TYPE:
+        return tr("unknown login type");
     case OVK_IMPORT_REFUSED:
         return tr("refused by the device list, which did not tell why");
     default:

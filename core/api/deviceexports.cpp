@@ -2,6 +2,8 @@
 // removed through the data centre.
 #include "ccloudclient.h"
 #include "cdatacenter.h"
+#include "cdeviceidentity.h"
+#include "cdevicekinds.h"
 #include "fixedtext.h"
 #include "ovkclient.h"
 
@@ -127,6 +129,8 @@ OVK_API int32_t OVK_CALL OVK_Client_AddDeviceByIP(const char* address, int32_t p
     device.Vendor = vendor;
     device.GroupID = groupId;
     fixedtext::write(device.Address, address);
+    if (CDeviceKinds::unknownIn(device) != CDeviceKinds::Unknown::None)
+        return OVK_ERR_UNKNOWN_KIND;
     return center->addDevice(&device);
 }
 
@@ -149,6 +153,8 @@ OVK_API int32_t OVK_CALL OVK_Client_AddDeviceByID(const char* key, const char* u
     device.LoginType = OVK_LOGIN_BY_CLOUD_ID;
     device.Vendor = vendor;
     device.GroupID = groupId;
+    if (CDeviceKinds::unknownIn(device) != CDeviceKinds::Unknown::None)
+        return OVK_ERR_UNKNOWN_KIND;
     if (const std::optional<OVK_UserInfo> account = cloudAccount()) {
         const int registered = CCloudClient::addDevice(device, *account);
         if (registered <= 0)
@@ -181,6 +187,8 @@ OVK_API int32_t OVK_CALL OVK_Client_EditDevice(int32_t id, const OVK_DeviceInfo*
     device.LoginType = edited->LoginType;
     device.Port = edited->Port;
     device.GroupID = edited->GroupID;
+    if (CDeviceKinds::unknownIn(device) != CDeviceKinds::Unknown::None)
+        return OVK_ERR_UNKNOWN_KIND;
     if (const std::optional<OVK_UserInfo> account = cloudAccount()) {
         device.GroupID = 0;
         const int changed = CCloudClient::changeDevice(current->CloudID, device, *account);
@@ -224,6 +232,11 @@ OVK_API int32_t OVK_CALL OVK_Client_RemoveDevice(int32_t id)
             return deleted;
     }
     return center->removeDevice(id) ? OVK_SUCCESS : OVK_NOTHING;
+}
+
+OVK_API int32_t OVK_CALL OVK_Client_SameDevice(const OVK_DeviceInfo* a, const OVK_DeviceInfo* b)
+{
+    return a && b && CDeviceIdentity::same(*a, *b) ? 1 : 0;
 }
 
 OVK_API int32_t OVK_CALL OVK_Client_RemoveDeviceByID(const char* key)

@@ -1,6 +1,7 @@
 // Start and stop of the library, window registration, and the exports with fixed answers.
 #include "capptthread.h"
 #include "cclientcontext.h"
+#include "cdevicekinds.h"
 #include "ovkclient.h"
 
 #include <atomic>
@@ -136,7 +137,7 @@ OVK_API int32_t OVK_CALL OVK_Client_CreatePlayWindow(int32_t window, intptr_t di
 
 OVK_API int32_t OVK_CALL OVK_Client_GetVendorCap()
 {
-    return vendorBit(OVK_VENDOR_NATIVE) | vendorBit(OVK_VENDOR_ONVIF) | vendorBit(OVK_VENDOR_DAHUA);
+    return CDeviceKinds::vendorCap();
 }
 
 OVK_API int32_t OVK_CALL OVK_Client_GetPlatformCap()

@@ -119,6 +119,7 @@ enum OVK_ResultCode : int32_t
     OVK_ERR_DEVICE_REFUSED = -44,    // the device answered a request with an error of its own
     OVK_ERR_FILE_UNPLAYABLE = -45,   // a local record file that does not open or play
     OVK_ERR_PLAYING_ELSEWHERE = -46, // the device channel plays back in another window
+    OVK_ERR_UNKNOWN_KIND = -47,      // a device's vendor, device type or login type is not spoken
     OVK_SUCCESS_AFTER_RESTART = -100,
 };
 
@@ -426,6 +427,9 @@ OVK_API int32_t OVK_CALL OVK_Client_GetDeviceInfo(int32_t deviceId, OVK_DeviceIn
 OVK_API int32_t OVK_CALL OVK_Client_GetDeviceByID(const char* deviceKey, OVK_DeviceInfo* device);
 OVK_API int32_t OVK_CALL OVK_Client_GetFirstDevice(OVK_DeviceInfo* device, int32_t unused);
 OVK_API int32_t OVK_CALL OVK_Client_GetNextDevice(OVK_DeviceInfo* device, int32_t unused);
+// AddDeviceByID, AddDeviceByIP and EditDevice answer OVK_ERR_UNKNOWN_KIND, and change nothing,
+// for a vendor, device type or login type the library does not speak (OVK_Client_GetVendorCap
+// names the vendors).
 OVK_API int32_t OVK_CALL OVK_Client_AddDeviceByID(const char* deviceKey, const char* user,
                                                   const char* password, int32_t vendor,
                                                   const char* name, int32_t groupId);
@@ -438,6 +442,10 @@ OVK_API int32_t OVK_CALL OVK_Client_EditDeviceByID(const char* deviceKey, const 
                                                    int32_t unused);
 OVK_API int32_t OVK_CALL OVK_Client_EditDevice(int32_t deviceId, const OVK_DeviceInfo* device);
 OVK_API int32_t OVK_CALL OVK_Client_RemoveDevice(int32_t deviceId);
+// 1 when the two records stand for one device, whatever their names: one address and port (a
+// host name counts as the address it resolves to) or, both reached by serial, one maker's
+// serial; 0 when not or for a null record.
+OVK_API int32_t OVK_CALL OVK_Client_SameDevice(const OVK_DeviceInfo* a, const OVK_DeviceInfo* b);
 OVK_API int32_t OVK_CALL OVK_Client_RemoveDeviceByID(const char* deviceKey);
 OVK_API int32_t OVK_CALL OVK_Client_RemoveAllDevice();
 

@@ -5,14 +5,30 @@
 // How one line of an imported device dump went.
 enum OVK_ImportLineOutcome : int32_t
 {
-    OVK_IMPORT_IN_DEFAULT_GROUP = 1, // added; the list has no group of its number
-    OVK_IMPORT_NOT_AN_ENTRY = 2,     // not a device entry of the dump's shape
-    OVK_IMPORT_INCOMPLETE = 3,       // no name, user name, address or port the device form takes
-    OVK_IMPORT_NAME_LISTED = 4,      // the list holds another device of its name
-    OVK_IMPORT_NUMBER_LISTED = 5,    // the list holds another device of its number
-    OVK_IMPORT_REFUSED = 6,          // the store refused it and told no cause known here
-    OVK_IMPORT_ADDED = 7,            // added in the group it names
-    OVK_IMPORT_DEVICE_LISTED = 8,    // the list holds its device (OVK_SameDevice), by any name
+    // added; the list has no group of its number
+    OVK_IMPORT_IN_DEFAULT_GROUP = 1,
+    // not a device entry of the dump's shape
+    OVK_IMPORT_NOT_AN_ENTRY = 2,
+    // no name or user name, or, reached by address, no address or port
+    OVK_IMPORT_INCOMPLETE = 3,
+    // the list holds another device of its name
+    OVK_IMPORT_NAME_LISTED = 4,
+    // the list holds another device of its number
+    OVK_IMPORT_NUMBER_LISTED = 5,
+    // the store refused it and told no cause known here
+    OVK_IMPORT_REFUSED = 6,
+    // added in the group it names
+    OVK_IMPORT_ADDED = 7,
+    // the list holds its device (OVK_SameDevice), by any name and any spelling of its address
+    OVK_IMPORT_DEVICE_LISTED = 8,
+    // a vendor the library has no connector for (OVK_Client_GetVendorCap)
+    OVK_IMPORT_UNKNOWN_VENDOR = 9,
+    // a device type outside those a device reports (0-1024)
+    OVK_IMPORT_UNKNOWN_DEVICE_TYPE = 10,
+    // a login type other than OVK_LoginType's
+    OVK_IMPORT_UNKNOWN_LOGIN_TYPE = 11,
+    // reached by address at a port outside 1-65535
+    OVK_IMPORT_PORT_OUT_OF_RANGE = 12,
 };
 
 // The counts of the newest import of a device dump.

@@ -1,8 +1,9 @@
 #include "cdevicedump.h"
 
+#include "cdeviceidentity.h"
+#include "cdevicekinds.h"
 #include "csqlstore.h"
 #include "fixedtext.h"
-#include "ovkdeviceidentity.h"
 
 #include <QDebug>
 #include <QDir>
@@ -67,6 +68,7 @@ enum DeviceColumn
     kPortColumn = 4,
     kCloudIdColumn = 5,
     kUserNameColumn = 7,
+    kDeviceTypeColumn = 12,
     kLoginTypeColumn = 13,
     kVendorColumn = 14,
 };
@@ -80,17 +82,50 @@ bool byAddress(const QVariantList& values)
 }
 
 // What the device dialog refuses is not restored either: the list would show a nameless device,
-// or one it reaches at no address or at port 0.
-bool formRefuses(const QVariantList& values)
+// or one it reaches at no address or port.
+bool incomplete(const QVariantList& values)
 {
     if (values.value(kNameColumn).toString().trimmed().isEmpty() ||
         values.value(kUserNameColumn).toString().isEmpty())
         return true;
-    if (!byAddress(values))
-        return false;
+    return byAddress(values) && (values.value(kAddressColumn).toString().trimmed().isEmpty() ||
+                                 values.value(kPortColumn).isNull());
+}
+
+bool portOutOfRange(const QVariantList& values)
+{
     const qlonglong port = values.value(kPortColumn).toLongLong();
-    return values.value(kAddressColumn).toString().trimmed().isEmpty() || port < kLowestPort ||
-           port > kHighestPort;
+    return byAddress(values) && (port < kLowestPort || port > kHighestPort);
+}
+
+// A kind the library does not speak: the row would be listed and never connect.
+std::optional<OVK_ImportLineOutcome> unknownKind(const QVariantList& values)
+{
+    switch (CDeviceKinds::unknownIn(values.value(kVendorColumn).toInt(),
+                                    values.value(kDeviceTypeColumn).toInt(),
+                                    values.value(kLoginTypeColumn).toInt())) {
+    case CDeviceKinds::Unknown::Vendor:
+        return OVK_IMPORT_UNKNOWN_VENDOR;
+    case CDeviceKinds::Unknown::DeviceType:
+        return OVK_IMPORT_UNKNOWN_DEVICE_TYPE;
+    case CDeviceKinds::Unknown::LoginType:
+        return OVK_IMPORT_UNKNOWN_LOGIN_TYPE;
+    case CDeviceKinds::Unknown::None:
+        break;
+    }
+    return std::nullopt;
+}
+
+// Why the device dialog would refuse a well-formed entry, if it would.
+std::optional<OVK_ImportLineOutcome> formRefuses(const QVariantList& values)
+{
+    if (const std::optional<OVK_ImportLineOutcome> unknown = unknownKind(values))
+        return unknown;
+    if (incomplete(values))
+        return OVK_IMPORT_INCOMPLETE;
+    if (portOutOfRange(values))
+        return OVK_IMPORT_PORT_OUT_OF_RANGE;
+    return std::nullopt;
 }
 
 bool anyRow(QSqlDatabase& db, const QString& sql, const QVariant& value)
@@ -119,7 +154,7 @@ std::optional<OVK_ImportLineOutcome> listRefuses(QSqlDatabase& db, const QVarian
     const CSqlResult listed = CSqlStore::exec(
         db, QStringLiteral("SELECT %1 FROM Devices").arg(deviceColumns().join(QLatin1Char(','))));
     for (const QVariantList& row : listed.rows)
-        if (OVK_SameDevice(entry, identityOf(row)))
+        if (CDeviceIdentity::same(entry, identityOf(row)))
             return OVK_IMPORT_DEVICE_LISTED;
     if (anyRow(db, QStringLiteral("SELECT ID FROM Devices WHERE Name=?"), values[kNameColumn]))
         return OVK_IMPORT_NAME_LISTED;
@@ -324,9 +359,9 @@ int CDeviceDump::read(CSqlStore* store, const QString& folder, Counts* counts)
                 continue;
             }
             const QString name = values[kNameColumn].toString();
-            if (formRefuses(values)) {
+            if (const std::optional<OVK_ImportLineOutcome> refusal = formRefuses(values)) {
                 ++c.refused;
-                c.notes.append({OVK_IMPORT_INCOMPLETE, name, number});
+                c.notes.append({*refusal, name, number});
                 continue;
             }
             std::optional<OVK_ImportLineOutcome> refusal = listRefuses(db, values);

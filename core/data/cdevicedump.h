@@ -30,8 +30,9 @@ public:
     struct Counts
     {
         int imported = 0;      // rows added
-        int refused = 0;       // lines not of the dump's shape, or rows the device dialog refuses
-        int listed = 0;        // rows whose device the list holds already (OVK_SameDevice)
+        int refused = 0;       // lines not of the dump's shape, rows the device dialog refuses,
+                               // or rows of a kind the library does not speak
+        int listed = 0;        // rows whose device the list holds already (CDeviceIdentity)
         int failed = 0;        // rows the list refused: a name or ID another device holds, or the
                                // store refused
         QList<LineNote> notes; // every line but the empty ones, in line order

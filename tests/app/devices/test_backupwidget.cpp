@@ -16,6 +16,7 @@
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTimer>
 #include <QToolButton>
 
@@ -320,6 +321,66 @@ TEST_F(BackupWidget, AHandEditedExportTellsEachLinesFate)
                                    "Line 6, \"NVR1\": another device of the list has this name\n"
                                    "Line 7, \"EXTRA2\": another device of the list has this ID\n"
                                    "Do you want to restart this application immediately?");
+}
+
+// An export edited by hand: a line of a vendor, device type or login type the program does not
+// speak, or of a port out of range, is left out with that reason, never added to stay unconnected;
+// a line that reaches a listed camera by a host name of its address is that camera, and one that
+// names by its address a camera listed by host name is too.
+TEST_F(BackupWidget, AHandEditedExportTellsUnspokenKindsPortsAndHostNamesTruly)
+{
+    const int cam = m_gateway->addDevice(0, false, "127.0.0.1", 24106, QString(), "admin", "",
+                                         "Cam", OVK_VENDOR_NATIVE);
+    ASSERT_GT(cam, 0);
+    const int local = m_gateway->addDevice(0, false, "localhost", 24107, QString(), "admin", "",
+                                           "Local", OVK_VENDOR_NATIVE);
+    ASSERT_GT(local, 0);
+    ASSERT_EQ(click("Export"), QStringList{"Export devices database succeed"});
+    QFile dump(QDir(m_home.path()).filePath("devices.backup"));
+    ASSERT_TRUE(dump.open(QIODevice::ReadOnly));
+    const QString line = QString::fromLocal8Bit(dump.readAll()).split('\n').first();
+    dump.close();
+    const QString head = QString("values(%1,0,'Cam','127.0.0.1',24106,").arg(cam);
+    ASSERT_TRUE(line.contains(head)) << line.toStdString();
+    const QRegularExpression kinds(",(-?\\d+),0,0,0\\);$");
+    ASSERT_TRUE(line.contains(kinds)) << line.toStdString();
+    const auto edit = [&](int id, const QString& name, const QString& address, int port,
+                          const QString& kindsTail) {
+        return QString(line)
+            .replace(head,
+                     QString("values(%1,0,'%2','%3',%4,").arg(id).arg(name, address).arg(port))
+            .replace(kinds, kindsTail);
+    };
+    const QStringList edited{
+        edit(60, "Nine", "127.0.0.60", 24106, ",2,0,9,0);"),
+        edit(61, "Odd type", "127.0.0.61", 24106, ",5000,0,0,0);"),
+        edit(62, "Odd login", "127.0.0.62", 24106, ",2,3,0,0);"),
+        edit(63, "Far", "127.0.0.63", 99999, ",2,0,0,0);"),
+        edit(64, "Cam by name", "localhost", 24106, ",2,0,0,0);"),
+        edit(65, "Local by address", "127.0.0.1", 24107, ",2,0,0,0);"),
+        edit(66, "Elsewhere", "127.0.0.66", 24106, ",2,0,0,0);"),
+    };
+    ASSERT_TRUE(dump.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    dump.write(edited.join('\n').toLocal8Bit() + '\n');
+    dump.close();
+
+    QString shown;
+    const ModalAnswer answer([&](QWidget* modal) {
+        shown = modal->findChild<QLabel*>("qt_msgbox_label")->text();
+        auto* box = modal->findChild<QDialogButtonBox*>("msgbox_buttonbox");
+        QTest::mouseClick(box->buttons().at(1), Qt::LeftButton);
+    });
+    EXPECT_EQ(click("Import"), QStringList());
+    EXPECT_EQ(shown.toStdString(),
+              "Devices imported: 1, already in the list: 2, failed: 4\n"
+              "Added: \"Elsewhere\"\n"
+              "Line 1, \"Nine\": unknown vendor\n"
+              "Line 2, \"Odd type\": unknown device type\n"
+              "Line 3, \"Odd login\": unknown login type\n"
+              "Line 4, \"Far\": port out of range (1-65535)\n"
+              "Line 5, \"Cam by name\": this device is in the device list already\n"
+              "Line 6, \"Local by address\": this device is in the device list already\n"
+              "Do you want to restart this application immediately?");
 }
 
 // A long report tells every line left out, whatever their number, with a line of an outcome

@@ -341,7 +341,8 @@ TEST_F(DeviceEditDlg, AnEditToAnotherDevicesNameIsExist)
 }
 
 // Two records of one device log in over each other: an address and port that another listed
-// device uses are refused, naming that device; host names compare without regard to case.
+// device uses are refused, naming that device, however the address is spelled: host names
+// compare without regard to case, and a host name stands for the address it reaches.
 TEST_F(DeviceEditDlg, AnAddressAndPortInUseAreRefused)
 {
     const int front = addByAddress("front");
@@ -349,6 +350,9 @@ TEST_F(DeviceEditDlg, AnAddressAndPortInUseAreRefused)
     const int cam = m_gateway->addDevice(0, false, "Cam.Local", 8000, QString(), "admin", "", "cam",
                                          OVK_VENDOR_NATIVE);
     ASSERT_GT(cam, 0);
+    const int local = m_gateway->addDevice(0, false, "localhost", 8002, QString(), "admin", "",
+                                           "local", OVK_VENDOR_NATIVE);
+    ASSERT_GT(local, 0);
     const QString port = QString::number(m_sim->devicePort(1));
     const QString takenByFront =
         "IP/Port 127.0.0.1:" + port + " is already used by the device \"front\"!";
@@ -369,6 +373,21 @@ TEST_F(DeviceEditDlg, AnAddressAndPortInUseAreRefused)
         {"edit onto another's", cam, "127.0.0.1", port, {takenByFront}},
         {"edit keeping its own", front, "127.0.0.1", port, {}},
         {"new at another port", -1, "127.0.0.1", "8001", {}},
+        {"new by a host name of a listed address",
+         -1,
+         "localhost",
+         port,
+         {"IP/Port localhost:" + port + " is already used by the device \"front\"!"}},
+        {"new by the address a listed host name reaches",
+         -1,
+         "127.0.0.1",
+         "8002",
+         {"IP/Port 127.0.0.1:8002 is already used by the device \"local\"!"}},
+        {"edit onto a listed address by a host name",
+         cam,
+         "LOCALHOST",
+         port,
+         {"IP/Port LOCALHOST:" + port + " is already used by the device \"front\"!"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -388,7 +407,7 @@ TEST_F(DeviceEditDlg, AnAddressAndPortInUseAreRefused)
     ASSERT_EQ(m_gateway->getDeviceInfo(cam, &stored), 1);
     EXPECT_STREQ(stored.Address, "Cam.Local");
     EXPECT_EQ(stored.Port, 8000);
-    EXPECT_EQ(model(CModelManager::DeviceList)->rowCount(), 3);
+    EXPECT_EQ(model(CModelManager::DeviceList)->rowCount(), 4);
 }
 
 TEST_F(DeviceEditDlg, EditingKeepsTheAutomaticLoginTypeAndCutsLongNames)

@@ -132,11 +132,13 @@ const QStringList publishedNames = {
 };
 
 // What the program asks beyond them: the report of the newest device import, which search a
-// record search row answers, and where a removed account's files were kept.
+// record search row answers, where a removed account's files were kept, and whether two records
+// stand for one device.
 const QStringList ownNames = {
     "OVK_Client_GetImportReport",
     "OVK_Client_GetRecordSearchSerial",
     "OVK_Client_GetRemovedUserFolder",
+    "OVK_Client_SameDevice",
 };
 
 } // namespace

@@ -85,6 +85,39 @@ TEST_F(DataCenterTest, AddRefusesTakenNamesAndUnknownGroupsWithoutStoring)
     EXPECT_EQ(center()->deviceCount(), 1);
 }
 
+// A record of a vendor, device type or login type the library does not speak would be listed and
+// never connect: every road in refuses it with its own answer and stores nothing, also an edit of
+// a record listed so before.
+TEST_F(DataCenterTest, EveryRoadInRefusesAKindTheLibraryDoesNotSpeak)
+{
+    EXPECT_EQ(OVK_Client_GetVendorCap(),
+              (1 << OVK_VENDOR_NATIVE) | (1 << OVK_VENDOR_ONVIF) | (1 << OVK_VENDOR_DAHUA));
+    for (int vendor : {9, int(OVK_VENDOR_HK), -1}) {
+        SCOPED_TRACE(vendor);
+        EXPECT_EQ(OVK_Client_AddDeviceByIP("10.0.0.1", 34567, "admin", "", vendor, "Nine", 0),
+                  OVK_ERR_UNKNOWN_KIND);
+        EXPECT_EQ(OVK_Client_AddDeviceByID("S1_M1", "admin", "", vendor, "Nine", 0),
+                  OVK_ERR_UNKNOWN_KIND);
+    }
+    EXPECT_EQ(center()->deviceCount(), 0);
+    EXPECT_TRUE(m_queue.calls().empty());
+
+    const int door = addByIp("10.0.0.1", "Door");
+    ASSERT_GT(door, 0);
+    const size_t edits = rowsOf(OVK_MSG_DEVICE, 1).size();
+    OVK_DeviceInfo edited = device(door);
+    std::strcpy(edited.Name, "Door renamed");
+    edited.LoginType = 5;
+    EXPECT_EQ(OVK_Client_EditDevice(door, &edited), OVK_ERR_UNKNOWN_KIND);
+    center()->changeDevice(door, [](OVK_DeviceInfo& d) { d.Vendor = 9; });
+    edited.LoginType = OVK_LOGIN_BY_ADDRESS;
+    EXPECT_EQ(OVK_Client_EditDevice(door, &edited), OVK_ERR_UNKNOWN_KIND);
+    const OVK_DeviceInfo d = device(door);
+    EXPECT_STREQ(d.Name, "Door");
+    EXPECT_EQ(d.LoginType, OVK_LOGIN_BY_ADDRESS);
+    EXPECT_EQ(rowsOf(OVK_MSG_DEVICE, 1).size(), edits);
+}
+
 TEST_F(DataCenterTest, BothAddsStopAtOneThousandDevices)
 {
     CDeviceInfoManager& store = CDeviceInfoManager::instance();

@@ -2,7 +2,10 @@
 #include "cdeviceinfomanager.h"
 #include "cipher.h"
 #include "storefixture.h"
+#include "testhosts.h"
 
+#include <QRegularExpression>
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -367,13 +370,15 @@ TEST_F(DeviceDumpTest, NumbersBeyondTheRecordsFieldsAreRefused)
 }
 
 // A row the device dialog would refuse is not restored: a name of blanks only, no user name, and
-// for a device reached by its address no address or a port outside 1 to 65535. A row whose name
-// the list holds already fails as one whose ID it holds does; an address and port it holds do not.
-// What the device dialog refuses is not restored; a line whose device the list holds (its address
-// and port, or its maker's serial) is told as listed whatever its name, and a line that names a
-// listed name or number for another device is told as such.
+// for a device reached by its address no address or port (incomplete) or a port outside 1 to
+// 65535 (told as such); nor is a row of a vendor, device type or login type the library does not
+// speak, which would be listed and never connect. A line whose device the list holds (the address
+// its address or host name reaches and its port, or its maker's serial) is told as listed whatever
+// its name, and a line that names a listed name or number for another device is told as such.
 TEST_F(DeviceDumpTest, ALineIsListedByWhatMakesItThatDeviceNotByItsName)
 {
+    const TestHosts hosts{
+        {"cam.local", "10.0.0.9"}, {"gate.test", "10.0.0.9"}, {"yard.test", "10.0.0.11"}};
     OVK_DeviceInfo kept = makeDevice("Kept");
     std::strcpy(kept.Address, "Cam.Local");
     ASSERT_TRUE(m_store->addDevice(&kept));
@@ -397,12 +402,40 @@ TEST_F(DeviceDumpTest, ALineIsListedByWhatMakesItThatDeviceNotByItsName)
         int loginType;
         int vendor;
         OVK_ImportLineOutcome outcome;
+        int deviceType = 2;
     } cases[] = {
-        {"port 0", 100, "Door", "10.0.0.1", "0", "", "admin", 0, kNative, OVK_IMPORT_INCOMPLETE},
+        {"port 0", 100, "Door", "10.0.0.1", "0", "", "admin", 0, kNative,
+         OVK_IMPORT_PORT_OUT_OF_RANGE},
         {"port above 65535", 101, "Door", "10.0.0.1", "65536", "", "admin", 0, kNative,
-         OVK_IMPORT_INCOMPLETE},
+         OVK_IMPORT_PORT_OUT_OF_RANGE},
+        {"port 99999", 119, "Door", "10.0.0.1", "99999", "", "admin", 0, kNative,
+         OVK_IMPORT_PORT_OUT_OF_RANGE},
         {"negative port", 102, "Door", "10.0.0.1", "-80", "", "admin", 0, kNative,
-         OVK_IMPORT_INCOMPLETE},
+         OVK_IMPORT_PORT_OUT_OF_RANGE},
+        {"no port", 120, "Door", "10.0.0.1", "", "", "admin", 0, kNative, OVK_IMPORT_INCOMPLETE},
+        {"vendor 9", 121, "Nine", "10.0.0.7", "80", "", "admin", 0, 9, OVK_IMPORT_UNKNOWN_VENDOR},
+        {"a vendor without a connector", 122, "HK", "10.0.0.7", "80", "", "admin", 0, OVK_VENDOR_HK,
+         OVK_IMPORT_UNKNOWN_VENDOR},
+        {"a negative vendor", 123, "Minus", "10.0.0.7", "80", "", "admin", 0, -1,
+         OVK_IMPORT_UNKNOWN_VENDOR},
+        {"a device type no device reports", 124, "Odd", "10.0.0.7", "80", "", "admin", 0, kNative,
+         OVK_IMPORT_UNKNOWN_DEVICE_TYPE, 5000},
+        {"a negative device type", 125, "Odd", "10.0.0.7", "80", "", "admin", 0, kNative,
+         OVK_IMPORT_UNKNOWN_DEVICE_TYPE, -2},
+        {"login type 1", 126, "Odd", "10.0.0.7", "80", "", "admin", 1, kNative,
+         OVK_IMPORT_UNKNOWN_LOGIN_TYPE},
+        {"login type 7", 127, "Odd", "10.0.0.7", "80", "", "admin", 7, kNative,
+         OVK_IMPORT_UNKNOWN_LOGIN_TYPE},
+        {"the listed device by the address its name reaches", 128, "Reached", "10.0.0.9", "34567",
+         "", "admin", 0, kNative, OVK_IMPORT_DEVICE_LISTED},
+        {"the listed device by another name of its address", 129, "Aliased", "gate.test", "34567",
+         "", "admin", 0, kDahua, OVK_IMPORT_DEVICE_LISTED},
+        {"another address by name at the listed port", 130, "Yard", "yard.test", "34567", "",
+         "admin", 0, kNative, OVK_IMPORT_ADDED},
+        {"a device type a recorder reports", 131, "Recorder", "10.0.0.8", "80", "", "admin", 0,
+         kNative, OVK_IMPORT_ADDED, 0},
+        {"an automatic login", 132, "Auto", "10.0.0.10", "80", "SN10", "admin", -1, kNative,
+         OVK_IMPORT_ADDED},
         {"name of spaces", 103, "   ", "10.0.0.1", "80", "", "admin", 0, kNative,
          OVK_IMPORT_INCOMPLETE},
         {"name of blanks", 104, " \t ", "10.0.0.1", "80", "", "admin", 0, kNative,
@@ -439,13 +472,17 @@ TEST_F(DeviceDumpTest, ALineIsListedByWhatMakesItThatDeviceNotByItsName)
     CDeviceDump::Counts expected;
     QList<int> importedIds;
     for (const auto& c : cases) {
-        lines << kPrefix + QStringLiteral("%1,0,'%2','%3',%4,'%5','','%6','',1,0,0,2,%7,%8,0);")
+        lines << kPrefix + QStringLiteral("%1,0,'%2','%3',%4,'%5','','%6','',1,0,0,%7,%8,%9,0);")
                                .arg(c.id)
                                .arg(c.name, c.address, c.port, c.cloudId, c.user)
+                               .arg(c.deviceType)
                                .arg(c.loginType)
                                .arg(c.vendor);
         expectedNotes << note(int(lines.size()), c.outcome, c.name);
-        expected.refused += c.outcome == OVK_IMPORT_INCOMPLETE;
+        expected.refused +=
+            c.outcome == OVK_IMPORT_INCOMPLETE || c.outcome == OVK_IMPORT_PORT_OUT_OF_RANGE ||
+            c.outcome == OVK_IMPORT_UNKNOWN_VENDOR || c.outcome == OVK_IMPORT_UNKNOWN_DEVICE_TYPE ||
+            c.outcome == OVK_IMPORT_UNKNOWN_LOGIN_TYPE;
         expected.listed += c.outcome == OVK_IMPORT_DEVICE_LISTED;
         expected.failed +=
             c.outcome == OVK_IMPORT_NAME_LISTED || c.outcome == OVK_IMPORT_NUMBER_LISTED;
@@ -465,8 +502,78 @@ TEST_F(DeviceDumpTest, ALineIsListedByWhatMakesItThatDeviceNotByItsName)
     QList<int> ids;
     for (const QVariantList& row : allRows(m_userFolder))
         ids << row.value(0).toInt();
+    std::sort(importedIds.begin(), importedIds.end());
     EXPECT_EQ(ids, (QList<int>{kept.ID, cloud.ID} + importedIds));
     EXPECT_EQ(allRows(m_userFolder).mid(0, 2), before);
+}
+
+// An export edited by hand: a line of a kind the library does not speak or of a port out of range
+// is left out with that reason, and one that names a listed device by another spelling of its
+// address, a host name or the address a listed name reaches, is told as listed.
+TEST_F(DeviceDumpTest, AnExportEditedByHandIsToldLineByLine)
+{
+    const TestHosts hosts{{"camera.test", "127.0.0.1"}};
+    OVK_DeviceInfo cam = makeDevice("Cam", 24106);
+    std::strcpy(cam.Address, "127.0.0.1");
+    cam.Vendor = OVK_VENDOR_NATIVE;
+    ASSERT_TRUE(m_store->addDevice(&cam));
+    OVK_DeviceInfo named = makeDevice("Named", 24200);
+    std::strcpy(named.Address, "camera.test");
+    named.Vendor = OVK_VENDOR_NATIVE;
+    ASSERT_TRUE(m_store->addDevice(&named));
+    ASSERT_EQ(m_store->exportDevices(m_home.path()), 0);
+    const QStringList exported = QString::fromLocal8Bit(readDump(m_home.path())).split('\n');
+    ASSERT_EQ(exported.size(), 3);
+    const QString line = exported[0];
+    const QString head = QStringLiteral("values(%1,0,'Cam','127.0.0.1',24106,").arg(cam.ID);
+    ASSERT_TRUE(line.contains(head)) << line.toStdString();
+    const QRegularExpression kinds(QStringLiteral(",2,0,0,0\\);$"));
+    ASSERT_TRUE(line.contains(kinds)) << line.toStdString();
+
+    const struct
+    {
+        const char* name;
+        const char* address;
+        const char* port;
+        int deviceType;
+        int loginType;
+        int vendor;
+        OVK_ImportLineOutcome outcome;
+    } cases[] = {
+        {"Nine", "10.0.0.9", "24106", 2, 0, 9, OVK_IMPORT_UNKNOWN_VENDOR},
+        {"Odd type", "10.0.0.9", "24106", 1025, 0, 0, OVK_IMPORT_UNKNOWN_DEVICE_TYPE},
+        {"Odd login", "10.0.0.9", "24106", 2, 3, 0, OVK_IMPORT_UNKNOWN_LOGIN_TYPE},
+        {"Far port", "10.0.0.9", "99999", 2, 0, 0, OVK_IMPORT_PORT_OUT_OF_RANGE},
+        {"Cam by name", "camera.test", "24106", 2, 0, 0, OVK_IMPORT_DEVICE_LISTED},
+        {"Named by address", "127.0.0.1", "24200", 2, 0, 0, OVK_IMPORT_DEVICE_LISTED},
+        {"Elsewhere", "10.0.0.9", "24106", 2, 0, 0, OVK_IMPORT_ADDED},
+    };
+    QStringList edited{line};
+    QStringList expected{note(1, OVK_IMPORT_DEVICE_LISTED, "Cam")};
+    for (const auto& c : cases) {
+        const int id = 100 + int(&c - cases);
+        edited << QString(line)
+                      .replace(head, QStringLiteral("values(%1,0,'%2','%3',%4,")
+                                         .arg(id)
+                                         .arg(c.name, c.address, c.port))
+                      .replace(kinds, QStringLiteral(",%1,%2,%3,0);")
+                                          .arg(c.deviceType)
+                                          .arg(c.loginType)
+                                          .arg(c.vendor));
+        expected << note(int(edited.size()), c.outcome, c.name);
+    }
+    writeDump(m_home.path(), edited.join('\n').toLocal8Bit() + '\n');
+
+    CDeviceDump::Counts counts;
+    ASSERT_EQ(m_store->importDevices(m_home.path(), &counts), 0);
+    EXPECT_EQ(notesOf(counts), expected);
+    EXPECT_EQ(counts.imported, 1);
+    EXPECT_EQ(counts.listed, 3);
+    EXPECT_EQ(counts.refused, 4);
+    ASSERT_TRUE(m_store->loadDevices());
+    EXPECT_EQ(m_store->deviceCount(), 3);
+    ASSERT_NE(m_store->findDeviceByName("Elsewhere"), nullptr);
+    EXPECT_EQ(m_store->findDeviceByName("Elsewhere")->Vendor, OVK_VENDOR_NATIVE);
 }
 
 TEST_F(DeviceDumpTest, AddAfterTheHighestIdWritesNothing)
