@@ -363,6 +363,26 @@
         <source>Vendor, device type or login type not supported</source>
         <translation>Производитель, тип устройства или способ входа не поддерживается</translation>
     </message>
+    <message>
+        <source>Recording resumes: the record folder %1 takes files.</source>
+        <translation>Запись восстановлена: в папку записей %1 можно записывать файлы.</translation>
+    </message>
+    <message>
+        <source>Recording stopped: no record disk has room (%1).</source>
+        <translation>Запись остановлена: ни на одном диске записи нет места (%1).</translation>
+    </message>
+    <message>
+        <source>Recording stopped: the record disk %1 cannot be read.</source>
+        <translation>Запись остановлена: диск записи %1 недоступен для чтения.</translation>
+    </message>
+    <message>
+        <source>Recording stopped: the record folder %1 was taken away.</source>
+        <translation>Запись остановлена: папка записей %1 была убрана.</translation>
+    </message>
+    <message>
+        <source>Recording stopped: the record folder %1 cannot be written.</source>
+        <translation>Запись остановлена: в папку записей %1 нельзя записывать.</translation>
+    </message>
 </context>
 <context>
     <name>CHomeWidget</name>

@@ -363,6 +363,26 @@
         <source>Vendor, device type or login type not supported</source>
         <translation>不支持该厂商、设备类型或登录方式</translation>
     </message>
+    <message>
+        <source>Recording resumes: the record folder %1 takes files.</source>
+        <translation>录像恢复：录像文件夹 %1 可以写入文件。</translation>
+    </message>
+    <message>
+        <source>Recording stopped: no record disk has room (%1).</source>
+        <translation>录像已停止：录像硬盘都没有剩余空间（%1）。</translation>
+    </message>
+    <message>
+        <source>Recording stopped: the record disk %1 cannot be read.</source>
+        <translation>录像已停止：无法读取录像硬盘 %1。</translation>
+    </message>
+    <message>
+        <source>Recording stopped: the record folder %1 was taken away.</source>
+        <translation>录像已停止：录像文件夹 %1 已被移走。</translation>
+    </message>
+    <message>
+        <source>Recording stopped: the record folder %1 cannot be written.</source>
+        <translation>录像已停止：无法写入录像文件夹 %1。</translation>
+    </message>
 </context>
 <context>
     <name>CHomeWidget</name>

@@ -363,6 +363,26 @@
         <source>Vendor, device type or login type not supported</source>
         <translation>不支援該廠商、裝置類型或登入方式</translation>
     </message>
+    <message>
+        <source>Recording resumes: the record folder %1 takes files.</source>
+        <translation>錄影恢復：錄影資料夾 %1 可以寫入檔案。</translation>
+    </message>
+    <message>
+        <source>Recording stopped: no record disk has room (%1).</source>
+        <translation>錄影已停止：錄影硬碟都沒有剩餘空間（%1）。</translation>
+    </message>
+    <message>
+        <source>Recording stopped: the record disk %1 cannot be read.</source>
+        <translation>錄影已停止：無法讀取錄影硬碟 %1。</translation>
+    </message>
+    <message>
+        <source>Recording stopped: the record folder %1 was taken away.</source>
+        <translation>錄影已停止：錄影資料夾 %1 已被移走。</translation>
+    </message>
+    <message>
+        <source>Recording stopped: the record folder %1 cannot be written.</source>
+        <translation>錄影已停止：無法寫入錄影資料夾 %1。</translation>
+    </message>
 </context>
 <context>
     <name>CHomeWidget</name>

@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QStandardItemModel>
 #include <QTableView>
+#include <QTimer>
 #include <QToolButton>
 #include <iterator>
 
@@ -58,6 +59,13 @@ CAlarmInfoWidget::CAlarmInfoWidget(QWidget* parent) : CDropWidget(parent)
     connect(m_countButton, &QToolButton::clicked, this, &CAlarmInfoWidget::onProcessAllInfo);
     connect(m_clearButton, &QToolButton::clicked, manager, &CModelManager::onClearList);
     connect(m_table, &QTableView::doubleClicked, this, &CAlarmInfoWidget::onItemDoubleClicked);
+}
+
+void CAlarmInfoWidget::showEvent(QShowEvent* event)
+{
+    CDropWidget::showEvent(event);
+    // Once the page is laid out at the size it is shown with.
+    QTimer::singleShot(0, m_table, &QTableView::scrollToBottom);
 }
 
 void CAlarmInfoWidget::onUpdateAlarmNum(int total, int unprocessed)

@@ -24,6 +24,10 @@ public slots:
     void onProcessAllInfo();
     void onItemDoubleClicked(const QModelIndex& index);
 
+protected:
+    // The list opens at its newest alarm, the last row: the one the operator was told of.
+    void showEvent(QShowEvent* event) override;
+
 private:
     QTableView* m_table;
     QToolButton* m_countButton;

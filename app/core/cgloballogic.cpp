@@ -429,9 +429,37 @@ void CGlobalLogic::handleMessage(int type, int subType, intptr_t a3, intptr_t a4
         if (a6)
             CTipRelay::show(QString::fromLatin1(eventText(a6, kMessageTextMax)));
         break;
+    case 702:
+        showRecordState(int(a5), QString::fromLocal8Bit(eventText(a6, kMessageTextMax)));
+        break;
     default:
         if (type == OVK_MSG_ALARM && subType < OVK_ALARM_KIND_COUNT)
             handleAlarm(subType, a3, a4, a5, a6);
+        break;
+    }
+}
+
+// The record mark of a window alone would go white with no word of why.
+void CGlobalLogic::showRecordState(int state, const QString& place)
+{
+    switch (state) {
+    case OVK_RECORD_GOES_ON:
+        CTipRelay::show(tr("Recording resumes: the record folder %1 takes files.").arg(place));
+        break;
+    case OVK_RECORD_NO_ROOM:
+        CTipRelay::show(tr("Recording stopped: no record disk has room (%1).").arg(place));
+        break;
+    case OVK_RECORD_DISK_UNREADABLE:
+        CTipRelay::show(tr("Recording stopped: the record disk %1 cannot be read.").arg(place));
+        break;
+    case OVK_RECORD_FOLDER_GONE:
+        CTipRelay::show(tr("Recording stopped: the record folder %1 was taken away.").arg(place));
+        break;
+    case OVK_RECORD_FOLDER_UNWRITABLE:
+        CTipRelay::show(
+            tr("Recording stopped: the record folder %1 cannot be written.").arg(place));
+        break;
+    default:
         break;
     }
 }

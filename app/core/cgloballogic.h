@@ -268,6 +268,7 @@ private:
 
     void handleMessage(int type, int subType, intptr_t a3, intptr_t a4, intptr_t a5, intptr_t a6,
                        intptr_t a7, intptr_t a8);
+    void showRecordState(int state, const QString& place);
     void handleAlarm(int kind, intptr_t a3, intptr_t a4, intptr_t a5, intptr_t a6);
     void handleLogin();
     // The library's report of its newest import; none when it holds none.

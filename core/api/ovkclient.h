@@ -134,6 +134,16 @@ enum OVK_ClientMessageType : int32_t
     OVK_MSG_ALARM = 8,
 };
 
+// a5 of the row OVK_MSG_STORE, subtype 2: local recording stopped, and why, or goes on again.
+enum OVK_RecordState : int32_t
+{
+    OVK_RECORD_GOES_ON = 0,           // after it had stopped: the record folder takes files again
+    OVK_RECORD_NO_ROOM = 1,           // no record disk has room
+    OVK_RECORD_DISK_UNREADABLE = 2,   // no record disk can be read (gone, unmounted)
+    OVK_RECORD_FOLDER_GONE = 3,       // the record folder was taken away under the recordings
+    OVK_RECORD_FOLDER_UNWRITABLE = 4, // the record folder cannot be made or written
+};
+
 // ---------------------------------------------------------------------------------------------
 // Records
 // ---------------------------------------------------------------------------------------------

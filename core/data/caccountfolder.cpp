@@ -27,9 +27,9 @@ QStringList deviceListFiles()
     return files;
 }
 
-std::unique_ptr<CFolderMove> started(std::unique_ptr<CFolderMove> move)
+std::unique_ptr<CFolderMove> started(std::unique_ptr<CFolderMove> move, CFolderMoveJournal& journal)
 {
-    return move->start() ? std::move(move) : nullptr;
+    return move->start(journal) ? std::move(move) : nullptr;
 }
 
 } // namespace
@@ -49,7 +49,8 @@ bool CAccountFolder::inUse(const QByteArray& name)
 }
 
 std::unique_ptr<CFolderMove> CAccountFolder::rename(const QByteArray& oldName,
-                                                    const QByteArray& newName)
+                                                    const QByteArray& newName,
+                                                    CFolderMoveJournal& journal)
 {
     const QString source = of(oldName);
     const QString target = of(newName);
@@ -57,10 +58,12 @@ std::unique_ptr<CFolderMove> CAccountFolder::rename(const QByteArray& oldName,
     if (source.isEmpty() || target.isEmpty())
         return std::make_unique<CFolderMove>(QString(), QString());
     return started(
-        std::make_unique<CFolderMove>(source, target, QStringList{QLatin1String(kMapPictures)}));
+        std::make_unique<CFolderMove>(source, target, QStringList{QLatin1String(kMapPictures)}),
+        journal);
 }
 
-std::unique_ptr<CFolderMove> CAccountFolder::putAside(const QByteArray& name)
+std::unique_ptr<CFolderMove> CAccountFolder::putAside(const QByteArray& name,
+                                                      CFolderMoveJournal& journal)
 {
     const QString source = of(name);
     if (source.isEmpty())
@@ -71,5 +74,6 @@ std::unique_ptr<CFolderMove> CAccountFolder::putAside(const QByteArray& name)
         freeName(removed + QLatin1Char('/') + QString::fromLocal8Bit(name) + QLatin1Char(' ') +
                  QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh.mm.ss")));
     return started(std::make_unique<CFolderMove>(
-        source, target, QStringList{QLatin1String(kMapPictures)}, deviceListFiles()));
+                       source, target, QStringList{QLatin1String(kMapPictures)}, deviceListFiles()),
+                   journal);
 }

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "cfoldermove.h"
+#include "cfoldermovejournal.h"
 
 #include <QByteArray>
 #include <QString>
@@ -30,10 +31,11 @@ public:
     // Moves what the old name's folder holds, when there is anything, to the new name's, with
     // every stored text naming a place inside it; null, with nothing changed, when it cannot (the
     // new name's folder holds more than map pictures, a move failed or a store could not be
-    // carried). The move is undone unless it is committed.
-    static std::unique_ptr<CFolderMove> rename(const QByteArray& oldName,
-                                               const QByteArray& newName);
+    // carried). The move is undone unless it is committed; the journal keeps it until then.
+    static std::unique_ptr<CFolderMove> rename(const QByteArray& oldName, const QByteArray& newName,
+                                               CFolderMoveJournal& journal);
     // Puts what the account's folder holds, when there is anything, under the removed accounts'
     // folder the same way; its device list is deleted at the commit.
-    static std::unique_ptr<CFolderMove> putAside(const QByteArray& name);
+    static std::unique_ptr<CFolderMove> putAside(const QByteArray& name,
+                                                 CFolderMoveJournal& journal);
 };

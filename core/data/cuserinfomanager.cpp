@@ -1,6 +1,7 @@
 #include "cuserinfomanager.h"
 
 #include "capphome.h"
+#include "cfoldermovejournal.h"
 #include "cipher.h"
 #include "csqlstore.h"
 #include "fixedtext.h"
@@ -108,8 +109,13 @@ bool CUserInfoManager::load()
         const OVK_UserInfo user = userFromRow(row);
         loaded.emplace(user.ID, user);
     }
-    std::lock_guard lock(m_lock);
-    m_users.swap(loaded);
+    {
+        std::lock_guard lock(m_lock);
+        m_users.swap(loaded);
+    }
+    // An account change cut short is settled by the row it left.
+    CFolderMoveJournal::settle(
+        [this](const QByteArray& name) { return findUser(name.constData()).has_value(); });
     return true;
 }
 

@@ -30,6 +30,7 @@ public:
     ~CUserInfoManager() override;
 
     // Replaces the map with the table; false, with the map unchanged, when the select fails.
+    // An account change that a crash cut short is then finished or undone (CFolderMoveJournal).
     bool load();
 
     // Copies of the records; names compare byte for byte.

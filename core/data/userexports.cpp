@@ -57,15 +57,18 @@ OVK_API int32_t OVK_CALL OVK_Client_AddUser(const char* name, const char* passwo
     user.Type = 1;
     user.Right = rights;
     // A folder of that name belongs to no account any more: the new account starts clean.
+    CFolderMoveJournal journal(name, true);
     std::unique_ptr<CFolderMove> aside;
     if (!CAccountFolder::inUse(name)) {
-        aside = CAccountFolder::putAside(name);
+        aside = CAccountFolder::putAside(name, journal);
         if (!aside)
             return 0;
     }
     const int id = users.addUser(user);
-    if (id > 0)
+    if (id > 0) {
+        journal.rowWritten();
         commit(aside);
+    }
     return id;
 }
 
@@ -77,14 +80,16 @@ OVK_API int32_t OVK_CALL OVK_Client_RemoveUser(const char* name)
     if (!users.findUser(name))
         return OVK_ERR_USER_NOT_EXIST;
     // What the account recorded and captured is kept aside; its name is free for a new account.
+    CFolderMoveJournal journal(name, false);
     std::unique_ptr<CFolderMove> aside;
     if (!CAccountFolder::inUse(name)) {
-        aside = CAccountFolder::putAside(name);
+        aside = CAccountFolder::putAside(name, journal);
         if (!aside)
             return 0;
     }
     if (!users.removeUser(name))
         return 0;
+    journal.rowWritten();
     commit(aside);
     CRemovedAccounts::note(name, aside ? aside->placed() : QString());
     return 1;
@@ -126,18 +131,21 @@ OVK_API int32_t OVK_CALL OVK_Client_EditUser(const char* name, const char* newNa
     // The account's folder goes with its name; the logged-in account's folder is in use.
     if (CAccountFolder::inUse(from))
         return OVK_ERR_INVALID_ARG;
+    // Declared first, so that it goes once both moves are settled.
+    CFolderMoveJournal journal(to, true);
     std::unique_ptr<CFolderMove> aside;
     if (!CAccountFolder::inUse(to)) {
-        aside = CAccountFolder::putAside(to);
+        aside = CAccountFolder::putAside(to, journal);
         if (!aside)
             return OVK_ERR_INVALID_ARG;
     }
     // Declared after the put-aside, so that an undo puts the new name's old folder back last.
-    const std::unique_ptr<CFolderMove> move = CAccountFolder::rename(from, to);
+    const std::unique_ptr<CFolderMove> move = CAccountFolder::rename(from, to, journal);
     if (!move)
         return OVK_ERR_INVALID_ARG;
     const int result = users.editUser(current->ID, edited);
     if (result > 0) {
+        journal.rowWritten();
         move->commit();
         commit(aside);
     }

@@ -1,6 +1,7 @@
 // The record disk supervisor: watches the free space of the record disks, chooses the record
 // folder, turns plan recording off when no disk has room, starts the deletion of the oldest
-// recordings when overwriting is on, and runs the plan check.
+// recordings when overwriting is on, and runs the plan check. The program is told when local
+// recording stops for want of a disk, room or a record folder it can write, and when it goes on.
 #pragma once
 
 #include "cframeparts.h"
@@ -26,8 +27,9 @@ public:
     // Stops and joins all three threads.
     void stop() override;
 
-    // Free MiB of the disk minus the reserve; a failed query counts as nothing free.
-    static int64_t diskMargin(const QString& disk, int reserveMB);
+    // Free MiB of the disk minus the reserve; a failed query counts as nothing free (and clears
+    // *read).
+    static int64_t diskMargin(const QString& disk, int reserveMB, bool* read = nullptr);
 
 private:
     CRecordMdl();
@@ -40,6 +42,10 @@ private:
     void planThread();
     void stopAllPlanRecords();
     void notifyDiskFull();
+    // Whether the chosen record folder takes files (OVK_RecordState); made when missing.
+    int folderState(const QString& folder);
+    // Tells the program a state of local recording it was not told last.
+    void tell(int state, const QString& place);
     // Sleeps up to ms; false when stopping.
     bool pause(int ms);
 
@@ -50,4 +56,9 @@ private:
     std::mutex m_stopMutex;
     std::condition_variable m_stopWake;
     bool m_stop = false;
+    // Disk thread only: the state the program was told last, and the record folder that was
+    // there at the last pass.
+    static constexpr int kUntold = -1;
+    int m_told = kUntold;
+    QString m_seenFolder;
 };

@@ -189,6 +189,8 @@ constexpr int kChannelNames = 4;
 // OVK_MSG_STORE
 namespace Store {
 constexpr int kOpenFailed = 0;
+// Local recording stopped or goes on again: a5 OVK_RecordState, a6 the record folder or disks.
+constexpr int kRecordState = 2;
 } // namespace Store
 
 } // namespace Row

@@ -28,7 +28,7 @@ struct CallbackLog
         auto* log = reinterpret_cast<CallbackLog*>(user);
         CallbackRow row{{type, subType, a3, a4, a5, a6, a7, a8, user}, {}};
         const bool carriesText = (type == 1 && (subType == 10 || subType == 11 || subType == 12)) ||
-                                 (type == 3 && subType == 2);
+                                 (type == 3 && subType == 2) || (type == 7 && subType == 2);
         if (carriesText && a6)
             row.text = reinterpret_cast<const char*>(a6);
         std::function<void(const OVK_ClientMessage&)> hook;

@@ -13,6 +13,7 @@
 #include "quiethome.h"
 
 #include <QLabel>
+#include <QScrollBar>
 #include <QStackedLayout>
 #include <QTableView>
 
@@ -176,6 +177,56 @@ TEST_F(AlarmRoad, AMotionAlarmReachesTheListOpenedFromTheDesktopTip)
     // A tip the later alarms asked for would be handed over by now.
     QCoreApplication::processEvents();
     EXPECT_EQ(m_tips.count("Sound Device Unavailable"), 2);
+}
+
+// A long list opened from the tip shows its newest alarm, the one the tip told of; so does the
+// list opened again from the tip after the operator scrolled it back and left it, once more alarms
+// came.
+TEST_F(AlarmRoad, TheListOpenedFromTheTipShowsItsNewestAlarm)
+{
+    CModelManager* models = CModelManager::instance();
+    const QStandardItemModel* rows = models->model(CModelManager::AlarmList);
+    auto* tip = qobject_cast<CDesktopInfoTipWidget*>(m_life.alarmTip());
+    ASSERT_NE(tip, nullptr);
+    const auto openFromTip = [&] {
+        const QPoint centre = tip->rect().center();
+        sendMouse(tip, QEvent::MouseButtonPress, centre);
+        sendMouse(tip, QEvent::MouseButtonRelease, centre);
+        sendMouse(tip, QEvent::MouseButtonDblClick, centre);
+        sendMouse(tip, QEvent::MouseButtonRelease, centre);
+        return shownPage<CAlarmInfoWidget>();
+    };
+    // Whether the newest row stands wholly in the list's view.
+    const auto newestInView = [&](QTableView* table) {
+        const QRect newest = table->visualRect(rows->index(rows->rowCount() - 1, 0));
+        return !newest.isEmpty() && table->viewport()->rect().contains(newest);
+    };
+    const struct
+    {
+        int alarms; // raised before the list is opened
+        bool scrolledBack;
+    } openings[] = {{94, true}, {8, false}};
+    for (const auto& opening : openings) {
+        SCOPED_TRACE(opening.alarms);
+        for (int i = 0; i < opening.alarms; ++i) {
+            OVK_LogInfo alarm = alarmRecord(OVK_ALARM_MOTION, i % 2);
+            alarm.second = i % 60;
+            models->onAlarmInfo(alarm);
+        }
+        CAlarmInfoWidget* list = openFromTip();
+        ASSERT_NE(list, nullptr);
+        QTableView* table = list->table();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return newestInView(table); }, 20000))
+            << table->verticalScrollBar()->value() << " of "
+            << table->verticalScrollBar()->maximum();
+        EXPECT_GT(table->verticalScrollBar()->maximum(), 0);
+        EXPECT_EQ(table->verticalScrollBar()->value(), table->verticalScrollBar()->maximum());
+        if (opening.scrolledBack) {
+            table->scrollToTop();
+            window()->onSelectedFuction(CFuncWidgetManager::AlarmConfigPage);
+            ASSERT_FALSE(list->isVisible());
+        }
+    }
 }
 
 } // namespace

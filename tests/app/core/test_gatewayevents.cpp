@@ -116,7 +116,7 @@ TEST_F(GatewayEvents, UnlistedMessagesAreIgnored)
 {
     // Type and subtype pairs that would alias listed ones also stay unheard.
     const int unlisted[][2] = {{1, 2},   {1, 99},  {2, 2}, {3, 5},  {3, 22}, {4, 5},
-                               {5, 0},   {7, 2},   {7, 3}, {9, 0},  {0, 0},  {1, 200},
+                               {5, 0},   {7, 4},   {7, 3}, {9, 0},  {0, 0},  {1, 200},
                                {2, 100}, {4, -99}, {8, 7}, {8, 100}};
     GatewaySignals spies(m_gateway);
     for (const auto& message : unlisted)
@@ -292,6 +292,48 @@ TEST_F(GatewayEvents, TipTextsOfTheLibraryAreShownAsLatin1)
         return !tips().isEmpty();
     }));
     EXPECT_EQ(tips(), QStringList{QStringLiteral("Café ½ open")});
+}
+
+// Local recording stopped, with why and where, and its return: each state of 7/2 in its words, from
+// the library's thread, whose text is gone once the callback returns. A state it does not know
+// shows nothing.
+TEST_F(GatewayEvents, RecordingStoppedAndResumedAreShownWithWhyAndWhere)
+{
+    const QString folder = QStringLiteral("/media/disque é/Records");
+    const QString disks = QStringLiteral("/media/disque é/, /srv/rec");
+    const struct
+    {
+        int state;
+        QString place;
+    } states[] = {
+        {OVK_RECORD_FOLDER_UNWRITABLE, folder},
+        {OVK_RECORD_GOES_ON, folder},
+        {OVK_RECORD_FOLDER_GONE, folder},
+        {OVK_RECORD_DISK_UNREADABLE, disks},
+        {OVK_RECORD_NO_ROOM, disks},
+        {99, folder},
+    };
+    std::thread library([&] {
+        for (const auto& s : states) {
+            QByteArray text = s.place.toLocal8Bit();
+            deliver(7, 2, 0, 0, s.state, reinterpret_cast<intptr_t>(text.constData()));
+            text.fill('#');
+        }
+    });
+    library.join();
+    const QStringList told{
+        "Recording stopped: the record folder /media/disque é/Records cannot be written.",
+        "Recording resumes: the record folder /media/disque é/Records takes files.",
+        "Recording stopped: the record folder /media/disque é/Records was taken away.",
+        "Recording stopped: the record disk /media/disque é/, /srv/rec cannot be read.",
+        "Recording stopped: no record disk has room (/media/disque é/, /srv/rec).",
+    };
+    EXPECT_TRUE(waitFor([&] {
+        QCoreApplication::processEvents();
+        return tips().size() >= told.size();
+    }));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(tips(), told);
 }
 
 TEST_F(GatewayEvents, StoreFilesThatDoNotOpenAreShownToTheOperator)

@@ -1,6 +1,8 @@
 #include "caccountfolder.h"
 #include "calarmmanager.h"
 #include "capphome.h"
+#include "cfoldermovejournal.h"
+#include "cfolderplaces.h"
 #include "cipher.h"
 #include "clibraryconfig.h"
 #include "cstoragemanager.h"
@@ -13,9 +15,14 @@
 #include <QFileInfo>
 #include <QSettings>
 #include <atomic>
+#include <csignal>
 #include <cstring>
+#include <functional>
 #include <map>
+#include <set>
+#include <sys/wait.h>
 #include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -708,3 +715,194 @@ TEST_F(UserExportsTest, AMoveThatCannotBeCarriedWholeLeavesTheAccountAsItWas)
             EXPECT_EQ(OVK_Client_EditUser(c.name, qPrintable(renamed), "pw", 3), 1);
     }
 }
+
+// An account change killed at each of its steps (a child process, SIGKILL at the n-th step) is
+// settled when the user store is next loaded: the account's row, its folder, its files and the
+// places its stores name agree, either all changed or all as they were, and nothing is lost.
+enum class Change
+{
+    Rename,         // the account's folder goes entry by entry: the e-map's pictures stay
+    RenameOntoLeft, // a folder no account owns goes aside first; both go whole
+    Remove,         // put aside entry by entry
+    AddOverLeft,    // a folder no account owns goes aside whole
+};
+
+struct CutChange
+{
+    const char* what;
+    Change change;
+    bool maps; // the folder holds the e-map's pictures, which stay
+};
+
+class CutAccountChangeTest : public UserExportsTest, public testing::WithParamInterface<CutChange>
+{
+protected:
+    // Files other than the stores, with their content, under the folder; the stores are checked by
+    // the places they name.
+    static std::map<QString, QByteArray> plainFiles(const QString& folder, bool withDeviceList)
+    {
+        std::map<QString, QByteArray> files = contentOf(folder);
+        std::erase_if(files, [&](const auto& file) {
+            const QString name = QFileInfo(file.first).fileName();
+            return CFolderPlaces::isStoreEntry(name) || name == "config.ini" ||
+                   (!withDeviceList && name == "devices.db");
+        });
+        return files;
+    }
+
+    // The files under the folder.
+    static QStringList namesUnder(const QString& folder)
+    {
+        QStringList names;
+        for (const auto& [name, content] : contentOf(folder))
+            names << name;
+        return names;
+    }
+
+    // Runs the change in a child killed at its n-th step; the step's name, or empty when the
+    // change ran to its end.
+    static std::string runKilledAt(const std::function<void()>& change, int n)
+    {
+        CStoreThread::instance().stop();
+        int channel[2];
+        EXPECT_EQ(pipe(channel), 0);
+        const pid_t child = fork();
+        if (child == 0) {
+            close(channel[0]);
+            int steps = 0;
+            CFolderMoveJournal::setStepHook([&](const char* step) {
+                if (++steps < n)
+                    return;
+                ssize_t told = write(channel[1], step, std::strlen(step));
+                (void)told;
+                raise(SIGKILL);
+            });
+            change();
+            _exit(0);
+        }
+        close(channel[1]);
+        std::string step;
+        char buffer[64];
+        for (ssize_t got; (got = read(channel[0], buffer, sizeof buffer)) > 0;)
+            step.append(buffer, size_t(got));
+        close(channel[0]);
+        int status = 0;
+        EXPECT_EQ(waitpid(child, &status, 0), child);
+        if (step.empty())
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        else
+            EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+        return step;
+    }
+};
+
+TEST_P(CutAccountChangeTest, IsSettledAtTheNextLoadWhereverItWasKilled)
+{
+    const CutChange c = GetParam();
+    // Every step a change passes.
+    const std::set<std::string> steps{"recorded", "moved", "carried", "row written", "committed"};
+    std::set<std::string> killedAt;
+    for (int n = 1;; ++n) {
+        SCOPED_TRACE(n);
+        const QString a = QStringLiteral("cut%1").arg(n);
+        const QString b = a + "-new";
+        const QString folder = folderOf(a);
+        if (c.change != Change::AddOverLeft)
+            ASSERT_GT(OVK_Client_AddUser(qPrintable(a), "pw", 3), 0);
+        recordInside(folder, "20251206054640.h264");
+        fill(folder, {"devices.db", "pictures/a.jpg", "logs/x.log"});
+        if (c.maps)
+            fill(folder, {"maps/m.png"});
+        if (c.change == Change::RenameOntoLeft)
+            fill(folderOf(b), {"devices.db", "pictures/left.jpg"});
+        const auto placesBefore = placesSeenFrom(folder);
+        const auto filesBefore = plainFiles(folder, true);
+        const auto leftBefore = plainFiles(folderOf(b), false);
+        const auto namesBefore = namesUnder(folder) + namesUnder(folderOf(b));
+        const QByteArray nameA = a.toUtf8();
+        const QByteArray nameB = b.toUtf8();
+
+        const std::string step = runKilledAt(
+            [&] {
+                switch (c.change) {
+                case Change::Rename:
+                case Change::RenameOntoLeft:
+                    OVK_Client_EditUser(nameA, nameB, "pw", 3);
+                    break;
+                case Change::Remove:
+                    OVK_Client_RemoveUser(nameA);
+                    break;
+                case Change::AddOverLeft:
+                    OVK_Client_AddUser(nameA, "pw", 3);
+                    break;
+                }
+            },
+            n);
+        SCOPED_TRACE(step);
+        // The next start.
+        CStoreThread::instance().stop();
+        ASSERT_TRUE(CUserInfoManager::instance().load());
+        EXPECT_FALSE(QFileInfo::exists(m_home.filePath("data/users/foldermoves.journal")));
+
+        const bool renaming = c.change == Change::Rename || c.change == Change::RenameOntoLeft;
+        const bool stands = renaming                     ? OVK_Client_CheckUserExist(nameB) == 1
+                            : c.change == Change::Remove ? OVK_Client_CheckUserExist(nameA) == 0
+                                                         : OVK_Client_CheckUserExist(nameA) == 1;
+        EXPECT_EQ(OVK_Client_CheckUserExist(nameA) + OVK_Client_CheckUserExist(nameB),
+                  c.change == Change::Remove        ? (stands ? 0 : 1)
+                  : c.change == Change::AddOverLeft ? (stands ? 1 : 0)
+                                                    : 1);
+        if (!stands) {
+            EXPECT_EQ(plainFiles(folder, true), filesBefore);
+            EXPECT_EQ(placesSeenFrom(folder), placesBefore);
+            EXPECT_EQ(plainFiles(folderOf(b), false), leftBefore);
+            EXPECT_TRUE(putAside(a).isEmpty());
+            EXPECT_TRUE(putAside(b).isEmpty());
+            EXPECT_EQ(namesUnder(folder) + namesUnder(folderOf(b)), namesBefore);
+        } else {
+            // Where the account's files went: its new folder or the removed accounts' one.
+            QString moved = folderOf(b);
+            if (!renaming) {
+                const QStringList aside = putAside(a);
+                ASSERT_EQ(aside.size(), 1);
+                moved = m_home.filePath(CAccountFolder::kRemovedFolder) + "/" + aside[0];
+            }
+            auto expected = filesBefore;
+            if (!renaming)
+                expected.erase("/devices.db");
+            std::erase_if(expected,
+                          [](const auto& file) { return file.first.startsWith("/maps/"); });
+            EXPECT_EQ(plainFiles(moved, renaming), expected);
+            EXPECT_EQ(placesSeenFrom(moved), places({moved + "/Records/1/20251206054640.h264",
+                                                     moved + "/", moved + "/sounds/door.wav"}));
+            if (c.maps)
+                EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+                          QStringList{"maps"});
+            else
+                EXPECT_FALSE(QFileInfo::exists(folder));
+            if (c.change == Change::RenameOntoLeft) {
+                const QStringList aside = putAside(b);
+                ASSERT_EQ(aside.size(), 1);
+                EXPECT_EQ(
+                    plainFiles(m_home.filePath(CAccountFolder::kRemovedFolder) + "/" + aside[0],
+                               false),
+                    leftBefore);
+            }
+        }
+        // The folders the next round does not look at go, so that each round looks at its
+        // own.
+        ASSERT_TRUE(QDir(m_home.filePath(CAccountFolder::kRemovedFolder)).removeRecursively());
+        if (step.empty())
+            break;
+        killedAt.insert(step);
+    }
+    EXPECT_EQ(killedAt, steps);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, CutAccountChangeTest,
+    testing::Values(CutChange{"Rename", Change::Rename, true},
+                    CutChange{"RenameOntoALeftFolder", Change::RenameOntoLeft, false},
+                    CutChange{"Removal", Change::Remove, true},
+                    CutChange{"AdditionOverALeftFolder", Change::AddOverLeft, false}),
+    [](const testing::TestParamInfo<CutChange>& info) { return std::string(info.param.what); });

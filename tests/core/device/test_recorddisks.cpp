@@ -275,4 +275,80 @@ TEST_F(RecordDiskTest, APlanRecordingThatCannotStartIsNotAnnounced)
     setPlan(0, false);
 }
 
+// Local recording stopped for want of its record folder, its disk or room is told once, with why
+// and where, and its return once too; the plan then records again. A folder taken away is replaced
+// by a file (write permissions do not stop a run as root) or removed under the recording.
+TEST_F(RecordDiskTest, RecordingStoppedIsToldWithWhyAndItsReturnToo)
+{
+    const int dev = startDevices(1)[0];
+    makeWindow(0);
+    setDisk(false);
+    setPlan(0, true);
+    ASSERT_TRUE(openLive(dev, 0, 1, 0));
+    const QString folder = m_disk.filePath("Records");
+    const QString disk = m_disk.path();
+    const struct
+    {
+        const char* what;
+        int state;
+        QString place;
+        bool staysStopped; // false: the plan records again in a folder made anew at once
+        std::function<void()> take;
+        std::function<void()> giveBack;
+    } cases[] = {
+        {"the folder replaced by a file", OVK_RECORD_FOLDER_UNWRITABLE, folder, true,
+         [&] {
+             ASSERT_TRUE(QDir(folder).removeRecursively());
+             QFile blocker(folder);
+             ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+         },
+         [&] { ASSERT_TRUE(QFile::remove(folder)); }},
+        {"the folder removed", OVK_RECORD_FOLDER_GONE, folder, false,
+         [&] { ASSERT_TRUE(QDir(folder).removeRecursively()); }, [] {}},
+        {"the disk unreadable", OVK_RECORD_DISK_UNREADABLE, disk, true, [&] { m_free = -1; },
+         [&] { m_free = 100000; }},
+        {"the disk full", OVK_RECORD_NO_ROOM, disk, true, [&] { m_free = kReserve; },
+         [&] { m_free = 100000; }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(waitFor([] { return OVK_Client_isRecording(0); }));
+        const size_t since = m_log.size();
+        // What the program was told since: the states with their places.
+        const auto told = [&] {
+            std::vector<std::pair<int, QString>> states;
+            for (size_t i = since; i < m_log.size(); ++i) {
+                const CallbackRow row = m_log.at(i);
+                if (row.message.type == OVK_MSG_STORE && row.message.subType == 2)
+                    states.emplace_back(int(row.message.a5), QString::fromStdString(row.text));
+            }
+            return states;
+        };
+        const auto stopped = [&] {
+            for (size_t i = since; i < m_log.size(); ++i) {
+                const OVK_ClientMessage m = m_log.at(i).message;
+                if (m.type == OVK_MSG_VIDEO && m.subType == 4 && m.a3 == dev)
+                    return true;
+            }
+            return false;
+        };
+        ASSERT_NO_FATAL_FAILURE(c.take());
+        ASSERT_TRUE(waitFor([&] { return !told().empty(); }));
+        EXPECT_TRUE(waitFor(stopped));
+        if (c.staysStopped) {
+            ASSERT_TRUE(passes(4));
+            EXPECT_FALSE(OVK_Client_isRecording(0));
+            // Told once, however many passes find it so.
+            EXPECT_EQ(told(), (std::vector<std::pair<int, QString>>{{c.state, c.place}}));
+        }
+        ASSERT_NO_FATAL_FAILURE(c.giveBack());
+        EXPECT_TRUE(waitFor([] { return OVK_Client_isRecording(0); }));
+        ASSERT_TRUE(waitFor([&] { return told().size() >= 2; }));
+        ASSERT_TRUE(passes(3));
+        EXPECT_EQ(told(), (std::vector<std::pair<int, QString>>{{c.state, c.place},
+                                                                {OVK_RECORD_GOES_ON, folder}}));
+    }
+    setPlan(0, false);
+}
+
 } // namespace
