@@ -175,6 +175,17 @@ protected:
 
     size_t switches() { return rows(OVK_MSG_VIDEO, 15).size(); }
 
+    // Index of the first row of the kind since from, or -1.
+    int rowSince(size_t from, int type, int subType)
+    {
+        for (size_t i = from; i < m_log.size(); ++i) {
+            const Row m = m_log.at(i).message;
+            if (m.type == type && m.subType == subType)
+                return int(i);
+        }
+        return -1;
+    }
+
     // Lets the tour engine look at its windows a few more times.
     bool engineLooks(int times = 20)
     {
@@ -560,18 +571,6 @@ TEST_P(TourOpenElsewhereCases, TheCameraMovesAndEachWindowShowsAndRecordsItsOwn)
         ASSERT_EQ(OVK_Client_StopPreview(m_dev, kRecorded), OVK_SUCCESS);
     }
     ASSERT_EQ(OVK_Client_StartPreview(m_dev, kOtherWindow, kRecorded, 1), OVK_SUCCESS);
-    ASSERT_TRUE(waitFor([&] {
-        return showing(kOtherWindow, kRecorded) && !OVK_Client_IsWindowPlaying(kOldWindow) &&
-               liveStreams() == 1;
-    })) << liveStreams()
-        << " streams";
-    ASSERT_TRUE(engineLooks());
-
-    EXPECT_TRUE(showing(kOtherWindow, kRecorded));
-    EXPECT_FALSE(OVK_Client_IsWindowPlaying(kOldWindow));
-    EXPECT_EQ(liveStreams(), 1);
-    EXPECT_TRUE(waitFor([] { return OVK_Client_isRecording(kOtherWindow); }));
-    EXPECT_FALSE(OVK_Client_isRecording(kOldWindow));
     // The window's last row shows the camera; the old window's last row closed it.
     const auto lastRow = [&](int window) {
         Row last{};
@@ -582,11 +581,20 @@ TEST_P(TourOpenElsewhereCases, TheCameraMovesAndEachWindowShowsAndRecordsItsOwn)
         }
         return last;
     };
-    EXPECT_TRUE(waitFor([&] {
+    ASSERT_TRUE(waitFor([&] {
         const Row shown = lastRow(kOtherWindow);
-        return shown.subType == 0 && shown.a4 == kRecorded;
+        return shown.subType == 0 && shown.a4 == kRecorded && lastRow(kOldWindow).subType == 1;
     }));
-    EXPECT_TRUE(waitFor([&] { return lastRow(kOldWindow).subType == 1; }));
+    const size_t answered = m_log.size();
+    ASSERT_TRUE(waitFor([&] { return liveStreams() == 1; })) << liveStreams() << " streams";
+    ASSERT_TRUE(engineLooks());
+
+    EXPECT_TRUE(showing(kOtherWindow, kRecorded));
+    EXPECT_FALSE(OVK_Client_IsWindowPlaying(kOldWindow));
+    EXPECT_TRUE(waitFor([&] { return liveStreams() == 1; })) << liveStreams() << " streams";
+    EXPECT_EQ(rowSince(answered, OVK_MSG_LIVE, 0), -1) << "a stream opened again";
+    EXPECT_TRUE(waitFor([] { return OVK_Client_isRecording(kOtherWindow); }));
+    EXPECT_FALSE(OVK_Client_isRecording(kOldWindow));
     // The plan's mark of the window is the camera's recording, told for that window.
     EXPECT_TRUE(waitFor([&] {
         for (size_t i = mark; i < m_log.size(); ++i) {
@@ -608,7 +616,17 @@ TEST_P(TourOpenElsewhereCases, TheCameraMovesAndEachWindowShowsAndRecordsItsOwn)
     EXPECT_TRUE(waitFor([&] { return indexed(kRecorded).contains(manual); }))
         << qPrintable(indexed(kRecorded).join(' '));
     EXPECT_FALSE(indexed(kOtherChannel).contains(manual));
-    EXPECT_TRUE(waitFor([&] { return liveStreams() == 1; }));
+
+    // Closed there too, the camera goes back to no window: the old window stays idle, as it would
+    // outside a tour, until the next view.
+    const size_t closed = m_log.size();
+    ASSERT_EQ(OVK_Client_StopPreviewByWnd(kOtherWindow), OVK_SUCCESS);
+    ASSERT_TRUE(waitFor([&] { return liveStreams() == 0; }));
+    ASSERT_TRUE(engineLooks());
+    EXPECT_FALSE(OVK_Client_IsWindowPlaying(kOldWindow));
+    EXPECT_FALSE(OVK_Client_IsWindowPlaying(kOtherWindow));
+    EXPECT_EQ(rowSince(closed, OVK_MSG_LIVE, 0), -1) << "a stream opened again";
+    EXPECT_EQ(liveStreams(), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Opens, TourOpenElsewhereCases,
