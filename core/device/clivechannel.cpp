@@ -1,6 +1,5 @@
 #include "clivechannel.h"
 
-#include "cclientcontext.h"
 #include "cdatacenter.h"
 #include "cdecodechannelmanager.h"
 #include "cfilestampclock.h"
@@ -28,14 +27,14 @@ QString claimFileAt(const QString& dir, const QDateTime& now)
 
 } // namespace
 
-CLiveChannel::CLiveChannel(CClientContext* context, int deviceId, int channel, int window)
-    : m_context(context), m_deviceId(deviceId), m_channel(channel), m_window(window)
+CLiveChannel::CLiveChannel(Teller teller, int deviceId, int channel, int window)
+    : m_teller(std::move(teller)), m_deviceId(deviceId), m_channel(channel), m_window(window)
 {}
 
 void CLiveChannel::notify(int subType, intptr_t a3, intptr_t a4, intptr_t a5, intptr_t a6) const
 {
-    if (m_context)
-        m_context->notifyGui(OVK_MSG_VIDEO, subType, a3, a4, a5, a6);
+    if (m_teller)
+        m_teller(subType, a3, a4, a5, a6);
 }
 
 CLiveChannel::~CLiveChannel()
@@ -61,29 +60,30 @@ bool CLiveChannel::startRealPlay(intptr_t display, int index)
     if (!device)
         return false;
     ISocketInterFace* connector = getConnector(device->DeviceType, device->Vendor);
-    CDecodeChannel* decode = decodeChannel();
-    if (!connector || !decode)
-        return false;
     // A stream moving to another window leaves nothing playing in the old window's channel.
     if (previous >= 0 && previous != index && m_streamHandle > 0)
         if (CDecodeChannel* old = decodeChannelAt(previous)) {
             old->stop(0, 0);
             old->closeStream(0);
         }
+    // The device's stream ends before another starts, and also when none can: a stream no
+    // window shows must not run on unseen.
+    if (connector && m_streamHandle > 0)
+        connector->stopRealPlay(m_streamHandle, device->loginHandle, m_channel);
+    m_streamHandle = 0;
+    CDecodeChannel* decode = decodeChannel();
+    if (!connector || !decode)
+        return false;
     decode->setWindow(display);
     if (!decode->openStream(0, device->Vendor, true))
         return false;
-    if (!decode->play(0))
-        return false;
-    if (m_streamHandle > 0) {
-        connector->stopRealPlay(m_streamHandle, device->loginHandle, m_channel);
-        m_streamHandle = 0;
-    }
-    const int handle = connector->startRealPlay(device->loginHandle, m_channel, m_stream, display,
-                                                &CLiveChannel::liveDataCallback, this);
-    if (handle > 0) {
-        m_streamHandle = handle;
-        return true;
+    if (decode->play(0)) {
+        const int handle = connector->startRealPlay(device->loginHandle, m_channel, m_stream,
+                                                    display, &CLiveChannel::liveDataCallback, this);
+        if (handle > 0) {
+            m_streamHandle = handle;
+            return true;
+        }
     }
     decode->stop(0, 0);
     decode->closeStream(0);

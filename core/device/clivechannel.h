@@ -5,8 +5,8 @@
 #include <QString>
 #include <atomic>
 #include <cstdint>
+#include <functional>
 
-class CClientContext;
 class CDecodeChannel;
 
 // A recording file as its close is reported: the window whose folder holds it, its folder, name
@@ -23,8 +23,11 @@ struct CRecordFile
 class CLiveChannel
 {
 public:
-    // Callbacks go to the context, which outlives the module that owns the channel.
-    CLiveChannel(CClientContext* context, int deviceId, int channel, int window);
+    // Tells the program a row of the channel's video (subtype, a3 to a6), on any thread.
+    using Teller =
+        std::function<void(int subType, intptr_t a3, intptr_t a4, intptr_t a5, intptr_t a6)>;
+
+    CLiveChannel(Teller teller, int deviceId, int channel, int window);
     ~CLiveChannel();
     CLiveChannel(const CLiveChannel&) = delete;
     CLiveChannel& operator=(const CLiveChannel&) = delete;
@@ -84,7 +87,7 @@ private:
     bool openPlanFile(CDecodeChannel* decode);
     void notify(int subType, intptr_t a3, intptr_t a4, intptr_t a5, intptr_t a6) const;
 
-    CClientContext* const m_context;
+    const Teller m_teller;
     const int m_deviceId;
     const int m_channel;
     std::atomic<int> m_window; // read by the stream's thread for its size reports

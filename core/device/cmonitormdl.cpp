@@ -1,6 +1,5 @@
 #include "cmonitormdl.h"
 
-#include "cclientcontext.h"
 #include "cdatacenter.h"
 #include "cdecodechannelmanager.h"
 #include "cdiskspace.h"
@@ -15,7 +14,9 @@
 #include <QDebug>
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 #include <chrono>
+#include <iterator>
 #include <thread>
 
 namespace {
@@ -44,10 +45,7 @@ QString localString(const char* text)
 
 } // namespace
 
-// Made by the hub inside the context, which therefore outlives the module.
-CMonitorMdl::CMonitorMdl(CLogicMdl* hub)
-    : CProcessBase(hub, false), m_context(&CClientContext::instance())
-{}
+CMonitorMdl::CMonitorMdl(CLogicMdl* hub) : CProcessBase(hub, false) {}
 
 CMonitorMdl::~CMonitorMdl()
 {
@@ -168,6 +166,19 @@ void CMonitorMdl::notifyVideoOpened(int result, int stream, int window, int chan
     postMessage(m);
 }
 
+void CMonitorMdl::tellRow(int type, int subType, intptr_t a3, intptr_t a4, intptr_t a5, intptr_t a6,
+                          intptr_t a7, intptr_t a8)
+{
+    ProcessMessage m;
+    m.kind = MSG_NOTIFY;
+    m.code = Msg::App::kLiveRow;
+    m.source = MODULE_MONITOR;
+    m.destination = MODULE_APP;
+    const intptr_t fields[] = {type, subType, a3, a4, a5, a6, a7, a8};
+    std::copy(std::begin(fields), std::end(fields), m.args);
+    postMessage(m);
+}
+
 // The file's own window names its folder: the stream may have gone on to another window since.
 void CMonitorMdl::reportFile(const CLiveChannel& channel, int endKind, const CRecordFile& file)
 {
@@ -219,8 +230,7 @@ void CMonitorMdl::followManualRecord(CLiveChannel& live, CRecordFile last, bool 
 void CMonitorMdl::endPlanRecord(CLiveChannel& live)
 {
     live.stopPlanRecord();
-    m_context->notifyGui(OVK_MSG_DEVICE, Row::Device::kPlanRecordStopped, live.deviceId(),
-                         live.channel(), -1);
+    tellRow(OVK_MSG_DEVICE, Row::Device::kPlanRecordStopped, live.deviceId(), live.channel(), -1);
     reportFile(live, 0, live.planFile());
 }
 
@@ -241,7 +251,11 @@ CLiveChannel* CMonitorMdl::addChannel(const QString& key, int deviceId, int chan
     std::lock_guard lock(m_mapLock);
     auto& slot = m_channels[key];
     if (!slot)
-        slot = std::make_unique<CLiveChannel>(m_context, deviceId, channel, window);
+        slot = std::make_unique<CLiveChannel>(
+            [this](int subType, intptr_t a3, intptr_t a4, intptr_t a5, intptr_t a6) {
+                tellRow(OVK_MSG_VIDEO, subType, a3, a4, a5, a6);
+            },
+            deviceId, channel, window);
     return slot.get();
 }
 
@@ -395,8 +409,8 @@ int CMonitorMdl::closeDevice(const ProcessMessage& m)
     CDataCenter* center = CDataCenter::instance();
     endDeviceStreams(deviceId, [&](const QString& key, int channel, int window) {
         center->setChannelStream(key, 0, 0);
-        m_context->notifyGui(OVK_MSG_LIVE, Row::Live::kClosed, deviceId, channel, window);
-        m_context->notifyGui(OVK_MSG_VIDEO, Row::Video::kClosed, deviceId, channel, window);
+        tellRow(OVK_MSG_LIVE, Row::Live::kClosed, deviceId, channel, window);
+        tellRow(OVK_MSG_VIDEO, Row::Video::kClosed, deviceId, channel, window);
     });
     answer(m, 0);
     return 0;
@@ -608,8 +622,7 @@ int CMonitorMdl::startPlanRecord(const ProcessMessage& m)
     if (!live->startPlanRecord(localString(m.text1)))
         return -1;
     // Only a recording that runs is announced: each announced one is announced ended too.
-    m_context->notifyGui(OVK_MSG_DEVICE, Row::Device::kPlanRecordStarted, deviceId, channel,
-                         window);
+    tellRow(OVK_MSG_DEVICE, Row::Device::kPlanRecordStarted, deviceId, channel, window);
     ensureRotationThread();
     answer(m, 0);
     return 0;
@@ -727,8 +740,8 @@ void CMonitorMdl::cutPlanRecord(CLiveChannel& live, const QString& folder)
     // nothing is announced unless it could not.
     const bool goesOn = live.cutPlanRecord(folder);
     if (!goesOn)
-        m_context->notifyGui(OVK_MSG_DEVICE, Row::Device::kPlanRecordStopped, live.deviceId(),
-                             live.channel(), -1);
+        tellRow(OVK_MSG_DEVICE, Row::Device::kPlanRecordStopped, live.deviceId(), live.channel(),
+                -1);
     closed.stopMs = live.planFile().stopMs;
     reportFile(live, goesOn ? 1 : 0, closed);
 }

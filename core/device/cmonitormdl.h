@@ -13,7 +13,6 @@
 #include <mutex>
 #include <optional>
 
-class CClientContext;
 class CLiveChannel;
 class CMyThread;
 struct CRecordFile;
@@ -83,6 +82,10 @@ private:
     // Cuts a plan file that reached the packet time; the recording goes on in folder.
     void cutPlanRecord(CLiveChannel& live, const QString& folder);
     void reportFile(const CLiveChannel& channel, int endKind, const CRecordFile& file);
+    // Tells the program a row through the application side, behind what the module posted there
+    // before and in its turn with the windows' rows: never from under the map lock.
+    void tellRow(int type, int subType, intptr_t a3 = 0, intptr_t a4 = 0, intptr_t a5 = 0,
+                 intptr_t a6 = 0, intptr_t a7 = 0, intptr_t a8 = 0);
 
     // Expect the map lock held.
     CLiveChannel* findLocked(const QString& key) const;
@@ -99,7 +102,6 @@ private:
     void recordTimerLoop();
     void rotateRecordings();
 
-    CClientContext* const m_context;
     ChannelMap m_channels;
     std::mutex m_mapLock;
 

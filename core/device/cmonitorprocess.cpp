@@ -121,7 +121,7 @@ void CMonitorProcess::show(const OVK_ProjectInfo& project)
     hold.tell(OVK_MSG_VIDEO, Row::Video::kTourSwitched, 0, 0, project.WindowMode);
     for (int i = 0; i < OVK_PROJECT_WINDOWS; ++i)
         if (!project.Windows[i].isValid)
-            preview->stopPreviewByWnd(first + i);
+            preview->stopPreviewByWnd(first + i, CPreviewHandle::Opener::Tour);
     m_shown = project;
 }
 
@@ -149,7 +149,8 @@ bool CMonitorProcess::shownElsewhere(int window, const OVK_ProjectWindow& slot)
 // open, opens again once its device is in. An open the device refused while it was in is not
 // asked again until the window changes or the device logs in anew: a channel that fails is not
 // asked again and again. What the operator opened, in a window of the view or elsewhere with a
-// channel of it, stays until the next view: the tour does not undo it behind the operator's back.
+// channel of it, and what the operator closed stay until the next view: the tour does not undo
+// them behind the operator's back.
 void CMonitorProcess::bringBack()
 {
     if (!m_shown)
@@ -169,7 +170,7 @@ void CMonitorProcess::bringBack()
             m_turnOf[j] = seen;
             continue;
         }
-        if ((now == m_openedIn[j] && seen == m_turnOf[j]) || preview->operatorOpened(window) ||
+        if ((now == m_openedIn[j] && seen == m_turnOf[j]) || preview->heldByOperator(window) ||
             shownElsewhere(window, slot))
             continue;
         m_openedIn[j] = now;

@@ -87,12 +87,33 @@ CPreviewHandle::WindowHold::WindowHold(CPreviewHandle& handle) : m_handle(handle
 
 CPreviewHandle::WindowHold::~WindowHold()
 {
-    std::vector<PendingRow> rows;
-    if (--m_handle.m_holds == 0)
-        rows.swap(m_handle.m_rows);
+    const bool outermost = --m_handle.m_holds == 0;
+    if (outermost) {
+        // Queued before the windows are let go: the next decision's rows come behind these.
+        std::lock_guard lock(m_handle.m_outboxMutex);
+        m_handle.m_outbox.insert(m_handle.m_outbox.end(), m_handle.m_rows.begin(),
+                                 m_handle.m_rows.end());
+        m_handle.m_rows.clear();
+    }
     m_handle.m_windowMutex.unlock();
-    for (const PendingRow& r : rows)
+    if (outermost)
+        m_handle.sendRows();
+}
+
+void CPreviewHandle::sendRows()
+{
+    std::unique_lock lock(m_outboxMutex);
+    if (m_sending)
+        return;
+    m_sending = true;
+    while (!m_outbox.empty()) {
+        const PendingRow r = m_outbox.front();
+        m_outbox.pop_front();
+        lock.unlock();
         notifyPreview(r.type, r.subType, r.a3, r.a4, r.a5, r.a6, r.a7, r.a8);
+        lock.lock();
+    }
+    m_sending = false;
 }
 
 void CPreviewHandle::WindowHold::tell(int type, int subType, intptr_t a3, intptr_t a4, intptr_t a5,
@@ -105,12 +126,18 @@ void CPreviewHandle::claimForTour(int window)
 {
     WindowHold hold(*this);
     if (window >= 0 && window < kPreviewWindows)
-        m_operatorOpened[size_t(window)] = false;
+        m_heldByOperator[size_t(window)] = false;
 }
 
-bool CPreviewHandle::operatorOpened(int window) const
+bool CPreviewHandle::heldByOperator(int window) const
 {
-    return window >= 0 && window < kPreviewWindows && m_operatorOpened[size_t(window)];
+    return window >= 0 && window < kPreviewWindows && m_heldByOperator[size_t(window)];
+}
+
+void CPreviewHandle::holdClosed(int window, const CWndState& state)
+{
+    if (window >= 0 && window < kPreviewWindows && state.playState() == 1 && !state.reserved())
+        m_heldByOperator[size_t(window)] = true;
 }
 
 CPreviewHandle::~CPreviewHandle()
@@ -133,7 +160,7 @@ int CPreviewHandle::startPreview(int deviceId, int channel, int window, int stre
         return 0;
     WindowHold hold(*this);
     if (state->playState() == 1)
-        stopPreviewByWnd(window);
+        stopPreviewByWnd(window, opener);
     // A channel plays in one window at a time and its stream goes on in the new one: the window
     // it leaves is closed, not left counting as playing a stream that went elsewhere. The
     // live-view module ends the recordings the stream leaves there.
@@ -142,12 +169,15 @@ int CPreviewHandle::startPreview(int deviceId, int channel, int window, int stre
         if (i == window || !other || other->playState() != 1 || other->deviceId() != deviceId ||
             other->channel() != channel)
             continue;
+        // The operator took the channel from there: the window stays empty until the next view.
+        if (opener == Opener::Operator)
+            holdClosed(i, *other);
         other->nextTurn();
         other->reset();
         hold.tell(OVK_MSG_VIDEO, Row::Video::kClosed, deviceId, channel, i);
     }
     if (window < kPreviewWindows)
-        m_operatorOpened[size_t(window)] = opener == Opener::Operator;
+        m_heldByOperator[size_t(window)] = opener == Opener::Operator;
     ProcessMessage m = message(Msg::Monitor::kOpenVideo, MSG_NOTIFY, deviceId, channel);
     m.args[1] = stream;
     m.args[2] = opening;
@@ -165,12 +195,14 @@ int CPreviewHandle::startPreview(int deviceId, int channel, int window, int stre
     return turn;
 }
 
-void CPreviewHandle::stopPreviewByWnd(int window)
+void CPreviewHandle::stopPreviewByWnd(int window, Opener closer)
 {
     WindowHold hold(*this);
     CWndState* state = liveWindow(window);
     if (!state || state->playState() != 1)
         return;
+    if (closer == Opener::Operator)
+        holdClosed(window, *state);
     ProcessMessage m =
         message(Msg::Monitor::kCloseWindow, MSG_REQUEST, state->deviceId(), state->channel());
     m.args[1] = window;
@@ -194,6 +226,7 @@ void CPreviewHandle::stopPreview(int deviceId, int channel)
         if (state && state->openWord() != 0 && state->deviceId() == deviceId &&
             state->channel() == channel) {
             m.text1[i] = 1;
+            holdClosed(i, *state);
             state->nextTurn();
             state->reset();
             showing = true;
@@ -588,6 +621,9 @@ void CPreviewHandle::onNotify(const ProcessMessage& message)
     case Msg::App::kSound:
         onSoundSwitched(message);
         break;
+    case Msg::App::kLiveRow:
+        onLiveRow(message);
+        break;
     default:
         // The disk supervisor's notice that no disk has room needs nothing here.
         break;
@@ -609,6 +645,13 @@ void CPreviewHandle::onSoundSwitched(const ProcessMessage& m)
         }
     }
     hold.tell(OVK_MSG_VIDEO, Row::Video::kSound, deviceId, channel, m.args[1], 0, 0, result);
+}
+
+void CPreviewHandle::onLiveRow(const ProcessMessage& m)
+{
+    WindowHold hold(*this);
+    hold.tell(int(m.args[0]), int(m.args[1]), m.args[2], m.args[3], m.args[4], m.args[5], m.args[6],
+              m.args[7]);
 }
 
 void CPreviewHandle::onDeviceConnection(const ProcessMessage& m)

@@ -8,6 +8,7 @@
 #include <QByteArray>
 #include <array>
 #include <cstdint>
+#include <deque>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -28,8 +29,8 @@ class CPreviewHandle
 public:
     static constexpr int kLiveWindows = 256;
 
-    // Who opens a window. The tour engine opens its view's windows again when they lose their
-    // video, but not one the operator opened since it showed its view.
+    // Who opens or closes a window. The tour engine opens its view's windows again when they lose
+    // their video, but not one the operator opened or closed since it showed its view.
     enum class Opener
     {
         Operator,
@@ -39,8 +40,9 @@ public:
     // Holds the live windows for one decision: what windows show is read, decided and the
     // messages that carry it posted without another thread's decision in between, so the
     // live-view module gets them in the order they were decided. Holds nest on a thread. The
-    // rows told inside reach the program when the outermost hold ends: its callback never runs
-    // while the windows are held.
+    // rows told inside go out when the outermost hold ends, behind every row decided before
+    // them: the callback never runs while the windows are held, and one thread at a time calls
+    // it with the rows in the order they were decided, whichever thread decided them.
     class WindowHold
     {
     public:
@@ -64,10 +66,11 @@ public:
                      Opener opener = Opener::Operator);
     // The tour shows its view in the window again, whoever opened it last.
     void claimForTour(int window);
-    // The operator's open is the window's last: the tour leaves the window to the operator until
-    // it shows its next view. Asked inside a hold.
-    bool operatorOpened(int window) const;
-    void stopPreviewByWnd(int window);
+    // The operator's open or close is the window's last: the tour leaves the window to the
+    // operator until it shows its next view. Asked inside a hold.
+    bool heldByOperator(int window) const;
+    void stopPreviewByWnd(int window, Opener closer = Opener::Operator);
+    // The operator's close of the channel wherever it plays.
     void stopPreview(int deviceId, int channel);
     void stopAllLive();
     // Closes every live window but those from first on, count of them.
@@ -115,6 +118,11 @@ private:
     void onRecordClosed(const ProcessMessage& m);
     // Tells the program that a live channel's sound was switched, and whether it could open.
     void onSoundSwitched(const ProcessMessage& m);
+    // Tells a row of the live-view module in its turn with the windows' rows.
+    void onLiveRow(const ProcessMessage& m);
+    // Calls the program back with the rows decided, oldest first, unless another thread is at
+    // it: that one sends these too.
+    void sendRows();
     // Indexes a closed record file, or deletes it when it is too small to hold a picture.
     static void keepClosedRecord(const ProcessMessage& m, const OVK_DeviceInfo& device);
     void announceDeviceGone(int deviceId);
@@ -122,11 +130,19 @@ private:
     // neither is usable.
     static QByteArray capturePath(const char* path);
 
+    // The operator's close of a window that plays, not one its device's loss closed: the tour
+    // brings that one back once the device is in.
+    void holdClosed(int window, const CWndState& state);
+
     CMonitorProcess* m_tour;
     std::recursive_mutex m_windowMutex;
     // Under the window mutex: the holds the holding thread has open, the rows they told, and
-    // per live window whether the operator opened it last.
+    // per live window whether the operator opened or closed it last.
     int m_holds = 0;
     std::vector<PendingRow> m_rows;
-    std::array<bool, kLiveWindows> m_operatorOpened{};
+    std::array<bool, kLiveWindows> m_heldByOperator{};
+    // The rows decided and not yet sent, and whether a thread is sending them.
+    std::mutex m_outboxMutex;
+    std::deque<PendingRow> m_outbox;
+    bool m_sending = false;
 };

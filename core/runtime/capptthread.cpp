@@ -86,6 +86,7 @@ void dispatchNotification(const ProcessMessage& m)
     case Msg::App::kRecordClosed:
     case Msg::App::kDiskFull:
     case Msg::App::kSound:
+    case Msg::App::kLiveRow:
         sendTo(parts.previewNotify, m);
         break;
     case Msg::App::kDeviceAlarm:

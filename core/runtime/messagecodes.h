@@ -26,6 +26,9 @@ constexpr int kSyncTimeResult = 22;
 constexpr int kPtzStarted = 24;
 constexpr int kSound = 25;
 constexpr int kColor = 26;
+// A row of the live-view module for the program, told in its turn with the windows' own rows:
+// args[0] type, args[1] subtype, args[2] to args[7] a3 to a8.
+constexpr int kLiveRow = 27;
 constexpr int kDeviceLogRow = 268;
 constexpr int kDeviceLogPaging = 269;
 constexpr int kRecordSearchRow = 402; // also the end or failure of a search

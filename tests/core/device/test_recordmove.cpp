@@ -13,6 +13,9 @@
 #include <QDirIterator>
 #include <QFileInfo>
 #include <climits>
+#include <condition_variable>
+#include <future>
+#include <mutex>
 #include <thread>
 #include <unistd.h>
 
@@ -172,6 +175,17 @@ protected:
 
     size_t switches() { return rows(OVK_MSG_VIDEO, 15).size(); }
 
+    // Index of the first row of the kind since from, or -1.
+    int rowSince(size_t from, int type, int subType)
+    {
+        for (size_t i = from; i < m_log.size(); ++i) {
+            const Row m = m_log.at(i).message;
+            if (m.type == type && m.subType == subType)
+                return int(i);
+        }
+        return -1;
+    }
+
     // Lets the tour engine look at its windows a few more times.
     bool engineLooks(int times = 20)
     {
@@ -289,16 +303,50 @@ INSTANTIATE_TEST_SUITE_P(
                     MoveCase{"TourStep", Move::Tour, true, true}),
     [](const testing::TestParamInfo<MoveCase>& info) { return std::string(info.param.name); });
 
-// The open in the new window fails: the stream the channel had ended with it, so the channel is
-// flagged open no more and the program hears it closed; its recording ended whole.
-TEST_F(RecordMoveTest, AFailedMoveLeavesTheChannelClosedAndItsFileWhole)
+// The open in the new window fails, refused by the device or by the new window's player: the
+// stream the channel had ended with it, so the channel is flagged open no more, the program hears
+// it closed, no stream runs unseen; its recording ended whole.
+enum class Refuser
+{
+    Device, // the device refuses the new stream
+    Player, // the player of the new window does not open: its port is taken
+};
+
+struct FailedMove
+{
+    const char* name;
+    Refuser refuser;
+};
+
+class FailedMoveCases : public RecordMoveTest, public testing::WithParamInterface<FailedMove>
+{
+protected:
+    void TearDown() override
+    {
+        if (m_portTaken)
+            KINZO_PLAY_CloseStream(kNewWindow);
+        RecordMoveTest::TearDown();
+    }
+
+    bool m_portTaken = false;
+};
+
+TEST_P(FailedMoveCases, AFailedMoveLeavesTheChannelClosedNoStreamAndItsFileWhole)
 {
     ASSERT_TRUE(openLive(m_dev, kOldWindow, kRecorded));
     ASSERT_EQ(OVK_Client_StartManualRecord(kOldWindow, 0, qPrintable(manualFolder())), OVK_SUCCESS);
     const QString manual = recordingIn(manualFolder() + "/13");
     ASSERT_FALSE(manual.isEmpty());
+    ASSERT_EQ(liveStreams(), 1);
     const size_t mark = m_log.size();
-    sim()->failNext(VTW_STREAM_OPEN_REQ, -1);
+    if (GetParam().refuser == Refuser::Device) {
+        sim()->failNext(VTW_STREAM_OPEN_REQ, -1);
+    } else {
+        // The library's channels play on the port of their window's number.
+        const unsigned char header = 0;
+        ASSERT_EQ(KINZO_PLAY_OpenStream(kNewWindow, &header, 1, 1 << 20), 1);
+        m_portTaken = true;
+    }
     ASSERT_EQ(OVK_Client_StartPreview(m_dev, kNewWindow, kRecorded, 1), OVK_SUCCESS);
 
     const auto since = [&](int type, int subType, const std::function<bool(const Row&)>& match) {
@@ -322,11 +370,18 @@ TEST_F(RecordMoveTest, AFailedMoveLeavesTheChannelClosedAndItsFileWhole)
     EXPECT_EQ(open, 0);
     EXPECT_TRUE(waitFor([] { return !OVK_Client_IsWindowPlaying(kNewWindow); }));
     EXPECT_FALSE(OVK_Client_IsWindowPlaying(kOldWindow));
-    EXPECT_TRUE(waitFor([&] { return liveStreams() == 0; }));
+    EXPECT_TRUE(waitFor([&] { return liveStreams() == 0; })) << liveStreams();
     EXPECT_TRUE(waitFor([&] { return indexed(kRecorded).contains(manual); }));
     EXPECT_TRUE(waitFor([&] { return openFilesUnder(m_disk.path()).isEmpty(); }));
     EXPECT_FALSE(window(kNewWindow)->manualRecording());
 }
+
+INSTANTIATE_TEST_SUITE_P(Refusals, FailedMoveCases,
+                         testing::Values(FailedMove{"TheDeviceRefuses", Refuser::Device},
+                                         FailedMove{"ThePlayerRefuses", Refuser::Player}),
+                         [](const testing::TestParamInfo<FailedMove>& info) {
+                             return std::string(info.param.name);
+                         });
 
 // The operator opens another camera in a window of the tour's view, and the tour's camera in a
 // window of the operator's: both stay as the operator left them while the view is shown; the
@@ -411,6 +466,255 @@ TEST_F(RecordMoveTest, OpensFromSeveralThreadsGiveNoWindowTwoStreams)
     for (int w = 0; w < kWindows; ++w)
         OVK_Client_StopPreviewByWnd(w);
     EXPECT_TRUE(waitFor([&] { return liveStreams() == 0; })) << liveStreams();
+}
+
+// The operator closes a window of the tour's view, by its close or by its channel: it stays
+// closed and records nothing until the tour shows its next view, and no recording is cut for it.
+enum class Close
+{
+    Window,  // the window's close button
+    Channel, // the device tree's close of the channel
+};
+
+struct CloseCase
+{
+    const char* name;
+    Close close;
+};
+
+class TourCloseCases : public RecordMoveTest, public testing::WithParamInterface<CloseCase>
+{};
+
+TEST_P(TourCloseCases, TheOperatorsCloseHoldsUntilTheNextViewAndCutsNoFile)
+{
+    setPlan(kOldWindow, true);
+    ASSERT_NO_FATAL_FAILURE(tourOnTheOldWindow());
+    ASSERT_TRUE(waitFor([] { return OVK_Client_isRecording(kOldWindow); }));
+    const QString plan = recordingIn(planFolder() + "/13");
+    ASSERT_FALSE(plan.isEmpty());
+    const size_t mark = m_log.size();
+    if (GetParam().close == Close::Window) {
+        ASSERT_EQ(OVK_Client_StopPreviewByWnd(kOldWindow), OVK_SUCCESS);
+    } else {
+        ASSERT_EQ(OVK_Client_StopPreview(m_dev, kRecorded), OVK_SUCCESS);
+    }
+    ASSERT_TRUE(waitFor([&] { return liveStreams() == 0; }));
+    ASSERT_TRUE(waitFor([&] { return indexed(kRecorded).contains(plan); }));
+    ASSERT_TRUE(engineLooks());
+
+    EXPECT_FALSE(OVK_Client_IsWindowPlaying(kOldWindow));
+    EXPECT_FALSE(OVK_Client_isRecording(kOldWindow));
+    EXPECT_EQ(liveStreams(), 0);
+    for (size_t i = mark; i < m_log.size(); ++i) {
+        const Row m = m_log.at(i).message;
+        EXPECT_FALSE(m.type == OVK_MSG_LIVE && m.subType == 0) << "opened again: " << m.a4;
+        EXPECT_FALSE(m.type == OVK_MSG_DEVICE && m.subType == 13) << "recording again: " << m.a5;
+    }
+    EXPECT_EQ(recordings(), QStringList{plan});
+    EXPECT_TRUE(openFilesUnder(m_disk.path()).isEmpty());
+
+    // The next view takes its windows back, and the one after shows the closed window again.
+    g_tourClock += kViewStay;
+    ASSERT_TRUE(waitFor([&] { return switches() == 2; }));
+    EXPECT_TRUE(waitFor([&] { return showing(kNewWindow, kRecorded); }));
+    g_tourClock += kViewStay;
+    ASSERT_TRUE(waitFor([&] { return switches() == 3; }));
+    EXPECT_TRUE(waitFor([&] { return showing(kOldWindow, kRecorded); }));
+    EXPECT_TRUE(waitFor([] { return OVK_Client_isRecording(kOldWindow); }));
+}
+
+INSTANTIATE_TEST_SUITE_P(Closes, TourCloseCases,
+                         testing::Values(CloseCase{"ByItsWindow", Close::Window},
+                                         CloseCase{"ByItsChannel", Close::Channel}),
+                         [](const testing::TestParamInfo<CloseCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
+// The tour shows the recorded camera in the old window and another channel in a window of its
+// own, both recording by plan; the operator opens the camera in that other window, as the export
+// does and as the device tree does. As outside a tour the camera moves: each window shows one
+// channel, the other window shows, marks and records the camera, the old window is idle, the
+// other channel streams no more, and Record there records the camera under that window.
+constexpr int kOtherWindow = 5;
+constexpr int kOtherChannel = 6;
+
+class TourOpenElsewhereCases : public RecordMoveTest, public testing::WithParamInterface<MoveCase>
+{
+protected:
+    void TearDown() override
+    {
+        setPlan(kOtherWindow, false);
+        RecordMoveTest::TearDown();
+    }
+};
+
+TEST_P(TourOpenElsewhereCases, TheCameraMovesAndEachWindowShowsAndRecordsItsOwn)
+{
+    makeWindow(kOtherWindow);
+    setPlan(kOldWindow, true);
+    setPlan(kOtherWindow, true);
+    OVK_ProjectInfo view;
+    std::strcpy(view.Name, "split");
+    view.StayTime = kViewStay;
+    view.WindowMode = 16;
+    view.Windows[kOldWindow] = {1, m_dev, kRecorded, 1};
+    view.Windows[kOtherWindow] = {1, m_dev, kOtherChannel, 1};
+    ASSERT_EQ(OVK_Client_AppendTourProject(&view), OVK_SUCCESS);
+    g_tourClock += 1000;
+    ASSERT_EQ(OVK_Client_StartTour(0), OVK_SUCCESS);
+    ASSERT_TRUE(waitFor([&] {
+        return showing(kOldWindow, kRecorded) && showing(kOtherWindow, kOtherChannel) &&
+               OVK_Client_isRecording(kOldWindow) && OVK_Client_isRecording(kOtherWindow);
+    }));
+    const size_t mark = m_log.size();
+    if (GetParam().move == Move::Tree) {
+        ASSERT_EQ(OVK_Client_StopPreview(m_dev, kRecorded), OVK_SUCCESS);
+    }
+    ASSERT_EQ(OVK_Client_StartPreview(m_dev, kOtherWindow, kRecorded, 1), OVK_SUCCESS);
+    // The window's last row shows the camera; the old window's last row closed it.
+    const auto lastRow = [&](int window) {
+        Row last{};
+        for (size_t i = mark; i < m_log.size(); ++i) {
+            const Row m = m_log.at(i).message;
+            if (m.type == OVK_MSG_VIDEO && (m.subType == 0 || m.subType == 1) && m.a5 == window)
+                last = m;
+        }
+        return last;
+    };
+    ASSERT_TRUE(waitFor([&] {
+        const Row shown = lastRow(kOtherWindow);
+        return shown.subType == 0 && shown.a4 == kRecorded && lastRow(kOldWindow).subType == 1;
+    }));
+    const size_t answered = m_log.size();
+    ASSERT_TRUE(waitFor([&] { return liveStreams() == 1; })) << liveStreams() << " streams";
+    ASSERT_TRUE(engineLooks());
+
+    EXPECT_TRUE(showing(kOtherWindow, kRecorded));
+    EXPECT_FALSE(OVK_Client_IsWindowPlaying(kOldWindow));
+    EXPECT_TRUE(waitFor([&] { return liveStreams() == 1; })) << liveStreams() << " streams";
+    EXPECT_EQ(rowSince(answered, OVK_MSG_LIVE, 0), -1) << "a stream opened again";
+    EXPECT_TRUE(waitFor([] { return OVK_Client_isRecording(kOtherWindow); }));
+    EXPECT_FALSE(OVK_Client_isRecording(kOldWindow));
+    // The plan's mark of the window is the camera's recording, told for that window.
+    EXPECT_TRUE(waitFor([&] {
+        for (size_t i = mark; i < m_log.size(); ++i) {
+            const Row m = m_log.at(i).message;
+            if (m.type == OVK_MSG_DEVICE && m.subType == 13 && m.a4 == kRecorded &&
+                m.a5 == kOtherWindow)
+                return true;
+        }
+        return false;
+    }));
+
+    // Record pressed there records the camera, in the window's own folder.
+    ASSERT_EQ(OVK_Client_StartManualRecord(kOtherWindow, 0, qPrintable(manualFolder())),
+              OVK_SUCCESS);
+    ASSERT_TRUE(waitFor([] { return window(kOtherWindow)->manualRecording(); }));
+    const QString manual = recordingIn(manualFolder() + "/6");
+    ASSERT_FALSE(manual.isEmpty());
+    ASSERT_EQ(OVK_Client_StopManualRecord(kOtherWindow), OVK_SUCCESS);
+    EXPECT_TRUE(waitFor([&] { return indexed(kRecorded).contains(manual); }))
+        << qPrintable(indexed(kRecorded).join(' '));
+    EXPECT_FALSE(indexed(kOtherChannel).contains(manual));
+
+    // Closed there too, the camera goes back to no window: the old window stays idle, as it would
+    // outside a tour, until the next view.
+    const size_t closed = m_log.size();
+    ASSERT_EQ(OVK_Client_StopPreviewByWnd(kOtherWindow), OVK_SUCCESS);
+    ASSERT_TRUE(waitFor([&] { return liveStreams() == 0; }));
+    ASSERT_TRUE(engineLooks());
+    EXPECT_FALSE(OVK_Client_IsWindowPlaying(kOldWindow));
+    EXPECT_FALSE(OVK_Client_IsWindowPlaying(kOtherWindow));
+    EXPECT_EQ(rowSince(closed, OVK_MSG_LIVE, 0), -1) << "a stream opened again";
+    EXPECT_EQ(liveStreams(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Opens, TourOpenElsewhereCases,
+                         testing::Values(MoveCase{"ByTheExport", Move::Open, true, false},
+                                         MoveCase{"FromTheTree", Move::Tree, true, false}),
+                         [](const testing::TestParamInfo<MoveCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
+// Rows of one window decided on two threads go out in the order decided: the event pump tells
+// the window shown and is held in the callback before the program keeps the row; meanwhile the
+// operator's thread opens the channel elsewhere, which closes the window. The program keeps the
+// window shown and then closed, never closed and then shown.
+TEST_F(RecordMoveTest, RowsOfOneWindowGoOutInTheOrderDecided)
+{
+    constexpr int kElsewhere = 100;
+    makeWindow(kElsewhere);
+    std::mutex mutex;
+    std::condition_variable wake;
+    bool held = false;
+    bool released = false;
+    m_log.setHook([&](const Row& m) {
+        if (m.type != OVK_MSG_VIDEO || m.subType != 0 || m.a5 != kNewWindow)
+            return;
+        std::unique_lock lock(mutex);
+        held = true;
+        wake.notify_all();
+        wake.wait_for(lock, std::chrono::seconds(20), [&] { return released; });
+    });
+    const size_t mark = m_log.size();
+    ASSERT_EQ(OVK_Client_StartPreview(m_dev, kNewWindow, kRecorded, 1), OVK_SUCCESS);
+    {
+        std::unique_lock lock(mutex);
+        ASSERT_TRUE(wake.wait_for(lock, std::chrono::seconds(20), [&] { return held; }));
+    }
+    // Decided after the open was answered: the window closes as its channel goes elsewhere.
+    std::thread mover([&] { OVK_Client_StartPreview(m_dev, kElsewhere, kRecorded, 1); });
+    mover.join();
+    {
+        std::lock_guard lock(mutex);
+        released = true;
+    }
+    wake.notify_all();
+    m_log.setHook({});
+    const auto rowOf = [&](int subType) {
+        for (size_t i = mark; i < m_log.size(); ++i) {
+            const Row m = m_log.at(i).message;
+            if (m.type == OVK_MSG_VIDEO && m.subType == subType && m.a5 == kNewWindow)
+                return int(i);
+        }
+        return -1;
+    };
+    ASSERT_TRUE(waitFor([&] { return rowOf(0) >= 0 && rowOf(1) >= 0; }));
+    EXPECT_LT(rowOf(0), rowOf(1));
+    EXPECT_TRUE(waitFor([&] { return showing(kElsewhere, kRecorded); }));
+}
+
+// The live-view module tells the program of a plan recording's start and end without holding its
+// channels: the program may ask about recordings from another thread during those calls.
+TEST_F(RecordMoveTest, PlanRowsComeWithoutTheChannelsHeld)
+{
+    std::vector<std::future<int>> asked;
+    std::mutex mutex;
+    m_log.setHook([&](const Row& m) {
+        if (m.type != OVK_MSG_DEVICE || (m.subType != 13 && m.subType != 14))
+            return;
+        auto answer = std::async(std::launch::async,
+                                 [] { return OVK_Client_isRecording(kOldWindow) ? 1 : 0; });
+        // Answered while the row is being told, or not at all.
+        const bool answered = waitFor(
+            [&] { return answer.wait_for(std::chrono::seconds(0)) == std::future_status::ready; },
+            2000);
+        std::lock_guard lock(mutex);
+        asked.push_back(std::move(answer));
+        EXPECT_TRUE(answered) << "row " << m.subType << " told with the channels held";
+    });
+    setPlan(kOldWindow, true);
+    ASSERT_TRUE(openLive(m_dev, kOldWindow, kRecorded));
+    ASSERT_TRUE(waitFor([] { return OVK_Client_isRecording(kOldWindow); }));
+    setPlan(kOldWindow, false);
+    ASSERT_TRUE(waitFor([] { return !OVK_Client_isRecording(kOldWindow); }));
+    ASSERT_TRUE(waitFor(
+        [&] { return countRows(OVK_MSG_DEVICE, 14, [](const Row&) { return true; }) > 0; }));
+    m_log.setHook({});
+    std::lock_guard lock(mutex);
+    EXPECT_GE(asked.size(), 2u);
+    for (std::future<int>& f : asked)
+        f.wait();
 }
 
 } // namespace
