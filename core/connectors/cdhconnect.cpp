@@ -112,6 +112,8 @@ int CDHConnect::login(OVK_DeviceInfo device, OVK_DeviceInfo* out)
     params.subConnectMs = timing.dahuaSubConnectMs;
     params.subTries = kSubConnectTries;
     params.subRetryMs = kSubRetryMs;
+    params.streamSilenceMs = timing.liveSilenceMs;
+    params.keepAliveMs = timing.deviceKeepAliveMs;
     DHN_SetNetworkParams(&params);
     DHN_DeviceInfo info{};
     if (device.LoginType == OVK_LOGIN_BY_CLOUD_ID)

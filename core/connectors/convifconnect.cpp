@@ -98,8 +98,10 @@ void COnvifConnect::applyTiming()
     ONVIF_GetSettings(&current);
     ONVIF_Settings wanted = current;
     wanted.requestTimeoutMs = t.onvifRequestMs;
-    wanted.streamTimeoutMs = t.onvifStreamMs;
+    wanted.streamTimeoutMs = t.liveSilenceMs;
     wanted.keepAlivePeriodMs = t.onvifKeepAliveMs;
+    // A device that hangs misses one check a period, not one a request time-out.
+    wanted.keepAliveAnswerMs = t.onvifKeepAliveMs;
     wanted.eventPullTimeoutMs = t.onvifEventPullMs;
     wanted.eventSubscriptionMs = t.onvifSubscriptionMs;
     wanted.retryMs = t.onvifRetryMs;
@@ -107,6 +109,7 @@ void COnvifConnect::applyTiming()
     if (wanted.requestTimeoutMs != current.requestTimeoutMs ||
         wanted.streamTimeoutMs != current.streamTimeoutMs ||
         wanted.keepAlivePeriodMs != current.keepAlivePeriodMs ||
+        wanted.keepAliveAnswerMs != current.keepAliveAnswerMs ||
         wanted.eventPullTimeoutMs != current.eventPullTimeoutMs ||
         wanted.eventSubscriptionMs != current.eventSubscriptionMs ||
         wanted.retryMs != current.retryMs)

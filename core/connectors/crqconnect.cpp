@@ -114,6 +114,7 @@ int CRQConnect::login(OVK_DeviceInfo device, OVK_DeviceInfo* out)
 {
     VT_SetConnectTime(CTiming::instance().nativeConnectMs, kConnectTries);
     VT_SetAnswerTime(CTiming::instance().nativeAnswerMs);
+    VT_SetSilenceTime(CTiming::instance().liveSilenceMs, CTiming::instance().deviceKeepAliveMs);
     std::vector<uint8_t> info(VT_DEVICE_INFO_SIZE, 0);
     int32_t error = 0;
     int32_t handle;

@@ -146,6 +146,7 @@ void CLiveChannel::onStreamData(const uint8_t* data, int length)
     if (!decode)
         return;
     decode->inputData(0, data, length, 0);
+    m_lastFrameMs = QDateTime::currentMSecsSinceEpoch();
     int width = 0;
     int height = 0;
     if (!decode->getPictureSize(0, &width, &height))
@@ -191,7 +192,7 @@ void CLiveChannel::stopManualRecord()
     if (!decode)
         return;
     m_manual = false;
-    m_manualFile.stopMs = QDateTime::currentMSecsSinceEpoch();
+    m_manualFile.stopMs = fileEndMs(m_manualFile.startMs);
     decode->stopDataRecord(0);
 }
 
@@ -244,7 +245,7 @@ bool CLiveChannel::stopPlanRecord()
     if (!decode)
         return false;
     m_plan = false;
-    m_planFile.stopMs = QDateTime::currentMSecsSinceEpoch();
+    m_planFile.stopMs = fileEndMs(m_planFile.startMs);
     const bool ok = decode->closeDumpFile(0);
     // The window whose recording ended, which the stream may have left since.
     if (ok)
@@ -257,13 +258,18 @@ bool CLiveChannel::cutPlanRecord(const QString& folder)
     CDecodeChannel* decode = decodeChannel();
     if (!decode)
         return false;
-    m_planFile.stopMs = QDateTime::currentMSecsSinceEpoch();
+    m_planFile.stopMs = fileEndMs(m_planFile.startMs);
     const bool closed = decode->closeDumpFile(0);
     m_planFile.folder = folder;
     m_plan = openPlanFile(decode);
     if (!m_plan && closed)
         notify(Row::Video::kPlanRecordStopped, m_deviceId, m_channel, m_planFile.window, 1);
     return m_plan;
+}
+
+int64_t CLiveChannel::fileEndMs(int64_t startMs) const
+{
+    return std::max<int64_t>(startMs, m_lastFrameMs);
 }
 
 int CLiveChannel::isPlanRecording()

@@ -86,6 +86,9 @@ private:
     // Opens a dump file named after now in the plan folder; the plan flag is left to the caller.
     bool openPlanFile(CDecodeChannel* decode);
     void notify(int subType, intptr_t a3, intptr_t a4, intptr_t a5, intptr_t a6) const;
+    // When a file that began at startMs ends: at its last picture, not at the stop, so time a
+    // silent device brought nothing is not counted as recorded.
+    int64_t fileEndMs(int64_t startMs) const;
 
     const Teller m_teller;
     const int m_deviceId;
@@ -101,4 +104,5 @@ private:
     CRecordFile m_planFile;
     std::atomic<int> m_lastWidth{0};
     std::atomic<int> m_lastHeight{0};
+    std::atomic<int64_t> m_lastFrameMs{0}; // when the stream last brought data
 };

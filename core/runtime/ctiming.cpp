@@ -14,21 +14,21 @@
 const std::array<CTiming::Field, CTiming::kFieldCount>& CTiming::fields()
 {
     static constexpr std::array<Field, kFieldCount> table = {
-        PERIOD(moduleIdleMs),       PERIOD(pumpIdleMs),          PERIOD(planCheckMs),
-        PERIOD(nativeConnectMs),    PERIOD(nativeNetChangeMs),   PERIOD(nativeRebootMs),
-        PERIOD(addPingMs),          PERIOD(reloadPingMs),        PERIOD(removeLogoutMs),
-        PERIOD(loginPassMs),        PERIOD(alarmIdleMs),         PERIOD(loginPingMs),
-        PERIOD(autoIpPingMs),       PERIOD(cloudTimeoutMs),      PERIOD(onvifConnectMs),
-        PERIOD(onvifRequestMs),     PERIOD(onvifStreamMs),       PERIOD(onvifKeepAliveMs),
-        PERIOD(onvifEventPullMs),   PERIOD(onvifSubscriptionMs), PERIOD(onvifRetryMs),
-        PERIOD(nativeConfigMs),     PERIOD(configDirectSetMs),   PERIOD(nativeFindFileMs),
-        PERIOD(playbackProgressMs), PERIOD(playbackStallMs),     PERIOD(playbackPositionMs),
-        PERIOD(dahuaConnectMs),     PERIOD(dahuaAnswerMs),       PERIOD(dahuaSubConnectMs),
-        PERIOD(dahuaFindMs),        PERIOD(nativeDeviceLogMs),   PERIOD(previewWindowWaitMs),
-        PERIOD(captureWaitMs),      PERIOD(rotationTickMs),      PERIOD(manualFileMs),
-        PERIOD(packetMinuteMs),     PERIOD(tourTickMs),          PERIOD(diskPassMs),
-        PERIOD(diskIdleMs),         PERIOD(diskFullBackoffMs),   PERIOD(nativeAnswerMs),
-        PERIOD(playbackSilenceMs),
+        PERIOD(moduleIdleMs),        PERIOD(pumpIdleMs),          PERIOD(planCheckMs),
+        PERIOD(nativeConnectMs),     PERIOD(nativeNetChangeMs),   PERIOD(nativeRebootMs),
+        PERIOD(addPingMs),           PERIOD(reloadPingMs),        PERIOD(removeLogoutMs),
+        PERIOD(loginPassMs),         PERIOD(alarmIdleMs),         PERIOD(loginPingMs),
+        PERIOD(autoIpPingMs),        PERIOD(cloudTimeoutMs),      PERIOD(onvifConnectMs),
+        PERIOD(onvifRequestMs),      PERIOD(onvifKeepAliveMs),    PERIOD(onvifEventPullMs),
+        PERIOD(onvifSubscriptionMs), PERIOD(onvifRetryMs),        PERIOD(nativeConfigMs),
+        PERIOD(configDirectSetMs),   PERIOD(nativeFindFileMs),    PERIOD(playbackProgressMs),
+        PERIOD(playbackStallMs),     PERIOD(playbackPositionMs),  PERIOD(dahuaConnectMs),
+        PERIOD(dahuaAnswerMs),       PERIOD(dahuaSubConnectMs),   PERIOD(dahuaFindMs),
+        PERIOD(nativeDeviceLogMs),   PERIOD(previewWindowWaitMs), PERIOD(captureWaitMs),
+        PERIOD(rotationTickMs),      PERIOD(manualFileMs),        PERIOD(packetMinuteMs),
+        PERIOD(tourTickMs),          PERIOD(diskPassMs),          PERIOD(diskIdleMs),
+        PERIOD(diskFullBackoffMs),   PERIOD(nativeAnswerMs),      PERIOD(liveSilenceMs),
+        PERIOD(deviceKeepAliveMs),   PERIOD(playbackSilenceMs),
     };
     // A period added above and not here could be neither set nor put back by a test.
     static_assert(sizeof(CTiming) == table.size() * sizeof(std::atomic<int>));

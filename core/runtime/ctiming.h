@@ -27,8 +27,7 @@ struct CTiming
     std::atomic<int> cloudTimeoutMs{5000}; // connection and exchange of each cloud call
     std::atomic<int> onvifConnectMs{5000}; // one connect attempt of an ONVIF login
     std::atomic<int> onvifRequestMs{10000};      // one whole ONVIF request and its answer
-    std::atomic<int> onvifStreamMs{10000};       // ONVIF stream open, and the longest gap in it
-    std::atomic<int> onvifKeepAliveMs{10000};    // how often an ONVIF login is checked
+    std::atomic<int> onvifKeepAliveMs{3000};     // how often an ONVIF login is checked
     std::atomic<int> onvifEventPullMs{5000};     // how long an ONVIF device may hold one event pull
     std::atomic<int> onvifSubscriptionMs{60000}; // ONVIF event subscription length
     std::atomic<int> onvifRetryMs{5000};   // pause before a broken ONVIF stream is opened again
@@ -53,6 +52,11 @@ struct CTiming
     std::atomic<int> diskPassMs{1000};         // pause of the record disk watch after a pass
     std::atomic<int> diskIdleMs{5000};         // pause of the record disk watch with no disk set
     std::atomic<int> diskFullBackoffMs{1000};  // extra pause after a pass that found no room
+    // A live stream that brings nothing this long (and an ONVIF stream's open) is a device that
+    // stopped answering: lost as a closed connection is.
+    std::atomic<int> liveSilenceMs{5000};
+    // A native or Dahua login connection quiet this long is asked whether the device is there.
+    std::atomic<int> deviceKeepAliveMs{3000};
 
     static CTiming& instance();
 
@@ -61,7 +65,7 @@ struct CTiming
         std::string_view name;
         std::atomic<int> CTiming::*member;
     };
-    static constexpr size_t kFieldCount = 43;
+    static constexpr size_t kFieldCount = 44;
     static const std::array<Field, kFieldCount>& fields();
 
     // Applies "name=ms,..." to these periods; false, and nothing set, when an item names no

@@ -63,6 +63,8 @@ int32_t setError(int32_t error);
 // For calls that answer non-zero on success: records the error and answers 0 or 1.
 int32_t outcome(int32_t error);
 int answerMs();
+// Longest a live stream may bring nothing (0: no limit).
+int streamSilenceMs();
 
 std::shared_ptr<Session> findSession(int32_t login);
 // A request on a login's control connection whose answer is only a result word; 0 or an error

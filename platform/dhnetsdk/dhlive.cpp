@@ -16,14 +16,24 @@ void liveReader(std::shared_ptr<Link> link)
         link->callbackSet.wait(lock, [&] { return link->everSet || link->stopping; });
     }
     const int fd = link->exchange.fd();
+    const int silenceMs = streamSilenceMs();
     std::vector<uint8_t> frame;
-    while (wire::readFrame(fd, &frame)) {
+    wire::Read read;
+    for (;;) {
+        const auto deadline = Clock::now() + std::chrono::milliseconds(silenceMs);
+        read = wire::readFrame(fd, &frame, nullptr, silenceMs > 0 ? &deadline : nullptr);
+        if (read != wire::Read::Ok)
+            break;
         const auto [callback, user] =
             wire::callbackOf(link->callbackMutex, link->data, link->dataUser);
         if (callback && !link->stopping)
             callback(link->handle, DHN_DATA_FRAME, frame.data(), int32_t(frame.size()), user);
     }
     shutdown(fd, SHUT_RDWR);
+    // A silent stream is a device that stopped answering: its login ends as a lost one.
+    if (read == wire::Read::Timeout && !link->stopping)
+        if (const auto s = findSession(link->login))
+            s->exchange.shutdown();
 }
 
 } // namespace

@@ -35,6 +35,8 @@ struct Settings
     std::atomic<int32_t> subConnectMs{3000};
     std::atomic<int32_t> subTries{1};
     std::atomic<int32_t> subRetryMs{100};
+    std::atomic<int32_t> streamSilenceMs{0};
+    std::atomic<int32_t> keepAliveMs{0};
     std::mutex mutex;
     std::string searchAddress = "255.255.255.255";
     int32_t searchPort = 37810;
@@ -86,7 +88,7 @@ bool isControlAnswer(unsigned type)
 {
     return type == DHW_LOGOUT_ANS || type == DHW_SET_TIME_ANS || type == DHW_KEY_FRAME_ANS ||
            type == DHW_PTZ_ANS || type == DHW_ALARM_LISTEN_ANS || type == DHW_REBOOT_ANS ||
-           type == DHW_FIND_ANS;
+           type == DHW_FIND_ANS || type == DHW_KEEP_ALIVE_ANS;
 }
 
 void sessionReader(std::shared_ptr<Session> s)
@@ -143,6 +145,11 @@ int32_t outcome(int32_t error)
 int answerMs()
 {
     return settings().answerMs;
+}
+
+int streamSilenceMs()
+{
+    return settings().streamSilenceMs;
 }
 
 std::shared_ptr<Session> findSession(int32_t login)
@@ -294,6 +301,10 @@ void DHN_SetNetworkParams(const DHN_NetParams* params)
         s.subTries = params->subTries;
     if (params->subRetryMs > 0)
         s.subRetryMs = params->subRetryMs;
+    if (params->streamSilenceMs > 0)
+        s.streamSilenceMs = params->streamSilenceMs;
+    if (params->keepAliveMs > 0)
+        s.keepAliveMs = params->keepAliveMs;
 }
 
 void DHN_SetSearchTarget(const char* address, int32_t port)
@@ -344,6 +355,7 @@ int32_t DHN_Login(const char* address, uint16_t port, const char* user, const ch
         memcpy(info, answer.data() + 8, DHN_DEVICE_INFO_SIZE);
     auto s = std::make_shared<Session>(kProtocol);
     s->exchange.adopt(fd);
+    s->exchange.keepAlive(DHW_KEEP_ALIVE_REQ, settings().keepAliveMs, settings().answerMs);
     s->peer = target;
     s->peerText = address;
     s->sessionId = dhwGet32(answer.data() + 4);

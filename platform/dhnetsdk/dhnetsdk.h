@@ -70,7 +70,13 @@ struct DHN_NetParams
                              connection (default 3000) */
     int32_t subTries;     /* attempts at such a connection (default 1) */
     int32_t subRetryMs;   /* pause between two attempts (default 100) */
-    int32_t reserved[8];  /* 0 */
+    /* A device that stops answering with its connections open is lost as one that closes them:
+     * a live stream that brings nothing for streamSilenceMs, or a login connection quiet for
+     * keepAliveMs that then answers nothing within answerMs to the keep-alive it is asked, ends
+     * the login with the disconnect callback. Both checks are off until set. */
+    int32_t streamSilenceMs;
+    int32_t keepAliveMs;
+    int32_t reserved[6]; /* 0 */
 };
 
 /* A calendar time, device local time. */

@@ -31,6 +31,8 @@ enum DhwType
     DHW_ALARM_EVENT = 15,
     DHW_FIND_REQ = 16,
     DHW_FIND_ANS = 17,
+    DHW_KEEP_ALIVE_REQ = 18,
+    DHW_KEEP_ALIVE_ANS = 19,
     DHW_STREAM_OPEN_REQ = 20,
     DHW_STREAM_OPEN_ANS = 21,
     DHW_PLAYBACK_OPEN_REQ = 22,
@@ -171,6 +173,7 @@ static inline bool dhwLengthAllowed(unsigned type, uint32_t length)
     case DHW_LOGIN_ANS:
         return length == DHW_LOGIN_ANS_SIZE;
     case DHW_LOGOUT_REQ:
+    case DHW_KEEP_ALIVE_REQ:
     case DHW_REBOOT_REQ:
     case DHW_SEARCH_REQ:
         return length == 0;
@@ -210,6 +213,7 @@ static inline bool dhwLengthAllowed(unsigned type, uint32_t length)
     case DHW_SEARCH_ANS:
         return length == DHW_LAN_ANSWER_SIZE;
     case DHW_LOGOUT_ANS:
+    case DHW_KEEP_ALIVE_ANS:
     case DHW_SET_TIME_ANS:
     case DHW_KEY_FRAME_ANS:
     case DHW_PTZ_ANS:

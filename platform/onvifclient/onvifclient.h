@@ -42,6 +42,9 @@ struct ONVIF_Settings
     int32_t eventPullTimeoutMs;  /* how long the device may hold one PullMessages, default 5000 */
     int32_t eventSubscriptionMs; /* termination time asked for the pull point, default 60000 */
     int32_t retryMs; /* pause before a broken stream or pull point is tried again, default 5000 */
+    int32_t keepAliveAnswerMs; /* longest wait for the answer to one check of a login, so that a
+                                  device that hangs misses one a period; 0 (the default): the
+                                  request time-out */
 };
 
 /* Device information, command 0 (456 bytes). */

@@ -445,7 +445,7 @@ void OnvifLibrary::keepAlive()
                 checks.push_back({id, false, true});
                 continue;
             }
-            const int rc = session->ping();
+            const int rc = session->ping(s.values.keepAliveAnswerMs);
             checks.push_back(
                 {id, answered(rc), it != suspects.end() || rc == ONVIF_ERR_UNREACHABLE});
         }

@@ -73,9 +73,10 @@ QUrl OnvifSession::rebase(const QString& xaddr, const QString& fallbackPath) con
 }
 
 int OnvifSession::request(const QString& url, const QString& action, const QString& body,
-                          SoapEnvelope& answer, bool secure)
+                          SoapEnvelope& answer, bool secure, int timeoutMs)
 {
     SoapCall call;
+    call.timeoutMs = timeoutMs;
     call.url = url;
     call.action = action;
     call.body = body;
@@ -83,16 +84,16 @@ int OnvifSession::request(const QString& url, const QString& action, const QStri
     return m_client.call(call, answer);
 }
 
-int OnvifSession::ping()
+int OnvifSession::ping(int timeoutMs)
 {
     SoapEnvelope answer;
     const QString action = kDeviceAction + QStringLiteral("GetSystemDateAndTime");
     const QString body = QStringLiteral("<tds:GetSystemDateAndTime/>");
-    int rc = request(m_deviceUrl, action, body, answer, m_clockNeedsLogin);
+    int rc = request(m_deviceUrl, action, body, answer, m_clockNeedsLogin, timeoutMs);
     // The standard leaves the clock open, but some devices want a login for it too.
     if (rc == ONVIF_ERR_AUTH && !m_clockNeedsLogin) {
         m_clockNeedsLogin = true;
-        rc = request(m_deviceUrl, action, body, answer, true);
+        rc = request(m_deviceUrl, action, body, answer, true, timeoutMs);
     }
     if (rc != ONVIF_OK)
         return rc;

@@ -26,7 +26,9 @@ public:
 
     int login();   // reads clock, services, identity and media; ONVIF_OK or an error word
     int refresh(); // reads identity and media again
-    int ping();    // clock read (without login where the device allows), refreshing the offset
+    // Clock read (without login where the device allows), refreshing the offset; within timeoutMs
+    // when given, else the layer's request time-out.
+    int ping(int timeoutMs = 0);
 
     void deviceInfo(ONVIF_DeviceInfo& out) const;
     void ioInfo(ONVIF_IoInfo& out) const;
@@ -51,7 +53,7 @@ public:
 
 private:
     int request(const QString& url, const QString& action, const QString& body,
-                SoapEnvelope& answer, bool secure = true);
+                SoapEnvelope& answer, bool secure = true, int timeoutMs = 0);
     int readServices();
     int readIdentity();
     int readMedia();

@@ -40,7 +40,7 @@ bool Settings::set(const ONVIF_Settings& values)
     if (values.discoveryPort <= 0 || values.discoveryPort > 65535 || values.requestTimeoutMs <= 0 ||
         values.streamTimeoutMs <= 0 || values.keepAlivePeriodMs <= 0 ||
         values.keepAliveMisses <= 0 || values.eventPullTimeoutMs <= 0 ||
-        values.eventSubscriptionMs <= 0 || values.retryMs <= 0 ||
+        values.eventSubscriptionMs <= 0 || values.retryMs <= 0 || values.keepAliveAnswerMs < 0 ||
         memchr(values.discoveryAddress, 0, sizeof(values.discoveryAddress)) == nullptr)
         return false;
     std::lock_guard lock(g_mutex);

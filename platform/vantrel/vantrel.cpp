@@ -8,6 +8,7 @@
 #include "vtwire.h"
 #include "wireexchange.h"
 
+#include <algorithm>
 #include <arpa/inet.h>
 #include <atomic>
 #include <chrono>
@@ -41,6 +42,8 @@ struct Settings
     std::atomic<int32_t> connectMs{5000};
     std::atomic<int32_t> connectTries{1};
     std::atomic<int32_t> answerMs{5000};
+    std::atomic<int32_t> streamSilenceMs{0};
+    std::atomic<int32_t> keepAliveMs{0};
     std::mutex mutex;
     std::string cloudAddress;
     int32_t cloudPort = 0;
@@ -165,8 +168,14 @@ void streamReader(std::shared_ptr<Stream> st)
         std::unique_lock lock(st->callbackMutex);
         st->callbackSet.wait(lock, [&] { return st->everSet || st->stopping; });
     }
+    const int silenceMs = settings().streamSilenceMs;
     std::vector<uint8_t> frame;
-    while (wire::readFrame(st->fd, &frame)) {
+    wire::Read read;
+    for (;;) {
+        const auto deadline = Clock::now() + std::chrono::milliseconds(silenceMs);
+        read = wire::readFrame(st->fd, &frame, nullptr, silenceMs > 0 ? &deadline : nullptr);
+        if (read != wire::Read::Ok)
+            break;
         const auto [callback, user] = wire::callbackOf(st->callbackMutex, st->callback, st->user);
         if (callback && !st->stopping)
             callback(st->handle, VT_DATA_FRAME, frame.data(), int32_t(frame.size()), user);
@@ -174,6 +183,10 @@ void streamReader(std::shared_ptr<Stream> st)
     shutdown(st->fd, SHUT_RDWR);
     if (st->stopping)
         return;
+    // A silent stream is a device that stopped answering: its login ends as a lost one.
+    if (read == wire::Read::Timeout)
+        if (const auto s = findSession(st->login))
+            s->exchange.shutdown();
     const auto [callback, user] =
         wire::callbackOf(layer().mutex, layer().subConnect, layer().subConnectUser);
     if (callback)
@@ -306,6 +319,12 @@ void VT_SetAnswerTime(int32_t timeoutMs)
         settings().answerMs = timeoutMs;
 }
 
+void VT_SetSilenceTime(int32_t streamMs, int32_t keepAliveMs)
+{
+    settings().streamSilenceMs = std::max(streamMs, 0);
+    settings().keepAliveMs = std::max(keepAliveMs, 0);
+}
+
 void VT_SetCloudServer(const char* address, int32_t port)
 {
     std::lock_guard lock(settings().mutex);
@@ -371,6 +390,7 @@ int32_t VT_Login(const char* address, uint16_t port, const char* user, const cha
     memcpy(info, answer.data() + 8, VT_DEVICE_INFO_SIZE);
     auto s = std::make_shared<Session>(kProtocol);
     s->exchange.adopt(fd);
+    s->exchange.keepAlive(VTW_KEEP_ALIVE_REQ, settings().keepAliveMs, settings().answerMs);
     s->peer = target;
     char text[INET_ADDRSTRLEN] = {};
     inet_ntop(AF_INET, &target.sin_addr, text, sizeof text);

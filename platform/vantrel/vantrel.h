@@ -84,6 +84,11 @@ VT_API void VT_Cleanup(void);
 VT_API void VT_SetConnectTime(int32_t timeoutMs, int32_t tries);
 /* Longest wait for a device's answer to any other request (default 5000 ms). */
 VT_API void VT_SetAnswerTime(int32_t timeoutMs);
+/* A device that stops answering with its connections open is lost as one that closes them: a
+ * live stream that brings nothing for streamMs, or a login connection quiet for keepAliveMs that
+ * then answers nothing within the answer time to the keep-alive it is asked, ends the login with
+ * the disconnect callback. 0 leaves a check off (the default). */
+VT_API void VT_SetSilenceTime(int32_t streamMs, int32_t keepAliveMs);
 /* Where a login by serial (connection mode 2) goes (default: no server, the login fails). */
 VT_API void VT_SetCloudServer(const char* address, int32_t port);
 /* Where LAN searches and network changes are sent (default 255.255.255.255:34569). */

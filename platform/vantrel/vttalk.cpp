@@ -63,7 +63,7 @@ bool isAudio(const StreamFrameHeader& h)
 void talkReader(std::shared_ptr<Talk> t)
 {
     std::vector<uint8_t> frame;
-    while (wire::readFrame(t->fd, &frame, isAudio)) {
+    while (wire::readFrame(t->fd, &frame, isAudio) == wire::Read::Ok) {
         if (!t->stopping)
             t->callback(t->handle, frame.data(), int32_t(frame.size()), VT_DATA_FRAME, t->user);
     }

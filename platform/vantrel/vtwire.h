@@ -31,6 +31,8 @@ enum VtwType
     VTW_REBOOT_REQ = 13,
     VTW_REBOOT_ANS = 14,
     VTW_ALARM_EVENT = 15,
+    VTW_KEEP_ALIVE_REQ = 16,
+    VTW_KEEP_ALIVE_ANS = 17,
     VTW_SEARCH_REQ = 20,
     VTW_SEARCH_ANS = 21,
     VTW_NET_SET_REQ = 22,
@@ -227,6 +229,7 @@ static inline int vtwPayloadSize(unsigned type)
     case VTW_LOGIN_ANS:
         return (int)VTW_LOGIN_ANS_SIZE;
     case VTW_LOGOUT_REQ:
+    case VTW_KEEP_ALIVE_REQ:
     case VTW_REBOOT_REQ:
     case VTW_SEARCH_REQ:
         return 0;
@@ -271,6 +274,7 @@ static inline int vtwPayloadSize(unsigned type)
     case VTW_TALK_OPEN_ANS:
         return (int)VTW_TALK_OPEN_ANS_SIZE;
     case VTW_LOGOUT_ANS:
+    case VTW_KEEP_ALIVE_ANS:
     case VTW_SET_TIME_ANS:
     case VTW_KEY_FRAME_ANS:
     case VTW_ALARM_LISTEN_ANS:

@@ -37,16 +37,25 @@ Read readMessage(const Dialect& d, int fd, Header* h, std::vector<uint8_t>* payl
     return rc == netio::Result::Timeout ? Read::Timeout : Read::Malformed;
 }
 
-bool readFrame(int fd, std::vector<uint8_t>* frame, bool (*keep)(const StreamFrameHeader&))
+Read readFrame(int fd, std::vector<uint8_t>* frame, bool (*keep)(const StreamFrameHeader&),
+               const Clock::time_point* deadline)
 {
+    const auto outcome = [](netio::Result rc, Read failed) {
+        return rc == netio::Result::Ok        ? Read::Ok
+               : rc == netio::Result::Timeout ? Read::Timeout
+                                              : failed;
+    };
     uint8_t head[STREAM_FRAME_HEADER_SIZE];
     StreamFrameHeader h{};
-    if (!netio::recvAll(fd, head, sizeof head) ||
-        streamFrameReadHeader(head, sizeof head, &h) != STREAM_FRAME_OK || (keep && !keep(h)))
-        return false;
+    const Read begun = outcome(netio::recvExact(fd, head, sizeof head, deadline), Read::Lost);
+    if (begun != Read::Ok)
+        return begun;
+    if (streamFrameReadHeader(head, sizeof head, &h) != STREAM_FRAME_OK || (keep && !keep(h)))
+        return Read::Malformed;
     frame->resize(STREAM_FRAME_HEADER_SIZE + h.payloadSize);
     memcpy(frame->data(), head, sizeof head);
-    return netio::recvAll(fd, frame->data() + sizeof head, h.payloadSize);
+    return outcome(netio::recvExact(fd, frame->data() + sizeof head, h.payloadSize, deadline),
+                   Read::Malformed);
 }
 
 bool askDatagram(const Dialect& d, const sockaddr_in& target, const sockaddr_in* local,
@@ -225,10 +234,44 @@ int32_t Exchange::simpleRequest(unsigned type, const uint8_t* payload, size_t si
     return rc != m_protocol.words.ok ? rc : m_protocol.result(answer);
 }
 
+void Exchange::keepAlive(unsigned type, int periodMs, int answerMs)
+{
+    m_keepAliveType = type;
+    m_keepAlivePeriodMs = periodMs;
+    m_keepAliveAnswerMs = answerMs;
+}
+
+int32_t Exchange::awaitMessage()
+{
+    if (m_keepAlivePeriodMs <= 0)
+        return m_protocol.words.ok;
+    bool asked = false;
+    for (;;) {
+        pollfd p{m_fd, POLLIN, 0};
+        const int rc = poll(&p, 1, asked ? m_keepAliveAnswerMs : m_keepAlivePeriodMs);
+        if (rc < 0 && errno == EINTR)
+            continue;
+        // Readable, ended or failed: the read tells which.
+        if (rc != 0)
+            return m_protocol.words.ok;
+        if (asked)
+            return m_protocol.words.timeout;
+        std::lock_guard lock(m_sendMutex);
+        if (!m_protocol.send(m_fd, m_keepAliveType, m_nextSequence++, nullptr, 0))
+            return m_protocol.words.lost;
+        asked = true;
+    }
+}
+
 int32_t Exchange::receive(Header* h, std::vector<uint8_t>* payload, bool (*isAnswer)(unsigned))
 {
     for (;;) {
-        const int32_t error = m_protocol.read(m_fd, h, payload, nullptr);
+        if (const int32_t quiet = awaitMessage(); quiet != m_protocol.words.ok)
+            return quiet;
+        // A message begun is whole within the answer time, when the connection is watched.
+        const auto deadline = Clock::now() + std::chrono::milliseconds(m_keepAliveAnswerMs);
+        const int32_t error =
+            m_protocol.read(m_fd, h, payload, m_keepAlivePeriodMs > 0 ? &deadline : nullptr);
         if (error != m_protocol.words.ok || !isAnswer(h->type))
             return error;
         std::lock_guard lock(m_mutex);

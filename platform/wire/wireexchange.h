@@ -34,10 +34,12 @@ bool sendMessage(const Dialect& d, int fd, unsigned type, uint32_t sequence, con
 Read readMessage(const Dialect& d, int fd, Header* h, std::vector<uint8_t>* payload,
                  const Clock::time_point* deadline = nullptr);
 
-// Reads one frame of the stream framing, header included. False at the end of the connection, on
-// a malformed frame, or on one that keep refuses (asked before its payload is read).
-bool readFrame(int fd, std::vector<uint8_t>* frame,
-               bool (*keep)(const StreamFrameHeader&) = nullptr);
+// Reads one frame of the stream framing, header included: Lost at the end of the connection,
+// Malformed for a malformed frame or one that keep refuses (asked before its payload is read),
+// Timeout when a deadline is given and the frame is not whole by then.
+Read readFrame(int fd, std::vector<uint8_t>* frame,
+               bool (*keep)(const StreamFrameHeader&) = nullptr,
+               const Clock::time_point* deadline = nullptr);
 
 // Sends one datagram to target (from local when given) and hands the payload of each well-formed
 // answer of answerType with the request's sequence to onAnswer, until timeoutMs pass or onAnswer
@@ -104,6 +106,11 @@ public:
 
     // The connection, owned from here on.
     void adopt(int fd) { m_fd = fd; }
+    // Before the reader starts: a connection quiet for periodMs is asked a request of type
+    // (answered by type + 1, which nobody waits for), and when then nothing at all comes within
+    // answerMs the reader ends with the time-out word, as a device that stopped answering with
+    // its connection open is lost. Off while periodMs is 0.
+    void keepAlive(unsigned type, int periodMs, int answerMs);
     int fd() const { return m_fd; }
 
     // Sends a request and waits for its answer within timeoutMs; ok or an error word.
@@ -136,8 +143,15 @@ private:
         std::vector<uint8_t> payload;
     };
 
+    // Waits until the connection has something to read, keeping it alive: ok, or the word that
+    // ends it.
+    int32_t awaitMessage();
+
     const Protocol& m_protocol;
     int m_fd = -1;
+    unsigned m_keepAliveType = 0;
+    int m_keepAlivePeriodMs = 0;
+    int m_keepAliveAnswerMs = 0;
     std::atomic<uint32_t> m_nextSequence{1};
     std::mutex m_sendMutex;
     std::mutex m_mutex;

@@ -1,5 +1,6 @@
-// Devices whose answers are held: their connections stay open and read requests, and every
-// answer waits until the hold ends, as a device that stops answering without going away.
+// Devices whose answers are held: their connections stay open and read requests, every answer
+// waits until the hold ends and their live streams send nothing, as a device that stops answering
+// without going away.
 #pragma once
 
 #include <condition_variable>

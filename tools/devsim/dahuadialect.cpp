@@ -336,6 +336,8 @@ void DahuaDialect::handleRequest(Connection* c, unsigned type, uint32_t sequence
         c->session->alarmListen = dhwGetInt(payload) != 0;
         break;
     }
+    case DHW_KEEP_ALIVE_REQ:
+        break;
     case DHW_REBOOT_REQ: {
         // Counted before the answer, so a client that has the answer sees the count.
         std::lock_guard lock(m_mutex);

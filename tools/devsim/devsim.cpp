@@ -151,7 +151,9 @@ bool DevSim::start(std::string* error)
     if (pipe2(m_wakePipe, O_CLOEXEC) != 0)
         return fail("cannot make the wake pipe");
     m_records = std::make_unique<RecordStore>(m_mainClip, m_config.fps);
-    m_streamer = std::make_unique<LiveStreamer>(m_config.fps, [this] { return nowMs(); });
+    m_streamer = std::make_unique<LiveStreamer>(
+        m_config.fps, [this] { return nowMs(); },
+        [this](int device) { return m_hold.held(device); });
     m_streamer->start();
     m_hold.restart();
     m_dahua = std::make_unique<DahuaDialect>(
@@ -577,6 +579,8 @@ void DevSim::handleRequest(Connection* c, unsigned type, uint32_t sequence, cons
         c->session->alarmListen = vtwGetInt(payload) != 0;
         break;
     }
+    case VTW_KEEP_ALIVE_REQ:
+        break;
     case VTW_REBOOT_REQ: {
         // Counted before the answer, so a client that has the answer sees the count.
         std::lock_guard lock(m_mutex);

@@ -14,8 +14,9 @@ constexpr size_t kMaxBacklog = 2u * 1024u * 1024u;
 
 } // namespace
 
-LiveStreamer::LiveStreamer(int fps, std::function<int64_t()> clockMs)
-    : m_fps(fps > 0 ? fps : 25), m_clockMs(std::move(clockMs))
+LiveStreamer::LiveStreamer(int fps, std::function<int64_t()> clockMs,
+                           std::function<bool(int device)> held)
+    : m_fps(fps > 0 ? fps : 25), m_clockMs(std::move(clockMs)), m_held(std::move(held))
 {}
 
 LiveStreamer::~LiveStreamer()
@@ -194,7 +195,7 @@ void LiveStreamer::run()
     while (!m_stopping) {
         const int64_t now = m_clockMs();
         for (auto it = m_subscribers.begin(); it != m_subscribers.end();) {
-            if (!it->closed)
+            if (!it->closed && !m_held(it->target.device))
                 sendFrame(*it, now);
             if (it->closed) {
                 close(it->target.fd);

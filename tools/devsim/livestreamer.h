@@ -37,7 +37,8 @@ public:
         Truncated, // a header announcing more payload than is sent, then the end
     };
 
-    LiveStreamer(int fps, std::function<int64_t()> clockMs);
+    // held tells the devices whose streams send nothing for now (their connections stay open).
+    LiveStreamer(int fps, std::function<int64_t()> clockMs, std::function<bool(int device)> held);
     ~LiveStreamer();
 
     void start();
@@ -73,6 +74,7 @@ private:
 
     const int m_fps;
     const std::function<int64_t()> m_clockMs;
+    const std::function<bool(int device)> m_held;
     mutable std::mutex m_mutex;
     std::condition_variable m_wake;
     bool m_stopping = false;

@@ -95,7 +95,7 @@ protected:
         t.onvifRequestMs = 5000;
         // Opening a stream waits for the emulator's encoder to start, which a loaded machine
         // holds up most.
-        t.onvifStreamMs = answerWindowMs(5000);
+        t.liveSilenceMs = answerWindowMs(5000);
         t.onvifKeepAliveMs = 3600 * 1000;
         t.onvifEventPullMs = 50;
         t.onvifSubscriptionMs = 2000; // renewed at half its life: slack for a busy machine

@@ -103,6 +103,15 @@ void OnvifDeviceSim::setStreaming(bool streaming)
         m_rtsp->setStreaming(streaming);
 }
 
+void OnvifDeviceSim::setSilent(bool silent)
+{
+    {
+        std::lock_guard lock(m_state->mutex);
+        m_state->silent = silent;
+    }
+    setStreaming(!silent);
+}
+
 std::vector<OnvifPtzCall> OnvifDeviceSim::ptzCalls() const
 {
     return read(&OnvifSimState::ptz);

@@ -88,6 +88,7 @@ struct OnvifSimState
     int probesAnswered = 0;
     std::vector<QString> addressesGiven; // service, pull-point and stream addresses, as given
     bool answering = true;
+    bool silent = false; // requests read and never answered, connections left open
 };
 
 class OnvifDeviceSim
@@ -109,6 +110,9 @@ public:
     void setAnswering(bool answering);
     // False keeps every RTSP connection open but sends nothing on it (a device that hangs).
     void setStreaming(bool streaming);
+    // True makes the camera hang as a device held by SIGSTOP: its SOAP requests wait unanswered
+    // and its streams send nothing, every connection staying open; false lets it go on.
+    void setSilent(bool silent);
 
     std::vector<OnvifPtzCall> ptzCalls() const;
     std::vector<OnvifPreset> presets() const;

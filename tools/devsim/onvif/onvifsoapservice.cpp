@@ -153,6 +153,15 @@ void OnvifSoapService::onRequest(const QHttpServerRequest& request,
     const QByteArray type = "application/soap+xml; charset=utf-8";
     {
         std::lock_guard lock(m_state->mutex);
+        if (m_state->silent) {
+            m_unanswered.push_back(std::make_unique<QHttpServerResponder>(std::move(responder)));
+            return;
+        }
+    }
+    // Back from a hang: what waited is dropped, as its clients gave it up.
+    m_unanswered.clear();
+    {
+        std::lock_guard lock(m_state->mutex);
         if (!m_state->answering) {
             responder.write(Status::ServiceUnavailable);
             return;

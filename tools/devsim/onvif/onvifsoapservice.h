@@ -9,6 +9,8 @@
 #include <QObject>
 #include <functional>
 #include <map>
+#include <memory>
+#include <vector>
 
 class QHttpServer;
 class QHttpServerRequest;
@@ -55,6 +57,7 @@ private:
     quint16 m_port = 0;
     HttpDigestVerifier m_digest{QStringLiteral("devsim")};
     std::map<int, qint64> m_subscriptions; // id -> termination, ms since epoch
+    std::vector<std::unique_ptr<QHttpServerResponder>> m_unanswered; // held while silent
     int m_nextSubscription = 1;
 };
 
