@@ -1728,15 +1728,15 @@ Click Cancel to exit.</source>
     </message>
     <message>
         <source>Device Config</source>
-        <translation>Настройка устройств</translation>
+        <translation>Настройки устройств</translation>
     </message>
     <message>
         <source>Alarm Config</source>
-        <translation>Настройка тревог</translation>
+        <translation>Настройки тревог</translation>
     </message>
     <message>
         <source>Tour Config</source>
-        <translation>Настройка обхода</translation>
+        <translation>Настройки обхода</translation>
     </message>
     <message>
         <source>User Manager</source>
@@ -1986,7 +1986,7 @@ Click Cancel to exit.</source>
     </message>
     <message>
         <source>Device:</source>
-        <translation>Устр-во:</translation>
+        <translation>Устройство:</translation>
     </message>
     <message>
         <source>Channel:</source>
@@ -2753,7 +2753,7 @@ Click Cancel to exit.</source>
     </message>
     <message>
         <source>Alarm Config</source>
-        <translation>Настройка тревог</translation>
+        <translation>Настройки тревог</translation>
     </message>
     <message>
         <source>Srorage Config</source>
@@ -3516,7 +3516,7 @@ Click Cancel to exit.</source>
     </message>
     <message>
         <source>Alarm Config</source>
-        <translation>Настройка тревог</translation>
+        <translation>Настройки тревог</translation>
     </message>
     <message>
         <source>Network Config</source>
@@ -3672,7 +3672,7 @@ Click Cancel to exit.</source>
     </message>
     <message>
         <source>DeviceConfig</source>
-        <translation>Настройка устройств</translation>
+        <translation>Настройки устройств</translation>
     </message>
     <message>
         <source>DeviceManger</source>
@@ -3680,19 +3680,19 @@ Click Cancel to exit.</source>
     </message>
     <message>
         <source>ClientLog</source>
-        <translation>Журнал клиента</translation>
+        <translation>Журнал</translation>
     </message>
     <message>
         <source>AlarmConfig</source>
-        <translation>Настройка тревог</translation>
+        <translation>Настройки тревог</translation>
     </message>
     <message>
         <source>Emap</source>
-        <translation>Электронная карта</translation>
+        <translation>Карта</translation>
     </message>
     <message>
         <source>ClientConfig</source>
-        <translation>Настройка клиента</translation>
+        <translation>Настройки клиента</translation>
     </message>
     <message>
         <source>Record</source>
@@ -3886,14 +3886,14 @@ Their device list with the device passwords is not kept.</source>
     </message>
     <message>
         <source>Tour Config</source>
-        <translation>Настройка обхода</translation>
+        <translation>Настройки обхода</translation>
     </message>
 </context>
 <context>
     <name>CAreaSelect</name>
     <message>
         <source>Area Selection Setting</source>
-        <translation>Настройка области выбора</translation>
+        <translation>Настройки области выбора</translation>
     </message>
     <message>
         <source>Select All</source>
@@ -3936,7 +3936,7 @@ Their device list with the device passwords is not kept.</source>
     </message>
     <message>
         <source>Time Period Setting</source>
-        <translation>Настройка периода</translation>
+        <translation>Настройки периода</translation>
     </message>
     <message>
         <source>Week</source>
@@ -6002,7 +6002,7 @@ Their device list with the device passwords is not kept.</source>
     </message>
     <message>
         <source>AlarmConfig</source>
-        <translation>Настройка тревог</translation>
+        <translation>Настройки тревог</translation>
     </message>
     <message>
         <source>AlarmIO</source>
@@ -6022,7 +6022,7 @@ Their device list with the device passwords is not kept.</source>
     </message>
     <message>
         <source>CommConfig</source>
-        <translation>Настройка порта</translation>
+        <translation>Настройки порта</translation>
     </message>
     <message>
         <source>CtrlPanel</source>
@@ -6038,7 +6038,7 @@ Their device list with the device passwords is not kept.</source>
     </message>
     <message>
         <source>EncodeConfig</source>
-        <translation>Настройка кодирования</translation>
+        <translation>Настройки кодирования</translation>
     </message>
     <message>
         <source>GeneralConfig</source>
@@ -6182,11 +6182,11 @@ Their device list with the device passwords is not kept.</source>
     </message>
     <message>
         <source>NetConfig</source>
-        <translation>Настройка сети</translation>
+        <translation>Настройки сети</translation>
     </message>
     <message>
         <source>OutputConfig</source>
-        <translation>Настройка вывода</translation>
+        <translation>Настройки вывода</translation>
     </message>
     <message>
         <source>PTZControl</source>
@@ -6194,7 +6194,7 @@ Their device list with the device passwords is not kept.</source>
     </message>
     <message>
         <source>PtzConfig</source>
-        <translation>Настройка PTZ</translation>
+        <translation>Настройки PTZ</translation>
     </message>
     <message>
         <source>QueryLog</source>
@@ -6202,7 +6202,7 @@ Their device list with the device passwords is not kept.</source>
     </message>
     <message>
         <source>TourConfig</source>
-        <translation>Настройка обхода</translation>
+        <translation>Настройки обхода</translation>
     </message>
     <message>
         <source>Record</source>
@@ -6210,7 +6210,7 @@ Their device list with the device passwords is not kept.</source>
     </message>
     <message>
         <source>RecordConfig</source>
-        <translation>Настройка записи</translation>
+        <translation>Настройки записи</translation>
     </message>
     <message>
         <source>Replay_01</source>
@@ -6362,7 +6362,7 @@ Their device list with the device passwords is not kept.</source>
     </message>
     <message>
         <source>VideoConfig</source>
-        <translation>Настройка видео</translation>
+        <translation>Настройки видео</translation>
     </message>
     <message>
         <source>IPCCamera</source>
@@ -6374,11 +6374,11 @@ Their device list with the device passwords is not kept.</source>
     </message>
     <message>
         <source>ColorConfig</source>
-        <translation>Настройка цвета</translation>
+        <translation>Настройки цвета</translation>
     </message>
     <message>
         <source>TVadjustConfig</source>
-        <translation>Настройка ТВ-выхода</translation>
+        <translation>Настройки ТВ-выхода</translation>
     </message>
     <message>
         <source>AlarmOutConfig</source>

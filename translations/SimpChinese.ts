@@ -3680,7 +3680,7 @@ Click Cancel to exit.</source>
     </message>
     <message>
         <source>ClientLog</source>
-        <translation>客户端日志</translation>
+        <translation>日志</translation>
     </message>
     <message>
         <source>AlarmConfig</source>
@@ -3688,7 +3688,7 @@ Click Cancel to exit.</source>
     </message>
     <message>
         <source>Emap</source>
-        <translation>电子地图</translation>
+        <translation>地图</translation>
     </message>
     <message>
         <source>ClientConfig</source>

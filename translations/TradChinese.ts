@@ -3680,7 +3680,7 @@ Click Cancel to exit.</source>
     </message>
     <message>
         <source>ClientLog</source>
-        <translation>用戶端日誌</translation>
+        <translation>日誌</translation>
     </message>
     <message>
         <source>AlarmConfig</source>
@@ -3688,7 +3688,7 @@ Click Cancel to exit.</source>
     </message>
     <message>
         <source>Emap</source>
-        <translation>電子地圖</translation>
+        <translation>地圖</translation>
     </message>
     <message>
         <source>ClientConfig</source>

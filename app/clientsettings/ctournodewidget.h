@@ -7,6 +7,7 @@
 struct OVK_ProjectInfo;
 class CTourNodeWnd;
 class CElidedLabel;
+class QLabel;
 class QToolButton;
 
 class CTourNodeWidget : public QWidget
@@ -18,6 +19,7 @@ public:
 
     void setProject(int index, const OVK_ProjectInfo& project);
     int projectIndex() const { return m_index; }
+    // The name and the stay, as the card shows them side by side.
     QString title() const;
     CTourNodeWnd* picture() const { return m_picture; }
     QToolButton* removeButton() const { return m_remove; }
@@ -32,6 +34,7 @@ public slots:
 
 private:
     CElidedLabel* m_title;
+    QLabel* m_stay;
     QToolButton* m_remove;
     CTourNodeWnd* m_picture;
     int m_index = -1;

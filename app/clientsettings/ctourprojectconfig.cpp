@@ -70,7 +70,7 @@ CTourProjectConfig::CTourProjectConfig(QWidget* parent)
     // The grid leaves no window active; channels go to the active one.
     m_grid->SetActiveWnd(0);
 
-    m_tree->setFixedWidth(180);
+    m_tree->setFixedWidth(m_tree->sideWidth(180));
     m_tree->setMinimumHeight(200);
     m_split->setObjectName(QStringLiteral("VToolBtnPanel"));
     m_split->setSizePolicy(QSizePolicy::Expanding, m_split->sizePolicy().verticalPolicy());

@@ -213,6 +213,9 @@ void CUserInfoWidget::showStored()
     markName(false);
     m_name->setText(fieldText(m_user.Name));
     m_password->setText(fieldText(m_user.Password));
+    // A name longer than its field shows its start, not the end where setText leaves the cursor.
+    for (QLineEdit* field : {m_name, m_password})
+        field->home(false);
 }
 
 void CUserInfoWidget::refuse(int result)

@@ -316,14 +316,18 @@ void CModelManager::onTreeCheckChildChanged(QStandardItem* item)
 void CModelManager::onGroupAdded(OVK_DeviceGroupInfo group)
 {
     const QString name = group.ID == 0 ? defaultGroupName() : text8(group.Name);
-    for (int tree : kTrees) {
-        auto* item = new QStandardItem(skinIcon("/icons/Group.png"), name);
-        item->setData(GroupItem, ItemTypeRole);
-        item->setData(group.ID, IdRole);
-        item->setEditable(false);
-        item->setCheckable(tree == CheckDeviceTree);
-        m_models[tree]->appendRow(item);
-    }
+    for (int tree : kTrees)
+        m_models[tree]->appendRow(newGroupItem(name, group.ID, tree == CheckDeviceTree));
+}
+
+QStandardItem* CModelManager::newGroupItem(const QString& name, int id, bool checkable)
+{
+    auto* item = new QStandardItem(skinIcon("/icons/Group.png"), name);
+    item->setData(GroupItem, ItemTypeRole);
+    item->setData(id, IdRole);
+    item->setEditable(false);
+    item->setCheckable(checkable);
+    return item;
 }
 
 void CModelManager::onGroupRemoved(long group)

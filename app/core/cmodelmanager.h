@@ -75,6 +75,8 @@ public:
 
     // The default group as the lists show it, in the operator's language.
     static QString defaultGroupName();
+    // A group's row as the device trees list it.
+    static QStandardItem* newGroupItem(const QString& name, int id, bool checkable);
 
     static int childCheckState(QStandardItem* item);
     static void setCheckStateRecursive(QStandardItem* item, bool checked);

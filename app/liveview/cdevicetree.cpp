@@ -10,6 +10,7 @@
 #include <QCursor>
 #include <QMenu>
 #include <QStandardItemModel>
+#include <QStyle>
 #include <QVBoxLayout>
 
 namespace {
@@ -100,6 +101,19 @@ CDeviceTree::CDeviceTree(QWidget* parent, int mode)
     connect(m_view, &CDeviceTreeView::rightClicked, this, &CDeviceTree::onRightClicked);
     connect(m_view, &CDeviceTreeView::checkChanged, this, &CDeviceTree::onCheckChanged);
     connect(model, &QAbstractItemModel::rowsInserted, this, &CDeviceTree::onRowsInsert);
+}
+
+int CDeviceTree::widthShowingWhole(const QString& groupName) const
+{
+    m_view->ensurePolished();
+    QStandardItemModel row;
+    row.appendRow(CModelManager::newGroupItem(
+        groupName, 0, m_mode == DeviceRecordMode || m_mode == LocalRecordMode));
+    const int indent = m_view->rootIsDecorated() ? m_view->indentation() : 0;
+    const int scrollBar = m_view->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, m_view);
+    const QMargins margins = layout()->contentsMargins();
+    return m_view->itemWidth(row.index(0, 0)) + indent + scrollBar + 2 * m_view->frameWidth() +
+           margins.left() + margins.right() + 2 * frameWidth();
 }
 
 void CDeviceTree::setCurrentItem(QStandardItem* item)

@@ -43,6 +43,9 @@ public:
     CDeviceTree(QWidget* parent, int mode);
 
     CDeviceTreeView* view() const { return m_view; }
+    // The width at which a group of this name shows its name whole, scroll bar and frames
+    // included.
+    int widthShowingWhole(const QString& groupName) const;
     // Makes the item the view's current one; an item of another model is ignored.
     void setCurrentItem(QStandardItem* item);
 

@@ -1,9 +1,17 @@
 #include "cdevicetreeview.h"
 
+#include <QAbstractItemDelegate>
 #include <QApplication>
 #include <QMouseEvent>
 
 CDeviceTreeView::CDeviceTreeView(QWidget* parent) : QTreeView(parent) {}
+
+int CDeviceTreeView::itemWidth(const QModelIndex& index) const
+{
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    return itemDelegateForIndex(index)->sizeHint(option, index).width();
+}
 
 void CDeviceTreeView::mousePressEvent(QMouseEvent* event)
 {

@@ -16,6 +16,9 @@ public:
 
     explicit CDeviceTreeView(QWidget* parent = nullptr);
 
+    // The width the view's delegate asks for an item, of this view's model or another.
+    int itemWidth(const QModelIndex& index) const;
+
 signals:
     void leftClicked(QModelIndex index);
     void rightClicked(QModelIndex index);

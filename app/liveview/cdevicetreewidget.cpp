@@ -13,6 +13,7 @@
 #include <QStandardItemModel>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace {
 
@@ -74,6 +75,12 @@ CDeviceTreeWidget::CDeviceTreeWidget(QWidget* parent, int mode)
     connect(m_viewList, &QAbstractItemView::doubleClicked, this,
             &CDeviceTreeWidget::onViewRowDoubleClicked);
     connect(m_viewList, &CMyListView::rightClicked, this, &CDeviceTreeWidget::onViewRightClicked);
+}
+
+int CDeviceTreeWidget::sideWidth(int least) const
+{
+    return std::max(least, m_tree->widthShowingWhole(CModelManager::defaultGroupName()) +
+                               2 * frameWidth());
 }
 
 QToolButton* CDeviceTreeWidget::addTitleButton(const QString& text)

@@ -19,6 +19,9 @@ public:
 
     CDeviceTree* tree() const { return m_tree; }
     CMyListView* viewList() const { return m_viewList; }
+    // The width a page gives the panel: at least the page's own, and enough that the default
+    // group, the one group name of the program's texts, shows whole in the language shown.
+    int sideWidth(int least) const;
 
 signals:
     void realPlay(long device, int channel, int stream);

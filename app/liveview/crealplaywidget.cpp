@@ -86,8 +86,9 @@ CRealPlayWidget::CRealPlayWidget(QWidget* parent, int firstWindow)
     treeColumn->addWidget(toggle);
 
     m_deviceTree = new CDeviceTreeWidget(this, kTreeLive);
-    m_deviceTree->setMinimumSize(180, 200);
-    m_deviceTree->setMaximumSize(180, 65535);
+    const int treeWidth = m_deviceTree->sideWidth(180);
+    m_deviceTree->setMinimumSize(treeWidth, 200);
+    m_deviceTree->setMaximumSize(treeWidth, 65535);
     m_deviceTree->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
     treeColumn->addWidget(m_deviceTree);
 

@@ -17,9 +17,8 @@ namespace {
 
 // A band smaller than this in both directions selects nothing.
 constexpr int MIN_SELECTION = 5;
-// The text keeps this far from the surface's sides, and is never made smaller than this.
+// The text keeps this far from the surface's sides.
 constexpr int kTextMargin = 4;
-constexpr qreal kSmallestTextPoints = 6;
 
 QPixmap idlePicture()
 {
@@ -28,6 +27,33 @@ QPixmap idlePicture()
     if (!QPixmapCache::find(path, &picture) && picture.load(path))
         QPixmapCache::insert(path, picture);
     return picture;
+}
+
+// The text's words laid in lines no wider than the room where each word fits it; a word wider
+// than the room stands on a line of its own.
+QStringList wrapWords(const QString& text, const QFontMetrics& metrics, int room)
+{
+    QStringList lines;
+    for (const QString& word : text.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        if (!lines.isEmpty()) {
+            const QString longer = lines.last() + QLatin1Char(' ') + word;
+            if (metrics.horizontalAdvance(longer) <= room) {
+                lines.last() = longer;
+                continue;
+            }
+        }
+        lines << word;
+    }
+    return lines;
+}
+
+bool fits(const QStringList& lines, const QFontMetrics& metrics, const QSize& room)
+{
+    if (lines.size() * metrics.lineSpacing() > room.height())
+        return false;
+    return std::all_of(lines.cbegin(), lines.cend(), [&](const QString& line) {
+        return metrics.horizontalAdvance(line) <= room.width();
+    });
 }
 
 } // namespace
@@ -131,9 +157,18 @@ void QSubWidget::paintEvent(QPaintEvent* event)
     const auto drawText = [&] {
         if (m_text.isEmpty())
             return;
-        painter.setFont(textFont());
+        const QFont font = textFont();
+        const QStringList lines = textLines(font);
+        const QFontMetrics metrics(font);
+        const QRect room = textRect();
+        QRect line(room.left(), room.center().y() + 1 - lines.size() * metrics.lineSpacing() / 2,
+                   room.width(), metrics.lineSpacing());
+        painter.setFont(font);
         painter.setPen(QColor(255, 255, 255, 255));
-        painter.drawText(textRect(), kTextFlags, m_text);
+        for (const QString& text : lines) {
+            painter.drawText(line, Qt::AlignCenter, text);
+            line.translate(0, metrics.lineSpacing());
+        }
     };
     if (!m_textOverIdle)
         drawText();
@@ -150,23 +185,36 @@ QFont QSubWidget::textFont() const
 {
     QFont font = this->font();
     font.setWeight(QFont::DemiBold);
-    if (width() / 15 <= 0)
+    font.setPointSizeF(std::max<qreal>(width() / 15, kSmallestTextPoints));
+    const QRect room = textRect();
+    if (room.isEmpty())
         return font;
-    font.setPointSize(width() / 15);
-    // Long device names, and most translations, are wider than a small window at that size.
-    const int room = textRect().width();
-    const int needed = QFontMetrics(font).horizontalAdvance(m_text);
-    if (room <= 0 || needed <= room)
-        return font;
-    // Glyph widths do not follow the size exactly: step down until it fits.
-    qreal points = font.pointSizeF() * room / needed;
-    for (; points > kSmallestTextPoints; points -= 0.5) {
+    // Glyph widths do not follow the size exactly: step down until the lines fit.
+    for (qreal points = font.pointSizeF(); points > kSmallestTextPoints; points -= 0.5) {
         font.setPointSizeF(points);
-        if (QFontMetrics(font).horizontalAdvance(m_text) <= room)
+        const QFontMetrics metrics(font);
+        if (fits(wrapWords(m_text, metrics, room.width()), metrics, room.size()))
             return font;
     }
     font.setPointSizeF(kSmallestTextPoints);
     return font;
+}
+
+QStringList QSubWidget::textLines(const QFont& font) const
+{
+    const QFontMetrics metrics(font);
+    const QRect room = textRect();
+    QStringList lines = wrapWords(m_text, metrics, room.width());
+    const int shown = std::max<qsizetype>(1, room.height() / metrics.lineSpacing());
+    if (lines.size() > shown) {
+        // The last line that fits shows what it can of the rest, ended with "…".
+        const QString rest = lines.mid(shown - 1).join(QLatin1Char(' '));
+        lines = lines.mid(0, shown - 1);
+        lines << metrics.elidedText(rest, Qt::ElideRight, room.width());
+    }
+    for (QString& line : lines)
+        line = metrics.elidedText(line, Qt::ElideRight, room.width());
+    return lines;
 }
 
 QRect QSubWidget::textRect() const

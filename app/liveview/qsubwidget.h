@@ -14,6 +14,7 @@
 #include <QPoint>
 #include <QRect>
 #include <QString>
+#include <QStringList>
 
 class CVideoFrame;
 
@@ -68,14 +69,17 @@ public:
     // Where the render target goes in a surface of that size below a strip of that height.
     static QRect renderGeometry(const QSize& surface, int strip, bool keepAspect, double ratio);
     // The font of the text: a fifteenth of the surface's width in points, smaller where the text
-    // would not fit across its rectangle. A text still too wide at the smallest size is broken
-    // into lines at its blanks.
+    // would not fit its rectangle in lines broken between words, but never below a legible size.
     QFont textFont() const;
+    // The lines the text is drawn in at that font: broken only between words, so that a word,
+    // or a run of Chinese without a blank, stays whole on its line. What does not fit the
+    // rectangle at the smallest size ends with "…" at the last line that fits.
+    QStringList textLines(const QFont& font) const;
     // Where the text is drawn: the surface less a margin at each side, and at both sides the
     // width of the side bar where it lies on this surface, so that the text stays centred and
     // the bar covers none of it.
     QRect textRect() const;
-    static constexpr int kTextFlags = Qt::AlignCenter | Qt::TextWordWrap;
+    static constexpr qreal kSmallestTextPoints = 8;
 
 signals:
     void action(QSubWidget* surface);

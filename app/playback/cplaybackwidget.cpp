@@ -1,5 +1,6 @@
 #include "cplaybackwidget.h"
 
+#include "cdevicetreewidget.h"
 #include "cdisplaywidget.h"
 #include "cglobaldata.h"
 #include "cgloballogic.h"
@@ -19,6 +20,7 @@
 #include <QResizeEvent>
 #include <QScopedValueRollback>
 #include <QSlider>
+#include <QStyle>
 #include <QTabWidget>
 #include <QToolButton>
 #include <algorithm>
@@ -82,7 +84,11 @@ CPlaybackWidget::CPlaybackWidget(QWidget* parent, int windowBase)
     m_tabs->addTab(m_local, tr("Local"));
     m_tabs->addTab(m_device, tr("Device"));
     m_tabs->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
-    m_tabs->setFixedWidth(kSearchWidth);
+    // The tabs' pane frames each form's device tree.
+    const int pane =
+        2 * m_tabs->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, m_tabs);
+    m_tabs->setFixedWidth(pane + std::max({kSearchWidth - pane, m_local->deviceTree()->sideWidth(0),
+                                           m_device->deviceTree()->sideWidth(0)}));
 
     auto* layout = new QGridLayout(this);
     layout->setSpacing(0);

@@ -106,8 +106,9 @@ CDeviceConfigWidget::CDeviceConfigWidget(QWidget* parent) : CConfigPageHost(pare
     auto* layout = new QHBoxLayout(this);
     m_stack = new QStackedLayout;
     m_tree = new CDeviceTreeWidget(this, kTreeMode);
-    m_tree->setMinimumSize(kTreeWidth, 200);
-    m_tree->setMaximumSize(kTreeWidth, 65535);
+    const int treeWidth = m_tree->sideWidth(kTreeWidth);
+    m_tree->setMinimumSize(treeWidth, 200);
+    m_tree->setMaximumSize(treeWidth, 65535);
     m_tree->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
     layout->addWidget(m_tree);
     // The note stays readable over the disabled functions below it.

@@ -7,6 +7,10 @@
 #include "skin.h"
 #include "tourfixture.h"
 
+#include <QLabel>
+#include <QTextDocument>
+#include <algorithm>
+
 namespace {
 
 class TourPage : public TourFixture
@@ -79,18 +83,24 @@ TEST_F(TourPage, ACardShowsATourNameWithMarkupAsTyped)
     const auto* title = card->findChild<QLabel*>();
     ASSERT_NE(title, nullptr);
     EXPECT_TRUE(showsAsTyped(title));
-    // Longer than the card: its start shows, ended with an ellipsis, and the tip holds it whole.
-    const QString whole = QString(kMarkupName) + "--Stay 10 S";
-    EXPECT_EQ(card->title(), whole);
+    // Longer than the card: its start shows, ended with an ellipsis, and the tip holds it whole;
+    // the stay beside it shows whole.
+    const QString name = QString::fromUtf8(kMarkupName);
+    EXPECT_EQ(card->title(), name + "--Stay 10 S");
     page()->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(page()));
-    ASSERT_LT(title->width(), title->fontMetrics().horizontalAdvance(whole));
+    ASSERT_LT(title->width(), title->fontMetrics().horizontalAdvance(name));
     EXPECT_TRUE(title->text().endsWith(QStringLiteral("…")));
-    EXPECT_TRUE(whole.startsWith(title->text().chopped(1)));
+    EXPECT_TRUE(name.startsWith(title->text().chopped(1)));
     EXPECT_LE(title->fontMetrics().horizontalAdvance(title->text()), title->contentsRect().width());
     QTextDocument tip;
     tip.setHtml(title->toolTip());
-    EXPECT_EQ(tip.toPlainText(), whole);
+    EXPECT_EQ(tip.toPlainText(), name);
+    const QList<QLabel*> labels = card->findChildren<QLabel*>();
+    const auto stay = std::find_if(labels.cbegin(), labels.cend(),
+                                   [](const QLabel* l) { return l->text() == "--Stay 10 S"; });
+    ASSERT_NE(stay, labels.cend());
+    EXPECT_GE((*stay)->width(), (*stay)->sizeHint().width());
 }
 
 TEST_F(TourPage, AddOpensTheNextNewProjectAndItsSaveAddsACard)

@@ -335,8 +335,8 @@ TEST_F(TourEditor, TheEditorOpensInTheMiddleOfThePagesWindow)
     }
 }
 
-// A window's text is made smaller, and broken into lines at the last, where it would run over its
-// window's sides.
+// A window's text is made smaller, down to a legible size, and broken into lines between its
+// words where it would run over its window's sides.
 TEST_F(TourEditor, WindowTextsFitTheirWindows)
 {
     const int north = addConnected(m_yard, DahuaRecorder, "North warehouse recorder");
@@ -353,15 +353,20 @@ TEST_F(TourEditor, WindowTextsFitTheirWindows)
         SCOPED_TRACE(i);
         QSubWidget* surface = grid->widgetOf(grid->windowAt(i))->surface();
         ASSERT_GT(surface->width(), 0);
-        const QRect drawn =
-            QFontMetrics(surface->textFont())
-                .boundingRect(surface->rect(), QSubWidget::kTextFlags, surface->text());
-        EXPECT_TRUE(surface->rect().contains(drawn)) << surface->text().toStdString();
+        const QFont font = surface->textFont();
+        const QFontMetrics metrics(font);
+        const QStringList lines = surface->textLines(font);
+        EXPECT_EQ(lines.join(' '), surface->text());
+        EXPECT_LE(lines.size() * metrics.lineSpacing(), surface->height());
+        for (const QString& line : lines)
+            EXPECT_LE(metrics.horizontalAdvance(line), surface->textRect().width())
+                << line.toStdString();
     }
-    // A text that fits keeps a fifteenth of the width.
+    // A text that fits keeps a fifteenth of the width, or the smallest legible size.
     QSubWidget* first = grid->widgetOf(grid->windowAt(0))->surface();
     first->setText(QStringLiteral("A"));
-    EXPECT_EQ(first->textFont().pointSize(), first->width() / 15);
+    EXPECT_EQ(first->textFont().pointSizeF(),
+              std::max<qreal>(first->width() / 15, QSubWidget::kSmallestTextPoints));
 }
 
 // The side bar lies on the first window of the grid made first, as the editor's is where no live

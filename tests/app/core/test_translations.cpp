@@ -270,13 +270,21 @@ struct NotTerms
     QStringList words;
 };
 
-// The glossary: the terms, the words that are none, and the pages that each need a name of their
-// own.
+// Texts that name one thing in different places, and why they are one.
+struct Names
+{
+    QString why;
+    QList<Key> texts;
+};
+
+// The glossary: the terms, the words that are none, the pages that each need a name of their
+// own, and the texts that name one thing.
 struct Glossary
 {
     std::vector<Term> terms;
     std::vector<NotTerms> notTerms;
     QList<Key> pages;
+    std::vector<Names> names;
     QStringList faults; // of the glossary itself
 };
 
@@ -329,6 +337,9 @@ Glossary readGlossary(const QByteArray& json, const QStringList& languages)
         glossary.notTerms.push_back(
             {value[QLatin1String("why")].toString(), readWords(value[QLatin1String("words")])});
     glossary.pages = readKeys(root[QLatin1String("pages")]);
+    for (const QJsonValue& value : root[QLatin1String("names")].toArray())
+        glossary.names.push_back(
+            {value[QLatin1String("why")].toString(), readKeys(value[QLatin1String("texts")])});
     return glossary;
 }
 
@@ -417,6 +428,79 @@ QStringList missingWords(const QMap<Key, Translation>& messages, const Glossary&
         }
     }
     return faults;
+}
+
+// The word of a title that begins with the given word: the word with the letters that inflect it.
+// Han script does not inflect, so a title in it begins with the word itself.
+QString titleWord(const QString& title, const QString& word)
+{
+    if (!title.startsWith(word, Qt::CaseInsensitive))
+        return {};
+    qsizetype end = word.size();
+    while (end < title.size() && title.at(end).isLetter() &&
+           title.at(end).script() != QChar::Script_Han)
+        ++end;
+    return title.left(end).toLower();
+}
+
+// A term or a thing named two ways in the given language: the texts of one of the glossary's
+// names that do not read alike, and the titles (the pages and the names) that begin with one of a
+// term's words in two forms, as a page named in the singular beside one in the plural. Names
+// whose texts the messages do not hold any more are faults too.
+QStringList twoWords(const QMap<Key, Translation>& messages, const Glossary& glossary,
+                     const QString& language)
+{
+    QStringList faults;
+    QList<Key> titles = glossary.pages;
+    for (const Names& names : glossary.names) {
+        QMap<QStringList, QStringList> ways;
+        for (const Key& key : names.texts) {
+            const auto found = messages.constFind(key);
+            if (found == messages.cend())
+                faults << key.name() + QStringLiteral(" of the names of ") + names.why +
+                              QStringLiteral(" is gone");
+            else
+                ways[found->forms] << key.name();
+            if (!titles.contains(key))
+                titles << key;
+        }
+        if (ways.size() < 2)
+            continue;
+        QStringList shownWays;
+        for (auto way = ways.cbegin(); way != ways.cend(); ++way)
+            shownWays << shown({way.key(), true}) + QStringLiteral(" for ") +
+                             way->join(QStringLiteral(", "));
+        faults << names.why + QStringLiteral(" reads ") + shownWays.join(QStringLiteral("; "));
+    }
+    for (const Term& term : glossary.terms)
+        for (const QString& word : term.use.value(language)) {
+            QMap<QString, QStringList> forms;
+            for (const Key& key : titles) {
+                const auto found = messages.constFind(key);
+                if (found == messages.cend())
+                    continue;
+                for (const QString& form : found->forms)
+                    if (const QString begins = titleWord(form, word); !begins.isEmpty())
+                        forms[begins] << key.name();
+            }
+            if (forms.size() < 2)
+                continue;
+            QStringList shownForms;
+            for (auto it = forms.cbegin(); it != forms.cend(); ++it)
+                shownForms << QLatin1Char('"') + it.key() + QStringLiteral("\" in ") +
+                                  it->join(QStringLiteral(", "));
+            faults << term.name + QStringLiteral(": the titles begin with ") +
+                          shownForms.join(QStringLiteral("; "));
+        }
+    return faults;
+}
+
+// Every fault of the glossary's check in the given language.
+QStringList glossaryFaults(const QMap<Key, Translation>& messages, const Glossary& glossary,
+                           const QString& language)
+{
+    return forbiddenWords(messages, glossary, language) +
+           missingWords(messages, glossary, language) + twoWords(messages, glossary, language);
 }
 
 // The program's vocabulary: each word of the English texts, in lower case, with the texts that
@@ -713,6 +797,85 @@ TEST(Translations, GlossaryCheckFindsVocabularyTheGlossaryLacks)
                            "\"sub\" of notTerms is no word that two texts use"}));
 }
 
+TEST(Translations, GlossaryCheckFindsAThingNamedTwoWays)
+{
+    const QString ts = QStringLiteral(R"(<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="ru">
+<context><name>Main</name>
+  <message><source>Record Settings</source><translation>Настройки записи</translation></message>
+  <message><source>Device Config</source><translation>Настройка устройств</translation></message>
+  <message><source>Alarm Config</source><translation>Настройки тревог</translation></message>
+  <message><source>Alarm Info</source><translation>Тревоги</translation></message>
+  <message><source>Map</source><translation>Карта</translation></message>
+  <message><source>Log</source><translation>Журнал</translation></message>
+  <message><source>Video</source><translation>视频</translation></message>
+</context>
+<context><name>Rights</name>
+  <message><source>Emap</source><translation>Электронная карта</translation></message>
+  <message><source>ClientLog</source><translation>Журнал</translation></message>
+  <message><source>VideoRight</source><translation>视频配置</translation></message>
+</context>
+</TS>)");
+    // Настройки and Настройка are one word in two numbers; Тревоги and тревог (inside a title)
+    // are no title's two beginnings. A Han word does not inflect: 视频 and 视频配置 begin alike.
+    const Glossary glossary = readGlossary(R"({
+  "terms": [
+    {"term": "settings", "english": "setting|config", "Russian": {"use": ["настро"]}},
+    {"term": "alarm", "english": "alarm", "Russian": {"use": ["тревог"]}},
+    {"term": "video", "english": "video", "Russian": {"use": ["视频"]}}
+  ],
+  "names": [
+    {"why": "the map", "texts": [["Main", "Map"], ["Rights", "Emap"]]},
+    {"why": "the log", "texts": [["Main", "Log"], ["Rights", "ClientLog"]]},
+    {"why": "a gone right", "texts": [["Main", "Log"], ["Rights", "Gone"]]}
+  ],
+  "pages": [["Main", "Record Settings"], ["Main", "Device Config"], ["Main", "Alarm Config"],
+            ["Main", "Alarm Info"], ["Main", "Video"], ["Rights", "VideoRight"]]
+})",
+                                           {"Russian"});
+    ASSERT_TRUE(glossary.faults.isEmpty()) << qPrintable(glossary.faults.join('\n'));
+    EXPECT_EQ(twoWords(readTs(ts), glossary, "Russian"),
+              QStringList({"the map reads \"Карта\" for Main: \"Map\"; \"Электронная карта\" for "
+                           "Rights: \"Emap\"",
+                           "Rights: \"Gone\" of the names of a gone right is gone",
+                           "settings: the titles begin with \"настройка\" in Main: \"Device "
+                           "Config\"; \"настройки\" in Main: \"Record Settings\", Main: \"Alarm "
+                           "Config\""}));
+}
+
+// The shipped glossary fails on each thing that Russian named two ways, put back into the shipped
+// translations one at a time.
+TEST(Translations, ShippedGlossaryCatchesEachThingNamedTwoWaysInRussian)
+{
+    struct Case
+    {
+        Key key;
+        QString reading;
+    };
+    const Case cases[] = {
+        {{"CULPMainWidget", "Device Config", {}}, "Настройка устройств"},
+        {{"CULPMainWidget", "Record Settings", {}}, "Настройка записи"},
+        {{"CUserAuthorityWidget", "Emap", {}}, "Электронная карта"},
+        {{"CUserAuthorityWidget", "ClientLog", {}}, "Журнал клиента"},
+        {{"CCaptureDialog", "Device:", {}}, "Устр-во:"},
+    };
+    const Glossary glossary = readGlossary(
+        readFile(QStringLiteral(ULP_TRANSLATION_SOURCES "/glossary.json")).toUtf8(), {"Russian"});
+    const QMap<Key, Translation> shipped =
+        readTs(readFile(QStringLiteral(ULP_TRANSLATION_SOURCES "/Russian.ts")));
+    ASSERT_TRUE(glossaryFaults(shipped, glossary, "Russian").isEmpty());
+    for (const Case& c : cases) {
+        QMap<Key, Translation> messages = shipped;
+        ASSERT_TRUE(messages.contains(c.key)) << qPrintable(c.key.name());
+        messages[c.key].forms = {c.reading};
+        const QStringList faults = glossaryFaults(messages, glossary, "Russian");
+        EXPECT_TRUE(std::any_of(faults.cbegin(), faults.cend(), [&c](const QString& fault) {
+            return fault.contains(c.key.name());
+        })) << qPrintable(c.reading + QStringLiteral(": ") + faults.join('\n'));
+    }
+}
+
 class ShippedLanguage : public testing::TestWithParam<std::string>
 {
 protected:
@@ -750,8 +913,7 @@ TEST_P(ShippedLanguage, NamesEachTermOfTheGlossaryItsOneWay)
         readFile(QStringLiteral(ULP_TRANSLATION_SOURCES "/glossary.json")).toUtf8(), {language});
     ASSERT_FALSE(glossary.terms.empty());
     const QMap<Key, Translation> messages = readTs(readFile(tsFile()));
-    const QStringList faults =
-        forbiddenWords(messages, glossary, language) + missingWords(messages, glossary, language);
+    const QStringList faults = glossaryFaults(messages, glossary, language);
     EXPECT_TRUE(faults.isEmpty()) << qPrintable(tsFile() + QStringLiteral(":\n  ") +
                                                 faults.join(QStringLiteral("\n  ")));
 }

@@ -624,7 +624,11 @@ INSTANTIATE_TEST_SUITE_P(WindowManagers, TourReturnOnX, testing::Values(false, t
 namespace {
 
 class TourEmptyWindowOnX : public TourStopOnX
-{};
+{
+protected:
+    // Long beside the checks of one view, each of which takes a moment once its video moves.
+    static constexpr int kStaySeconds = 20;
+};
 
 } // namespace
 
@@ -633,7 +637,8 @@ class TourEmptyWindowOnX : public TourStopOnX
 // is no longer listed and nothing opens in its windows. In the first view that window only
 // comes into the grid with the tour's split; in the second it took over a window that played
 // another channel. Each time it shows its placeholder on the screen, not a tool strip over
-// what was drawn there before, and so it does once the tour is stopped.
+// what was drawn there before, and so it does once the tour is stopped. Each view's checks run
+// within its stay: a view that switched during them would have checked another one.
 TEST_P(TourEmptyWindowOnX, AWindowWhoseDeviceWasAddedAgainShowsItsPlaceholder)
 {
     if (GetParam()) {
@@ -647,7 +652,7 @@ TEST_P(TourEmptyWindowOnX, AWindowWhoseDeviceWasAddedAgainShowsItsPlaceholder)
     removeTourProjects();
     OVK_ProjectInfo all;
     std::strncpy(all.Name, "all16", sizeof all.Name - 1);
-    all.StayTime = 4;
+    all.StayTime = kStaySeconds;
     all.WindowMode = 16;
     all.Windows[1] = {1, recorder, 0, 1};
     all.Windows[5] = {1, camera, 0, 1};
@@ -655,7 +660,7 @@ TEST_P(TourEmptyWindowOnX, AWindowWhoseDeviceWasAddedAgainShowsItsPlaceholder)
         all.Windows[QList<int>{2, 3, 6, 7}[channel]] = {1, dahua, channel, 1};
     OVK_ProjectInfo quad;
     std::strncpy(quad.Name, "quad4", sizeof quad.Name - 1);
-    quad.StayTime = 4;
+    quad.StayTime = kStaySeconds;
     quad.WindowMode = 4;
     quad.Windows[0] = {1, recorder, 1, 1};
     quad.Windows[1] = {1, camera, 0, 1};
@@ -668,6 +673,9 @@ TEST_P(TourEmptyWindowOnX, AWindowWhoseDeviceWasAddedAgainShowsItsPlaceholder)
     ASSERT_TRUE(GetParam() ? framedAndPlaced(m_page.get()) : placed(m_page.get()));
     ASSERT_EQ(m_gateway->removeDevice(camera), 1);
     ASSERT_NE(addConnected(0, Camera, "cam2"), camera);
+    int switches = 0;
+    QObject::connect(m_gateway, &CGlobalLogic::tourChangeWindowMode, m_page.get(),
+                     [&switches] { ++switches; });
     QToolButton* tour = tourButton();
     ASSERT_NE(tour, nullptr);
     const QPoint at = tour->mapToGlobal(tour->rect().center());
@@ -681,20 +689,27 @@ TEST_P(TourEmptyWindowOnX, AWindowWhoseDeviceWasAddedAgainShowsItsPlaceholder)
                           .arg(folder, view,
                                GetParam() ? QStringLiteral("openbox") : QStringLiteral("nowm")));
     };
-    ASSERT_TRUE(settle([&] { return m_page->windowMode() == 16; }, 60000));
+    const int stayMs = kStaySeconds * 1000;
+    ASSERT_TRUE(settle([&] { return m_page->windowMode() == 16; }, 60000 + stayMs));
+    int shown = switches;
     for (int i : {1, 2, 3, 6, 7})
         ASSERT_TRUE(moving(i)) << i;
     EXPECT_TRUE(showsPlaceholder(grid(), 5, 3000)) << "all16";
     shoot("all16");
-    ASSERT_TRUE(settle([&] { return m_page->windowMode() == 4; }, 30000));
+    ASSERT_EQ(switches, shown) << "all16 switched during its checks";
+    ASSERT_TRUE(settle([&] { return m_page->windowMode() == 4; }, 2 * stayMs));
+    shown = switches;
     for (int i : {0, 2, 3})
         ASSERT_TRUE(moving(i)) << i;
     EXPECT_TRUE(showsPlaceholder(grid(), 1, 3000)) << "quad4";
     shoot("quad4");
-    ASSERT_TRUE(settle([&] { return m_page->windowMode() == 16; }, 30000));
+    ASSERT_EQ(switches, shown) << "quad4 switched during its checks";
+    ASSERT_TRUE(settle([&] { return m_page->windowMode() == 16; }, 2 * stayMs));
+    shown = switches;
     EXPECT_TRUE(showsPlaceholder(grid(), 5, 3000)) << "all16 again";
     shoot("all16again");
     ASSERT_TRUE(runPointerSteps(clickSteps(at, 1, 1), [&] { return !m_gateway->isTouring(); }));
+    ASSERT_EQ(switches, shown) << "all16 switched before the tour stopped";
     EXPECT_TRUE(showsPlaceholder(grid(), 5, 3000)) << "stopped";
     shoot("stopped");
     // The page keeps the view's windows as its own, but not the one of the removed device.

@@ -47,12 +47,15 @@
 #include "culpmainwidget.h"
 #include "cuserinfowidget.h"
 #include "cusermanagerconfig.h"
+#include "cvideowidget.h"
+#include "cvideownd.h"
 #include "cwaitingwidget.h"
 #include "cwizarddlg.h"
 #include "fancymessagebox.h"
 #include "modelfixture.h"
 #include "morrow.h"
 #include "paintedtexts.h"
+#include "qsubwidget.h"
 #include "sidebar.h"
 
 #include <QAbstractButton>
@@ -67,6 +70,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFontDatabase>
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHash>
@@ -75,6 +79,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMap>
 #include <QMenu>
 #include <QPaintEngine>
 #include <QPainter>
@@ -1418,6 +1423,26 @@ INSTANTIATE_TEST_SUITE_P(Pages, TextFit,
                                     look.language + "_" + look.theme;
                          });
 
+// The pages and dialogs whose texts read longest in Russian (the device trees' default group, the
+// tour card's stay, the user card, the capture dialog), looked at in Russian under the skin the
+// table above leaves out.
+const SubjectRow RUSSIAN_LONGEST[] = {
+    {"LiveView", Subject::Page, P::FirstLivePage},
+    {"Playback", Subject::Page, P::PlaybackPage},
+    {"DeviceConfig", Subject::Page, P::DeviceConfigPage},
+    {"TourWithNamedProjects", Subject::NamedTours, P::TourPage},
+    {"TourWithLongNames", Subject::LongNames, P::TourPage},
+    {"Users", Subject::Page, P::UserPage},
+    {"CaptureDialog", Subject::CaptureDialog},
+};
+
+INSTANTIATE_TEST_SUITE_P(RussianDefaultSkin, TextFit,
+                         testing::Combine(testing::ValuesIn(RUSSIAN_LONGEST),
+                                          testing::Values(Look{"Russian", "default"})),
+                         [](const testing::TestParamInfo<Case>& info) {
+                             return std::string(std::get<0>(info.param).name);
+                         });
+
 // A line edit shows its whole text where it need not scroll it. Qt scrolls the text as it paints,
 // so that the cursor at its end shows, and keeps that scroll while the cursor goes home unpainted.
 bool showsWhole(QLineEdit* edit)
@@ -1540,6 +1565,132 @@ TEST_P(UserCardFields, ShowATypicalNameWholeBesideTheirLabels)
 INSTANTIATE_TEST_SUITE_P(Users, UserCardFields,
                          testing::Combine(testing::Values(SubjectRow{"Users", Subject::Page,
                                                                      P::UserPage}),
+                                          testing::ValuesIn(EVERY_LOOK)),
+                         [](const testing::TestParamInfo<Case>& info) {
+                             const Look& look = std::get<1>(info.param);
+                             return std::string(look.language) + "_" + look.theme;
+                         });
+
+// A stored name longer than the card's field, given by a rename: the field shows the name's start,
+// as it shows every stored name, not the end where the typing left it.
+TEST_P(UserCardFields, ShowTheStartOfARenamedLongName)
+{
+    const SubjectRow& row = std::get<0>(GetParam());
+    if (lacksPage(row))
+        GTEST_SKIP() << "no page " << row.pageId << " in this build";
+    ASSERT_GT(CGlobalLogic::instance()->addUser(QStringLiteral("night"), QStringLiteral("pw"), 0),
+              0);
+    showPage(row.pageId);
+    CUserInfoWidget* card = nullptr;
+    for (CUserInfoWidget* shown :
+         m_window->pageStack()->currentWidget()->findChildren<CUserInfoWidget*>()) {
+        const QLineEdit* field = fieldOf(shown, CUserInfoWidget::tr("Name:"));
+        if (field && field->text() == QLatin1String("night"))
+            card = shown;
+    }
+    ASSERT_NE(card, nullptr);
+    auto* edit = card->findChild<QToolButton*>(QStringLiteral("EditDeviceButton"));
+    ASSERT_NE(edit, nullptr);
+    QTest::mouseClick(edit, Qt::LeftButton);
+    QLineEdit* name = fieldOf(card, CUserInfoWidget::tr("Name:"));
+    QLineEdit* password = fieldOf(card, CUserInfoWidget::tr("Password:"));
+    QLineEdit* confirm = fieldOf(card, CUserInfoWidget::tr("Confirm:"));
+    QToolButton* ok = buttonOf(card, CUserInfoWidget::tr("OK"));
+    ASSERT_TRUE(name && password && confirm && ok);
+    // Twenty-one characters of Chinese, wider than the field in every language.
+    const QString renamed = QStringLiteral("北门停车场入口一号摄像机夜间值班操作员账号");
+    name->selectAll();
+    name->insert(renamed);
+    password->selectAll();
+    QTest::keyClicks(password, QStringLiteral("secret"));
+    QTest::keyClicks(confirm, QStringLiteral("secret"));
+    ASSERT_TRUE(ok->isEnabled());
+    QTest::mouseClick(ok, Qt::LeftButton);
+    ::settle();
+    ASSERT_TRUE(name->isReadOnly()) << "the rename was not stored";
+    ASSERT_EQ(name->text(), renamed);
+    ASSERT_FALSE(roomFor(name, renamed));
+    const std::vector<PaintedText> painted = paintedTexts(name);
+    const auto drawn = std::find_if(painted.cbegin(), painted.cend(),
+                                    [&](const PaintedText& p) { return p.text == renamed; });
+    ASSERT_NE(drawn, painted.cend());
+    EXPECT_GE(drawn->rect.left(), name->contentsRect().left())
+        << qPrintable(language()) << " in " << std::get<1>(GetParam()).theme << ": the name starts "
+        << -drawn->rect.left() << " px left of its field";
+}
+
+// The tour editor's windows at its largest splits, unbound and bound to a recorder's channels:
+// each window's text reads at a legible size, within its window, broken only between its
+// words, and ends with "…" where the window has no room for the rest.
+using TourEditorSplits = TextFit;
+
+// Lines of a window's painted text that are not whole words of the text or lie outside it.
+QStringList cutWindowText(QSubWidget* surface, int legibleHeight)
+{
+    const QStringList words = surface->text().split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    std::vector<PaintedText> painted = paintedTexts(surface);
+    std::sort(painted.begin(), painted.end(), [](const PaintedText& a, const PaintedText& b) {
+        return std::pair(a.rect.top(), a.rect.left()) < std::pair(b.rect.top(), b.rect.left());
+    });
+    QMap<int, QString> lines;
+    QStringList faults;
+    for (const PaintedText& part : painted) {
+        lines[part.rect.top()] += part.text;
+        if (part.rect.height() < legibleHeight)
+            faults << QStringLiteral("\"%1\" is %2 px high").arg(part.text).arg(part.rect.height());
+        if (!surface->rect().contains(part.rect))
+            faults << QStringLiteral("\"%1\" runs out of its window").arg(part.text);
+    }
+    if (lines.isEmpty())
+        faults << QStringLiteral("\"%1\" is not drawn").arg(surface->text());
+    for (const QString& line : lines) {
+        const QStringList shown = line.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        for (qsizetype i = 0; i < shown.size(); ++i) {
+            const bool elided = i == shown.size() - 1 && shown[i].endsWith(kEllipsis);
+            if (!words.contains(shown[i]) && !elided)
+                faults
+                    << QStringLiteral("\"%1\" breaks a word of \"%2\"").arg(line, surface->text());
+        }
+    }
+    return faults;
+}
+
+TEST_P(TourEditorSplits, ShowEachWindowsTextLegible)
+{
+    const int device = addRecorder();
+    ASSERT_FALSE(HasFailure());
+    showPage(P::TourPage);
+    auto* tours = qobject_cast<CTourConfigWidget*>(m_window->pageStack()->currentWidget());
+    ASSERT_NE(tours, nullptr);
+    tours->addButton()->click();
+    CTourProjectConfig* editor = tours->editor();
+    ASSERT_NE(editor, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(editor));
+    for (int window = 0; window < 4; ++window)
+        ASSERT_TRUE(editor->bindChannel(window, device, window, window % 2));
+    // A window's text is at least as high as an 8-point line of the editor's font.
+    QFont legible = editor->font();
+    legible.setPointSize(8);
+    const int legibleHeight = QFontMetrics(legible).height() - 1;
+    CVideoWnd* grid = editor->grid();
+    for (const int count : {36, 64}) {
+        grid->SetShowWndNum(count);
+        ::settle();
+        QStringList faults;
+        for (int i = 0; i < count; ++i) {
+            QSubWidget* surface = grid->widgetOf(grid->windowAt(i))->surface();
+            for (const QString& fault : cutWindowText(surface, legibleHeight))
+                faults << QStringLiteral("window %1 of %2: ").arg(i + 1).arg(count) + fault;
+        }
+        EXPECT_TRUE(faults.isEmpty())
+            << qPrintable(language()) << " in " << std::get<1>(GetParam()).theme << ":\n  "
+            << qPrintable(faults.join(QStringLiteral("\n  ")));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Tours, TourEditorSplits,
+                         testing::Combine(testing::Values(SubjectRow{"Tour", Subject::Page,
+                                                                     P::TourPage}),
                                           testing::ValuesIn(EVERY_LOOK)),
                          [](const testing::TestParamInfo<Case>& info) {
                              const Look& look = std::get<1>(info.param);

@@ -12,12 +12,14 @@
 #include "queuedspy.h"
 
 #include <QToolButton>
+#include <algorithm>
 
 namespace {
 
 // A device that holds its answer to a playback open is given up after 2 s, and one that sends
 // nothing to a playing window after 3 s, so a test sees the time-out soon; set before main() reads
 // the library's timing, and with what main() would set.
+constexpr int kNativeAnswerMs = 2000;
 const bool shortNativeAnswers = [] {
     setenv("OVK_TIMING", "nativeConfigMs=20000,nativeAnswerMs=2000,playbackSilenceMs=3000", 0);
     return true;
@@ -59,9 +61,17 @@ protected:
                ": Playback failed: " + reason;
     }
 
+    // Told once since the last look, and not told again once the road that told it has finished:
+    // a second telling comes at the latest with the library's next wait for the device, the
+    // longest step of that road. What an earlier road told is not this road's.
     bool toldOnce(const QString& text)
     {
-        return settle([&] { return m_tips.contains(text); }) && m_tips.count(text) == 1;
+        m_looked = std::min(m_looked, m_tips.size()); // the tips were cleared since
+        const auto told = [&] { return m_tips.mid(m_looked).count(text); };
+        const bool once = settle([&] { return told() > 0; }) &&
+                          !settle([&] { return told() > 1; }, kNativeAnswerMs);
+        m_looked = m_tips.size();
+        return once;
     }
 
     // The window of the page's index is idle: nothing counted as playing, nothing shown in it.
@@ -117,6 +127,9 @@ protected:
             return m_page->toolBar()->button(CPlaybackToolBtnPanel::PlayPause)->toolTip() == action;
         });
     }
+
+    // How many tips toldOnce() has looked at.
+    qsizetype m_looked = 0;
 };
 
 } // namespace

@@ -350,11 +350,17 @@ protected:
 
 } // namespace
 
-// A camera that nothing plays, with the layer's own periods: the keep-alive alone would take
-// several of its periods to give it up, while native and Dahua devices are shown gone as their
-// connection closes.
+// A camera that nothing plays is shown gone by its event pull, as native and Dahua devices are
+// as their connection closes: within one pull and the check it brings about, long before the
+// keep-alive, set far longer here, would look at it.
 TEST_F(OnvifCameraLogin, ShownOfflineBeforeOneKeepAlivePeriodAndOnlineWhenItReturns)
 {
+    CTiming& timing = CTiming::instance();
+    timing.onvifEventPullMs = 1000;
+    timing.onvifKeepAliveMs = 120000;
+    // A pull held to its end, the next one refused, and the check of the suspect login.
+    const int pullBoundMs = 2 * timing.onvifEventPullMs + timing.onvifConnectMs;
+    ASSERT_LT(4 * pullBoundMs, timing.onvifKeepAliveMs);
     const int id = storeDevice("yard", m_config.httpPort, "p", OVK_VENDOR_ONVIF);
     loginAdmin();
     ASSERT_TRUE(waitLoggedIn(id));
@@ -365,7 +371,7 @@ TEST_F(OnvifCameraLogin, ShownOfflineBeforeOneKeepAlivePeriodAndOnlineWhenItRetu
 
     m_camera->stop();
     const auto gone = [&] { return !rows(OVK_MSG_DEVICE, Row::Device::kDisconnected, id).empty(); };
-    EXPECT_TRUE(waitFor(gone, CTiming::instance().onvifKeepAliveMs));
+    EXPECT_TRUE(waitFor(gone, pullBoundMs));
     EXPECT_NE(CDataCenter::instance()->deviceLoginState(id), 2);
 
     // The way back: the camera is tried again until it answers at its address.
