@@ -13,6 +13,7 @@ TSAN_TESTS := core_runtime_tests core_api_tests core_data_tests core_datacenter_
 	core_importreport_tests core_device_tests core_loginmodule_tests core_configbridge_tests \
 	core_configure_tests core_devcontrol_tests core_liveview_tests core_livesound_tests \
 	core_playback_tests core_connectors_tests core_dhconnector_tests core_dhlivedecode_tests \
+	core_silentdevice_tests \
 	platform_streamframe_tests platform_morrow_tests platform_rqcloud_tests \
 	platform_vantrel_tests platform_onvifclient_parser_tests platform_onvifclient_tests \
 	platform_playerengine_tests platform_playerdrawing_tests platform_kinzo_tests \

@@ -50,7 +50,7 @@ struct Link
     void* positionUser = nullptr;
     int32_t totalKb = 0;
     FILE* file = nullptr; // download: owned by the reader once it runs
-    std::thread reader;
+    wire::ReaderThread reader;
 
     ~Link()
     {

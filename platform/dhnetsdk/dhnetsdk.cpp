@@ -117,15 +117,13 @@ void sessionReader(std::shared_ptr<Session> s)
         callback(s->handle, s->peerText.c_str(), ntohs(s->peer.sin_port), user);
 }
 
-std::shared_ptr<Link> takeLink(int32_t handle, Link::Kind kind)
+// Forgets a link once it has stopped, unless the handle has gone to another since.
+void forgetLink(const std::shared_ptr<Link>& link)
 {
     std::lock_guard lock(layer().mutex);
-    const auto it = layer().links.find(handle);
-    if (it == layer().links.end() || it->second->kind != kind)
-        return nullptr;
-    auto link = it->second;
-    layer().links.erase(it);
-    return link;
+    const auto it = layer().links.find(link->handle);
+    if (it != layer().links.end() && it->second == link)
+        layer().links.erase(it);
 }
 
 } // namespace
@@ -202,7 +200,7 @@ int32_t startLink(const std::shared_ptr<Link>& link, void (*reader)(std::shared_
     // The reader starts before the handle is visible, so a stop running at the same time
     // always finds a thread to join.
     link->handle = layer().newHandle();
-    link->reader = std::thread(reader, link);
+    link->reader.start(std::thread(reader, link));
     layer().links[link->handle] = link;
     setError(0);
     return link->handle;
@@ -217,23 +215,27 @@ std::shared_ptr<Link> findLink(int32_t handle, Link::Kind kind)
 
 int32_t stopLink(int32_t handle, Link::Kind kind)
 {
-    const auto link = takeLink(handle, kind);
+    // The link stays listed until its reader is done, so a stop that meets the logout's stop of
+    // the same link waits for it.
+    const auto link = findLink(handle, kind);
     if (!link)
         return outcome(DHW_ERR_NO_HANDLE);
     stopLink(link);
+    forgetLink(link);
     return outcome(0);
 }
 
 void stopLink(const std::shared_ptr<Link>& link)
 {
-    {
-        std::lock_guard lock(link->callbackMutex);
-        link->stopping = true;
-    }
-    link->callbackSet.notify_all();
-    link->exchange.markClosing();
-    link->exchange.shutdown();
-    wire::finishThread(link->reader);
+    link->reader.end([&link] {
+        {
+            std::lock_guard lock(link->callbackMutex);
+            link->stopping = true;
+        }
+        link->callbackSet.notify_all();
+        link->exchange.markClosing();
+        link->exchange.shutdown();
+    });
 }
 
 } // namespace dhinternal
@@ -390,17 +392,14 @@ int32_t DHN_Logout(int32_t login)
             return outcome(DHW_ERR_NO_HANDLE);
         s = it->second;
         l.sessions.erase(it);
-        for (auto link = l.links.begin(); link != l.links.end();) {
-            if (link->second->login == login) {
-                links.push_back(link->second);
-                link = l.links.erase(link);
-            } else {
-                ++link;
-            }
-        }
+        for (const auto& [handle, link] : l.links)
+            if (link->login == login)
+                links.push_back(link);
     }
-    for (auto& link : links)
+    for (auto& link : links) {
         stopLink(link);
+        forgetLink(link);
+    }
     // Set first, so the device closing after its answer is not reported as a lost connection.
     s->exchange.markClosing();
     // The device is told when it can still hear; a lost connection still ends the login here.

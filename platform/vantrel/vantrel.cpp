@@ -76,7 +76,7 @@ struct Stream
     bool everSet = false; // until the first callback is set, frames wait in the socket
     VT_RealDataCallback callback = nullptr;
     void* user = nullptr;
-    std::thread reader;
+    wire::ReaderThread reader;
 
     ~Stream()
     {
@@ -195,13 +195,23 @@ void streamReader(std::shared_ptr<Stream> st)
 
 void closeStream(const std::shared_ptr<Stream>& st)
 {
-    {
-        std::lock_guard lock(st->callbackMutex);
-        st->stopping = true;
-    }
-    st->callbackSet.notify_all();
-    shutdown(st->fd, SHUT_RDWR);
-    wire::finishThread(st->reader);
+    st->reader.end([&st] {
+        {
+            std::lock_guard lock(st->callbackMutex);
+            st->stopping = true;
+        }
+        st->callbackSet.notify_all();
+        shutdown(st->fd, SHUT_RDWR);
+    });
+}
+
+// Forgets a stream once it has closed, unless the handle has gone to another since.
+void forgetStream(const std::shared_ptr<Stream>& st)
+{
+    std::lock_guard lock(layer().mutex);
+    const auto it = layer().streams.find(st->handle);
+    if (it != layer().streams.end() && it->second == st)
+        layer().streams.erase(it);
 }
 
 bool initialised()
@@ -426,22 +436,21 @@ int32_t VT_Logout(int32_t login)
         }
         s = it->second;
         l.sessions.erase(it);
-        for (auto st = l.streams.begin(); st != l.streams.end();) {
-            if (st->second->login == login) {
-                streams.push_back(st->second);
-                st = l.streams.erase(st);
-            } else {
-                ++st;
-            }
-        }
+        // The streams stay listed until their readers are done, so a stop of one of them
+        // meanwhile waits for its reader too.
+        for (const auto& [handle, st] : l.streams)
+            if (st->login == login)
+                streams.push_back(st);
     }
     std::vector<uint8_t> answer;
     // Set first, so the device closing after its answer is not reported as a lost connection.
     s->exchange.markClosing();
     // The device is told when it can still hear; a lost connection still ends the login here.
     s->exchange.request(VTW_LOGOUT_REQ, nullptr, 0, &answer, settings().answerMs);
-    for (auto& st : streams)
+    for (auto& st : streams) {
         closeStream(st);
+        forgetStream(st);
+    }
     s->close();
     setError(VT_OK);
     return 1;
@@ -485,7 +494,7 @@ int32_t VT_StartRealPlay(int32_t login, const VT_ClientInfo* client)
             return 0;
         }
         st->handle = layer().newHandle();
-        st->reader = std::thread(streamReader, st);
+        st->reader.start(std::thread(streamReader, st));
         layer().streams[st->handle] = st;
     }
     setError(VT_OK);
@@ -525,9 +534,9 @@ int32_t VT_StopRealPlay(int32_t stream, void*)
             return 0;
         }
         st = it->second;
-        layer().streams.erase(it);
     }
     closeStream(st);
+    forgetStream(st);
     setError(VT_OK);
     return 1;
 }

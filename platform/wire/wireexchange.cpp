@@ -109,6 +109,30 @@ void finishThread(std::thread& t)
         t.join();
 }
 
+void ReaderThread::start(std::thread t)
+{
+    std::lock_guard lock(m_mutex);
+    m_id = t.get_id();
+    m_thread = std::move(t);
+}
+
+void ReaderThread::end(const std::function<void()>& stop)
+{
+    std::unique_lock lock(m_mutex);
+    const bool self = std::this_thread::get_id() == m_id;
+    if (m_state == State::Ending && !self)
+        m_ended.wait(lock, [this] { return m_state == State::Ended; });
+    if (m_state != State::Running)
+        return;
+    m_state = State::Ending;
+    lock.unlock();
+    stop();
+    finishThread(m_thread);
+    lock.lock();
+    m_state = State::Ended;
+    m_ended.notify_all();
+}
+
 int Protocol::connect(const sockaddr_in& address, int timeoutMs, int32_t* error) const
 {
     return netio::connectTo(address, timeoutMs, words, error);

@@ -52,6 +52,31 @@ bool askDatagram(const Dialect& d, const sockaddr_in& target, const sockaddr_in*
 // logs out or stops its own stream).
 void finishThread(std::thread& t);
 
+// A stream's reader thread that more than one caller may end at once (the stream's own stop and
+// its login's logout): every caller returns only once the reader has finished, so none frees
+// what the reader still calls into. The reader ending itself, or asking while another caller
+// ends it, does not wait for itself.
+class ReaderThread
+{
+public:
+    void start(std::thread t);
+    // Runs stop (which makes the reader return) and joins the reader, once for all callers.
+    void end(const std::function<void()>& stop);
+
+private:
+    enum class State
+    {
+        Running,
+        Ending,
+        Ended,
+    };
+    std::mutex m_mutex;
+    std::condition_variable m_ended;
+    State m_state = State::Running;
+    std::thread::id m_id;
+    std::thread m_thread;
+};
+
 // A callback and its user pointer as they are now, read under the mutex that guards them.
 template <typename Callback>
 std::pair<Callback, void*> callbackOf(std::mutex& mutex, const Callback& callback,
