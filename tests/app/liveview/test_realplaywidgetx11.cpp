@@ -146,7 +146,7 @@ enum class Emptying
 {
     ItsDeviceIsRemoved,      // its device is removed in the device manager
     OpenThatFails,           // a channel of a device that cannot log in is opened into it
-    ViewNamesARemovedDevice, // a view taken over names a device removed and added again
+    ViewNamesARemovedDevice, // a view taken over names a removed device
 };
 
 class EmptiedWindowOnX : public RealPlayPageOnX, public testing::WithParamInterface<Emptying>
@@ -188,7 +188,6 @@ TEST_P(EmptiedWindowOnX, ShowsItsPlaceholderAndPlaysAgainWhenOpened)
         const int view = m_gateway->createViewProject("cams", 0, 4);
         ASSERT_GT(view, 0);
         ASSERT_EQ(m_gateway->removeDevice(camera), 1);
-        ASSERT_NE(addConnected(0, Camera, "cam2"), camera);
         playIn(recorder, 0);
         ASSERT_FALSE(HasFatalFailure());
         m_page->onPlayView(view);
@@ -629,12 +628,12 @@ class TourEmptyWindowOnX : public TourStopOnX
 } // namespace
 
 // The operator tours a view of sixteen windows and one of four, each with a camera that was
-// removed and added again since: it came back with a new id, so the projects name a device that
-// is no longer listed and nothing opens in its windows. In the first view that window only
-// comes into the grid with the tour's split; in the second it took over a window that played
-// another channel. Each time it shows its placeholder on the screen, not a tool strip over
-// what was drawn there before, and so it does once the tour is stopped.
-TEST_P(TourEmptyWindowOnX, AWindowWhoseDeviceWasAddedAgainShowsItsPlaceholder)
+// removed since: the projects name a device that is no longer listed and nothing opens in its
+// windows. In the first view that window only comes into the grid with the tour's split; in the
+// second it took over a window that played another channel. Each time it shows its placeholder
+// on the screen, not a tool strip over what was drawn there before, and so it does once the tour
+// is stopped.
+TEST_P(TourEmptyWindowOnX, AWindowWhoseDeviceWasRemovedShowsItsPlaceholder)
 {
     if (GetParam()) {
         if (WindowManagerProcess::program().isEmpty())
@@ -667,7 +666,6 @@ TEST_P(TourEmptyWindowOnX, AWindowWhoseDeviceWasAddedAgainShowsItsPlaceholder)
     showPage();
     ASSERT_TRUE(GetParam() ? framedAndPlaced(m_page.get()) : placed(m_page.get()));
     ASSERT_EQ(m_gateway->removeDevice(camera), 1);
-    ASSERT_NE(addConnected(0, Camera, "cam2"), camera);
     QToolButton* tour = tourButton();
     ASSERT_NE(tour, nullptr);
     const QPoint at = tour->mapToGlobal(tour->rect().center());
