@@ -163,6 +163,10 @@
 <context>
     <name>CDisplayWidget</name>
     <message>
+        <source>Device No Longer Listed</source>
+        <translation>Устройства больше нет в списке</translation>
+    </message>
+    <message>
         <source>Prompt</source>
         <translation>Подсказка</translation>
     </message>

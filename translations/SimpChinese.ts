@@ -163,6 +163,10 @@
 <context>
     <name>CDisplayWidget</name>
     <message>
+        <source>Device No Longer Listed</source>
+        <translation>设备已不在列表中</translation>
+    </message>
+    <message>
         <source>Prompt</source>
         <translation>提示</translation>
     </message>

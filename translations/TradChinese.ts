@@ -163,6 +163,10 @@
 <context>
     <name>CDisplayWidget</name>
     <message>
+        <source>Device No Longer Listed</source>
+        <translation>裝置已不在清單中</translation>
+    </message>
+    <message>
         <source>Prompt</source>
         <translation>提示</translation>
     </message>

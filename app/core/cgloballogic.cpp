@@ -316,6 +316,7 @@ void CGlobalLogic::handleMessage(int type, int subType, intptr_t a3, intptr_t a4
         break;
     case 301:
         emit closeVideoRsp(int(a5));
+        emit liveVideoLeft(int(a5), long(a3));
         break;
     case 302: {
         if (!a6) {

@@ -206,6 +206,8 @@ signals:
     void realPlayStoped(long device, int channel);
     void showVideoRsp(int window, long binding);
     void closeVideoRsp(int window);
+    // The same close, or an open that failed, with the device whose video the window lost.
+    void liveVideoLeft(int window, long device);
     // search: the serial the device search was asked with, -1 for a local one.
     void recordSearched(long device, long channel, OVK_RecordInfo record, int status,
                         int search = -1);

@@ -104,10 +104,16 @@ CDisplayWidget::CDisplayWidget(QWidget* parent, int kind, int base, int count)
         // device, may have left a window without its video.
         connect(logic, &CGlobalLogic::showVideoRsp, this, &CDisplayWidget::settleSoon);
         connect(logic, &CGlobalLogic::closeVideoRsp, this, &CDisplayWidget::settleSoon);
+        connect(logic, &CGlobalLogic::liveVideoLeft, this, [this](int window, long device) {
+            if (handleOf(window))
+                m_leftDevice.insert(window, int(device));
+        });
         connect(logic, &CGlobalLogic::updateRealPlayStatus, this, &CDisplayWidget::settleSoon);
         connect(logic, &CGlobalLogic::closeVideoByDeviceDisConnect, this,
                 &CDisplayWidget::settleSoon);
         connect(logic, &CGlobalLogic::deviceRemoved, this, &CDisplayWidget::settleSoon);
+        // A device added again may be the one a window names.
+        connect(logic, &CGlobalLogic::deviceAdded, this, &CDisplayWidget::settleSoon);
     }
 }
 
@@ -147,6 +153,11 @@ void CDisplayWidget::registerWindows(int count)
             return;
         const int window = m_base + m_registered;
         gateway()->createPlayWindow(window, CRenderWindow::playerHandle(handle), playKind());
+        if (isLive()) {
+            // The word on a window that stays empty shows over the idle picture.
+            m_wnd->widgetOf(handle)->surface()->setTextOverIdlePicture(true);
+            tellUnlisted(m_registered);
+        }
         QWindow* native = m_wnd->widgetOf(handle)->surface()->renderTarget()->windowHandle();
         if (native) {
             m_nativeWindows.insert(native, window);
@@ -172,6 +183,27 @@ int CDisplayWidget::libraryBinding(int window) const
     return int(uint32_t(channel) << 24 | uint32_t(device));
 }
 
+int CDisplayWidget::unlistedDevice(int window) const
+{
+    int device = 0;
+    int channel = 0;
+    if (gateway()->getWndChannelInfo(window, &device, &channel) <= 0)
+        device = m_leftDevice.value(window);
+    OVK_DeviceInfo info;
+    return device > 0 && gateway()->getDeviceInfo(device, &info) <= 0 ? device : 0;
+}
+
+void CDisplayWidget::tellUnlisted(int index)
+{
+    void* handle = m_wnd->windowAt(index);
+    const QString text =
+        unlistedDevice(m_base + index) != 0 ? tr("Device No Longer Listed") : QString();
+    if (m_wnd->widgetOf(handle)->surface()->text() == text)
+        return;
+    m_wnd->setWndText(handle, text);
+    m_wnd->repaintWnd(handle);
+}
+
 void CDisplayWidget::settleSoon()
 {
     if (m_settling)
@@ -191,6 +223,8 @@ void CDisplayWidget::settleWindows()
         if (bound == 0 || libraryBinding(m_base + index) != bound)
             showIdle(handle);
     }
+    for (int index = 0; index < m_registered; ++index)
+        tellUnlisted(index);
 }
 
 void CDisplayWidget::showIdle(void* handle)

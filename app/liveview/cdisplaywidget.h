@@ -48,6 +48,8 @@ signals:
 
 public slots:
     void setWindowMode(int count);
+    // Settles once the library's notices that have already arrived are handled.
+    void settleSoon();
     int getWindowMode();
     // Shadows QWidget::showFullScreen(): the container goes full screen, not the host.
     void showFullScreen(bool on);
@@ -78,8 +80,11 @@ private:
     // The library tells a window's close, but not every way a window loses its video: a tour
     // slot that names a removed device takes the window over without a word.
     void settleWindows();
-    // Settles once the library's notices that have already arrived are handled.
-    void settleSoon();
+    // The device of the video the window shows or lost last, when that device is no longer
+    // listed; 0 otherwise.
+    int unlistedDevice(int window) const;
+    // The window at the grid index says whether it stays empty for a device no longer listed.
+    void tellUnlisted(int index);
     void showIdle(void* handle);
     // The handle of the window with that number, null outside this host.
     void* handleOf(int window) const;
@@ -98,6 +103,9 @@ private:
     bool m_settling = false;
     int m_base;
     int m_kind;
+    // The device whose video each window lost last, by window number: a window left empty
+    // because its device is no longer listed says so.
+    QHash<int, int> m_leftDevice;
     // The render targets' native windows, to the window numbers drawn into them.
     QHash<QObject*, int> m_nativeWindows;
 };

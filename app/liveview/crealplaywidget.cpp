@@ -298,6 +298,8 @@ void CRealPlayWidget::onPlayView(int view)
         if (slot.isValid)
             logic->startPreview(slot.DeviceID, slot.Channel, m_firstWindow + i, slot.Stream);
     }
+    // A slot of a device no longer listed opens nothing, and the library tells nothing of it.
+    m_display->settleSoon();
 }
 
 void CRealPlayWidget::onViewSaved(QString name)

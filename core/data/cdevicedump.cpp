@@ -2,6 +2,7 @@
 
 #include "cdeviceidentity.h"
 #include "cdevicekinds.h"
+#include "cremoveddevices.h"
 #include "csqlstore.h"
 #include "fixedtext.h"
 
@@ -55,6 +56,15 @@ const QString& insertStatement()
     static const QString sql = QStringLiteral("insert into Devices(") +
                                deviceColumns().join(QLatin1Char(',')) +
                                QStringLiteral(") values(?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)");
+    return sql;
+}
+
+// For an entry whose number a removed device keeps: the list gives it a number of its own.
+const QString& renumberedInsertStatement()
+{
+    static const QString sql = QStringLiteral("insert into Devices(") +
+                               deviceColumns().mid(1).join(QLatin1Char(',')) +
+                               QStringLiteral(") values(?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)");
     return sql;
 }
 
@@ -365,7 +375,14 @@ int CDeviceDump::read(CSqlStore* store, const QString& folder, Counts* counts)
                 continue;
             }
             std::optional<OVK_ImportLineOutcome> refusal = listRefuses(db, values);
-            if (!refusal && !CSqlStore::exec(db, insertStatement(), values).ok)
+            // Another device never takes over what a removed device left under its number.
+            const bool renumbered =
+                !refusal &&
+                CRemovedDevices::heldByOther(db, values[kIdColumn].toInt(), identityOf(values));
+            if (!refusal &&
+                !CSqlStore::exec(db, renumbered ? renumberedInsertStatement() : insertStatement(),
+                                 renumbered ? values.mid(1) : values)
+                     .ok)
                 refusal = OVK_IMPORT_REFUSED;
             if (refusal) {
                 ++(*refusal == OVK_IMPORT_DEVICE_LISTED ? c.listed : c.failed);

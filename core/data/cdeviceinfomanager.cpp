@@ -1,11 +1,13 @@
 #include "cdeviceinfomanager.h"
 
 #include "cipher.h"
+#include "cremoveddevices.h"
 #include "cshareddevice.h"
 #include "csqlstore.h"
 #include "cuserdatafolder.h"
 #include "fixedtext.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstring>
 #include <limits>
@@ -19,6 +21,11 @@ const QString kInsertDevice = QStringLiteral(
     "INSERT INTO Devices (GroupID, Name, Address, Port,CloudID,MAC,UserName,Password,AnalogChan, "
     "DigitalChan,AlarmChan,DeviceType,LoginType,Vendor,AlarmInputChan) "
     "VALUES(?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)");
+// A device added again takes back the number it had.
+const QString kInsertDeviceAt = QStringLiteral(
+    "INSERT INTO Devices (ID,GroupID, Name, Address, Port,CloudID,MAC,UserName,Password,"
+    "AnalogChan, DigitalChan,AlarmChan,DeviceType,LoginType,Vendor,AlarmInputChan) "
+    "VALUES(?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)");
 const QString kUpdateDevice = QStringLiteral(
     "UPDATE Devices SET GroupID=?,Name=?,Address=?,Port=?,CloudID=?,MAC=?,UserName=?,Password=?, "
     "AnalogChan=?, DigitalChan=?,AlarmChan=?, DeviceType=?,LoginType=?,Vendor=?,AlarmInputChan=? "
@@ -37,6 +44,7 @@ void createDeviceTables(QSqlDatabase& db)
                 "INTEGER,LoginType INTEGER NOT NULL,Vendor INTEGER,AlarmInputChan INTEGER)"));
     CSqlStore::exec(db, QStringLiteral("CREATE TABLE Groups (ID INTEGER PRIMARY KEY "
                                        "AUTOINCREMENT,Name VARCHAR(64) NOT NULL)"));
+    CRemovedDevices::createTable(db);
 }
 
 // Texts are bound as texts even when empty: a null string would store NULL where the table
@@ -114,14 +122,16 @@ OVK_DeviceGroupInfo* newGroup(int id, const QByteArray& name)
     return g;
 }
 
-// In memory only, a new entry takes the count of entries plus one, or, when a removal left that
-// number in use, the number after the highest.
-template <typename Map> int freeCloudId(const Map& map)
+// In memory only, a new entry takes the count of entries plus one, or, when that number is in
+// use or a removed entry's, the number after the highest of both.
+template <typename Map, typename Held = std::map<int, OVK_DeviceInfo>>
+int freeCloudId(const Map& map, const Held& held = {})
 {
     const int byCount = int(map.size()) + 1;
-    if (map.find(byCount) == map.end())
+    if (map.find(byCount) == map.end() && held.find(byCount) == held.end())
         return byCount;
-    return map.rbegin()->first + 1;
+    const int highest = map.empty() ? 0 : map.rbegin()->first;
+    return std::max(highest, held.empty() ? 0 : held.rbegin()->first) + 1;
 }
 
 // The record of the entry at it, moving the cursor onto it; none at the end.
@@ -181,7 +191,11 @@ bool CDeviceInfoManager::addDevice(OVK_DeviceInfo* device)
     std::lock_guard change(m_deviceListChange);
     if (cloudAccount()) {
         std::lock_guard lock(m_deviceLock);
-        device->ID = freeCloudId(m_devices);
+        const std::optional<int> back = CRemovedDevices::numberOf(
+            m_removed, *device, [this](int id) { return m_devices.count(id) != 0; });
+        device->ID = back ? *back : freeCloudId(m_devices, m_removed);
+        if (back)
+            m_removed.erase(*back);
         auto* copy = new OVK_DeviceInfo(*device);
         CSharedDevice::initShared(copy);
         m_devices[device->ID] = copy;
@@ -192,9 +206,14 @@ bool CDeviceInfoManager::addDevice(OVK_DeviceInfo* device)
     const QVariantList values = deviceValues(*device);
     // A restored list may hold the highest ID a record can carry; a row beyond it could never be
     // found again, so it is not kept.
-    const std::optional<int> id = m_sql->run([&values](QSqlDatabase& db) -> std::optional<int> {
+    const std::optional<int> id = m_sql->run([&](QSqlDatabase& db) -> std::optional<int> {
         const bool batched = db.isOpen() && db.transaction();
-        const CSqlResult inserted = CSqlStore::exec(db, kInsertDevice, values);
+        const std::optional<int> back = CRemovedDevices::numberOf(db, *device);
+        const CSqlResult inserted =
+            back ? CSqlStore::exec(db, kInsertDeviceAt, QVariantList{*back} + values)
+                 : CSqlStore::exec(db, kInsertDevice, values);
+        if (back && inserted.ok)
+            CRemovedDevices::release(db, *back);
         const qlonglong row = inserted.lastInsertId.toLongLong();
         const bool fits = inserted.ok && inserted.lastInsertId.isValid() &&
                           row >= std::numeric_limits<int32_t>::min() &&
@@ -314,12 +333,20 @@ bool CDeviceInfoManager::erase(int id, bool keepLoggedIn)
         if (it != m_devices.end()) {
             if (keepLoggedIn && it->second->loginHandle != 0)
                 return false;
+            if (cloudAccount())
+                m_removed[id] = *it->second;
             CSharedDevice::markRemoved(it->second);
             m_devices.erase(it);
         }
     }
     if (!cloudAccount() && m_sql)
-        m_sql->exec(QStringLiteral("DELETE From Devices WHERE ID=?"), {id});
+        m_sql->run([id](QSqlDatabase& db) {
+            const bool batched = db.isOpen() && db.transaction();
+            CRemovedDevices::keep(db, id);
+            CSqlStore::exec(db, QStringLiteral("DELETE From Devices WHERE ID=?"), {id});
+            if (batched)
+                db.commit();
+        });
     return true;
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "cdevicedump.h"
+#include "cremoveddevices.h"
 #include "ovkclient.h"
 
 #include <QObject>
@@ -101,6 +102,9 @@ private:
     // its read of the file to its swap of the map: an entry added between the two would be in the
     // file but gone from the list.
     std::mutex m_deviceListChange;
+    // While the user is a cloud account: the devices removed from the list, by their numbers.
+    // Held under the device lock.
+    CRemovedDevices::Identities m_removed;
     std::mutex m_groupListChange;
     // Key of the entry a cursor returned last; none before the first call and at the end.
     std::optional<int> m_deviceCursor;

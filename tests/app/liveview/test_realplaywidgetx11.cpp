@@ -7,6 +7,8 @@
 #include "cptzctrlpanel.h"
 #include "crealplaywidget.h"
 #include "csqllogmanager.h"
+#include "cvideowidget.h"
+#include "cvideownd.h"
 #include "dahuadialect.h"
 #include "onvifdevicesim.h"
 #include "panelkeeper.h"
@@ -66,6 +68,12 @@ protected:
     CDeviceTreeWidget* tree() const { return m_page->findChild<CDeviceTreeWidget*>(); }
 
     bool moving(int index) { return showsMovingPicture(grid(), index, kVideoWaitMs); }
+    // The word the window at the grid index shows over its picture.
+    QString said(int index) const
+    {
+        CVideoWnd* wnd = grid()->videoWnd();
+        return wnd->widgetOf(wnd->windowAt(index))->surface()->text();
+    }
     bool idle(int index) { return showsIdle(grid(), index, kVideoWaitMs); }
 
     void doubleClickChannel(int device, int channel)
@@ -146,7 +154,7 @@ enum class Emptying
 {
     ItsDeviceIsRemoved,      // its device is removed in the device manager
     OpenThatFails,           // a channel of a device that cannot log in is opened into it
-    ViewNamesARemovedDevice, // a view taken over names a device removed and added again
+    ViewNamesARemovedDevice, // a view taken over names a removed device
 };
 
 class EmptiedWindowOnX : public RealPlayPageOnX, public testing::WithParamInterface<Emptying>
@@ -155,8 +163,8 @@ class EmptiedWindowOnX : public RealPlayPageOnX, public testing::WithParamInterf
 } // namespace
 
 // Window 1 plays; then, each in its own way, nothing plays in it any more: the window shows its
-// placeholder on the screen, not the last picture nor what lay there before, and plays again
-// when a channel is opened into it.
+// placeholder on the screen, not the last picture nor what lay there before, says so when its
+// device is no longer listed, and plays again when a channel is opened into it.
 TEST_P(EmptiedWindowOnX, ShowsItsPlaceholderAndPlaysAgainWhenOpened)
 {
     const int recorder = addConnected(0, Recorder, "R");
@@ -188,7 +196,6 @@ TEST_P(EmptiedWindowOnX, ShowsItsPlaceholderAndPlaysAgainWhenOpened)
         const int view = m_gateway->createViewProject("cams", 0, 4);
         ASSERT_GT(view, 0);
         ASSERT_EQ(m_gateway->removeDevice(camera), 1);
-        ASSERT_NE(addConnected(0, Camera, "cam2"), camera);
         playIn(recorder, 0);
         ASSERT_FALSE(HasFatalFailure());
         m_page->onPlayView(view);
@@ -196,7 +203,38 @@ TEST_P(EmptiedWindowOnX, ShowsItsPlaceholderAndPlaysAgainWhenOpened)
     }
     }
     EXPECT_TRUE(showsPlaceholder(grid(), 1, kVideoWaitMs));
+    if (GetParam() == Emptying::OpenThatFails)
+        EXPECT_EQ(said(1), QString());
+    else
+        EXPECT_TRUE(settle([&] { return said(1) == QStringLiteral("Device No Longer Listed"); }))
+            << qPrintable(said(1));
     playIn(recorder, 1);
+    EXPECT_TRUE(settle([&] { return said(1).isEmpty(); })) << qPrintable(said(1));
+}
+
+// A camera removed and added again as the same device is the one a view names: the view plays
+// it where it played before, and the window that said its device was gone says nothing.
+TEST_F(RealPlayPageOnX, AViewPlaysACameraAddedAgainInItsWindow)
+{
+    const int recorder = addConnected(0, Recorder, "R");
+    const int camera = addConnected(0, Camera, "cam2");
+    showPage();
+    ASSERT_TRUE(placed(m_page.get()));
+    ASSERT_EQ(m_gateway->startPreview(recorder, 0, 0, 0), 1);
+    ASSERT_EQ(m_gateway->startPreview(camera, 0, 1, 0), 1);
+    ASSERT_TRUE(moving(1));
+    const int view = m_gateway->createViewProject("gate", 0, 4);
+    ASSERT_GT(view, 0);
+    ASSERT_EQ(m_gateway->removeDevice(camera), 1);
+    ASSERT_TRUE(settle([&] { return said(1) == QStringLiteral("Device No Longer Listed"); }));
+
+    EXPECT_EQ(addConnected(0, Camera, "cam2 again"), camera);
+    EXPECT_TRUE(settle([&] { return said(1).isEmpty(); })) << qPrintable(said(1));
+    m_page->onPlayView(view);
+    EXPECT_TRUE(settle([&] { return grid()->boundValue(1) == binding(camera, 0); }));
+    EXPECT_TRUE(moving(1));
+    EXPECT_TRUE(moving(0));
+    EXPECT_EQ(said(1), QString());
 }
 
 INSTANTIATE_TEST_SUITE_P(Ways, EmptiedWindowOnX,
@@ -633,13 +671,13 @@ protected:
 } // namespace
 
 // The operator tours a view of sixteen windows and one of four, each with a camera that was
-// removed and added again since: it came back with a new id, so the projects name a device that
-// is no longer listed and nothing opens in its windows. In the first view that window only
-// comes into the grid with the tour's split; in the second it took over a window that played
-// another channel. Each time it shows its placeholder on the screen, not a tool strip over
-// what was drawn there before, and so it does once the tour is stopped. Each view's checks run
-// within its stay: a view that switched during them would have checked another one.
-TEST_P(TourEmptyWindowOnX, AWindowWhoseDeviceWasAddedAgainShowsItsPlaceholder)
+// removed since: the projects name a device that is no longer listed and nothing opens in its
+// windows. In the first view that window only comes into the grid with the tour's split; in the
+// second it took over a window that played another channel. Each time it shows its placeholder
+// on the screen, not a tool strip over what was drawn there before, and says why, and so it does
+// once the tour is stopped. Each view's checks run within its stay: a view that switched during
+// them would have checked another one.
+TEST_P(TourEmptyWindowOnX, AWindowWhoseDeviceWasRemovedShowsItsPlaceholderAndSaysWhy)
 {
     if (GetParam()) {
         if (WindowManagerProcess::program().isEmpty())
@@ -672,7 +710,6 @@ TEST_P(TourEmptyWindowOnX, AWindowWhoseDeviceWasAddedAgainShowsItsPlaceholder)
     showPage();
     ASSERT_TRUE(GetParam() ? framedAndPlaced(m_page.get()) : placed(m_page.get()));
     ASSERT_EQ(m_gateway->removeDevice(camera), 1);
-    ASSERT_NE(addConnected(0, Camera, "cam2"), camera);
     int switches = 0;
     QObject::connect(m_gateway, &CGlobalLogic::tourChangeWindowMode, m_page.get(),
                      [&switches] { ++switches; });
@@ -694,7 +731,12 @@ TEST_P(TourEmptyWindowOnX, AWindowWhoseDeviceWasAddedAgainShowsItsPlaceholder)
     int shown = switches;
     for (int i : {1, 2, 3, 6, 7})
         ASSERT_TRUE(moving(i)) << i;
+    const auto toldGone = [&](int index) {
+        return settle([&] { return said(index) == QStringLiteral("Device No Longer Listed"); },
+                      3000);
+    };
     EXPECT_TRUE(showsPlaceholder(grid(), 5, 3000)) << "all16";
+    EXPECT_TRUE(toldGone(5)) << "all16";
     shoot("all16");
     ASSERT_EQ(switches, shown) << "all16 switched during its checks";
     ASSERT_TRUE(settle([&] { return m_page->windowMode() == 4; }, 2 * stayMs));
@@ -702,11 +744,15 @@ TEST_P(TourEmptyWindowOnX, AWindowWhoseDeviceWasAddedAgainShowsItsPlaceholder)
     for (int i : {0, 2, 3})
         ASSERT_TRUE(moving(i)) << i;
     EXPECT_TRUE(showsPlaceholder(grid(), 1, 3000)) << "quad4";
+    EXPECT_TRUE(toldGone(1)) << "quad4";
+    EXPECT_EQ(said(0), QString());
     shoot("quad4");
     ASSERT_EQ(switches, shown) << "quad4 switched during its checks";
     ASSERT_TRUE(settle([&] { return m_page->windowMode() == 16; }, 2 * stayMs));
     shown = switches;
     EXPECT_TRUE(showsPlaceholder(grid(), 5, 3000)) << "all16 again";
+    EXPECT_TRUE(toldGone(5)) << "all16 again";
+    EXPECT_EQ(said(1), QString()) << "all16 again";
     shoot("all16again");
     ASSERT_TRUE(runPointerSteps(clickSteps(at, 1, 1), [&] { return !m_gateway->isTouring(); }));
     ASSERT_EQ(switches, shown) << "all16 switched before the tour stopped";

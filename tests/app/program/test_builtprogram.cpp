@@ -6,6 +6,7 @@
 // recorder's records while the recorder does not answer. With
 // ULP_E2E_SHOTS=<folder> in the test's environment the driver leaves a picture of the main window
 // there for each page it opened.
+#include "cdatacenter.h"
 #include "devsim.h"
 #include "ovkclient.h"
 #include "recordstore.h"
@@ -29,6 +30,10 @@
 #include <gtest/gtest.h>
 #include <iostream>
 #include <memory>
+
+// Last: Xlib's macros would stand for names above; None is a pipe kind here.
+#include "windowmanagerprocess.h"
+#undef None
 
 namespace {
 
@@ -456,3 +461,107 @@ TEST_F(BuiltProgram, ARenamedAccountFindsItsRecordingsAndItsDiskUnderItsNewName)
         << report.text().toStdString();
     EXPECT_TRUE(succeeded) << "the program ended with a failure status";
 }
+
+namespace {
+
+class ReaddedRecorder : public BuiltProgram, public testing::WithParamInterface<bool>
+{
+protected:
+    void TearDown() override
+    {
+        BuiltProgram::TearDown();
+        m_windowManager.stop();
+    }
+
+    WindowManagerProcess m_windowManager;
+};
+
+} // namespace
+
+// A recorder records two channels and is removed, and added again in the next library run by its
+// address and port: in the program, with or without a window manager, its Local playback lists
+// the recordings made before the removal.
+TEST_P(ReaddedRecorder, LocalPlaybackListsTheRecordingsMadeBeforeItsRemoval)
+{
+    constexpr int kPrepareMs = 120000;
+    if (GetParam()) {
+        if (WindowManagerProcess::program().isEmpty())
+            GTEST_SKIP() << "openbox is not installed";
+        ASSERT_TRUE(m_windowManager.start());
+    }
+    writeSettings();
+    QSettings(m_home.filePath("config.ini"), QSettings::IniFormat)
+        .setValue("GUI/showwizard", false);
+    setenv("ULP_HOME", qPrintable(m_home.path()), 1);
+    const QString records = m_home.filePath("records");
+    const char* admin = "admin";
+    const char* password = "watch";
+    // What an earlier case of the process left goes: its list once this home's list is loaded.
+    const auto loaded = [&] {
+        return waitFor([] { return !CDataCenter::instance()->reloadPending(); }, kPrepareMs);
+    };
+    g_loggedIn = 0;
+    g_openedWindows = 0;
+    ASSERT_EQ(OVK_Client_Init(0, &noteLibrary, 0), 0);
+    ASSERT_EQ(OVK_Client_UserLogin(admin, password, OVK_PLATFORM_LOCAL, nullptr), 1);
+    ASSERT_TRUE(loaded());
+    OVK_RecordSettings settings;
+    settings.Disks = {(records + "/").toStdString()};
+    ASSERT_EQ(OVK_Client_SetRecordSettings(&settings), 1);
+    const auto addRecorder = [&] {
+        return OVK_Client_AddDeviceByIP("127.0.0.1", m_sim->devicePort(0), "admin", "",
+                                        OVK_VENDOR_NATIVE, "Recorder", 0);
+    };
+    const int device = addRecorder();
+    ASSERT_GT(device, 0);
+    ASSERT_TRUE(waitFor([device] { return (g_loggedIn >> device) & 1u; }, kPrepareMs));
+    for (int window : {0, 1}) {
+        OVK_Client_CreatePlayWindow(window, 0, 0);
+        ASSERT_EQ(OVK_Client_StartPreview(device, window, window, 1), OVK_SUCCESS);
+    }
+    ASSERT_TRUE(waitFor([] { return (g_openedWindows & 3u) == 3u; }, kPrepareMs));
+    for (int window : {0, 1})
+        ASSERT_EQ(OVK_Client_StartManualRecord(window, 0, qPrintable(records)), OVK_SUCCESS);
+    ASSERT_TRUE(waitFor(
+        [&] {
+            const QList<qint64> sizes = fileSizes(records);
+            return sizes.size() == 2 && std::min(sizes[0], sizes[1]) > 32768;
+        },
+        kPrepareMs));
+    for (int window : {0, 1})
+        ASSERT_EQ(OVK_Client_StopManualRecord(window), OVK_SUCCESS);
+    ASSERT_TRUE(
+        waitFor([&] { return listedLocally(device, 0) == 1 && listedLocally(device, 1) == 1; },
+                kPrepareMs));
+    ASSERT_EQ(OVK_Client_RemoveDevice(device), 1);
+    ASSERT_EQ(OVK_Client_UnInit(), 0);
+
+    ASSERT_EQ(OVK_Client_Init(0, nullptr, 0), 0);
+    ASSERT_EQ(OVK_Client_UserLogin(admin, password, OVK_PLATFORM_LOCAL, nullptr), 1);
+    ASSERT_TRUE(loaded());
+    EXPECT_GT(addRecorder(), 0);
+    ASSERT_EQ(OVK_Client_UnInit(), 0);
+    unsetenv("ULP_HOME");
+
+    std::map<std::string, std::string> session{{"ULP_E2E_LOCAL_RECORDS", "Recorder"}};
+    if (const QString shots = qEnvironmentVariable("ULP_E2E_SHOTS"); !shots.isEmpty()) {
+        const QString folder = shots + (GetParam() ? "/openbox" : "/nowm");
+        QDir().mkpath(folder);
+        session["ULP_E2E_SHOTS"] = folder.toStdString();
+    }
+    ASSERT_TRUE(m_program.start({ULP_PROGRAM}, SpawnedProcess::Pipe::None, environment(session),
+                                outputFile().toStdString()));
+    const bool succeeded = m_program.waitForSuccess(kSessionMs);
+    ASSERT_FALSE(m_program.running()) << "the program did not end";
+
+    const DriverReport report(reportFile());
+    ASSERT_TRUE(report.finished()) << "the driver did not finish its session";
+    EXPECT_EQ(report.result("step", "login"), "ok");
+    EXPECT_EQ(joined(report.names("record")), "Channel1, Channel2") << report.text().toStdString();
+    EXPECT_TRUE(succeeded) << "the program ended with a failure status";
+}
+
+INSTANTIATE_TEST_SUITE_P(WindowManagers, ReaddedRecorder, testing::Values(false, true),
+                         [](const testing::TestParamInfo<bool>& info) {
+                             return std::string(info.param ? "Openbox" : "NoWindowManager");
+                         });

@@ -389,12 +389,14 @@ TEST_F(DeviceStoreTest, CloudIdsDoNotCollideAfterARemoval)
     std::set<int> ids;
     for (const char* name : {"A", "B", "C"}) {
         OVK_DeviceInfo d = makeDevice(name);
+        d.Port = 30000 + name[0];
         ASSERT_TRUE(m_store->addDevice(&d));
         ids.insert(d.ID);
     }
     EXPECT_EQ(ids, (std::set<int>{1, 2, 3}));
     ASSERT_TRUE(m_store->removeDevice(1));
     OVK_DeviceInfo d = makeDevice("D");
+    d.Port = 30000 + 'D';
     ASSERT_TRUE(m_store->addDevice(&d));
     EXPECT_EQ(d.ID, 4);
     EXPECT_STREQ(m_store->findDevice(2)->Name, "B");
@@ -409,6 +411,62 @@ TEST_F(DeviceStoreTest, CloudIdsDoNotCollideAfterARemoval)
     ASSERT_TRUE(m_store->addGroup(&g2));
     EXPECT_NE(g1.ID, g2.ID);
 }
+
+// Stores of the user's folder name a device by its number: a removed device added again takes its
+// number back, also after a restart, and another device is never given it.
+class RemovedDeviceNumberTest : public DeviceStoreTest, public testing::WithParamInterface<bool>
+{
+protected:
+    bool cloud() const { return GetParam(); }
+
+    static OVK_DeviceInfo deviceAt(const char* name, const char* address, int port)
+    {
+        OVK_DeviceInfo d = makeDevice(name);
+        std::strncpy(d.Address, address, sizeof d.Address - 1);
+        d.Port = port;
+        return d;
+    }
+};
+
+TEST_P(RemovedDeviceNumberTest, TheSameDeviceGetsItBackAndAnotherNever)
+{
+    CDeviceInfoManager::setCloudAccount(cloud());
+    m_store = std::make_unique<CDeviceInfoManager>();
+    OVK_DeviceInfo gate = deviceAt("Gate", "10.0.0.1", 37777);
+    OVK_DeviceInfo yard = deviceAt("Yard", "10.0.0.2", 37777);
+    ASSERT_TRUE(m_store->addDevice(&gate));
+    ASSERT_TRUE(m_store->addDevice(&yard));
+    ASSERT_TRUE(m_store->removeDevice(yard.ID));
+    if (!cloud())
+        restart();
+
+    // A device at the same address and another port is another device.
+    OVK_DeviceInfo lobby = deviceAt("Lobby", "10.0.0.2", 37778);
+    ASSERT_TRUE(m_store->addDevice(&lobby));
+    EXPECT_NE(lobby.ID, yard.ID);
+    EXPECT_NE(lobby.ID, gate.ID);
+
+    OVK_DeviceInfo again = deviceAt("Yard again", " 10.0.0.2 ", 37777);
+    ASSERT_TRUE(m_store->addDevice(&again));
+    EXPECT_EQ(again.ID, yard.ID);
+    ASSERT_NE(m_store->findDevice(yard.ID), nullptr);
+    EXPECT_STREQ(m_store->findDevice(yard.ID)->Name, "Yard again");
+    if (!cloud()) {
+        restart();
+        ASSERT_NE(m_store->findDevice(yard.ID), nullptr);
+        EXPECT_STREQ(m_store->findDevice(yard.ID)->Name, "Yard again");
+    }
+    // Listed again, the number is its own as any listed one: a second record of the device gets
+    // one of its own.
+    OVK_DeviceInfo twice = deviceAt("Yard twice", "10.0.0.2", 37777);
+    ASSERT_TRUE(m_store->addDevice(&twice));
+    EXPECT_NE(twice.ID, yard.ID);
+}
+
+INSTANTIATE_TEST_SUITE_P(Lists, RemovedDeviceNumberTest, testing::Bool(),
+                         [](const testing::TestParamInfo<bool>& info) {
+                             return info.param ? "CloudAccount" : "DeviceFile";
+                         });
 
 TEST_F(DeviceStoreTest, StoreMadeForACloudAccountNeverOpensTheFile)
 {

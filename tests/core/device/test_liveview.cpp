@@ -15,6 +15,7 @@
 #include <QRegularExpression>
 #include <array>
 #include <climits>
+#include <cstring>
 #include <map>
 
 namespace {
@@ -301,6 +302,83 @@ TEST_F(LiveViewTest, CapturesOfOneMomentEachKeepAPictureOfTheirOwn)
     EXPECT_EQ(readBmp(small).width, kSubWidth) << small;
     EXPECT_EQ(readBmp(large).width, kMainWidth) << large;
     EXPECT_EQ(contents(taken), QByteArray(kOperatorsMark));
+}
+
+// What names a camera (its recordings, a view, a tour) comes back with it when it is removed and
+// added again as the same device, across restarts; another device never takes it over, not even
+// when a dump puts it in under the removed camera's number.
+TEST_F(LiveViewTest, ACameraAddedAgainFindsWhatNamedItAndAnotherDeviceNever)
+{
+    CTiming::instance().manualFileMs = 1200;
+    const std::vector<int> devs = startDevices(2);
+    const int cam = devs[0];
+    makeWindow(0);
+    ASSERT_TRUE(openLive(cam, 0, 1, 0));
+    const int view = OVK_Client_CreateViewProject("Gate shift", 0, 1);
+    ASSERT_GT(view, 0);
+    OVK_ProjectInfo tour;
+    std::strcpy(tour.Name, "Gate tour");
+    tour.StayTime = 10;
+    tour.WindowMode = 4;
+    tour.Windows[2] = {1, cam, 1, 0};
+    ASSERT_EQ(OVK_Client_AppendTourProject(&tour), OVK_SUCCESS);
+
+    OVK_RecordInfo found[32];
+    const auto listed = [&](int device) {
+        int32_t count = 32;
+        const int n = OVK_Client_QureyLocalRecordByChannel(device, 1, 0, INT_MAX, 0, found, &count);
+        return n > 0 ? count : 0;
+    };
+    QTemporaryDir records;
+    ASSERT_EQ(OVK_Client_StartManualRecord(0, 0, qPrintable(records.path())), OVK_SUCCESS);
+    // About five seconds, in files cut by the rotation.
+    ASSERT_TRUE(waitFor([&] { return listed(cam) >= 4; }, 20000));
+    ASSERT_EQ(OVK_Client_StopManualRecord(0), OVK_SUCCESS);
+    CWndState* state = CClientContext::instance().previewWindow(0);
+    ASSERT_TRUE(waitFor([&] { return !state->manualRecording(); }));
+    const int recorded = listed(cam);
+
+    QTemporaryDir dump;
+    ASSERT_EQ(OVK_Client_ExportDevicesDB(dump.path()), 0);
+    ASSERT_EQ(OVK_Client_RemoveDevice(cam), OVK_SUCCESS);
+    // The dump's line of the camera, turned into another device under the camera's number.
+    QFile file(dump.filePath("devices.backup"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    QString other;
+    for (const QString& line : QString::fromLocal8Bit(file.readAll()).split('\n'))
+        if (line.contains("'cam0'"))
+            other = QString(line).replace("'cam0'", "'yard'").replace("'127.0.0.1'", "'127.0.0.9'");
+    file.close();
+    ASSERT_FALSE(other.isEmpty());
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(other.toLocal8Bit() + '\n');
+    file.close();
+    ASSERT_EQ(OVK_Client_ImportDevicesDB(dump.path()), 0);
+
+    const auto restart = [&] {
+        OVK_Client_UnInit();
+        init(m_log);
+        loginAll({devs[1]});
+    };
+    restart();
+    const OVK_DeviceInfo* yard = CDeviceInfoManager::instance().findDeviceByName("yard");
+    ASSERT_NE(yard, nullptr);
+    EXPECT_NE(yard->ID, cam);
+    EXPECT_EQ(listed(yard->ID), 0);
+
+    const int again = OVK_Client_AddDeviceByIP("127.0.0.1", sim()->devicePort(0), "admin", "pw",
+                                               OVK_VENDOR_NATIVE, "cam0", 0);
+    ASSERT_GT(again, 0);
+    for (int run = 0; run < 2; ++run) {
+        EXPECT_EQ(listed(again), recorded) << run;
+        OVK_ViewProjectInfo shift;
+        ASSERT_GT(OVK_Client_GetViewProject(view, &shift), 0);
+        EXPECT_EQ(shift.Windows[0].DeviceID, again) << run;
+        OVK_ProjectInfo rounds;
+        ASSERT_GT(OVK_Client_GetTourProject(tour.TourIndex, &rounds), 0);
+        EXPECT_EQ(rounds.Windows[2].DeviceID, again) << run;
+        restart();
+    }
 }
 
 TEST_F(LiveViewTest, AManualRecordingStartedOnATakenNameLeavesItAndWritesItsOwn)
