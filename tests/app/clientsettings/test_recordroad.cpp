@@ -306,7 +306,7 @@ TEST_F(ProgramRecordRoad, ManualRecordingAsksForADiskAndRecordsOnTheOneChosen)
     for (QToolButton* b : page->findChildren<QToolButton*>())
         if (b->text() == "Apply")
             QTest::mouseClick(b, Qt::LeftButton);
-    EXPECT_EQ(m_tips, QStringList{"Success!"});
+    EXPECT_EQ(m_tips, QStringList{"Success!"}) << m_tips.join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(texts(storedSettings().Disks), QStringList{m_disk});
 
     window()->onSelectedFuction(CFuncWidgetManager::FirstLivePage);

@@ -163,10 +163,10 @@ TEST_F(TourEditor, FewerWindowsKeepTheirBindingsAndSaveStoresEveryFieldAndSlot)
     EXPECT_EQ(windowText(editor, 14), "Unbinding Channel");
 }
 
-// A device removed and added again comes back with a new id: the projects still name the old
-// one, which a tour can open nothing of. The editor names every window whose device is gone,
-// also those past the shown count and those whose device goes while it is open, keeps their
-// bindings in the record and drops a window from the note once it is bound again or closed.
+// A removed device: the projects still name it, and a tour can open nothing of it. The editor
+// names every window whose device is gone, also those past the shown count and those whose
+// device goes while it is open, keeps their bindings in the record and drops a window from the
+// note once it is bound again (to the device added again, under its own id) or closed.
 TEST_F(TourEditor, WindowsWhoseDeviceIsNoLongerListedAreNamed)
 {
     const int index = storeProject("gates", 10, 4,
@@ -175,9 +175,6 @@ TEST_F(TourEditor, WindowsWhoseDeviceIsNoLongerListedAreNamed)
                                     {2, binding(m_hall, 1, 0)},
                                     {10, binding(m_hall, 3, 1)}});
     ASSERT_EQ(m_gateway->removeDevice(m_gate), 1);
-    const int gateAgain = addConnected(m_yard, Camera, "gate");
-    ASSERT_GT(gateAgain, 0);
-    ASSERT_NE(gateAgain, m_gate);
     expectSlot(stored(index).Windows[1], binding(m_gate, 0, 1), 1);
 
     CTourProjectConfig* editor = openEditor(index);
@@ -206,7 +203,8 @@ TEST_F(TourEditor, WindowsWhoseDeviceIsNoLongerListedAreNamed)
 
     // Bound to the camera added again, or closed, a window leaves the note.
     ASSERT_EQ(openEditor(index), editor);
-    ASSERT_TRUE(editor->bindChannel(1, gateAgain, 0, 1));
+    ASSERT_EQ(addConnected(m_yard, Camera, "gate"), m_gate);
+    ASSERT_TRUE(editor->bindChannel(1, m_gate, 0, 1));
     EXPECT_EQ(windowText(editor, 1), "gate - Sub Stream");
     EXPECT_EQ(note->text(), "Device no longer listed in windows: 1, 3, 11");
     CVideoWnd* grid = editor->grid();

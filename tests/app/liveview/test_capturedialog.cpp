@@ -117,7 +117,8 @@ TEST_F(CaptureDialog, TheFormHasItsNamesPlacesAndTexts)
     } places[] = {
         {"groupBoxPic", {10, band, 491, 411}},
         {"verticalLayoutWidget", {10, 20, 471, 381}},
-        {"gridLayoutWidget", {510, 40 + band, 206, 371}},
+        // A little wider than first drawn, so "Device:" in Russian leaves the date whole.
+        {"gridLayoutWidget", {506, 40 + band, 215, 371}},
         {"horizontalLayoutWidget", {10, 420 + band, 701, 32}},
     };
     for (const auto& row : places) {

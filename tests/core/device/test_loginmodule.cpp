@@ -615,9 +615,10 @@ TEST_P(DeviceAddedAgain, LogsInAndIsFoundAgainAfterItsRemoval)
     EXPECT_TRUE(waitFor([&] { return m_sim->state(0).sessions == 0; }));
     EXPECT_TRUE(searchFinds());
 
+    // The same device comes back under its number, so what named it finds it again.
     const int again = addByAddress();
     ASSERT_GT(again, 0);
-    EXPECT_NE(again, first);
+    EXPECT_EQ(again, first);
     EXPECT_TRUE(waitLoggedIn(again));
     EXPECT_TRUE(waitFor([&] { return m_sim->state(0).sessions == 1; }));
 }
