@@ -20,6 +20,7 @@
 #include "cplaybackmdl.h"
 #include "cpreviewhandle.h"
 #include "crecordmdl.h"
+#include "crecordsettingsstore.h"
 #include "cstoragemanager.h"
 #include "cstorethread.h"
 #include "ctourinfomanager.h"
@@ -134,8 +135,11 @@ void installLibraryParts(CFrameParts& parts)
     };
     parts.previewNotify = [](const ProcessMessage& m) { CPreviewHandle::instance()->onNotify(m); };
     // The plan check reaches the preview handle and the context: its threads end first.
+    // The record settings are the logged-in user's: the next start has none until a user's
+    // load, so its disk watch tells nothing of disks of the session before.
     parts.releasePreviewHandle = [] {
         CRecordMdl::instance()->stop();
+        CRecordSettingsStore::instance().setSettings({});
         CPreviewHandle::destroyInstance();
     };
     parts.planRecord = [](int window, bool start, const std::string& folder) {

@@ -17,11 +17,15 @@
 namespace {
 
 // A device that holds its answer to a playback open is given up after 2 s, and one that sends
-// nothing to a playing window after 3 s, so a test sees the time-out soon; set before main() reads
-// the library's timing, and with what main() would set.
+// nothing to a playing window after 3 s, so a test sees the time-out soon; its login is not
+// asked after, so a held device stays logged in and only its playbacks fail. Set before main()
+// reads the library's timing, and with what main() would set.
 constexpr int kNativeAnswerMs = 2000;
 const bool shortNativeAnswers = [] {
-    setenv("OVK_TIMING", "nativeConfigMs=20000,nativeAnswerMs=2000,playbackSilenceMs=3000", 0);
+    setenv("OVK_TIMING",
+           "nativeConfigMs=20000,nativeAnswerMs=2000,playbackSilenceMs=3000,"
+           "deviceKeepAliveMs=600000",
+           0);
     return true;
 }();
 

@@ -157,10 +157,14 @@ TEST_F(PlaybackPage, ProgressMovesTheActiveWindowsSliderAndEachRowsCursor)
     EXPECT_EQ(m_page->slider()->value(), 400);
     EXPECT_EQ(timeRows()->item(2)->currentTime().toSecsSinceEpoch(), at + 5);
 
-    // An end, of any window, sets the slider back and idles that window.
+    // Another window's end idles that window alone; the active window's end sets the slider
+    // back too.
     m_page->onPlayTimeChanged(259, -1, 0);
-    EXPECT_EQ(m_page->slider()->value(), 0);
+    EXPECT_EQ(m_page->slider()->value(), 400);
     EXPECT_EQ(closed, QList<int>({259}));
+    m_page->onPlayTimeChanged(257, -1, 0);
+    EXPECT_EQ(m_page->slider()->value(), 0);
+    EXPECT_EQ(closed, QList<int>({259, 257}));
 
     // The time mode has no slider to move.
     m_page->onToggleRecordPanelType(1);
