@@ -79,6 +79,19 @@ private:
     QTimer m_poll;
 };
 
+// The text of the import report that press brings up; its restart is declined.
+QString reportDecliningRestart(const std::function<void()>& press)
+{
+    QString shown;
+    const ModalAnswer answer([&](QWidget* modal) {
+        shown = modal->findChild<QLabel*>("qt_msgbox_label")->text();
+        auto* box = modal->findChild<QDialogButtonBox*>("msgbox_buttonbox");
+        QTest::mouseClick(box->buttons().at(1), Qt::LeftButton);
+    });
+    press();
+    return shown;
+}
+
 TEST_F(BackupWidget, ExportWritesTheFileIntoTheProgramsFolder)
 {
     ASSERT_EQ(fields().size(), 2);
@@ -305,13 +318,9 @@ TEST_F(BackupWidget, AHandEditedExportTellsEachLinesFate)
     dump.write(edited.join('\n').toLocal8Bit() + '\n');
     dump.close();
 
-    QString shown;
-    const ModalAnswer answer([&](QWidget* modal) {
-        shown = modal->findChild<QLabel*>("qt_msgbox_label")->text();
-        auto* box = modal->findChild<QDialogButtonBox*>("msgbox_buttonbox");
-        QTest::mouseClick(box->buttons().at(1), Qt::LeftButton);
-    });
-    EXPECT_EQ(click("Import"), QStringList());
+    QStringList tips;
+    const QString shown = reportDecliningRestart([&] { tips = click("Import"); });
+    EXPECT_EQ(tips, QStringList());
     EXPECT_EQ(shown.toStdString(), "Devices imported: 1, already in the list: 2, failed: 4\n"
                                    "Added: \"EXTRA1\"\n"
                                    "Line 1, \"NVR1\": this device is in the device list already\n"
@@ -364,13 +373,9 @@ TEST_F(BackupWidget, AHandEditedExportTellsUnspokenKindsPortsAndHostNamesTruly)
     dump.write(edited.join('\n').toLocal8Bit() + '\n');
     dump.close();
 
-    QString shown;
-    const ModalAnswer answer([&](QWidget* modal) {
-        shown = modal->findChild<QLabel*>("qt_msgbox_label")->text();
-        auto* box = modal->findChild<QDialogButtonBox*>("msgbox_buttonbox");
-        QTest::mouseClick(box->buttons().at(1), Qt::LeftButton);
-    });
-    EXPECT_EQ(click("Import"), QStringList());
+    QStringList tips;
+    const QString shown = reportDecliningRestart([&] { tips = click("Import"); });
+    EXPECT_EQ(tips, QStringList());
     EXPECT_EQ(shown.toStdString(),
               "Devices imported: 1, already in the list: 2, failed: 4\n"
               "Added: \"Elsewhere\"\n"
