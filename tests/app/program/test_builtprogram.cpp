@@ -388,6 +388,23 @@ int32_t listedLocally(int device, int channel)
     return OVK_Client_QureyLocalRecordByChannel(device, channel, 0, 4000000000LL, 0, found, &count);
 }
 
+// Limits of the steps before the program starts.
+constexpr int kPrepareMs = 120000;
+
+// The recorder's first two channels play in live windows 0 and 1, each recorded by hand into
+// folder, once the recorder at that id has logged in.
+void recordTwoWindows(int device, const QString& folder)
+{
+    ASSERT_TRUE(waitFor([device] { return (g_loggedIn >> device) & 1u; }, kPrepareMs));
+    for (int window : {0, 1}) {
+        OVK_Client_CreatePlayWindow(window, 0, 0);
+        ASSERT_EQ(OVK_Client_StartPreview(device, window, window, 1), OVK_SUCCESS);
+    }
+    ASSERT_TRUE(waitFor([] { return (g_openedWindows & 3u) == 3u; }, kPrepareMs));
+    for (int window : {0, 1})
+        ASSERT_EQ(OVK_Client_StartManualRecord(window, 0, qPrintable(folder)), OVK_SUCCESS);
+}
+
 } // namespace
 
 // An account records its recorder's first two channels on a record disk inside its folder, and
@@ -396,8 +413,6 @@ int32_t listedLocally(int device, int channel)
 // settings page shows that disk ticked.
 TEST_F(BuiltProgram, ARenamedAccountFindsItsRecordingsAndItsDiskUnderItsNewName)
 {
-    // Limits of the steps before the program starts.
-    constexpr int kPrepareMs = 120000;
     writeSettings();
     QSettings(m_home.filePath("config.ini"), QSettings::IniFormat)
         .setValue("GUI/showwizard", false);
@@ -413,15 +428,7 @@ TEST_F(BuiltProgram, ARenamedAccountFindsItsRecordingsAndItsDiskUnderItsNewName)
     const int device = OVK_Client_AddDeviceByIP("127.0.0.1", m_sim->devicePort(0), "admin", "",
                                                 OVK_VENDOR_NATIVE, "Recorder", 0);
     ASSERT_GT(device, 0);
-    ASSERT_TRUE(waitFor([device] { return (g_loggedIn >> device) & 1u; }, kPrepareMs));
-    for (int window : {0, 1}) {
-        OVK_Client_CreatePlayWindow(window, 0, 0);
-        ASSERT_EQ(OVK_Client_StartPreview(device, window, window, 1), OVK_SUCCESS);
-    }
-    ASSERT_TRUE(waitFor([] { return (g_openedWindows & 3u) == 3u; }, kPrepareMs));
-    for (int window : {0, 1})
-        ASSERT_EQ(OVK_Client_StartManualRecord(window, 0, qPrintable(op1 + "/Records")),
-                  OVK_SUCCESS);
+    ASSERT_NO_FATAL_FAILURE(recordTwoWindows(device, op1 + "/Records"));
     // Both files hold pictures of a few seconds.
     ASSERT_TRUE(waitFor(
         [&] {
@@ -483,7 +490,6 @@ protected:
 // the recordings made before the removal.
 TEST_P(ReaddedRecorder, LocalPlaybackListsTheRecordingsMadeBeforeItsRemoval)
 {
-    constexpr int kPrepareMs = 120000;
     if (GetParam()) {
         if (WindowManagerProcess::program().isEmpty())
             GTEST_SKIP() << "openbox is not installed";
@@ -514,14 +520,7 @@ TEST_P(ReaddedRecorder, LocalPlaybackListsTheRecordingsMadeBeforeItsRemoval)
     };
     const int device = addRecorder();
     ASSERT_GT(device, 0);
-    ASSERT_TRUE(waitFor([device] { return (g_loggedIn >> device) & 1u; }, kPrepareMs));
-    for (int window : {0, 1}) {
-        OVK_Client_CreatePlayWindow(window, 0, 0);
-        ASSERT_EQ(OVK_Client_StartPreview(device, window, window, 1), OVK_SUCCESS);
-    }
-    ASSERT_TRUE(waitFor([] { return (g_openedWindows & 3u) == 3u; }, kPrepareMs));
-    for (int window : {0, 1})
-        ASSERT_EQ(OVK_Client_StartManualRecord(window, 0, qPrintable(records)), OVK_SUCCESS);
+    ASSERT_NO_FATAL_FAILURE(recordTwoWindows(device, records));
     ASSERT_TRUE(waitFor(
         [&] {
             const QList<qint64> sizes = fileSizes(records);
